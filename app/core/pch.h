@@ -1,0 +1,21 @@
+#pragma once
+// Precompiled header of the core layer: the Qt and QCoro headers almost every file includes.
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QCoroTask>
+#include <functional>
+#include <memory>
+#include <optional>

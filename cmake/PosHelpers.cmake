@@ -1,0 +1,23 @@
+# Common compile settings of every target of the project.
+function(pos_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(POS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(POS_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# One test executable: app_add_test(NAME SOURCES a.cpp b.cpp LIBS x y LABELS unit)
+function(app_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  pos_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE testsupport ${T_LIBS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM testsupport)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;POS_SOURCE_DIR=${PROJECT_SOURCE_DIR};POS_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,53 @@
+#include "support/test_env.h"
+
+#include "core/i18n.h"
+#include "core/platform.h"
+#include "core/store/hive_helper.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace testenv {
+
+void installGlobalFixtures() { Translator::instance().load(QStringLiteral("en")); }
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace testenv
+
+TempStore::TempStore()
+{
+    PlatformProfile profile;
+    profile.desktop = true;
+    profile.documentsFolder = m_dir.path();
+    platform().setProfile(profile);
+    open();
+}
+
+TempStore::~TempStore() { close(); }
+
+QString TempStore::storeFolder() const { return HiveHelper::storeFolder(); }
+
+void TempStore::open()
+{
+    HiveHelper helper;
+    helper.init();
+}
+
+void TempStore::restart()
+{
+    close();
+    open();
+}
+
+void TempStore::close() { BoxStore::instance().shutdown(); }

@@ -1,0 +1,67 @@
+#pragma once
+// Shared fixtures: a temporary documents folder with the 23 boxes open, and a recorder of what core
+// code asks of the user interface.
+
+#include "core/ui_services.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testenv {
+
+// Called once by every test executable: English texts, a silent UI until a test installs a recorder.
+void installGlobalFixtures();
+
+// Runs the event loop until `done` or `timeoutMs`.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+// Lets queued events (bus deliveries, store flushes) run.
+void processEvents();
+
+} // namespace testenv
+
+struct RecordedBanner
+{
+    QString text;
+    Argb color;
+};
+
+class RecordingUiServices final : public UiServices
+{
+public:
+    RecordingUiServices() { setUiServices(this); }
+    ~RecordingUiServices() override { setUiServices(nullptr); }
+
+    void showBanner(const QString& text, Argb color) override { banners.append({text, color}); }
+    void navigate(const QString& route) override
+    {
+        routes.append(route);
+        current = route;
+    }
+    void closeTopDialog() override { ++closedDialogs; }
+    QString currentRoute() const override { return current; }
+
+    QList<RecordedBanner> banners;
+    QStringList routes;
+    QString current;
+    int closedDialogs = 0;
+};
+
+// A desktop profile over a fresh documents folder with every box open; the store is shut down (and
+// can be opened again over the same folder to simulate a restart).
+class TempStore
+{
+public:
+    TempStore();
+    ~TempStore();
+    QString documents() const { return m_dir.path(); }
+    QString storeFolder() const;
+    void open();
+    void restart();
+    void close();
+
+private:
+    QTemporaryDir m_dir;
+};
