@@ -1,0 +1,69 @@
+#!/usr/bin/env node
+'use strict';
+// Demo back-end of the point-of-sale app.
+//   node backend/server.js [--port N] [--test-routes] [--seed-large] [--latency MS]
+// Listens on 127.0.0.1 (port 0 = a free port) and prints one line "LISTENING <port>"
+// on stdout once ready; everything else it says goes to stderr.
+const { createBackend } = require('./src/app');
+
+const DEFAULTS = {
+  configKeyPiece: 'demo-key-piece-0123456789abcdef', // a demo value, not a secret
+  provisioningPassword: 'demo-provisioning',
+  latestVersion: '1.0.0',
+};
+
+function usage(message) {
+  process.stderr.write(`${message}\nusage: node server.js [--port N] [--test-routes] [--seed-large] [--latency MS]\n`);
+  process.exit(2);
+}
+
+function parseArgs(argv, env) {
+  const envInt = (name, fallback) => (env[name] !== undefined && env[name] !== '' ? Number(env[name]) : fallback);
+  const options = {
+    port: 0,
+    testRoutes: env.POS_BACKEND_TEST_ROUTES === '1',
+    large: false,
+    latencyMs: 0,
+    configKeyPiece: env.POS_CONFIG_KEY_PIECE || DEFAULTS.configKeyPiece,
+    provisioningPassword: env.POS_PROVISIONING_PASSWORD || DEFAULTS.provisioningPassword,
+    latestVersion: env.POS_LATEST_VERSION || DEFAULTS.latestVersion,
+    publicBaseUrl: env.POS_PUBLIC_BASE_URL || '',
+    loginMaxAttempts: envInt('POS_LOGIN_MAX_ATTEMPTS', 5),
+    loginLockSeconds: envInt('POS_LOGIN_LOCK_SECONDS', 30),
+  };
+  const number = (flag, value) => {
+    const n = Number(value);
+    if (value === undefined || !Number.isInteger(n) || n < 0) usage(`${flag} needs a whole number >= 0`);
+    return n;
+  };
+  for (let i = 0; i < argv.length; i++) {
+    const arg = argv[i];
+    if (arg === '--port') options.port = number(arg, argv[++i]);
+    else if (arg === '--latency') options.latencyMs = number(arg, argv[++i]);
+    else if (arg === '--test-routes') options.testRoutes = true;
+    else if (arg === '--seed-large') options.large = true;
+    else if (arg === '--help' || arg === '-h') usage('Demo back-end of the point-of-sale app.');
+    else usage(`unknown argument: ${arg}`);
+  }
+  if (options.port > 65535) usage('--port must be at most 65535');
+  return options;
+}
+
+async function main() {
+  const options = parseArgs(process.argv.slice(2), process.env);
+  const backend = createBackend(options);
+  const port = await backend.listen(options.port);
+  process.stdout.write(`LISTENING ${port}\n`);
+  const stop = () => {
+    // Open keep-alive or WebSocket connections must not keep a stopped server alive.
+    setTimeout(() => process.exit(0), 1000).unref();
+    backend.close().finally(() => process.exit(0));
+  };
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
+}
+
+main().catch((err) => {
+  process.stderr.write(`demo back-end failed to start: ${err.stack || err}\n`);
+  process.exit(1);
+});

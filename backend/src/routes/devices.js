@@ -1,0 +1,36 @@
+'use strict';
+// Device record, device list, metadata report and log upload (device client).
+const express = require('express');
+const { deviceAuth } = require('../auth');
+const { badRequest, isPlainObject } = require('../http-helpers');
+const { publicDevice } = require('../state');
+
+module.exports = function deviceRoutes(state) {
+  const router = express.Router();
+  const auth = deviceAuth(state);
+
+  // Registered before "/devices/:serial" so "listing" is never taken for a serial.
+  router.get('/devices/listing', auth, (req, res) => {
+    res.json({ success: true, devices: state.data.devices.map(publicDevice) });
+  });
+
+  router.get('/devices/:serial', auth, (req, res) => {
+    res.json({ success: true, device: publicDevice(req.device) });
+  });
+
+  router.post('/devices/:serial/metadata', auth, (req, res) => {
+    if (!isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+    state.metadata[req.device.reference] = { received_at: new Date().toISOString(), ...req.body };
+    res.json({ success: true });
+  });
+
+  router.post('/devices/:serial/logger', auth, (req, res) => {
+    if (!isPlainObject(req.body) || !Array.isArray(req.body.logs)) return badRequest(res, 'Corps {"logs": [...]} attendu');
+    if (!req.body.logs.every(isPlainObject)) return badRequest(res, 'Chaque entrée de "logs" doit être un objet');
+    const list = state.logs[req.device.reference] || (state.logs[req.device.reference] = []);
+    list.push(...req.body.logs);
+    res.json({ success: true, count: req.body.logs.length });
+  });
+
+  return router;
+};

@@ -1,0 +1,91 @@
+'use strict';
+// Test-only routes under "/__test", mounted only with --test-routes or
+// POS_BACKEND_TEST_ROUTES=1. They drive the demo server from the app's tests.
+const express = require('express');
+const { badRequest, isPlainObject } = require('../http-helpers');
+
+const METHODS = ['GET', 'POST', 'PUT', 'PATCH', 'DELETE', 'HEAD', 'OPTIONS'];
+
+module.exports = function testRoutes(state, getRealtime) {
+  const router = express.Router();
+
+  router.post('/__test/reset', (req, res) => {
+    const large = isPlainObject(req.body) && typeof req.body.large === 'boolean' ? req.body.large : undefined;
+    state.reset(large === undefined ? {} : { large });
+    res.json({ success: true });
+  });
+
+  router.get('/__test/journal', (req, res) => res.json(state.journal));
+
+  router.delete('/__test/journal', (req, res) => {
+    state.journal.length = 0;
+    res.json({ success: true });
+  });
+
+  // Make the next matching requests fail with the given answer.
+  router.post('/__test/fail', (req, res) => {
+    const b = req.body;
+    if (!isPlainObject(b) || typeof b.path !== 'string' || b.path === '') return badRequest(res, '"path" requis');
+    const method = b.method === undefined ? '*' : String(b.method).toUpperCase();
+    if (method !== '*' && !METHODS.includes(method)) return badRequest(res, `"method" inconnue: ${b.method}`);
+    const status = b.status === undefined ? 500 : Number(b.status);
+    if (!Number.isInteger(status) || status < 100 || status > 599) return badRequest(res, '"status" invalide');
+    const times = b.times === undefined ? 1 : Number(b.times);
+    if (!Number.isInteger(times) || times === 0 || times < -1) return badRequest(res, '"times" doit être un entier >= 1, ou -1 (toujours)');
+    const rule = {
+      method,
+      path: b.path,
+      status,
+      body: b.body === undefined ? { error: 'Échec simulé' } : b.body,
+      contentType: typeof b.contentType === 'string' ? b.contentType : null,
+      times,
+    };
+    state.failRules.push(rule);
+    res.json({ success: true, rule });
+  });
+
+  router.delete('/__test/fail', (req, res) => {
+    state.failRules.length = 0;
+    res.json({ success: true });
+  });
+
+  router.post('/__test/latency', (req, res) => {
+    const ms = isPlainObject(req.body) ? Number(req.body.ms) : NaN;
+    if (!Number.isFinite(ms) || ms < 0) return badRequest(res, '"ms" doit être un nombre >= 0');
+    state.latencyMs = ms;
+    res.json({ success: true, ms });
+  });
+
+  router.post('/__test/emit', (req, res) => {
+    const b = req.body;
+    if (!isPlainObject(b) || typeof b.event !== 'string' || b.event === '') return badRequest(res, '"event" requis');
+    if (b.room !== undefined && typeof b.room !== 'string') return badRequest(res, '"room" doit être un numéro de série');
+    const delivered = getRealtime().emit(b.event, b.data ?? null, b.room);
+    res.json({ success: true, sockets: delivered });
+  });
+
+  // {key: value} sets organisation settings (null allowed); {"$unset": [keys]} removes keys.
+  router.post('/__test/settings', (req, res) => {
+    if (!isPlainObject(req.body)) return badRequest(res, 'Objet {clé: valeur} attendu');
+    const { $unset, ...values } = req.body;
+    Object.assign(state.data.settings, values);
+    for (const key of [].concat($unset ?? [])) delete state.data.settings[key];
+    res.json({ success: true, settings: state.data.settings });
+  });
+
+  // {"collection": "products", "_id": "...", "set": {...}}: changes one seeded record.
+  router.post('/__test/patch', (req, res) => {
+    const b = req.body;
+    if (!isPlainObject(b) || !Array.isArray(state.data[b.collection]) || !isPlainObject(b.set)) {
+      return badRequest(res, 'Corps {"collection", "_id", "set"} attendu');
+    }
+    const record = state.data[b.collection].find((r) => r._id === b._id);
+    if (!record) return res.status(404).json({ error: 'Enregistrement introuvable' });
+    Object.assign(record, b.set);
+    res.json({ success: true, record });
+  });
+
+  router.get('/__test/state', (req, res) => res.json(state.snapshot(getRealtime())));
+
+  return router;
+};

@@ -1,0 +1,88 @@
+'use strict';
+// The back-end's whole state, in memory. A reset reloads the seed and forgets
+// everything that happened since (tokens, login failures, uploads, journal, ...).
+const { loadSeed } = require('./seed');
+
+class State {
+  constructor({ large = false, latencyMs = 0 } = {}) {
+    this.large = large;
+    this.defaultLatencyMs = latencyMs;
+    this.reset();
+  }
+
+  reset({ large = this.large } = {}) {
+    this.large = large;
+    this.data = loadSeed({ large });
+    this.tokens = new Map(); // token id (jti) -> account _id
+    this.loginFailures = new Map(); // username -> { count, lockedUntil }
+    this.logs = {}; // serial -> log entries uploaded
+    this.metadata = {}; // serial -> last metadata report
+    this.realtimeEvents = []; // events received from clients on /pos
+    this.journal = [];
+    this.failRules = [];
+    this.latencyMs = this.defaultLatencyMs;
+  }
+
+  // ---- look-ups ----
+  deviceBySerial(serial) {
+    return this.data.devices.find((d) => d.reference === serial) || null;
+  }
+
+  deviceByApiKey(key) {
+    if (!key) return null;
+    return this.data.devices.find((d) => d.api_key === key) || null;
+  }
+
+  accountById(id) {
+    return this.data.accounts.find((a) => a._id === id) || null;
+  }
+
+  accountByUsername(username) {
+    return this.data.accounts.find((a) => a.username === username) || null;
+  }
+
+  // Union of the permissions of the account's profiles; "pos" is always present.
+  permissionsOf(account) {
+    const permissions = { pos: [] };
+    for (const profileId of account.profiles || []) {
+      const profile = this.data.profiles.find((p) => p._id === profileId);
+      if (!profile) continue;
+      for (const [section, actions] of Object.entries(profile.permissions || {})) {
+        const list = permissions[section] || (permissions[section] = []);
+        for (const action of actions) if (!list.includes(action)) list.push(action);
+      }
+    }
+    return permissions;
+  }
+
+  // What GET /__test/state shows: everything, Maps turned into plain objects.
+  snapshot(realtime) {
+    return {
+      large: this.large,
+      latencyMs: this.latencyMs,
+      data: this.data,
+      tokens: Object.fromEntries(this.tokens),
+      loginFailures: Object.fromEntries(this.loginFailures),
+      logs: this.logs,
+      metadata: this.metadata,
+      realtime: { events: this.realtimeEvents, sockets: realtime ? realtime.connectedSockets() : [] },
+      failRules: this.failRules,
+      journalLength: this.journal.length,
+    };
+  }
+}
+
+// Records as the app may see them: secrets (API keys, PIN codes) never leave the server.
+function publicDevice(device) {
+  if (!device) return device;
+  const { api_key, merchant_code, ...rest } = device; // eslint-disable-line no-unused-vars
+  return rest;
+}
+
+function publicAccount(account) {
+  if (!account) return account;
+  const { pos_code, ...rest } = account; // eslint-disable-line no-unused-vars
+  return rest;
+}
+
+module.exports = { State, publicDevice, publicAccount };
