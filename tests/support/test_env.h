@@ -8,7 +8,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QCoroTask>
+
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace testenv {
 
@@ -19,6 +24,39 @@ void installGlobalFixtures();
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 // Lets queued events (bus deliveries, store flushes) run.
 void processEvents();
+
+// Runs a task to its end on a nested event loop and gives its result. Unlike QCoro 0.8's waitFor, a
+// task that throws rethrows here instead of never returning.
+template <typename T>
+T run(QCoro::Task<T> task)
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    QCoro::waitFor([](QCoro::Task<T> t, std::optional<T>& v, std::exception_ptr& e) -> QCoro::Task<void> {
+        try {
+            v = co_await t;
+        } catch (...) {
+            e = std::current_exception();
+        }
+    }(std::move(task), value, error));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*value);
+}
+
+inline void run(QCoro::Task<void> task)
+{
+    std::exception_ptr error;
+    QCoro::waitFor([](QCoro::Task<void> t, std::exception_ptr& e) -> QCoro::Task<void> {
+        try {
+            co_await t;
+        } catch (...) {
+            e = std::current_exception();
+        }
+    }(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+}
 
 } // namespace testenv
 
