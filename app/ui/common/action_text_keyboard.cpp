@@ -1,0 +1,100 @@
+#include "ui/common/action_text_keyboard.h"
+
+#include "ui/common/layout.h"
+#include "ui/shell/theme.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+constexpr int kStripHeight = 50;
+bool g_onScreenKeyboard = false;
+} // namespace
+
+ActionTextKeyboard::ActionTextKeyboard(const QString& label, QWidget* parent) : QWidget(parent)
+{
+    m_label = new QLabel(label.toUpper() + QStringLiteral(" : "), this);
+    m_label->setObjectName(QStringLiteral("actionTextLabel"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setFont(AppTheme::font(16));
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("actionTextValue"));
+    m_value->setTextFormat(Qt::PlainText);
+    m_value->setFont(AppTheme::font(24));
+    m_value->setAlignment(Qt::AlignCenter);
+    for (QLabel* l : {m_label, m_value}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(p);
+    }
+    setObjectName(QStringLiteral("actionTextKeyboard"));
+    setFixedHeight(kStripHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    setLayout(ui::hbox({m_label, {m_value, 1}}, {.margins = {15, 0, 0, 0}}));
+}
+
+QString ActionTextKeyboard::value() const { return m_value->text(); }
+
+void ActionTextKeyboard::setValue(const QString& value) { m_value->setText(value); }
+
+KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label)
+    : QWidget(field->window()), m_field(field)
+{
+    m_strip = new ActionTextKeyboard(label, this);
+    m_strip->setValue(field->text());
+    setObjectName(QStringLiteral("keyboardActionBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#keyboardActionBar { background-color: %1; }").arg(AppTheme::css(TWColors::grey800)));
+    hide();
+
+    setLayout(ui::hbox({m_strip}));
+
+    connect(field, &QLineEdit::textChanged, m_strip, &ActionTextKeyboard::setValue);
+    connect(field, &QObject::destroyed, this, &QObject::deleteLater);
+    field->installEventFilter(this);
+    parentWidget()->installEventFilter(this);
+}
+
+void KeyboardActionBar::setOnScreenKeyboard(bool present) { g_onScreenKeyboard = present; }
+bool KeyboardActionBar::hasOnScreenKeyboard() { return g_onScreenKeyboard; }
+
+bool KeyboardActionBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        follow(event->type() == QEvent::FocusIn);
+    else if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void KeyboardActionBar::follow(bool focused)
+{
+    if (focused && g_onScreenKeyboard) {
+        place();
+        show();
+        raise();
+    } else {
+        hide();
+    }
+}
+
+void KeyboardActionBar::place()
+{
+    QWidget* window = parentWidget();
+    int bottom = window->height();
+    // Sit on top of the keyboard when the system tells where it is.
+    const QInputMethod* input = QGuiApplication::inputMethod();
+    const QRectF keyboard = input ? input->keyboardRectangle() : QRectF();
+    if (input && input->isVisible() && keyboard.isValid())
+        bottom = qMin(bottom, window->mapFromGlobal(keyboard.topLeft().toPoint()).y());
+    setGeometry(0, bottom - kStripHeight, window->width(), kStripHeight);
+}
+
+KeyboardActionBar* keyboardActionsBuildItem(QLineEdit* field, const QString& label)
+{
+    return new KeyboardActionBar(field, label);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The strip above the on-screen keyboard that repeats the label and the current value of the field
+// being typed, and the bar that shows it while that field has the focus.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// A strip 50 high: "LABEL : " in white 16, then the value in white 24 centred in the rest.
+class ActionTextKeyboard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ActionTextKeyboard(const QString& label, QWidget* parent = nullptr);
+
+    QString value() const;
+
+public Q_SLOTS:
+    void setValue(const QString& value);
+
+private:
+    QLabel* m_label;
+    QLabel* m_value;
+};
+
+// Shows an ActionTextKeyboard of a field's text along the bottom of its window, above the on-screen
+// keyboard, while the field has the focus. Desktops have no on-screen keyboard: the bar stays hidden
+// unless the device says it has one.
+class KeyboardActionBar : public QWidget
+{
+    Q_OBJECT
+public:
+    KeyboardActionBar(QLineEdit* field, const QString& label);
+
+    // Whether this device types through an on-screen keyboard (terminals, phones, tablets).
+    static void setOnScreenKeyboard(bool present);
+    static bool hasOnScreenKeyboard();
+
+    ActionTextKeyboard* strip() const { return m_strip; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(bool focused);
+    void place();
+
+    QPointer<QLineEdit> m_field;
+    ActionTextKeyboard* m_strip;
+};
+
+// The toolbar entry of a field: its bar, owned by the field's window.
+KeyboardActionBar* keyboardActionsBuildItem(QLineEdit* field, const QString& label);

@@ -1,0 +1,79 @@
+#include "ui/common/avatar.h"
+
+#include "ui/shell/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+Avatar::Avatar(const QString& name, QList<Argb> colors, AvatarShape shape, std::function<void()> onTap,
+               QWidget* parent)
+    : QWidget(parent), m_shape(shape), m_initials(initials(name)), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("avatar"));
+    const int index = colorIndex(m_initials, colors.size());
+    m_color = AppTheme::color(index >= 0 ? colors[index] : TWColors::grey800);
+    setFixedSize(m_shape.width, m_shape.height);
+    setAccessibleName(name);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+}
+
+QString Avatar::initials(const QString& name)
+{
+    QString out;
+    int taken = 0;
+    // Names with doubled or outer blanks give empty words; those have no first character and are
+    // passed over.
+    for (const QString& word : name.split(u' ', Qt::SkipEmptyParts)) {
+        if (taken == 2)
+            break;
+        // A character outside the basic plane is two code units; keep it whole.
+        const int length = (word.size() > 1 && word.at(0).isHighSurrogate() && word.at(1).isLowSurrogate()) ? 2 : 1;
+        out += word.left(length);
+        ++taken;
+    }
+    return out;
+}
+
+int Avatar::colorIndex(const QString& initials, qsizetype count)
+{
+    if (initials.isEmpty() || count <= 0)
+        return -1;
+    qint64 sum = 0;
+    for (const QChar c : initials)
+        sum += c.unicode();
+    return int(sum % count);
+}
+
+QSize Avatar::sizeHint() const { return {m_shape.width, m_shape.height}; }
+
+void Avatar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), m_shape.radius, m_shape.radius);
+    painter.fillPath(box, m_color);
+    if (m_initials.isEmpty())
+        return;
+    painter.setPen(Qt::white);
+    painter.setFont(AppTheme::font(qMax(1, m_shape.height / 2)));
+    painter.drawText(rect(), Qt::AlignCenter, m_initials);
+}
+
+void Avatar::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void Avatar::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The whole box answers, its transparent corners too.
+    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tapped && m_onTap)
+        m_onTap();
+}

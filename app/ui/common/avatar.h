@@ -1,0 +1,52 @@
+#pragma once
+// A coloured rounded box with a person's initials. Composed once: later changes of the inputs need a
+// new avatar.
+
+#include "core/colors.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+struct AvatarShape
+{
+    int width = 0;
+    int height = 0;
+    int radius = 0;
+
+    static AvatarShape rectangle(int width, int height, int borderRadius) { return {width, height, borderRadius}; }
+};
+
+class Avatar : public QWidget
+{
+    Q_OBJECT
+public:
+    // `colors` holds at least one colour; `onTap`, when given, is called by a tap anywhere on the box.
+    Avatar(const QString& name, QList<Argb> colors, AvatarShape shape, std::function<void()> onTap = {},
+           QWidget* parent = nullptr);
+
+    // The first characters of the first two words of `name` (split at each blank), case unchanged.
+    static QString initials(const QString& name);
+    // Index into a list of `count` colours: the sum of the initials' UTF-16 code units modulo `count`;
+    // -1 without initials (the avatar is then grey 800).
+    static int colorIndex(const QString& initials, qsizetype count);
+
+    QString initialsText() const { return m_initials; }
+    QColor color() const { return m_color; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    AvatarShape m_shape;
+    QString m_initials;
+    QColor m_color;
+    std::function<void()> m_onTap;
+    bool m_pressed = false;
+};

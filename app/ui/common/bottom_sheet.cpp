@@ -1,0 +1,124 @@
+#include "ui/common/bottom_sheet.h"
+
+#include "core/colors.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/layout.h"
+#include "ui/shell/theme.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+namespace {
+// The page under a sheet is dimmed to black at 54 %.
+constexpr Argb kBarrier = 0x8A000000;
+} // namespace
+
+BottomSheet::BottomSheet(QWidget* content, QWidget* window) : QWidget(window ? window : hostWindow())
+{
+    Q_ASSERT(parentWidget());
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("bottomSheetPanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setStyleSheet(QStringLiteral("QWidget#bottomSheetPanel { background-color: %1;"
+                                          " border-top-left-radius: 16px; border-top-right-radius: 16px; }")
+                               .arg(AppTheme::css(TWColors::grey900)));
+    m_animation = new QPropertyAnimation(m_panel, "geometry", this);
+    m_animation->setDuration(kAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    setObjectName(QStringLiteral("bottomSheet"));
+    hide();
+
+    m_panel->setLayout(ui::vbox({content}));
+
+    connect(m_animation, &QPropertyAnimation::finished, this, &BottomSheet::onSlideFinished);
+    parentWidget()->installEventFilter(this);
+}
+
+BottomSheet* BottomSheet::of(QWidget* widget)
+{
+    for (QObject* o = widget; o; o = o->parent())
+        if (auto* sheet = qobject_cast<BottomSheet*>(o))
+            return sheet;
+    return nullptr;
+}
+
+void BottomSheet::setAnimationDuration(int ms) { m_animation->setDuration(ms); }
+
+QRect BottomSheet::panelGeometry(bool shown) const
+{
+    const QSize area = parentWidget()->size();
+    const int height = qMin(m_panel->sizeHint().height(), area.height());
+    return {0, shown ? area.height() - height : area.height(), area.width(), height};
+}
+
+void BottomSheet::open()
+{
+    setGeometry(parentWidget()->rect());
+    m_panel->setGeometry(panelGeometry(false));
+    show();
+    raise();
+    m_panel->setFocus();
+    slide(true);
+}
+
+void BottomSheet::dismiss(int result)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_result = result;
+    slide(false);
+}
+
+void BottomSheet::slide(bool in)
+{
+    m_animation->stop();
+    if (m_animation->duration() <= 0) {
+        m_panel->setGeometry(panelGeometry(in));
+        onSlideFinished();
+        return;
+    }
+    m_animation->setStartValue(m_panel->geometry());
+    m_animation->setEndValue(panelGeometry(in));
+    m_animation->start();
+}
+
+void BottomSheet::onSlideFinished()
+{
+    if (!m_closing || m_finished)
+        return;
+    m_finished = true;
+    hide();
+    Q_EMIT finished(m_result);
+    deleteLater();
+}
+
+bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        setGeometry(parentWidget()->rect());
+        if (m_animation->state() != QAbstractAnimation::Running)
+            m_panel->setGeometry(panelGeometry(!m_closing));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BottomSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::color(kBarrier));
+}
+
+void BottomSheet::mousePressEvent(QMouseEvent* event)
+{
+    // The dimmed page takes the taps so that nothing under the sheet reacts; it does not close it.
+    event->accept();
+}
+
+QCoro::Task<int> showBottomSheet(BottomSheet* sheet)
+{
+    sheet->open();
+    co_return co_await finishedOf(sheet, &BottomSheet::finished);
+}

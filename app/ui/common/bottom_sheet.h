@@ -1,0 +1,54 @@
+#pragma once
+// A panel that slides up from the bottom of the window over a dimmed page. It is closed by its own
+// buttons (dismiss()), never by a tap beside it:
+//
+//     auto* sheet = new BottomSheet(content, hostWindow());
+//     const int result = co_await showBottomSheet(sheet);
+
+#include <QCoroTask>
+#include <QWidget>
+
+class QPropertyAnimation;
+
+class BottomSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kAnimationMs = 250;
+
+    // `content` becomes the sheet's; the sheet covers `window` (the host window when null).
+    explicit BottomSheet(QWidget* content, QWidget* window = nullptr);
+
+    // The sheet holding `widget`, for the content's own buttons; nullptr outside a sheet.
+    static BottomSheet* of(QWidget* widget);
+
+    void setAnimationDuration(int ms);
+    // Slides the panel in.
+    void open();
+    // Slides the panel out, then reports `result` and deletes the sheet.
+    void dismiss(int result = 0);
+
+    QWidget* panel() const { return m_panel; }
+
+Q_SIGNALS:
+    void finished(int result);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRect panelGeometry(bool shown) const;
+    void slide(bool in);
+    void onSlideFinished();
+
+    QWidget* m_panel;
+    QPropertyAnimation* m_animation;
+    bool m_closing = false;
+    bool m_finished = false;
+    int m_result = 0;
+};
+
+// Opens the sheet and completes with the result it is dismissed with.
+QCoro::Task<int> showBottomSheet(BottomSheet* sheet);

@@ -1,0 +1,75 @@
+#pragma once
+// Opening dialogs over the main window and waiting for them to close, without a nested event loop:
+//
+//     auto* dialog = new SuperDialog(options, hostWindow());
+//     const int result = co_await showDialog(dialog);
+
+#include <QDialog>
+#include <QMetaObject>
+#include <QPointer>
+#include <QCoroTask>
+
+#include <coroutine>
+#include <memory>
+
+class QWidget;
+
+// The window dialogs open over: the active window (an open dialog included) when there is one, otherwise
+// the first visible main window, otherwise the first visible top-level widget.
+QWidget* hostWindow();
+
+namespace detail {
+
+// Awaits `object`'s `finished(int)` signal. An object destroyed before it finished resumes the waiter
+// with QDialog::Rejected instead of leaving it suspended for ever.
+template <typename T>
+class FinishedAwaiter
+{
+public:
+    FinishedAwaiter(T* object, void (T::*finished)(int)) : m_object(object), m_finished(finished) {}
+
+    bool await_ready() const noexcept { return m_object.isNull(); }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto state = std::make_shared<State>();
+        auto resume = [this, state, handle](int result) {
+            if (state->done)
+                return;
+            state->done = true;
+            QObject::disconnect(state->finished);
+            QObject::disconnect(state->destroyed);
+            m_result = result;
+            handle.resume();
+        };
+        state->finished = QObject::connect(m_object.data(), m_finished, m_object.data(), resume);
+        state->destroyed = QObject::connect(m_object.data(), &QObject::destroyed, [resume] { resume(QDialog::Rejected); });
+    }
+
+    int await_resume() const noexcept { return m_result; }
+
+private:
+    struct State
+    {
+        bool done = false;
+        QMetaObject::Connection finished;
+        QMetaObject::Connection destroyed;
+    };
+
+    QPointer<T> m_object;
+    void (T::*m_finished)(int);
+    int m_result = QDialog::Rejected;
+};
+
+} // namespace detail
+
+// Completes with the value `object` finishes with (its `finished(int)` signal).
+template <typename T>
+detail::FinishedAwaiter<T> finishedOf(T* object, void (T::*finished)(int))
+{
+    return detail::FinishedAwaiter<T>(object, finished);
+}
+
+// Opens the dialog window-modal with open() (it is deleted once closed) and completes with its result
+// code when it closes.
+QCoro::Task<int> showDialog(QDialog* dialog);

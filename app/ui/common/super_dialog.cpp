@@ -1,0 +1,206 @@
+#include "ui/common/super_dialog.h"
+
+#include "core/i18n.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/layout.h"
+#include "ui/shell/theme.h"
+
+#include <QGraphicsBlurEffect>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Several dialogs may be open over one window; the blur stays until the last of them closes.
+constexpr auto kBlurCount = "superDialogBlurCount";
+constexpr auto kBlurName = "superDialogBlur";
+// A Gaussian of sigma 10 reaches about twice that far.
+constexpr qreal kBlurRadius = 20;
+
+bool isOurBlur(const QGraphicsEffect* effect) { return effect && effect->objectName() == QLatin1String(kBlurName); }
+
+QPushButton* actionButton(const QString& text, const char* objectName, Argb background)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QLatin1String(objectName));
+    // A dialog's buttons must not answer the Enter key of a field in its content.
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    const QColor hover = AppTheme::color(background).lighter(125);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 5px; "
+                                         "padding: 10px 20px; }"
+                                         "QPushButton:hover, QPushButton:pressed { background-color: %2; }")
+                              .arg(AppTheme::css(background), hover.name()));
+    return button;
+}
+
+} // namespace
+
+SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_options(std::move(options))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("superDialogFrame"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("QWidget#superDialogFrame { background-color: %1; border-radius: 8px; }")
+                             .arg(AppTheme::css(TWColors::grey900)));
+
+    auto* contentBox = new QWidget(frame);
+    contentBox->setObjectName(QStringLiteral("contentBox"));
+    if (m_options.width >= 0)
+        contentBox->setFixedWidth(m_options.width);
+    if (m_options.height >= 0)
+        contentBox->setFixedHeight(m_options.height);
+
+    QWidget* title = m_options.showTitle ? m_options.title : nullptr;
+    if (m_options.title && !title)
+        m_options.title->hide();
+
+    QWidget* actions = nullptr;
+    std::vector<ui::Item> buttons{ui::stretch()};
+    if (m_options.showActions) {
+        actions = new QWidget(frame);
+        actions->setObjectName(QStringLiteral("actions"));
+        const bool before = m_options.extraPlace == u"before";
+        if (m_options.showClose) {
+            m_closeButton = actionButton(m_options.closeLabel.isEmpty() ? i18n(QStringLiteral("general.close"))
+                                                                        : m_options.closeLabel,
+                                         "closeButton", m_options.closeColor);
+            buttons.emplace_back(m_closeButton);
+        }
+        if (before)
+            for (QWidget* extra : std::as_const(m_options.extraButtons))
+                buttons.emplace_back(extra);
+        if (m_options.showValidate) {
+            m_validateButton = actionButton(m_options.validateLabel.isEmpty()
+                                                ? i18n(QStringLiteral("general.validate"))
+                                                : m_options.validateLabel,
+                                            "validateButton", AppColors::primary);
+            buttons.emplace_back(m_validateButton);
+        }
+        if (!before)
+            for (QWidget* extra : std::as_const(m_options.extraButtons))
+                buttons.emplace_back(extra);
+    } else {
+        // Extra buttons belong to the row; without the row they are not shown.
+        for (QWidget* extra : std::as_const(m_options.extraButtons)) {
+            extra->setParent(frame);
+            extra->hide();
+        }
+    }
+
+    contentBox->setLayout(ui::vbox({m_options.content}));
+    if (actions)
+        actions->setLayout(ui::hbox(buttons, {.margins = {8, 8, 8, 8}, .spacing = 8}));
+    frame->setLayout(ui::vbox({
+        title ? ui::Item(ui::hbox({title}, {.margins = {24, 24, 24, 0}})) : ui::space(0),
+        ui::Item(ui::vbox({contentBox}, {.margins = m_options.contentPadding})),
+        actions,
+    }));
+    setLayout(ui::vbox({frame}));
+
+    if (m_closeButton)
+        connect(m_closeButton, &QPushButton::clicked, this, [this] {
+            Q_EMIT closeClicked();
+            if (m_options.closeAction)
+                m_options.closeAction();
+            else
+                reject();
+        });
+    if (m_validateButton)
+        connect(m_validateButton, &QPushButton::clicked, this, [this] {
+            Q_EMIT validateClicked();
+            if (m_options.validateAction)
+                m_options.validateAction();
+            else
+                accept();
+        });
+}
+
+SuperDialog::~SuperDialog() { blurBehind(false); }
+
+QLabel* SuperDialog::titleLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(AppTheme::font(20, QFont::DemiBold));
+    return label;
+}
+
+QSize SuperDialog::screenSize()
+{
+    if (QWidget* host = hostWindow())
+        return host->window()->size();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableSize();
+    return {};
+}
+
+void SuperDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    blurBehind(true);
+}
+
+void SuperDialog::hideEvent(QHideEvent* event)
+{
+    blurBehind(false);
+    QDialog::hideEvent(event);
+}
+
+void SuperDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves as the close button would (its own action included); a dialog without one can
+    // only be left by its buttons.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_closeButton)
+            m_closeButton->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SuperDialog::blurBehind(bool on)
+{
+    if (!on) {
+        if (!m_blurred)
+            return;
+        const int count = m_blurred->property(kBlurCount).toInt() - 1;
+        m_blurred->setProperty(kBlurCount, qMax(count, 0));
+        if (count <= 0 && isOurBlur(m_blurred->graphicsEffect()))
+            m_blurred->setGraphicsEffect(nullptr);
+        m_blurred = nullptr;
+        return;
+    }
+    if (m_blurred || !parentWidget())
+        return;
+    // Only the page of a main window is blurred: an effect cannot be put on a window itself, and a
+    // dialog over a dialog finds the page already blurred.
+    auto* mainWindow = qobject_cast<QMainWindow*>(parentWidget()->window());
+    QWidget* target = mainWindow ? mainWindow->centralWidget() : nullptr;
+    if (!target)
+        return;
+    const int count = target->property(kBlurCount).toInt();
+    if (count == 0) {
+        if (target->graphicsEffect())
+            return; // someone else's effect; leave it alone
+        auto* blur = new QGraphicsBlurEffect;
+        blur->setObjectName(QLatin1String(kBlurName));
+        blur->setBlurRadius(kBlurRadius);
+        blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
+        target->setGraphicsEffect(blur);
+    } else if (!isOurBlur(target->graphicsEffect())) {
+        return;
+    }
+    target->setProperty(kBlurCount, count + 1);
+    m_blurred = target;
+}

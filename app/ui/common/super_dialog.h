@@ -1,0 +1,78 @@
+#pragma once
+// The frame of every dialog: a grey 900 box over the blurred window, an optional title, the content
+// in a box of the given size inside its padding, and a row of buttons (close, extras "before",
+// validate, extras "after"). Open it with showDialog() (ui/common/dialog_host.h).
+
+#include "core/colors.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+struct SuperDialogOptions
+{
+    // Plain dialogs use the default; full-bleed content passes zero margins.
+    QMargins contentPadding{24, 20, 24, 24};
+    // Size of the content box in pixels; a negative value leaves that side to the content.
+    int width = -1;
+    int height = -1;
+
+    bool showTitle = true;
+    QWidget* title = nullptr;
+    QWidget* content = nullptr;
+
+    // Without the row of actions there are no buttons at all, whatever the flags below say.
+    bool showActions = true;
+
+    bool showClose = true;
+    QString closeLabel; // empty: the translation of "general.close"
+    Argb closeColor = TWColors::grey900;
+    std::function<void()> closeAction; // empty: the button closes the dialog (rejected)
+
+    bool showValidate = true;
+    QString validateLabel; // empty: the translation of "general.validate"
+    std::function<void()> validateAction; // empty: the button closes the dialog (accepted)
+
+    QList<QWidget*> extraButtons;
+    QString extraPlace = QStringLiteral("after"); // "before" or "after" the validate button
+};
+
+class SuperDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SuperDialog(SuperDialogOptions options, QWidget* parent = nullptr);
+    ~SuperDialog() override;
+
+    // A centred title text for the title slot.
+    static QLabel* titleLabel(const QString& text);
+    // Size of the window dialogs open over, for the callers' shares of the screen.
+    static QSize screenSize();
+
+    QPushButton* closeButton() const { return m_closeButton; }
+    QPushButton* validateButton() const { return m_validateButton; }
+
+Q_SIGNALS:
+    void closeClicked();
+    void validateClicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void blurBehind(bool on);
+
+    SuperDialogOptions m_options;
+    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_validateButton = nullptr;
+    QPointer<QWidget> m_blurred;
+};

@@ -1,0 +1,149 @@
+#include "ui/shell/theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+
+// The family registered from the resources; empty until loadFonts() succeeded.
+QString& registeredIconFamily()
+{
+    static QString family;
+    return family;
+}
+
+} // namespace
+
+namespace AppTheme {
+
+// The design names a system font of another platform that we may not ship; the system's sans-serif
+// face stands in for it, and this is the only place that names it.
+QString css(Argb argb)
+{
+    const QColor c = QColor::fromRgba(argb);
+    return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+QString fontFamily() { return QStringLiteral("sans-serif"); }
+
+QFont font(int pixelSize, QFont::Weight weight)
+{
+    QFont f(fontFamily());
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+bool loadFonts()
+{
+    static const bool loaded = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/fa-solid-900.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty()) {
+            qWarning("theme: the icon font could not be loaded from the resources");
+            return false;
+        }
+        registeredIconFamily() = families.first();
+        // Screens and style sheets name the icon fonts by the design's family names.
+        QFont::insertSubstitution(QString::fromLatin1(kSolidFamily), families.first());
+        QFont::insertSubstitution(QString::fromLatin1(kLightFamily), families.first());
+        return true;
+    }();
+    return loaded;
+}
+
+QFont iconFont(int pixelSize, const QString& family)
+{
+    loadFonts();
+    QFont f;
+    QStringList families{family};
+    if (!registeredIconFamily().isEmpty())
+        families.append(registeredIconFamily());
+    f.setFamilies(families);
+    f.setPixelSize(pixelSize);
+    // The solid face is the black weight of its family.
+    f.setWeight(QFont::Black);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QPalette darkTheme()
+{
+    const QColor primary = color(AppColors::primary);
+    const QColor midnight = color(AppColors::midnight);
+    const QColor white(Qt::white);
+    const QColor grey = color(TWColors::grey400);
+
+    QPalette p;
+    p.setColor(QPalette::Window, midnight);
+    p.setColor(QPalette::WindowText, white);
+    p.setColor(QPalette::Base, midnight);
+    p.setColor(QPalette::AlternateBase, color(TWColors::grey900));
+    p.setColor(QPalette::Text, white);
+    p.setColor(QPalette::PlaceholderText, grey);
+    p.setColor(QPalette::Button, color(TWColors::amber600));
+    p.setColor(QPalette::ButtonText, white);
+    p.setColor(QPalette::BrightText, white);
+    p.setColor(QPalette::Highlight, primary);
+    p.setColor(QPalette::HighlightedText, white);
+    p.setColor(QPalette::Link, primary);
+    p.setColor(QPalette::LinkVisited, color(TWColors::amber700));
+    p.setColor(QPalette::ToolTipBase, color(TWColors::grey800));
+    p.setColor(QPalette::ToolTipText, white);
+    p.setColor(QPalette::Light, color(TWColors::grey700));
+    p.setColor(QPalette::Midlight, color(TWColors::grey800));
+    p.setColor(QPalette::Mid, color(TWColors::grey800));
+    p.setColor(QPalette::Dark, Qt::black);
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, color(TWColors::grey500));
+    p.setColor(QPalette::Disabled, QPalette::Button, color(TWColors::grey700));
+    return p;
+}
+
+QString styleSheet()
+{
+    // Field labels grey, a black 1px outline of radius 4 that turns primary with the focus; amber
+    // buttons of radius 5 that darken under the pointer; the page background midnight.
+    return QStringLiteral(R"(
+QMainWindow, QWidget#page { background-color: %1; }
+QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox {
+  background-color: transparent; color: white; border: 1px solid black; border-radius: 4px;
+  padding: 4px 6px; selection-background-color: %2; selection-color: white;
+}
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus {
+  border: 1px solid %2;
+}
+QLabel[fieldLabel="true"] { color: %3; }
+QPushButton {
+  background-color: %4; color: white; border: none; border-radius: 5px; padding: 8px 16px;
+}
+QPushButton:hover, QPushButton:pressed { background-color: %5; }
+QPushButton:disabled { background-color: %6; color: %7; }
+QToolTip { background-color: %8; color: white; border: none; padding: 4px; }
+)")
+        .arg(css(AppColors::midnight), css(AppColors::primary), css(TWColors::grey400), css(TWColors::amber600),
+             css(TWColors::amber700), css(TWColors::grey700), css(TWColors::grey500), css(TWColors::grey800));
+}
+
+void apply(QApplication& application)
+{
+    loadFonts();
+    application.setPalette(darkTheme());
+    application.setFont(font(14));
+    application.setStyleSheet(styleSheet());
+}
+
+} // namespace AppTheme
+
+namespace TextStyles {
+
+QFont bodyLight()
+{
+    // Line height 1.0 is the font's own height; labels do not add leading.
+    return AppTheme::font(16, QFont::Light);
+}
+
+} // namespace TextStyles

@@ -1,0 +1,44 @@
+#pragma once
+// The one dark theme of the app: palette, application style sheet, text font and icon fonts.
+
+#include "core/colors.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+
+namespace AppTheme {
+
+// Family names under which the icon font answers. The light style of the set is not free to ship;
+// its icons sit at the same code points as the solid ones, so both names lead to the solid font.
+inline constexpr auto kSolidFamily = "FontAwesomeSolid";
+inline constexpr auto kLightFamily = "FontAwesomeLight";
+
+inline QColor color(Argb argb) { return QColor::fromRgba(argb); }
+// The colour as a style sheet value ("#rrggbb", or "#aarrggbb" when translucent).
+QString css(Argb argb);
+
+// The family of every text of the app.
+QString fontFamily();
+// A text font of the app's family; sizes are pixels, as the screens' measures are.
+QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+// The icon font at that pixel size (the solid font under the given family name).
+QFont iconFont(int pixelSize, const QString& family = QString::fromLatin1(kSolidFamily));
+
+// Registers the icon font from the resources once; later calls do nothing. True when it is usable.
+bool loadFonts();
+
+QPalette darkTheme();
+QString styleSheet();
+// Fonts, palette, style sheet and default font on the application.
+void apply(QApplication& application);
+
+} // namespace AppTheme
+
+namespace TextStyles {
+// The family at weight 300, size 16, line height 1.0.
+QFont bodyLight();
+} // namespace TextStyles

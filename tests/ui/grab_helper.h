@@ -1,0 +1,20 @@
+#pragma once
+// Screenshots of widgets rendered offscreen. They are written to docs/ only when
+// POS_WRITE_SCREENSHOTS=1, so that a test run does not rewrite the documentation.
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace grab {
+
+// The window as the user sees it: its own pixels, with the given top-level windows (dialogs) painted
+// over it at their places.
+QImage composeWindow(QWidget* window, const QList<QWidget*>& overWindows = {});
+
+// Writes docs/<name>.png when asked to; returns the path written, or an empty text.
+QString saveIfAsked(const QImage& image, const QString& name);
+
+} // namespace grab

@@ -1,0 +1,145 @@
+// The theme's palette, style sheet and fonts as they reach real widgets, and the icon names.
+#include "ui/common/loader.h"
+#include "ui/shell/app_icons.h"
+#include "ui/shell/theme.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct SolidCase
+{
+    const char16_t* classText;
+    const char16_t* name;
+    std::optional<char32_t> codePoint;
+};
+
+void PrintTo(const SolidCase& c, std::ostream* os) { *os << '"' << QString::fromUtf16(c.classText).toStdString() << '"'; }
+
+class SolidIconTest : public testing::TestWithParam<SolidCase>
+{};
+
+TEST_P(SolidIconTest, ReadsTheClassText)
+{
+    const SolidCase& c = GetParam();
+    EXPECT_EQ(AppIcons::solidName(c.classText), QString::fromUtf16(c.name));
+    EXPECT_EQ(AppIcons::getIconSolid(c.classText), c.codePoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppIcons, SolidIconTest,
+    testing::Values(
+        // The free font lacks this icon of the full set: the name is read, the table has no entry.
+        SolidCase{u"fas fa-alarm-clock", u"alarmClock", std::nullopt},
+        // "fas" inside an icon's name stays.
+        SolidCase{u"fas fa-truck-fast", u"truckFast", 0xf48b},
+        SolidCase{u"fas fa-clock", u"clock", 0xf017},
+        SolidCase{u"", u"", std::nullopt},
+        SolidCase{u"fas", u"", std::nullopt},
+        SolidCase{u"fas fa-no-such-icon", u"noSuchIcon", std::nullopt},
+        // Older names of the set are aliases of the same glyph.
+        SolidCase{u"fas fa-shipping-fast", u"shippingFast", 0xf48b},
+        SolidCase{u"  fas  fa-arrow-down-1-9 ", u"arrowDown19", 0xf162},
+        // Every separator, and capitals that start words unless the whole text is in capitals.
+        SolidCase{u"fa-user_group", u"userGroup", 0xf500},
+        SolidCase{u"fas fa-userGroup", u"userGroup", 0xf500},
+        SolidCase{u"fas fa-USER.GROUP", u"userGroup", 0xf500},
+        SolidCase{u"fas a/b\\c d", u"aBCD", std::nullopt}));
+
+TEST(AppIcons, LooksUpByCamelName)
+{
+    EXPECT_EQ(AppIcons::solid(u"truckFast"), 0xf48b);
+    EXPECT_EQ(AppIcons::solid(u"spinner"), Loader::kGlyph);
+    EXPECT_EQ(AppIcons::solid(u"truckfast"), std::nullopt);
+    EXPECT_EQ(AppIcons::solid(u"zzz"), std::nullopt);
+    EXPECT_EQ(AppIcons::glyph(0xf48b), QString(QChar(0xf48b)));
+}
+
+// The theme is applied to the whole application for a test and taken off afterwards, so that the
+// other widget tests keep their plain looks.
+class ThemeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_palette = qApp->palette();
+        m_font = qApp->font();
+        m_styleSheet = qApp->styleSheet();
+        AppTheme::apply(*qApp);
+    }
+    void TearDown() override
+    {
+        qApp->setStyleSheet(m_styleSheet);
+        qApp->setPalette(m_palette);
+        qApp->setFont(m_font);
+    }
+
+private:
+    QPalette m_palette;
+    QFont m_font;
+    QString m_styleSheet;
+};
+
+TEST_F(ThemeTest, SetsThePaletteAndFonts)
+{
+    const QPalette p = qApp->palette();
+    EXPECT_EQ(p.color(QPalette::Window), AppTheme::color(AppColors::midnight));
+    EXPECT_EQ(p.color(QPalette::Highlight), AppTheme::color(AppColors::primary));
+    EXPECT_EQ(p.color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(p.color(QPalette::PlaceholderText), AppTheme::color(TWColors::grey400));
+    EXPECT_EQ(qApp->font().family(), AppTheme::fontFamily());
+    EXPECT_EQ(TextStyles::bodyLight().pixelSize(), 16);
+    EXPECT_EQ(TextStyles::bodyLight().weight(), QFont::Light);
+}
+
+TEST_F(ThemeTest, IconFontAnswersToBothDesignNames)
+{
+    ASSERT_TRUE(AppTheme::loadFonts());
+    const QString solidFamily = QFontInfo(AppTheme::iconFont(20)).family();
+    EXPECT_TRUE(solidFamily.startsWith(QLatin1String("Font Awesome 6 Free"))) << solidFamily.toStdString();
+    EXPECT_TRUE(QFontMetrics(AppTheme::iconFont(20)).inFontUcs4(0xf48b));
+    for (const char* name : {AppTheme::kSolidFamily, AppTheme::kLightFamily}) {
+        QFont byName(QString::fromLatin1(name));
+        byName.setWeight(QFont::Black);
+        EXPECT_EQ(QFontInfo(byName).family(), solidFamily) << name;
+    }
+}
+
+QColor pixel(QWidget& widget, QPoint at) { return widget.grab().toImage().pixelColor(at); }
+
+TEST_F(ThemeTest, FieldsAndButtonsTakeTheThemeColours)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("OK"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    layout->addWidget(button);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+
+    const int middle = field->height() / 2;
+    // The outline: primary while focused, black otherwise.
+    EXPECT_EQ(pixel(*field, {0, middle}), AppTheme::color(AppColors::primary));
+    EXPECT_EQ(pixel(*other, {0, middle}), QColor(Qt::black));
+    // The button's face, off its text.
+    EXPECT_EQ(pixel(*button, {4, button->height() / 2}), AppTheme::color(TWColors::amber600));
+}
+
+} // namespace
