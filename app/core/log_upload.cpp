@@ -1,0 +1,96 @@
+#include "core/log_upload.h"
+
+#include "core/helpers.h"
+#include "core/net/api_path.h"
+#include "core/net/device_client.h"
+#include "core/store/hive_helper.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+bool g_uploading = false;
+
+QPointer<QTimer>& uploadTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
+// The timer's tick runs detached: a failure must end here, logged, not vanish inside the task.
+QCoro::Task<void> tick()
+{
+    try {
+        co_await processLog();
+    } catch (const std::exception& e) {
+        qWarning("log upload failed: %s", e.what());
+    } catch (...) {
+        qWarning("log upload failed");
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> processLog()
+{
+    if (g_uploading)
+        co_return;
+    Box* log = BoxStore::instance().box(QStringLiteral("log"));
+    if (!log)
+        co_return;
+
+    QStringList keys;
+    QJsonArray entries;
+    for (const QString& key : log->keys()) {
+        const QJsonValue entry = log->get(key);
+        if (getIn(entry, QStringLiteral("processed"), false) == QJsonValue(true))
+            continue;
+        keys.append(key);
+        entries.append(entry);
+    }
+    if (entries.isEmpty())
+        co_return;
+
+    g_uploading = true;
+    const auto done = qScopeGuard([] { g_uploading = false; });
+    const QString serial = configBox().get(QStringLiteral("SN")).toString();
+    // Built outside the awaited expression: GCC 12 cannot keep an initializer list's array alive
+    // across a co_await.
+    const QString path = apiPath({QStringLiteral("devices"), serial, QStringLiteral("logger")});
+    const QJsonObject body{{QStringLiteral("logs"), entries}};
+    QJsonValue answer;
+    try {
+        answer = co_await getDioDevice().post(path, body);
+    } catch (const RequestError&) {
+        co_return; // already reported; every entry stays for the next tick
+    }
+    if (getIn(answer, QStringLiteral("success"), false) != QJsonValue(true))
+        co_return;
+    // Looked up again: the store may have been reopened while the request was under way. Only the
+    // entries sent are removed; those written meanwhile wait for the next upload.
+    if (Box* current = BoxStore::instance().box(QStringLiteral("log")))
+        current->removeAll(keys);
+}
+
+void initLogTimer(std::chrono::milliseconds interval)
+{
+    QPointer<QTimer>& timer = uploadTimer();
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(timer, &QTimer::timeout, timer, [] { tick(); });
+    }
+    timer->start(interval);
+}
+
+bool logUploadRunning() { return g_uploading; }
+
+bool logTimerActive() { return uploadTimer() && uploadTimer()->isActive(); }
+
+void stopLogTimer()
+{
+    if (uploadTimer())
+        uploadTimer()->stop();
+}

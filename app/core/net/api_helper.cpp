@@ -1,0 +1,91 @@
+#include "core/net/api_helper.h"
+
+#include "core/net/http_client.h"
+#include "core/store/hive_helper.h"
+
+ApiHelper& ApiHelper::instance()
+{
+    static ApiHelper helper;
+    return helper;
+}
+
+ApiHelper& baseApi() { return ApiHelper::instance(); }
+
+ApiHelper::ApiHelper() { resetForTests(); }
+
+void ApiHelper::resetForTests()
+{
+    m_headers.clear();
+    m_headers.insert(QByteArrayLiteral("x-auth-type"), QByteArrayLiteral("jwt"));
+    readBaseUrl();
+}
+
+void ApiHelper::readBaseUrl()
+{
+    const QString base = configBox().get(QStringLiteral("BASE_URL")).toString();
+    m_hasBase = !base.isEmpty();
+    m_baseUrl = base + QStringLiteral("/api/v2");
+}
+
+void ApiHelper::fillHeaders()
+{
+    const QString token = headerText(accountBox().get(QStringLiteral("token")));
+    m_headers.insert(QByteArrayLiteral("authorization"), (QStringLiteral("JWT ") + token).toUtf8());
+    const QString agent = QStringLiteral("RAZ8I/") + headerText(configBox().get(QStringLiteral("version")))
+                          + QStringLiteral(" (") + headerText(configBox().get(QStringLiteral("SN")))
+                          + QStringLiteral(")");
+    m_headers.insert(QByteArrayLiteral("user-agent"), agent.toUtf8());
+}
+
+QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonObject query, QJsonValue body,
+                                        ResponseType type)
+{
+    // Made before the configuration file was read, the client would otherwise keep an empty
+    // address for the whole run.
+    if (!m_hasBase)
+        readBaseUrl();
+    fillHeaders();
+    HttpRequest request;
+    request.method = std::move(method);
+    request.base = m_baseUrl;
+    request.path = std::move(path);
+    request.query = std::move(query);
+    request.body = std::move(body);
+    request.responseType = type;
+    for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
+        request.headers.append({it.key(), it.value()});
+    // The failure, if any, has been reported by sendRequest; the caller only sees "nothing".
+    co_return co_await sendRequest(std::move(request));
+}
+
+QCoro::Task<std::optional<QJsonValue>> ApiHelper::get(const QString& path, const QJsonObject& query)
+{
+    const HttpResult result = co_await send("GET", path, query, QJsonValue(), ResponseType::Json);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.data;
+}
+
+QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, const QJsonValue& body)
+{
+    const HttpResult result = co_await send("POST", path, {}, body, ResponseType::Json);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.data;
+}
+
+QCoro::Task<std::optional<QByteArray>> ApiHelper::getBytes(const QString& path, const QJsonObject& query)
+{
+    const HttpResult result = co_await send("GET", path, query, QJsonValue(), ResponseType::Bytes);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.bytes;
+}
+
+QCoro::Task<std::optional<QByteArray>> ApiHelper::postBytes(const QString& path, const QJsonValue& body)
+{
+    const HttpResult result = co_await send("POST", path, {}, body, ResponseType::Bytes);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.bytes;
+}

@@ -1,0 +1,266 @@
+#include "core/net/http_client.h"
+
+#include "core/colors.h"
+#include "core/helpers.h"
+#include "core/i18n.h"
+#include "core/log.h"
+#include "core/net/api_path.h"
+#include "core/ui_services.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace {
+
+std::chrono::milliseconds g_timeout = kDefaultRequestTimeout;
+
+const QString kNull = QStringLiteral("null");
+
+namespace Kind {
+const QString badResponse = QStringLiteral("bad response");
+const QString connectionError = QStringLiteral("connection error");
+const QString connectionTimeout = QStringLiteral("connection timeout");
+const QString receiveTimeout = QStringLiteral("receive timeout");
+const QString badCertificate = QStringLiteral("bad certificate");
+const QString cancelled = QStringLiteral("cancelled");
+const QString unknown = QStringLiteral("unknown");
+} // namespace Kind
+
+QByteArray jsonBytes(const QJsonValue& value)
+{
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    // A bare scalar: written inside a list, then unwrapped.
+    QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// The network layer's texts may quote the whole address, secrets included.
+QString scrubAddress(QString text, const QUrl& url)
+{
+    const QString safe = redactUrl(url.toString(QUrl::FullyEncoded));
+    for (const QString& form : {url.toString(QUrl::FullyEncoded), url.toString(), url.toDisplayString()}) {
+        if (!form.isEmpty())
+            text.replace(form, safe);
+    }
+    return text;
+}
+
+QString describe(const QString& kind, std::optional<int> status)
+{
+    if (kind == Kind::badResponse)
+        return i18n(QStringLiteral("net.failure.bad_response"), {{QStringLiteral("status"), QString::number(status.value_or(0))}});
+    if (kind == Kind::connectionTimeout)
+        return i18n(QStringLiteral("net.failure.connection_timeout"));
+    if (kind == Kind::receiveTimeout)
+        return i18n(QStringLiteral("net.failure.receive_timeout"));
+    if (kind == Kind::badCertificate)
+        return i18n(QStringLiteral("net.failure.bad_certificate"));
+    if (kind == Kind::cancelled)
+        return i18n(QStringLiteral("net.failure.cancelled"));
+    if (kind == Kind::connectionError)
+        return i18n(QStringLiteral("net.failure.connection_error"));
+    return i18n(QStringLiteral("net.failure.unknown"));
+}
+
+QString kindOf(QNetworkReply::NetworkError error, bool requestSent)
+{
+    switch (error) {
+    case QNetworkReply::OperationCanceledError: // what the transfer timeout ends a reply with
+    case QNetworkReply::TimeoutError:
+        return requestSent ? Kind::receiveTimeout : Kind::connectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return Kind::badCertificate;
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::UnknownServerError:
+        return Kind::unknown;
+    default:
+        return Kind::connectionError;
+    }
+}
+
+QUrl buildUrl(const HttpRequest& request)
+{
+    if (!request.absoluteUrl.isEmpty()) {
+        QUrl url = request.absoluteUrl;
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+            throw InvalidAddress("the address is not an http(s) address");
+        setUrlQuery(url, request.query);
+        return url;
+    }
+    return apiUrl(request.base, request.path, request.query);
+}
+
+} // namespace
+
+QNetworkAccessManager& networkManager()
+{
+    // Parented to the application so that it goes with it; made again if a test's application
+    // outlived it.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setTransferTimeout(int(g_timeout.count()));
+    }
+    return *manager;
+}
+
+std::chrono::milliseconds requestTimeout() { return g_timeout; }
+
+void setRequestTimeout(std::chrono::milliseconds timeout)
+{
+    g_timeout = timeout;
+    networkManager().setTransferTimeout(int(timeout.count()));
+}
+
+QJsonValue decodeAnswer(const QByteArray& bytes, const QByteArray& contentType)
+{
+    const QByteArray type = contentType.toLower();
+    if (type.contains("json")) {
+        if (bytes.trimmed().isEmpty())
+            return QJsonValue();
+        QJsonParseError error;
+        // Wrapped so that a bare scalar answer ("true", "12") decodes as well.
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]", &error);
+        if (error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1)
+            return doc.array().first();
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QCoro::Task<HttpResult> sendRequest(HttpRequest request)
+{
+    HttpResult result;
+    QUrl url;
+    try {
+        url = buildUrl(request);
+    } catch (const InvalidAddress& e) {
+        RequestFailure failure;
+        failure.kind = Kind::unknown;
+        failure.message = i18n(QStringLiteral("net.failure.invalid_address"));
+        failure.error = QString::fromUtf8(e.what());
+        failure.uri = request.absoluteUrl.isEmpty() ? request.base + request.path : request.absoluteUrl.toString();
+        failure.sent = false;
+        fetchDioException(failure);
+        result.failure = std::move(failure);
+        co_return result;
+    }
+
+    QNetworkRequest netRequest(url);
+    netRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
+    netRequest.setTransferTimeout(int(g_timeout.count()));
+    for (const auto& [name, value] : request.headers)
+        netRequest.setRawHeader(name, value);
+
+    QByteArray payload;
+    const bool hasBody = !request.body.isNull() && !request.body.isUndefined();
+    if (hasBody) {
+        netRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        payload = jsonBytes(request.body);
+    }
+
+    QNetworkAccessManager& manager = networkManager();
+    QNetworkReply* reply = nullptr;
+    if (request.method == "GET")
+        reply = manager.get(netRequest);
+    else if (request.method == "POST")
+        reply = manager.post(netRequest, payload);
+    else
+        reply = manager.sendCustomRequest(netRequest, request.method, payload);
+
+    auto requestSent = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [requestSent] { *requestSent = true; });
+
+    co_await reply;
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // An aborted reply (timed out) is closed and has nothing to read.
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    reply->deleteLater();
+
+    if (status.isValid()) {
+        const int code = status.toInt();
+        result.statusCode = code;
+        if (code >= 200 && code <= 299) {
+            // A document asked for as bytes is not worth decoding as text.
+            if (request.responseType == ResponseType::Bytes)
+                result.bytes = bytes;
+            else
+                result.data = decodeAnswer(bytes, contentType);
+            co_return result;
+        }
+        result.data = decodeAnswer(bytes, contentType);
+        RequestFailure failure;
+        failure.statusCode = code;
+        failure.kind = Kind::badResponse;
+        failure.message = describe(failure.kind, code);
+        failure.error = kNull;
+        failure.uri = url.toString(QUrl::FullyEncoded);
+        failure.body = result.data;
+        failure.hasAnswer = true;
+        fetchDioException(failure);
+        result.failure = std::move(failure);
+        co_return result;
+    }
+
+    RequestFailure failure;
+    failure.kind = error == QNetworkReply::NoError ? Kind::unknown : kindOf(error, *requestSent);
+    failure.message = describe(failure.kind, std::nullopt);
+    failure.error = errorText.isEmpty() ? kNull : scrubAddress(errorText, url);
+    failure.uri = url.toString(QUrl::FullyEncoded);
+    fetchDioException(failure);
+    result.failure = std::move(failure);
+    co_return result;
+}
+
+void fetchDioException(const RequestFailure& failure)
+{
+    const auto orNull = [](const QString& text) { return text.isEmpty() ? kNull : text; };
+    // parseMetadata strips secret query values from the address before it is stored.
+    pushLog(QStringLiteral("POS: Dio Request Error"),
+            QJsonObject{
+                {QStringLiteral("status_code"), failure.statusCode ? QString::number(*failure.statusCode) : kNull},
+                {QStringLiteral("message"), orNull(failure.message)},
+                {QStringLiteral("error"), orNull(failure.error)},
+                {QStringLiteral("request_options_uri"), failure.uri},
+                {QStringLiteral("type"), failure.kind},
+            });
+
+    QString detail;
+    if (failure.hasAnswer)
+        detail = jsonToText(getIn(failure.body, u"error", failure.message));
+    else if (!failure.sent)
+        detail = failure.message;
+    else
+        detail = QStringLiteral("Veuillez vérifier votre connexion internet");
+    alertBanner(i18n(QStringLiteral("general.error_occurred")) + u' ' + detail, BannerColors::red);
+}
+
+QString headerText(const QJsonValue& value)
+{
+    if (value.isNull() || value.isUndefined())
+        return kNull;
+    return jsonToText(value);
+}
+
+RequestError toRequestError(const RequestFailure& failure)
+{
+    return RequestError(failure.statusCode, failure.message, failure.body, failure.kind);
+}

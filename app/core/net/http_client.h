@@ -1,0 +1,86 @@
+#pragma once
+// The base both server clients stand on: the one long-lived network manager, the request timeout,
+// sending one request and the single report of a failed request (one log entry, one red banner).
+
+#include "core/net/request_error.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+
+// The one manager every request of the app goes through (made on first use, on the UI thread).
+QNetworkAccessManager& networkManager();
+
+// A request fails once it has made no progress for this long (connecting, sending or waiting for
+// the answer): a server that never answers must not freeze the splash or a payment.
+inline constexpr std::chrono::milliseconds kDefaultRequestTimeout{30000};
+std::chrono::milliseconds requestTimeout();
+void setRequestTimeout(std::chrono::milliseconds timeout);
+
+enum class ResponseType { Json, Bytes };
+
+using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    // Either a base address with an encoded path (see apiPath) and query, or an absolute address.
+    QString base;
+    QString path;
+    QJsonObject query;
+    QUrl absoluteUrl;
+    HeaderList headers;
+    // Sent as JSON when set (a null value sends no body).
+    QJsonValue body;
+    ResponseType responseType = ResponseType::Json;
+};
+
+// What a failed request leaves behind: the fields of its log entry, the answer when one came.
+struct RequestFailure
+{
+    std::optional<int> statusCode;
+    QString kind;    // "bad response", "connection error", "receive timeout", ...
+    QString message; // the failure's description (shown when the answer carries no "error")
+    QString error;   // the network layer's own text, "null" when there is none
+    QString uri;     // the full address (secrets are stripped when it is logged)
+    QJsonValue body; // the decoded answer body; null without an answer
+    bool hasAnswer = false;
+    bool sent = true; // false when the request never left the app (an address that cannot be sent)
+};
+
+struct HttpResult
+{
+    QJsonValue data; // decoded body: JSON for a JSON content type, the text otherwise
+    QByteArray bytes;
+    std::optional<int> statusCode;
+    std::optional<RequestFailure> failure;
+
+    bool ok() const { return !failure.has_value(); }
+};
+
+// Sends one request and waits for its end. A failure is reported once (fetchDioException) before
+// it is returned; nothing is thrown.
+QCoro::Task<HttpResult> sendRequest(HttpRequest request);
+
+// The report of a failed request: the "POS: Dio Request Error" log entry, then one red banner.
+void fetchDioException(const RequestFailure& failure);
+
+RequestError toRequestError(const RequestFailure& failure);
+
+// The text a header takes of a box value: "null" when there is none, as the server expects from
+// a device that has not logged in ("JWT null").
+QString headerText(const QJsonValue& value);
+
+// A JSON answer body decoded; any other content kept as text.
+QJsonValue decodeAnswer(const QByteArray& bytes, const QByteArray& contentType);

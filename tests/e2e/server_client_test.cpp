@@ -1,0 +1,309 @@
+#include "core/log.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "core/net/device_client.h"
+#include "core/store/hive_helper.h"
+#include "support/backend_process.h"
+#include "support/test_env.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+// QCoro::waitFor of this QCoro version never returns when the task throws: the exception is caught
+// here and thrown again on the test's side.
+template <typename T>
+T awaitTask(QCoro::Task<T> task)
+{
+    std::exception_ptr error;
+    auto run = [](QCoro::Task<T> inner, std::exception_ptr& failure) -> QCoro::Task<std::optional<T>> {
+        try {
+            co_return co_await inner;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        co_return std::nullopt;
+    };
+    std::optional<T> result = QCoro::waitFor(run(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
+const QString kApiKey = QString::fromLatin1(BackendProcess::kVirtualApiKey);
+const QString kConnection = QStringLiteral("Veuillez vérifier votre connexion internet");
+
+// The app's base of a provisioned desktop pointed at `baseUrl`.
+void provision(const QString& baseUrl)
+{
+    configBox().put(QStringLiteral("BASE_URL"), baseUrl);
+    configBox().put(QStringLiteral("API_KEY"), kApiKey);
+    configBox().put(QStringLiteral("SN"), kSerial);
+    configBox().put(QStringLiteral("version"), QStringLiteral("1.2.3"));
+    baseApi().resetForTests();
+}
+
+QList<QJsonObject> entriesWithMessage(const QString& message)
+{
+    QList<QJsonObject> found;
+    for (const QJsonValue& entry : logBox().values()) {
+        if (entry[QStringLiteral("message")].toString() == message)
+            found.append(entry.toObject());
+    }
+    return found;
+}
+
+class ServerClientTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (BackendProcess::missing())
+            return;
+        backend = new BackendProcess();
+        if (!backend->start()) {
+            delete backend;
+            backend = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (auto why = BackendProcess::missing())
+            GTEST_SKIP() << why->toStdString();
+        ASSERT_NE(backend, nullptr) << "the demo back-end did not start";
+        backend->postJson(QStringLiteral("/__test/reset"), QJsonObject());
+        provision(backend->baseUrl());
+    }
+    void TearDown() override { setRequestTimeout(kDefaultRequestTimeout); }
+
+    // The requests the back-end received to `path` (under /api/v2), oldest first.
+    QJsonArray journal(const QString& path) const
+    {
+        QJsonArray found;
+        for (const QJsonValue& request : backend->getJson(QStringLiteral("/__test/journal")).toArray()) {
+            if (request[QStringLiteral("path")].toString() == QStringLiteral("/api/v2") + path)
+                found.append(request);
+        }
+        return found;
+    }
+    void failNext(const QJsonObject& rule) { backend->postJson(QStringLiteral("/__test/fail"), rule); }
+
+    static BackendProcess* backend;
+    TempStore store;
+    RecordingUiServices ui;
+};
+
+BackendProcess* ServerClientTest::backend = nullptr;
+
+} // namespace
+
+TEST_F(ServerClientTest, UserClientHeadersBeforeAndAfterLogin)
+{
+    const auto answer = QCoro::waitFor(baseApi().post(
+        QStringLiteral("/auth/token-pos"),
+        QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")}, {QStringLiteral("code"), QStringLiteral("123456")}}));
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ((*answer)[QStringLiteral("success")], QJsonValue(true));
+    const QString token = (*answer)[QStringLiteral("token")].toString();
+
+    const QJsonArray logins = journal(QStringLiteral("/auth/token-pos"));
+    ASSERT_EQ(logins.size(), 1);
+    const QJsonValue headers = logins[0][QStringLiteral("headers")];
+    EXPECT_EQ(headers[QStringLiteral("authorization")].toString(), QStringLiteral("JWT null"));
+    EXPECT_EQ(headers[QStringLiteral("x-auth-type")].toString(), QStringLiteral("jwt"));
+    EXPECT_EQ(headers[QStringLiteral("user-agent")].toString(), QStringLiteral("RAZ8I/1.2.3 (VIRTUALDEVICE)"));
+    EXPECT_TRUE(headers[QStringLiteral("content-type")].toString().startsWith(QStringLiteral("application/json")));
+
+    // The token written after the login is carried by the very next request.
+    accountBox().put(QStringLiteral("token"), token);
+    const auto me = QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me")));
+    ASSERT_TRUE(me.has_value());
+    EXPECT_EQ((*me)[QStringLiteral("user")][QStringLiteral("_id")].toString(), QStringLiteral("acc_claire"));
+    const QJsonArray mes = journal(QStringLiteral("/auth/me"));
+    ASSERT_EQ(mes.size(), 1);
+    EXPECT_EQ(mes[0][QStringLiteral("headers")][QStringLiteral("authorization")].toString(), QStringLiteral("JWT ") + token);
+    EXPECT_TRUE(ui.banners.isEmpty());
+    EXPECT_TRUE(logBox().isEmpty());
+}
+
+TEST_F(ServerClientTest, DeviceClientHeaders)
+{
+    const QJsonValue answer = awaitTask(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
+    EXPECT_EQ(answer[QStringLiteral("device")][QStringLiteral("reference")].toString(), kSerial);
+
+    const QJsonArray requests = journal(QStringLiteral("/devices/VIRTUALDEVICE"));
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonObject headers = requests[0][QStringLiteral("headers")].toObject();
+    EXPECT_EQ(headers[QStringLiteral("authorization")].toString(), QStringLiteral("Bearer ") + kApiKey);
+    EXPECT_EQ(headers[QStringLiteral("user-agent")].toString(), QStringLiteral("RAZ8I/init (VIRTUALDEVICE)"));
+    EXPECT_FALSE(headers.contains(QStringLiteral("x-auth-type")));
+}
+
+TEST_F(ServerClientTest, QueryTextReachesTheServerAsOneValue)
+{
+    accountBox().put(QStringLiteral("token"), QStringLiteral("not-a-token"));
+    const QString hostile = QStringLiteral("VIRTUAL DEVICE+&serial_number=X#y");
+    QCoro::waitFor(baseApi().get(QStringLiteral("/pos/products/stock"), QJsonObject{{QStringLiteral("serial_number"), hostile}}));
+    const QJsonArray requests = journal(QStringLiteral("/pos/products/stock"));
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonObject query = requests[0][QStringLiteral("query")].toObject();
+    EXPECT_EQ(query.keys(), QStringList{QStringLiteral("serial_number")});
+    EXPECT_EQ(query[QStringLiteral("serial_number")].toString(), hostile);
+}
+
+TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
+{
+    const QString path = QStringLiteral("/coupons/add");
+    const QJsonObject rule{{QStringLiteral("method"), QStringLiteral("POST")},
+                           {QStringLiteral("path"), QStringLiteral("/api/v2/coupons/add")},
+                           {QStringLiteral("status"), 400},
+                           {QStringLiteral("body"), QJsonObject{{QStringLiteral("error"), QStringLiteral("Montant invalide")}}}};
+
+    // The same single report from both clients; the user client gives nothing, the device client raises.
+    failNext(rule);
+    EXPECT_FALSE(QCoro::waitFor(baseApi().post(path, QJsonObject{{QStringLiteral("amount_off"), 5}})).has_value());
+    failNext(rule);
+    std::optional<RequestError> raised;
+    try {
+        awaitTask(getDioDevice().post(path, QJsonObject()));
+    } catch (const RequestError& e) {
+        raised = e;
+    }
+    ASSERT_TRUE(raised.has_value());
+    EXPECT_EQ(raised->statusCode, std::optional<int>(400));
+    EXPECT_EQ(raised->body[QStringLiteral("error")].toString(), QStringLiteral("Montant invalide"));
+
+    ASSERT_EQ(logBox().size(), 2);
+    ASSERT_EQ(ui.banners.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonValue entry = logBox().values()[i];
+        EXPECT_EQ(entry[QStringLiteral("message")].toString(), QStringLiteral("POS: Dio Request Error"));
+        const QJsonObject metadata = entry[QStringLiteral("metadata")].toObject();
+        EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("400"));
+        EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("bad response"));
+        EXPECT_EQ(metadata[QStringLiteral("request_options_uri")].toString(), backend->baseUrl() + QStringLiteral("/api/v2/coupons/add"));
+        EXPECT_EQ(metadata.keys(), (QStringList{"error", "message", "request_options_uri", "status_code", "type"}));
+        EXPECT_EQ(ui.banners[i].text, QStringLiteral("An error occurred Montant invalide"));
+        EXPECT_EQ(ui.banners[i].color, BannerColors::red);
+    }
+}
+
+TEST_F(ServerClientTest, HtmlErrorPageShowsTheFailureDescription)
+{
+    failNext(QJsonObject{{QStringLiteral("path"), QStringLiteral("/api/v2/auth/me")},
+                         {QStringLiteral("status"), 500},
+                         {QStringLiteral("body"), QStringLiteral("<html><body>Internal error</body></html>")},
+                         {QStringLiteral("contentType"), QStringLiteral("text/html")}});
+    EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me"))).has_value());
+
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred The server answered with status 500."));
+    const auto failures = entriesWithMessage(QStringLiteral("POS: Dio Request Error"));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0][QStringLiteral("metadata")][QStringLiteral("status_code")].toString(), QStringLiteral("500"));
+    // Reading "error" from a text body is itself logged, after the failure.
+    const auto getInErrors = entriesWithMessage(QStringLiteral("POS: getIn error"));
+    ASSERT_EQ(getInErrors.size(), 1);
+    EXPECT_TRUE(getInErrors[0][QStringLiteral("metadata")][QStringLiteral("data")].toString().contains(QStringLiteral("Internal error")));
+    EXPECT_EQ(logBox().size(), 2);
+}
+
+TEST_F(ServerClientTest, ServerDownIsReportedOnceByEitherClient)
+{
+    BackendProcess stopped;
+    ASSERT_TRUE(stopped.start());
+    provision(stopped.baseUrl());
+    stopped.stop();
+
+    EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me"))).has_value());
+    bool raised = false;
+    try {
+        awaitTask(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
+    } catch (const RequestError& e) {
+        raised = true;
+        EXPECT_FALSE(e.statusCode.has_value());
+        EXPECT_EQ(e.kind, QStringLiteral("connection error"));
+    }
+    EXPECT_TRUE(raised);
+
+    ASSERT_EQ(ui.banners.size(), 2);
+    ASSERT_EQ(logBox().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ui.banners[i].text, QStringLiteral("An error occurred ") + kConnection);
+        const QJsonValue metadata = logBox().values()[i][QStringLiteral("metadata")];
+        EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("null"));
+        EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("connection error"));
+        EXPECT_NE(metadata[QStringLiteral("error")].toString(), QStringLiteral("null"));
+    }
+}
+
+TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
+{
+    setRequestTimeout(std::chrono::milliseconds(300));
+    backend->postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 5000}});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/ping"))).has_value());
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_THROW(awaitTask(getDioDevice().get(QStringLiteral("/ping"))), RequestError);
+    backend->postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 0}});
+
+    ASSERT_EQ(ui.banners.size(), 2);
+    EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred ") + kConnection);
+    ASSERT_EQ(logBox().size(), 2);
+    const QJsonValue metadata = logBox().values()[0][QStringLiteral("metadata")];
+    EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("null"));
+    EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("receive timeout"));
+}
+
+TEST_F(ServerClientTest, SecretQueryValuesNeverReachTheLog)
+{
+    EXPECT_THROW(awaitTask(getDioDevice().get(QStringLiteral("/no/such/route"),
+                                                   QJsonObject{{QStringLiteral("token"), QStringLiteral("s3cr3t-token")},
+                                                               {QStringLiteral("api_key"), QStringLiteral("s3cr3t-key")},
+                                                               {QStringLiteral("page"), QStringLiteral("2")}})),
+                 RequestError);
+    ASSERT_EQ(logBox().size(), 1);
+    const QByteArray stored = QJsonDocument(logBox().values()[0].toObject()).toJson();
+    EXPECT_FALSE(stored.contains("s3cr3t")) << stored.constData();
+    EXPECT_TRUE(stored.contains("page=2")) << stored.constData();
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_FALSE(ui.banners[0].text.contains(QStringLiteral("s3cr3t")));
+}
+
+TEST_F(ServerClientTest, BytesThenJson)
+{
+    accountBox().put(QStringLiteral("token"), QStringLiteral("not-a-token"));
+    const auto bytes = QCoro::waitFor(baseApi().postBytes(
+        QStringLiteral("/auth/token-pos"),
+        QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")}, {QStringLiteral("code"), QStringLiteral("123456")}}));
+    ASSERT_TRUE(bytes.has_value());
+    const QJsonDocument login = QJsonDocument::fromJson(*bytes);
+    ASSERT_TRUE(login.isObject()) << bytes->constData();
+
+    // Asking one request for bytes leaves the next one decoded.
+    accountBox().put(QStringLiteral("token"), login[QStringLiteral("token")].toString());
+    const auto me = QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me")));
+    ASSERT_TRUE(me.has_value());
+    EXPECT_TRUE(me->isObject());
+}
+
+TEST_F(ServerClientTest, ImageBytesCarryNoDeviceKey)
+{
+    const QByteArray image = awaitTask(getDioDevice().getBytes(backend->baseUrl() + QStringLiteral("/brackwell/image/upload/w_150/abc.webp")));
+    EXPECT_TRUE(image.startsWith("\x89PNG"));
+    const QJsonArray requests = backend->getJson(QStringLiteral("/__test/journal")).toArray();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_FALSE(requests[0][QStringLiteral("headers")].toObject().contains(QStringLiteral("authorization")));
+}
