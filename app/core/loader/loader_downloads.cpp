@@ -1,0 +1,412 @@
+// The organisation's downloads of the start-up, in their order, and the list reloads of the settings.
+#include "core/loader/device_metadata.h"
+#include "core/loader/loader_helper.h"
+#include "core/loader/loader_images.h"
+#include "core/loader/settings_rules.h"
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/helpers.h"
+#include "core/log.h"
+#include "core/net/api_path.h"
+#include "core/net/device_client.h"
+#include "core/platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+
+namespace {
+
+void fireStep(const char* key) { eventBus().fire(SplashScreenStep{QString::fromLatin1(key)}); }
+
+QString serialNumber() { return configBox().get(QStringLiteral("SN")).toString(); }
+
+// Braced lists are built outside the coroutines: GCC 12 miscompiles an initializer list in a coroutine
+// body ("array used as initializer").
+QJsonObject oneQuery(const QString& key, const QString& value) { return QJsonObject{{key, value}}; }
+
+QJsonObject serialQuery() { return oneQuery(QStringLiteral("serial_number"), serialNumber()); }
+
+QString devicePath(const QString& sn) { return apiPath({QStringLiteral("devices"), sn}); }
+
+QString storageLocationPath(const QString& sn)
+{
+    return apiPath({QStringLiteral("pos"), QStringLiteral("payment-storage"), QStringLiteral("location"), sn});
+}
+
+// Writes `value` under `key`, or removes the key when there is nothing to keep.
+void putOrRemove(Box& box, const QString& key, const QJsonValue& value)
+{
+    if (value.isNull() || value.isUndefined())
+        box.remove(key);
+    else
+        box.put(key, value);
+}
+
+// The answer's `key` as the path reader gives it: an absent key or an empty text is the empty text.
+QJsonValue field(const QJsonValue& answer, const QString& key) { return getIn(answer, QStringList{key}); }
+
+// The answer's `key` when it is a list, otherwise an empty list.
+QJsonArray listOrEmpty(const QJsonValue& answer, const QString& key)
+{
+    return getIn(answer, QStringList{key}, QJsonArray()).toArray();
+}
+
+bool useGridIcons() { return configBox().get(QStringLiteral("posUseGridIcon")).toBool(false); }
+
+// Adds the icons to a list when the settings ask for them; anything but a list is kept as it came.
+// Parameters by value: a coroutine keeps its arguments across suspensions.
+QCoro::Task<QJsonValue> withIcons(QJsonValue list, QString folderName)
+{
+    if (!useGridIcons() || !list.isArray())
+        co_return list;
+    const QString folder = QDir(externalStorageFolder()).filePath(folderName);
+    co_return QJsonValue(co_await loaderimages::addIcons(list.toArray(), folder));
+}
+
+bool keepProduct(const QJsonValue& product)
+{
+    const QJsonArray prices = getIn(product, u"prices", QJsonArray()).toArray();
+    if (!prices.isEmpty())
+        return true;
+    if (getInString(product, u"type") == u"package" && !getIn(product, u"items", QJsonArray()).toArray().isEmpty())
+        return true;
+    return getIn(product, u"use_dynamic_price", false).toBool(false);
+}
+
+// Writes an image of the image service to `path`. The customer display's images and the ticket logo
+// are cosmetic: a failed one is reported and skipped rather than stopping the whole start-up.
+QCoro::Task<void> downloadImageFile(QString transformation, QString identifier, QString extension, QString path)
+{
+    const std::optional<QString> url = loaderimages::imageUrl(transformation, identifier, extension);
+    if (!url) {
+        pushLog(QStringLiteral("POS: image skipped"), QJsonObject{{QStringLiteral("image"), identifier}});
+        co_return;
+    }
+    const std::optional<QByteArray> bytes = co_await loaderimages::fetchImage(*url);
+    if (!bytes)
+        co_return; // reported by the client
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
+        pushLog(QStringLiteral("POS: image not written"), QJsonObject{{QStringLiteral("path"), path}});
+}
+
+} // namespace
+
+QCoro::Task<void> LoaderHelper::loadConfig(DeviceClient& client)
+{
+    co_await loadOrganizationInfos(client);
+    co_await loadOrganizationCustomization(client);
+    co_await loadResources(client);
+    co_await loadStorageLocation(client);
+    co_await loadStorageLocations(client);
+    co_await loadDevices(client);
+    co_await loadProducts(client);
+    co_await loadPremises(client);
+    co_await loadRooms(client);
+    co_await loadAccounts(client);
+    co_await loadMembers(client);
+    co_await loadPaymentModes(client);
+    co_await loadCustomerCategories(client);
+    co_await loadProductCategories(client);
+    co_await loadPriceCategories(client);
+    co_await loadAttributes(client);
+    co_await loadAttributeValues(client);
+    co_await loadTags(client);
+    co_await loadFloorPlans(client);
+    co_await loadTemplates(client);
+    co_await loadGridLayouts(client);
+    co_await loadCoupons(client);
+    co_await loadSecondScreenImages();
+    co_await loadSecondScreenVideo(client);
+    co_await loadTicketCustomizations();
+    try {
+        co_await saveMetadata(client);
+    } catch (const std::exception&) {
+        // The report is informative only; its failure was already reported by the client.
+    }
+}
+
+QCoro::Task<void> LoaderHelper::loadOrganizationInfos(DeviceClient& client)
+{
+    fireStep("organization_infos");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/infos"));
+    Box& config = configBox();
+    QJsonValue organization = field(answer, QStringLiteral("organization"));
+    if (organization.isObject()) {
+        QJsonObject map = organization.toObject();
+        map.remove(QStringLiteral("_i18n"));
+        organization = map;
+    }
+    config.put(QStringLiteral("organization"), organization);
+    config.put(QStringLiteral("paymentProviders"), field(answer, QStringLiteral("paymentProviders")));
+    config.put(QStringLiteral("organizationConfig"), field(answer, QStringLiteral("config")));
+}
+
+QCoro::Task<void> LoaderHelper::loadOrganizationCustomization(DeviceClient& client)
+{
+    fireStep("organization_customizations");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/customization"),
+                                                  oneQuery(QStringLiteral("fields"), organisationSettingKeys().join(u',')));
+    writeSettings(configBox(), answer.toObject());
+}
+
+QCoro::Task<void> LoaderHelper::loadResources(DeviceClient& client)
+{
+    fireStep("resources");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/resources/listing"));
+    configBox().put(QStringLiteral("resources"), field(answer, QStringLiteral("resources")));
+}
+
+QCoro::Task<void> LoaderHelper::loadStorageLocation(DeviceClient& client)
+{
+    fireStep("storage_location");
+    const QJsonValue answer = co_await client.get(storageLocationPath(serialNumber()));
+    configBox().put(QStringLiteral("paymentStorageLocation"), field(answer, QStringLiteral("paymentStorageLocation")));
+}
+
+QCoro::Task<void> LoaderHelper::loadStorageLocations(DeviceClient& client)
+{
+    fireStep("storage_locations");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/payment-storage/locations"));
+    putOrRemove(configBox(), QStringLiteral("paymentStorageLocations"),
+                getIn(answer, u"paymentStorageLocations", QJsonValue()));
+}
+
+QCoro::Task<QJsonArray> LoaderHelper::loadDevices(DeviceClient& client)
+{
+    fireStep("devices");
+    const QString sn = serialNumber();
+    const QJsonValue listing = co_await client.get(QStringLiteral("/devices/listing"));
+    const QJsonValue devices = getIn(listing, u"devices", QJsonValue());
+    QJsonArray kept;
+    for (const QJsonValue& device : devices.toArray()) {
+        if (getInString(device, u"type") == u"pos" && getInString(device, u"reference") != sn)
+            kept.append(device);
+    }
+    Box& box = devicesBox();
+    putOrRemove(box, QStringLiteral("list"), devices.isArray() ? QJsonValue(kept) : QJsonValue());
+
+    const QJsonValue answer = co_await client.get(devicePath(sn));
+    const QJsonValue device = getIn(answer, u"device", QJsonValue());
+    // Written after the organisation's settings, so the device's own value wins for the same key.
+    if (getIn(device, u"override_customization", false).toBool(false))
+        writeSettings(configBox(), getIn(device, u"customization", QJsonObject()).toObject());
+    putOrRemove(box, QStringLiteral("current_device"), device);
+    box.put(QStringLiteral("device_premises"), getIn(device, u"premises", QJsonArray()));
+    box.put(QStringLiteral("device_members"), getIn(device, u"members", QJsonArray()));
+    co_return kept;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadProducts(DeviceClient& client)
+{
+    fireStep("products");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/products/listing"), serialQuery());
+    QJsonValue products = getIn(answer, u"products", QJsonValue());
+    if (products.isArray()) {
+        QJsonArray kept;
+        for (const QJsonValue& product : products.toArray())
+            if (keepProduct(product))
+                kept.append(product);
+        products = kept;
+    }
+    products = co_await withIcons(products, QStringLiteral("products"));
+    putOrRemove(productsBox(), QStringLiteral("list"), products);
+    co_return products;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadPremises(DeviceClient& client)
+{
+    fireStep("premises");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/premises/listing"));
+    const QJsonValue list = field(answer, QStringLiteral("premises"));
+    premisesBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
+{
+    fireStep("rooms");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/rooms/listing"), serialQuery());
+    const QJsonValue list = co_await withIcons(field(answer, QStringLiteral("rooms")), QStringLiteral("rooms"));
+    roomsBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadAccounts(DeviceClient& client)
+{
+    fireStep("accounts");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/accounts/listing"));
+    const QJsonValue list = field(answer, QStringLiteral("accounts"));
+    configBox().put(QStringLiteral("accounts"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadMembers(DeviceClient& client)
+{
+    fireStep("members");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/members"));
+    const QJsonValue list = field(answer, QStringLiteral("members"));
+    configBox().put(QStringLiteral("members"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadPaymentModes(DeviceClient& client)
+{
+    fireStep("payment_modes");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/payment-modes/listing"));
+    const QJsonValue list = field(answer, QStringLiteral("paymentModes"));
+    paymentModesBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadCustomerCategories(DeviceClient& client)
+{
+    fireStep("customer_categories");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/customer-categories"));
+    const QJsonValue list = field(answer, QStringLiteral("customerCategories"));
+    customerCategoriesBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadProductCategories(DeviceClient& client)
+{
+    fireStep("product_categories");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/product-categories/listing"), serialQuery());
+    const QJsonValue list =
+        co_await withIcons(field(answer, QStringLiteral("productCategories")), QStringLiteral("productCategories"));
+    productCategoriesBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadPriceCategories(DeviceClient& client)
+{
+    fireStep("price_categories");
+    QJsonObject query = serialQuery();
+    query.insert(QStringLiteral("type"), QStringLiteral("voucher"));
+    const QJsonValue answer = co_await client.get(QStringLiteral("/price-categories/listing"), query);
+    const QJsonValue list = field(answer, QStringLiteral("priceCategories"));
+    priceCategoriesBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonArray> LoaderHelper::loadAttributes(DeviceClient& client)
+{
+    fireStep("attributes");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/attributes/listing"));
+    QJsonArray kept;
+    for (const QJsonValue& attribute : listOrEmpty(answer, QStringLiteral("attributes"))) {
+        const QString display = getInString(attribute, u"display");
+        if (display == u"select" || display == u"radio" || display == u"text")
+            kept.append(attribute);
+    }
+    attributesBox().put(QStringLiteral("list"), kept);
+    co_return kept;
+}
+
+QCoro::Task<QJsonArray> LoaderHelper::loadAttributeValues(DeviceClient& client)
+{
+    fireStep("attribute_values");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/attributes/values"));
+    const QJsonArray list = listOrEmpty(answer, QStringLiteral("attributeValues"));
+    attributeValuesBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonArray> LoaderHelper::loadTags(DeviceClient& client)
+{
+    fireStep("tags");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/tags/listing"));
+    const QJsonArray list = listOrEmpty(answer, QStringLiteral("tags"));
+    tagsBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonArray> LoaderHelper::loadFloorPlans(DeviceClient& client)
+{
+    fireStep("floor_plans");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/floor-plans/listing"));
+    const QJsonArray list = listOrEmpty(answer, QStringLiteral("floorPlans"));
+    floorPlansBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonArray> LoaderHelper::loadTemplates(DeviceClient& client)
+{
+    fireStep("templates");
+    const QJsonValue answer =
+        co_await client.get(QStringLiteral("/templates/listing"), oneQuery(QStringLiteral("type"), QStringLiteral("booking")));
+    const QJsonArray list = listOrEmpty(answer, QStringLiteral("templates"));
+    templatesBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonArray> LoaderHelper::loadGridLayouts(DeviceClient& client)
+{
+    fireStep("grid_layouts");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/grid-layouts/listing"), serialQuery());
+    const QJsonArray list = listOrEmpty(answer, QStringLiteral("gridLayouts"));
+    gridLayoutsBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<QJsonValue> LoaderHelper::loadCoupons(DeviceClient& client)
+{
+    fireStep("coupons");
+    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/coupons/listing"));
+    const QJsonValue list = field(answer, QStringLiteral("coupons"));
+    couponsBox().put(QStringLiteral("list"), list);
+    co_return list;
+}
+
+QCoro::Task<void> LoaderHelper::loadSecondScreenImages()
+{
+    fireStep("second_screen_images");
+    if (platform().isDesktop())
+        co_return;
+    Box& config = configBox();
+    const QJsonValue fixed = config.get(QStringLiteral("posFixedImage"));
+    const QJsonValue carousel = config.get(QStringLiteral("posCarouselImage"));
+    const QDir storage(externalStorageFolder());
+    const QString fixedFolder = storage.filePath(QStringLiteral("fixed_image"));
+    const QString carouselFolder = storage.filePath(QStringLiteral("carousel_image"));
+    loaderimages::recreateFolder(fixedFolder);
+    loaderimages::recreateFolder(carouselFolder);
+    const QString transformation = QStringLiteral("w_1280,h_720,c_fill");
+    if (fixed.isString() && !fixed.toString().isEmpty()) {
+        co_await downloadImageFile(transformation, fixed.toString(), QStringLiteral(".webp"),
+                                   QDir(fixedFolder).filePath(QStringLiteral("fixed_image.webp")));
+    }
+    for (const QJsonValue& identifier : carousel.toArray()) {
+        const QString id = identifier.toString();
+        if (id.isEmpty())
+            continue;
+        const QString name = QStringLiteral("carousel_image_") + loaderimages::safeFileStem(id) + QStringLiteral(".webp");
+        co_await downloadImageFile(transformation, id, QStringLiteral(".webp"), QDir(carouselFolder).filePath(name));
+    }
+}
+
+QCoro::Task<void> LoaderHelper::loadSecondScreenVideo(DeviceClient& client)
+{
+    fireStep("second_screen_video");
+    if (platform().isDesktop())
+        co_return;
+    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/customization"),
+                                                  oneQuery(QStringLiteral("fields"), QStringLiteral("posVideoUrl")));
+    putOrRemove(configBox(), QStringLiteral("pos_video_url"), getIn(answer, u"posVideoUrl", QJsonValue()));
+}
+
+QCoro::Task<void> LoaderHelper::loadTicketCustomizations()
+{
+    fireStep("ticket_customizations");
+    if (platform().isDesktop())
+        co_return;
+    const QJsonValue image = configBox().get(QStringLiteral("posTicketImage"));
+    if (!image.isString() || image.toString().isEmpty())
+        co_return;
+    const QString folder = QDir(externalStorageFolder()).filePath(QStringLiteral("organization_icon"));
+    loaderimages::recreateFolder(folder);
+    co_await downloadImageFile(QStringLiteral("w_426,h_240,c_pad,b_rgb:ffffff"), image.toString(), QStringLiteral(".jpg"),
+                               QDir(folder).filePath(QStringLiteral("icon.jpg")));
+}

@@ -1,0 +1,155 @@
+#include "ui/shell/splash_page.h"
+
+#include "core/config/deployment_settings.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/loader/device_metadata.h"
+#include "core/loader/loader_helper.h"
+#include "core/loader/splash_screen.h"
+#include "core/net/request_error.h"
+#include "core/platform.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "ui/common/icon_font_awesome.h"
+#include "ui/common/layout.h"
+#include "ui/shell/splash_ring.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+// The free icon font has no crossed-out signal glyph; its unplugged-plug glyph says the same.
+constexpr char32_t kNetworkErrorIcon = 0xE560;
+constexpr Argb kNetworkErrorRed = 0xFFEF4444;
+
+QLabel* plainLabel(const QString& objectName, int pixelSize, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    if (pixelSize > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+    }
+    return label;
+}
+
+// The routine after the first frame. It holds the page weakly: the loading goes on to its end even
+// when the page is gone, but only a page still shown hands over or shows an error.
+QCoro::Task<void> runSplash(QPointer<SplashScreenLoader> page)
+{
+    if (!platform().isDesktop()) {
+        const QString ping = co_await testPing(DeploymentSettings::current().pingUrl, 1);
+        if (!page)
+            co_return;
+        if (ping == u"error") {
+            page->showNetworkError();
+            co_return;
+        }
+    }
+
+    QString failure;
+    try {
+        const SplashScreen::LoadResult result = co_await SplashScreen::loadData();
+        if (result != SplashScreen::LoadResult::Done || !page)
+            co_return;
+        uiServices().navigate(QStringLiteral("/nepting-login"));
+        co_return;
+    } catch (const StartupQuit&) {
+        co_return; // the application is ending
+    } catch (const RequestError& e) {
+        failure = e.message; // the client has shown the banner; the page keeps the step and the reason
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (page)
+        page->showFailure(failure);
+}
+
+} // namespace
+
+SplashScreenLoader::SplashScreenLoader(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("splashPage"));
+    m_step = SplashScreen::loaderStepKeys().first();
+
+    // Loading view.
+    auto* loading = new QWidget(this);
+    loading->setObjectName(QStringLiteral("splashLoading"));
+    m_caption = plainLabel(QStringLiteral("splashCaption"), 0, loading);
+    m_ring = new SplashRing(loading);
+    m_ring->setObjectName(QStringLiteral("splashRing"));
+    m_error = plainLabel(QStringLiteral("splashError"), 0, loading);
+    m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    m_error->hide();
+
+    // Network-error view.
+    auto* offline = new QWidget(this);
+    offline->setObjectName(QStringLiteral("splashNetworkError"));
+    auto* icon = new IconFontAwesome(kNetworkErrorIcon, kNetworkErrorRed, QStringLiteral("FontAwesomeLight"), 60, offline);
+    auto* offlineTitle = plainLabel(QStringLiteral("splashNetworkErrorTitle"), 34, offline);
+    offlineTitle->setText(i18n(QStringLiteral("splash_screen.network_error")));
+    auto* offlineHelper = plainLabel(QStringLiteral("splashNetworkErrorHelper"), 34, offline);
+    offlineHelper->setText(i18n(QStringLiteral("splash_screen.network_error_helper")));
+
+    m_views = new QStackedWidget(this);
+    m_views->addWidget(loading);
+    m_views->addWidget(offline);
+
+    // The texts take the full width (centred inside it) so that a long caption or error never wraps
+    // into the ring's narrow column.
+    loading->setLayout(ui::vbox({ui::stretch(), m_caption, ui::space(20), {m_ring, 0, Qt::AlignHCenter},
+                                 ui::space(20), m_error, ui::stretch()},
+                                {.margins = {24, 24, 24, 24}}));
+    offline->setLayout(ui::vbox({ui::stretch(), {icon, 0, Qt::AlignHCenter}, ui::space(50), offlineTitle,
+                                 ui::space(15), offlineHelper, ui::stretch()},
+                                {.margins = {24, 24, 24, 24}}));
+    setLayout(ui::vbox({m_views}));
+
+    eventBus().subscribe<SplashScreenStep>(this, [this](const SplashScreenStep& event) { onStep(event.step); });
+    render();
+    // After the first frame: the page is on screen before the loading starts.
+    QTimer::singleShot(0, this, &SplashScreenLoader::start);
+}
+
+void SplashScreenLoader::start() { fireAndForget(runSplash(QPointer<SplashScreenLoader>(this)), "splash loading"); }
+
+void SplashScreenLoader::onStep(const QString& key)
+{
+    const std::optional<double> progress = SplashScreen::stepProgress(key);
+    if (!progress)
+        return;
+    m_step = key;
+    m_progress = *progress;
+    render();
+}
+
+void SplashScreenLoader::showNetworkError()
+{
+    m_networkError = true;
+    render();
+}
+
+void SplashScreenLoader::showFailure(const QString& message)
+{
+    m_failure = message.isEmpty() ? i18n(QStringLiteral("general.error_occurred")) : message;
+    render();
+}
+
+void SplashScreenLoader::render()
+{
+    m_views->setCurrentIndex(m_networkError ? 1 : 0);
+    m_ring->setProgress(m_progress);
+    m_caption->setText(SplashScreen::stepCaption(m_step) + QStringLiteral(" ..."));
+    m_error->setVisible(!m_failure.isEmpty());
+    if (!m_failure.isEmpty()) {
+        m_error->setText(i18n(QStringLiteral("splash_screen.failed"), {{QStringLiteral("error"), m_failure}}) + u'\n'
+                         + i18n(QStringLiteral("splash_screen.restart")));
+    }
+}
