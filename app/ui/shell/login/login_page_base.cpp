@@ -1,0 +1,73 @@
+#include "ui/shell/login/login_page_base.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/shell/login/account_grid.h"
+#include "ui/shell/login/login_page_state.h"
+#include "ui/shell/theme.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+constexpr int kVersionInset = 10;
+} // namespace
+
+LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loginPage"));
+    m_state = new LoginPageState(this);
+    m_grid = new AccountGrid(m_state, gridColumns, this);
+
+    m_code = new QLabel(this);
+    m_code->setObjectName(QStringLiteral("codeDisplay"));
+    m_code->setTextFormat(Qt::PlainText);
+    m_code->setAlignment(Qt::AlignCenter);
+    m_code->setFont(AppTheme::font(codePixelSize, QFont::Light));
+    m_code->setStyleSheet(QStringLiteral("color: white;"));
+    // Keeps its height when empty, so the keypad does not jump at the first digit.
+    m_code->setMinimumHeight(QFontMetrics(m_code->font()).height());
+
+    NumericKeyboardOptions keys;
+    keys.padding = QMargins(32, 20, 32, 0);
+    m_keyboard = new NumericKeyboard(keys, this);
+
+    m_version = new QLabel(i18n(QStringLiteral("general.version"), {{QStringLiteral("version"), m_state->version()}}), this);
+    m_version->setObjectName(QStringLiteral("versionLabel"));
+    m_version->setTextFormat(Qt::PlainText);
+    m_version->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppColors::whiteOpacity75)));
+    m_version->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(m_keyboard, &NumericKeyboard::keyPressed, m_state, &LoginPageState::pressKey);
+    connect(m_keyboard, &NumericKeyboard::cleared, m_state, &LoginPageState::clear);
+    connect(m_state, &LoginPageState::changed, this, &LoginPageBase::refresh);
+    refresh();
+}
+
+QWidget* LoginPageBase::divider(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::css(TWColors::grey600)));
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    return line;
+}
+
+void LoginPageBase::refresh() { m_code->setText(parsePassword(m_state->code())); }
+
+void LoginPageBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeVersion();
+}
+
+void LoginPageBase::placeVersion()
+{
+    m_version->adjustSize();
+    m_version->move(width() - m_version->width() - kVersionInset, height() - m_version->height() - kVersionInset);
+    m_version->raise();
+}

@@ -1,0 +1,146 @@
+#include "ui/shell/update/update_available_page.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/routing/routes.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "ui/common/icon_font_awesome.h"
+#include "ui/common/layout.h"
+#include "ui/shell/app_icons.h"
+#include "ui/shell/theme.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+constexpr int kRingWidth = 6;
+} // namespace
+
+ProgressRing::ProgressRing(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("progressRing"));
+    setFixedSize(sizeHint());
+}
+
+void ProgressRing::setValue(double value)
+{
+    m_value = std::clamp(value, 0.0, 1.0);
+    update();
+}
+
+void ProgressRing::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth);
+    painter.setPen(QPen(AppTheme::color(TWColors::grey700), kRingWidth));
+    painter.drawEllipse(box);
+    QPen arc(AppTheme::color(AppColors::primary), kRingWidth);
+    arc.setCapStyle(Qt::RoundCap);
+    painter.setPen(arc);
+    // Qt counts sixteenths of a degree, counter-clockwise from three o'clock: start at twelve, go clockwise.
+    painter.drawArc(box, 90 * 16, -int(m_value * 360 * 16));
+}
+
+UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_installer(installerFile())
+{
+    setObjectName(QStringLiteral("updateAvailablePage"));
+
+    auto* icon = new IconFontAwesome(AppIcons::solid(u"circleArrowDown").value_or(0xf0ab), AppColors::primary,
+                                     QString::fromLatin1(AppTheme::kLightFamily), 64, this);
+    auto* title = new QLabel(i18n(QStringLiteral("splash_screen.update_available")), this);
+    title->setObjectName(QStringLiteral("updateTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setFont(AppTheme::font(24, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: white;"));
+
+    m_downloadButton = new QPushButton(i18n(QStringLiteral("splash_screen.download_now")), this);
+    m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    m_downloadButton->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: white; padding: 12px 24px; }").arg(AppTheme::css(AppColors::primary)));
+    m_laterButton = new QPushButton(i18n(QStringLiteral("splash_screen.later")), this);
+    m_laterButton->setObjectName(QStringLiteral("laterButton"));
+    m_laterButton->setFlat(true);
+    m_laterButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; }").arg(AppTheme::css(AppColors::primary)));
+
+    m_ring = new ProgressRing(this);
+    m_percent = new QLabel(this);
+    m_percent->setObjectName(QStringLiteral("progressLabel"));
+    m_percent->setTextFormat(Qt::PlainText);
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_percent->setStyleSheet(QStringLiteral("color: white;"));
+
+    setLayout(ui::vbox({
+        ui::stretch(),
+        {icon, 0, Qt::AlignHCenter},
+        ui::space(16),
+        title, // full width, so that a wrapped title gets its height
+        ui::space(32),
+        {m_downloadButton, 0, Qt::AlignHCenter},
+        ui::space(8),
+        {m_laterButton, 0, Qt::AlignHCenter},
+        {m_ring, 0, Qt::AlignHCenter},
+        ui::space(8),
+        {m_percent, 0, Qt::AlignHCenter},
+        ui::stretch(),
+    }, {.margins = {24, 24, 24, 24}}));
+
+    connect(m_downloadButton, &QPushButton::clicked, this, [this] {
+        if (!m_downloading)
+            fireAndForget(download(), "installer download");
+    });
+    connect(m_laterButton, &QPushButton::clicked, this, [] { uiServices().navigate(routes::neptingLogin); });
+    setDownloading(false);
+}
+
+QString UpdateAvailablePage::percentText(double progress)
+{
+    return QString::number(progress * 100.0, 'f', 1) + u'%';
+}
+
+void UpdateAvailablePage::setDownloading(bool downloading)
+{
+    m_downloading = downloading;
+    m_downloadButton->setVisible(!downloading);
+    m_laterButton->setVisible(!downloading);
+    m_ring->setVisible(downloading);
+    m_percent->setVisible(downloading);
+}
+
+void UpdateAvailablePage::setProgress(double progress)
+{
+    m_progress = progress;
+    m_ring->setValue(progress);
+    m_percent->setText(percentText(progress));
+}
+
+QCoro::Task<void> UpdateAvailablePage::download()
+{
+    QPointer<UpdateAvailablePage> self(this);
+    setProgress(0);
+    setDownloading(true);
+    // The system's handler lives in the GUI library; tests put their own opener in first.
+    if (!updateHooks().openUrl)
+        updateHooks().openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+    const InstallerOutcome outcome =
+        co_await downloadAndOpenInstaller(m_installer, [this](double progress) { setProgress(progress); }, this);
+    if (!self)
+        co_return;
+    if (outcome == InstallerOutcome::FolderShown) {
+        alertBanner(i18n(QStringLiteral("update.saved"), {{QStringLiteral("folder"), updateHooks().downloadFolder()}}),
+                    BannerColors::green);
+    }
+    // After a failure (already logged) the buttons come back for another try or "later"; an opened
+    // installer quits the app shortly.
+    if (outcome != InstallerOutcome::Opened)
+        setDownloading(false);
+}
+
+QWidget* buildUpdateAvailablePage() { return new UpdateAvailablePage; }
