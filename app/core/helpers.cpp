@@ -47,6 +47,12 @@ QJsonValue walk(const QJsonValue& data, const Keys& keys, qsizetype count, const
 
 } // namespace
 
+const QJsonValue& emptyJsonText()
+{
+    static const QJsonValue empty{QString()};
+    return empty;
+}
+
 QJsonValue getIn(const QJsonValue& data, QStringView path, const QJsonValue& fallback)
 {
     // Split without allocating: the keys are views into the path.

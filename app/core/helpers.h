@@ -13,15 +13,19 @@
 
 #include <functional>
 
+// The empty text as a JSON value, made once: the default of every path read (building a fresh
+// QJsonValue from a text costs three allocations, too many for a read done on every repaint).
+const QJsonValue& emptyJsonText();
+
 // Reads `path` ("a.b.c", or a list of keys) in `data`. Missing keys, a null or an empty-text last
 // value, and data that is not a map all give `fallback`. A text handed as data is logged.
-QJsonValue getIn(const QJsonValue& data, QStringView path, const QJsonValue& fallback = QString());
-QJsonValue getIn(const QJsonValue& data, const QStringList& path, const QJsonValue& fallback = QString());
-inline QJsonValue getIn(const QJsonValue& data, const char16_t* path, const QJsonValue& fallback = QString())
+QJsonValue getIn(const QJsonValue& data, QStringView path, const QJsonValue& fallback = emptyJsonText());
+QJsonValue getIn(const QJsonValue& data, const QStringList& path, const QJsonValue& fallback = emptyJsonText());
+inline QJsonValue getIn(const QJsonValue& data, const char16_t* path, const QJsonValue& fallback = emptyJsonText())
 {
     return getIn(data, QStringView(path), fallback);
 }
-inline QJsonValue getIn(const QJsonValue& data, const QString& path, const QJsonValue& fallback = QString())
+inline QJsonValue getIn(const QJsonValue& data, const QString& path, const QJsonValue& fallback = emptyJsonText())
 {
     return getIn(data, QStringView(path), fallback);
 }

@@ -72,6 +72,37 @@ void checkSize(qsizetype size)
         throw CodecError(QStringLiteral("value too large to encode"));
 }
 
+// Texts are mostly ASCII keys and names: those are copied byte for byte without building a UTF-8
+// copy first (the conversion's allocation dominated the encoding of a printed order).
+void writeString(QByteArray& out, QStringView text)
+{
+    const qsizetype size = text.size();
+    const char16_t* chars = text.utf16();
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i)
+        ascii = chars[i] < 0x80;
+    if (!ascii) {
+        const QByteArray utf8 = text.toUtf8();
+        checkSize(utf8.size());
+        writeBytes(out, codec::String, utf8);
+        return;
+    }
+    checkSize(size);
+    out.append(char(codec::String));
+    StandardMessageCodec::writeSize(out, quint32(size));
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    char* dst = out.data() + at;
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = char(chars[i]);
+}
+
+template <typename T>
+const T& held(const QVariant& value)
+{
+    return *static_cast<const T*>(value.constData());
+}
+
 } // namespace
 
 void StandardMessageCodec::writeSize(QByteArray& out, quint32 size)
@@ -124,10 +155,11 @@ void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value)
         appendDouble(out, value.toDouble());
         return;
     case QMetaType::QString:
+        writeString(out, held<QString>(value));
+        return;
     case QMetaType::QChar: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        checkSize(utf8.size());
-        writeBytes(out, codec::String, utf8);
+        const QChar ch = held<QChar>(value);
+        writeString(out, QStringView(&ch, 1));
         return;
     }
     case QMetaType::QByteArray: {
@@ -136,9 +168,8 @@ void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value)
         writeBytes(out, codec::Uint8List, bytes);
         return;
     }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
+    case QMetaType::QVariantList: {
+        const QVariantList& list = held<QVariantList>(value);
         checkSize(list.size());
         out.append(char(codec::List));
         writeSize(out, quint32(list.size()));
@@ -146,13 +177,22 @@ void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value)
             writeValue(out, item);
         return;
     }
+    case QMetaType::QStringList: {
+        const QStringList& list = held<QStringList>(value);
+        checkSize(list.size());
+        out.append(char(codec::List));
+        writeSize(out, quint32(list.size()));
+        for (const QString& item : list)
+            writeString(out, item);
+        return;
+    }
     case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
+        const QVariantMap& map = held<QVariantMap>(value);
         checkSize(map.size());
         out.append(char(codec::Map));
         writeSize(out, quint32(map.size()));
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            writeValue(out, it.key());
+            writeString(out, it.key());
             writeValue(out, it.value());
         }
         return;
@@ -166,7 +206,7 @@ void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value)
         out.append(char(codec::Map));
         writeSize(out, quint32(keys.size()));
         for (const QString& key : keys) {
-            writeValue(out, key);
+            writeString(out, key);
             writeValue(out, hash.value(key));
         }
         return;
@@ -216,6 +256,7 @@ void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value)
 QByteArray StandardMessageCodec::encode(const QVariant& value)
 {
     QByteArray out;
+    out.reserve(256);
     writeValue(out, value);
     return out;
 }
@@ -241,6 +282,20 @@ const char* CodecReader::take(qsizetype count)
 }
 
 quint8 CodecReader::readByte() { return quint8(*take(1)); }
+
+QString CodecReader::readText(quint32 size)
+{
+    const char* at = take(size);
+    bool ascii = true;
+    for (quint32 i = 0; i < size && ascii; ++i)
+        ascii = quint8(at[i]) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(at, size);
+    const QByteArrayView utf8(at, size);
+    if (!utf8.isValidUtf8())
+        throw CodecError(QStringLiteral("text is not valid UTF-8"));
+    return QString::fromUtf8(utf8);
+}
 
 template <typename T>
 T CodecReader::readNumber()
@@ -299,11 +354,7 @@ QVariant CodecReader::readValueOfType(quint8 type, int depth)
     }
     case codec::String: {
         const quint32 size = readSize();
-        const char* at = take(size);
-        const QByteArrayView utf8(at, size);
-        if (!utf8.isValidUtf8())
-            throw CodecError(QStringLiteral("text is not valid UTF-8"));
-        return QString::fromUtf8(utf8);
+        return readText(size);
     }
     case codec::Uint8List: {
         const quint32 size = readSize();
@@ -357,21 +408,26 @@ QVariant CodecReader::readValueOfType(quint8 type, int depth)
             throw CodecError(QStringLiteral("map of %1 entries past the end of the message").arg(count));
         QVariantMap map;
         for (quint32 i = 0; i < count; ++i) {
-            const QVariant key = readValue(depth + 1);
             QString name;
-            switch (key.typeId()) {
-            case QMetaType::QString:
-                name = key.toString();
-                break;
-            // Integer keys are kept under their digits; other keys cannot live in a map of texts.
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-                name = QString::number(key.toLongLong());
-                break;
-            default:
-                throw CodecError(QStringLiteral("map key of type %1 is not supported").arg(QString::fromLatin1(key.typeName())));
+            if (atEnd())
+                throw CodecError(QStringLiteral("message truncated at byte %1").arg(m_pos));
+            const quint8 keyType = readByte();
+            if (keyType == codec::String) {
+                name = readText(readSize());
+            } else {
+                const QVariant key = readValueOfType(keyType, depth + 1);
+                switch (key.typeId()) {
+                // Integer keys are kept under their digits; other keys cannot live in a map of texts.
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                    name = QString::number(key.toLongLong());
+                    break;
+                default:
+                    throw CodecError(QStringLiteral("map key of type %1 is not supported").arg(QString::fromLatin1(key.typeName())));
+                }
             }
-            map.insert(name, readValue(depth + 1));
+            // Keys written by a sorted map arrive in order: the end hint makes each insert constant time.
+            map.insert(map.cend(), name, readValue(depth + 1));
         }
         return map;
     }
@@ -385,6 +441,7 @@ QVariant CodecReader::readValueOfType(quint8 type, int depth)
 QByteArray StandardMethodCodec::encodeMethodCall(const MethodCall& call)
 {
     QByteArray out;
+    out.reserve(1024);
     StandardMessageCodec::writeValue(out, call.method);
     StandardMessageCodec::writeValue(out, call.arguments);
     return out;

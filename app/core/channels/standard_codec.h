@@ -68,6 +68,7 @@ private:
     QVariant readValueOfType(quint8 type, int depth);
     QVariant readValue(int depth);
     quint32 readSize();
+    QString readText(quint32 size);
     void align(int alignment);
     const char* take(qsizetype count);
     template <typename T>

@@ -1,3 +1,104 @@
 #include "ui/shell/init_app.h"
+
+#include "core/config/config_file.h"
+#include "core/connectivity.h"
+#include "core/event_bus.h"
+#include "core/i18n.h"
+#include "core/loader/loader_helper.h"
+#include "core/loader/startup_hooks.h"
+#include "core/realtime/socket_io_helper.h"
+#include "core/update/app_update.h"
+#include "core/net/crash_reporting.h"
+#include "core/platform.h"
+#include "core/routing/routes.h"
+#include "core/store/box_store.h"
+#include "ui/common/action_text_keyboard.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/pages.h"
+#include "ui/shell/theme.h"
+
 #include <QApplication>
-int runApp(QApplication& application) { return application.exec(); }
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+// Exit code of a start-up that could not open its local data.
+constexpr int kStoreFailureExitCode = 3;
+} // namespace
+
+StartupResult initApp()
+{
+    StartupResult result;
+    // The bus exists before any screen, for the whole process.
+    static EventBus* bus = new EventBus(qApp);
+    registerEventBus(bus);
+
+    // Crash reporting runs on the terminals only.
+    if (!platform().isDesktop())
+        initFirebase();
+
+    // Formats follow the platform's locale; texts its language (one of the three we translate).
+    QLocale::setDefault(QLocale::system());
+    Translator::instance().load(Translator::languageFor(QLocale::system().name()));
+
+    try {
+        LoaderHelper().initHive();
+    } catch (const StoreError& e) {
+        result.error = i18n(QStringLiteral("startup.store_error"), {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        return result;
+    }
+    result.hasConfigFile = existConfigFile();
+    result.ok = true;
+    return result;
+}
+
+void installStartupHooks()
+{
+    StartupHooks& hooks = startupHooks();
+    hooks.connectRealtime = [] { return SocketIoHelper::instance().initSocketIo(); };
+    hooks.checkForUpdate = [] { return fetchAppUpdate(); };
+}
+
+void startViewTree(MainWindow& window, bool hasConfigFile)
+{
+    registerAppPages();
+    installStartupHooks();
+    if (hasConfigFile) {
+        // Lives as long as the routed application, i.e. the window.
+        new ConnectivityWatcher(&window);
+        window.navigate(routes::splash);
+    } else {
+        window.setRootPage(buildProvisioningPage());
+    }
+}
+
+int runApp(QApplication& application)
+{
+    AppTheme::apply(application);
+    // Only the terminals have an on-screen keyboard for the field strip to sit on.
+    KeyboardActionBar::setOnScreenKeyboard(!platform().isDesktop());
+    const StartupResult startup = initApp();
+    if (!startup.ok) {
+        std::fprintf(stderr, "pos: %s\n", qPrintable(startup.error));
+        if (QGuiApplication::platformName() != u"offscreen" && QGuiApplication::platformName() != u"minimal")
+            QMessageBox::critical(nullptr, QStringLiteral("POS"), startup.error);
+        return kStoreFailureExitCode;
+    }
+
+    MainWindow window;
+    // A desktop window: the size of the app's view, centred on the screen, shown and focused. (The
+    // terminals' native side owns their window; immersive mode and the on-screen keyboard toolbar
+    // belong to them and have no desktop counterpart.)
+    window.resize(1280, 720);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    startViewTree(window, startup.hasConfigFile);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return application.exec();
+}

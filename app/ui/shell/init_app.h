@@ -1,4 +1,28 @@
 #pragma once
+// The start-up of the app, before the first frame: event bus, translations, local store, the
+// configuration file's presence, then the root view.
+
+#include <QString>
+
 class QApplication;
-// Runs the start-up steps, shows the root view and the event loop; returns the exit code.
+class MainWindow;
+
+struct StartupResult
+{
+    bool ok = false;
+    QString error;           // what stopped the start-up, for the user
+    bool hasConfigFile = false;
+};
+
+// Every step that must succeed before the view tree starts. Throws nothing.
+StartupResult initApp();
+
+// Plugs the real-time connection and the update check into the start-up loading.
+void installStartupHooks();
+
+// Builds the root view: the routed application on "/splash" when the configuration file exists,
+// otherwise the provisioning screen.
+void startViewTree(MainWindow& window, bool hasConfigFile);
+
+// initApp, the root view in a window, and the event loop; returns the process's exit code.
 int runApp(QApplication& application);

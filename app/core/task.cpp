@@ -1,0 +1,20 @@
+#include "core/task.h"
+
+#include "core/log.h"
+
+#include <QJsonObject>
+#include <QString>
+
+void logTaskFailure(const char* what, std::exception_ptr error)
+{
+    QString text = QStringLiteral("unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    qWarning("background task failed (%s): %s", what, qPrintable(text));
+    pushLog(QStringLiteral("DEBUG-POS: TASK FAILED"),
+            QJsonObject{{QStringLiteral("task"), QString::fromUtf8(what)}, {QStringLiteral("error"), text}});
+}

@@ -1,0 +1,144 @@
+#include "core/helpers.h"
+#include "core/store/hive_helper.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString& folder)
+{
+    QByteArray all;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(QDir(folder).filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all += f.readAll();
+    }
+    return all;
+}
+
+} // namespace
+
+TEST(BoxStore, OpensTheTwentyThreeBoxesInTheStoreFolder)
+{
+    TempStore store;
+    EXPECT_EQ(HiveHelper::boxNames().size(), 23);
+    for (const QString& name : HiveHelper::boxNames())
+        EXPECT_TRUE(BoxStore::instance().isOpen(name)) << qPrintable(name);
+    EXPECT_EQ(store.storeFolder(), QDir(store.documents()).filePath("pos")) << "a desktop keeps its data under pos/";
+    EXPECT_TRUE(QFile::exists(BoxStore::instance().filePath()));
+}
+
+TEST(BoxStore, WritesAreVisibleAtOnceAndSurviveARestart)
+{
+    TempStore store;
+    QSignalSpy changed(&cartBox(), &Box::changed);
+    cartBox().put("lines", QJsonArray{QJsonObject{{"product", "p1"}, {"quantity", 2}}});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(getIn(cartBox().get("lines").toArray().at(0), u"quantity").toInt(), 2);
+
+    const qint64 first = logBox().add(QJsonObject{{"message", "one"}});
+    const qint64 second = logBox().add(QJsonObject{{"message", "two"}});
+    EXPECT_EQ(second, first + 1);
+    configBox().put("MODEL", "WINDOWS");
+
+    store.restart(); // flushes, closes, reopens over the same folder
+    EXPECT_EQ(configBox().get("MODEL").toString(), "WINDOWS");
+    EXPECT_EQ(cartBox().get("lines").toArray().size(), 1);
+    EXPECT_EQ(logBox().keys(), (QStringList{QString::number(first), QString::number(second)}));
+    EXPECT_EQ(logBox().add(QJsonObject{}), second + 1) << "automatic keys go on after a restart";
+}
+
+TEST(BoxStore, ClearingRules)
+{
+    TempStore store;
+    HiveHelper helper;
+    for (const QString& name : HiveHelper::boxNames())
+        helper.box(name).put("k", name);
+
+    helper.clearBoxes(false);
+    for (const QString& name : HiveHelper::boxNames()) {
+        const bool kept = name == "config" || name == "log";
+        EXPECT_EQ(helper.box(name).isEmpty(), !kept) << qPrintable(name);
+    }
+    store.restart();
+    EXPECT_EQ(configBox().get("k").toString(), "config");
+    EXPECT_TRUE(cartBox().isEmpty()) << "the clearing reached the disk";
+
+    helper.clearBoxes(true);
+    for (const QString& name : HiveHelper::boxNames())
+        EXPECT_TRUE(helper.box(name).isEmpty()) << qPrintable(name);
+
+    helper.clearBox("no-such-box"); // never fails
+    BoxStore::instance().close("order");
+    EXPECT_THROW(helper.clearBoxes(false), StoreError);
+}
+
+TEST(BoxStore, LogoutKeepsTheCart)
+{
+    TempStore store;
+    cartBox().put("lines", QJsonArray{1});
+    orderBox().put("id", "o1");
+    accountBox().put("user", QJsonObject{{"_id", "u1"}});
+    HiveHelper helper;
+    helper.clearBox("account");
+    helper.clearBox("order");
+    EXPECT_TRUE(accountBox().isEmpty());
+    EXPECT_TRUE(orderBox().isEmpty());
+    EXPECT_EQ(cartBox().get("lines").toArray().size(), 1);
+}
+
+TEST(BoxStore, MemoryOnlyKeysNeverReachTheDatabaseFile)
+{
+    TempStore store;
+    const QString token = "tok-5f2e9c1d-secret";
+    const QString apiKey = "api-key-77a0b3-secret";
+    accountBox().put("token", token);
+    neptingBox().put("token", token);
+    configBox().put("API_KEY", apiKey);
+    configBox().put("BASE_URL", "http://example.invalid");
+    EXPECT_EQ(accountBox().get("token").toString(), token) << "readable while the process lives";
+    store.close();
+
+    const QByteArray bytes = fileBytes(store.storeFolder());
+    EXPECT_TRUE(bytes.contains("example.invalid")) << "ordinary keys are on disk";
+    EXPECT_FALSE(bytes.contains(token.toUtf8()));
+    EXPECT_FALSE(bytes.contains(apiKey.toUtf8()));
+
+    store.open();
+    EXPECT_FALSE(accountBox().contains("token"));
+    EXPECT_FALSE(configBox().contains("API_KEY"));
+}
+
+TEST(BoxStore, RemoveOnlyTouchesTheNamedKeys)
+{
+    TempStore store;
+    for (int i = 0; i < 5; ++i)
+        logBox().add(QJsonObject{{"n", i}});
+    const QStringList keys = logBox().keys();
+    logBox().removeAll({keys[0], keys[2], "absent"});
+    store.restart();
+    EXPECT_EQ(logBox().keys(), (QStringList{keys[1], keys[3], keys[4]}));
+}
+
+TEST(BoxStore, ACorruptFileStopsTheStartDeletingNothing)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("boxes.sqlite");
+    const QByteArray garbage(4096, 'x');
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    HiveHelper helper;
+    EXPECT_THROW(helper.init(dir.path()), StoreError);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), garbage);
+    EXPECT_FALSE(BoxStore::instance().isInitialised());
+}

@@ -1,0 +1,180 @@
+#include "core/helpers.h"
+#include "core/i18n.h"
+#include "core/store/hive_helper.h"
+#include "support/test_env.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+TEST(GetIn, PathRules)
+{
+    TempStore store;
+    const QJsonObject data{
+        {"a", QJsonObject{{"b", ""}, {"n", QJsonValue::Null}, {"z", 0}, {"f", false}, {"l", QJsonArray{}},
+                          {"m", QJsonObject{}}}},
+        {"zero", 0},
+        {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Ada"}}}}}}},
+    };
+    struct Case
+    {
+        const char* path;
+        QJsonValue expected;
+    } cases[] = {
+        {"a.b", "dflt"},              // empty text is the default
+        {"a.b.c", "dflt"},            // an empty text is not a map
+        {"a.n", "dflt"},              // null is the default
+        {"a.missing", "dflt"},
+        {"zero", 0},                  // 0 is a value
+        {"a.z", 0},
+        {"a.f", false},
+        {"a.l", QJsonArray{}},
+        {"a.m", QJsonObject{}},
+        {"customer.user.name.full", "Ada"},
+        {"customer.user.name.full.x", "dflt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(getIn(data, QString::fromLatin1(c.path), "dflt"), c.expected) << c.path;
+
+    EXPECT_EQ(getIn(data, QStringList{"customer", "user", "name", "full"}), getIn(data, u"customer.user.name.full"));
+    EXPECT_EQ(getIn(data, u"a.b"), QJsonValue("")) << "the default default is the empty text";
+    EXPECT_TRUE(getIn(data, u"a.missing", QJsonValue()).isNull()) << "a null default tells a missing value";
+    EXPECT_EQ(getIn(QJsonArray{1, 2}, u"0", "dflt"), QJsonValue("dflt")) << "a list is not a map";
+    EXPECT_EQ(getIn(QJsonValue(), u"a", "dflt"), QJsonValue("dflt"));
+    EXPECT_EQ(logBox().size(), 0);
+}
+
+TEST(GetIn, ATextAsDataIsLogged)
+{
+    TempStore store;
+    EXPECT_EQ(getIn(QJsonValue("<html>oops</html>"), u"error", "fallback"), QJsonValue("fallback"));
+    ASSERT_EQ(logBox().size(), 1);
+    const QJsonValue entry = logBox().values().first();
+    EXPECT_EQ(getIn(entry, u"message"), QJsonValue("POS: getIn error"));
+    EXPECT_EQ(getIn(entry, u"metadata.data"), QJsonValue("<html>oops</html>"));
+}
+
+TEST(Dates, ParisWallClockInWinterAndSummer)
+{
+    EXPECT_EQ(parseStringWithoutZ("2024-01-15T12:00:00Z").time(), QTime(13, 0));
+    EXPECT_EQ(parseStringWithoutZ("2024-07-15T12:00:00.000Z").time(), QTime(14, 0));
+    EXPECT_EQ(parseStringWithoutZ("2024-07-15T12:00:00+02:00").time(), QTime(12, 0));
+    EXPECT_EQ(parseToUTC("2024-01-15T23:30:00Z").date(), QDate(2024, 1, 16)) << "the Paris date, not the UTC one";
+    EXPECT_THROW(parseToUTC("not a date"), std::invalid_argument);
+}
+
+TEST(Dates, OrganisationZoneOnRequest)
+{
+    TempStore store;
+    configBox().put("timezone", "America/New_York");
+    EXPECT_EQ(parseToUTC("2024-01-15T12:00:00Z", true).time(), QTime(7, 0));
+    EXPECT_EQ(parseToUTC("2024-01-15T12:00:00Z").time(), QTime(13, 0));
+}
+
+TEST(Helpers, FormatDuration)
+{
+    EXPECT_EQ(formatDuration(3600 + 5 * 60 + 9), "01:05:09");
+    EXPECT_EQ(formatDuration(3600 + 5 * 60 + 9, 5), "01:05");
+    EXPECT_EQ(formatDuration(0), "00:00:00");
+}
+
+TEST(Helpers, Colours)
+{
+    struct Case
+    {
+        const char* text;
+        Argb expected;
+    } cases[] = {
+        {"#12ab34", 0xFF12AB34},    // seven characters: opaque
+        {"12ab34", 0xFF12AB34},
+        {"80ff0000", 0x80FF0000},   // eight digits: the alpha is given
+        {"rgb(255, 0, 0)", 0xFFFF0000},
+        {"rgb(256,1,2)", 0xFF000102}, // low 8 bits
+        {"", AppColors::primary},
+        {"#zzzzzz", AppColors::primary},
+        {"rgb(1,2)", AppColors::primary},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(convertToColorFromHex(QString::fromLatin1(c.text)), c.expected) << c.text;
+        EXPECT_EQ(convertToColorFromRGB(QString::fromLatin1(c.text)), c.expected) << c.text;
+    }
+}
+
+TEST(Helpers, ListsAndTexts)
+{
+    EXPECT_EQ(superJoin(QList<int>{1, 2, 3}, 0), (QList<int>{1, 0, 2, 0, 3}));
+    EXPECT_TRUE(superJoin(QList<int>{}, 0).isEmpty());
+    const QJsonArray people{QJsonObject{{"id", 1}, {"n", "a"}}, QJsonObject{{"id", 2}}, QJsonObject{{"id", 1}, {"n", "b"}}};
+    const QJsonArray distinct = distinctBy(people, [](const QJsonValue& v) { return v["id"]; });
+    ASSERT_EQ(distinct.size(), 2);
+    EXPECT_EQ(distinct[0]["n"], QJsonValue("a")) << "the first item of a key is kept";
+    EXPECT_EQ(cleanUppercaseString(QJsonValue(" ab12cd ")), "AB12CD");
+    EXPECT_EQ(cleanLowercaseString(QJsonValue(42)), "42");
+}
+
+TEST(Helpers, FormatCurrencyAlwaysShowsEuros)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(formatCurrency(12.5).contains(u"€")) << qPrintable(formatCurrency(12.5));
+    EXPECT_FALSE(formatCurrency(12.5).contains(u"$"));
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(formatCurrency(12.5).remove(QChar(0x202F)).remove(QChar(0xA0)), "12,50€");
+    EXPECT_EQ(formatCents(1250), formatCurrency(12.5));
+    QLocale::setDefault(saved);
+}
+
+TEST(Helpers, DevicePredicatesAndLayout)
+{
+    TempStore store;
+    struct Case
+    {
+        const char* sn;
+        const char* model;
+        bool virtualDevice, mobile, tablet;
+        Layout layout;
+    } cases[] = {
+        {"1850012345", "A920", false, true, false, Layout::Phone},
+        {"1850012346", "E800", false, false, false, Layout::Large},
+        {"1850012347", "E700", false, false, false, Layout::Large},
+        {"VIRTUALDEVICE", "WINDOWS", true, false, true, Layout::Large},
+        {"VIRTUALDEVICE-X", "TABLET", true, false, true, Layout::Large},
+        {"VIRTUALDEVICE", "MOBILE", true, true, false, Layout::Phone},
+        {"123", "OTHER", false, false, false, Layout::None},
+    };
+    for (const Case& c : cases) {
+        configBox().put("SN", c.sn);
+        configBox().put("MODEL", c.model);
+        EXPECT_EQ(isVirtualDevice(), c.virtualDevice) << c.model;
+        EXPECT_EQ(isMobileDevice(), c.mobile) << c.model;
+        EXPECT_EQ(isTabletVirtualDevice(), c.tablet) << c.model;
+        EXPECT_EQ(currentLayout(), c.layout) << c.model;
+    }
+    configBox().remove("SN");
+    configBox().remove("MODEL");
+    EXPECT_FALSE(isVirtualDevice());
+    EXPECT_FALSE(isMobileDevice());
+}
+
+TEST(Translations, LanguageChoiceAndPlurals)
+{
+    EXPECT_EQ(Translator::languageFor("fr_FR"), "fr");
+    EXPECT_EQ(Translator::languageFor("de_CH"), "de");
+    EXPECT_EQ(Translator::languageFor("en-GB"), "en");
+    EXPECT_EQ(Translator::languageFor("iw_IL"), "fr") << "replaced by he, which has no catalogue";
+    EXPECT_EQ(Translator::instance().language(), "en");
+    EXPECT_EQ(i18n("general.close"), "Close");
+    EXPECT_EQ(i18n("no.such.key"), "no.such.key") << "no fallback to another language";
+}
+
+TEST(Translations, EveryKeyExistsInTheThreeLanguages)
+{
+    QMap<QString, QStringList> keys;
+    for (const QString& lang : Translator::supportedLanguages()) {
+        Translator t;
+        ASSERT_TRUE(t.load(lang));
+        keys[lang] = t.keys();
+        keys[lang].sort();
+    }
+    EXPECT_EQ(keys["fr"], keys["en"]);
+    EXPECT_EQ(keys["fr"], keys["de"]);
+}
