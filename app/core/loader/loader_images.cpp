@@ -38,7 +38,7 @@ struct IconJob
     QString folder;
 };
 
-QCoro::Task<void> iconWorker(std::shared_ptr<IconJob> job)
+QCoro::Task<void> iconWorker(std::shared_ptr<IconJob> job, int lane)
 {
     while (job->next < job->records.size()) {
         const qsizetype index = job->next++;
@@ -51,7 +51,7 @@ QCoro::Task<void> iconWorker(std::shared_ptr<IconJob> job)
             pushLog(QStringLiteral("POS: icon skipped"), QJsonObject{{QStringLiteral("icon"), icon}});
             continue;
         }
-        const std::optional<QByteArray> bytes = co_await fetchImage(*url);
+        const std::optional<QByteArray> bytes = co_await fetchImage(*url, lane);
         if (!bytes)
             continue; // already reported; the record simply has no icon
         const QString path =
@@ -98,9 +98,10 @@ void recreateFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
-QCoro::Task<std::optional<QByteArray>> fetchImage(QString url)
+QCoro::Task<std::optional<QByteArray>> fetchImage(QString url, int lane)
 {
     HttpRequest request;
+    request.lane = lane;
     request.absoluteUrl = QUrl(url, QUrl::StrictMode);
     request.responseType = ResponseType::Bytes;
     const HttpResult result = co_await sendRequest(std::move(request));
@@ -119,7 +120,7 @@ QCoro::Task<QJsonArray> addIcons(QJsonArray records, QString folder)
     const int count = int(std::min<qsizetype>(kIconParallelism, std::max<qsizetype>(1, job->records.size())));
     workers.reserve(count);
     for (int i = 0; i < count; ++i)
-        workers.push_back(iconWorker(job));
+        workers.push_back(iconWorker(job, 1 + i % (kNetworkLanes - 1)));
     for (auto& worker : workers)
         co_await worker;
     co_return job->records;

@@ -15,7 +15,7 @@
 namespace loaderimages {
 
 // How many icons are fetched at a time; the lists and files written are those of one at a time.
-inline constexpr int kIconParallelism = 6;
+inline constexpr int kIconParallelism = 18; // six connections on each of the image lanes
 
 // The image service's address of `identifier` with a transformation and an extension ("…/upload/
 // <transformation>/<identifier><extension>"). The identifier may hold "/" (folders of the service);
@@ -30,7 +30,7 @@ QString safeFileStem(const QString& text);
 void recreateFolder(const QString& folder);
 
 // GETs an image as bytes. A failure is reported once (log entry, red banner) and gives nothing.
-QCoro::Task<std::optional<QByteArray>> fetchImage(QString url);
+QCoro::Task<std::optional<QByteArray>> fetchImage(QString url, int lane = 0);
 
 // For each record with an "icon", fetches its icon into `folder` as "<_id>.webp" and sets the
 // record's "icon_path"; records whose icon fails keep no path. Returns the list with the paths.

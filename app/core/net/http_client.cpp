@@ -1,5 +1,7 @@
 #include "core/net/http_client.h"
 
+#include <algorithm>
+
 #include "core/colors.h"
 #include "core/helpers.h"
 #include "core/i18n.h"
@@ -107,11 +109,12 @@ QUrl buildUrl(const HttpRequest& request)
 
 } // namespace
 
-QNetworkAccessManager& networkManager()
+QNetworkAccessManager& networkManager(int lane)
 {
-    // Parented to the application so that it goes with it; made again if a test's application
-    // outlived it.
-    static QPointer<QNetworkAccessManager> manager;
+    // Parented to the application so that they go with it; made again if a test's application
+    // outlived them.
+    static QPointer<QNetworkAccessManager> managers[kNetworkLanes];
+    QPointer<QNetworkAccessManager>& manager = managers[std::clamp(lane, 0, kNetworkLanes - 1)];
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setTransferTimeout(int(g_timeout.count()));
@@ -124,7 +127,8 @@ std::chrono::milliseconds requestTimeout() { return g_timeout; }
 void setRequestTimeout(std::chrono::milliseconds timeout)
 {
     g_timeout = timeout;
-    networkManager().setTransferTimeout(int(timeout.count()));
+    for (int lane = 0; lane < kNetworkLanes; ++lane)
+        networkManager(lane).setTransferTimeout(int(timeout.count()));
 }
 
 QJsonValue decodeAnswer(const QByteArray& bytes, const QByteArray& contentType)
@@ -173,7 +177,7 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
         payload = jsonBytes(request.body);
     }
 
-    QNetworkAccessManager& manager = networkManager();
+    QNetworkAccessManager& manager = networkManager(request.lane);
     QNetworkReply* reply = nullptr;
     if (request.method == "GET")
         reply = manager.get(netRequest);

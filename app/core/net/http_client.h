@@ -19,8 +19,11 @@
 
 class QNetworkAccessManager;
 
-// The one manager every request of the app goes through (made on first use, on the UI thread).
-QNetworkAccessManager& networkManager();
+// The manager every request of the app goes through (made on first use, on the UI thread).
+// Bulk image downloads go through a few extra lanes: over HTTP/1.1 a manager opens at most six
+// connections to one host, which would make the start-up's hundreds of icons wait in line.
+inline constexpr int kNetworkLanes = 4;
+QNetworkAccessManager& networkManager(int lane = 0);
 
 // A request fails once it has made no progress for this long (connecting, sending or waiting for
 // the answer): a server that never answers must not freeze the splash or a payment.
@@ -44,6 +47,8 @@ struct HttpRequest
     // Sent as JSON when set (a null value sends no body).
     QJsonValue body;
     ResponseType responseType = ResponseType::Json;
+    // Which manager carries it (0: the app's own; see kNetworkLanes).
+    int lane = 0;
 };
 
 // What a failed request leaves behind: the fields of its log entry, the answer when one came.
