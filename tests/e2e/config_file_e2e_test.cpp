@@ -17,26 +17,6 @@
 
 namespace {
 
-// QCoro::waitFor of this QCoro version never returns when the task throws: the exception is caught
-// here and thrown again on the test's side.
-template <typename T>
-T awaitTask(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    auto run = [](QCoro::Task<T> inner, std::exception_ptr& failure) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await inner;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        co_return std::nullopt;
-    };
-    std::optional<T> result = QCoro::waitFor(run(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
 const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
 
 // The back-end's key piece: its demo value unless the environment gives another.
@@ -107,7 +87,7 @@ TEST_F(ConfigFileE2eTest, ProvisionedFileIsReadAndItsKeyOpensTheDeviceRoutes)
     EXPECT_EQ(configBox().get(QStringLiteral("API_KEY")).toString(), QString::fromLatin1(BackendProcess::kVirtualApiKey));
     EXPECT_EQ(configBox().get(QStringLiteral("MERCHANT_CODE")), QJsonValue(QString()));
 
-    const QJsonValue device = awaitTask(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
+    const QJsonValue device = testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
     EXPECT_EQ(device[QStringLiteral("device")][QStringLiteral("reference")].toString(), kSerial);
     EXPECT_TRUE(ui.banners.isEmpty());
 }

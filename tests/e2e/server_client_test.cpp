@@ -14,26 +14,6 @@
 
 namespace {
 
-// QCoro::waitFor of this QCoro version never returns when the task throws: the exception is caught
-// here and thrown again on the test's side.
-template <typename T>
-T awaitTask(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    auto run = [](QCoro::Task<T> inner, std::exception_ptr& failure) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await inner;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        co_return std::nullopt;
-    };
-    std::optional<T> result = QCoro::waitFor(run(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
 const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
 const QString kApiKey = QString::fromLatin1(BackendProcess::kVirtualApiKey);
 const QString kConnection = QStringLiteral("Veuillez vérifier votre connexion internet");
@@ -139,7 +119,7 @@ TEST_F(ServerClientTest, UserClientHeadersBeforeAndAfterLogin)
 
 TEST_F(ServerClientTest, DeviceClientHeaders)
 {
-    const QJsonValue answer = awaitTask(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
+    const QJsonValue answer = testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
     EXPECT_EQ(answer[QStringLiteral("device")][QStringLiteral("reference")].toString(), kSerial);
 
     const QJsonArray requests = journal(QStringLiteral("/devices/VIRTUALDEVICE"));
@@ -176,7 +156,7 @@ TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
     failNext(rule);
     std::optional<RequestError> raised;
     try {
-        awaitTask(getDioDevice().post(path, QJsonObject()));
+        testenv::run(getDioDevice().post(path, QJsonObject()));
     } catch (const RequestError& e) {
         raised = e;
     }
@@ -229,7 +209,7 @@ TEST_F(ServerClientTest, ServerDownIsReportedOnceByEitherClient)
     EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me"))).has_value());
     bool raised = false;
     try {
-        awaitTask(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
+        testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
     } catch (const RequestError& e) {
         raised = true;
         EXPECT_FALSE(e.statusCode.has_value());
@@ -256,7 +236,7 @@ TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
     clock.start();
     EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/ping"))).has_value());
     EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_THROW(awaitTask(getDioDevice().get(QStringLiteral("/ping"))), RequestError);
+    EXPECT_THROW(testenv::run(getDioDevice().get(QStringLiteral("/ping"))), RequestError);
     backend->postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 0}});
 
     ASSERT_EQ(ui.banners.size(), 2);
@@ -269,7 +249,7 @@ TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
 
 TEST_F(ServerClientTest, SecretQueryValuesNeverReachTheLog)
 {
-    EXPECT_THROW(awaitTask(getDioDevice().get(QStringLiteral("/no/such/route"),
+    EXPECT_THROW(testenv::run(getDioDevice().get(QStringLiteral("/no/such/route"),
                                                    QJsonObject{{QStringLiteral("token"), QStringLiteral("s3cr3t-token")},
                                                                {QStringLiteral("api_key"), QStringLiteral("s3cr3t-key")},
                                                                {QStringLiteral("page"), QStringLiteral("2")}})),
@@ -301,7 +281,7 @@ TEST_F(ServerClientTest, BytesThenJson)
 
 TEST_F(ServerClientTest, ImageBytesCarryNoDeviceKey)
 {
-    const QByteArray image = awaitTask(getDioDevice().getBytes(backend->baseUrl() + QStringLiteral("/brackwell/image/upload/w_150/abc.webp")));
+    const QByteArray image = testenv::run(getDioDevice().getBytes(backend->baseUrl() + QStringLiteral("/brackwell/image/upload/w_150/abc.webp")));
     EXPECT_TRUE(image.startsWith("\x89PNG"));
     const QJsonArray requests = backend->getJson(QStringLiteral("/__test/journal")).toArray();
     ASSERT_EQ(requests.size(), 1);

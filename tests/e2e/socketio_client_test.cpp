@@ -20,23 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// QCoro 0.8's waitFor never returns when the task throws; this one rethrows.
-template <typename T>
-T run(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    std::exception_ptr error;
-    QCoro::waitFor([](QCoro::Task<T> t, std::optional<T>& v, std::exception_ptr& e) -> QCoro::Task<void> {
-        try {
-            v = co_await t;
-        } catch (...) {
-            e = std::current_exception();
-        }
-    }(std::move(task), value, error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
+using testenv::run;
 
 SocketIoOptions deviceOptions(const QString& baseUrl, const QString& apiKey = QString::fromLatin1(BackendProcess::kVirtualApiKey))
 {

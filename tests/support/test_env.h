@@ -2,6 +2,7 @@
 // Shared fixtures: a temporary documents folder with the 23 boxes open, and a recorder of what core
 // code asks of the user interface.
 
+#include "core/task.h"
 #include "core/ui_services.h"
 
 #include <QList>
@@ -25,38 +26,14 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 // Lets queued events (bus deliveries, store flushes) run.
 void processEvents();
 
-// Runs a task to its end on a nested event loop and gives its result. Unlike QCoro 0.8's waitFor, a
-// task that throws rethrows here instead of never returning.
+// Runs a task to its end and gives its result; a task that throws rethrows here.
 template <typename T>
 T run(QCoro::Task<T> task)
 {
-    std::optional<T> value;
-    std::exception_ptr error;
-    QCoro::waitFor([](QCoro::Task<T> t, std::optional<T>& v, std::exception_ptr& e) -> QCoro::Task<void> {
-        try {
-            v = co_await t;
-        } catch (...) {
-            e = std::current_exception();
-        }
-    }(std::move(task), value, error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
+    return waitForTask(std::move(task));
 }
 
-inline void run(QCoro::Task<void> task)
-{
-    std::exception_ptr error;
-    QCoro::waitFor([](QCoro::Task<void> t, std::exception_ptr& e) -> QCoro::Task<void> {
-        try {
-            co_await t;
-        } catch (...) {
-            e = std::current_exception();
-        }
-    }(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-}
+inline void run(QCoro::Task<void> task) { waitForTask(std::move(task)); }
 
 } // namespace testenv
 

@@ -12,37 +12,7 @@
 
 namespace {
 
-// QCoro 0.8's waitFor never returns when the task throws; this one rethrows.
-template <typename T>
-T run(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    std::exception_ptr error;
-    QCoro::waitFor([](QCoro::Task<T> t, std::optional<T>& v, std::exception_ptr& e) -> QCoro::Task<void> {
-        try {
-            v = co_await t;
-        } catch (...) {
-            e = std::current_exception();
-        }
-    }(std::move(task), value, error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
-
-void run(QCoro::Task<void> task)
-{
-    std::exception_ptr error;
-    QCoro::waitFor([](QCoro::Task<void> t, std::exception_ptr& e) -> QCoro::Task<void> {
-        try {
-            co_await t;
-        } catch (...) {
-            e = std::current_exception();
-        }
-    }(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-}
+using testenv::run;
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 

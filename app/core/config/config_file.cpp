@@ -38,10 +38,12 @@ QString configFileName(const QString& serial)
 
 QString configFilePath() { return QDir(HiveHelper::storeFolder()).filePath(configFileName(serial())); }
 
-bool existConfigFile()
+bool existConfigFile() { return existConfigFile(serial()); }
+
+bool existConfigFile(const QString& serial)
 {
     QDir().mkpath(HiveHelper::storeFolder());
-    return QFileInfo(configFilePath()).isFile();
+    return QFileInfo(QDir(HiveHelper::storeFolder()).filePath(configFileName(serial))).isFile();
 }
 
 ConfigFileStatus readConfigFile()

@@ -15,6 +15,8 @@ QString configFilePath();
 
 // Creates the store folder (with its parents) when missing, then tells whether the file exists.
 bool existConfigFile();
+// The same for the file of `serial` (before the serial is in the config box, at start-up).
+bool existConfigFile(const QString& serial);
 
 // Decrypts the file into the config box: every key upper-cased, every value read through getIn (a
 // null or empty value becomes the empty text). Any other status leaves the box untouched and writes

@@ -11,6 +11,7 @@
 #include "core/net/crash_reporting.h"
 #include "core/platform.h"
 #include "core/routing/routes.h"
+#include "core/task.h"
 #include "core/store/box_store.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/shell/main_window.h"
@@ -51,7 +52,15 @@ StartupResult initApp()
         result.error = i18n(QStringLiteral("startup.store_error"), {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
         return result;
     }
-    result.hasConfigFile = existConfigFile();
+    // The file is named after the serial number, which the config box only holds once the splash has
+    // read the device's identity: ask for it here (the system channel on a terminal).
+    QString serial;
+    try {
+        serial = waitForTask(getSystemInfoSN());
+    } catch (const std::exception& e) {
+        qWarning("start-up: the serial number is unknown (%s)", e.what());
+    }
+    result.hasConfigFile = !serial.isEmpty() && existConfigFile(serial);
     result.ok = true;
     return result;
 }
