@@ -78,23 +78,25 @@ void writeString(QByteArray& out, QStringView text)
 {
     const qsizetype size = text.size();
     const char16_t* chars = text.utf16();
-    bool ascii = true;
-    for (qsizetype i = 0; i < size && ascii; ++i)
-        ascii = chars[i] < 0x80;
-    if (!ascii) {
-        const QByteArray utf8 = text.toUtf8();
-        checkSize(utf8.size());
-        writeBytes(out, codec::String, utf8);
-        return;
+    if (size < 254) {
+        // One pass: copy as bytes while checking that every character is ASCII.
+        const qsizetype at = out.size();
+        out.resize(at + 2 + size);
+        char* dst = out.data() + at;
+        dst[0] = char(codec::String);
+        dst[1] = char(size);
+        char16_t seen = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            seen |= chars[i];
+            dst[2 + i] = char(chars[i]);
+        }
+        if (seen < 0x80)
+            return;
+        out.resize(at);
     }
-    checkSize(size);
-    out.append(char(codec::String));
-    StandardMessageCodec::writeSize(out, quint32(size));
-    const qsizetype at = out.size();
-    out.resize(at + size);
-    char* dst = out.data() + at;
-    for (qsizetype i = 0; i < size; ++i)
-        dst[i] = char(chars[i]);
+    const QByteArray utf8 = text.toUtf8();
+    checkSize(utf8.size());
+    writeBytes(out, codec::String, utf8);
 }
 
 template <typename T>
@@ -283,6 +285,21 @@ const char* CodecReader::take(qsizetype count)
 
 quint8 CodecReader::readByte() { return quint8(*take(1)); }
 
+QString CodecReader::readKey(quint32 size)
+{
+    // A document repeats the same few keys on every line: each distinct key is decoded once and
+    // shared by every map that holds it.
+    const QByteArrayView bytes(m_bytes.constData() + m_pos, std::min<qsizetype>(size, m_bytes.size() - m_pos));
+    const auto known = m_keys.constFind(bytes);
+    if (known != m_keys.constEnd() && bytes.size() == qsizetype(size)) {
+        m_pos += size;
+        return *known;
+    }
+    QString key = readText(size);
+    m_keys.insert(bytes, key);
+    return key;
+}
+
 QString CodecReader::readText(quint32 size)
 {
     const char* at = take(size);
@@ -413,7 +430,7 @@ QVariant CodecReader::readValueOfType(quint8 type, int depth)
                 throw CodecError(QStringLiteral("message truncated at byte %1").arg(m_pos));
             const quint8 keyType = readByte();
             if (keyType == codec::String) {
-                name = readText(readSize());
+                name = readKey(readSize());
             } else {
                 const QVariant key = readValueOfType(keyType, depth + 1);
                 switch (key.typeId()) {

@@ -12,6 +12,8 @@
 #include "core/channels/channel_errors.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -69,6 +71,7 @@ private:
     QVariant readValue(int depth);
     quint32 readSize();
     QString readText(quint32 size);
+    QString readKey(quint32 size);
     void align(int alignment);
     const char* take(qsizetype count);
     template <typename T>
@@ -76,6 +79,7 @@ private:
 
     const QByteArray& m_bytes;
     qsizetype m_pos = 0;
+    QHash<QByteArrayView, QString> m_keys; // map keys met so far, viewed in m_bytes
 };
 
 struct MethodCall
