@@ -3,7 +3,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/device_client.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_process.h"
+#include "support/backend_suite.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
@@ -36,34 +36,16 @@ T awaitTask(QCoro::Task<T> task)
 const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
 const QString kLoggerPath = QStringLiteral("/api/v2/devices/VIRTUALDEVICE/logger");
 
-class LogUploadTest : public ::testing::Test
+class LogUploadTest : public BackendSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (BackendProcess::missing())
-            return;
-        backend = new BackendProcess();
-        if (!backend->start()) {
-            delete backend;
-            backend = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
 
     void SetUp() override
     {
-        if (auto why = BackendProcess::missing())
-            GTEST_SKIP() << why->toStdString();
-        ASSERT_NE(backend, nullptr) << "the demo back-end did not start";
-        backend->postJson(QStringLiteral("/__test/reset"), QJsonObject());
-        configBox().put(QStringLiteral("BASE_URL"), backend->baseUrl());
-        configBox().put(QStringLiteral("API_KEY"), QString::fromLatin1(BackendProcess::kVirtualApiKey));
-        configBox().put(QStringLiteral("SN"), kSerial);
+        BackendSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        provisionDesktop();
     }
     void TearDown() override { stopLogTimer(); }
 
@@ -90,12 +72,8 @@ protected:
         return out;
     }
 
-    static BackendProcess* backend;
-    TempStore store;
     RecordingUiServices ui;
 };
-
-BackendProcess* LogUploadTest::backend = nullptr;
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_process.h"
+#include "support/backend_suite.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
@@ -38,31 +38,15 @@ QList<QJsonObject> entriesWithMessage(const QString& message)
     return found;
 }
 
-class ServerClientTest : public ::testing::Test
+class ServerClientTest : public BackendSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (BackendProcess::missing())
-            return;
-        backend = new BackendProcess();
-        if (!backend->start()) {
-            delete backend;
-            backend = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
 
     void SetUp() override
     {
-        if (auto why = BackendProcess::missing())
-            GTEST_SKIP() << why->toStdString();
-        ASSERT_NE(backend, nullptr) << "the demo back-end did not start";
-        backend->postJson(QStringLiteral("/__test/reset"), QJsonObject());
+        BackendSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         provision(backend->baseUrl());
     }
     void TearDown() override { setRequestTimeout(kDefaultRequestTimeout); }
@@ -79,12 +63,8 @@ protected:
     }
     void failNext(const QJsonObject& rule) { backend->postJson(QStringLiteral("/__test/fail"), rule); }
 
-    static BackendProcess* backend;
-    TempStore store;
     RecordingUiServices ui;
 };
-
-BackendProcess* ServerClientTest::backend = nullptr;
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "core/log_upload.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_process.h"
+#include "support/backend_suite.h"
 #include "support/test_env.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/shell/login/account_grid.h"
@@ -139,33 +139,16 @@ TEST(LoginScreen, PasswordMask)
     EXPECT_EQ(parsePassword("123456"), "******");
 }
 
-class LoginFlowTest : public ::testing::Test
+class LoginFlowTest : public BackendSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (BackendProcess::missing())
-            return;
-        backend = new BackendProcess;
-        if (!backend->start()) {
-            delete backend;
-            backend = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
 
     void SetUp() override
     {
-        if (!backend)
-            GTEST_SKIP() << "the demo back-end cannot run here";
-        backend->postJson("/__test/reset", QJsonObject{});
-        configBox().put("BASE_URL", backend->baseUrl());
-        configBox().put("SN", BackendProcess::kVirtualSerial);
-        configBox().put("API_KEY", BackendProcess::kVirtualApiKey);
+        BackendSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        provisionDesktop();
         configBox().put("MODEL", "WINDOWS");
         configBox().put("version", "7.0.30");
         configBox().put("accounts", kAccounts);
@@ -208,13 +191,9 @@ protected:
     }
     bool idle() const { return !state()->checking(); }
 
-    static BackendProcess* backend;
-    TempStore store;
     RecordingUiServices ui;
     std::unique_ptr<QWidget> page;
 };
-
-BackendProcess* LoginFlowTest::backend = nullptr;
 
 TEST_F(LoginFlowTest, TheSixthDigitSendsTheSelectedUsername)
 {

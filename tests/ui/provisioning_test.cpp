@@ -5,7 +5,7 @@
 #include "core/i18n.h"
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_process.h"
+#include "support/backend_suite.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -38,31 +38,20 @@ struct Scheduled
 
 } // namespace
 
-class ProvisioningTest : public ::testing::Test
+class ProvisioningTest : public BackendSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (BackendProcess::missing())
-            return;
-        backend = new BackendProcess;
-        if (!backend->start()) {
-            delete backend;
-            backend = nullptr;
-        }
-    }
     static void TearDownTestSuite()
     {
-        delete backend;
-        backend = nullptr;
+        BackendSuite::TearDownTestSuite();
         DeploymentSettings::reload();
     }
 
     void SetUp() override
     {
-        if (!backend)
-            GTEST_SKIP() << "the demo back-end cannot run here";
-        backend->postJson("/__test/reset", QJsonObject{});
+        BackendSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         useProvisioningUrl(backend->baseUrl());
     }
     void TearDown() override { binaryMessenger().clearHostMessageHandlers(); }
@@ -120,15 +109,11 @@ protected:
         return false;
     }
 
-    static BackendProcess* backend;
-    TempStore store;
     RecordingUiServices ui;
     std::unique_ptr<RequestPasswordApp> app;
     QList<Scheduled> scheduled;
     QList<int> quits;
 };
-
-BackendProcess* ProvisioningTest::backend = nullptr;
 
 TEST_F(ProvisioningTest, AVirtualDeviceAsksForItsSerialAndWarns)
 {

@@ -2,7 +2,7 @@
 #include "core/i18n.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_process.h"
+#include "support/backend_suite.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -70,30 +70,15 @@ TEST(RouteAfterLogin, BySetting)
     }
 }
 
-class FullFillAccountTest : public ::testing::Test
+class FullFillAccountTest : public BackendSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (BackendProcess::missing())
-            return;
-        backend = new BackendProcess;
-        if (!backend->start()) {
-            delete backend;
-            backend = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
 
     void SetUp() override
     {
-        if (!backend)
-            GTEST_SKIP() << "the demo back-end cannot run here";
-        backend->postJson("/__test/reset", QJsonObject{});
+        BackendSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         configBox().put("BASE_URL", backend->baseUrl());
         configBox().put("SN", BackendProcess::kVirtualSerial);
         baseApi().resetForTests();
@@ -103,13 +88,9 @@ protected:
         accountBox().put("token", token);
     }
 
-    static BackendProcess* backend;
-    TempStore store;
     RecordingUiServices ui;
     QString token;
 };
-
-BackendProcess* FullFillAccountTest::backend = nullptr;
 
 TEST_F(FullFillAccountTest, FetchesTheAccountAndOpensTheGivenRoute)
 {

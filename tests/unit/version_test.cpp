@@ -2,7 +2,7 @@
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "core/update/app_update.h"
-#include "support/backend_process.h"
+#include "support/backend_suite.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -38,35 +38,27 @@ TEST(IsVersionLower, Table)
         EXPECT_EQ(isVersionLower(c.installed, c.published), c.lower) << c.installed << " vs " << c.published;
 }
 
-class AppUpdateTest : public ::testing::Test
+class AppUpdateTest : public BackendSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        if (BackendProcess::missing())
-            return;
         // The demo download site publishes this version.
         qputenv("POS_LATEST_VERSION", "7.0.31");
-        backend = new BackendProcess;
-        const bool started = backend->start();
+        BackendSuite::SetUpTestSuite();
         qunsetenv("POS_LATEST_VERSION");
-        if (!started) {
-            delete backend;
-            backend = nullptr;
-        }
     }
     static void TearDownTestSuite()
     {
-        delete backend;
-        backend = nullptr;
+        BackendSuite::TearDownTestSuite();
         DeploymentSettings::reload();
     }
 
     void SetUp() override
     {
-        if (!backend)
-            GTEST_SKIP() << "the demo back-end cannot run here";
-        backend->postJson("/__test/reset", QJsonObject{});
+        BackendSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         DeploymentSettings settings;
         settings.downloadUrl = backend->baseUrl();
         DeploymentSettings::setForTests(settings);
@@ -94,16 +86,12 @@ protected:
         return count;
     }
 
-    static BackendProcess* backend;
-    TempStore store;
     RecordingUiServices ui;
     QTemporaryDir downloads;
     QList<QUrl> opened;
     int quits = 0;
     UpdateHooks saved;
 };
-
-BackendProcess* AppUpdateTest::backend = nullptr;
 
 TEST_F(AppUpdateTest, ComparesWithThePublishedVersion)
 {
