@@ -53,6 +53,18 @@ QJsonArray listOrEmpty(const QJsonValue& answer, const QString& key)
     return getIn(answer, QStringList{key}, QJsonArray()).toArray();
 }
 
+// The plain downloads: one step, one GET, the answer's list under `key` into the box's "list".
+// Parameters by value: a coroutine keeps its arguments across suspensions.
+QCoro::Task<QJsonArray> loadList(DeviceClient& client, const char* step, QString path, QString key, Box& box,
+                                 QJsonObject query = {})
+{
+    fireStep(step);
+    const QJsonValue answer = co_await client.get(path, query);
+    const QJsonArray list = listOrEmpty(answer, key);
+    box.put(QStringLiteral("list"), list);
+    co_return list;
+}
+
 bool useGridIcons() { return configBox().get(QStringLiteral("posUseGridIcon")).toBool(false); }
 
 // Adds the icons to a list when the settings ask for them; anything but a list is kept as it came.
@@ -307,48 +319,32 @@ QCoro::Task<QJsonArray> LoaderHelper::loadAttributes(DeviceClient& client)
 
 QCoro::Task<QJsonArray> LoaderHelper::loadAttributeValues(DeviceClient& client)
 {
-    fireStep("attribute_values");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/attributes/values"));
-    const QJsonArray list = listOrEmpty(answer, QStringLiteral("attributeValues"));
-    attributeValuesBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadList(client, "attribute_values", QStringLiteral("/pos/attributes/values"), QStringLiteral("attributeValues"),
+                    attributeValuesBox());
 }
 
 QCoro::Task<QJsonArray> LoaderHelper::loadTags(DeviceClient& client)
 {
-    fireStep("tags");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/tags/listing"));
-    const QJsonArray list = listOrEmpty(answer, QStringLiteral("tags"));
-    tagsBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadList(client, "tags", QStringLiteral("/tags/listing"), QStringLiteral("tags"),
+                    tagsBox());
 }
 
 QCoro::Task<QJsonArray> LoaderHelper::loadFloorPlans(DeviceClient& client)
 {
-    fireStep("floor_plans");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/floor-plans/listing"));
-    const QJsonArray list = listOrEmpty(answer, QStringLiteral("floorPlans"));
-    floorPlansBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadList(client, "floor_plans", QStringLiteral("/floor-plans/listing"), QStringLiteral("floorPlans"),
+                    floorPlansBox());
 }
 
 QCoro::Task<QJsonArray> LoaderHelper::loadTemplates(DeviceClient& client)
 {
-    fireStep("templates");
-    const QJsonValue answer =
-        co_await client.get(QStringLiteral("/templates/listing"), oneQuery(QStringLiteral("type"), QStringLiteral("booking")));
-    const QJsonArray list = listOrEmpty(answer, QStringLiteral("templates"));
-    templatesBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadList(client, "templates", QStringLiteral("/templates/listing"), QStringLiteral("templates"),
+                    templatesBox(), oneQuery(QStringLiteral("type"), QStringLiteral("booking")));
 }
 
 QCoro::Task<QJsonArray> LoaderHelper::loadGridLayouts(DeviceClient& client)
 {
-    fireStep("grid_layouts");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/grid-layouts/listing"), serialQuery());
-    const QJsonArray list = listOrEmpty(answer, QStringLiteral("gridLayouts"));
-    gridLayoutsBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadList(client, "grid_layouts", QStringLiteral("/pos/grid-layouts/listing"), QStringLiteral("gridLayouts"),
+                    gridLayoutsBox(), serialQuery());
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadCoupons(DeviceClient& client)
