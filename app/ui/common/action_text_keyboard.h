@@ -48,7 +48,8 @@ private:
     void follow(bool focused);
     void place();
 
-    QPointer<QLineEdit> m_field;
+    // Held as a widget: the filter still sees it while its QLineEdit part is already destroyed.
+    QPointer<QWidget> m_field;
     ActionTextKeyboard* m_strip;
 };
 
