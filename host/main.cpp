@@ -1,10 +1,13 @@
 // The desktop program: makes the application object, chooses the platform profile, runs the app's
 // start-up, then the event loop.
 #include "core/platform.h"
+#include "terminal_sim/terminal_simulator.h"
 #include "ui/shell/init_app.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -16,6 +19,17 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Point of sale"));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption deviceOption(
+        QStringLiteral("device"), QStringLiteral("Run as a simulated terminal: A920, E800, MOBILE or TABLET."),
+        QStringLiteral("model"));
+    const QCommandLineOption serialOption(QStringLiteral("serial"),
+                                          QStringLiteral("Serial number of the simulated terminal."),
+                                          QStringLiteral("serial"));
+    const QCommandLineOption journalOption(
+        QStringLiteral("terminal-journal"),
+        QStringLiteral("JSON-lines file of what the simulated terminal printed, showed and opened."),
+        QStringLiteral("file"));
+    parser.addOptions({deviceOption, serialOption, journalOption});
     parser.process(application);
 
     PlatformProfile profile;
@@ -23,6 +37,14 @@ int main(int argc, char** argv)
     // The demo and the tests keep their documents apart from the user's own.
     profile.documentsFolder = qEnvironmentVariable("POS_DOCUMENTS_DIR");
     platform().setProfile(profile);
+
+    // A simulated terminal stands in for the native side a real terminal would have.
+    if (parser.isSet(deviceOption)
+        && !installTerminalSimulator(parser.value(deviceOption), parser.value(serialOption),
+                                     parser.value(journalOption))) {
+        std::fprintf(stderr, "pos: unknown device model %s\n", qPrintable(parser.value(deviceOption)));
+        return 2;
+    }
 
     return runApp(application);
 }

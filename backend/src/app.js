@@ -9,6 +9,7 @@ const { createRealtime } = require('./realtime');
 const deviceRoutes = require('./routes/devices');
 const organizationRoutes = require('./routes/organization');
 const userRoutes = require('./routes/users');
+const printingRoutes = require('./routes/printing');
 const publicRoutes = require('./routes/public');
 const testRoutes = require('./routes/testing');
 
@@ -79,6 +80,7 @@ function createBackend(options) {
   api.use(deviceRoutes(state));
   api.use(organizationRoutes(state));
   api.use(userRoutes(state, options));
+  api.use(printingRoutes(state));
   app.use('/api/v2', api);
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));

@@ -18,6 +18,8 @@ class State {
     this.logs = {}; // serial -> log entries uploaded
     this.metadata = {}; // serial -> last metadata report
     this.realtimeEvents = []; // events received from clients on /pos
+    this.printJobs = []; // documents sent to pool printers
+    this.cashDrawerOpenings = []; // cash drawers opened, per payment storage location
     this.journal = [];
     this.failRules = [];
     this.latencyMs = this.defaultLatencyMs;
@@ -66,6 +68,8 @@ class State {
       logs: this.logs,
       metadata: this.metadata,
       realtime: { events: this.realtimeEvents, sockets: realtime ? realtime.connectedSockets() : [] },
+      printJobs: this.printJobs,
+      cashDrawerOpenings: this.cashDrawerOpenings,
       failRules: this.failRules,
       journalLength: this.journal.length,
     };

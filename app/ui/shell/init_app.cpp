@@ -4,6 +4,7 @@
 #include "core/connectivity.h"
 #include "core/event_bus.h"
 #include "core/i18n.h"
+#include "core/inbound/inbound_handlers.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/startup_hooks.h"
 #include "core/realtime/socket_io_helper.h"
@@ -68,6 +69,7 @@ StartupResult initApp()
 void installStartupHooks()
 {
     StartupHooks& hooks = startupHooks();
+    hooks.registerChannelHandlers = registerInboundChannelHandlers;
     hooks.connectRealtime = [] { return SocketIoHelper::instance().initSocketIo(); };
     hooks.checkForUpdate = [] { return fetchAppUpdate(); };
 }

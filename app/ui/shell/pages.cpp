@@ -1,17 +1,16 @@
 #include "ui/shell/pages.h"
 
 #include "core/i18n.h"
-#include "core/platform.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
 #include "ui/shell/login/login_page_controller.h"
+#include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
 #include "ui/shell/splash_page.h"
 #include "ui/shell/update/update_available_page.h"
 
 #include <QHash>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,13 +56,7 @@ void registerAppPages()
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
-    // The payment-terminal login has nothing to do on a desktop: it hands over to the PIN login at once.
-    registerPage(routes::neptingLogin, [] {
-        auto* page = new StagingPage(routes::neptingLogin);
-        if (platform().isDesktop())
-            QTimer::singleShot(0, page, [] { uiServices().navigate(routes::login); });
-        return page;
-    });
+    registerPage(routes::neptingLogin, buildNeptingLoginPage);
 }
 
 QWidget* buildProvisioningPage() { return createRequestPasswordApp(); }
