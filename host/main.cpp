@@ -46,5 +46,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    return runApp(application);
+    // A phone-layout terminal shows its screen in portrait, at its logical size.
+    const QString model = parser.value(deviceOption).toUpper();
+    const bool phone = model == u"A920" || model == u"MOBILE";
+    return runApp(application, phone ? QSize(400, 760) : QSize(1280, 720));
 }

@@ -87,7 +87,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     }
 }
 
-int runApp(QApplication& application)
+int runApp(QApplication& application, QSize windowSize)
 {
     AppTheme::apply(application);
     // Only the terminals have an on-screen keyboard for the field strip to sit on.
@@ -104,7 +104,7 @@ int runApp(QApplication& application)
     // A desktop window: the size of the app's view, centred on the screen, shown and focused. (The
     // terminals' native side owns their window; immersive mode and the on-screen keyboard toolbar
     // belong to them and have no desktop counterpart.)
-    window.resize(1280, 720);
+    window.resize(windowSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     startViewTree(window, startup.hasConfigFile);

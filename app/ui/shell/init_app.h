@@ -2,6 +2,7 @@
 // The start-up of the app, before the first frame: event bus, translations, local store, the
 // configuration file's presence, then the root view.
 
+#include <QSize>
 #include <QString>
 
 class QApplication;
@@ -24,5 +25,6 @@ void installStartupHooks();
 // otherwise the provisioning screen.
 void startViewTree(MainWindow& window, bool hasConfigFile);
 
-// initApp, the root view in a window, and the event loop; returns the process's exit code.
-int runApp(QApplication& application);
+// initApp, the root view in a window of `windowSize` (the terminal's screen, or a desktop window),
+// and the event loop; returns the process's exit code.
+int runApp(QApplication& application, QSize windowSize = QSize(1280, 720));
