@@ -2,7 +2,7 @@
 #include "core/config/deployment_settings.h"
 #include "core/store/hive_helper.h"
 #include "core/update/app_update.h"
-#include "support/backend_process.h"
+#include "support/backend_suite.h"
 #include "support/test_env.h"
 #include "ui/shell/update/update_available_page.h"
 
@@ -51,27 +51,35 @@ TEST(UpdatePage, LaterGoesToTheTerminalLogin)
     EXPECT_EQ(ui.routes, QStringList{"/nepting-login"});
 }
 
-TEST(UpdatePage, DownloadShowsItsProgressAndSavesTheInstaller)
+// The download site of the demo back-end, a temporary downloads folder, and a recorded opener.
+class UpdateDownloadTest : public BackendSuite
 {
-    if (auto why = BackendProcess::missing())
-        GTEST_SKIP() << why->toStdString();
-    BackendProcess backend;
-    ASSERT_TRUE(backend.start()) << backend.errorOutput().toStdString();
+protected:
+    void SetUp() override
+    {
+        BackendSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DeploymentSettings settings;
+        settings.downloadUrl = backend->baseUrl();
+        DeploymentSettings::setForTests(settings);
+        updateHooks().downloadFolder = [this] { return downloads.path(); };
+        updateHooks().openUrl = [this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        };
+    }
+
     RestoreUpdateSettings restore;
-    TempStore store;
     RecordingUiServices ui;
-    DeploymentSettings settings;
-    settings.downloadUrl = backend.baseUrl();
-    DeploymentSettings::setForTests(settings);
     QTemporaryDir downloads;
     QList<QUrl> opened;
-    updateHooks().downloadFolder = [&] { return downloads.path(); };
-    updateHooks().openUrl = [&](const QUrl& url) {
-        opened.append(url);
-        return true;
-    };
+};
+
+TEST_F(UpdateDownloadTest, DownloadShowsItsProgressAndSavesTheInstaller)
+{
     // Slow enough to see the page while it downloads.
-    backend.postJson("/__test/latency", QJsonObject{{"ms", 300}});
+    backend->postJson("/__test/latency", QJsonObject{{"ms", 300}});
 
     UpdateAvailablePage page;
     page.resize(800, 600);
@@ -99,22 +107,9 @@ TEST(UpdatePage, DownloadShowsItsProgressAndSavesTheInstaller)
     EXPECT_TRUE(ui.banners[0].text.contains(downloads.path()));
 }
 
-TEST(UpdatePage, AFailedDownloadBringsTheButtonsBack)
+TEST_F(UpdateDownloadTest, AFailedDownloadBringsTheButtonsBack)
 {
-    if (auto why = BackendProcess::missing())
-        GTEST_SKIP() << why->toStdString();
-    BackendProcess backend;
-    ASSERT_TRUE(backend.start()) << backend.errorOutput().toStdString();
-    RestoreUpdateSettings restore;
-    TempStore store;
-    RecordingUiServices ui;
-    DeploymentSettings settings;
-    settings.downloadUrl = backend.baseUrl();
-    DeploymentSettings::setForTests(settings);
-    QTemporaryDir downloads;
-    updateHooks().downloadFolder = [&] { return downloads.path(); };
-    updateHooks().openUrl = [](const QUrl&) { return true; };
-    backend.postJson("/__test/fail", QJsonObject{{"path", "/pos/pos-8m.exe"}, {"status", 500}});
+    backend->postJson("/__test/fail", QJsonObject{{"path", "/pos/pos-8m.exe"}, {"status", 500}});
 
     UpdateAvailablePage page;
     page.show();
