@@ -7,7 +7,7 @@
 const { createBackend } = require('./src/app');
 
 const DEFAULTS = {
-  configKeyPiece: 'demo-key-piece-0123456789abcdef', // a demo value, not a secret
+  configKeyPiece: 'demo-config-key-0123456789abcdef', // a demo value, not a secret
   provisioningPassword: 'demo-provisioning',
   latestVersion: '1.0.0',
 };

@@ -75,7 +75,7 @@ void BM_Startup_LargeOrganisation(benchmark::State& state)
     HiveHelper().init();
 
     DeploymentSettings deployment;
-    deployment.configKeyPiece = QStringLiteral("demo-key-piece-0123456789abcdef");
+    deployment.configKeyPiece = QStringLiteral("demo-config-key-0123456789abcdef");
     deployment.imageHost = backend.baseUrl();
     deployment.pingUrl = backend.baseUrl() + QStringLiteral("/ping");
     DeploymentSettings::setForTests(deployment);

@@ -132,7 +132,7 @@ test('provisioning: encrypted configuration round-trip', async () => {
   assert.equal(r.json.success, true);
   assert.match(r.json.config, /^[A-Za-z0-9+/=]+\|[A-Za-z0-9+/=]+$/);
   const [iv, body] = r.json.config.split('|');
-  const key = Buffer.from(('demo-key-piece-0123456789abcdef' + 'A920SERIAL01').slice(0, 32), 'utf8');
+  const key = Buffer.from(('demo-config-key-0123456789abcdef' + 'A920SERIAL01').slice(0, 32), 'utf8');
   const decipher = crypto.createDecipheriv('aes-256-cbc', key, Buffer.from(iv, 'base64'));
   const plain = JSON.parse(Buffer.concat([decipher.update(Buffer.from(body, 'base64')), decipher.final()]).toString('utf8'));
   assert.deepEqual(plain, { base_url: `http://127.0.0.1:${srv.port}`, api_key: KEYS.A920SERIAL01, merchant_code: '1234567' });

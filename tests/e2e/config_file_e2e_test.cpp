@@ -22,7 +22,7 @@ const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
 // The back-end's key piece: its demo value unless the environment gives another.
 QString keyPiece()
 {
-    return qEnvironmentVariable("POS_CONFIG_KEY_PIECE", QStringLiteral("demo-key-piece-0123456789abcdef"));
+    return qEnvironmentVariable("POS_CONFIG_KEY_PIECE", QStringLiteral("demo-config-key-0123456789abcdef"));
 }
 
 QString toolPath() { return QStringLiteral(POS_BINARY_DIR "/tools/pos-config"); }
@@ -126,7 +126,7 @@ TEST_F(ConfigFileE2eTest, ToolWritesWhatTheAppReadsAndReadsWhatTheServiceWrites)
     } failures[] = {
         {"wrong key piece",
          {QStringLiteral("decrypt"), QStringLiteral("--serial"), kSerial, QStringLiteral("--key-piece"),
-          QStringLiteral("another-piece-0123456789abcdef"), QStringLiteral("--in"), out},
+          QStringLiteral("another-key-0123456789abcdefgh"), QStringLiteral("--in"), out},
          1},
         {"another serial",
          {QStringLiteral("decrypt"), QStringLiteral("--serial"), QStringLiteral("A920SERIAL01"),

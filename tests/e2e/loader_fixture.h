@@ -25,7 +25,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace loadertest {
 
-inline constexpr char kKeyPiece[] = "demo-key-piece-0123456789abcdef";
+inline constexpr char kKeyPiece[] = "demo-config-key-0123456789abcdef";
 
 // One back-end for every loading test of the program, stopped before the program ends (while the
 // application object still exists).

@@ -326,7 +326,7 @@ TEST_F(LoaderFixture, ADeviceRequestFailureStopsTheLoadingAtThatStep)
 TEST_F(LoaderFixture, BadConfigurationFileQuitsWithCodeZero)
 {
     const QByteArray rightKey = configKey(QString::fromLatin1(loadertest::kKeyPiece), "VIRTUALDEVICE");
-    const QByteArray wrongKey = configKey(QStringLiteral("another-piece-0123456789abcdefgh"), "VIRTUALDEVICE");
+    const QByteArray wrongKey = configKey(QStringLiteral("another-key-0123456789abcdefghij"), "VIRTUALDEVICE");
     struct Case
     {
         const char* name;

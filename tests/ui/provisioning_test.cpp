@@ -28,7 +28,7 @@
 namespace {
 
 const char* const kPassword = "demo-provisioning";
-const char* const kKeyPiece = "demo-key-piece-0123456789abcdef";
+const char* const kKeyPiece = "demo-config-key-0123456789abcdef";
 
 struct Scheduled
 {

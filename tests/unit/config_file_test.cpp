@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kPiece = QStringLiteral("test-piece-0123456789");
+const QString kPiece = QStringLiteral("test-key-0123456789");
 const QString kSerial = QStringLiteral("VIRTUALDEVICE");
 
 // A cipher text with a chosen IV and padding, so that the "wrong key" and "bad padding" files are
@@ -119,7 +119,7 @@ TEST_F(ConfigFileTest, EachBadFileGivesItsStatusAndOneLogEntry)
 {
     const QByteArray iv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
     const QByteArray json = R"({"BASE_URL":"https://server.test","API_KEY":"secret-api-key"})";
-    const QByteArray wrongKey = configKey(QStringLiteral("another-piece-0123456789"), kSerial);
+    const QByteArray wrongKey = configKey(QStringLiteral("another-key-0123456789"), kSerial);
     // Sixteen bytes ending in 0x00: no valid PKCS7 padding.
     const QByteArray badPadding = rawEncrypt(QByteArray(16, '\0'), key(), iv, false);
 
