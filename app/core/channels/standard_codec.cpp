@@ -99,6 +99,17 @@ void writeString(QByteArray& out, QStringView text)
     writeBytes(out, codec::String, utf8);
 }
 
+// A list of values, each written by `write`.
+template <typename List, typename Write>
+void writeList(QByteArray& out, const List& list, Write write)
+{
+    checkSize(list.size());
+    out.append(char(codec::List));
+    StandardMessageCodec::writeSize(out, quint32(list.size()));
+    for (const auto& item : list)
+        write(item);
+}
+
 template <typename T>
 const T& held(const QVariant& value)
 {
@@ -170,24 +181,12 @@ void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value)
         writeBytes(out, codec::Uint8List, bytes);
         return;
     }
-    case QMetaType::QVariantList: {
-        const QVariantList& list = held<QVariantList>(value);
-        checkSize(list.size());
-        out.append(char(codec::List));
-        writeSize(out, quint32(list.size()));
-        for (const QVariant& item : list)
-            writeValue(out, item);
+    case QMetaType::QVariantList:
+        writeList(out, held<QVariantList>(value), [&out](const QVariant& item) { writeValue(out, item); });
         return;
-    }
-    case QMetaType::QStringList: {
-        const QStringList& list = held<QStringList>(value);
-        checkSize(list.size());
-        out.append(char(codec::List));
-        writeSize(out, quint32(list.size()));
-        for (const QString& item : list)
-            writeString(out, item);
+    case QMetaType::QStringList:
+        writeList(out, held<QStringList>(value), [&out](const QString& item) { writeString(out, item); });
         return;
-    }
     case QMetaType::QVariantMap: {
         const QVariantMap& map = held<QVariantMap>(value);
         checkSize(map.size());
