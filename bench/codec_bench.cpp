@@ -1,6 +1,8 @@
 // Encode + decode of a typical "print" document: the order map the printer channel receives.
 #include "core/channels/standard_codec.h"
 
+#include <QJsonObject>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -39,18 +41,66 @@ QVariantMap printDocument()
     };
 }
 
+const QString kMethod = QStringLiteral("print_order_lines");
+
+// What a channel call costs: the message written, then read and checked whole on the other side.
 void BM_PrintDocumentEncodeDecode(benchmark::State& state)
 {
-    const MethodCall call{QStringLiteral("print_order_lines"), printDocument()};
+    const QVariant arguments = printDocument();
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray encoded = StandardMethodCodec::encodeMethodCall(call);
+        const QByteArray encoded = StandardMethodCodec::encodeMethodCall(kMethod, arguments);
         const MethodCall decoded = StandardMethodCodec::decodeMethodCall(encoded);
-        benchmark::DoNotOptimize(decoded.arguments.constData());
+        benchmark::DoNotOptimize(decoded.arguments.size());
         bytes += encoded.size();
     }
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_PrintDocumentEncodeDecode)->Unit(benchmark::kMicrosecond);
+
+// The two halves apart, to tell which one a change moves.
+void BM_PrintDocumentEncode(benchmark::State& state)
+{
+    const QVariant arguments = printDocument();
+    for (auto _ : state) {
+        const QByteArray encoded = StandardMethodCodec::encodeMethodCall(kMethod, arguments);
+        benchmark::DoNotOptimize(encoded.constData());
+    }
+}
+BENCHMARK(BM_PrintDocumentEncode)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintDocumentDecode(benchmark::State& state)
+{
+    const QByteArray encoded = StandardMethodCodec::encodeMethodCall(kMethod, printDocument());
+    for (auto _ : state) {
+        const MethodCall decoded = StandardMethodCodec::decodeMethodCall(encoded);
+        benchmark::DoNotOptimize(decoded.arguments.size());
+    }
+}
+BENCHMARK(BM_PrintDocumentDecode)->Unit(benchmark::kMicrosecond);
+
+// Reading every value out as Qt values, as a handler that needs the whole document does.
+void BM_PrintDocumentDecodeToVariant(benchmark::State& state)
+{
+    const QByteArray encoded = StandardMethodCodec::encodeMethodCall(kMethod, printDocument());
+    for (auto _ : state) {
+        const QVariant arguments = StandardMethodCodec::decodeMethodCall(encoded).arguments.toVariant();
+        benchmark::DoNotOptimize(arguments.constData());
+    }
+}
+BENCHMARK(BM_PrintDocumentDecodeToVariant)->Unit(benchmark::kMicrosecond);
+
+// The app's real print path: the order is a JSON record, written as it stands.
+void BM_PrintDocumentEncodeFromJson(benchmark::State& state)
+{
+    QVariantMap arguments = printDocument();
+    arguments.insert(QStringLiteral("order"), QVariant(QJsonObject::fromVariantMap(arguments.value(QStringLiteral("order")).toMap())));
+    const QVariant call = arguments;
+    for (auto _ : state) {
+        const QByteArray encoded = StandardMethodCodec::encodeMethodCall(kMethod, call);
+        benchmark::DoNotOptimize(encoded.constData());
+    }
+}
+BENCHMARK(BM_PrintDocumentEncodeFromJson)->Unit(benchmark::kMicrosecond);
 
 } // namespace

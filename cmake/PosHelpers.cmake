@@ -1,6 +1,9 @@
 # Common compile settings of every target of the project.
 function(pos_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # Nothing replaces the app library's functions at load time: calls inside it may bind directly and be
+  # inlined, instead of going through the procedure linkage table.
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   if(POS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

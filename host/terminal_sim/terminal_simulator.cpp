@@ -105,7 +105,7 @@ void TerminalSimulator::install()
         const QString shortName = QString::fromLatin1(channel.shortName);
         MethodChannel(*channel.full, MethodChannel::Side::Host)
             .setMethodCallHandler([this, shortName](const MethodCall& call) {
-                return answer(shortName, call.method, call.arguments);
+                return answer(shortName, call.method, call.arguments.toVariant());
             });
     }
     if (isVirtualModel(m_options.model) && m_options.usbTerminal && !neptingLoginEnvironment().listUsbDevices) {
@@ -242,7 +242,7 @@ QVariant TerminalSimulator::answerNepting(const QString& method, const QJsonObje
         switch (m_outcome) {
         case Outcome::Approved:
         case Outcome::Refused:
-            sendLater(resultMethod, jsonToVariant(transactionResult(args, m_outcome == Outcome::Approved)));
+            sendLater(resultMethod, QVariant(transactionResult(args, m_outcome == Outcome::Approved)));
             break;
         case Outcome::Abandoned:
             // The terminal gave up (cancelled on its keypad, card removed): no transaction id.

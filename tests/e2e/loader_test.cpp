@@ -401,12 +401,12 @@ TEST_F(LoaderFixture, TerminalIdentityPrinterAndImages)
         MethodChannel(channels::kSystem, MethodChannel::Side::Host)
             .setMethodCallHandler([&](const MethodCall& call) -> QCoro::Task<QVariant> {
                 ++infoCalls;
-                const QString key = call.arguments.toMap().value("key").toString();
+                const QString key = call.arguments.value(u"key").toString();
                 co_return key == u"SN" ? QStringLiteral("E800SERIAL01") : QStringLiteral("E800");
             });
         MethodChannel(channels::kPrinter, MethodChannel::Side::Host)
             .setMethodCallHandler([&](const MethodCall& call) -> QCoro::Task<QVariant> {
-                printerCalls.append(call.arguments.toMap());
+                printerCalls.append(call.arguments.toVariant().toMap());
                 co_return QVariant();
             });
 

@@ -63,15 +63,14 @@ TEST_F(MethodChannelTest, CallReachesTheHostOnALaterTurnAndReturnsItsResult)
 TEST_F(MethodChannelTest, JsonCallsKeepIntegersAndNesting)
 {
     FakeHost nepting(channels::kNepting);
-    nepting.answer = [](const MethodCall& call) { return call.arguments; };
+    nepting.answer = [](const MethodCall& call) { return call.arguments.toVariant(); };
     const QJsonObject args{{QStringLiteral("amount"), QStringLiteral("1250")},
                            {QStringLiteral("isProd"), true},
                            {QStringLiteral("terminalIp"), QJsonValue::Null},
                            {QStringLiteral("order"), QJsonObject{{QStringLiteral("lines"), QJsonArray{1, 2.5}}}}};
     EXPECT_EQ(run(methodChannelNepting().invokeJson(QStringLiteral("transaction"), args)), QJsonValue(args));
     // A whole number crossed as int32, not as a double.
-    EXPECT_EQ(nepting.calls.at(0).arguments.toMap().value(QStringLiteral("order")).toMap().value(QStringLiteral("lines")).toList().at(0).typeId(),
-              QMetaType::Int);
+    EXPECT_EQ(nepting.calls.at(0).arguments.value(u"order").value(u"lines").at(0).type(), codec::Int32);
 }
 
 TEST_F(MethodChannelTest, NoNativeSideThrowsMissingPlugin)
@@ -154,7 +153,7 @@ TEST_F(MethodChannelTest, InboundCallsReachTheAppHandler)
     EXPECT_FALSE(run(native.invokeMethod(QStringLiteral("retrieve_nepting_token"), QStringLiteral("tok-1"))).isValid());
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].method, QStringLiteral("retrieve_nepting_token"));
-    EXPECT_EQ(heard[0].arguments, QVariant(QStringLiteral("tok-1")));
+    EXPECT_EQ(heard[0].arguments.toString(), QStringLiteral("tok-1"));
 }
 
 TEST_F(MethodChannelTest, InboundFailuresBecomeErrorRepliesOrNoReply)
@@ -168,22 +167,22 @@ TEST_F(MethodChannelTest, InboundFailuresBecomeErrorRepliesOrNoReply)
     } cases[] = {
         {"malformed bytes", hex("07 09 78"), nullptr, QStringLiteral("malformed_call")},
         {"name not a text", hex("03 01000000 00"), nullptr, QStringLiteral("malformed_call")},
-        {"handler raises PlatformError", StandardMethodCodec::encodeMethodCall({QStringLiteral("screen_off"), QVariant()}),
+        {"handler raises PlatformError", StandardMethodCodec::encodeMethodCall(QStringLiteral("screen_off"), QVariant()),
          [](const MethodCall&) -> QCoro::Task<QVariant> {
              throw PlatformError(QStringLiteral("BUSY"));
              co_return QVariant();
          },
          QStringLiteral("BUSY")},
-        {"handler breaks", StandardMethodCodec::encodeMethodCall({QStringLiteral("screen_off"), QVariant()}),
+        {"handler breaks", StandardMethodCodec::encodeMethodCall(QStringLiteral("screen_off"), QVariant()),
          [](const MethodCall&) -> QCoro::Task<QVariant> {
              throw std::runtime_error("boom");
              co_return QVariant();
          },
          QStringLiteral("error")},
-        {"result without encoding", StandardMethodCodec::encodeMethodCall({QStringLiteral("screen_off"), QVariant()}),
+        {"result without encoding", StandardMethodCodec::encodeMethodCall(QStringLiteral("screen_off"), QVariant()),
          [](const MethodCall&) -> QCoro::Task<QVariant> { co_return QVariant(QDateTime::currentDateTime()); },
          QStringLiteral("unencodable_result")},
-        {"handler does not implement the method", StandardMethodCodec::encodeMethodCall({QStringLiteral("other"), QVariant()}),
+        {"handler does not implement the method", StandardMethodCodec::encodeMethodCall(QStringLiteral("other"), QVariant()),
          [](const MethodCall& call) -> QCoro::Task<QVariant> {
              throw MissingPlugin(channels::kFlutterHardware, call.method);
              co_return QVariant();
@@ -281,7 +280,7 @@ TEST_F(DisplayManagerTest, ResetSendsTheConfiguredScreen)
         run(DisplayManagerHelper::instance().initSecondScreen());
         ASSERT_TRUE(testenv::waitFor([&] { return !display.calls.empty(); }));
         EXPECT_EQ(display.calls[0].method, c.method);
-        EXPECT_EQ(display.calls[0].arguments, QVariant(c.arguments));
+        EXPECT_EQ(display.calls[0].arguments.toVariant(), QVariant(c.arguments));
         EXPECT_EQ(DisplayManagerHelper::instance().lastMethod(), c.method);
     }
 }
@@ -302,7 +301,7 @@ TEST_F(DisplayManagerTest, OnlyRememberedCallsChangeTheLastMethod)
     run(DisplayManagerHelper::showQrCode(QByteArray("\x89PNG")));
     ASSERT_EQ(display.calls.size(), 3u);
     EXPECT_EQ(display.calls[1].method, QStringLiteral("pdf_screen"));
-    EXPECT_EQ(display.calls[1].arguments.toMap().value(QStringLiteral("bytes")), QVariant(QByteArray("%PDF-1.4")));
+    EXPECT_EQ(display.calls[1].arguments.value(u"bytes").toVariant(), QVariant(QByteArray("%PDF-1.4")));
     EXPECT_EQ(DisplayManagerHelper::instance().lastMethod(), QStringLiteral("order_resume"));
 }
 

@@ -98,6 +98,34 @@ TEST(StandardMessageCodec, WritesSizesInOneThreeOrFiveBytes)
     }
 }
 
+TEST(StandardMessageCodec, NonAsciiTextsAreWrittenAsQtWritesUtf8)
+{
+    const QString e = QStringLiteral("\u00e9");
+    const struct
+    {
+        const char* name;
+        QString text;
+        QByteArray prefix; // type and size; empty: a one-byte size
+    } cases[] = {
+        {"two-byte characters", QStringLiteral("Caf\u00e9 cr\u00e8me"), {}},
+        {"three-byte characters", QStringLiteral("\u20ac 12"), {}},
+        {"a surrogate pair", QStringLiteral("ok \U0001F600"), {}},
+        {"a lone high surrogate", QString(QChar(0xd800)) + QStringLiteral("a"), {}},
+        {"a lone low surrogate at the end", QStringLiteral("a") + QChar(0xdc00), {}},
+        {"200 characters, 400 bytes", e.repeated(200), hex("07 fe 9001")},
+        {"40,000 characters, 80,000 bytes", e.repeated(40000), hex("07 ff 80380100")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray utf8 = c.text.toUtf8();
+        const QByteArray prefix = c.prefix.isEmpty() ? QByteArray(1, char(7)) + char(utf8.size()) : c.prefix;
+        const QByteArray bytes = StandardMessageCodec::encode(c.text);
+        EXPECT_EQ(show(bytes.left(prefix.size())), show(prefix));
+        EXPECT_TRUE(bytes.mid(prefix.size()) == utf8) << show(bytes.left(24));
+        EXPECT_EQ(StandardMessageCodec::decode(bytes).toString(), QString::fromUtf8(utf8));
+    }
+}
+
 TEST(StandardMessageCodec, EncodesOtherQtTypesByTheirKind)
 {
     QVariantHash hash;
@@ -171,10 +199,48 @@ TEST(StandardMessageCodec, MalformedBytesGiveDecodeErrors)
     }
 }
 
-TEST(StandardMessageCodec, IntegerMapKeysKeepTheirDigits)
+TEST(CodecValue, FindsItemsAndEntriesWithoutBuildingTheDocument)
 {
-    const QVariantMap map = StandardMessageCodec::decode(hex("0d 01 03 07000000 07 01 61")).toMap();
-    EXPECT_EQ(map.value(QStringLiteral("7")).toString(), QStringLiteral("a"));
+    CodecValue args;
+    {
+        const QVariantList lines{QVariantMap{{QStringLiteral("qty"), 2}},
+                                 QVariantMap{{QStringLiteral("name"), QStringLiteral("Caf\u00e9")}, {QStringLiteral("qty"), 5000000000LL}}};
+        args = StandardMessageCodec::read(StandardMessageCodec::encode(
+            QVariantMap{{QStringLiteral("lines"), lines}, {QStringLiteral("total"), 12.5}, {QStringLiteral("paid"), true}}));
+    } // the value holds on to the message it was read from
+
+    const CodecValue lines = args.value(u"lines");
+    EXPECT_EQ(lines.type(), codec::List);
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).value(u"qty").toInteger(), 2);
+    EXPECT_EQ(lines.at(1).value(u"qty").toInteger(), 5000000000LL);
+    EXPECT_EQ(lines.at(1).value(u"name").toString(), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(args.value(u"total").toDouble(), 12.5);
+    EXPECT_TRUE(args.value(u"paid").toBool());
+    EXPECT_TRUE(args.value(u"total").toString().isNull());
+
+    const CodecValue absent[] = {args.value(u"none"), lines.at(2), lines.at(-1), args.at(0), lines.value(u"qty"), CodecValue().value(u"x")};
+    for (const CodecValue& value : absent)
+        EXPECT_TRUE(value.isNull());
+}
+
+TEST(CodecValue, RepeatedKeysKeepTheLastValueAndIntegerKeysTheirDigits)
+{
+    // {"a": 1, 7: "x", "a": 2}, as a native side may write it.
+    const CodecValue map = StandardMessageCodec::read(hex("0d 03 07 01 61 03 01000000 03 07000000 07 01 78 07 01 61 03 02000000"));
+    EXPECT_EQ(map.size(), 3);
+    EXPECT_EQ(map.value(u"a").toInteger(), 2);
+    EXPECT_EQ(map.value(u"7").toString(), QStringLiteral("x"));
+    EXPECT_EQ(map.toVariant(), QVariant(QVariantMap{{QStringLiteral("7"), QStringLiteral("x")}, {QStringLiteral("a"), 2}}));
+    EXPECT_EQ(map.toJson(), QJsonValue(QJsonObject{{QStringLiteral("7"), QStringLiteral("x")}, {QStringLiteral("a"), 2}}));
+}
+
+TEST(CodecValue, ByteAndTypedListsBecomeJsonListsOfNumbers)
+{
+    const QVariantList values{QByteArray("\x01\xff", 2), QVariant::fromValue(QList<qint64>{1, 5000000000LL}),
+                              QVariant::fromValue(QList<double>{0.5}), QVariant()};
+    EXPECT_EQ(StandardMessageCodec::read(StandardMessageCodec::encode(values)).toJson(),
+              QJsonValue(QJsonArray{QJsonArray{1, 255}, QJsonArray{1, 5000000000LL}, QJsonArray{0.5}, QJsonValue::Null}));
 }
 
 TEST(StandardMethodCodec, EncodesCallsAndEnvelopesAsFixedVectors)
@@ -185,10 +251,10 @@ TEST(StandardMethodCodec, EncodesCallsAndEnvelopesAsFixedVectors)
         QByteArray encoded;
         QByteArray bytes;
     } cases[] = {
-        {"call with a map", StandardMethodCodec::encodeMethodCall({QStringLiteral("foo"), QVariantMap{{QStringLiteral("a"), true}}}),
+        {"call with a map", StandardMethodCodec::encodeMethodCall(QStringLiteral("foo"), QVariantMap{{QStringLiteral("a"), true}}),
          hex("07 03 666f6f 0d 01 07 01 61 01")},
-        {"call without arguments", StandardMethodCodec::encodeMethodCall({QStringLiteral("x"), QVariant()}), hex("07 01 78 00")},
-        {"double argument aligns on the call", StandardMethodCodec::encodeMethodCall({QStringLiteral("ab"), 1.0}),
+        {"call without arguments", StandardMethodCodec::encodeMethodCall(QStringLiteral("x"), QVariant()), hex("07 01 78 00")},
+        {"double argument aligns on the call", StandardMethodCodec::encodeMethodCall(QStringLiteral("ab"), 1.0),
          hex("07 02 6162 06 000000 000000000000f03f")},
         {"success", StandardMethodCodec::encodeSuccessEnvelope(QStringLiteral("ok")), hex("00 07 02 6f6b")},
         {"success without value", StandardMethodCodec::encodeSuccessEnvelope(QVariant()), hex("00 00")},
@@ -210,7 +276,7 @@ TEST(StandardMethodCodec, DecodesCallsAndSuccessEnvelopes)
 {
     const MethodCall call = StandardMethodCodec::decodeMethodCall(hex("07 03 666f6f 0d 01 07 01 61 01"));
     EXPECT_EQ(call.method, QStringLiteral("foo"));
-    EXPECT_EQ(call.arguments, QVariant(QVariantMap{{QStringLiteral("a"), true}}));
+    EXPECT_EQ(call.arguments.toVariant(), QVariant(QVariantMap{{QStringLiteral("a"), true}}));
     EXPECT_EQ(call.jsonArguments(), QJsonValue(QJsonObject{{QStringLiteral("a"), true}}));
 
     EXPECT_EQ(StandardMethodCodec::decodeEnvelope(hex("00 07 02 6f6b")), QVariant(QStringLiteral("ok")));
@@ -291,15 +357,23 @@ TEST(CodecJson, WholeNumbersTravelAsIntegersAndComeBackUnchanged)
     const QJsonObject record = QJsonDocument::fromJson(R"({"amount": 1250, "rate": 0.2, "big": 5000000000,
         "name": "Caf\u00e9", "paid": false, "note": null, "lines": [{"qty": 2}]})")
                                    .object();
-    const QVariant value = jsonToVariant(record);
-    const QVariantMap map = value.toMap();
-    EXPECT_EQ(map.value(QStringLiteral("amount")).typeId(), QMetaType::LongLong);
-    EXPECT_EQ(map.value(QStringLiteral("rate")).typeId(), QMetaType::Double);
-    EXPECT_EQ(show(StandardMessageCodec::encode(map.value(QStringLiteral("amount")))), show(hex("03 e2040000")));
-    EXPECT_EQ(show(StandardMessageCodec::encode(map.value(QStringLiteral("big")))), show(hex("04 00f2052a01000000")));
+    const struct
+    {
+        const char* key;
+        QByteArray bytes;
+    } cases[] = {
+        {"amount", hex("03 e2040000")},
+        {"big", hex("04 00f2052a01000000")},
+        {"rate", hex("06 00000000000000 9a9999999999c93f")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(show(StandardMessageCodec::encode(QVariant::fromValue(record.value(QLatin1String(c.key))))), show(c.bytes));
+    }
 
-    const QVariant decoded = StandardMessageCodec::decode(StandardMessageCodec::encode(value));
-    EXPECT_EQ(variantToJson(decoded), QJsonValue(record));
+    const QByteArray bytes = StandardMessageCodec::encode(record);
+    EXPECT_EQ(StandardMessageCodec::read(bytes).toJson(), QJsonValue(record));
+    EXPECT_EQ(variantToJson(StandardMessageCodec::decode(bytes)), QJsonValue(record));
 }
 
 TEST(CodecJson, ByteArraysAndTypedListsBecomeListsOfNumbers)

@@ -45,7 +45,7 @@ QCoro::Task<void> DisplayManagerHelper::initSecondScreen()
         if (choice.isEmpty() || choice == QStringView(display::kFirstScreen)) {
             invokMethod(QString::fromUtf16(display::kFirstScreen));
         } else if (choice == QStringView(display::kVideoScreen)) {
-            const QVariant url = jsonToVariant(configBox().get(QStringLiteral("pos_video_url")));
+            const QVariant url = QVariant::fromValue(configBox().get(QStringLiteral("pos_video_url")));
             invokMethod(choice, {{QStringLiteral("url"), url}});
         } else {
             invokMethod(choice);
@@ -61,8 +61,8 @@ void DisplayManagerHelper::showOrderResume(const QJsonObject& order)
 {
     const QJsonValue lines = order.value(QStringLiteral("lines"));
     invokMethod(QString::fromUtf16(display::kOrderResume),
-                {{QStringLiteral("order"), jsonToVariant(order)},
-                 {QStringLiteral("lines"), lines.isUndefined() || lines.isNull() ? QVariantList() : jsonToVariant(lines)}});
+                {{QStringLiteral("order"), order},
+                 {QStringLiteral("lines"), lines.isUndefined() || lines.isNull() ? QVariantList() : QVariant::fromValue(lines)}});
 }
 
 QCoro::Task<void> DisplayManagerHelper::callDirect(QString method, QVariantMap arguments)
@@ -82,5 +82,5 @@ QCoro::Task<void> DisplayManagerHelper::showQrCode(const QByteArray& png)
 
 QCoro::Task<void> DisplayManagerHelper::showLoyaltyCard(const QJsonObject& loyaltyCard)
 {
-    return callDirect(QString::fromUtf16(display::kLoyaltyCard), {{QStringLiteral("loyaltyCard"), jsonToVariant(loyaltyCard)}});
+    return callDirect(QString::fromUtf16(display::kLoyaltyCard), {{QStringLiteral("loyaltyCard"), loyaltyCard}});
 }

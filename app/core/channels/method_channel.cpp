@@ -45,7 +45,7 @@ QCoro::Task<BinaryMessenger::Reply> answerCall(MethodChannel::MethodCallHandler 
 
 QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant arguments) const
 {
-    const QByteArray message = StandardMethodCodec::encodeMethodCall({method, arguments});
+    const QByteArray message = StandardMethodCodec::encodeMethodCall(method, arguments);
     // Copies: the channel object may be gone when the answer comes.
     const QString channel = m_name;
     auto& messenger = binaryMessenger();
@@ -68,7 +68,7 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant argum
 
 QCoro::Task<QJsonValue> MethodChannel::invokeJson(QString method, QJsonValue arguments) const
 {
-    const QVariant result = co_await invokeMethod(std::move(method), jsonToVariant(arguments));
+    const QVariant result = co_await invokeMethod(std::move(method), QVariant::fromValue(arguments));
     co_return variantToJson(result);
 }
 

@@ -9,7 +9,8 @@ QCoro::Task<void> call(QString method, QVariantMap arguments)
     co_await methodChannelPrinter().invokeMethod(std::move(method), arguments);
 }
 
-QVariant json(const QJsonValue& value) { return jsonToVariant(value); }
+// Records travel as they stand: the codec writes JSON values without a detour through QVariantMap.
+QVariant json(const QJsonValue& value) { return QVariant::fromValue(value); }
 
 } // namespace
 
