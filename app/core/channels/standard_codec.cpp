@@ -142,6 +142,15 @@ private:
         }
     }
 
+    void boolean(bool value) { byte(value ? codec::True : codec::False); }
+
+    void real(double value)
+    {
+        byte(codec::Float64);
+        align(8);
+        float64(value);
+    }
+
     void integer(qint64 value)
     {
         if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
@@ -220,7 +229,7 @@ void Writer::value(const QVariant& value)
     }
     switch (type) {
     case QMetaType::Bool:
-        byte(held<bool>(value) ? codec::True : codec::False);
+        boolean(held<bool>(value));
         return;
     case QMetaType::Int:
         integer(held<int>(value));
@@ -247,9 +256,7 @@ void Writer::value(const QVariant& value)
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        byte(codec::Float64);
-        align(8);
-        float64(value.toDouble());
+        real(value.toDouble());
         return;
     case QMetaType::QString:
         text(held<QString>(value));
@@ -327,18 +334,15 @@ void Writer::json(const QJsonValue& json)
         byte(codec::Null);
         return;
     case QJsonValue::Bool:
-        byte(json.toBool() ? codec::True : codec::False);
+        boolean(json.toBool());
         return;
     case QJsonValue::Double: {
         // QJsonValue keeps whole numbers as integers when they were written or parsed as such.
         const QVariant number = json.toVariant();
-        if (number.typeId() == QMetaType::LongLong) {
+        if (number.typeId() == QMetaType::LongLong)
             integer(held<qlonglong>(number));
-        } else {
-            byte(codec::Float64);
-            align(8);
-            float64(json.toDouble());
-        }
+        else
+            real(json.toDouble());
         return;
     }
     case QJsonValue::String:

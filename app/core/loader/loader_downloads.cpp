@@ -65,6 +65,17 @@ QCoro::Task<QJsonArray> loadList(DeviceClient& client, const char* step, QString
     co_return list;
 }
 
+// Downloads stored as they came (null when the answer lacks `key`) under the box's `boxKey`.
+QCoro::Task<QJsonValue> loadField(DeviceClient& client, const char* step, QString path, QString key, Box& box,
+                                  QString boxKey = QStringLiteral("list"), QJsonObject query = {})
+{
+    fireStep(step);
+    const QJsonValue answer = co_await client.get(path, query);
+    const QJsonValue value = field(answer, key);
+    box.put(boxKey, value);
+    co_return value;
+}
+
 bool useGridIcons() { return configBox().get(QStringLiteral("posUseGridIcon")).toBool(false); }
 
 // Adds the icons to a list when the settings ask for them; anything but a list is kept as it came.
@@ -230,11 +241,7 @@ QCoro::Task<QJsonValue> LoaderHelper::loadProducts(DeviceClient& client)
 
 QCoro::Task<QJsonValue> LoaderHelper::loadPremises(DeviceClient& client)
 {
-    fireStep("premises");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/premises/listing"));
-    const QJsonValue list = field(answer, QStringLiteral("premises"));
-    premisesBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadField(client, "premises", QStringLiteral("/premises/listing"), QStringLiteral("premises"), premisesBox());
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
@@ -248,38 +255,26 @@ QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
 
 QCoro::Task<QJsonValue> LoaderHelper::loadAccounts(DeviceClient& client)
 {
-    fireStep("accounts");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/accounts/listing"));
-    const QJsonValue list = field(answer, QStringLiteral("accounts"));
-    configBox().put(QStringLiteral("accounts"), list);
-    co_return list;
+    return loadField(client, "accounts", QStringLiteral("/pos/accounts/listing"), QStringLiteral("accounts"), configBox(),
+                     QStringLiteral("accounts"));
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadMembers(DeviceClient& client)
 {
-    fireStep("members");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/members"));
-    const QJsonValue list = field(answer, QStringLiteral("members"));
-    configBox().put(QStringLiteral("members"), list);
-    co_return list;
+    return loadField(client, "members", QStringLiteral("/organization/members"), QStringLiteral("members"), configBox(),
+                     QStringLiteral("members"));
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadPaymentModes(DeviceClient& client)
 {
-    fireStep("payment_modes");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/payment-modes/listing"));
-    const QJsonValue list = field(answer, QStringLiteral("paymentModes"));
-    paymentModesBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadField(client, "payment_modes", QStringLiteral("/payment-modes/listing"), QStringLiteral("paymentModes"),
+                     paymentModesBox());
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadCustomerCategories(DeviceClient& client)
 {
-    fireStep("customer_categories");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/customer-categories"));
-    const QJsonValue list = field(answer, QStringLiteral("customerCategories"));
-    customerCategoriesBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadField(client, "customer_categories", QStringLiteral("/customer-categories"),
+                     QStringLiteral("customerCategories"), customerCategoriesBox());
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadProductCategories(DeviceClient& client)
@@ -294,13 +289,10 @@ QCoro::Task<QJsonValue> LoaderHelper::loadProductCategories(DeviceClient& client
 
 QCoro::Task<QJsonValue> LoaderHelper::loadPriceCategories(DeviceClient& client)
 {
-    fireStep("price_categories");
     QJsonObject query = serialQuery();
     query.insert(QStringLiteral("type"), QStringLiteral("voucher"));
-    const QJsonValue answer = co_await client.get(QStringLiteral("/price-categories/listing"), query);
-    const QJsonValue list = field(answer, QStringLiteral("priceCategories"));
-    priceCategoriesBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadField(client, "price_categories", QStringLiteral("/price-categories/listing"),
+                     QStringLiteral("priceCategories"), priceCategoriesBox(), QStringLiteral("list"), query);
 }
 
 QCoro::Task<QJsonArray> LoaderHelper::loadAttributes(DeviceClient& client)
@@ -349,11 +341,7 @@ QCoro::Task<QJsonArray> LoaderHelper::loadGridLayouts(DeviceClient& client)
 
 QCoro::Task<QJsonValue> LoaderHelper::loadCoupons(DeviceClient& client)
 {
-    fireStep("coupons");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/coupons/listing"));
-    const QJsonValue list = field(answer, QStringLiteral("coupons"));
-    couponsBox().put(QStringLiteral("list"), list);
-    co_return list;
+    return loadField(client, "coupons", QStringLiteral("/pos/coupons/listing"), QStringLiteral("coupons"), couponsBox());
 }
 
 QCoro::Task<void> LoaderHelper::loadSecondScreenImages()
