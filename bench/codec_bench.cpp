@@ -18,9 +18,11 @@ QVariantMap printDocument()
             {QStringLiteral("unit_amount"), 350 + i},
             {QStringLiteral("vat_rate"), 0.1},
             {QStringLiteral("printed"), i % 2 == 0},
-            {QStringLiteral("group_uuid"), QStringLiteral("7f1c2d3e-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))},
-            {QStringLiteral("attributes"), QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("Lait")},
-                                                                    {QStringLiteral("value"), QStringLiteral("Avoine")}}}},
+            {QStringLiteral("group_uuid"),
+             QStringLiteral("7f1c2d3e-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))},
+            {QStringLiteral("attributes"),
+             QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("Lait")},
+                                      {QStringLiteral("value"), QStringLiteral("Avoine")}}}},
         });
     }
     const QVariantMap order{
@@ -28,7 +30,8 @@ QVariantMap printDocument()
         {QStringLiteral("reference"), QStringLiteral("C-000123")},
         {QStringLiteral("amount_charged"), qlonglong(18250)},
         {QStringLiteral("created_on"), QStringLiteral("2024-06-01T18:42:00.000Z")},
-        {QStringLiteral("customer"), QVariantMap{{QStringLiteral("name"), QVariantMap{{QStringLiteral("full"), QStringLiteral("Jeanne Martin")}}}}},
+        {QStringLiteral("customer"),
+         QVariantMap{{QStringLiteral("name"), QVariantMap{{QStringLiteral("full"), QStringLiteral("Jeanne Martin")}}}}},
         {QStringLiteral("lines"), lines},
     };
     return {
@@ -94,7 +97,8 @@ BENCHMARK(BM_PrintDocumentDecodeToVariant)->Unit(benchmark::kMicrosecond);
 void BM_PrintDocumentEncodeFromJson(benchmark::State& state)
 {
     QVariantMap arguments = printDocument();
-    arguments.insert(QStringLiteral("order"), QVariant(QJsonObject::fromVariantMap(arguments.value(QStringLiteral("order")).toMap())));
+    arguments.insert(QStringLiteral("order"),
+                     QVariant(QJsonObject::fromVariantMap(arguments.value(QStringLiteral("order")).toMap())));
     const QVariant call = arguments;
     for (auto _ : state) {
         const QByteArray encoded = StandardMethodCodec::encodeMethodCall(kMethod, call);

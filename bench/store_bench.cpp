@@ -1,10 +1,10 @@
 // The local store and the path reader, the two things every screen leans on.
 #include "core/helpers.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

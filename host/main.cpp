@@ -19,12 +19,11 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Point of sale"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption deviceOption(
-        QStringLiteral("device"), QStringLiteral("Run as a simulated terminal: A920, E800, MOBILE or TABLET."),
-        QStringLiteral("model"));
-    const QCommandLineOption serialOption(QStringLiteral("serial"),
-                                          QStringLiteral("Serial number of the simulated terminal."),
-                                          QStringLiteral("serial"));
+    const QCommandLineOption deviceOption(QStringLiteral("device"),
+                                          QStringLiteral("Run as a simulated terminal: A920, E800, MOBILE or TABLET."),
+                                          QStringLiteral("model"));
+    const QCommandLineOption serialOption(
+        QStringLiteral("serial"), QStringLiteral("Serial number of the simulated terminal."), QStringLiteral("serial"));
     const QCommandLineOption journalOption(
         QStringLiteral("terminal-journal"),
         QStringLiteral("JSON-lines file of what the simulated terminal printed, showed and opened."),

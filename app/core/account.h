@@ -33,9 +33,9 @@ QString routeAfterLogin();
 QCoro::Task<bool> fullFillAccountAndRedirect(std::optional<QString> route = std::nullopt);
 
 enum class LoginOutcome {
-    LoggedIn,   // token stored and the next screen opened
-    Refused,    // the server refused the code (its "error" shown in a banner)
-    Failed,     // no answer, or the account could not be fetched (already reported)
+    LoggedIn, // token stored and the next screen opened
+    Refused,  // the server refused the code (its "error" shown in a banner)
+    Failed,   // no answer, or the account could not be fetched (already reported)
 };
 
 // The PIN login: posts "/auth/token-pos" with the username and the code. The code is sent and

@@ -4,13 +4,9 @@
 
 #include <algorithm>
 
-Subscription::Subscription(EventBus* bus, std::type_index type, quint64 id)
-    : m_bus(bus), m_type(type), m_id(id)
-{
-}
+Subscription::Subscription(EventBus* bus, std::type_index type, quint64 id) : m_bus(bus), m_type(type), m_id(id) {}
 
-Subscription::Subscription(Subscription&& other) noexcept
-    : m_bus(other.m_bus), m_type(other.m_type), m_id(other.m_id)
+Subscription::Subscription(Subscription&& other) noexcept : m_bus(other.m_bus), m_type(other.m_type), m_id(other.m_id)
 {
     other.m_id = 0;
     other.m_bus = nullptr;

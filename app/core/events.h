@@ -7,11 +7,18 @@
 
 #include <optional>
 
-struct SplashScreenStep { QString step; };
-struct CartAddLine {};
-struct CartDuplicateLine {};
-struct CartRemoveLine {};
-struct CartReset {};
+struct SplashScreenStep
+{
+    QString step;
+};
+struct CartAddLine
+{};
+struct CartDuplicateLine
+{};
+struct CartRemoveLine
+{};
+struct CartReset
+{};
 struct CartSave
 {
     QJsonArray cartLines;
@@ -19,25 +26,58 @@ struct CartSave
     QJsonArray slotLines;
     std::optional<QString> redirectRoute; // nothing: stay on the screen
 };
-struct CouponAdd {};
-struct DialogOrderInvoiceClose {};
-struct DialogScanAddVoucher { QString code; };
-struct LoyaltyCardUpdate {};
-struct PaymentAdd { QJsonObject payment; };
-struct PaymentRefundAdd {};
-struct PaymentSended {};
+struct CouponAdd
+{};
+struct DialogOrderInvoiceClose
+{};
+struct DialogScanAddVoucher
+{
+    QString code;
+};
+struct LoyaltyCardUpdate
+{};
+struct PaymentAdd
+{
+    QJsonObject payment;
+};
+struct PaymentRefundAdd
+{};
+struct PaymentSended
+{};
 struct PaymentUpdate
 {
     QJsonObject payment;
     std::optional<QString> mode;
 };
-struct PlanningDialogBookingClose {};
-struct ScanAddProduct { QJsonObject product; };
-struct ScanNfc { QString uid; };
-struct ScanResult { QString code; };
-struct SocketIoOrderEvents {};
-struct SocketIoBookingEvents {};
-struct MethodChannelResponseToken {};
-struct MethodChannelResponseTransaction { QJsonObject result; };
-struct MethodChannelResponseClosingTransaction { QJsonObject result; };
-struct MethodChannelResponseTransactionRefund { QJsonObject result; };
+struct PlanningDialogBookingClose
+{};
+struct ScanAddProduct
+{
+    QJsonObject product;
+};
+struct ScanNfc
+{
+    QString uid;
+};
+struct ScanResult
+{
+    QString code;
+};
+struct SocketIoOrderEvents
+{};
+struct SocketIoBookingEvents
+{};
+struct MethodChannelResponseToken
+{};
+struct MethodChannelResponseTransaction
+{
+    QJsonObject result;
+};
+struct MethodChannelResponseClosingTransaction
+{
+    QJsonObject result;
+};
+struct MethodChannelResponseTransactionRefund
+{
+    QJsonObject result;
+};

@@ -26,8 +26,8 @@ QString substitute(QString text, I18nArgs args)
     return text;
 }
 
-const QStringList kPluralForms{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"),
-                               QStringLiteral("few"), QStringLiteral("many"), QStringLiteral("other")};
+const QStringList kPluralForms{QStringLiteral("zero"), QStringLiteral("one"),  QStringLiteral("two"),
+                               QStringLiteral("few"),  QStringLiteral("many"), QStringLiteral("other")};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // Precompiled header of the core layer: the Qt and QCoro headers almost every file includes.
 #include <QByteArray>
+#include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
@@ -15,7 +16,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
-#include <QCoroTask>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -12,8 +12,7 @@ void logTaskFailure(const char* what, std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     qWarning("background task failed (%s): %s", what, qPrintable(text));
     pushLog(QStringLiteral("DEBUG-POS: TASK FAILED"),
             QJsonObject{{QStringLiteral("task"), QString::fromUtf8(what)}, {QStringLiteral("error"), text}});

@@ -53,10 +53,7 @@ QJsonArray storageLocations() { return configBox().get(QStringLiteral("paymentSt
 QJsonValue getProduct(const QJsonValue& id) { return byId(listOf(productsBox()), id); }
 QJsonValue getProductCategory(const QJsonValue& key) { return byReferenceOrId(listOf(productCategoriesBox()), key); }
 QJsonValue getPriceCategory(const QJsonValue& key) { return byReferenceOrId(listOf(priceCategoriesBox()), key); }
-QJsonValue getCustomerCategory(const QJsonValue& key)
-{
-    return byReferenceOrId(listOf(customerCategoriesBox()), key);
-}
+QJsonValue getCustomerCategory(const QJsonValue& key) { return byReferenceOrId(listOf(customerCategoriesBox()), key); }
 QJsonValue getCoupon(const QJsonValue& id) { return byId(listOf(couponsBox()), id); }
 QJsonValue getTag(const QJsonValue& key) { return byReferenceOrId(listOf(tagsBox()), key); }
 

@@ -13,8 +13,8 @@
 
 // Records: the map, or null when nothing matches.
 QJsonValue getProduct(const QJsonValue& id);
-QJsonValue getProductCategory(const QJsonValue& key); // "reference" or "_id"
-QJsonValue getPriceCategory(const QJsonValue& key);   // "reference" or "_id"
+QJsonValue getProductCategory(const QJsonValue& key);  // "reference" or "_id"
+QJsonValue getPriceCategory(const QJsonValue& key);    // "reference" or "_id"
 QJsonValue getCustomerCategory(const QJsonValue& key); // "reference" or "_id"
 QJsonValue getCoupon(const QJsonValue& id);
 // `room` is a room id, or a map holding the room's id under "_id" (a booking's room).

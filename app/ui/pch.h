@@ -1,7 +1,7 @@
 #pragma once
 #include "core/pch.h"
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QHBoxLayout>
 #include <QWidget>

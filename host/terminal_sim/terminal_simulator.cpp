@@ -25,9 +25,12 @@ struct ChannelName
 };
 
 const ChannelName kOutbound[] = {
-    {&channels::kPrinter, "printer"},         {&channels::kNepting, "nepting"},
-    {&channels::kDisplayManager, "display_manager"}, {&channels::kCashDrawer, "cash_drawer"},
-    {&channels::kScanner, "scanner"},         {&channels::kSystem, "system"},
+    {&channels::kPrinter, "printer"},
+    {&channels::kNepting, "nepting"},
+    {&channels::kDisplayManager, "display_manager"},
+    {&channels::kCashDrawer, "cash_drawer"},
+    {&channels::kScanner, "scanner"},
+    {&channels::kSystem, "system"},
 };
 
 // What goes into the journal: documents and images are summed up by their size, secrets are masked.
@@ -187,10 +190,14 @@ QCoro::Task<QVariant> TerminalSimulator::answer(QString channel, QString method,
             ++m_statusRequests;
             co_return m_printerStatuses.at(index);
         }
-        static const QStringList printing{QStringLiteral("init"), QStringLiteral("print"),
-                                          QStringLiteral("print_order_lines"), QStringLiteral("print_order_lines_pick_up_later"),
-                                          QStringLiteral("print_qrcode"), QStringLiteral("print_ticket_data"),
-                                          QStringLiteral("print_x_ticket"), QStringLiteral("print_location_amounts")};
+        static const QStringList printing{QStringLiteral("init"),
+                                          QStringLiteral("print"),
+                                          QStringLiteral("print_order_lines"),
+                                          QStringLiteral("print_order_lines_pick_up_later"),
+                                          QStringLiteral("print_qrcode"),
+                                          QStringLiteral("print_ticket_data"),
+                                          QStringLiteral("print_x_ticket"),
+                                          QStringLiteral("print_location_amounts")};
         if (!printing.contains(method))
             throw MissingPlugin(channel, method);
         if (m_printDelay.count() > 0 && method != u"init")
@@ -217,9 +224,13 @@ QJsonObject TerminalSimulator::transactionResult(const QJsonObject& args, bool a
         {QStringLiteral("MERCHANT_TRANS_ID"), id},
         {QStringLiteral("MERCHANT_PRIVATE_DATA"), id},
         {QStringLiteral("GLOBAL_STATUS"), approved ? QStringLiteral("1") : QStringLiteral("3")},
-        {QStringLiteral("EXTENDED_RESULT_TEXT"), approved ? QStringLiteral("00 Transaction acceptee") : QStringLiteral("05 Transaction refusee")},
-        {QStringLiteral("POS_FINAL_AMOUNT"), approved ? args.value(QStringLiteral("amount")).toString() : QStringLiteral("0")},
-        {QStringLiteral("SCHEME"), args.value(QStringLiteral("paymentMode")).toString() == u"ANCV" ? QStringLiteral("Cheque-Vacances") : QStringLiteral("VISA")},
+        {QStringLiteral("EXTENDED_RESULT_TEXT"),
+         approved ? QStringLiteral("00 Transaction acceptee") : QStringLiteral("05 Transaction refusee")},
+        {QStringLiteral("POS_FINAL_AMOUNT"),
+         approved ? args.value(QStringLiteral("amount")).toString() : QStringLiteral("0")},
+        {QStringLiteral("SCHEME"), args.value(QStringLiteral("paymentMode")).toString() == u"ANCV"
+                                       ? QStringLiteral("Cheque-Vacances")
+                                       : QStringLiteral("VISA")},
         {QStringLiteral("HOLDER_TICKET"), receipt(QStringLiteral("TICKET CLIENT"), args, status)},
         {QStringLiteral("MERCHANT_TICKET"), receipt(QStringLiteral("TICKET COMMERCANT"), args, status)},
     };
@@ -237,8 +248,8 @@ QVariant TerminalSimulator::answerNepting(const QString& method, const QJsonObje
     }
     if (method == u"transaction") {
         const bool refund = args.value(QStringLiteral("isRefund")).toBool();
-        const QString resultMethod = refund ? QStringLiteral("result_nepting_transaction_refund")
-                                            : QStringLiteral("result_nepting_transaction");
+        const QString resultMethod =
+            refund ? QStringLiteral("result_nepting_transaction_refund") : QStringLiteral("result_nepting_transaction");
         switch (m_outcome) {
         case Outcome::Approved:
         case Outcome::Refused:
@@ -247,7 +258,8 @@ QVariant TerminalSimulator::answerNepting(const QString& method, const QJsonObje
         case Outcome::Abandoned:
             // The terminal gave up (cancelled on its keypad, card removed): no transaction id.
             sendLater(resultMethod, QVariantMap{{QStringLiteral("GLOBAL_STATUS"), QStringLiteral("2")},
-                                                {QStringLiteral("EXTENDED_RESULT_TEXT"), QStringLiteral("30 Transaction abandonnee")}});
+                                                {QStringLiteral("EXTENDED_RESULT_TEXT"),
+                                                 QStringLiteral("30 Transaction abandonnee")}});
             break;
         case Outcome::NoAnswer:
             break;
@@ -263,7 +275,8 @@ QVariant TerminalSimulator::answerNepting(const QString& method, const QJsonObje
             {QStringLiteral("MERCHANT_PRIVATE_DATA"), args.value(QStringLiteral("merchantTransId")).toString()},
             {QStringLiteral("RESERVATION_ID"), args.value(QStringLiteral("reservationId")).toString()},
             {QStringLiteral("GLOBAL_STATUS"), approved ? QStringLiteral("1") : QStringLiteral("3")},
-            {QStringLiteral("POS_FINAL_AMOUNT"), approved ? args.value(QStringLiteral("amount")).toString() : QStringLiteral("0")},
+            {QStringLiteral("POS_FINAL_AMOUNT"),
+             approved ? args.value(QStringLiteral("amount")).toString() : QStringLiteral("0")},
         };
         sendLater(QStringLiteral("result_nepting_closing_transaction"), result);
         return QVariant();

@@ -75,16 +75,18 @@ TEST_F(ConfigFileE2eTest, ProvisionedFileIsReadAndItsKeyOpensTheDeviceRoutes)
     BackendProcess backend;
     ASSERT_TRUE(backend.start()) << backend.errorOutput().toStdString();
 
-    const QJsonValue answer = backend.postJson(
-        QStringLiteral("/device-provisioning"),
-        QJsonObject{{QStringLiteral("sn"), kSerial}, {QStringLiteral("password"), QStringLiteral("demo-provisioning")}});
+    const QJsonValue answer =
+        backend.postJson(QStringLiteral("/device-provisioning"),
+                         QJsonObject{{QStringLiteral("sn"), kSerial},
+                                     {QStringLiteral("password"), QStringLiteral("demo-provisioning")}});
     ASSERT_EQ(answer[QStringLiteral("success")], QJsonValue(true));
     ASSERT_TRUE(createConfigFile(answer[QStringLiteral("config")].toString()));
     EXPECT_TRUE(QFileInfo::exists(QDir(store.documents()).filePath(QStringLiteral("pos/8m_VIRTUALDEVICE.conf"))));
 
     ASSERT_EQ(readConfigFile(), ConfigFileStatus::Ok);
     EXPECT_EQ(configBox().get(QStringLiteral("BASE_URL")).toString(), backend.baseUrl());
-    EXPECT_EQ(configBox().get(QStringLiteral("API_KEY")).toString(), QString::fromLatin1(BackendProcess::kVirtualApiKey));
+    EXPECT_EQ(configBox().get(QStringLiteral("API_KEY")).toString(),
+              QString::fromLatin1(BackendProcess::kVirtualApiKey));
     EXPECT_EQ(configBox().get(QStringLiteral("MERCHANT_CODE")), QJsonValue(QString()));
 
     const QJsonValue device = testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
@@ -101,8 +103,8 @@ TEST_F(ConfigFileE2eTest, ToolWritesWhatTheAppReadsAndReadsWhatTheServiceWrites)
     const QByteArray json = R"({"base_url": "http://127.0.0.1:1", "api_key": "tool-key", "merchant_code": null})";
 
     // Key piece on the command line, JSON from standard input.
-    ToolRun run = runTool({QStringLiteral("encrypt"), QStringLiteral("--serial"), kSerial, QStringLiteral("--key-piece"),
-                           keyPiece(), QStringLiteral("--out"), out},
+    ToolRun run = runTool({QStringLiteral("encrypt"), QStringLiteral("--serial"), kSerial,
+                           QStringLiteral("--key-piece"), keyPiece(), QStringLiteral("--out"), out},
                           json);
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     QFile file(out);
@@ -132,7 +134,9 @@ TEST_F(ConfigFileE2eTest, ToolWritesWhatTheAppReadsAndReadsWhatTheServiceWrites)
          {QStringLiteral("decrypt"), QStringLiteral("--serial"), QStringLiteral("A920SERIAL01"),
           QStringLiteral("--key-piece"), QStringLiteral("0123456789abcdef0123456"), QStringLiteral("--in"), out},
          1},
-        {"no key piece", {QStringLiteral("decrypt"), QStringLiteral("--serial"), kSerial, QStringLiteral("--in"), out}, 2},
+        {"no key piece",
+         {QStringLiteral("decrypt"), QStringLiteral("--serial"), kSerial, QStringLiteral("--in"), out},
+         2},
         {"unknown command", {QStringLiteral("shred"), QStringLiteral("--serial"), kSerial}, 2},
         {"encrypt without --out",
          {QStringLiteral("encrypt"), QStringLiteral("--serial"), kSerial, QStringLiteral("--key-piece"), keyPiece()},

@@ -45,8 +45,7 @@ public:
     }
 };
 
-inline const bool kSharedBackendRegistered =
-    (::testing::AddGlobalTestEnvironment(new SharedBackendEnvironment), true);
+inline const bool kSharedBackendRegistered = (::testing::AddGlobalTestEnvironment(new SharedBackendEnvironment), true);
 
 class LoaderFixture : public ::testing::Test
 {
@@ -61,7 +60,8 @@ protected:
             backend = new BackendProcess();
             ASSERT_TRUE(backend->start()) << backend->errorOutput().toStdString();
         }
-        ASSERT_TRUE(backend->postJson(QStringLiteral("/__test/reset"), QJsonObject()).toObject().value(u"success").toBool());
+        ASSERT_TRUE(
+            backend->postJson(QStringLiteral("/__test/reset"), QJsonObject()).toObject().value(u"success").toBool());
 
         m_store = std::make_unique<TempStore>();
         m_profile = platform().profile();
@@ -94,11 +94,12 @@ protected:
     // provisioning screen does.
     void provision(const QString& serial)
     {
-        const QJsonObject answer = backend()
-                                       .postJson(QStringLiteral("/device-provisioning"),
-                                                 QJsonObject{{QStringLiteral("sn"), serial},
-                                                             {QStringLiteral("password"), QStringLiteral("demo-provisioning")}})
-                                       .toObject();
+        const QJsonObject answer =
+            backend()
+                .postJson(QStringLiteral("/device-provisioning"),
+                          QJsonObject{{QStringLiteral("sn"), serial},
+                                      {QStringLiteral("password"), QStringLiteral("demo-provisioning")}})
+                .toObject();
         ASSERT_TRUE(answer.value(u"success").toBool()) << QJsonDocument(answer).toJson().toStdString();
         configBox().put(QStringLiteral("SN"), serial);
         ASSERT_TRUE(createConfigFile(answer.value(u"config").toString()));
@@ -121,17 +122,18 @@ protected:
     void failNext(const QString& method, const QString& path, int status = 500, int times = 1)
     {
         backend().postJson(QStringLiteral("/__test/fail"), QJsonObject{{QStringLiteral("method"), method},
-                                                                         {QStringLiteral("path"), path},
-                                                                         {QStringLiteral("status"), status},
-                                                                         {QStringLiteral("times"), times}});
+                                                                       {QStringLiteral("path"), path},
+                                                                       {QStringLiteral("status"), status},
+                                                                       {QStringLiteral("times"), times}});
     }
 
     void patch(const QString& collection, const QString& id, const QJsonObject& set)
     {
         int status = 0;
-        backend().postJson(QStringLiteral("/__test/patch"), QJsonObject{{QStringLiteral("collection"), collection},
-                                                                          {QStringLiteral("_id"), id},
-                                                                          {QStringLiteral("set"), set}},
+        backend().postJson(QStringLiteral("/__test/patch"),
+                           QJsonObject{{QStringLiteral("collection"), collection},
+                                       {QStringLiteral("_id"), id},
+                                       {QStringLiteral("set"), set}},
                            &status);
         ASSERT_EQ(status, 200);
     }

@@ -3,11 +3,11 @@
 #include "loader_fixture.h"
 
 #include "core/channels/method_channel.h"
+#include "core/config/config_cipher.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/settings_rules.h"
-#include "core/config/config_cipher.h"
 #include "core/net/request_error.h"
 #include "core/platform.h"
 
@@ -131,9 +131,9 @@ TEST_F(LoaderFixture, DownloadsInTheirOrderWithTheirQueries)
     // Queries.
     const QJsonObject customization = entryFor(log, "/api/v2/organization/customization");
     EXPECT_EQ(customization[u"query"][u"fields"].toString(), organisationSettingKeys().join(u','));
-    for (const char* path : {"/api/v2/pos/products/listing", "/api/v2/pos/rooms/listing",
-                             "/api/v2/pos/product-categories/listing", "/api/v2/price-categories/listing",
-                             "/api/v2/pos/grid-layouts/listing"})
+    for (const char* path :
+         {"/api/v2/pos/products/listing", "/api/v2/pos/rooms/listing", "/api/v2/pos/product-categories/listing",
+          "/api/v2/price-categories/listing", "/api/v2/pos/grid-layouts/listing"})
         EXPECT_EQ(entryFor(log, path)[u"query"][u"serial_number"].toString(), "VIRTUALDEVICE") << path;
     EXPECT_EQ(entryFor(log, "/api/v2/price-categories/listing")[u"query"][u"type"].toString(), "voucher");
     EXPECT_EQ(entryFor(log, "/api/v2/templates/listing")[u"query"][u"type"].toString(), "booking");
@@ -193,14 +193,13 @@ TEST_F(LoaderFixture, SettingsWritingRuleAcrossTwoStarts)
     ASSERT_EQ(config->get("posTicketImage").toString(), "demo-ticket-logo");
     ASSERT_FALSE(config->contains("posButtonSoundEnabled")) << "null in the seed";
 
-    backend().postJson("/__test/settings",
-                       QJsonObject{{"posFixedImage", QJsonValue::Null},
-                                   {"posButtonSoundEnabled", true},
-                                   {"posLiveEnabled", QJsonValue::Null},
-                                   {"posLiveCurrentOrderEnabled", ""},
-                                   {"posDisplayProductStock", false},
-                                   {"posCashDefaultReturnsMode", ""},
-                                   {"$unset", QJsonArray{"posTicketImage", "timezone"}}});
+    backend().postJson("/__test/settings", QJsonObject{{"posFixedImage", QJsonValue::Null},
+                                                       {"posButtonSoundEnabled", true},
+                                                       {"posLiveEnabled", QJsonValue::Null},
+                                                       {"posLiveCurrentOrderEnabled", ""},
+                                                       {"posDisplayProductStock", false},
+                                                       {"posCashDefaultReturnsMode", ""},
+                                                       {"$unset", QJsonArray{"posTicketImage", "timezone"}}});
     store().restart();
     ASSERT_FALSE(runInit());
     config = &configBox();
@@ -211,16 +210,16 @@ TEST_F(LoaderFixture, SettingsWritingRuleAcrossTwoStarts)
         QJsonValue expected; // Undefined: no value
     };
     const Case cases[] = {
-        {"posTicketImage", "demo-ticket-logo"},      // left out: the last start's value
-        {"timezone", "Europe/Paris"},                // left out: the last start's value
-        {"posFixedImage", QJsonValue::Undefined},    // null: no value
-        {"posButtonSoundEnabled", true},             // given
-        {"posLiveEnabled", true},                    // default-true key, null
-        {"posLiveCurrentOrderEnabled", true},        // default-true key, empty
+        {"posTicketImage", "demo-ticket-logo"},   // left out: the last start's value
+        {"timezone", "Europe/Paris"},             // left out: the last start's value
+        {"posFixedImage", QJsonValue::Undefined}, // null: no value
+        {"posButtonSoundEnabled", true},          // given
+        {"posLiveEnabled", true},                 // default-true key, null
+        {"posLiveCurrentOrderEnabled", true},     // default-true key, empty
         {"posLiveResourcePhysicalSpaceEnabled", true},
         {"posOrderNoCustomerExitAllowed", true},
-        {"posDisplayProductStock", false},           // default-true key, given
-        {"posCashDefaultReturnsMode", ""},           // empty text stays empty
+        {"posDisplayProductStock", false}, // default-true key, given
+        {"posCashDefaultReturnsMode", ""}, // empty text stays empty
         {"posDefaultCalendarDepartureInterval", 0},
     };
     for (const Case& c : cases) {
@@ -308,7 +307,8 @@ TEST_F(LoaderFixture, NoIconFolderWithoutGridIcons)
     EXPECT_FALSE(QDir(HiveHelper::storeFolder()).exists("products"));
     EXPECT_FALSE(recordById(productsBox().get("list"), "prd_espresso").contains("icon_path"));
     for (const QJsonValue& e : journal())
-        EXPECT_FALSE(e[u"path"].toString().startsWith(u"/brackwell/image/upload/w_150")) << e[u"path"].toString().toStdString();
+        EXPECT_FALSE(e[u"path"].toString().startsWith(u"/brackwell/image/upload/w_150"))
+            << e[u"path"].toString().toStdString();
 }
 
 TEST_F(LoaderFixture, ADeviceRequestFailureStopsTheLoadingAtThatStep)
@@ -336,7 +336,8 @@ TEST_F(LoaderFixture, BadConfigurationFileQuitsWithCodeZero)
         {"missing", [] { ASSERT_TRUE(removeConfigFile()); }},
         {"no separator", [] { ASSERT_TRUE(createConfigFile("bm90IGEgY29uZmln")); }},
         {"not base64", [] { ASSERT_TRUE(createConfigFile("***|***")); }},
-        {"wrong key", [&] { ASSERT_TRUE(createConfigFile(encryptConfig(QByteArray(R"({"base_url":"x"})"), wrongKey))); }},
+        {"wrong key",
+         [&] { ASSERT_TRUE(createConfigFile(encryptConfig(QByteArray(R"({"base_url":"x"})"), wrongKey))); }},
         {"not JSON", [&] { ASSERT_TRUE(createConfigFile(encryptConfig(QByteArray("base_url=x"), rightKey))); }},
         {"no key piece",
          [] {

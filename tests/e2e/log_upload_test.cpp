@@ -39,7 +39,6 @@ const QString kLoggerPath = QStringLiteral("/api/v2/devices/VIRTUALDEVICE/logger
 class LogUploadTest : public BackendSuite
 {
 protected:
-
     void SetUp() override
     {
         BackendSuite::SetUp();
@@ -107,8 +106,9 @@ TEST_F(LogUploadTest, RemovesOnlyWhatTheServerAccepted)
     const QJsonArray sent = posts[0][QStringLiteral("body")][QStringLiteral("logs")].toArray();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0][QStringLiteral("message")].toString(), QStringLiteral("POS: first"));
-    EXPECT_EQ(sent[0][QStringLiteral("metadata")].toObject(),
-              (QJsonObject{{QStringLiteral("n"), QStringLiteral("3")}, {QStringLiteral("ok"), QStringLiteral("true")}}));
+    EXPECT_EQ(
+        sent[0][QStringLiteral("metadata")].toObject(),
+        (QJsonObject{{QStringLiteral("n"), QStringLiteral("3")}, {QStringLiteral("ok"), QStringLiteral("true")}}));
     EXPECT_EQ(sent[0][QStringLiteral("serial_number")].toString(), kSerial);
     EXPECT_EQ(sent[0][QStringLiteral("processed")], QJsonValue(false));
     EXPECT_EQ(posts[0][QStringLiteral("headers")][QStringLiteral("authorization")].toString(),
@@ -127,11 +127,12 @@ TEST_F(LogUploadTest, EntriesStayWhenTheUploadIsNotAccepted)
     pushLog(QStringLiteral("POS: kept"));
 
     // A refusal ("success" false) keeps every entry, silently.
-    backend->postJson(QStringLiteral("/__test/fail"),
-                      QJsonObject{{QStringLiteral("path"), kLoggerPath},
-                                  {QStringLiteral("status"), 200},
-                                  {QStringLiteral("body"), QJsonObject{{QStringLiteral("success"), false},
-                                                                       {QStringLiteral("error"), QStringLiteral("Plein")}}}});
+    backend->postJson(
+        QStringLiteral("/__test/fail"),
+        QJsonObject{{QStringLiteral("path"), kLoggerPath},
+                    {QStringLiteral("status"), 200},
+                    {QStringLiteral("body"), QJsonObject{{QStringLiteral("success"), false},
+                                                         {QStringLiteral("error"), QStringLiteral("Plein")}}}});
     QCoro::waitFor(processLog());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("POS: kept")});
     EXPECT_TRUE(ui.banners.isEmpty());
@@ -149,7 +150,7 @@ TEST_F(LogUploadTest, EntriesStayWhenTheUploadIsNotAccepted)
 TEST_F(LogUploadTest, SecretsOfAFailedRequestNeverReachTheServer)
 {
     EXPECT_THROW(awaitTask(getDioDevice().get(QStringLiteral("/no/such/route"),
-                                                   QJsonObject{{QStringLiteral("token"), QStringLiteral("s3cr3t")}})),
+                                              QJsonObject{{QStringLiteral("token"), QStringLiteral("s3cr3t")}})),
                  RequestError);
     QCoro::waitFor(processLog());
     const QJsonArray logs = serverLogs();

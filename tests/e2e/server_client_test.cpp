@@ -41,7 +41,6 @@ QList<QJsonObject> entriesWithMessage(const QString& message)
 class ServerClientTest : public BackendSuite
 {
 protected:
-
     void SetUp() override
     {
         BackendSuite::SetUp();
@@ -71,8 +70,8 @@ protected:
 TEST_F(ServerClientTest, UserClientHeadersBeforeAndAfterLogin)
 {
     const auto answer = QCoro::waitFor(baseApi().post(
-        QStringLiteral("/auth/token-pos"),
-        QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")}, {QStringLiteral("code"), QStringLiteral("123456")}}));
+        QStringLiteral("/auth/token-pos"), QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
+                                                       {QStringLiteral("code"), QStringLiteral("123456")}}));
     ASSERT_TRUE(answer.has_value());
     ASSERT_EQ((*answer)[QStringLiteral("success")], QJsonValue(true));
     const QString token = (*answer)[QStringLiteral("token")].toString();
@@ -92,7 +91,8 @@ TEST_F(ServerClientTest, UserClientHeadersBeforeAndAfterLogin)
     EXPECT_EQ((*me)[QStringLiteral("user")][QStringLiteral("_id")].toString(), QStringLiteral("acc_claire"));
     const QJsonArray mes = journal(QStringLiteral("/auth/me"));
     ASSERT_EQ(mes.size(), 1);
-    EXPECT_EQ(mes[0][QStringLiteral("headers")][QStringLiteral("authorization")].toString(), QStringLiteral("JWT ") + token);
+    EXPECT_EQ(mes[0][QStringLiteral("headers")][QStringLiteral("authorization")].toString(),
+              QStringLiteral("JWT ") + token);
     EXPECT_TRUE(ui.banners.isEmpty());
     EXPECT_TRUE(logBox().isEmpty());
 }
@@ -114,7 +114,8 @@ TEST_F(ServerClientTest, QueryTextReachesTheServerAsOneValue)
 {
     accountBox().put(QStringLiteral("token"), QStringLiteral("not-a-token"));
     const QString hostile = QStringLiteral("VIRTUAL DEVICE+&serial_number=X#y");
-    QCoro::waitFor(baseApi().get(QStringLiteral("/pos/products/stock"), QJsonObject{{QStringLiteral("serial_number"), hostile}}));
+    QCoro::waitFor(
+        baseApi().get(QStringLiteral("/pos/products/stock"), QJsonObject{{QStringLiteral("serial_number"), hostile}}));
     const QJsonArray requests = journal(QStringLiteral("/pos/products/stock"));
     ASSERT_EQ(requests.size(), 1);
     const QJsonObject query = requests[0][QStringLiteral("query")].toObject();
@@ -125,10 +126,11 @@ TEST_F(ServerClientTest, QueryTextReachesTheServerAsOneValue)
 TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
 {
     const QString path = QStringLiteral("/coupons/add");
-    const QJsonObject rule{{QStringLiteral("method"), QStringLiteral("POST")},
-                           {QStringLiteral("path"), QStringLiteral("/api/v2/coupons/add")},
-                           {QStringLiteral("status"), 400},
-                           {QStringLiteral("body"), QJsonObject{{QStringLiteral("error"), QStringLiteral("Montant invalide")}}}};
+    const QJsonObject rule{
+        {QStringLiteral("method"), QStringLiteral("POST")},
+        {QStringLiteral("path"), QStringLiteral("/api/v2/coupons/add")},
+        {QStringLiteral("status"), 400},
+        {QStringLiteral("body"), QJsonObject{{QStringLiteral("error"), QStringLiteral("Montant invalide")}}}};
 
     // The same single report from both clients; the user client gives nothing, the device client raises.
     failNext(rule);
@@ -152,7 +154,8 @@ TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
         const QJsonObject metadata = entry[QStringLiteral("metadata")].toObject();
         EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("400"));
         EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("bad response"));
-        EXPECT_EQ(metadata[QStringLiteral("request_options_uri")].toString(), backend->baseUrl() + QStringLiteral("/api/v2/coupons/add"));
+        EXPECT_EQ(metadata[QStringLiteral("request_options_uri")].toString(),
+                  backend->baseUrl() + QStringLiteral("/api/v2/coupons/add"));
         EXPECT_EQ(metadata.keys(), (QStringList{"error", "message", "request_options_uri", "status_code", "type"}));
         EXPECT_EQ(ui.banners[i].text, QStringLiteral("An error occurred Montant invalide"));
         EXPECT_EQ(ui.banners[i].color, BannerColors::red);
@@ -175,7 +178,8 @@ TEST_F(ServerClientTest, HtmlErrorPageShowsTheFailureDescription)
     // Reading "error" from a text body is itself logged, after the failure.
     const auto getInErrors = entriesWithMessage(QStringLiteral("POS: getIn error"));
     ASSERT_EQ(getInErrors.size(), 1);
-    EXPECT_TRUE(getInErrors[0][QStringLiteral("metadata")][QStringLiteral("data")].toString().contains(QStringLiteral("Internal error")));
+    EXPECT_TRUE(getInErrors[0][QStringLiteral("metadata")][QStringLiteral("data")].toString().contains(
+        QStringLiteral("Internal error")));
     EXPECT_EQ(logBox().size(), 2);
 }
 
@@ -230,9 +234,9 @@ TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
 TEST_F(ServerClientTest, SecretQueryValuesNeverReachTheLog)
 {
     EXPECT_THROW(testenv::run(getDioDevice().get(QStringLiteral("/no/such/route"),
-                                                   QJsonObject{{QStringLiteral("token"), QStringLiteral("s3cr3t-token")},
-                                                               {QStringLiteral("api_key"), QStringLiteral("s3cr3t-key")},
-                                                               {QStringLiteral("page"), QStringLiteral("2")}})),
+                                                 QJsonObject{{QStringLiteral("token"), QStringLiteral("s3cr3t-token")},
+                                                             {QStringLiteral("api_key"), QStringLiteral("s3cr3t-key")},
+                                                             {QStringLiteral("page"), QStringLiteral("2")}})),
                  RequestError);
     ASSERT_EQ(logBox().size(), 1);
     const QByteArray stored = QJsonDocument(logBox().values()[0].toObject()).toJson();
@@ -246,8 +250,8 @@ TEST_F(ServerClientTest, BytesThenJson)
 {
     accountBox().put(QStringLiteral("token"), QStringLiteral("not-a-token"));
     const auto bytes = QCoro::waitFor(baseApi().postBytes(
-        QStringLiteral("/auth/token-pos"),
-        QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")}, {QStringLiteral("code"), QStringLiteral("123456")}}));
+        QStringLiteral("/auth/token-pos"), QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
+                                                       {QStringLiteral("code"), QStringLiteral("123456")}}));
     ASSERT_TRUE(bytes.has_value());
     const QJsonDocument login = QJsonDocument::fromJson(*bytes);
     ASSERT_TRUE(login.isObject()) << bytes->constData();
@@ -261,7 +265,8 @@ TEST_F(ServerClientTest, BytesThenJson)
 
 TEST_F(ServerClientTest, ImageBytesCarryNoDeviceKey)
 {
-    const QByteArray image = testenv::run(getDioDevice().getBytes(backend->baseUrl() + QStringLiteral("/brackwell/image/upload/w_150/abc.webp")));
+    const QByteArray image = testenv::run(
+        getDioDevice().getBytes(backend->baseUrl() + QStringLiteral("/brackwell/image/upload/w_150/abc.webp")));
     EXPECT_TRUE(image.startsWith("\x89PNG"));
     const QJsonArray requests = backend->getJson(QStringLiteral("/__test/journal")).toArray();
     ASSERT_EQ(requests.size(), 1);

@@ -22,7 +22,8 @@ namespace {
 
 using testenv::run;
 
-SocketIoOptions deviceOptions(const QString& baseUrl, const QString& apiKey = QString::fromLatin1(BackendProcess::kVirtualApiKey))
+SocketIoOptions deviceOptions(const QString& baseUrl,
+                              const QString& apiKey = QString::fromLatin1(BackendProcess::kVirtualApiKey))
 {
     SocketIoOptions options;
     options.url = QUrl(baseUrl);
@@ -44,7 +45,9 @@ protected:
     QJsonArray connectedSerials()
     {
         QJsonArray serials;
-        const QJsonArray sockets = backend.getJson(QStringLiteral("/__test/state"))[QStringLiteral("realtime")][QStringLiteral("sockets")].toArray();
+        const QJsonArray sockets =
+            backend.getJson(QStringLiteral("/__test/state"))[QStringLiteral("realtime")][QStringLiteral("sockets")]
+                .toArray();
         for (const QJsonValue& socket : sockets)
             serials.append(socket[QStringLiteral("serial")]);
         return serials;
@@ -67,7 +70,8 @@ TEST(SocketIoEndpoint, SerialNumberStaysOneQueryValue)
     EXPECT_EQ(url.path(), QStringLiteral("/realtime/"));
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItems(QUrl::FullyDecoded).size(), 3);
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("serial_number"), QUrl::FullyDecoded), QStringLiteral("SN 1&EIO=3+x#y"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("serial_number"), QUrl::FullyDecoded),
+              QStringLiteral("SN 1&EIO=3+x#y"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("EIO")), QStringLiteral("4"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("transport")), QStringLiteral("websocket"));
     EXPECT_FALSE(url.hasFragment());
@@ -96,10 +100,13 @@ TEST_F(SocketIoBackendTest, ConnectsWithItsSerialAndHearsPushedEvents)
     EXPECT_EQ(connectedChanged.size(), 1);
     EXPECT_EQ(connectedSerials(), QJsonArray{QStringLiteral("VIRTUALDEVICE")});
 
-    const QJsonObject data{{QStringLiteral("orderId"), 42}, {QStringLiteral("groupUuids"), QJsonArray{QStringLiteral("g1")}}};
-    const QJsonValue pushed = backend.postJson(QStringLiteral("/__test/emit"), QJsonObject{{QStringLiteral("event"), QStringLiteral("VIRTUALDEVICE:print-lines")},
-                                                                                          {QStringLiteral("data"), data},
-                                                                                          {QStringLiteral("room"), QStringLiteral("VIRTUALDEVICE")}});
+    const QJsonObject data{{QStringLiteral("orderId"), 42},
+                           {QStringLiteral("groupUuids"), QJsonArray{QStringLiteral("g1")}}};
+    const QJsonValue pushed =
+        backend.postJson(QStringLiteral("/__test/emit"),
+                         QJsonObject{{QStringLiteral("event"), QStringLiteral("VIRTUALDEVICE:print-lines")},
+                                     {QStringLiteral("data"), data},
+                                     {QStringLiteral("room"), QStringLiteral("VIRTUALDEVICE")}});
     EXPECT_EQ(pushed[QStringLiteral("sockets")].toInt(), 1);
     ASSERT_TRUE(testenv::waitFor([&] { return !heard.isUndefined(); }, 3000));
     EXPECT_EQ(heard, QJsonValue(data));
@@ -112,7 +119,8 @@ TEST_F(SocketIoBackendTest, EmitWithAckGetsTheServersAnswer)
     client.on(QStringLiteral("VIRTUALDEVICE:order:redirect"), [&](const QJsonValue& data) { redirected = data; });
     // Emitted before the connection is up: the packet waits for it.
     client.connectToServer();
-    const QJsonObject request{{QStringLiteral("orderId"), QStringLiteral("ord_1")}, {QStringLiteral("serial_number"), QStringLiteral("VIRTUALDEVICE")}};
+    const QJsonObject request{{QStringLiteral("orderId"), QStringLiteral("ord_1")},
+                              {QStringLiteral("serial_number"), QStringLiteral("VIRTUALDEVICE")}};
     const QJsonValue ack = run(client.emitWithAck(QStringLiteral("order:redirect"), request, 5s));
     EXPECT_EQ(ack, QJsonValue(QJsonObject{{QStringLiteral("success"), true}}));
     ASSERT_TRUE(testenv::waitFor([&] { return !redirected.isUndefined(); }, 3000));
@@ -139,8 +147,10 @@ TEST_F(SocketIoBackendTest, ReconnectsWithinFiveSecondsAfterARestart)
     EXPECT_EQ(connectedSerials(), QJsonArray{QStringLiteral("VIRTUALDEVICE")});
 
     // The new connection works end to end.
-    const QJsonObject request{{QStringLiteral("orderId"), 7}, {QStringLiteral("serial_number"), QStringLiteral("VIRTUALDEVICE")}};
-    EXPECT_EQ(run(client.emitWithAck(QStringLiteral("order:redirect"), request, 5s))[QStringLiteral("success")], QJsonValue(true));
+    const QJsonObject request{{QStringLiteral("orderId"), 7},
+                              {QStringLiteral("serial_number"), QStringLiteral("VIRTUALDEVICE")}};
+    EXPECT_EQ(run(client.emitWithAck(QStringLiteral("order:redirect"), request, 5s))[QStringLiteral("success")],
+              QJsonValue(true));
 }
 
 TEST_F(SocketIoBackendTest, WrongApiKeyIsRefusedWithoutRetrying)
@@ -183,8 +193,8 @@ public:
                     socket->sendTextMessage(QStringLiteral("40/pos,{\"sid\":\"s1\"}"));
             });
             last = socket;
-            socket->sendTextMessage(
-                QStringLiteral(R"(0{"sid":"e1","upgrades":[],"pingInterval":200,"pingTimeout":200,"maxPayload":1000000})"));
+            socket->sendTextMessage(QStringLiteral(
+                R"(0{"sid":"e1","upgrades":[],"pingInterval":200,"pingTimeout":200,"maxPayload":1000000})"));
         });
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
@@ -203,11 +213,13 @@ TEST(SocketIoProtocol, AnswersPingsAndReconnectsWhenThePingsStop)
     ScriptedServer server;
     SocketIoClient client(deviceOptions(server.url()));
     QStringList heard;
-    client.on(QStringLiteral("booking:updated"), [&](const QJsonValue& data) { heard.append(data[QStringLiteral("id")].toString()); });
+    client.on(QStringLiteral("booking:updated"),
+              [&](const QJsonValue& data) { heard.append(data[QStringLiteral("id")].toString()); });
     client.connectToServer();
     ASSERT_TRUE(testenv::waitFor([&] { return client.isConnected(); }));
     EXPECT_EQ(server.received.value(0), QStringLiteral(R"(40/pos,{"apiKey":"demo-api-key-virtualdevice-0001"})"));
-    EXPECT_EQ(QUrlQuery(server.requests.value(0)).queryItemValue(QStringLiteral("serial_number")), QStringLiteral("VIRTUALDEVICE"));
+    EXPECT_EQ(QUrlQuery(server.requests.value(0)).queryItemValue(QStringLiteral("serial_number")),
+              QStringLiteral("VIRTUALDEVICE"));
     QSignalSpy dropped(&client, &SocketIoClient::disconnected);
 
     server.last->sendTextMessage(QStringLiteral("2"));
@@ -253,8 +265,9 @@ TEST(SocketIoProtocol, BufferedEmitsGoOutOnConnectUnlessGivenUp)
     ScriptedServer server;
     SocketIoClient client(deviceOptions(server.url()));
     client.emitEvent(QStringLiteral("order:redirect"), QJsonObject{{QStringLiteral("orderId"), 1}});
-    EXPECT_THROW(run(client.emitWithAck(QStringLiteral("order:redirect"), QJsonObject{{QStringLiteral("orderId"), 2}}, 100ms)),
-                 SocketIoError);
+    EXPECT_THROW(
+        run(client.emitWithAck(QStringLiteral("order:redirect"), QJsonObject{{QStringLiteral("orderId"), 2}}, 100ms)),
+        SocketIoError);
     client.connectToServer();
     ASSERT_TRUE(testenv::waitFor([&] { return server.received.size() >= 2; }));
     testenv::processEvents();

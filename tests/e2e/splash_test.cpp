@@ -61,7 +61,8 @@ TEST_F(LoaderFixture, SplashHandsOverToTheTerminalLoginAfterItsSteps)
     const QStringList steps = sequence.filter(QRegularExpression("^[a-z_]+$"));
     const qsizetype tail = steps.indexOf("ticket_customizations");
     ASSERT_GE(tail, 0);
-    EXPECT_EQ(steps.mid(tail), (QStringList{"ticket_customizations", "channel", "init_socket", "second_screen", "redirect"}));
+    EXPECT_EQ(steps.mid(tail),
+              (QStringList{"ticket_customizations", "channel", "init_socket", "second_screen", "redirect"}));
     EXPECT_EQ(sequence.filter("hook:"), (QStringList{"hook:channels", "hook:realtime", "hook:update"}));
     // A desktop makes no reachability test: after the fixture's provisioning, the first request is the
     // device record.

@@ -67,12 +67,16 @@ protected:
     {
         EXPECT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
         simulator.reset();
-        for (const QString& channel : {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
+        for (const QString& channel :
+             {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
             binaryMessenger().setMessageHandler(channel, {});
         DisplayManagerHelper::instance().resetForTests();
     }
 
-    QList<QJsonObject> journal() const { return journalLines(store.documents() + QStringLiteral("/terminal-journal.jsonl")); }
+    QList<QJsonObject> journal() const
+    {
+        return journalLines(store.documents() + QStringLiteral("/terminal-journal.jsonl"));
+    }
 
     TempStore store;
     RecordingUiServices ui;
@@ -110,7 +114,8 @@ protected:
         configBox().put(QStringLiteral("version"), QStringLiteral("1.0.0"));
         const QJsonValue login = backend->postJson(QStringLiteral("/api/v2/auth/token-pos"),
                                                    QJsonObject{{"username", "claire"}, {"code", "123456"}});
-        ASSERT_TRUE(login[QStringLiteral("token")].isString()) << QJsonDocument(login.toObject()).toJson().toStdString();
+        ASSERT_TRUE(login[QStringLiteral("token")].isString())
+            << QJsonDocument(login.toObject()).toJson().toStdString();
         accountBox().put(QStringLiteral("token"), login[QStringLiteral("token")].toString());
         baseApi().resetForTests();
     }
@@ -134,7 +139,8 @@ protected:
     {
         configBox().put(QStringLiteral("printerInitType"), QStringLiteral("api"));
         configBox().put(QStringLiteral("printerReference"), QStringLiteral("PRN-ACCUEIL"));
-        devicesBox().put(QStringLiteral("current_device"), QJsonObject{{"pos_use_printer_cashdrawer", drawerOnPrinter}});
+        devicesBox().put(QStringLiteral("current_device"),
+                         QJsonObject{{"pos_use_printer_cashdrawer", drawerOnPrinter}});
     }
 
     static inline BackendProcess* backend = nullptr;
@@ -160,27 +166,39 @@ TEST_F(TerminalSimTest, AnswersTheSystemChannelAndTheScanner)
 TEST_F(TerminalSimTest, TheJournalHoldsWhatWasPrintedShownAndOpened)
 {
     run(PrinterChannel::printTicketData(QStringLiteral("TICKET CLIENT")));
-    run(PrinterChannel::printQrcode({QJsonObject{{"_id", "o1"}}, QStringLiteral("https://kiosk/o1"), QStringLiteral("E800"),
-                                     QJsonObject{{"name", "Demo"}}}));
+    run(PrinterChannel::printQrcode({QJsonObject{{"_id", "o1"}}, QStringLiteral("https://kiosk/o1"),
+                                     QStringLiteral("E800"), QJsonObject{{"name", "Demo"}}}));
     run(DisplayManagerHelper::showPdf(QByteArray(2048, 'x')));
     run(CashDrawerChannel::open());
     run(NeptingChannel::reports(NeptingChannel::kReconciliationReport, QStringLiteral("secret-token")));
-    PrintXTicketArgs x{QStringLiteral("01/02/2025 10:00"), QJsonObject{}, QJsonObject{}, QJsonObject{}, QStringLiteral("E800"),
-                       QStringLiteral("Claire"), QJsonObject{{"cash", 1}}, std::nullopt};
+    PrintXTicketArgs x{QStringLiteral("01/02/2025 10:00"),
+                       QJsonObject{},
+                       QJsonObject{},
+                       QJsonObject{},
+                       QStringLiteral("E800"),
+                       QStringLiteral("Claire"),
+                       QJsonObject{{"cash", 1}},
+                       std::nullopt};
     run(PrinterChannel::printXTicket(x));
 
     const QList<QJsonObject> lines = journal();
     ASSERT_EQ(lines.size(), 5); // the terminal's report is not something the till printed
-    EXPECT_EQ(lines[0], (QJsonObject{{"channel", "printer"}, {"method", "print_ticket_data"}, {"arguments", QJsonObject{{"ticket", "TICKET CLIENT"}}}}));
+    EXPECT_EQ(lines[0], (QJsonObject{{"channel", "printer"},
+                                     {"method", "print_ticket_data"},
+                                     {"arguments", QJsonObject{{"ticket", "TICKET CLIENT"}}}}));
     EXPECT_EQ(lines[1][QStringLiteral("method")].toString(), QStringLiteral("print_qrcode"));
-    EXPECT_EQ(lines[1][QStringLiteral("arguments")][QStringLiteral("qrCode")].toString(), QStringLiteral("https://kiosk/o1"));
-    EXPECT_EQ(lines[2], (QJsonObject{{"channel", "display_manager"}, {"method", "pdf_screen"}, {"arguments", QJsonObject{{"bytes", "<2048 bytes>"}}}}));
+    EXPECT_EQ(lines[1][QStringLiteral("arguments")][QStringLiteral("qrCode")].toString(),
+              QStringLiteral("https://kiosk/o1"));
+    EXPECT_EQ(lines[2], (QJsonObject{{"channel", "display_manager"},
+                                     {"method", "pdf_screen"},
+                                     {"arguments", QJsonObject{{"bytes", "<2048 bytes>"}}}}));
     EXPECT_EQ(lines[3][QStringLiteral("channel")].toString(), QStringLiteral("cash_drawer"));
     const QJsonObject xArgs = lines[4][QStringLiteral("arguments")].toObject();
     EXPECT_TRUE(xArgs.contains("groupByMode"));
     EXPECT_FALSE(xArgs.contains("groupByProviders"));
     // Secrets never reach the records.
-    EXPECT_EQ(simulator->calls("nepting", "reports")[0].arguments[QStringLiteral("token")].toString(), QStringLiteral("***"));
+    EXPECT_EQ(simulator->calls("nepting", "reports")[0].arguments[QStringLiteral("token")].toString(),
+              QStringLiteral("***"));
 }
 
 TEST_F(TerminalSimTest, TheCustomerDisplayIsResetToTheChosenScreen)
@@ -221,9 +239,12 @@ TEST_F(TerminalSimTest, TheTerminalAnswersPaymentsAsConfigured)
     QList<QJsonObject> abandoned;
     QList<QJsonObject> refunds;
     QList<QJsonObject> closings;
-    Subscription a = eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto& e) { abandoned << e.result; });
-    Subscription b = eventBus().subscribe<MethodChannelResponseTransactionRefund>([&](const auto& e) { refunds << e.result; });
-    Subscription c = eventBus().subscribe<MethodChannelResponseClosingTransaction>([&](const auto& e) { closings << e.result; });
+    Subscription a =
+        eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto& e) { abandoned << e.result; });
+    Subscription b =
+        eventBus().subscribe<MethodChannelResponseTransactionRefund>([&](const auto& e) { refunds << e.result; });
+    Subscription c =
+        eventBus().subscribe<MethodChannelResponseClosingTransaction>([&](const auto& e) { closings << e.result; });
     const auto pay = [](const QString& id, bool refund = false) {
         NeptingTransactionArgs args;
         args.token = QStringLiteral("tok");
@@ -241,15 +262,22 @@ TEST_F(TerminalSimTest, TheTerminalAnswersPaymentsAsConfigured)
     EXPECT_EQ(stored[QStringLiteral("POS_FINAL_AMOUNT")].toString(), QStringLiteral("1250"));
     EXPECT_EQ(stored[QStringLiteral("MERCHANT_PRIVATE_DATA")].toString(), QStringLiteral("pay_1"));
     const auto sent = simulator->calls("nepting", "transaction")[0].arguments.toObject();
-    EXPECT_EQ(sent, (QJsonObject{{"isProd", true}, {"token", "***"}, {"merchantCode", "7654321"}, {"merchantTransId", "pay_1"},
-                                 {"isCardPrint", false}, {"isRefund", false}, {"amount", "1250"}}));
+    EXPECT_EQ(sent, (QJsonObject{{"isProd", true},
+                                 {"token", "***"},
+                                 {"merchantCode", "7654321"},
+                                 {"merchantTransId", "pay_1"},
+                                 {"isCardPrint", false},
+                                 {"isRefund", false},
+                                 {"amount", "1250"}}));
 
     simulator->setOutcome(TerminalSimulator::Outcome::Refused);
     run(pay(QStringLiteral("pay_2")));
     ASSERT_TRUE(testenv::waitFor([] {
-        return neptingBox().get(QStringLiteral("last_transaction"))[QStringLiteral("MERCHANT_TRANS_ID")].toString() == u"pay_2";
+        return neptingBox().get(QStringLiteral("last_transaction"))[QStringLiteral("MERCHANT_TRANS_ID")].toString()
+               == u"pay_2";
     }));
-    EXPECT_EQ(neptingBox().get(QStringLiteral("last_transaction"))[QStringLiteral("GLOBAL_STATUS")].toString(), QStringLiteral("3"));
+    EXPECT_EQ(neptingBox().get(QStringLiteral("last_transaction"))[QStringLiteral("GLOBAL_STATUS")].toString(),
+              QStringLiteral("3"));
 
     simulator->setOutcome(TerminalSimulator::Outcome::Abandoned);
     run(pay(QStringLiteral("pay_3")));
@@ -258,8 +286,8 @@ TEST_F(TerminalSimTest, TheTerminalAnswersPaymentsAsConfigured)
 
     simulator->setOutcome(TerminalSimulator::Outcome::Approved);
     run(pay(QStringLiteral("refund_1"), true));
-    run(NeptingChannel::closeCardprintTransaction({QStringLiteral("tok"), QStringLiteral("7654321"), QStringLiteral("res_1"),
-                                                   QStringLiteral("pay_4"), 3500}));
+    run(NeptingChannel::closeCardprintTransaction(
+        {QStringLiteral("tok"), QStringLiteral("7654321"), QStringLiteral("res_1"), QStringLiteral("pay_4"), 3500}));
     ASSERT_TRUE(testenv::waitFor([&] { return refunds.size() == 1 && closings.size() == 1; }));
     EXPECT_EQ(refunds[0][QStringLiteral("MERCHANT_PRIVATE_DATA")].toString(), QStringLiteral("refund_1"));
     EXPECT_EQ(closings[0][QStringLiteral("POS_FINAL_AMOUNT")].toString(), QStringLiteral("3500"));
@@ -270,7 +298,8 @@ TEST_F(TerminalSimTest, TheTerminalAnswersPaymentsAsConfigured)
     run(pay(QStringLiteral("pay_5")));
     testenv::processEvents();
     EXPECT_EQ(abandoned.size(), 1);
-    EXPECT_NE(neptingBox().get(QStringLiteral("last_transaction"))[QStringLiteral("MERCHANT_TRANS_ID")].toString(), QStringLiteral("pay_5"));
+    EXPECT_NE(neptingBox().get(QStringLiteral("last_transaction"))[QStringLiteral("MERCHANT_TRANS_ID")].toString(),
+              QStringLiteral("pay_5"));
 }
 
 TEST_F(TerminalSimTest, TheProgramInstallsATerminalOnlyForKnownModels)
@@ -329,8 +358,8 @@ TEST_F(TerminalServerTest, TheCashDrawerOpensThroughThePoolOrTheChannelAndIsReco
         QStringList paths;
         for (const auto& post : posts())
             paths << post.first;
-        const QStringList expected = c.throughChannel ? QStringList{record}
-                                                      : QStringList{"/pool-printers/PRN-ACCUEIL/cash-drawer", record};
+        const QStringList expected =
+            c.throughChannel ? QStringList{record} : QStringList{"/pool-printers/PRN-ACCUEIL/cash-drawer", record};
         EXPECT_EQ(paths, expected);
         EXPECT_EQ(simulator->calls("cash_drawer", "open").size(), c.throughChannel ? 1 : 0);
     }
@@ -342,8 +371,10 @@ TEST_F(TerminalServerTest, ReceiptsOfAPoolPrinterGoToThePrinterPool)
     configBox().put(QStringLiteral("posPaymentCustomerTicketEnabled"), true);
     configBox().put(QStringLiteral("posPaymentMerchantTicketEnabled"), true);
     run(simulator->sendNeptingCall(QStringLiteral("result_nepting_transaction"),
-                                   QVariantMap{{"MERCHANT_TRANS_ID", "pay_1"}, {"MERCHANT_PRIVATE_DATA", "pay_1"},
-                                               {"HOLDER_TICKET", "HOLDER"}, {"MERCHANT_TICKET", "MERCHANT"}}));
+                                   QVariantMap{{"MERCHANT_TRANS_ID", "pay_1"},
+                                               {"MERCHANT_PRIVATE_DATA", "pay_1"},
+                                               {"HOLDER_TICKET", "HOLDER"},
+                                               {"MERCHANT_TICKET", "MERCHANT"}}));
     ASSERT_TRUE(testenv::waitFor([&] { return posts().size() == 2 && PrintTaskQueue::instance().isIdle(); }));
 
     const auto sent = posts();

@@ -48,8 +48,8 @@ bool BackendProcess::start(int port)
     m_stdout.clear();
     m_process.setProgram(nodeProgram());
     m_process.setWorkingDirectory(backendDir());
-    m_process.setArguments(QStringList{QDir(backendDir()).filePath(QStringLiteral("server.js")), QStringLiteral("--port"),
-                                       QString::number(port), QStringLiteral("--test-routes")}
+    m_process.setArguments(QStringList{QDir(backendDir()).filePath(QStringLiteral("server.js")),
+                                       QStringLiteral("--port"), QString::number(port), QStringLiteral("--test-routes")}
                            + m_extraArguments);
     m_process.start();
     if (!m_process.waitForStarted(kStartTimeoutMs))

@@ -12,10 +12,7 @@ namespace testenv {
 
 void installGlobalFixtures() { Translator::instance().load(QStringLiteral("en")); }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    return QTest::qWaitFor(done, timeoutMs);
-}
+bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
 
 void processEvents()
 {

@@ -116,15 +116,31 @@ TEST_P(SuperDialogRowTest, ButtonsInTheirOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SuperDialogRowTest,
-    testing::Values(
-        ButtonRowCase{"no row whatever the flags", false, true, true, QStringLiteral("after"), {}},
-        ButtonRowCase{"extras before", true, true, true, QStringLiteral("before"),
-                      {"closeButton", "extra1", "extra2", "validateButton"}},
-        ButtonRowCase{"extras after", true, true, true, QStringLiteral("after"),
-                      {"closeButton", "validateButton", "extra1", "extra2"}},
-        ButtonRowCase{"validate only", true, false, true, QStringLiteral("after"), {"validateButton", "extra1", "extra2"}},
-        ButtonRowCase{"close only, extras before", true, true, false, QStringLiteral("before"),
-                      {"closeButton", "extra1", "extra2"}}));
+    testing::Values(ButtonRowCase{"no row whatever the flags", false, true, true, QStringLiteral("after"), {}},
+                    ButtonRowCase{"extras before",
+                                  true,
+                                  true,
+                                  true,
+                                  QStringLiteral("before"),
+                                  {"closeButton", "extra1", "extra2", "validateButton"}},
+                    ButtonRowCase{"extras after",
+                                  true,
+                                  true,
+                                  true,
+                                  QStringLiteral("after"),
+                                  {"closeButton", "validateButton", "extra1", "extra2"}},
+                    ButtonRowCase{"validate only",
+                                  true,
+                                  false,
+                                  true,
+                                  QStringLiteral("after"),
+                                  {"validateButton", "extra1", "extra2"}},
+                    ButtonRowCase{"close only, extras before",
+                                  true,
+                                  true,
+                                  false,
+                                  QStringLiteral("before"),
+                                  {"closeButton", "extra1", "extra2"}}));
 
 TEST(SuperDialog, DefaultLabelsTitleAndContentBox)
 {
@@ -261,12 +277,11 @@ TEST_P(KeypadRowsTest, FourthRowAndValidationRow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, KeypadRowsTest,
-    testing::Values(KeypadCase{false, false, {"key_0", "key_C"}, {2, 1}},
-                    KeypadCase{true, false, {"key_0", "key_00", "key_C"}, {1, 1, 1}},
-                    KeypadCase{false, true, {"key_0", "key_C"}, {1, 1}},
-                    KeypadCase{true, true, {"key_0", "key_00", "key_C"}, {1, 1, 1}}));
+INSTANTIATE_TEST_SUITE_P(Variants, KeypadRowsTest,
+                         testing::Values(KeypadCase{false, false, {"key_0", "key_C"}, {2, 1}},
+                                         KeypadCase{true, false, {"key_0", "key_00", "key_C"}, {1, 1, 1}},
+                                         KeypadCase{false, true, {"key_0", "key_C"}, {1, 1}},
+                                         KeypadCase{true, true, {"key_0", "key_00", "key_C"}, {1, 1, 1}}));
 
 TEST(NumericKeyboard, KeysReportTheirText)
 {
@@ -600,10 +615,11 @@ TEST(CommonScreenshot, DialogKeypadBanner)
         const QImage image = grab::composeWindow(&main.window, {dialog});
         // The validate button's face, left of its text, where the dialog is painted over the window.
         QPushButton* validate = dialog->validateButton();
-        const QPoint validateAt = validate->mapTo(dialog, QPoint(8, validate->height() / 2)) +
-                                  (dialog->geometry().topLeft() - main.window.geometry().topLeft());
+        const QPoint validateAt = validate->mapTo(dialog, QPoint(8, validate->height() / 2))
+                                  + (dialog->geometry().topLeft() - main.window.geometry().topLeft());
         EXPECT_EQ(image.pixelColor(validateAt), AppTheme::color(AppColors::primary));
-        EXPECT_EQ(image.pixelColor(banner.geometry().topLeft() + QPoint(20, 4)), AppTheme::color(BannerColors::green600));
+        EXPECT_EQ(image.pixelColor(banner.geometry().topLeft() + QPoint(20, 4)),
+                  AppTheme::color(BannerColors::green600));
         const QString written = grab::saveIfAsked(image, QStringLiteral("dialog_keypad_banner"));
         if (!written.isEmpty())
             std::cout << "screenshot: " << written.toStdString() << "\n";

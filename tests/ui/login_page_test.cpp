@@ -53,8 +53,12 @@ TEST(LoginScreen, LayoutByModel)
         const char* model;
         const char* className; // nullptr: no login screen
     } cases[] = {
-        {"E800", "large::LoginPage"}, {"E700", "large::LoginPage"}, {"WINDOWS", "large::LoginPage"},
-        {"TABLET", "large::LoginPage"}, {"A920", "phone::LoginPage"}, {"MOBILE", "phone::LoginPage"},
+        {"E800", "large::LoginPage"},
+        {"E700", "large::LoginPage"},
+        {"WINDOWS", "large::LoginPage"},
+        {"TABLET", "large::LoginPage"},
+        {"A920", "phone::LoginPage"},
+        {"MOBILE", "phone::LoginPage"},
         {"OTHER", nullptr},
     };
     for (const Case& c : cases) {
@@ -119,9 +123,9 @@ TEST(LoginScreen, PreselectionOnlyThroughATile)
         std::optional<QString> storedUser;
         QString selected;
     } cases[] = {
-        {std::nullopt, "acc_hugo"},  // the first account with a tile, not claire
-        {"acc_lea", "acc_lea"},      // the stored user
-        {"acc_claire", "acc_hugo"},  // a stored user without a tile is not taken
+        {std::nullopt, "acc_hugo"}, // the first account with a tile, not claire
+        {"acc_lea", "acc_lea"},     // the stored user
+        {"acc_claire", "acc_hugo"}, // a stored user without a tile is not taken
     };
     for (const Case& c : cases) {
         accountBox().clear();
@@ -142,7 +146,6 @@ TEST(LoginScreen, PasswordMask)
 class LoginFlowTest : public BackendSuite
 {
 protected:
-
     void SetUp() override
     {
         BackendSuite::SetUp();
@@ -266,7 +269,7 @@ TEST_F(LoginFlowTest, SuccessStoresTheAccountAndOpensTheConfiguredRoute)
         std::optional<QString> setting;
         QString route;
     } cases[] = {
-        {std::nullopt, "/dashboard"}, {"goto_dashboard", "/dashboard"}, {"goto_planning", "/planning"},
+        {std::nullopt, "/dashboard"},      {"goto_dashboard", "/dashboard"}, {"goto_planning", "/planning"},
         {"create_order", "/order-create"}, {"goto_payments", "/dashboard"},
     };
     for (const Case& c : cases) {

@@ -16,8 +16,8 @@
 #include "ui/shell/nepting_login/nepting_login_page.h"
 
 #include <QApplication>
-#include <QTcpServer>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,7 +93,8 @@ protected:
     {
         closePage();
         simulator.reset();
-        for (const QString& channel : {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
+        for (const QString& channel :
+             {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
             binaryMessenger().setMessageHandler(channel, {});
         resetNeptingLoginEnvironment();
         startupHooks().quit = {};
@@ -140,7 +141,8 @@ protected:
 
     QList<TerminalSimulator::Call> logins() const
     {
-        return simulator ? simulator->calls(QStringLiteral("nepting"), QStringLiteral("login")) : QList<TerminalSimulator::Call>();
+        return simulator ? simulator->calls(QStringLiteral("nepting"), QStringLiteral("login"))
+                         : QList<TerminalSimulator::Call>();
     }
 
     bool flowDone() const { return flow.isNull() || flow->hasFinished(); }
@@ -166,9 +168,9 @@ TEST(NeptingAddresses, PatternsOfMacAndIPv4Addresses)
         bool mac;
         bool ipv4;
     } cases[] = {
-        {"aa:bb:cc:dd:ee:ff", true, false}, {"AA-BB-CC-DD-EE-0F", true, false}, {"aa:bb:cc:dd:ee", false, false},
-        {"aa:bb:cc:dd:ee:fg", false, false}, {"192.168.1.50", false, true},     {"010.001.000.255", false, true},
-        {"256.1.1.1", false, false},         {"192.168.1", false, false},       {"", false, false},
+        {"aa:bb:cc:dd:ee:ff", true, false},    {"AA-BB-CC-DD-EE-0F", true, false}, {"aa:bb:cc:dd:ee", false, false},
+        {"aa:bb:cc:dd:ee:fg", false, false},   {"192.168.1.50", false, true},      {"010.001.000.255", false, true},
+        {"256.1.1.1", false, false},           {"192.168.1", false, false},        {"", false, false},
         {"192.168.1.5; reboot", false, false},
     };
     for (const Case& c : cases) {
@@ -188,7 +190,8 @@ TEST(NeptingAddresses, NeighbourTableAndLocalAddress)
     EXPECT_EQ(ipFromNeighbourTable(linux, "aa:bb:cc:dd:ee:00"), std::nullopt);
     // An empty or malformed text would be "contained" in every line.
     EXPECT_EQ(ipFromNeighbourTable(linux, ""), std::nullopt);
-    EXPECT_EQ(lastIPv4In("default via 10.0.0.1 dev wlan0\n10.0.0.0/24 dev wlan0 src 10.0.0.23"), std::optional<QString>("10.0.0.23"));
+    EXPECT_EQ(lastIPv4In("default via 10.0.0.1 dev wlan0\n10.0.0.0/24 dev wlan0 src 10.0.0.23"),
+              std::optional<QString>("10.0.0.23"));
 
     // The loopback interface is known by its flag: a Wi-Fi card called "wlo1" is a real one.
     const QList<LocalInterface> interfaces{{"lo", true, {"127.0.0.1"}},
@@ -198,8 +201,9 @@ TEST(NeptingAddresses, NeighbourTableAndLocalAddress)
     EXPECT_EQ(pickLocalIPv4({{"lo", true, {"127.0.0.1"}}}), std::nullopt);
     EXPECT_EQ(hostNameFromHostOutput("31.1.168.192.in-addr.arpa domain name pointer q25-caisse.lan.\n"),
               std::optional<QString>("q25-caisse.lan"));
-    EXPECT_EQ(hostNameFromNslookupOutput("Server: router\nAddress: 192.168.1.1\n\nName:    Q25-BAR\nAddress: 192.168.1.31\n"),
-              std::optional<QString>("Q25-BAR"));
+    EXPECT_EQ(
+        hostNameFromNslookupOutput("Server: router\nAddress: 192.168.1.1\n\nName:    Q25-BAR\nAddress: 192.168.1.31\n"),
+        std::optional<QString>("Q25-BAR"));
     EXPECT_EQ(hostNameFromHostOutput("Host 31.1.168.192.in-addr.arpa. not found: 3(NXDOMAIN)"), std::nullopt);
 }
 
@@ -258,7 +262,8 @@ TEST_F(NeptingLoginTest, NoTerminalToWaitForGoesToLoginAtOnce)
         simulator->clearCalls();
         settings(c.merchantCode, QStringLiteral("usb"));
         devicesBox().put(QStringLiteral("current_device"),
-                         c.deviceTerminal ? QJsonObject{{"terminal", QJsonObject{{"_id", "term_a920"}}}} : QJsonObject{});
+                         c.deviceTerminal ? QJsonObject{{"terminal", QJsonObject{{"_id", "term_a920"}}}}
+                                          : QJsonObject{});
         neptingBox().put(QStringLiteral("token"), QStringLiteral("old"));
         openPage();
         ASSERT_TRUE(testenv::waitFor([&] { return flowDone(); }));
@@ -283,8 +288,10 @@ TEST_F(NeptingLoginTest, ABuiltInTerminalLogsInAndTheTokenMovesOnToLogin)
 
     EXPECT_EQ(ui.routes, QStringList{"/login"});
     ASSERT_EQ(logins().size(), 1);
-    EXPECT_EQ(logins()[0].arguments, QJsonValue(QJsonObject{{"merchantCode", "1234567"}, {"terminalInitType", "usb"},
-                                                            {"terminalIp", QJsonValue()}, {"isProd", true}}));
+    EXPECT_EQ(logins()[0].arguments, QJsonValue(QJsonObject{{"merchantCode", "1234567"},
+                                                            {"terminalInitType", "usb"},
+                                                            {"terminalIp", QJsonValue()},
+                                                            {"isProd", true}}));
     EXPECT_EQ(neptingBox().get(QStringLiteral("token")).toString(), QStringLiteral("sim-token-A920SERIAL01"));
     EXPECT_TRUE(configBox().get(QStringLiteral("CAN_USE_NEPTING")).toBool());
     EXPECT_TRUE(statuses.contains("Connexion au terminal..."));
@@ -427,7 +434,8 @@ TEST_F(NeptingLoginTest, NoTerminalOnTheNetworkShowsTheErrorAndQuitsWithCode5)
         scanner->fails = c.scanFails;
         openPage();
         SuperDialog* dialog = nullptr;
-        ASSERT_TRUE(testenv::waitFor([&] { return (dialog = findTopLevel<SuperDialog>("neptingTerminalErrorDialog")); }));
+        ASSERT_TRUE(
+            testenv::waitFor([&] { return (dialog = findTopLevel<SuperDialog>("neptingTerminalErrorDialog")); }));
         EXPECT_EQ(dialog->closeButton(), nullptr); // only the validate button leaves it
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());

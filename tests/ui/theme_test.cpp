@@ -24,7 +24,10 @@ struct SolidCase
     std::optional<char32_t> codePoint;
 };
 
-void PrintTo(const SolidCase& c, std::ostream* os) { *os << '"' << QString::fromUtf16(c.classText).toStdString() << '"'; }
+void PrintTo(const SolidCase& c, std::ostream* os)
+{
+    *os << '"' << QString::fromUtf16(c.classText).toStdString() << '"';
+}
 
 class SolidIconTest : public testing::TestWithParam<SolidCase>
 {};
@@ -42,19 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The free font lacks this icon of the full set: the name is read, the table has no entry.
         SolidCase{u"fas fa-alarm-clock", u"alarmClock", std::nullopt},
         // "fas" inside an icon's name stays.
-        SolidCase{u"fas fa-truck-fast", u"truckFast", 0xf48b},
-        SolidCase{u"fas fa-clock", u"clock", 0xf017},
-        SolidCase{u"", u"", std::nullopt},
-        SolidCase{u"fas", u"", std::nullopt},
+        SolidCase{u"fas fa-truck-fast", u"truckFast", 0xf48b}, SolidCase{u"fas fa-clock", u"clock", 0xf017},
+        SolidCase{u"", u"", std::nullopt}, SolidCase{u"fas", u"", std::nullopt},
         SolidCase{u"fas fa-no-such-icon", u"noSuchIcon", std::nullopt},
         // Older names of the set are aliases of the same glyph.
         SolidCase{u"fas fa-shipping-fast", u"shippingFast", 0xf48b},
         SolidCase{u"  fas  fa-arrow-down-1-9 ", u"arrowDown19", 0xf162},
         // Every separator, and capitals that start words unless the whole text is in capitals.
-        SolidCase{u"fa-user_group", u"userGroup", 0xf500},
-        SolidCase{u"fas fa-userGroup", u"userGroup", 0xf500},
-        SolidCase{u"fas fa-USER.GROUP", u"userGroup", 0xf500},
-        SolidCase{u"fas a/b\\c d", u"aBCD", std::nullopt}));
+        SolidCase{u"fa-user_group", u"userGroup", 0xf500}, SolidCase{u"fas fa-userGroup", u"userGroup", 0xf500},
+        SolidCase{u"fas fa-USER.GROUP", u"userGroup", 0xf500}, SolidCase{u"fas a/b\\c d", u"aBCD", std::nullopt}));
 
 TEST(AppIcons, LooksUpByCamelName)
 {

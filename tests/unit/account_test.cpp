@@ -55,12 +55,9 @@ TEST(RouteAfterLogin, BySetting)
         std::optional<QString> setting;
         QString route;
     } cases[] = {
-        {std::nullopt, "/dashboard"},
-        {"", "/dashboard"},
-        {"goto_dashboard", "/dashboard"},
-        {"goto_planning", "/planning"},
-        {"create_order", "/order-create"},
-        {"goto_payments", "/dashboard"},
+        {std::nullopt, "/dashboard"},      {"", "/dashboard"},
+        {"goto_dashboard", "/dashboard"},  {"goto_planning", "/planning"},
+        {"create_order", "/order-create"}, {"goto_payments", "/dashboard"},
     };
     for (const Case& c : cases) {
         configBox().remove("posActionAfterLoggedIn");
@@ -73,7 +70,6 @@ TEST(RouteAfterLogin, BySetting)
 class FullFillAccountTest : public BackendSuite
 {
 protected:
-
     void SetUp() override
     {
         BackendSuite::SetUp();
@@ -124,7 +120,9 @@ TEST_F(FullFillAccountTest, AnUnansweredRequestUndoesTheLogin)
 
 TEST_F(FullFillAccountTest, AnswerWithoutPermissionsAllowsEverything)
 {
-    backend->postJson("/__test/fail", QJsonObject{{"path", "/api/v2/auth/acl"}, {"status", 200}, {"body", QJsonObject{{"success", true}}}});
+    backend->postJson(
+        "/__test/fail",
+        QJsonObject{{"path", "/api/v2/auth/acl"}, {"status", 200}, {"body", QJsonObject{{"success", true}}}});
     ASSERT_TRUE(QCoro::waitFor(fullFillAccountAndRedirect()));
     EXPECT_TRUE(accountBox().get("permissions").isNull());
     EXPECT_TRUE(hasPermission("pos", "removeOrder"));

@@ -11,7 +11,10 @@ TEST(EventBus, DeliversOnALaterTurnInFiringOrder)
     QStringList heard;
     auto sub = bus.subscribe<SplashScreenStep>([&](const SplashScreenStep& e) { heard << e.step; });
     int adds = 0;
-    auto subAdd = bus.subscribe<CartAddLine>([&](const CartAddLine&) { ++adds; heard << QStringLiteral("add"); });
+    auto subAdd = bus.subscribe<CartAddLine>([&](const CartAddLine&) {
+        ++adds;
+        heard << QStringLiteral("add");
+    });
     bus.fire(SplashScreenStep{QStringLiteral("a")});
     bus.fire(CartAddLine{});
     bus.fire(CartAddLine{});

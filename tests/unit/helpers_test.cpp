@@ -10,7 +10,11 @@ TEST(GetIn, PathRules)
 {
     TempStore store;
     const QJsonObject data{
-        {"a", QJsonObject{{"b", ""}, {"n", QJsonValue::Null}, {"z", 0}, {"f", false}, {"l", QJsonArray{}},
+        {"a", QJsonObject{{"b", ""},
+                          {"n", QJsonValue::Null},
+                          {"z", 0},
+                          {"f", false},
+                          {"l", QJsonArray{}},
                           {"m", QJsonObject{}}}},
         {"zero", 0},
         {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Ada"}}}}}}},
@@ -20,11 +24,11 @@ TEST(GetIn, PathRules)
         const char* path;
         QJsonValue expected;
     } cases[] = {
-        {"a.b", "dflt"},              // empty text is the default
-        {"a.b.c", "dflt"},            // an empty text is not a map
-        {"a.n", "dflt"},              // null is the default
+        {"a.b", "dflt"},   // empty text is the default
+        {"a.b.c", "dflt"}, // an empty text is not a map
+        {"a.n", "dflt"},   // null is the default
         {"a.missing", "dflt"},
-        {"zero", 0},                  // 0 is a value
+        {"zero", 0}, // 0 is a value
         {"a.z", 0},
         {"a.f", false},
         {"a.l", QJsonArray{}},
@@ -84,14 +88,10 @@ TEST(Helpers, Colours)
         const char* text;
         Argb expected;
     } cases[] = {
-        {"#12ab34", 0xFF12AB34},    // seven characters: opaque
-        {"12ab34", 0xFF12AB34},
-        {"80ff0000", 0x80FF0000},   // eight digits: the alpha is given
-        {"rgb(255, 0, 0)", 0xFFFF0000},
-        {"rgb(256,1,2)", 0xFF000102}, // low 8 bits
-        {"", AppColors::primary},
-        {"#zzzzzz", AppColors::primary},
-        {"rgb(1,2)", AppColors::primary},
+        {"#12ab34", 0xFF12AB34},                                      // seven characters: opaque
+        {"12ab34", 0xFF12AB34},         {"80ff0000", 0x80FF0000},     // eight digits: the alpha is given
+        {"rgb(255, 0, 0)", 0xFFFF0000}, {"rgb(256,1,2)", 0xFF000102}, // low 8 bits
+        {"", AppColors::primary},       {"#zzzzzz", AppColors::primary}, {"rgb(1,2)", AppColors::primary},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convertToColorFromHex(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -103,7 +103,8 @@ TEST(Helpers, ListsAndTexts)
 {
     EXPECT_EQ(superJoin(QList<int>{1, 2, 3}, 0), (QList<int>{1, 0, 2, 0, 3}));
     EXPECT_TRUE(superJoin(QList<int>{}, 0).isEmpty());
-    const QJsonArray people{QJsonObject{{"id", 1}, {"n", "a"}}, QJsonObject{{"id", 2}}, QJsonObject{{"id", 1}, {"n", "b"}}};
+    const QJsonArray people{QJsonObject{{"id", 1}, {"n", "a"}}, QJsonObject{{"id", 2}},
+                            QJsonObject{{"id", 1}, {"n", "b"}}};
     const QJsonArray distinct = distinctBy(people, [](const QJsonValue& v) { return v["id"]; });
     ASSERT_EQ(distinct.size(), 2);
     EXPECT_EQ(distinct[0]["n"], QJsonValue("a")) << "the first item of a key is kept";

@@ -78,7 +78,8 @@ protected:
     {
         ASSERT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
         simulator.reset();
-        for (const QString& channel : {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
+        for (const QString& channel :
+             {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
             binaryMessenger().setMessageHandler(channel, {});
         setScanDispatcher({});
     }
@@ -134,7 +135,8 @@ TEST_F(InboundHandlersTest, AResultWithATransactionIdIsStoredAndItsReceiptsPrint
         else
             configBox().remove(QStringLiteral("posPaymentMerchantTicketEnabled")); // missing counts as false
         int transactionEvents = 0;
-        Subscription sub = eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto&) { ++transactionEvents; });
+        Subscription sub =
+            eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto&) { ++transactionEvents; });
 
         deliver(QStringLiteral("result_nepting_transaction"), paymentResult(QStringLiteral("p1")));
         waitForReceipts();
@@ -167,8 +169,10 @@ TEST_F(InboundHandlersTest, ReceiptsOfResultsWithoutPrivateDataAreKeyedByTheirTr
     // Two payments in a row whose results lack the private data must not share one key (the second
     // payment's receipts would be dropped); "MERCHANT_TRS_ID" counts like "MERCHANT_TRANS_ID".
     simulator->setPrintDelay(100ms);
-    deliver(QStringLiteral("result_nepting_transaction"), paymentResult(QStringLiteral("p1"), QStringLiteral("MERCHANT_TRANS_ID"), false));
-    deliver(QStringLiteral("result_nepting_transaction"), paymentResult(QStringLiteral("p2"), QStringLiteral("MERCHANT_TRS_ID"), false));
+    deliver(QStringLiteral("result_nepting_transaction"),
+            paymentResult(QStringLiteral("p1"), QStringLiteral("MERCHANT_TRANS_ID"), false));
+    deliver(QStringLiteral("result_nepting_transaction"),
+            paymentResult(QStringLiteral("p2"), QStringLiteral("MERCHANT_TRS_ID"), false));
     waitForReceipts(2);
     ASSERT_TRUE(testenv::waitFor([&] { return printedTickets().size() >= 4 && PrintTaskQueue::instance().isIdle(); }));
 
@@ -213,9 +217,11 @@ TEST_F(InboundHandlersTest, AResultWithoutIdClosesTheTopDialogOnlyForTheCodes30A
         SCOPED_TRACE(c.text.toString().toStdString());
         ui.closedDialogs = 0;
         QList<QJsonObject> results;
-        Subscription sub = eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto& e) { results << e.result; });
+        Subscription sub =
+            eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto& e) { results << e.result; });
         deliver(QStringLiteral("result_nepting_transaction"),
-                QVariantMap{{QStringLiteral("GLOBAL_STATUS"), QStringLiteral("2")}, {QStringLiteral("EXTENDED_RESULT_TEXT"), c.text}});
+                QVariantMap{{QStringLiteral("GLOBAL_STATUS"), QStringLiteral("2")},
+                            {QStringLiteral("EXTENDED_RESULT_TEXT"), c.text}});
         ASSERT_TRUE(testenv::waitFor([&] { return results.size() == 1; }));
         EXPECT_EQ(ui.closedDialogs, c.closes ? 1 : 0);
         EXPECT_EQ(results.first()[QStringLiteral("GLOBAL_STATUS")].toString(), QStringLiteral("2"));
@@ -223,7 +229,8 @@ TEST_F(InboundHandlersTest, AResultWithoutIdClosesTheTopDialogOnlyForTheCodes30A
     // No result at all: nothing is closed, the event still goes out (with an empty result).
     ui.closedDialogs = 0;
     int events = 0;
-    Subscription sub = eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto& e) { events += e.result.isEmpty(); });
+    Subscription sub =
+        eventBus().subscribe<MethodChannelResponseTransaction>([&](const auto& e) { events += e.result.isEmpty(); });
     deliver(QStringLiteral("result_nepting_transaction"));
     ASSERT_TRUE(testenv::waitFor([&] { return events == 1; }));
     EXPECT_EQ(ui.closedDialogs, 0);
@@ -237,8 +244,10 @@ TEST_F(InboundHandlersTest, TheLoginTokenIsStoredWithoutALogEntryAndOtherCallsAr
     QList<QJsonObject> closings;
     QList<QJsonObject> refunds;
     Subscription a = eventBus().subscribe<MethodChannelResponseToken>([&](const auto&) { ++tokens; });
-    Subscription b = eventBus().subscribe<MethodChannelResponseClosingTransaction>([&](const auto& e) { closings << e.result; });
-    Subscription c = eventBus().subscribe<MethodChannelResponseTransactionRefund>([&](const auto& e) { refunds << e.result; });
+    Subscription b =
+        eventBus().subscribe<MethodChannelResponseClosingTransaction>([&](const auto& e) { closings << e.result; });
+    Subscription c =
+        eventBus().subscribe<MethodChannelResponseTransactionRefund>([&](const auto& e) { refunds << e.result; });
     EXPECT_FALSE(isNeptingLoggedIn().has_value());
 
     // The login goes out on the outbound channel; the terminal answers with the token.
@@ -247,10 +256,13 @@ TEST_F(InboundHandlersTest, TheLoginTokenIsStoredWithoutALogEntryAndOtherCallsAr
     EXPECT_EQ(isNeptingLoggedIn(), std::optional<QString>(QStringLiteral("sim-token-A920SERIAL01")));
     const auto login = simulator->calls(QStringLiteral("nepting"), QStringLiteral("login"));
     ASSERT_EQ(login.size(), 1);
-    EXPECT_EQ(login[0].arguments,
-              QJsonValue(QJsonObject{{"merchantCode", "1234567"}, {"terminalInitType", "usb"}, {"terminalIp", QJsonValue()}, {"isProd", true}}));
+    EXPECT_EQ(login[0].arguments, QJsonValue(QJsonObject{{"merchantCode", "1234567"},
+                                                         {"terminalInitType", "usb"},
+                                                         {"terminalIp", QJsonValue()},
+                                                         {"isProd", true}}));
 
-    deliver(QStringLiteral("result_nepting_closing_transaction"), QVariantMap{{"RESERVATION_ID", "r1"}, {"GLOBAL_STATUS", "1"}});
+    deliver(QStringLiteral("result_nepting_closing_transaction"),
+            QVariantMap{{"RESERVATION_ID", "r1"}, {"GLOBAL_STATUS", "1"}});
     deliver(QStringLiteral("result_nepting_transaction_refund"), QVariantMap{{"MERCHANT_PRIVATE_DATA", "refund_1"}});
     deliver(QStringLiteral("something_new"), QVariantMap{{"A", "1"}});
     ASSERT_TRUE(testenv::waitFor([&] { return closings.size() == 1 && refunds.size() == 1; }));

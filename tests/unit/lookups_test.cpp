@@ -66,7 +66,8 @@ TEST_F(LookupsTest, RecordsByIdOrReference)
         {"customer category by reference", getCustomerCategory("STUDENT"), rec("cc1", "Student", "STUDENT")},
         {"coupon", getCoupon("cp1"), rec("cp1", "Ten off")},
         {"room by id", getRoom("r1"), rec("r1", "Pharaoh")},
-        {"room by a booking's room map", getRoom(QJsonObject{{"_id", "r1"}, {"name", "old name"}}), rec("r1", "Pharaoh")},
+        {"room by a booking's room map", getRoom(QJsonObject{{"_id", "r1"}, {"name", "old name"}}),
+         rec("r1", "Pharaoh")},
         {"tag by reference", getTag("vip"), rec("t1", "VIP", "vip")},
         {"grid layout from the box", getGridLayout("g1"), rec("g1", "Bar")},
         {"grid layout from the list given", getGridLayout("g9", QJsonArray{rec("g9", "Given")}), rec("g9", "Given")},
@@ -111,11 +112,11 @@ TEST_F(LookupsTest, AttributeValues)
         QJsonValue value;
         QString expected;
     } cases[] = {
-        {"a1", "v1", "Large"},               // a value record
+        {"a1", "v1", "Large"}, // a value record
         {"a1", "typed by hand", "typed by hand"},
         {"a1", "", ""},
-        {"a9", "v1", "v1"},                  // no attribute: the value itself
-        {"a1", 3, ""},                       // not a text and no record
+        {"a9", "v1", "v1"}, // no attribute: the value itself
+        {"a1", 3, ""},      // not a text and no record
     };
     for (const Case& c : cases)
         EXPECT_EQ(getAttributeValue(c.attribute, c.value), c.expected) << c.value.toVariant().toString().toStdString();
@@ -132,13 +133,16 @@ TEST(ReloadProductsStock, RefreshesOnlyTheProductsTheServerNames)
     configBox().put("BASE_URL", backend.baseUrl());
     configBox().put("SN", BackendProcess::kVirtualSerial);
     baseApi().resetForTests();
-    const QJsonValue login = backend.postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}});
+    const QJsonValue login =
+        backend.postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}});
     accountBox().put("token", login["token"]);
-    backend.postJson("/__test/patch", QJsonObject{{"collection", "products"}, {"_id", "prd_soda"}, {"set", QJsonObject{{"stock", 3}}}});
+    backend.postJson("/__test/patch",
+                     QJsonObject{{"collection", "products"}, {"_id", "prd_soda"}, {"set", QJsonObject{{"stock", 3}}}});
 
     // The soda is cached twice: only the first copy is refreshed. The local product is unknown to the
     // server and keeps its stock.
-    const QJsonArray cached{QJsonObject{{"_id", "prd_soda"}, {"stock", 99}}, QJsonObject{{"_id", "local"}, {"stock", 7}},
+    const QJsonArray cached{QJsonObject{{"_id", "prd_soda"}, {"stock", 99}},
+                            QJsonObject{{"_id", "local"}, {"stock", 7}},
                             QJsonObject{{"_id", "prd_soda"}, {"stock", 98}}};
     putList(productsBox(), cached);
     QCoro::waitFor(reloadProductsStock());

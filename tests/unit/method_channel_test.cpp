@@ -39,7 +39,8 @@ protected:
     void TearDown() override
     {
         binaryMessenger().clearHostMessageHandlers();
-        for (const QString& name : {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
+        for (const QString& name :
+             {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
             binaryMessenger().setMessageHandler(name, {});
     }
 };
@@ -51,13 +52,15 @@ TEST_F(MethodChannelTest, CallReachesTheHostOnALaterTurnAndReturnsItsResult)
     FakeHost printer(channels::kPrinter);
     printer.answer = [](const MethodCall& call) { return QVariant(call.method + QStringLiteral(": Success")); };
 
-    auto task = methodChannelPrinter().invokeMethod(QStringLiteral("print"), QVariantMap{{QStringLiteral("deviceModel"), QStringLiteral("A920")}});
+    auto task = methodChannelPrinter().invokeMethod(
+        QStringLiteral("print"), QVariantMap{{QStringLiteral("deviceModel"), QStringLiteral("A920")}});
     EXPECT_TRUE(printer.calls.empty()) << "delivered synchronously";
 
     EXPECT_EQ(run(std::move(task)).toString(), QStringLiteral("print: Success"));
     ASSERT_EQ(printer.calls.size(), 1u);
     EXPECT_EQ(printer.calls[0].method, QStringLiteral("print"));
-    EXPECT_EQ(printer.calls[0].jsonArguments(), QJsonValue(QJsonObject{{QStringLiteral("deviceModel"), QStringLiteral("A920")}}));
+    EXPECT_EQ(printer.calls[0].jsonArguments(),
+              QJsonValue(QJsonObject{{QStringLiteral("deviceModel"), QStringLiteral("A920")}}));
 }
 
 TEST_F(MethodChannelTest, JsonCallsKeepIntegersAndNesting)
@@ -75,8 +78,9 @@ TEST_F(MethodChannelTest, JsonCallsKeepIntegersAndNesting)
 
 TEST_F(MethodChannelTest, NoNativeSideThrowsMissingPlugin)
 {
-    for (const MethodChannel* channel : {&methodChannelPrinter(), &methodChannelNepting(), &methodChannelDisplayManager(),
-                                         &methodChannelCashDrawer(), &methodChannelScanner(), &methodChannelSystem()}) {
+    for (const MethodChannel* channel :
+         {&methodChannelPrinter(), &methodChannelNepting(), &methodChannelDisplayManager(), &methodChannelCashDrawer(),
+          &methodChannelScanner(), &methodChannelSystem()}) {
         SCOPED_TRACE(channel->name().toStdString());
         try {
             run(channel->invokeMethod(QStringLiteral("open")));
@@ -100,7 +104,8 @@ TEST_F(MethodChannelTest, HostFailuresReachTheCallerAsPlatformError)
     } cases[] = {
         {"error envelope",
          [](QByteArray) -> QCoro::Task<BinaryMessenger::Reply> {
-             co_return StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("PRINTER_BUSY"), QStringLiteral("paper out"),
+             co_return StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("PRINTER_BUSY"),
+                                                                QStringLiteral("paper out"),
                                                                 QVariantMap{{QStringLiteral("retry"), true}});
          },
          QStringLiteral("PRINTER_BUSY"), QStringLiteral("paper out"), QVariantMap{{QStringLiteral("retry"), true}}},
@@ -113,7 +118,8 @@ TEST_F(MethodChannelTest, HostFailuresReachTheCallerAsPlatformError)
         SCOPED_TRACE(c.name);
         binaryMessenger().setHostMessageHandler(channels::kSystem, c.host);
         try {
-            run(methodChannelSystem().invokeMethod(QStringLiteral("getInfos"), QVariantMap{{QStringLiteral("key"), QStringLiteral("SN")}}));
+            run(methodChannelSystem().invokeMethod(QStringLiteral("getInfos"),
+                                                   QVariantMap{{QStringLiteral("key"), QStringLiteral("SN")}}));
             ADD_FAILURE() << "no PlatformError";
         } catch (const PlatformError& e) {
             EXPECT_EQ(e.code, c.code);
@@ -133,7 +139,8 @@ TEST_F(MethodChannelTest, HostHandlerThrowingPlatformErrorRepliesWithAnErrorEnve
         co_return QVariant();
     });
     try {
-        run(methodChannelScanner().invokeMethod(QStringLiteral("launchScanner"), QVariantMap{{QStringLiteral("type"), QStringLiteral("REAR")}}));
+        run(methodChannelScanner().invokeMethod(QStringLiteral("launchScanner"),
+                                                QVariantMap{{QStringLiteral("type"), QStringLiteral("REAR")}}));
         ADD_FAILURE() << "no PlatformError";
     } catch (const PlatformError& e) {
         EXPECT_EQ(e.code, QStringLiteral("CANCELLED"));
@@ -167,7 +174,8 @@ TEST_F(MethodChannelTest, InboundFailuresBecomeErrorRepliesOrNoReply)
     } cases[] = {
         {"malformed bytes", hex("07 09 78"), nullptr, QStringLiteral("malformed_call")},
         {"name not a text", hex("03 01000000 00"), nullptr, QStringLiteral("malformed_call")},
-        {"handler raises PlatformError", StandardMethodCodec::encodeMethodCall(QStringLiteral("screen_off"), QVariant()),
+        {"handler raises PlatformError",
+         StandardMethodCodec::encodeMethodCall(QStringLiteral("screen_off"), QVariant()),
          [](const MethodCall&) -> QCoro::Task<QVariant> {
              throw PlatformError(QStringLiteral("BUSY"));
              co_return QVariant();
@@ -182,7 +190,8 @@ TEST_F(MethodChannelTest, InboundFailuresBecomeErrorRepliesOrNoReply)
         {"result without encoding", StandardMethodCodec::encodeMethodCall(QStringLiteral("screen_off"), QVariant()),
          [](const MethodCall&) -> QCoro::Task<QVariant> { co_return QVariant(QDateTime::currentDateTime()); },
          QStringLiteral("unencodable_result")},
-        {"handler does not implement the method", StandardMethodCodec::encodeMethodCall(QStringLiteral("other"), QVariant()),
+        {"handler does not implement the method",
+         StandardMethodCodec::encodeMethodCall(QStringLiteral("other"), QVariant()),
          [](const MethodCall& call) -> QCoro::Task<QVariant> {
              throw MissingPlugin(channels::kFlutterHardware, call.method);
              co_return QVariant();
@@ -220,10 +229,11 @@ TEST_F(MethodChannelTest, MessagesAreCopiesAndGoToTheHandlerOfTheMomentOfDeliver
 {
     QByteArray received;
     int second = 0;
-    binaryMessenger().setHostMessageHandler(QStringLiteral("test/raw"), [&](QByteArray message) -> QCoro::Task<BinaryMessenger::Reply> {
-        received = message;
-        co_return QByteArray("ok");
-    });
+    binaryMessenger().setHostMessageHandler(QStringLiteral("test/raw"),
+                                            [&](QByteArray message) -> QCoro::Task<BinaryMessenger::Reply> {
+                                                received = message;
+                                                co_return QByteArray("ok");
+                                            });
     QByteArray buffer("abc");
     auto task = binaryMessenger().send(QStringLiteral("test/raw"), buffer);
     buffer[0] = 'X';
@@ -231,10 +241,11 @@ TEST_F(MethodChannelTest, MessagesAreCopiesAndGoToTheHandlerOfTheMomentOfDeliver
     EXPECT_EQ(received, QByteArray("abc"));
 
     auto replaced = binaryMessenger().send(QStringLiteral("test/raw"), QByteArray("x"));
-    binaryMessenger().setHostMessageHandler(QStringLiteral("test/raw"), [&](QByteArray) -> QCoro::Task<BinaryMessenger::Reply> {
-        ++second;
-        co_return QByteArray("second");
-    });
+    binaryMessenger().setHostMessageHandler(QStringLiteral("test/raw"),
+                                            [&](QByteArray) -> QCoro::Task<BinaryMessenger::Reply> {
+                                                ++second;
+                                                co_return QByteArray("second");
+                                            });
     EXPECT_EQ(run(std::move(replaced)), std::optional<QByteArray>("second"));
     EXPECT_EQ(second, 1);
 
@@ -264,7 +275,9 @@ TEST_F(DisplayManagerTest, ResetSendsTheConfiguredScreen)
         {"unset", QJsonValue::Undefined, QStringLiteral("first_screen"), {}},
         {"empty", QString(), QStringLiteral("first_screen"), {}},
         {"first screen", QStringLiteral("first_screen"), QStringLiteral("first_screen"), {}},
-        {"video", QStringLiteral("video_screen"), QStringLiteral("video_screen"),
+        {"video",
+         QStringLiteral("video_screen"),
+         QStringLiteral("video_screen"),
          {{QStringLiteral("url"), QStringLiteral("https://cdn.example/loop.mp4")}}},
         {"black", QStringLiteral("black_screen"), QStringLiteral("black_screen"), {}},
         {"carousel", QStringLiteral("carousel_screen"), QStringLiteral("carousel_screen"), {}},
@@ -310,5 +323,7 @@ TEST_F(DisplayManagerTest, WithoutADisplayTheResetFailsNobodyButDirectCallsRaise
     EXPECT_NO_THROW(run(DisplayManagerHelper::instance().initSecondScreen()));
     testenv::processEvents();
     EXPECT_EQ(DisplayManagerHelper::instance().lastMethod(), QStringLiteral("first_screen"));
-    EXPECT_THROW(run(DisplayManagerHelper::showLoyaltyCard(QJsonObject{{QStringLiteral("uuid"), QStringLiteral("c1")}})), MissingPlugin);
+    EXPECT_THROW(
+        run(DisplayManagerHelper::showLoyaltyCard(QJsonObject{{QStringLiteral("uuid"), QStringLiteral("c1")}})),
+        MissingPlugin);
 }

@@ -203,10 +203,12 @@ TEST(CodecValue, FindsItemsAndEntriesWithoutBuildingTheDocument)
 {
     CodecValue args;
     {
-        const QVariantList lines{QVariantMap{{QStringLiteral("qty"), 2}},
-                                 QVariantMap{{QStringLiteral("name"), QStringLiteral("Caf\u00e9")}, {QStringLiteral("qty"), 5000000000LL}}};
-        args = StandardMessageCodec::read(StandardMessageCodec::encode(
-            QVariantMap{{QStringLiteral("lines"), lines}, {QStringLiteral("total"), 12.5}, {QStringLiteral("paid"), true}}));
+        const QVariantList lines{
+            QVariantMap{{QStringLiteral("qty"), 2}},
+            QVariantMap{{QStringLiteral("name"), QStringLiteral("Caf\u00e9")}, {QStringLiteral("qty"), 5000000000LL}}};
+        args = StandardMessageCodec::read(StandardMessageCodec::encode(QVariantMap{{QStringLiteral("lines"), lines},
+                                                                                   {QStringLiteral("total"), 12.5},
+                                                                                   {QStringLiteral("paid"), true}}));
     } // the value holds on to the message it was read from
 
     const CodecValue lines = args.value(u"lines");
@@ -219,7 +221,8 @@ TEST(CodecValue, FindsItemsAndEntriesWithoutBuildingTheDocument)
     EXPECT_TRUE(args.value(u"paid").toBool());
     EXPECT_TRUE(args.value(u"total").toString().isNull());
 
-    const CodecValue absent[] = {args.value(u"none"), lines.at(2), lines.at(-1), args.at(0), lines.value(u"qty"), CodecValue().value(u"x")};
+    const CodecValue absent[] = {args.value(u"none"), lines.at(2),         lines.at(-1),
+                                 args.at(0),          lines.value(u"qty"), CodecValue().value(u"x")};
     for (const CodecValue& value : absent)
         EXPECT_TRUE(value.isNull());
 }
@@ -227,20 +230,24 @@ TEST(CodecValue, FindsItemsAndEntriesWithoutBuildingTheDocument)
 TEST(CodecValue, RepeatedKeysKeepTheLastValueAndIntegerKeysTheirDigits)
 {
     // {"a": 1, 7: "x", "a": 2}, as a native side may write it.
-    const CodecValue map = StandardMessageCodec::read(hex("0d 03 07 01 61 03 01000000 03 07000000 07 01 78 07 01 61 03 02000000"));
+    const CodecValue map =
+        StandardMessageCodec::read(hex("0d 03 07 01 61 03 01000000 03 07000000 07 01 78 07 01 61 03 02000000"));
     EXPECT_EQ(map.size(), 3);
     EXPECT_EQ(map.value(u"a").toInteger(), 2);
     EXPECT_EQ(map.value(u"7").toString(), QStringLiteral("x"));
-    EXPECT_EQ(map.toVariant(), QVariant(QVariantMap{{QStringLiteral("7"), QStringLiteral("x")}, {QStringLiteral("a"), 2}}));
-    EXPECT_EQ(map.toJson(), QJsonValue(QJsonObject{{QStringLiteral("7"), QStringLiteral("x")}, {QStringLiteral("a"), 2}}));
+    EXPECT_EQ(map.toVariant(),
+              QVariant(QVariantMap{{QStringLiteral("7"), QStringLiteral("x")}, {QStringLiteral("a"), 2}}));
+    EXPECT_EQ(map.toJson(),
+              QJsonValue(QJsonObject{{QStringLiteral("7"), QStringLiteral("x")}, {QStringLiteral("a"), 2}}));
 }
 
 TEST(CodecValue, ByteAndTypedListsBecomeJsonListsOfNumbers)
 {
     const QVariantList values{QByteArray("\x01\xff", 2), QVariant::fromValue(QList<qint64>{1, 5000000000LL}),
                               QVariant::fromValue(QList<double>{0.5}), QVariant()};
-    EXPECT_EQ(StandardMessageCodec::read(StandardMessageCodec::encode(values)).toJson(),
-              QJsonValue(QJsonArray{QJsonArray{1, 255}, QJsonArray{1, 5000000000LL}, QJsonArray{0.5}, QJsonValue::Null}));
+    EXPECT_EQ(
+        StandardMessageCodec::read(StandardMessageCodec::encode(values)).toJson(),
+        QJsonValue(QJsonArray{QJsonArray{1, 255}, QJsonArray{1, 5000000000LL}, QJsonArray{0.5}, QJsonValue::Null}));
 }
 
 TEST(StandardMethodCodec, EncodesCallsAndEnvelopesAsFixedVectors)
@@ -251,9 +258,11 @@ TEST(StandardMethodCodec, EncodesCallsAndEnvelopesAsFixedVectors)
         QByteArray encoded;
         QByteArray bytes;
     } cases[] = {
-        {"call with a map", StandardMethodCodec::encodeMethodCall(QStringLiteral("foo"), QVariantMap{{QStringLiteral("a"), true}}),
+        {"call with a map",
+         StandardMethodCodec::encodeMethodCall(QStringLiteral("foo"), QVariantMap{{QStringLiteral("a"), true}}),
          hex("07 03 666f6f 0d 01 07 01 61 01")},
-        {"call without arguments", StandardMethodCodec::encodeMethodCall(QStringLiteral("x"), QVariant()), hex("07 01 78 00")},
+        {"call without arguments", StandardMethodCodec::encodeMethodCall(QStringLiteral("x"), QVariant()),
+         hex("07 01 78 00")},
         {"double argument aligns on the call", StandardMethodCodec::encodeMethodCall(QStringLiteral("ab"), 1.0),
          hex("07 02 6162 06 000000 000000000000f03f")},
         {"success", StandardMethodCodec::encodeSuccessEnvelope(QStringLiteral("ok")), hex("00 07 02 6f6b")},
@@ -263,7 +272,8 @@ TEST(StandardMethodCodec, EncodesCallsAndEnvelopesAsFixedVectors)
         {"error", StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("E1"), QStringLiteral("bad")),
          hex("01 07 02 4531 07 03 626164 00")},
         {"error without message, with details",
-         StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("E1"), QString(), QVariantMap{{QStringLiteral("k"), 1}}),
+         StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("E1"), QString(),
+                                                  QVariantMap{{QStringLiteral("k"), 1}}),
          hex("01 07 02 4531 00 0d 01 07 01 6b 03 01000000")},
     };
     for (const auto& c : cases) {
@@ -295,10 +305,10 @@ TEST(StandardMethodCodec, ErrorEnvelopesThrowPlatformError)
         QVariant details;
     } cases[] = {
         {"message", hex("01 07 02 4531 07 03 626164 00"), QStringLiteral("E1"), QStringLiteral("bad"), QVariant()},
-        {"null message and details", hex("01 07 02 4531 00 0d 01 07 01 6b 03 01000000"), QStringLiteral("E1"), QString(),
-         QVariantMap{{QStringLiteral("k"), 1}}},
-        {"with a stack trace", hex("01 07 02 4531 07 03 626164 00 07 01 74"), QStringLiteral("E1"), QStringLiteral("bad"),
-         QVariant()},
+        {"null message and details", hex("01 07 02 4531 00 0d 01 07 01 6b 03 01000000"), QStringLiteral("E1"),
+         QString(), QVariantMap{{QStringLiteral("k"), 1}}},
+        {"with a stack trace", hex("01 07 02 4531 07 03 626164 00 07 01 74"), QStringLiteral("E1"),
+         QStringLiteral("bad"), QVariant()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,7 +378,8 @@ TEST(CodecJson, WholeNumbersTravelAsIntegersAndComeBackUnchanged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(show(StandardMessageCodec::encode(QVariant::fromValue(record.value(QLatin1String(c.key))))), show(c.bytes));
+        EXPECT_EQ(show(StandardMessageCodec::encode(QVariant::fromValue(record.value(QLatin1String(c.key))))),
+                  show(c.bytes));
     }
 
     const QByteArray bytes = StandardMessageCodec::encode(record);
@@ -379,7 +390,8 @@ TEST(CodecJson, WholeNumbersTravelAsIntegersAndComeBackUnchanged)
 TEST(CodecJson, ByteArraysAndTypedListsBecomeListsOfNumbers)
 {
     EXPECT_EQ(variantToJson(QByteArray("\x01\xff", 2)), QJsonValue(QJsonArray{1, 255}));
-    EXPECT_EQ(variantToJson(QVariant::fromValue(QList<qint64>{1, 5000000000LL})), QJsonValue(QJsonArray{1, 5000000000LL}));
+    EXPECT_EQ(variantToJson(QVariant::fromValue(QList<qint64>{1, 5000000000LL})),
+              QJsonValue(QJsonArray{1, 5000000000LL}));
     EXPECT_EQ(variantToJson(QVariant::fromValue(QList<double>{0.5})), QJsonValue(QJsonArray{0.5}));
     EXPECT_EQ(variantToJson(QVariant()), QJsonValue(QJsonValue::Null));
 }

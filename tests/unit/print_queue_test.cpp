@@ -131,7 +131,8 @@ TEST(Printer, IsApiPrinterNeedsTheApiTypeAndAReference)
             configBox().put(QStringLiteral("printerInitType"), c.type);
         if (!c.reference.isUndefined())
             configBox().put(QStringLiteral("printerReference"), c.reference);
-        EXPECT_EQ(isApiPrinter(), c.api) << c.type.toString().toStdString() << " / " << c.reference.toString().toStdString();
+        EXPECT_EQ(isApiPrinter(), c.api) << c.type.toString().toStdString() << " / "
+                                         << c.reference.toString().toStdString();
     }
 }
 

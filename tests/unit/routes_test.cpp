@@ -12,8 +12,8 @@ TEST(Routes, TheTableHasThirteenRoutesInOrder)
     for (const RouteEntry& e : routeTable())
         names << e.name;
     EXPECT_EQ(names, (QStringList{"/splash", "/update-available", "/nepting-login", "/login", "/dashboard", "/live",
-                                  "/settings", "/planning", "/orders", "/order-create", "/order",
-                                  "/order-add-lines", "/order-payments"}));
+                                  "/settings", "/planning", "/orders", "/order-create", "/order", "/order-add-lines",
+                                  "/order-payments"}));
     EXPECT_FALSE(resolveRoute("/nowhere").has_value());
 }
 

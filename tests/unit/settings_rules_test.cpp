@@ -49,7 +49,8 @@ TEST(SettingsRules, ValueToWrite)
         {"posDisplayProductStock", false, QJsonValue(false)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " <- " + QJsonDocument(QJsonArray{c.answer}).toJson(QJsonDocument::Compact).toStdString());
+        SCOPED_TRACE(std::string(c.key) + " <- "
+                     + QJsonDocument(QJsonArray{c.answer}).toJson(QJsonDocument::Compact).toStdString());
         EXPECT_EQ(settingValueToWrite(QString::fromLatin1(c.key), c.answer), c.written);
     }
 }

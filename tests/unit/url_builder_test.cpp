@@ -63,8 +63,10 @@ TEST(ApiUrl, QueryValuesCannotAddParameters)
 {
     const QString hostile = QStringLiteral("a+b&admin=1=2#frag %41é");
     const QUrl url = apiUrl(kBase, QStringLiteral("/scan"),
-                            QJsonObject{{QStringLiteral("code"), hostile}, {QStringLiteral("page"), 2},
-                                        {QStringLiteral("all"), true}, {QStringLiteral("k&ey"), QStringLiteral("v")}});
+                            QJsonObject{{QStringLiteral("code"), hostile},
+                                        {QStringLiteral("page"), 2},
+                                        {QStringLiteral("all"), true},
+                                        {QStringLiteral("k&ey"), QStringLiteral("v")}});
     const QString encoded = url.toString(QUrl::FullyEncoded);
     EXPECT_TRUE(encoded.contains(QStringLiteral("code=a%2Bb%26admin%3D1%3D2%23frag%20%2541%C3%A9")))
         << encoded.toStdString();
@@ -93,12 +95,13 @@ TEST(ApiUrl, PathIsAddedToTheBaseAddress)
         {QStringLiteral("http://127.0.0.1:3000/api/v2/"), QStringLiteral("/x"),
          QStringLiteral("http://127.0.0.1:3000/api/v2/x")},
         // A "?" or "#" written into a path by hand stays in the path.
-        {kBase, QStringLiteral("/orders/1?x=1#y"), QStringLiteral("https://pos.example.test/api/v2/orders/1%3Fx=1%23y")},
+        {kBase, QStringLiteral("/orders/1?x=1#y"),
+         QStringLiteral("https://pos.example.test/api/v2/orders/1%3Fx=1%23y")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(apiUrl(c.base, c.path).toString(QUrl::FullyEncoded), c.expected);
 
-    for (const QString& bad : {QString(), QStringLiteral("/api/v2"), QStringLiteral("ftp://host/api/v2"),
-                               QStringLiteral("not an address")})
+    for (const QString& bad :
+         {QString(), QStringLiteral("/api/v2"), QStringLiteral("ftp://host/api/v2"), QStringLiteral("not an address")})
         EXPECT_THROW(apiUrl(bad, QStringLiteral("/x")), InvalidAddress) << bad.toStdString();
 }

@@ -22,15 +22,12 @@ TEST(IsVersionLower, Table)
         const char* published;
         bool lower;
     } cases[] = {
-        {"7.0.30", "7.0.31", true},
-        {"7.0.30", "7.0.3", false},
-        {"7.1", "7.1.0", false},   // a missing part counts as 0
-        {"7.1.0", "7.1", false},
-        {"7.1", "7.1.1", true},
-        {"7.0.0", "7.x.1", true},  // "x" counts as 0: 7.0.1
-        {"7.1.0", "7.x.1", false},
-        {"7.0.30", "7.0.30", false},
-        {"8.0.0", "7.9.9", false}, // the first differing part decides
+        {"7.0.30", "7.0.31", true}, {"7.0.30", "7.0.3", false},
+        {"7.1", "7.1.0", false}, // a missing part counts as 0
+        {"7.1.0", "7.1", false},    {"7.1", "7.1.1", true},
+        {"7.0.0", "7.x.1", true}, // "x" counts as 0: 7.0.1
+        {"7.1.0", "7.x.1", false},  {"7.0.30", "7.0.30", false},
+        {"8.0.0", "7.9.9", false},  // the first differing part decides
         {"1.10.0", "1.9.0", false}, // numbers, not texts
         {"", "0.0.1", true},
     };
@@ -161,8 +158,8 @@ TEST_F(AppUpdateTest, InstallerSavedWithProgressAndFolderShown)
     }
     QObject context;
     QList<double> progress;
-    const InstallerOutcome outcome = QCoro::waitFor(
-        downloadAndOpenInstaller(installer, [&](double value) { progress.append(value); }, &context));
+    const InstallerOutcome outcome = QCoro::waitFor(downloadAndOpenInstaller(
+        installer, [&](double value) { progress.append(value); }, &context));
 
     EXPECT_EQ(outcome, InstallerOutcome::FolderShown);
     QFile saved(path);

@@ -12,10 +12,10 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "usage: pos-config encrypt --serial SN [--key-piece P] [--in file.json] --out 8m_SN.conf\n"
-    "       pos-config decrypt --serial SN [--key-piece P] --in file.conf\n"
-    "The key piece may also be given in POS_CONFIG_KEY_PIECE.\n");
+const QString kUsage =
+    QStringLiteral("usage: pos-config encrypt --serial SN [--key-piece P] [--in file.json] --out 8m_SN.conf\n"
+                   "       pos-config decrypt --serial SN [--key-piece P] --in file.conf\n"
+                   "The key piece may also be given in POS_CONFIG_KEY_PIECE.\n");
 
 std::optional<QByteArray> readInput(const QString& path, QTextStream& err)
 {

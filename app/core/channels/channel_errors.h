@@ -21,8 +21,7 @@ public:
     PlatformError(QString code, QString message = QString(), QVariant details = QVariant())
         : code(std::move(code)), message(std::move(message)), details(std::move(details)),
           m_what(QStringLiteral("PlatformError(%1, %2)").arg(this->code, this->message).toStdString())
-    {
-    }
+    {}
     const char* what() const noexcept override { return m_what.c_str(); }
 
     QString code;
@@ -41,8 +40,7 @@ public:
           m_what(QStringLiteral("No implementation found for method %1 on channel %2")
                      .arg(this->method, this->channel)
                      .toStdString())
-    {
-    }
+    {}
     const char* what() const noexcept override { return m_what.c_str(); }
 
     QString channel;

@@ -276,10 +276,7 @@ qint64 CodecValue::toInteger() const
     }
 }
 
-double CodecValue::toDouble() const
-{
-    return type() == codec::Float64 ? doubleAt(payload()) : double(toInteger());
-}
+double CodecValue::toDouble() const { return type() == codec::Float64 ? doubleAt(payload()) : double(toInteger()); }
 
 QString CodecValue::toString() const { return type() == codec::String ? textAt(payload(), node()) : QString(); }
 
@@ -290,7 +287,8 @@ namespace {
 class VariantBuilder
 {
 public:
-    VariantBuilder(const QByteArray& bytes, const std::vector<Node>& nodes) : m_bytes(bytes.constData()), m_nodes(nodes) {}
+    VariantBuilder(const QByteArray& bytes, const std::vector<Node>& nodes) : m_bytes(bytes.constData()), m_nodes(nodes)
+    {}
 
     QVariant build(quint32 index)
     {
@@ -375,7 +373,8 @@ QJsonValue buildJson(const QByteArray& message, const std::vector<Node>& nodes, 
         QJsonObject object;
         for (quint32 entry = index + 1; entry < node.end;) {
             const quint32 value = nodes[entry].end;
-            object.insert(keyText(message.constData() + nodes[entry].offset, nodes[entry]), buildJson(message, nodes, value));
+            object.insert(keyText(message.constData() + nodes[entry].offset, nodes[entry]),
+                          buildJson(message, nodes, value));
             entry = nodes[value].end;
         }
         return object;

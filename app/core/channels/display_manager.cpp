@@ -62,7 +62,8 @@ void DisplayManagerHelper::showOrderResume(const QJsonObject& order)
     const QJsonValue lines = order.value(QStringLiteral("lines"));
     invokMethod(QString::fromUtf16(display::kOrderResume),
                 {{QStringLiteral("order"), order},
-                 {QStringLiteral("lines"), lines.isUndefined() || lines.isNull() ? QVariantList() : QVariant::fromValue(lines)}});
+                 {QStringLiteral("lines"),
+                  lines.isUndefined() || lines.isNull() ? QVariantList() : QVariant::fromValue(lines)}});
 }
 
 QCoro::Task<void> DisplayManagerHelper::callDirect(QString method, QVariantMap arguments)

@@ -13,7 +13,8 @@ QCoro::Task<BinaryMessenger::Reply> answerCall(MethodChannel::MethodCallHandler 
     try {
         call = StandardMethodCodec::decodeMethodCall(message);
     } catch (const CodecError& e) {
-        co_return StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("malformed_call"), QString::fromUtf8(e.what()));
+        co_return StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("malformed_call"),
+                                                           QString::fromUtf8(e.what()));
     }
 
     // The reply is built outside the handlers so that its own failures (a result with no encoding)
@@ -37,7 +38,8 @@ QCoro::Task<BinaryMessenger::Reply> answerCall(MethodChannel::MethodCallHandler 
     try {
         co_return StandardMethodCodec::encodeSuccessEnvelope(result);
     } catch (const CodecError& e) {
-        co_return StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("unencodable_result"), QString::fromUtf8(e.what()));
+        co_return StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("unencodable_result"),
+                                                           QString::fromUtf8(e.what()));
     }
 }
 
@@ -86,11 +88,11 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
         binaryMessenger().setHostMessageHandler(m_name, std::move(messageHandler));
 }
 
-#define POS_CHANNEL(fn, constant)                                                                            \
-    const MethodChannel& fn()                                                                                \
-    {                                                                                                        \
-        static const MethodChannel channel(constant);                                                        \
-        return channel;                                                                                      \
+#define POS_CHANNEL(fn, constant)                                                                                      \
+    const MethodChannel& fn()                                                                                          \
+    {                                                                                                                  \
+        static const MethodChannel channel(constant);                                                                  \
+        return channel;                                                                                                \
     }
 POS_CHANNEL(methodChannelPrinter, channels::kPrinter)
 POS_CHANNEL(methodChannelNepting, channels::kNepting)

@@ -20,7 +20,8 @@ const T& held(const QVariant& value)
 // Lone surrogates become '?', as QString::toUtf8 writes them.
 bool startsPair(QStringView text, qsizetype i)
 {
-    return QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode());
+    return QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size()
+           && QChar::isLowSurrogate(text[i + 1].unicode());
 }
 
 qsizetype utf8Length(QStringView text)
@@ -322,7 +323,8 @@ void Writer::value(const QVariant& value)
     else if (type == qMetaTypeId<QList<double>>())
         typedList(codec::Float64List, held<QList<double>>(value));
     else
-        throw CodecError(QStringLiteral("no encoding for a value of type %1").arg(QString::fromLatin1(value.typeName())));
+        throw CodecError(
+            QStringLiteral("no encoding for a value of type %1").arg(QString::fromLatin1(value.typeName())));
 }
 
 // Records are written as they stand, as jsonToVariant would make them: whole numbers as integers.
@@ -383,7 +385,8 @@ CodecValue StandardMessageCodec::read(const QByteArray& bytes)
     codec::Reader reader(bytes);
     CodecValue value = reader.readValue();
     if (!reader.atEnd())
-        throw CodecError(QStringLiteral("message corrupted: %1 bytes after the value").arg(bytes.size() - reader.position()));
+        throw CodecError(
+            QStringLiteral("message corrupted: %1 bytes after the value").arg(bytes.size() - reader.position()));
     return value;
 }
 
@@ -417,7 +420,8 @@ QByteArray StandardMethodCodec::encodeSuccessEnvelope(const QVariant& result)
     return std::move(writer).finish();
 }
 
-QByteArray StandardMethodCodec::encodeErrorEnvelope(const QString& code, const QString& message, const QVariant& details)
+QByteArray StandardMethodCodec::encodeErrorEnvelope(const QString& code, const QString& message,
+                                                    const QVariant& details)
 {
     Writer writer(256);
     writer.byte(1);

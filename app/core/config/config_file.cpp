@@ -14,8 +14,7 @@ namespace {
 
 ConfigFileStatus fail(ConfigFileStatus status, const QString& fileName, const QString& detail = QString())
 {
-    QJsonObject metadata{{QStringLiteral("status"), configStatusName(status)},
-                         {QStringLiteral("file"), fileName}};
+    QJsonObject metadata{{QStringLiteral("status"), configStatusName(status)}, {QStringLiteral("file"), fileName}};
     if (!detail.isEmpty())
         metadata.insert(QStringLiteral("detail"), detail);
     pushLog(QStringLiteral("POS: Configuration file error"), metadata);

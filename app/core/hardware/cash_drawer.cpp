@@ -15,10 +15,7 @@ Q_LOGGING_CATEGORY(lcCashDrawer, "pos.hardware.drawer")
 
 namespace {
 
-QCoro::Task<void> postWithoutWaiting(QString path)
-{
-    co_await baseApi().post(path, QJsonObject());
-}
+QCoro::Task<void> postWithoutWaiting(QString path) { co_await baseApi().post(path, QJsonObject()); }
 
 QCoro::Task<void> openThroughChannel()
 {
@@ -30,10 +27,7 @@ QCoro::Task<void> openThroughChannel()
     }
 }
 
-QString storageLocationId()
-{
-    return getInString(configBox().get(QStringLiteral("paymentStorageLocation")), u"_id");
-}
+QString storageLocationId() { return getInString(configBox().get(QStringLiteral("paymentStorageLocation")), u"_id"); }
 
 // The device record's choice; a drawer on the pool printer unless the record says otherwise.
 bool drawerOnPoolPrinter()

@@ -76,10 +76,7 @@ QCoro::Task<void> reports(const QString& subMessage, const QString& token)
 } // namespace NeptingChannel
 
 namespace CashDrawerChannel {
-QCoro::Task<void> open()
-{
-    co_await methodChannelCashDrawer().invokeMethod(QStringLiteral("open"));
-}
+QCoro::Task<void> open() { co_await methodChannelCashDrawer().invokeMethod(QStringLiteral("open")); }
 } // namespace CashDrawerChannel
 
 namespace ScannerChannel {

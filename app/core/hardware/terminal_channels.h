@@ -16,7 +16,7 @@ struct NeptingTransactionArgs
     QString merchantTransId; // the payment's id; the terminal hands it back as its private data
     bool isCardPrint = false;
     bool isRefund = false;
-    qint64 amountCents = 0; // sent as a digit text
+    qint64 amountCents = 0;             // sent as a digit text
     std::optional<QString> paymentMode; // "ANCV" or "Alma"
 };
 
@@ -55,7 +55,7 @@ QCoro::Task<void> open();
 namespace ScannerChannel {
 // The text the rear camera read; empty when the native side answered nothing readable.
 QCoro::Task<QString> launchScanner();
-}
+} // namespace ScannerChannel
 
 namespace SystemChannel {
 inline const QString kSerialNumber = QStringLiteral("SN");

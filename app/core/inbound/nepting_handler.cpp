@@ -91,8 +91,9 @@ QCoro::Task<QVariant> MethodChannelCallNepting::handle(MethodCall call, InboundC
         } else if (call.method == u"result_nepting_transaction") {
             const bool present = argument.isObject();
             const QJsonObject result = argument.toObject();
-            if (present && (hasValue(result, QStringLiteral("MERCHANT_TRANS_ID"))
-                            || hasValue(result, QStringLiteral("MERCHANT_TRS_ID")))) {
+            if (present
+                && (hasValue(result, QStringLiteral("MERCHANT_TRANS_ID"))
+                    || hasValue(result, QStringLiteral("MERCHANT_TRS_ID")))) {
                 // The payment page finishes the payment from the stored result; no event.
                 neptingBox().put(kLastTransaction, result);
                 processNeptingTicket(result);
@@ -168,9 +169,11 @@ QCoro::Task<void> printNeptingTickets(QJsonObject result)
         auto& queue = PrintTaskQueue::instance();
         // The holder's receipt is queued first: the customer leaves with it while the merchant's prints.
         if (!holderTicket.isEmpty() && holderEnabled)
-            co_await queue.addPrintTask(QStringLiteral("payment-%1-ticket-holder").arg(id), ticketTask(model, holderTicket));
+            co_await queue.addPrintTask(QStringLiteral("payment-%1-ticket-holder").arg(id),
+                                        ticketTask(model, holderTicket));
         if (!merchantTicket.isEmpty() && merchantEnabled)
-            co_await queue.addPrintTask(QStringLiteral("payment-%1-ticket-merchant").arg(id), ticketTask(model, merchantTicket));
+            co_await queue.addPrintTask(QStringLiteral("payment-%1-ticket-merchant").arg(id),
+                                        ticketTask(model, merchantTicket));
     } catch (const std::exception& e) {
         pushLog(QStringLiteral("POS: ERROR PRINT TICKET"), printErrorMetadata(result, e.what()));
     }

@@ -35,11 +35,11 @@ QJsonObject initialPingResults()
 QList<std::pair<QString, QString>> pingTargets()
 {
     const DeploymentSettings& deployment = DeploymentSettings::current();
-    const QString imagePing = deployment.imageHost.isEmpty()
-                                  ? QString()
-                                  : loaderimages::imageUrl(QStringLiteral("w_16,h_16,c_fill"), QStringLiteral("ping"),
-                                                           QStringLiteral(".png"))
-                                        .value_or(QString());
+    const QString imagePing =
+        deployment.imageHost.isEmpty()
+            ? QString()
+            : loaderimages::imageUrl(QStringLiteral("w_16,h_16,c_fill"), QStringLiteral("ping"), QStringLiteral(".png"))
+                  .value_or(QString());
     return {
         {QStringLiteral("googlePingResult"), deployment.pingUrl},
         {QStringLiteral("dnsPingResult"), imagePing},

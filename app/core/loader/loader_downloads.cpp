@@ -170,8 +170,9 @@ QCoro::Task<void> LoaderHelper::loadOrganizationInfos(DeviceClient& client)
 QCoro::Task<void> LoaderHelper::loadOrganizationCustomization(DeviceClient& client)
 {
     fireStep("organization_customizations");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/customization"),
-                                                  oneQuery(QStringLiteral("fields"), organisationSettingKeys().join(u',')));
+    const QJsonValue answer =
+        co_await client.get(QStringLiteral("/organization/customization"),
+                            oneQuery(QStringLiteral("fields"), organisationSettingKeys().join(u',')));
     writeSettings(configBox(), answer.toObject());
 }
 
@@ -241,7 +242,8 @@ QCoro::Task<QJsonValue> LoaderHelper::loadProducts(DeviceClient& client)
 
 QCoro::Task<QJsonValue> LoaderHelper::loadPremises(DeviceClient& client)
 {
-    return loadField(client, "premises", QStringLiteral("/premises/listing"), QStringLiteral("premises"), premisesBox());
+    return loadField(client, "premises", QStringLiteral("/premises/listing"), QStringLiteral("premises"),
+                     premisesBox());
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
@@ -255,8 +257,8 @@ QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
 
 QCoro::Task<QJsonValue> LoaderHelper::loadAccounts(DeviceClient& client)
 {
-    return loadField(client, "accounts", QStringLiteral("/pos/accounts/listing"), QStringLiteral("accounts"), configBox(),
-                     QStringLiteral("accounts"));
+    return loadField(client, "accounts", QStringLiteral("/pos/accounts/listing"), QStringLiteral("accounts"),
+                     configBox(), QStringLiteral("accounts"));
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadMembers(DeviceClient& client)
@@ -311,14 +313,13 @@ QCoro::Task<QJsonArray> LoaderHelper::loadAttributes(DeviceClient& client)
 
 QCoro::Task<QJsonArray> LoaderHelper::loadAttributeValues(DeviceClient& client)
 {
-    return loadList(client, "attribute_values", QStringLiteral("/pos/attributes/values"), QStringLiteral("attributeValues"),
-                    attributeValuesBox());
+    return loadList(client, "attribute_values", QStringLiteral("/pos/attributes/values"),
+                    QStringLiteral("attributeValues"), attributeValuesBox());
 }
 
 QCoro::Task<QJsonArray> LoaderHelper::loadTags(DeviceClient& client)
 {
-    return loadList(client, "tags", QStringLiteral("/tags/listing"), QStringLiteral("tags"),
-                    tagsBox());
+    return loadList(client, "tags", QStringLiteral("/tags/listing"), QStringLiteral("tags"), tagsBox());
 }
 
 QCoro::Task<QJsonArray> LoaderHelper::loadFloorPlans(DeviceClient& client)
@@ -341,7 +342,8 @@ QCoro::Task<QJsonArray> LoaderHelper::loadGridLayouts(DeviceClient& client)
 
 QCoro::Task<QJsonValue> LoaderHelper::loadCoupons(DeviceClient& client)
 {
-    return loadField(client, "coupons", QStringLiteral("/pos/coupons/listing"), QStringLiteral("coupons"), couponsBox());
+    return loadField(client, "coupons", QStringLiteral("/pos/coupons/listing"), QStringLiteral("coupons"),
+                     couponsBox());
 }
 
 QCoro::Task<void> LoaderHelper::loadSecondScreenImages()
@@ -366,7 +368,8 @@ QCoro::Task<void> LoaderHelper::loadSecondScreenImages()
         const QString id = identifier.toString();
         if (id.isEmpty())
             continue;
-        const QString name = QStringLiteral("carousel_image_") + loaderimages::safeFileStem(id) + QStringLiteral(".webp");
+        const QString name =
+            QStringLiteral("carousel_image_") + loaderimages::safeFileStem(id) + QStringLiteral(".webp");
         co_await downloadImageFile(transformation, id, QStringLiteral(".webp"), QDir(carouselFolder).filePath(name));
     }
 }
@@ -391,6 +394,6 @@ QCoro::Task<void> LoaderHelper::loadTicketCustomizations()
         co_return;
     const QString folder = QDir(externalStorageFolder()).filePath(QStringLiteral("organization_icon"));
     loaderimages::recreateFolder(folder);
-    co_await downloadImageFile(QStringLiteral("w_426,h_240,c_pad,b_rgb:ffffff"), image.toString(), QStringLiteral(".jpg"),
-                               QDir(folder).filePath(QStringLiteral("icon.jpg")));
+    co_await downloadImageFile(QStringLiteral("w_426,h_240,c_pad,b_rgb:ffffff"), image.toString(),
+                               QStringLiteral(".jpg"), QDir(folder).filePath(QStringLiteral("icon.jpg")));
 }

@@ -29,7 +29,8 @@ QVariantMap printerInitArguments(const QJsonValue& answer, const QString& connec
     return QVariantMap{
         {QStringLiteral("name"), getInString(answer, u"device.printer.name")},
         {QStringLiteral("connection"), connection},
-        {QStringLiteral("address"), getInString(answer, u"device.printer.printer_config.address", QStringLiteral("localhost"))},
+        {QStringLiteral("address"),
+         getInString(answer, u"device.printer.printer_config.address", QStringLiteral("localhost"))},
     };
 }
 
@@ -42,7 +43,8 @@ QCoro::Task<QString> getSystemInfoSN()
         co_return config.get(QStringLiteral("SN")).toString();
     if (platform().isDesktop())
         co_return QStringLiteral("VIRTUALDEVICE");
-    const QVariant answer = co_await methodChannelSystem().invokeMethod(QStringLiteral("getInfos"), infoKey(QStringLiteral("SN")));
+    const QVariant answer =
+        co_await methodChannelSystem().invokeMethod(QStringLiteral("getInfos"), infoKey(QStringLiteral("SN")));
     co_return answer.toString();
 }
 

@@ -62,7 +62,8 @@ QString scrubAddress(QString text, const QUrl& url)
 QString describe(const QString& kind, std::optional<int> status)
 {
     if (kind == Kind::badResponse)
-        return i18n(QStringLiteral("net.failure.bad_response"), {{QStringLiteral("status"), QString::number(status.value_or(0))}});
+        return i18n(QStringLiteral("net.failure.bad_response"),
+                    {{QStringLiteral("status"), QString::number(status.value_or(0))}});
     if (kind == Kind::connectionTimeout)
         return i18n(QStringLiteral("net.failure.connection_timeout"));
     if (kind == Kind::receiveTimeout)

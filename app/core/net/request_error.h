@@ -16,8 +16,7 @@ public:
     RequestError(std::optional<int> status, QString text, QJsonValue answer = QJsonValue(), QString failureKind = {})
         : statusCode(status), message(std::move(text)), body(std::move(answer)), kind(std::move(failureKind)),
           m_what(message.toUtf8())
-    {
-    }
+    {}
 
     // The answer's HTTP status; nothing when no answer came (refused, unreachable, timed out).
     std::optional<int> statusCode;

@@ -62,8 +62,7 @@ std::optional<QString> pickLocalIPv4(const QList<LocalInterface>& interfaces)
         if (iface.loopback)
             continue;
         for (const QString& address : iface.ipv4Addresses) {
-            if (!validateIP4Address(address) || QHostAddress(address).isLoopback()
-                || address.startsWith(u"169.254"))
+            if (!validateIP4Address(address) || QHostAddress(address).isLoopback() || address.startsWith(u"169.254"))
                 continue;
             return address;
         }
@@ -91,7 +90,8 @@ std::optional<QString> hostNameFromNslookupOutput(const QString& output)
 
 QCoro::Task<QList<ScannedHost>> SubnetScanner::scanLocalNetwork()
 {
-    const std::optional<QString> local = pickLocalIPv4(m_options.interfaces ? m_options.interfaces() : QList<LocalInterface>());
+    const std::optional<QString> local =
+        pickLocalIPv4(m_options.interfaces ? m_options.interfaces() : QList<LocalInterface>());
     if (!local)
         throw NetworkScanError();
     co_return co_await scanSubnet(local->section(u'.', 0, 2));
@@ -142,12 +142,14 @@ QCoro::Task<QString> SubnetScanner::hostName(QString address)
     // (Argument lists are built with <<: GCC 12 cannot keep an initializer list in a coroutine frame.)
     if (validateIP4Address(address)) {
 #ifdef Q_OS_WIN
-        const auto output = co_await runner().run(QStringLiteral("nslookup"), QStringList() << address, std::chrono::seconds(5));
+        const auto output =
+            co_await runner().run(QStringLiteral("nslookup"), QStringList() << address, std::chrono::seconds(5));
         if (output)
             if (auto name = hostNameFromNslookupOutput(*output))
                 co_return *name;
 #else
-        const auto output = co_await runner().run(QStringLiteral("host"), QStringList() << address, std::chrono::seconds(5));
+        const auto output =
+            co_await runner().run(QStringLiteral("host"), QStringList() << address, std::chrono::seconds(5));
         if (output)
             if (auto name = hostNameFromHostOutput(*output))
                 co_return *name;

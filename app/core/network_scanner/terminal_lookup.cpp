@@ -16,9 +16,9 @@ const QRegularExpression& macPattern()
 
 const QRegularExpression& ipv4Pattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
-        "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
+                       "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)$"));
     return pattern;
 }
 
@@ -28,10 +28,7 @@ constexpr std::chrono::seconds kToolTimeout{5};
 constexpr std::chrono::seconds kPingTimeout{15};
 
 // Outside the coroutines: GCC 12 cannot keep an initializer list in a coroutine frame.
-QStringList pingArguments(const QString& address)
-{
-    return {QStringLiteral("-c"), QStringLiteral("1"), address};
-}
+QStringList pingArguments(const QString& address) { return {QStringLiteral("-c"), QStringLiteral("1"), address}; }
 } // namespace
 
 bool validateMACAddress(const QString& text) { return macPattern().match(text).hasMatch(); }
@@ -57,7 +54,8 @@ std::optional<QString> ipFromNeighbourTable(const QString& table, const QString&
 
 std::optional<QString> lastIPv4In(const QString& text)
 {
-    static const QRegularExpression quad(QStringLiteral("(?<![0-9.])(\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3})(?![0-9])"));
+    static const QRegularExpression quad(
+        QStringLiteral("(?<![0-9.])(\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3})(?![0-9])"));
     std::optional<QString> last;
     auto it = quad.globalMatch(text);
     while (it.hasNext()) {
@@ -76,7 +74,8 @@ QCoro::Task<std::optional<QString>> findIpFromMac(ProcessRunner& runner, QString
 #ifdef Q_OS_WIN
     const auto table = co_await runner.run(QStringLiteral("arp"), QStringList() << QStringLiteral("-a"), kToolTimeout);
 #else
-    const auto table = co_await runner.run(QStringLiteral("ip"), QStringList() << QStringLiteral("neigh"), kToolTimeout);
+    const auto table =
+        co_await runner.run(QStringLiteral("ip"), QStringList() << QStringLiteral("neigh"), kToolTimeout);
 #endif
     if (!table)
         co_return std::nullopt;
@@ -88,7 +87,8 @@ QCoro::Task<std::optional<QString>> getGatewayIP(ProcessRunner& runner)
     // The routing table is read on the terminals only.
     if (platform().isDesktop())
         co_return std::nullopt;
-    const auto routes = co_await runner.run(QStringLiteral("ip"), QStringList() << QStringLiteral("route"), kToolTimeout);
+    const auto routes =
+        co_await runner.run(QStringLiteral("ip"), QStringList() << QStringLiteral("route"), kToolTimeout);
     if (!routes)
         co_return std::nullopt;
     co_return lastIPv4In(*routes);
@@ -109,7 +109,8 @@ QCoro::Task<std::optional<QString>> pingSubnetForMac(ProcessRunner& runner, QStr
     std::vector<QCoro::Task<std::optional<QString>>> pings;
     pings.reserve(254);
     for (int n = 1; n <= 254; ++n)
-        pings.push_back(runner.run(QStringLiteral("ping"), pingArguments(prefix + u'.' + QString::number(n)), kPingTimeout));
+        pings.push_back(
+            runner.run(QStringLiteral("ping"), pingArguments(prefix + u'.' + QString::number(n)), kPingTimeout));
     for (auto& ping : pings)
         co_await std::move(ping);
     co_return co_await findIpFromMac(runner, mac);

@@ -45,7 +45,8 @@ void resumeLater(std::coroutine_handle<> waiter)
     // Resumed from the event loop rather than inside the socket's signal: the waiting code may well
     // destroy the client.
     if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
     else
         waiter.resume();
 }
@@ -192,7 +193,8 @@ QCoro::Task<QJsonValue> SocketIoClient::emitWithAck(QString event, QJsonValue da
     auto pending = std::make_shared<PendingAck>();
     pending->timer = new QTimer(this);
     pending->timer->setSingleShot(true);
-    const QString packetBody = QString::number(id) + compact(data.isUndefined() ? QJsonArray{event} : QJsonArray{event, data});
+    const QString packetBody =
+        QString::number(id) + compact(data.isUndefined() ? QJsonArray{event} : QJsonArray{event, data});
     connect(pending->timer, &QTimer::timeout, this, [this, id, event, packetBody] {
         // Given up on: an event still waiting for the connection must not go out later.
         m_sendBuffer.removeAll(QStringLiteral("4") + QString::number(Event) + nspPrefix() + packetBody);
@@ -229,10 +231,11 @@ void SocketIoClient::openTransport()
         if (socket == m_socket)
             transportLost(QStringLiteral("transport close"));
     });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket == m_socket)
-            transportLost(QStringLiteral("transport error: ") + socket->errorString());
-    });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, socket](QAbstractSocket::SocketError) {
+                if (socket == m_socket)
+                    transportLost(QStringLiteral("transport error: ") + socket->errorString());
+            });
     m_connectTimer.start(m_options.connectTimeout);
     socket->open(QNetworkRequest(endpoint()));
 }
@@ -298,10 +301,7 @@ void SocketIoClient::sendEnginePacket(const QString& packet)
         m_socket->sendTextMessage(packet);
 }
 
-QString SocketIoClient::nspPrefix() const
-{
-    return m_options.nsp == u"/" ? QString() : m_options.nsp + u',';
-}
+QString SocketIoClient::nspPrefix() const { return m_options.nsp == u"/" ? QString() : m_options.nsp + u','; }
 
 void SocketIoClient::sendSocketPacket(int type, const QString& body, bool bufferWhenOffline)
 {

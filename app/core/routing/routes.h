@@ -33,7 +33,11 @@ public:
     // Runs each time a page of the route is about to be shown, before any redirection is tested.
     virtual void onPageCalled(const QString& route) { Q_UNUSED(route); }
     // A route to open instead, or nothing.
-    virtual std::optional<QString> redirect(const QString& route) { Q_UNUSED(route); return std::nullopt; }
+    virtual std::optional<QString> redirect(const QString& route)
+    {
+        Q_UNUSED(route);
+        return std::nullopt;
+    }
 };
 
 // Sends whoever has no stored token to "/login".

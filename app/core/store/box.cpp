@@ -58,10 +58,7 @@ qint64 Box::add(const QJsonValue& value)
     return key;
 }
 
-void Box::remove(const QString& key)
-{
-    removeAll({key});
-}
+void Box::remove(const QString& key) { removeAll({key}); }
 
 void Box::removeAll(const QStringList& keys)
 {

@@ -6,14 +6,29 @@
 
 const QStringList& HiveHelper::boxNames()
 {
-    static const QStringList names{
-        QStringLiteral("config"), QStringLiteral("log"), QStringLiteral("account"), QStringLiteral("nepting"),
-        QStringLiteral("order"), QStringLiteral("cart"), QStringLiteral("devices"), QStringLiteral("products"),
-        QStringLiteral("payments"), QStringLiteral("premises"), QStringLiteral("rooms"),
-        QStringLiteral("paymentModes"), QStringLiteral("customerCategories"), QStringLiteral("productCategories"),
-        QStringLiteral("priceCategories"), QStringLiteral("attributes"), QStringLiteral("attributeValues"),
-        QStringLiteral("tags"), QStringLiteral("templates"), QStringLiteral("floorPlans"),
-        QStringLiteral("gridLayouts"), QStringLiteral("resources"), QStringLiteral("coupons")};
+    static const QStringList names{QStringLiteral("config"),
+                                   QStringLiteral("log"),
+                                   QStringLiteral("account"),
+                                   QStringLiteral("nepting"),
+                                   QStringLiteral("order"),
+                                   QStringLiteral("cart"),
+                                   QStringLiteral("devices"),
+                                   QStringLiteral("products"),
+                                   QStringLiteral("payments"),
+                                   QStringLiteral("premises"),
+                                   QStringLiteral("rooms"),
+                                   QStringLiteral("paymentModes"),
+                                   QStringLiteral("customerCategories"),
+                                   QStringLiteral("productCategories"),
+                                   QStringLiteral("priceCategories"),
+                                   QStringLiteral("attributes"),
+                                   QStringLiteral("attributeValues"),
+                                   QStringLiteral("tags"),
+                                   QStringLiteral("templates"),
+                                   QStringLiteral("floorPlans"),
+                                   QStringLiteral("gridLayouts"),
+                                   QStringLiteral("resources"),
+                                   QStringLiteral("coupons")};
     return names;
 }
 

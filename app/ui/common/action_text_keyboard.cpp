@@ -41,14 +41,14 @@ QString ActionTextKeyboard::value() const { return m_value->text(); }
 
 void ActionTextKeyboard::setValue(const QString& value) { m_value->setText(value); }
 
-KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label)
-    : QWidget(field->window()), m_field(field)
+KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label) : QWidget(field->window()), m_field(field)
 {
     m_strip = new ActionTextKeyboard(label, this);
     m_strip->setValue(field->text());
     setObjectName(QStringLiteral("keyboardActionBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#keyboardActionBar { background-color: %1; }").arg(AppTheme::css(TWColors::grey800)));
+    setStyleSheet(
+        QStringLiteral("QWidget#keyboardActionBar { background-color: %1; }").arg(AppTheme::css(TWColors::grey800)));
     hide();
 
     setLayout(ui::hbox({m_strip}));

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-Avatar::Avatar(const QString& name, QList<Argb> colors, AvatarShape shape, std::function<void()> onTap,
-               QWidget* parent)
+Avatar::Avatar(const QString& name, QList<Argb> colors, AvatarShape shape, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), m_shape(shape), m_initials(initials(name)), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("avatar"));

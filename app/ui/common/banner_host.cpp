@@ -64,8 +64,8 @@ void BannerHost::showBanner(const QString& text, Argb color)
     m_color = color;
     m_showing = true;
     m_label->setText(text);
-    setStyleSheet(QStringLiteral("QWidget#bannerHost { background-color: %1; border-radius: 15px; }")
-                      .arg(AppTheme::css(color)));
+    setStyleSheet(
+        QStringLiteral("QWidget#bannerHost { background-color: %1; border-radius: 15px; }").arg(AppTheme::css(color)));
     if (m_window)
         moveTo(hostFor(bannerSize(m_window->width() - 2 * kSideMargin)));
     place();
@@ -141,8 +141,8 @@ bool BannerHost::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Resize && isVisible()) {
         place();
-    } else if (watched != m_window && m_window &&
-               (event->type() == QEvent::Hide || event->type() == QEvent::DeferredDelete)) {
+    } else if (watched != m_window && m_window
+               && (event->type() == QEvent::Hide || event->type() == QEvent::DeferredDelete)) {
         // The dialog it showed over goes (and its children with it): back to the window.
         const bool visible = m_showing;
         moveTo(m_window);

@@ -4,10 +4,10 @@
 //     auto* dialog = new SuperDialog(options, hostWindow());
 //     const int result = co_await showDialog(dialog);
 
+#include <QCoroTask>
 #include <QDialog>
 #include <QMetaObject>
 #include <QPointer>
-#include <QCoroTask>
 
 #include <coroutine>
 #include <memory>
@@ -43,7 +43,8 @@ public:
             handle.resume();
         };
         state->finished = QObject::connect(m_object.data(), m_finished, m_object.data(), resume);
-        state->destroyed = QObject::connect(m_object.data(), &QObject::destroyed, [resume] { resume(QDialog::Rejected); });
+        state->destroyed =
+            QObject::connect(m_object.data(), &QObject::destroyed, [resume] { resume(QDialog::Rejected); });
     }
 
     int await_resume() const noexcept { return m_result; }

@@ -4,8 +4,8 @@
 #include "ui/shell/theme.h"
 
 #include <QFontMetricsF>
-#include <QtMath>
 #include <QPainter>
+#include <QtMath>
 
 IconFontAwesome::IconFontAwesome(char32_t icon, Argb color, const QString& family, int size, QWidget* parent)
     : IconFontAwesome(icon, family, size, parent)

@@ -17,14 +17,16 @@ namespace ui {
 
 struct Item
 {
-    Item(QWidget* w, int stretchFactor = 0, Qt::Alignment align = {}) : widget(w), stretch(stretchFactor), alignment(align) {}
+    Item(QWidget* w, int stretchFactor = 0, Qt::Alignment align = {})
+        : widget(w), stretch(stretchFactor), alignment(align)
+    {}
     Item(QLayout* l, int stretchFactor = 0) : layout(l), stretch(stretchFactor) {}
 
     QWidget* widget = nullptr;
     QLayout* layout = nullptr;
     int stretch = 0;
     Qt::Alignment alignment;
-    int space = -1;        // a fixed space of that many pixels
+    int space = -1;         // a fixed space of that many pixels
     bool isStretch = false; // an empty stretch of factor `stretch`
 
 private:

@@ -35,8 +35,7 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     for (const char* d : {"7", "8", "9", "4", "5", "6", "1", "2", "3"})
         digits.append(key(QString::fromLatin1(d), QStringLiteral("key_") + QLatin1String(d)));
     QPushButton* zero = key(QStringLiteral("0"), QStringLiteral("key_0"));
-    QPushButton* doubleZero =
-        m_options.doubleZero ? key(QStringLiteral("00"), QStringLiteral("key_00")) : nullptr;
+    QPushButton* doubleZero = m_options.doubleZero ? key(QStringLiteral("00"), QStringLiteral("key_00")) : nullptr;
     QPushButton* clear = key(QStringLiteral("C"), QStringLiteral("key_C"));
     QPushButton* validate = nullptr;
     if (m_options.validation)

@@ -17,7 +17,7 @@ struct NumericKeyboardOptions
 {
     bool validation = false;
     std::optional<QString> validationLabel; // nothing: the translation of "order.receive"
-    Argb validationColor = 0xFFFFFFFF;       // colour of the validation label
+    Argb validationColor = 0xFFFFFFFF;      // colour of the validation label
     bool doubleZero = false;
     bool sound = false;
     std::optional<QMargins> padding;

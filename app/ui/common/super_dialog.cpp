@@ -78,9 +78,8 @@ SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
             for (QWidget* extra : std::as_const(m_options.extraButtons))
                 buttons.emplace_back(extra);
         if (m_options.showValidate) {
-            m_validateButton = actionButton(m_options.validateLabel.isEmpty()
-                                                ? i18n(QStringLiteral("general.validate"))
-                                                : m_options.validateLabel,
+            m_validateButton = actionButton(m_options.validateLabel.isEmpty() ? i18n(QStringLiteral("general.validate"))
+                                                                              : m_options.validateLabel,
                                             "validateButton", AppColors::primary);
             buttons.emplace_back(m_validateButton);
         }

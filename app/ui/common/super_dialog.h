@@ -37,7 +37,7 @@ struct SuperDialogOptions
     std::function<void()> closeAction; // empty: the button closes the dialog (rejected)
 
     bool showValidate = true;
-    QString validateLabel; // empty: the translation of "general.validate"
+    QString validateLabel;                // empty: the translation of "general.validate"
     std::function<void()> validateAction; // empty: the button closes the dialog (accepted)
 
     QList<QWidget*> extraButtons;

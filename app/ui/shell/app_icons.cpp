@@ -1,7 +1,7 @@
 #include "ui/shell/app_icons.h"
 
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -25,10 +25,7 @@ constexpr bool isSorted()
 }
 static_assert(isSorted(), "the icon table must be sorted by name: regenerate it with scripts/gen_app_icons.py");
 
-bool isSeparator(QChar c)
-{
-    return c.isSpace() || c == u'.' || c == u'/' || c == u'_' || c == u'\\' || c == u'-';
-}
+bool isSeparator(QChar c) { return c.isSpace() || c == u'.' || c == u'/' || c == u'_' || c == u'\\' || c == u'-'; }
 
 } // namespace
 

@@ -7,13 +7,13 @@
 #include "core/inbound/inbound_handlers.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/startup_hooks.h"
-#include "core/realtime/socket_io_helper.h"
-#include "core/update/app_update.h"
 #include "core/net/crash_reporting.h"
 #include "core/platform.h"
+#include "core/realtime/socket_io_helper.h"
 #include "core/routing/routes.h"
-#include "core/task.h"
 #include "core/store/box_store.h"
+#include "core/task.h"
+#include "core/update/app_update.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/pages.h"
@@ -50,7 +50,8 @@ StartupResult initApp()
     try {
         LoaderHelper().initHive();
     } catch (const StoreError& e) {
-        result.error = i18n(QStringLiteral("startup.store_error"), {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
+        result.error =
+            i18n(QStringLiteral("startup.store_error"), {{QStringLiteral("error"), QString::fromUtf8(e.what())}});
         return result;
     }
     // The file is named after the serial number, which the config box only holds once the splash has

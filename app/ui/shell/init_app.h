@@ -11,7 +11,7 @@ class MainWindow;
 struct StartupResult
 {
     bool ok = false;
-    QString error;           // what stopped the start-up, for the user
+    QString error; // what stopped the start-up, for the user
     bool hasConfigFile = false;
 };
 

@@ -92,7 +92,8 @@ SplashScreenLoader::SplashScreenLoader(QWidget* parent) : QWidget(parent)
     // Network-error view.
     auto* offline = new QWidget(this);
     offline->setObjectName(QStringLiteral("splashNetworkError"));
-    auto* icon = new IconFontAwesome(kNetworkErrorIcon, kNetworkErrorRed, QStringLiteral("FontAwesomeLight"), 60, offline);
+    auto* icon =
+        new IconFontAwesome(kNetworkErrorIcon, kNetworkErrorRed, QStringLiteral("FontAwesomeLight"), 60, offline);
     auto* offlineTitle = plainLabel(QStringLiteral("splashNetworkErrorTitle"), 34, offline);
     offlineTitle->setText(i18n(QStringLiteral("splash_screen.network_error")));
     auto* offlineHelper = plainLabel(QStringLiteral("splashNetworkErrorHelper"), 34, offline);
@@ -104,11 +105,16 @@ SplashScreenLoader::SplashScreenLoader(QWidget* parent) : QWidget(parent)
 
     // The texts take the full width (centred inside it) so that a long caption or error never wraps
     // into the ring's narrow column.
-    loading->setLayout(ui::vbox({ui::stretch(), m_caption, ui::space(20), {m_ring, 0, Qt::AlignHCenter},
-                                 ui::space(20), m_error, ui::stretch()},
-                                {.margins = {24, 24, 24, 24}}));
-    offline->setLayout(ui::vbox({ui::stretch(), {icon, 0, Qt::AlignHCenter}, ui::space(50), offlineTitle,
-                                 ui::space(15), offlineHelper, ui::stretch()},
+    loading->setLayout(ui::vbox(
+        {ui::stretch(), m_caption, ui::space(20), {m_ring, 0, Qt::AlignHCenter}, ui::space(20), m_error, ui::stretch()},
+        {.margins = {24, 24, 24, 24}}));
+    offline->setLayout(ui::vbox({ui::stretch(),
+                                 {icon, 0, Qt::AlignHCenter},
+                                 ui::space(50),
+                                 offlineTitle,
+                                 ui::space(15),
+                                 offlineHelper,
+                                 ui::stretch()},
                                 {.margins = {24, 24, 24, 24}}));
     setLayout(ui::vbox({m_views}));
 

@@ -54,8 +54,9 @@ AccountTile::AccountTile(const QJsonObject& account, QWidget* parent) : QWidget(
     setCursor(Qt::PointingHandCursor);
 
     const QString fullName = jsonToText(getIn(account, u"user.name.full"));
-    auto* avatar = new Avatar(fullName, {convertToColorFromRGB(jsonToText(getIn(account, u"color")))},
-                              AvatarShape::rectangle(35, 35, 2), [this] { Q_EMIT tapped(); }, this);
+    auto* avatar = new Avatar(
+        fullName, {convertToColorFromRGB(jsonToText(getIn(account, u"color")))}, AvatarShape::rectangle(35, 35, 2),
+        [this] { Q_EMIT tapped(); }, this);
     avatar->setObjectName(QStringLiteral("accountAvatar"));
     avatar->setFixedSize(35, 35);
 
@@ -67,10 +68,11 @@ AccountTile::AccountTile(const QJsonObject& account, QWidget* parent) : QWidget(
     auto* profiles = new ElidedLabel(getAccountProfiles(account.value(QStringLiteral("profiles"))), this);
     profiles->setObjectName(QStringLiteral("accountProfiles"));
     profiles->setFont(AppTheme::font(10, QFont::Light));
-    profiles->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppColors::whiteOpacity75)));
+    profiles->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppColors::whiteOpacity75)));
 
-    setLayout(ui::hbox({ui::space(10), avatar, ui::space(10),
-                        ui::vbox({ui::stretch(), name, profiles, ui::stretch()}), ui::space(10)}));
+    setLayout(ui::hbox({ui::space(10), avatar, ui::space(10), ui::vbox({ui::stretch(), name, profiles, ui::stretch()}),
+                        ui::space(10)}));
 }
 
 void AccountTile::setSelected(bool selected)
@@ -151,8 +153,8 @@ void AccountGrid::resizeEvent(QResizeEvent* event)
 
 void AccountGrid::sizeTiles()
 {
-    const int available = viewport()->width() - kGridPadding.left() - kGridPadding.right()
-                          - kGridSpacing * (m_columns - 1);
+    const int available =
+        viewport()->width() - kGridPadding.left() - kGridPadding.right() - kGridSpacing * (m_columns - 1);
     const int tileWidth = std::max(1, available / m_columns);
     const int tileHeight = std::max(1, int(tileWidth / kTileRatio));
     for (AccountTile* tile : std::as_const(m_tiles))

@@ -33,7 +33,8 @@ LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent
     keys.padding = QMargins(32, 20, 32, 0);
     m_keyboard = new NumericKeyboard(keys, this);
 
-    m_version = new QLabel(i18n(QStringLiteral("general.version"), {{QStringLiteral("version"), m_state->version()}}), this);
+    m_version =
+        new QLabel(i18n(QStringLiteral("general.version"), {{QStringLiteral("version"), m_state->version()}}), this);
     m_version->setObjectName(QStringLiteral("versionLabel"));
     m_version->setTextFormat(Qt::PlainText);
     m_version->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppColors::whiteOpacity75)));

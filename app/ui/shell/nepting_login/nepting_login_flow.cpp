@@ -20,7 +20,6 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
-
 Q_LOGGING_CATEGORY(lcNeptingLogin, "pos.nepting.login")
 
 namespace {
@@ -73,8 +72,7 @@ void resetNeptingLoginEnvironment() { neptingLoginEnvironment() = NeptingLoginEn
 
 NeptingLoginFlow::NeptingLoginFlow(QObject* parent)
     : QObject(parent), m_status(i18n(QStringLiteral("settings.payment_provider_waiting")))
-{
-}
+{}
 
 NeptingLoginFlow::~NeptingLoginFlow()
 {
@@ -165,7 +163,8 @@ QCoro::Task<void> NeptingLoginFlow::steps()
     QString type = settingText(config.get(QStringLiteral("terminalInitType")));
     if (type.isEmpty())
         type = QStringLiteral("usb");
-    const QJsonValue deviceTerminal = devicesBox().get(QStringLiteral("current_device")).toObject().value(QStringLiteral("terminal"));
+    const QJsonValue deviceTerminal =
+        devicesBox().get(QStringLiteral("current_device")).toObject().value(QStringLiteral("terminal"));
     const bool deviceHasTerminal = !deviceTerminal.isUndefined() && !deviceTerminal.isNull();
 
     // No card terminal to wait for: straight on to the PIN login, the steps below still run.
@@ -267,7 +266,8 @@ QCoro::Task<void> NeptingLoginFlow::waitForToken(QString merchantCode, QString t
     while (onScreen()) {
         FirstOf<bool> waiter;
         m_wakeTokenWait = waiter.finisher();
-        QTimer::singleShot(neptingLoginEnvironment().tokenTimeout, this, [finish = waiter.finisher()] { finish(false); });
+        QTimer::singleShot(neptingLoginEnvironment().tokenTimeout, this,
+                           [finish = waiter.finisher()] { finish(false); });
         const bool woken = co_await waiter;
         m_wakeTokenWait = nullptr;
         // Woken: the token came (the screen has handed over) or the screen went away.

@@ -87,9 +87,10 @@ RequestPasswordApp::RequestPasswordApp(ProvisioningHooks hooks, QWidget* parent)
     m_serialBlock = new QWidget(this);
     m_serialBlock->setObjectName(QStringLiteral("serialBlock"));
     m_serialField = field(i18n(QStringLiteral("settings.serial_number")), QStringLiteral("serialField"), m_serialBlock);
-    m_serialBlock->setLayout(ui::vbox({text(i18n(QStringLiteral("settings.config_file_serial_number_title")), m_serialBlock, 16, QFont::Bold),
-                                       m_serialField, ui::space(24)},
-                                      {.spacing = 8}));
+    m_serialBlock->setLayout(ui::vbox(
+        {text(i18n(QStringLiteral("settings.config_file_serial_number_title")), m_serialBlock, 16, QFont::Bold),
+         m_serialField, ui::space(24)},
+        {.spacing = 8}));
     m_serialBlock->hide();
 
     auto* passwordTitle = text(i18n(QStringLiteral("settings.config_file_password_title")), this, 16, QFont::Bold);
@@ -120,9 +121,11 @@ RequestPasswordApp::RequestPasswordApp(ProvisioningHooks hooks, QWidget* parent)
 
     setLayout(ui::vbox({appBar, ui::stretch(), {column, 0, Qt::AlignHCenter}, ui::stretch()}));
 
-    connect(m_validateButton, &QPushButton::clicked, this, [this] { fireAndForget(validate(), "device provisioning"); });
+    connect(m_validateButton, &QPushButton::clicked, this,
+            [this] { fireAndForget(validate(), "device provisioning"); });
     connect(m_passwordField, &QLineEdit::returnPressed, m_validateButton, &QPushButton::click);
-    connect(helpButton, &QToolButton::clicked, this, [this] { fireAndForget(showPasswordHelp(), "provisioning help"); });
+    connect(helpButton, &QToolButton::clicked, this,
+            [this] { fireAndForget(showPasswordHelp(), "provisioning help"); });
 
     fireAndForget(readDeviceSerial(), "device serial");
 }
@@ -210,8 +213,9 @@ QCoro::Task<void> RequestPasswordApp::validate()
     request.method = "POST";
     request.base = DeploymentSettings::current().provisioningUrl;
     request.path = QStringLiteral("/device-provisioning");
-    request.headers.append({QByteArrayLiteral("user-agent"),
-                            (QStringLiteral("RAZ8I/init (") + headerText(config.get(QStringLiteral("SN"))) + u')').toUtf8()});
+    request.headers.append(
+        {QByteArrayLiteral("user-agent"),
+         (QStringLiteral("RAZ8I/init (") + headerText(config.get(QStringLiteral("SN"))) + u')').toUtf8()});
     request.body = QJsonObject{{QStringLiteral("sn"), serial}, {QStringLiteral("password"), m_passwordField->text()}};
     const HttpResult result = co_await sendRequest(std::move(request));
     if (!self)

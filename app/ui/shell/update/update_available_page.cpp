@@ -63,11 +63,13 @@ UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_i
     m_downloadButton = new QPushButton(i18n(QStringLiteral("splash_screen.download_now")), this);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
     m_downloadButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: white; padding: 12px 24px; }").arg(AppTheme::css(AppColors::primary)));
+        QStringLiteral("QPushButton { background-color: %1; color: white; padding: 12px 24px; }")
+            .arg(AppTheme::css(AppColors::primary)));
     m_laterButton = new QPushButton(i18n(QStringLiteral("splash_screen.later")), this);
     m_laterButton->setObjectName(QStringLiteral("laterButton"));
     m_laterButton->setFlat(true);
-    m_laterButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; }").arg(AppTheme::css(AppColors::primary)));
+    m_laterButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; }").arg(AppTheme::css(AppColors::primary)));
 
     m_ring = new ProgressRing(this);
     m_percent = new QLabel(this);
@@ -76,20 +78,22 @@ UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_i
     m_percent->setAlignment(Qt::AlignCenter);
     m_percent->setStyleSheet(QStringLiteral("color: white;"));
 
-    setLayout(ui::vbox({
-        ui::stretch(),
-        {icon, 0, Qt::AlignHCenter},
-        ui::space(16),
-        title, // full width, so that a wrapped title gets its height
-        ui::space(32),
-        {m_downloadButton, 0, Qt::AlignHCenter},
-        ui::space(8),
-        {m_laterButton, 0, Qt::AlignHCenter},
-        {m_ring, 0, Qt::AlignHCenter},
-        ui::space(8),
-        {m_percent, 0, Qt::AlignHCenter},
-        ui::stretch(),
-    }, {.margins = {24, 24, 24, 24}}));
+    setLayout(ui::vbox(
+        {
+            ui::stretch(),
+            {icon, 0, Qt::AlignHCenter},
+            ui::space(16),
+            title, // full width, so that a wrapped title gets its height
+            ui::space(32),
+            {m_downloadButton, 0, Qt::AlignHCenter},
+            ui::space(8),
+            {m_laterButton, 0, Qt::AlignHCenter},
+            {m_ring, 0, Qt::AlignHCenter},
+            ui::space(8),
+            {m_percent, 0, Qt::AlignHCenter},
+            ui::stretch(),
+        },
+        {.margins = {24, 24, 24, 24}}));
 
     connect(m_downloadButton, &QPushButton::clicked, this, [this] {
         if (!m_downloading)
@@ -99,10 +103,7 @@ UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_i
     setDownloading(false);
 }
 
-QString UpdateAvailablePage::percentText(double progress)
-{
-    return QString::number(progress * 100.0, 'f', 1) + u'%';
-}
+QString UpdateAvailablePage::percentText(double progress) { return QString::number(progress * 100.0, 'f', 1) + u'%'; }
 
 void UpdateAvailablePage::setDownloading(bool downloading)
 {
@@ -129,8 +130,8 @@ QCoro::Task<void> UpdateAvailablePage::download()
     if (!updateHooks().openUrl)
         updateHooks().openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-    const InstallerOutcome outcome =
-        co_await downloadAndOpenInstaller(m_installer, [this](double progress) { setProgress(progress); }, this);
+    const InstallerOutcome outcome = co_await downloadAndOpenInstaller(
+        m_installer, [this](double progress) { setProgress(progress); }, this);
     if (!self)
         co_return;
     if (outcome == InstallerOutcome::FolderShown) {
