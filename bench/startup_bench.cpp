@@ -109,15 +109,15 @@ void BM_Startup_LargeOrganisation(benchmark::State& state)
 
     int runs = 0;
     for (auto _ : state) {
-        SplashScreen::resetForTests();
+        splash_screen::resetForTests();
         currentStep.clear();
         clock.start();
-        const SplashScreen::LoadResult result = QCoro::waitFor(SplashScreen::loadData());
+        const splash_screen::LoadResult result = QCoro::waitFor(splash_screen::loadData());
         const qint64 total = clock.elapsed();
         if (!currentStep.isEmpty())
             stepMs[currentStep] += double(total - stepStart);
         state.SetIterationTime(double(total) / 1000.0);
-        if (result != SplashScreen::LoadResult::Done) {
+        if (result != splash_screen::LoadResult::Done) {
             state.SkipWithError("the loading did not reach the hand-over");
             break;
         }

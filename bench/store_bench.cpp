@@ -1,5 +1,5 @@
 // The local store and the path reader, the two things every screen leans on.
-#include "core/helpers.h"
+#include "core/json_path.h"
 
 #include "core/platform.h"
 #include "core/store/hive_helper.h"

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes app/ui/shell/app_icons_table.inc: the solid icons of the shipped icon font, by name.
+"""Writes app/ui/common/app_icons_table.inc: the solid icons of the shipped icon font, by name.
 
 The names are the icon font's own names (and their aliases, which the server may still send from
-older versions of the set) turned into lower camel case by the same rule that AppIcons::solidName
+older versions of the set) turned into lower camel case by the same rule that app_icons::solidName
 applies at run time, so that a lookup of a converted class text finds its entry. The table is sorted
 by name for a binary search.
 
@@ -18,11 +18,11 @@ import sys
 import yaml
 
 SEPARATORS = set(" ./_\\-")
-OUT = pathlib.Path(__file__).resolve().parent.parent / "app/ui/shell/app_icons_table.inc"
+OUT = pathlib.Path(__file__).resolve().parent.parent / "app/ui/common/app_icons_table.inc"
 
 
 def camel(text: str) -> str:
-    """Lower camel case of a name; must stay in step with AppIcons::solidName."""
+    """Lower camel case of a name; must stay in step with app_icons::solidName."""
     all_caps = text == text.upper()
     words, current = [], ""
     for ch in text:

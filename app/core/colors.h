@@ -6,16 +6,16 @@
 
 using Argb = quint32;
 
-namespace AppColors {
+namespace app_colors {
 inline constexpr Argb primary = 0xFFD97706; // amber 600
 inline constexpr Argb midnight = 0xFF0F0F17;
 inline constexpr Argb whiteOpacity75 = 0xBFFFFFFF;
 inline constexpr Argb whiteOpacity50 = 0x7FFFFFFF;
 inline constexpr Argb whiteOpacity25 = 0x3FFFFFFF;
-} // namespace AppColors
+} // namespace app_colors
 
 // The shades of the utility palette the screens use (swatch shade 50 .. 900).
-namespace TWColors {
+namespace tw_colors {
 inline constexpr Argb amber500 = 0xFFF59E0B;
 inline constexpr Argb amber600 = 0xFFD97706;
 inline constexpr Argb amber700 = 0xFFB45309;
@@ -29,12 +29,19 @@ inline constexpr Argb green400 = 0xFF4ADE80;
 inline constexpr Argb green600 = 0xFF059669; // the theme's green 600
 inline constexpr Argb red400 = 0xFFF87171;
 inline constexpr Argb blue500 = 0xFF3B82F6;
-} // namespace TWColors
+} // namespace tw_colors
 
 // Banner colours used by callers.
-namespace BannerColors {
+namespace banner_colors {
 inline constexpr Argb red = 0xFFF44336;
 inline constexpr Argb redAccent = 0xFFFF5252;
 inline constexpr Argb green = 0xFF4CAF50;
-inline constexpr Argb green600 = TWColors::green600;
-} // namespace BannerColors
+inline constexpr Argb green600 = tw_colors::green600;
+} // namespace banner_colors
+
+#include <QString>
+
+// A colour sent by the server as "rgb(r, g, b)" or hex ("#rrggbb", "aarrggbb"); the primary colour
+// when the text cannot be read.
+Argb convertToColorFromRGB(const QString& text);
+Argb convertToColorFromHex(const QString& text);

@@ -1,6 +1,6 @@
 #include "core/log.h"
 
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/store/hive_helper.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "core/log_upload.h"
 
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
 #include "core/store/hive_helper.h"

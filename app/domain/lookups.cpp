@@ -1,6 +1,6 @@
 #include "domain/lookups.h"
 
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 

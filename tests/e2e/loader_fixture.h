@@ -74,7 +74,7 @@ protected:
         startupHooks() = StartupHooks();
         startupHooks().quit = [this](int code) { quitCodes.append(code); };
         startupHooks().handOverDelay = std::chrono::milliseconds(0);
-        SplashScreen::resetForTests();
+        splash_screen::resetForTests();
         provision(QString::fromLatin1(BackendProcess::kVirtualSerial));
     }
 
@@ -83,7 +83,7 @@ protected:
         binaryMessenger().clearHostMessageHandlers();
         platform().setProfile(m_profile);
         startupHooks() = StartupHooks();
-        SplashScreen::resetForTests();
+        splash_screen::resetForTests();
         DeploymentSettings::reload();
         m_store.reset();
     }

@@ -125,7 +125,7 @@ TEST_F(LoaderFixture, DownloadsInTheirOrderWithTheirQueries)
                              }));
 
     // Steps fired by the loader on a desktop (the identity is read once, by the configuration step).
-    const QStringList loaderSteps = SplashScreen::loaderStepKeys().mid(4, 25);
+    const QStringList loaderSteps = splash_screen::loaderStepKeys().mid(4, 25);
     EXPECT_EQ(steps, (QStringList{"config_file", "device_infos"} + loaderSteps));
 
     // Queries.

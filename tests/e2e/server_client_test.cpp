@@ -158,7 +158,7 @@ TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
                   backend->baseUrl() + QStringLiteral("/api/v2/coupons/add"));
         EXPECT_EQ(metadata.keys(), (QStringList{"error", "message", "request_options_uri", "status_code", "type"}));
         EXPECT_EQ(ui.banners[i].text, QStringLiteral("An error occurred Montant invalide"));
-        EXPECT_EQ(ui.banners[i].color, BannerColors::red);
+        EXPECT_EQ(ui.banners[i].color, banner_colors::red);
     }
 }
 

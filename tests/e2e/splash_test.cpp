@@ -55,7 +55,7 @@ TEST_F(LoaderFixture, SplashHandsOverToTheTerminalLoginAfterItsSteps)
     EXPECT_EQ(page->currentStep(), "redirect");
     EXPECT_DOUBLE_EQ(page->progress(), 1.0);
     EXPECT_TRUE(page->failure().isEmpty());
-    EXPECT_FALSE(SplashScreen::isLoading());
+    EXPECT_FALSE(splash_screen::isLoading());
 
     // The step events reach listeners on a later turn, so the hooks and the steps are compared apart.
     const QStringList steps = sequence.filter(QRegularExpression("^[a-z_]+$"));
@@ -82,13 +82,13 @@ TEST_F(LoaderFixture, SplashStopsOnTheFailedStep)
     testenv::processEvents();
     EXPECT_EQ(page->currentStep(), "products");
     EXPECT_DOUBLE_EQ(page->progress(), 11.0 / 33.0);
-    EXPECT_EQ(page->findChild<QLabel*>("splashCaption")->text(), SplashScreen::stepCaption("products") + " ...");
+    EXPECT_EQ(page->findChild<QLabel*>("splashCaption")->text(), splash_screen::stepCaption("products") + " ...");
     const QLabel* error = page->findChild<QLabel*>("splashError");
     EXPECT_FALSE(error->isHidden());
     EXPECT_EQ(error->textFormat(), Qt::PlainText);
     EXPECT_EQ(ui.banners.size(), 1) << "the client reports the failure once";
     EXPECT_TRUE(ui.routes.isEmpty());
-    EXPECT_TRUE(SplashScreen::isLoading()) << "the loading flag stays set until the application restarts";
+    EXPECT_TRUE(splash_screen::isLoading()) << "the loading flag stays set until the application restarts";
 
     // Nothing more is asked: the later steps never start.
     QTest::qWait(200);
@@ -119,16 +119,16 @@ TEST_F(LoaderFixture, TerminalWithoutNetworkShowsTheNetworkErrorView)
     QTest::qWait(100);
     EXPECT_EQ(page->findChild<QWidget*>("splashNetworkError")->isVisibleTo(page.get()), true);
     EXPECT_TRUE(ui.routes.isEmpty());
-    EXPECT_FALSE(SplashScreen::isLoading()) << "nothing else runs";
+    EXPECT_FALSE(splash_screen::isLoading()) << "nothing else runs";
     EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(LoaderFixture, ASecondLoadingWhileOneRunsDoesNothing)
 {
     backend().postJson("/__test/latency", QJsonObject{{"ms", 50}});
-    auto first = SplashScreen::loadData();
-    ASSERT_TRUE(SplashScreen::isLoading());
-    EXPECT_EQ(QCoro::waitFor(SplashScreen::loadData()), SplashScreen::LoadResult::AlreadyRunning);
-    EXPECT_EQ(QCoro::waitFor(std::move(first)), SplashScreen::LoadResult::Done);
-    EXPECT_FALSE(SplashScreen::isLoading());
+    auto first = splash_screen::loadData();
+    ASSERT_TRUE(splash_screen::isLoading());
+    EXPECT_EQ(QCoro::waitFor(splash_screen::loadData()), splash_screen::LoadResult::AlreadyRunning);
+    EXPECT_EQ(QCoro::waitFor(std::move(first)), splash_screen::LoadResult::Done);
+    EXPECT_FALSE(splash_screen::isLoading());
 }

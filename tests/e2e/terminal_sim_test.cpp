@@ -150,27 +150,27 @@ protected:
 
 TEST_F(TerminalSimTest, AnswersTheSystemChannelAndTheScanner)
 {
-    EXPECT_EQ(run(SystemChannel::getInfos(SystemChannel::kSerialNumber)), QStringLiteral("E800SERIAL01"));
-    EXPECT_EQ(run(SystemChannel::getInfos(SystemChannel::kModel)), QStringLiteral("E800"));
+    EXPECT_EQ(run(system_channel::getInfos(system_channel::kSerialNumber)), QStringLiteral("E800SERIAL01"));
+    EXPECT_EQ(run(system_channel::getInfos(system_channel::kModel)), QStringLiteral("E800"));
     simulator->setScanAnswer(QStringLiteral("VOUCHER-42"));
-    EXPECT_EQ(run(ScannerChannel::launchScanner()), QStringLiteral("VOUCHER-42"));
+    EXPECT_EQ(run(scanner_channel::launchScanner()), QStringLiteral("VOUCHER-42"));
     EXPECT_EQ(simulator->calls("scanner", "launchScanner")[0].arguments, QJsonValue(QJsonObject{{"type", "REAR"}}));
-    EXPECT_THROW(run(SystemChannel::getInfos(QStringLiteral("IMEI"))), PlatformError);
+    EXPECT_THROW(run(system_channel::getInfos(QStringLiteral("IMEI"))), PlatformError);
 
     // Without the simulator the calls fail as on a desktop.
     simulator->uninstall();
-    EXPECT_THROW(run(SystemChannel::getInfos(SystemChannel::kSerialNumber)), MissingPlugin);
-    EXPECT_THROW(run(CashDrawerChannel::open()), MissingPlugin);
+    EXPECT_THROW(run(system_channel::getInfos(system_channel::kSerialNumber)), MissingPlugin);
+    EXPECT_THROW(run(cash_drawer_channel::open()), MissingPlugin);
 }
 
 TEST_F(TerminalSimTest, TheJournalHoldsWhatWasPrintedShownAndOpened)
 {
-    run(PrinterChannel::printTicketData(QStringLiteral("TICKET CLIENT")));
-    run(PrinterChannel::printQrcode({QJsonObject{{"_id", "o1"}}, QStringLiteral("https://kiosk/o1"),
-                                     QStringLiteral("E800"), QJsonObject{{"name", "Demo"}}}));
+    run(printer_channel::printTicketData(QStringLiteral("TICKET CLIENT")));
+    run(printer_channel::printQrcode({QJsonObject{{"_id", "o1"}}, QStringLiteral("https://kiosk/o1"),
+                                      QStringLiteral("E800"), QJsonObject{{"name", "Demo"}}}));
     run(DisplayManagerHelper::showPdf(QByteArray(2048, 'x')));
-    run(CashDrawerChannel::open());
-    run(NeptingChannel::reports(NeptingChannel::kReconciliationReport, QStringLiteral("secret-token")));
+    run(cash_drawer_channel::open());
+    run(nepting_channel::reports(nepting_channel::kReconciliationReport, QStringLiteral("secret-token")));
     PrintXTicketArgs x{QStringLiteral("01/02/2025 10:00"),
                        QJsonObject{},
                        QJsonObject{},
@@ -179,7 +179,7 @@ TEST_F(TerminalSimTest, TheJournalHoldsWhatWasPrintedShownAndOpened)
                        QStringLiteral("Claire"),
                        QJsonObject{{"cash", 1}},
                        std::nullopt};
-    run(PrinterChannel::printXTicket(x));
+    run(printer_channel::printXTicket(x));
 
     const QList<QJsonObject> lines = journal();
     ASSERT_EQ(lines.size(), 5); // the terminal's report is not something the till printed
@@ -252,7 +252,7 @@ TEST_F(TerminalSimTest, TheTerminalAnswersPaymentsAsConfigured)
         args.merchantTransId = id;
         args.amountCents = 1250;
         args.isRefund = refund;
-        return NeptingChannel::transaction(args);
+        return nepting_channel::transaction(args);
     };
 
     run(pay(QStringLiteral("pay_1")));
@@ -286,7 +286,7 @@ TEST_F(TerminalSimTest, TheTerminalAnswersPaymentsAsConfigured)
 
     simulator->setOutcome(TerminalSimulator::Outcome::Approved);
     run(pay(QStringLiteral("refund_1"), true));
-    run(NeptingChannel::closeCardprintTransaction(
+    run(nepting_channel::closeCardprintTransaction(
         {QStringLiteral("tok"), QStringLiteral("7654321"), QStringLiteral("res_1"), QStringLiteral("pay_4"), 3500}));
     ASSERT_TRUE(testenv::waitFor([&] { return refunds.size() == 1 && closings.size() == 1; }));
     EXPECT_EQ(refunds[0][QStringLiteral("MERCHANT_PRIVATE_DATA")].toString(), QStringLiteral("refund_1"));
@@ -317,7 +317,7 @@ TEST_F(TerminalSimTest, TheProgramInstallsATerminalOnlyForKnownModels)
     ASSERT_NE(installed, nullptr);
     EXPECT_FALSE(platform().isDesktop());
     EXPECT_EQ(platform().profile().brand, QStringLiteral("PAX"));
-    EXPECT_EQ(run(SystemChannel::getInfos(SystemChannel::kSerialNumber)), QStringLiteral("A920SERIAL09"));
+    EXPECT_EQ(run(system_channel::getInfos(system_channel::kSerialNumber)), QStringLiteral("A920SERIAL09"));
     delete installed;
     platform().setProfile(before);
 }

@@ -6,6 +6,7 @@
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "ui/common/action_text_keyboard.h"
+#include "ui/common/app_icons.h"
 #include "ui/common/avatar.h"
 #include "ui/common/banner_host.h"
 #include "ui/common/bottom_sheet.h"
@@ -15,9 +16,8 @@
 #include "ui/common/loader.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
 #include "ui/common/toast_host.h"
-#include "ui/shell/app_icons.h"
-#include "ui/shell/theme.h"
 
 #include <QApplication>
 #include <QGraphicsBlurEffect>
@@ -341,7 +341,7 @@ TEST(BannerHost, ShowsAtTheTopCentreAndLetsTapsThrough)
     window.resize(800, 600);
     BannerHost banner(&window);
     window.show();
-    banner.showBanner(QStringLiteral("<b>Saved</b>"), BannerColors::green);
+    banner.showBanner(QStringLiteral("<b>Saved</b>"), banner_colors::green);
 
     const auto* label = window.findChild<QLabel*>(QStringLiteral("alertBanner"));
     ASSERT_TRUE(label);
@@ -350,7 +350,7 @@ TEST(BannerHost, ShowsAtTheTopCentreAndLetsTapsThrough)
     EXPECT_EQ(banner.geometry().top(), 20);
     EXPECT_NEAR(banner.geometry().center().x(), window.rect().center().x(), 1);
     EXPECT_TRUE(banner.testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(banner.color(), BannerColors::green);
+    EXPECT_EQ(banner.color(), banner_colors::green);
 }
 
 TEST(BannerHost, NewBannerReplacesTheShownOneAndGetsItsFullTime)
@@ -363,9 +363,9 @@ TEST(BannerHost, NewBannerReplacesTheShownOneAndGetsItsFullTime)
     window.show();
     QSignalSpy dismissed(&banner, &BannerHost::dismissed);
 
-    banner.showBanner(QStringLiteral("first"), BannerColors::red);
+    banner.showBanner(QStringLiteral("first"), banner_colors::red);
     QTest::qWait(300);
-    banner.showBanner(QStringLiteral("second"), BannerColors::green);
+    banner.showBanner(QStringLiteral("second"), banner_colors::green);
 
     QList<QLabel*> shown;
     for (QLabel* label : window.findChildren<QLabel*>(QStringLiteral("alertBanner")))
@@ -393,7 +393,7 @@ TEST(BannerHost, ShowsOverADialogThatCoversTheTop)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     dialog->move(main.window.geometry().topLeft());
 
-    banner.showBanner(QStringLiteral("Refused"), BannerColors::redAccent);
+    banner.showBanner(QStringLiteral("Refused"), banner_colors::redAccent);
     EXPECT_EQ(banner.parentWidget(), dialog);
     EXPECT_TRUE(banner.isVisible());
     EXPECT_EQ(banner.geometry().top(), 20);
@@ -434,11 +434,11 @@ TEST(Avatar, ColourFromTheInitials)
     const QList<Argb> colors{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005};
     EXPECT_EQ(Avatar::colorIndex(QStringLiteral("FD"), 5), 3); // (70 + 68) % 5
     Avatar named(QStringLiteral("Fanny Durand"), colors, AvatarShape::rectangle(40, 40, 8));
-    EXPECT_EQ(named.color(), AppTheme::color(colors[3]));
+    EXPECT_EQ(named.color(), theme::color(colors[3]));
 
     Avatar nameless(QString(), colors, AvatarShape::rectangle(40, 40, 8));
     EXPECT_EQ(nameless.initialsText(), QString());
-    EXPECT_EQ(nameless.color(), AppTheme::color(TWColors::grey800));
+    EXPECT_EQ(nameless.color(), theme::color(tw_colors::grey800));
     EXPECT_EQ(nameless.size(), QSize(40, 40));
 }
 
@@ -457,7 +457,7 @@ TEST(Avatar, TapAnywhereOnTheBox)
 
 TEST(IconFontAwesome, GlyphIsNeverClipped)
 {
-    IconFontAwesome icon(*AppIcons::solid(u"truckFast"), 0xFFFFFFFF, QString::fromLatin1(AppTheme::kLightFamily), 38);
+    IconFontAwesome icon(*app_icons::solid(u"truckFast"), 0xFFFFFFFF, QString::fromLatin1(theme::kLightFamily), 38);
     icon.resize(icon.sizeHint());
     QImage image(icon.size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
@@ -573,13 +573,13 @@ TEST(CommonScreenshot, DialogKeypadBanner)
     const QPalette palette = qApp->palette();
     const QFont font = qApp->font();
     const QString styleSheet = qApp->styleSheet();
-    AppTheme::apply(*qApp);
+    theme::apply(*qApp);
 
     {
         MainWindow main;
         main.window.resize(1024, 700);
         auto* heading = new QLabel(QStringLiteral("Order 2024-0042"), main.page);
-        heading->setFont(AppTheme::font(28, QFont::Bold));
+        heading->setFont(theme::font(28, QFont::Bold));
         QList<QWidget*> tiles;
         for (const char* name : {"Escape room 60 min", "Soft drink", "Popcorn", "Gift voucher"}) {
             auto* tile = new QPushButton(QString::fromLatin1(name), main.page);
@@ -591,15 +591,15 @@ TEST(CommonScreenshot, DialogKeypadBanner)
                                       {.margins = {32, 90, 32, 32}, .spacing = 16}));
         BannerHost banner(&main.window);
         banner.setAnimationDuration(0);
-        banner.showBanner(QStringLiteral("The order has been saved"), BannerColors::green600);
+        banner.showBanner(QStringLiteral("The order has been saved"), banner_colors::green600);
 
         auto* body = new QWidget;
         auto* amount = new QLineEdit(QStringLiteral("12"));
         amount->setAlignment(Qt::AlignCenter);
-        amount->setFont(AppTheme::font(24));
+        amount->setFont(theme::font(24));
         auto* keypad = new NumericKeyboard({.validation = true,
                                             .validationLabel = QStringLiteral("Add 12"),
-                                            .validationColor = BannerColors::green,
+                                            .validationColor = banner_colors::green,
                                             .doubleZero = true});
         body->setLayout(ui::vbox({amount, keypad}, {.spacing = 12}));
         auto* dialog = new SuperDialog({.width = 380,
@@ -617,9 +617,8 @@ TEST(CommonScreenshot, DialogKeypadBanner)
         QPushButton* validate = dialog->validateButton();
         const QPoint validateAt = validate->mapTo(dialog, QPoint(8, validate->height() / 2))
                                   + (dialog->geometry().topLeft() - main.window.geometry().topLeft());
-        EXPECT_EQ(image.pixelColor(validateAt), AppTheme::color(AppColors::primary));
-        EXPECT_EQ(image.pixelColor(banner.geometry().topLeft() + QPoint(20, 4)),
-                  AppTheme::color(BannerColors::green600));
+        EXPECT_EQ(image.pixelColor(validateAt), theme::color(app_colors::primary));
+        EXPECT_EQ(image.pixelColor(banner.geometry().topLeft() + QPoint(20, 4)), theme::color(banner_colors::green600));
         const QString written = grab::saveIfAsked(image, QStringLiteral("dialog_keypad_banner"));
         if (!written.isEmpty())
             std::cout << "screenshot: " << written.toStdString() << "\n";

@@ -1,8 +1,8 @@
-#include "core/account.h"
 #include "core/colors.h"
 #include "core/log_upload.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
+#include "domain/account.h"
 #include "support/backend_suite.h"
 #include "support/test_env.h"
 #include "ui/common/numeric_keyboard.h"
@@ -236,7 +236,7 @@ TEST_F(LoginFlowTest, ARefusedCodeShowsTheServersErrorAndClears)
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty() && idle(); }));
     ASSERT_EQ(ui.banners.size(), 1);
     EXPECT_EQ(ui.banners[0].text, "Code incorrect");
-    EXPECT_EQ(ui.banners[0].color, BannerColors::redAccent);
+    EXPECT_EQ(ui.banners[0].color, banner_colors::redAccent);
     EXPECT_EQ(display(), "");
     EXPECT_FALSE(accountBox().contains("token"));
     EXPECT_TRUE(ui.routes.isEmpty());

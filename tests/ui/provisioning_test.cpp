@@ -146,7 +146,7 @@ TEST_F(ProvisioningTest, AnEmptySerialIsRefusedBeforeAnyRequest)
     validate("   ", kPassword);
     ASSERT_EQ(ui.banners.size(), 1);
     EXPECT_EQ(ui.banners[0].text, i18n("settings.config_file_serial_number_error"));
-    EXPECT_EQ(ui.banners[0].color, BannerColors::redAccent);
+    EXPECT_EQ(ui.banners[0].color, banner_colors::redAccent);
     EXPECT_TRUE(provisioningRequests().isEmpty());
     EXPECT_EQ(configBox().get("sn_forced"), QJsonValue(true));
 }
@@ -173,7 +173,7 @@ TEST_F(ProvisioningTest, TheTypedSerialIsSentAndKeptCleanThenTheAppQuits)
 
     ASSERT_EQ(ui.banners.size(), 1);
     EXPECT_EQ(ui.banners[0].text, i18n("settings.config_file_download_success"));
-    EXPECT_EQ(ui.banners[0].color, BannerColors::green);
+    EXPECT_EQ(ui.banners[0].color, banner_colors::green);
     EXPECT_EQ(app->findChild<QLineEdit*>("passwordField")->text(), "") << "the password is not kept";
     EXPECT_FALSE(logMentions(kPassword));
 
@@ -198,7 +198,7 @@ TEST_F(ProvisioningTest, ARefusalWritesNothing)
         validate(c.serial, c.password);
         ASSERT_EQ(ui.banners.size(), 1) << c.serial;
         EXPECT_EQ(ui.banners[0].text, i18n("settings.config_file_download_error"));
-        EXPECT_EQ(ui.banners[0].color, BannerColors::redAccent);
+        EXPECT_EQ(ui.banners[0].color, banner_colors::redAccent);
         EXPECT_FALSE(configBox().contains("SN")) << c.serial;
         EXPECT_TRUE(scheduled.isEmpty());
         EXPECT_FALSE(logMentions(c.password));
@@ -206,7 +206,7 @@ TEST_F(ProvisioningTest, ARefusalWritesNothing)
     EXPECT_EQ(provisioningRequests().size(), 2);
     // The user may correct and validate again.
     validate("VIRTUALDEVICE", kPassword);
-    EXPECT_EQ(ui.banners.last().color, BannerColors::green);
+    EXPECT_EQ(ui.banners.last().color, banner_colors::green);
 }
 
 TEST_F(ProvisioningTest, ANetworkFailureIsReportedOnce)
@@ -244,5 +244,5 @@ TEST_F(ProvisioningTest, ATerminalSendsItsOwnSerial)
     EXPECT_EQ(sent.at(0)["body"]["sn"], QJsonValue("E800SERIAL01"));
     EXPECT_EQ(QFileInfo(configFilePath()).absolutePath(), QFileInfo(store.documents()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo::exists(configFilePath()));
-    EXPECT_EQ(ui.banners.last().color, BannerColors::green);
+    EXPECT_EQ(ui.banners.last().color, banner_colors::green);
 }

@@ -1,7 +1,7 @@
 // The theme's palette, style sheet and fonts as they reach real widgets, and the icon names.
+#include "ui/common/app_icons.h"
 #include "ui/common/loader.h"
-#include "ui/shell/app_icons.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -35,8 +35,8 @@ class SolidIconTest : public testing::TestWithParam<SolidCase>
 TEST_P(SolidIconTest, ReadsTheClassText)
 {
     const SolidCase& c = GetParam();
-    EXPECT_EQ(AppIcons::solidName(c.classText), QString::fromUtf16(c.name));
-    EXPECT_EQ(AppIcons::getIconSolid(c.classText), c.codePoint);
+    EXPECT_EQ(app_icons::solidName(c.classText), QString::fromUtf16(c.name));
+    EXPECT_EQ(app_icons::getIconSolid(c.classText), c.codePoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppIcons, LooksUpByCamelName)
 {
-    EXPECT_EQ(AppIcons::solid(u"truckFast"), 0xf48b);
-    EXPECT_EQ(AppIcons::solid(u"spinner"), Loader::kGlyph);
-    EXPECT_EQ(AppIcons::solid(u"truckfast"), std::nullopt);
-    EXPECT_EQ(AppIcons::solid(u"zzz"), std::nullopt);
-    EXPECT_EQ(AppIcons::glyph(0xf48b), QString(QChar(0xf48b)));
+    EXPECT_EQ(app_icons::solid(u"truckFast"), 0xf48b);
+    EXPECT_EQ(app_icons::solid(u"spinner"), Loader::kGlyph);
+    EXPECT_EQ(app_icons::solid(u"truckfast"), std::nullopt);
+    EXPECT_EQ(app_icons::solid(u"zzz"), std::nullopt);
+    EXPECT_EQ(app_icons::glyph(0xf48b), QString(QChar(0xf48b)));
 }
 
 // The theme is applied to the whole application for a test and taken off afterwards, so that the
@@ -74,7 +74,7 @@ protected:
         m_palette = qApp->palette();
         m_font = qApp->font();
         m_styleSheet = qApp->styleSheet();
-        AppTheme::apply(*qApp);
+        theme::apply(*qApp);
     }
     void TearDown() override
     {
@@ -92,22 +92,22 @@ private:
 TEST_F(ThemeTest, SetsThePaletteAndFonts)
 {
     const QPalette p = qApp->palette();
-    EXPECT_EQ(p.color(QPalette::Window), AppTheme::color(AppColors::midnight));
-    EXPECT_EQ(p.color(QPalette::Highlight), AppTheme::color(AppColors::primary));
+    EXPECT_EQ(p.color(QPalette::Window), theme::color(app_colors::midnight));
+    EXPECT_EQ(p.color(QPalette::Highlight), theme::color(app_colors::primary));
     EXPECT_EQ(p.color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(p.color(QPalette::PlaceholderText), AppTheme::color(TWColors::grey400));
-    EXPECT_EQ(qApp->font().family(), AppTheme::fontFamily());
-    EXPECT_EQ(TextStyles::bodyLight().pixelSize(), 16);
-    EXPECT_EQ(TextStyles::bodyLight().weight(), QFont::Light);
+    EXPECT_EQ(p.color(QPalette::PlaceholderText), theme::color(tw_colors::grey400));
+    EXPECT_EQ(qApp->font().family(), theme::fontFamily());
+    EXPECT_EQ(text_styles::bodyLight().pixelSize(), 16);
+    EXPECT_EQ(text_styles::bodyLight().weight(), QFont::Light);
 }
 
 TEST_F(ThemeTest, IconFontAnswersToBothDesignNames)
 {
-    ASSERT_TRUE(AppTheme::loadFonts());
-    const QString solidFamily = QFontInfo(AppTheme::iconFont(20)).family();
+    ASSERT_TRUE(theme::loadFonts());
+    const QString solidFamily = QFontInfo(theme::iconFont(20)).family();
     EXPECT_TRUE(solidFamily.startsWith(QLatin1String("Font Awesome 6 Free"))) << solidFamily.toStdString();
-    EXPECT_TRUE(QFontMetrics(AppTheme::iconFont(20)).inFontUcs4(0xf48b));
-    for (const char* name : {AppTheme::kSolidFamily, AppTheme::kLightFamily}) {
+    EXPECT_TRUE(QFontMetrics(theme::iconFont(20)).inFontUcs4(0xf48b));
+    for (const char* name : {theme::kSolidFamily, theme::kLightFamily}) {
         QFont byName(QString::fromLatin1(name));
         byName.setWeight(QFont::Black);
         EXPECT_EQ(QFontInfo(byName).family(), solidFamily) << name;
@@ -135,10 +135,10 @@ TEST_F(ThemeTest, FieldsAndButtonsTakeTheThemeColours)
 
     const int middle = field->height() / 2;
     // The outline: primary while focused, black otherwise.
-    EXPECT_EQ(pixel(*field, {0, middle}), AppTheme::color(AppColors::primary));
+    EXPECT_EQ(pixel(*field, {0, middle}), theme::color(app_colors::primary));
     EXPECT_EQ(pixel(*other, {0, middle}), QColor(Qt::black));
     // The button's face, off its text.
-    EXPECT_EQ(pixel(*button, {4, button->height() / 2}), AppTheme::color(TWColors::amber600));
+    EXPECT_EQ(pixel(*button, {4, button->height() / 2}), theme::color(tw_colors::amber600));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(UpdateDownloadTest, DownloadShowsItsProgressAndSavesTheInstaller)
     EXPECT_EQ(QFile(QDir(downloads.path()).filePath("pos-8m.exe")).size(), 64 * 1024);
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(downloads.path())});
     ASSERT_EQ(ui.banners.size(), 1);
-    EXPECT_EQ(ui.banners[0].color, BannerColors::green);
+    EXPECT_EQ(ui.banners[0].color, banner_colors::green);
     EXPECT_TRUE(ui.banners[0].text.contains(downloads.path()));
 }
 

@@ -1,7 +1,7 @@
-#include "core/account.h"
 #include "core/i18n.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
+#include "domain/account.h"
 #include "support/backend_suite.h"
 #include "support/test_env.h"
 

@@ -1,4 +1,4 @@
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
 

@@ -1,5 +1,9 @@
-#include "core/helpers.h"
+#include "core/colors.h"
+#include "core/dates.h"
+#include "core/device.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
 
@@ -91,7 +95,7 @@ TEST(Helpers, Colours)
         {"#12ab34", 0xFF12AB34},                                      // seven characters: opaque
         {"12ab34", 0xFF12AB34},         {"80ff0000", 0x80FF0000},     // eight digits: the alpha is given
         {"rgb(255, 0, 0)", 0xFFFF0000}, {"rgb(256,1,2)", 0xFF000102}, // low 8 bits
-        {"", AppColors::primary},       {"#zzzzzz", AppColors::primary}, {"rgb(1,2)", AppColors::primary},
+        {"", app_colors::primary},      {"#zzzzzz", app_colors::primary}, {"rgb(1,2)", app_colors::primary},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convertToColorFromHex(QString::fromLatin1(c.text)), c.expected) << c.text;

@@ -251,7 +251,7 @@ TEST_F(InboundHandlersTest, TheLoginTokenIsStoredWithoutALogEntryAndOtherCallsAr
     EXPECT_FALSE(isNeptingLoggedIn().has_value());
 
     // The login goes out on the outbound channel; the terminal answers with the token.
-    run(NeptingChannel::login(QStringLiteral("1234567"), NeptingChannel::kUsb, std::nullopt));
+    run(nepting_channel::login(QStringLiteral("1234567"), nepting_channel::kUsb, std::nullopt));
     ASSERT_TRUE(testenv::waitFor([&] { return tokens == 1; }));
     EXPECT_EQ(isNeptingLoggedIn(), std::optional<QString>(QStringLiteral("sim-token-A920SERIAL01")));
     const auto login = simulator->calls(QStringLiteral("nepting"), QStringLiteral("login"));

@@ -1,6 +1,6 @@
 // The print task queue (one job at a time, a key never queued twice) and the two printer predicates.
 #include "core/hardware/printer_status.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"

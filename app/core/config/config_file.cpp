@@ -1,7 +1,7 @@
 #include "core/config/config_file.h"
 
 #include "core/config/deployment_settings.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/log.h"
 #include "core/store/hive_helper.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/hardware/printer_status.h"
 #include "core/hardware/terminal_channels.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
@@ -20,7 +20,7 @@ QCoro::Task<void> postWithoutWaiting(QString path) { co_await baseApi().post(pat
 QCoro::Task<void> openThroughChannel()
 {
     try {
-        co_await CashDrawerChannel::open();
+        co_await cash_drawer_channel::open();
     } catch (const std::exception& e) {
         // A desktop has no drawer of its own; the opening is still recorded below.
         qCDebug(lcCashDrawer) << "cash drawer channel:" << e.what();

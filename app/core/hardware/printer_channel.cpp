@@ -14,7 +14,7 @@ QVariant json(const QJsonValue& value) { return QVariant::fromValue(value); }
 
 } // namespace
 
-namespace PrinterChannel {
+namespace printer_channel {
 
 QCoro::Task<void> init(const QString& name, const QString& connection, const QString& address)
 {
@@ -91,4 +91,4 @@ QCoro::Task<void> printLocationAmounts(const PrintLocationAmountsArgs& a)
                                                            {QStringLiteral("organization"), json(a.organization)}});
 }
 
-} // namespace PrinterChannel
+} // namespace printer_channel

@@ -61,7 +61,7 @@ struct PrintLocationAmountsArgs
     QJsonValue organization;
 };
 
-namespace PrinterChannel {
+namespace printer_channel {
 
 // Connects a printer of another brand than the built-in one (name, connection, address of the device record).
 QCoro::Task<void> init(const QString& name, const QString& connection, const QString& address);
@@ -80,4 +80,4 @@ QCoro::Task<void> printTicketData(const QString& ticket);
 QCoro::Task<void> printXTicket(const PrintXTicketArgs& args);
 QCoro::Task<void> printLocationAmounts(const PrintLocationAmountsArgs& args);
 
-} // namespace PrinterChannel
+} // namespace printer_channel

@@ -42,7 +42,7 @@ QCoro::Task<QString> checkPrinterStatus()
             co_await statusPause()();
         QVariant answer;
         try {
-            answer = co_await PrinterChannel::getPrinterStatus();
+            answer = co_await printer_channel::getPrinterStatus();
         } catch (const std::exception&) {
             // MissingPlugin on a desktop, PlatformError from a printer that broke: the last text stands.
             break;

@@ -30,7 +30,7 @@ QCoro::Task<QVariant> invoke(const MethodChannel& channel, QString method, QVari
 
 } // namespace
 
-namespace NeptingChannel {
+namespace nepting_channel {
 
 QCoro::Task<void> login(const QString& merchantCode, const QString& terminalInitType,
                         const std::optional<QString>& terminalIp)
@@ -73,13 +73,13 @@ QCoro::Task<void> reports(const QString& subMessage, const QString& token)
                        {{QStringLiteral("sub_message"), subMessage}, {QStringLiteral("token"), token}});
 }
 
-} // namespace NeptingChannel
+} // namespace nepting_channel
 
-namespace CashDrawerChannel {
+namespace cash_drawer_channel {
 QCoro::Task<void> open() { co_await methodChannelCashDrawer().invokeMethod(QStringLiteral("open")); }
-} // namespace CashDrawerChannel
+} // namespace cash_drawer_channel
 
-namespace ScannerChannel {
+namespace scanner_channel {
 QCoro::Task<QString> launchScanner()
 {
     auto call = invoke(methodChannelScanner(), QStringLiteral("launchScanner"),
@@ -87,13 +87,13 @@ QCoro::Task<QString> launchScanner()
     const QVariant text = co_await std::move(call);
     co_return text.typeId() == QMetaType::QString ? text.toString() : QString();
 }
-} // namespace ScannerChannel
+} // namespace scanner_channel
 
-namespace SystemChannel {
+namespace system_channel {
 QCoro::Task<QString> getInfos(const QString& key)
 {
     auto call = invoke(methodChannelSystem(), QStringLiteral("getInfos"), singleArgument(QStringLiteral("key"), key));
     const QVariant text = co_await std::move(call);
     co_return text.toString();
 }
-} // namespace SystemChannel
+} // namespace system_channel

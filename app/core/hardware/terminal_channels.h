@@ -29,7 +29,7 @@ struct NeptingCloseCardprintArgs
     qint64 amountCents = 0;
 };
 
-namespace NeptingChannel {
+namespace nepting_channel {
 
 inline const QString kUsb = QStringLiteral("usb");
 inline const QString kNetwork = QStringLiteral("network");
@@ -46,20 +46,20 @@ QCoro::Task<void> transaction(const NeptingTransactionArgs& args);
 QCoro::Task<void> closeCardprintTransaction(const NeptingCloseCardprintArgs& args);
 QCoro::Task<void> reports(const QString& subMessage, const QString& token);
 
-} // namespace NeptingChannel
+} // namespace nepting_channel
 
-namespace CashDrawerChannel {
+namespace cash_drawer_channel {
 QCoro::Task<void> open();
 }
 
-namespace ScannerChannel {
+namespace scanner_channel {
 // The text the rear camera read; empty when the native side answered nothing readable.
 QCoro::Task<QString> launchScanner();
-} // namespace ScannerChannel
+} // namespace scanner_channel
 
-namespace SystemChannel {
+namespace system_channel {
 inline const QString kSerialNumber = QStringLiteral("SN");
 inline const QString kModel = QStringLiteral("MODEL");
 // "SN" or "MODEL" of the device.
 QCoro::Task<QString> getInfos(const QString& key);
-} // namespace SystemChannel
+} // namespace system_channel

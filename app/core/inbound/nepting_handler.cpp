@@ -5,7 +5,7 @@
 #include "core/events.h"
 #include "core/hardware/printer_channel.h"
 #include "core/hardware/printer_status.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
@@ -57,7 +57,7 @@ QCoro::Task<void> printTicket(QString model, QString ticket)
             throw std::runtime_error("the printer pool refused the receipt");
         co_return;
     }
-    co_await PrinterChannel::printReceipt(model, ticket);
+    co_await printer_channel::printReceipt(model, ticket);
 }
 
 PrintTaskQueue::PrintTask ticketTask(const QString& model, const QString& ticket)

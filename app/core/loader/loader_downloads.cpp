@@ -6,7 +6,7 @@
 
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"

@@ -4,7 +4,7 @@
 #include "core/config/config_file.h"
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/loader/startup_hooks.h"
 #include "core/log.h"
 #include "core/net/api_path.h"

@@ -1,7 +1,7 @@
 #include "core/loader/loader_images.h"
 
 #include "core/config/deployment_settings.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/api_path.h"
 #include "core/net/http_client.h"

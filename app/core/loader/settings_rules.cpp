@@ -1,6 +1,6 @@
 #include "core/loader/settings_rules.h"
 
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/store/box.h"
 
 #include <QSet>

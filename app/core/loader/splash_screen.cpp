@@ -1,4 +1,5 @@
 #include "core/loader/splash_screen.h"
+#include "core/routing/routes.h"
 
 #include "core/channels/binary_messenger.h"
 #include "core/channels/display_manager.h"
@@ -12,7 +13,7 @@
 #include <QCoroTimer>
 #include <QTimer>
 
-namespace SplashScreen {
+namespace splash_screen {
 
 namespace {
 bool g_loading = false;
@@ -93,7 +94,7 @@ QCoro::Task<LoadResult> loadData()
     fireStep("redirect");
     if (startupHooks().checkForUpdate && co_await startupHooks().checkForUpdate()) {
         g_loading = false;
-        uiServices().navigate(QStringLiteral("/update-available"));
+        uiServices().navigate(routes::updateAvailable);
         co_return LoadResult::UpdateOpened;
     }
 
@@ -113,4 +114,4 @@ bool isLoading() { return g_loading; }
 
 void resetForTests() { g_loading = false; }
 
-} // namespace SplashScreen
+} // namespace splash_screen

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace SplashScreen {
+namespace splash_screen {
 
 // The 33 step keys, in the order the ring fills.
 const QStringList& loaderStepKeys();
@@ -32,4 +32,4 @@ bool isLoading();
 // Tests start each run from a clean flag.
 void resetForTests();
 
-} // namespace SplashScreen
+} // namespace splash_screen

@@ -1,6 +1,6 @@
 #include "core/net/api_path.h"
 
-#include "core/helpers.h"
+#include "core/json_path.h"
 
 #include <QUrlQuery>
 

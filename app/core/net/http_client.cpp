@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/colors.h"
-#include "core/helpers.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/api_path.h"
 #include "core/ui_services.h"
@@ -27,7 +27,7 @@ std::chrono::milliseconds g_timeout = kDefaultRequestTimeout;
 
 const QString kNull = QStringLiteral("null");
 
-namespace Kind {
+namespace kind {
 const QString badResponse = QStringLiteral("bad response");
 const QString connectionError = QStringLiteral("connection error");
 const QString connectionTimeout = QStringLiteral("connection timeout");
@@ -35,7 +35,7 @@ const QString receiveTimeout = QStringLiteral("receive timeout");
 const QString badCertificate = QStringLiteral("bad certificate");
 const QString cancelled = QStringLiteral("cancelled");
 const QString unknown = QStringLiteral("unknown");
-} // namespace Kind
+} // namespace kind
 
 QByteArray jsonBytes(const QJsonValue& value)
 {
@@ -61,18 +61,18 @@ QString scrubAddress(QString text, const QUrl& url)
 
 QString describe(const QString& kind, std::optional<int> status)
 {
-    if (kind == Kind::badResponse)
+    if (kind == kind::badResponse)
         return i18n(QStringLiteral("net.failure.bad_response"),
                     {{QStringLiteral("status"), QString::number(status.value_or(0))}});
-    if (kind == Kind::connectionTimeout)
+    if (kind == kind::connectionTimeout)
         return i18n(QStringLiteral("net.failure.connection_timeout"));
-    if (kind == Kind::receiveTimeout)
+    if (kind == kind::receiveTimeout)
         return i18n(QStringLiteral("net.failure.receive_timeout"));
-    if (kind == Kind::badCertificate)
+    if (kind == kind::badCertificate)
         return i18n(QStringLiteral("net.failure.bad_certificate"));
-    if (kind == Kind::cancelled)
+    if (kind == kind::cancelled)
         return i18n(QStringLiteral("net.failure.cancelled"));
-    if (kind == Kind::connectionError)
+    if (kind == kind::connectionError)
         return i18n(QStringLiteral("net.failure.connection_error"));
     return i18n(QStringLiteral("net.failure.unknown"));
 }
@@ -82,16 +82,16 @@ QString kindOf(QNetworkReply::NetworkError error, bool requestSent)
     switch (error) {
     case QNetworkReply::OperationCanceledError: // what the transfer timeout ends a reply with
     case QNetworkReply::TimeoutError:
-        return requestSent ? Kind::receiveTimeout : Kind::connectionTimeout;
+        return requestSent ? kind::receiveTimeout : kind::connectionTimeout;
     case QNetworkReply::SslHandshakeFailedError:
-        return Kind::badCertificate;
+        return kind::badCertificate;
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::UnknownProxyError:
     case QNetworkReply::UnknownContentError:
     case QNetworkReply::UnknownServerError:
-        return Kind::unknown;
+        return kind::unknown;
     default:
-        return Kind::connectionError;
+        return kind::connectionError;
     }
 }
 
@@ -155,7 +155,7 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
         url = buildUrl(request);
     } catch (const InvalidAddress& e) {
         RequestFailure failure;
-        failure.kind = Kind::unknown;
+        failure.kind = kind::unknown;
         failure.message = i18n(QStringLiteral("net.failure.invalid_address"));
         failure.error = QString::fromUtf8(e.what());
         failure.uri = request.absoluteUrl.isEmpty() ? request.base + request.path : request.absoluteUrl.toString();
@@ -214,7 +214,7 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
         result.data = decodeAnswer(bytes, contentType);
         RequestFailure failure;
         failure.statusCode = code;
-        failure.kind = Kind::badResponse;
+        failure.kind = kind::badResponse;
         failure.message = describe(failure.kind, code);
         failure.error = kNull;
         failure.uri = url.toString(QUrl::FullyEncoded);
@@ -226,7 +226,7 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
     }
 
     RequestFailure failure;
-    failure.kind = error == QNetworkReply::NoError ? Kind::unknown : kindOf(error, *requestSent);
+    failure.kind = error == QNetworkReply::NoError ? kind::unknown : kindOf(error, *requestSent);
     failure.message = describe(failure.kind, std::nullopt);
     failure.error = errorText.isEmpty() ? kNull : scrubAddress(errorText, url);
     failure.uri = url.toString(QUrl::FullyEncoded);
@@ -255,7 +255,7 @@ void fetchDioException(const RequestFailure& failure)
         detail = failure.message;
     else
         detail = QStringLiteral("Veuillez vérifier votre connexion internet");
-    alertBanner(i18n(QStringLiteral("general.error_occurred")) + u' ' + detail, BannerColors::red);
+    alertBanner(i18n(QStringLiteral("general.error_occurred")) + u' ' + detail, banner_colors::red);
 }
 
 QString headerText(const QJsonValue& value)

@@ -1,7 +1,7 @@
 #include "core/realtime/socket_io_helper.h"
 
 #include "core/config/deployment_settings.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/store/hive_helper.h"
 
 SocketIoHelper& SocketIoHelper::instance()

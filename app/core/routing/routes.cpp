@@ -2,7 +2,7 @@
 
 #include "core/auth.h"
 #include "core/channels/display_manager.h"
-#include "core/helpers.h"
+#include "core/device.h"
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"

@@ -2,8 +2,9 @@
 
 #include "core/colors.h"
 #include "core/config/deployment_settings.h"
-#include "core/helpers.h"
+#include "core/device.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/http_client.h"
 #include "core/platform.h"
@@ -227,7 +228,7 @@ QCoro::Task<InstallerOutcome> downloadAndOpenInstaller(InstallerFile file, std::
         // Never leave an unverified program where the user could start it by hand.
         QFile::remove(path);
         logDownloadError(QStringLiteral("installer signature not valid"));
-        alertBanner(i18n(QStringLiteral("update.signature_invalid")), BannerColors::red);
+        alertBanner(i18n(QStringLiteral("update.signature_invalid")), banner_colors::red);
         co_return InstallerOutcome::Failed;
     }
 #endif

@@ -1,7 +1,7 @@
 #include "ui/common/action_text_keyboard.h"
 
 #include "ui/common/layout.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -19,11 +19,11 @@ ActionTextKeyboard::ActionTextKeyboard(const QString& label, QWidget* parent) : 
     m_label = new QLabel(label.toUpper() + QStringLiteral(" : "), this);
     m_label->setObjectName(QStringLiteral("actionTextLabel"));
     m_label->setTextFormat(Qt::PlainText);
-    m_label->setFont(AppTheme::font(16));
+    m_label->setFont(theme::font(16));
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("actionTextValue"));
     m_value->setTextFormat(Qt::PlainText);
-    m_value->setFont(AppTheme::font(24));
+    m_value->setFont(theme::font(24));
     m_value->setAlignment(Qt::AlignCenter);
     for (QLabel* l : {m_label, m_value}) {
         QPalette p = l->palette();
@@ -48,7 +48,7 @@ KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label) : Q
     setObjectName(QStringLiteral("keyboardActionBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
-        QStringLiteral("QWidget#keyboardActionBar { background-color: %1; }").arg(AppTheme::css(TWColors::grey800)));
+        QStringLiteral("QWidget#keyboardActionBar { background-color: %1; }").arg(theme::css(tw_colors::grey800)));
     hide();
 
     setLayout(ui::hbox({m_strip}));

@@ -1,6 +1,6 @@
 #include "ui/common/avatar.h"
 
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +11,7 @@ Avatar::Avatar(const QString& name, QList<Argb> colors, AvatarShape shape, std::
 {
     setObjectName(QStringLiteral("avatar"));
     const int index = colorIndex(m_initials, colors.size());
-    m_color = AppTheme::color(index >= 0 ? colors[index] : TWColors::grey800);
+    m_color = theme::color(index >= 0 ? colors[index] : tw_colors::grey800);
     setFixedSize(m_shape.width, m_shape.height);
     setAccessibleName(name);
     if (m_onTap)
@@ -57,7 +57,7 @@ void Avatar::paintEvent(QPaintEvent*)
     if (m_initials.isEmpty())
         return;
     painter.setPen(Qt::white);
-    painter.setFont(AppTheme::font(qMax(1, m_shape.height / 2)));
+    painter.setFont(theme::font(qMax(1, m_shape.height / 2)));
     painter.drawText(rect(), Qt::AlignCenter, m_initials);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/common/banner_host.h"
 
 #include "ui/common/layout.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -23,7 +23,7 @@ BannerHost::BannerHost(QWidget* window) : QWidget(window), m_window(window)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setFont(AppTheme::font(16));
+    m_label->setFont(theme::font(16));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
 
@@ -65,7 +65,7 @@ void BannerHost::showBanner(const QString& text, Argb color)
     m_showing = true;
     m_label->setText(text);
     setStyleSheet(
-        QStringLiteral("QWidget#bannerHost { background-color: %1; border-radius: 15px; }").arg(AppTheme::css(color)));
+        QStringLiteral("QWidget#bannerHost { background-color: %1; border-radius: 15px; }").arg(theme::css(color)));
     if (m_window)
         moveTo(hostFor(bannerSize(m_window->width() - 2 * kSideMargin)));
     place();

@@ -3,7 +3,7 @@
 #include "core/colors.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/layout.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -23,7 +23,7 @@ BottomSheet::BottomSheet(QWidget* content, QWidget* window) : QWidget(window ? w
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("QWidget#bottomSheetPanel { background-color: %1;"
                                           " border-top-left-radius: 16px; border-top-right-radius: 16px; }")
-                               .arg(AppTheme::css(TWColors::grey900)));
+                               .arg(theme::css(tw_colors::grey900)));
     m_animation = new QPropertyAnimation(m_panel, "geometry", this);
     m_animation->setDuration(kAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -108,7 +108,7 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 void BottomSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), AppTheme::color(kBarrier));
+    painter.fillRect(rect(), theme::color(kBarrier));
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent* event)

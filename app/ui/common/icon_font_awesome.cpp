@@ -1,7 +1,7 @@
 #include "ui/common/icon_font_awesome.h"
 
-#include "ui/shell/app_icons.h"
-#include "ui/shell/theme.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,17 +10,17 @@
 IconFontAwesome::IconFontAwesome(char32_t icon, Argb color, const QString& family, int size, QWidget* parent)
     : IconFontAwesome(icon, family, size, parent)
 {
-    m_color = AppTheme::color(color);
+    m_color = theme::color(color);
 }
 
 IconFontAwesome::IconFontAwesome(char32_t icon, const QString& family, int size, QWidget* parent)
-    : QWidget(parent), m_icon(icon), m_font(AppTheme::iconFont(size, family))
+    : QWidget(parent), m_icon(icon), m_font(theme::iconFont(size, family))
 {
     setObjectName(QStringLiteral("iconFontAwesome"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QString IconFontAwesome::glyph() const { return AppIcons::glyph(m_icon); }
+QString IconFontAwesome::glyph() const { return app_icons::glyph(m_icon); }
 
 QSize IconFontAwesome::sizeHint() const
 {

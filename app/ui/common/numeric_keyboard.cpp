@@ -4,7 +4,7 @@
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
 #include "ui/common/layout.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QPushButton>
 
@@ -49,8 +49,8 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
                                  "QPushButton:hover, QPushButton:pressed { background-color: %2; }"
                                  "QPushButton#key_C { color: %3; }"
                                  "QPushButton#validateKey { color: %4; }")
-                      .arg(AppTheme::css(TWColors::grey700), AppTheme::css(TWColors::grey600), AppTheme::css(kRed),
-                           AppTheme::css(m_options.validationColor)));
+                      .arg(theme::css(tw_colors::grey700), theme::css(tw_colors::grey600), theme::css(kRed),
+                           theme::css(m_options.validationColor)));
 
     // "0" spans two columns only when nothing else shares its row with "C".
     const int zeroShare = (!doubleZero && !validate) ? 2 : 1;

@@ -3,7 +3,7 @@
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/layout.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGuiApplication>
@@ -30,11 +30,11 @@ QPushButton* actionButton(const QString& text, const char* objectName, Argb back
     // A dialog's buttons must not answer the Enter key of a field in its content.
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    const QColor hover = AppTheme::color(background).lighter(125);
+    const QColor hover = theme::color(background).lighter(125);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 5px; "
                                          "padding: 10px 20px; }"
                                          "QPushButton:hover, QPushButton:pressed { background-color: %2; }")
-                              .arg(AppTheme::css(background), hover.name()));
+                              .arg(theme::css(background), hover.name()));
     return button;
 }
 
@@ -49,7 +49,7 @@ SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
     frame->setObjectName(QStringLiteral("superDialogFrame"));
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(QStringLiteral("QWidget#superDialogFrame { background-color: %1; border-radius: 8px; }")
-                             .arg(AppTheme::css(TWColors::grey900)));
+                             .arg(theme::css(tw_colors::grey900)));
 
     auto* contentBox = new QWidget(frame);
     contentBox->setObjectName(QStringLiteral("contentBox"));
@@ -80,7 +80,7 @@ SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
         if (m_options.showValidate) {
             m_validateButton = actionButton(m_options.validateLabel.isEmpty() ? i18n(QStringLiteral("general.validate"))
                                                                               : m_options.validateLabel,
-                                            "validateButton", AppColors::primary);
+                                            "validateButton", app_colors::primary);
             buttons.emplace_back(m_validateButton);
         }
         if (!before)
@@ -130,7 +130,7 @@ QLabel* SuperDialog::titleLabel(const QString& text)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setFont(AppTheme::font(20, QFont::DemiBold));
+    label->setFont(theme::font(20, QFont::DemiBold));
     return label;
 }
 

@@ -33,7 +33,7 @@ struct SuperDialogOptions
 
     bool showClose = true;
     QString closeLabel; // empty: the translation of "general.close"
-    Argb closeColor = TWColors::grey900;
+    Argb closeColor = tw_colors::grey900;
     std::function<void()> closeAction; // empty: the button closes the dialog (rejected)
 
     bool showValidate = true;

@@ -2,7 +2,7 @@
 
 #include "core/colors.h"
 #include "ui/common/layout.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -35,11 +35,11 @@ void ToastHost::showToast(const QString& text, int durationMs)
     toast->setTextFormat(Qt::PlainText);
     toast->setWordWrap(true);
     toast->setAlignment(Qt::AlignCenter);
-    toast->setFont(AppTheme::font(14));
+    toast->setFont(theme::font(14));
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     toast->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: white; border-radius: 10px;"
                                         " padding: 8px 16px; }")
-                             .arg(AppTheme::css(kToastBackground)));
+                             .arg(theme::css(kToastBackground)));
     auto* opacity = new QGraphicsOpacityEffect(toast);
     opacity->setOpacity(m_animationMs > 0 ? 0.0 : 1.0);
     toast->setGraphicsEffect(opacity);

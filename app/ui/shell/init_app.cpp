@@ -15,9 +15,9 @@
 #include "core/task.h"
 #include "core/update/app_update.h"
 #include "ui/common/action_text_keyboard.h"
+#include "ui/common/theme.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/pages.h"
-#include "ui/shell/theme.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -90,7 +90,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
 
 int runApp(QApplication& application, QSize windowSize)
 {
-    AppTheme::apply(application);
+    theme::apply(application);
     // Only the terminals have an on-screen keyboard for the field strip to sit on.
     KeyboardActionBar::setOnScreenKeyboard(!platform().isDesktop());
     const StartupResult startup = initApp();

@@ -8,6 +8,7 @@
 #include "core/loader/splash_screen.h"
 #include "core/net/request_error.h"
 #include "core/platform.h"
+#include "core/routing/routes.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "ui/common/icon_font_awesome.h"
@@ -56,10 +57,10 @@ QCoro::Task<void> runSplash(QPointer<SplashScreenLoader> page)
 
     QString failure;
     try {
-        const SplashScreen::LoadResult result = co_await SplashScreen::loadData();
-        if (result != SplashScreen::LoadResult::Done || !page)
+        const splash_screen::LoadResult result = co_await splash_screen::loadData();
+        if (result != splash_screen::LoadResult::Done || !page)
             co_return;
-        uiServices().navigate(QStringLiteral("/nepting-login"));
+        uiServices().navigate(routes::neptingLogin);
         co_return;
     } catch (const StartupQuit&) {
         co_return; // the application is ending
@@ -77,7 +78,7 @@ QCoro::Task<void> runSplash(QPointer<SplashScreenLoader> page)
 SplashScreenLoader::SplashScreenLoader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("splashPage"));
-    m_step = SplashScreen::loaderStepKeys().first();
+    m_step = splash_screen::loaderStepKeys().first();
 
     // Loading view.
     auto* loading = new QWidget(this);
@@ -128,7 +129,7 @@ void SplashScreenLoader::start() { fireAndForget(runSplash(QPointer<SplashScreen
 
 void SplashScreenLoader::onStep(const QString& key)
 {
-    const std::optional<double> progress = SplashScreen::stepProgress(key);
+    const std::optional<double> progress = splash_screen::stepProgress(key);
     if (!progress)
         return;
     m_step = key;
@@ -152,7 +153,7 @@ void SplashScreenLoader::render()
 {
     m_views->setCurrentIndex(m_networkError ? 1 : 0);
     m_ring->setProgress(m_progress);
-    m_caption->setText(SplashScreen::stepCaption(m_step) + QStringLiteral(" ..."));
+    m_caption->setText(splash_screen::stepCaption(m_step) + QStringLiteral(" ..."));
     m_error->setVisible(!m_failure.isEmpty());
     if (!m_failure.isEmpty()) {
         m_error->setText(i18n(QStringLiteral("splash_screen.failed"), {{QStringLiteral("error"), m_failure}}) + u'\n'

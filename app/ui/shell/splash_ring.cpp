@@ -31,12 +31,12 @@ void SplashRing::paintEvent(QPaintEvent*)
     const QPointF centre = QRectF(rect()).center();
     const QRectF circle(centre.x() - kRadius, centre.y() - kRadius, 2 * kRadius, 2 * kRadius);
 
-    QPen track(QColor::fromRgba(AppColors::whiteOpacity25), kLineWidth);
+    QPen track(QColor::fromRgba(app_colors::whiteOpacity25), kLineWidth);
     painter.setPen(track);
     painter.drawEllipse(circle);
 
     if (m_progress > 0) {
-        QPen fill(QColor::fromRgba(AppColors::primary), kLineWidth);
+        QPen fill(QColor::fromRgba(app_colors::primary), kLineWidth);
         fill.setCapStyle(Qt::FlatCap);
         painter.setPen(fill);
         // Qt measures arcs in 1/16 of a degree, counter-clockwise from 3 o'clock: start at 12 o'clock

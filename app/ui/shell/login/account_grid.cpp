@@ -1,12 +1,12 @@
 #include "ui/shell/login/account_grid.h"
 
-#include "core/account.h"
 #include "core/colors.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
+#include "domain/account.h"
 #include "ui/common/avatar.h"
 #include "ui/common/layout.h"
+#include "ui/common/theme.h"
 #include "ui/shell/login/login_page_state.h"
-#include "ui/shell/theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -62,14 +62,14 @@ AccountTile::AccountTile(const QJsonObject& account, QWidget* parent) : QWidget(
 
     auto* name = new ElidedLabel(fullName, this);
     name->setObjectName(QStringLiteral("accountName"));
-    name->setFont(AppTheme::font(18));
+    name->setFont(theme::font(18));
     name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     auto* profiles = new ElidedLabel(getAccountProfiles(account.value(QStringLiteral("profiles"))), this);
     profiles->setObjectName(QStringLiteral("accountProfiles"));
-    profiles->setFont(AppTheme::font(10, QFont::Light));
+    profiles->setFont(theme::font(10, QFont::Light));
     profiles->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppColors::whiteOpacity75)));
+        QStringLiteral("color: %1; background: transparent;").arg(theme::css(app_colors::whiteOpacity75)));
 
     setLayout(ui::hbox({ui::space(10), avatar, ui::space(10), ui::vbox({ui::stretch(), name, profiles, ui::stretch()}),
                         ui::space(10)}));
@@ -89,7 +89,7 @@ void AccountTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
-    painter.fillPath(path, AppTheme::color(m_selected ? TWColors::grey700 : TWColors::grey800));
+    painter.fillPath(path, theme::color(m_selected ? tw_colors::grey700 : tw_colors::grey800));
 }
 
 void AccountTile::mousePressEvent(QMouseEvent* event)

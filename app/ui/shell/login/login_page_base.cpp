@@ -3,9 +3,9 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "ui/common/numeric_keyboard.h"
+#include "ui/common/theme.h"
 #include "ui/shell/login/account_grid.h"
 #include "ui/shell/login/login_page_state.h"
-#include "ui/shell/theme.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,7 +24,7 @@ LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent
     m_code->setObjectName(QStringLiteral("codeDisplay"));
     m_code->setTextFormat(Qt::PlainText);
     m_code->setAlignment(Qt::AlignCenter);
-    m_code->setFont(AppTheme::font(codePixelSize, QFont::Light));
+    m_code->setFont(theme::font(codePixelSize, QFont::Light));
     m_code->setStyleSheet(QStringLiteral("color: white;"));
     // Keeps its height when empty, so the keypad does not jump at the first digit.
     m_code->setMinimumHeight(QFontMetrics(m_code->font()).height());
@@ -37,7 +37,7 @@ LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent
         new QLabel(i18n(QStringLiteral("general.version"), {{QStringLiteral("version"), m_state->version()}}), this);
     m_version->setObjectName(QStringLiteral("versionLabel"));
     m_version->setTextFormat(Qt::PlainText);
-    m_version->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppColors::whiteOpacity75)));
+    m_version->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(app_colors::whiteOpacity75)));
     m_version->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(m_keyboard, &NumericKeyboard::keyPressed, m_state, &LoginPageState::pressKey);
@@ -50,7 +50,7 @@ QWidget* LoginPageBase::divider(Qt::Orientation orientation, QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("divider"));
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::css(TWColors::grey600)));
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(tw_colors::grey600)));
     if (orientation == Qt::Horizontal)
         line->setFixedHeight(1);
     else

@@ -1,6 +1,6 @@
 #include "ui/shell/login/login_page_controller.h"
 
-#include "core/helpers.h"
+#include "core/device.h"
 #include "ui/shell/login/large/login_page.h"
 #include "ui/shell/login/phone/login_page.h"
 

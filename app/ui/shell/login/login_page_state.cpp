@@ -1,9 +1,9 @@
 #include "ui/shell/login/login_page_state.h"
 
-#include "core/account.h"
-#include "core/helpers.h"
+#include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
+#include "domain/account.h"
 
 #include <QPointer>
 

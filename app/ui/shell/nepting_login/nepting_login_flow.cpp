@@ -1,9 +1,10 @@
 #include "ui/shell/nepting_login/nepting_login_flow.h"
 
+#include "core/device.h"
 #include "core/events.h"
 #include "core/hardware/terminal_channels.h"
-#include "core/helpers.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/loader/startup_hooks.h"
 #include "core/network_scanner/first_of.h"
 #include "core/network_scanner/terminal_lookup.h"
@@ -252,7 +253,7 @@ QCoro::Task<std::optional<QString>> NeptingLoginFlow::locateNetworkTerminal(QStr
 QCoro::Task<bool> NeptingLoginFlow::login(QString merchantCode, QString type, std::optional<QString> terminalIp)
 {
     try {
-        co_await NeptingChannel::login(merchantCode, type, terminalIp);
+        co_await nepting_channel::login(merchantCode, type, terminalIp);
         co_return true;
     } catch (const std::exception& e) {
         // A desktop has no terminal library at all.

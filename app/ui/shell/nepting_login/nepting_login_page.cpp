@@ -4,8 +4,8 @@
 #include "core/log_upload.h"
 #include "core/network_scanner/terminal_lookup.h"
 #include "ui/common/layout.h"
+#include "ui/common/theme.h"
 #include "ui/shell/nepting_login/nepting_login_flow.h"
-#include "ui/shell/theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -21,7 +21,7 @@ NeptingLoginPage::NeptingLoginPage(QWidget* parent) : QWidget(parent), m_flow(ne
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
-    m_status->setFont(AppTheme::font(28, QFont::DemiBold));
+    m_status->setFont(theme::font(28, QFont::DemiBold));
     m_status->setStyleSheet(QStringLiteral("color: white;"));
     auto* spinner = new Spinner(48, this);
     spinner->setObjectName(QStringLiteral("neptingSpinner"));
@@ -75,7 +75,7 @@ void Spinner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int pen = qMax(3, m_size / 10);
-    painter.setPen(QPen(AppTheme::color(AppColors::primary), pen, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(theme::color(app_colors::primary), pen, Qt::SolidLine, Qt::RoundCap));
     const QRectF box = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
     // Qt counts angles in sixteenths of a degree, anticlockwise.
     painter.drawArc(box, -m_angle * 16, 270 * 16);

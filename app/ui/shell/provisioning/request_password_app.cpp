@@ -3,20 +3,20 @@
 #include "core/colors.h"
 #include "core/config/config_file.h"
 #include "core/config/deployment_settings.h"
-#include "core/helpers.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/startup_hooks.h"
 #include "core/net/http_client.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
-#include "ui/shell/app_icons.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -36,7 +36,7 @@ QLabel* text(const QString& value, QWidget* parent, int pixelSize = 14, QFont::W
     auto* label = new QLabel(value, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(AppTheme::font(pixelSize, weight));
+    label->setFont(theme::font(pixelSize, weight));
     label->setStyleSheet(QStringLiteral("color: white;"));
     return label;
 }
@@ -82,7 +82,7 @@ RequestPasswordApp::RequestPasswordApp(ProvisioningHooks hooks, QWidget* parent)
     appBar->setObjectName(QStringLiteral("appBarTitle"));
     appBar->setContentsMargins(16, 12, 16, 12);
     appBar->setAttribute(Qt::WA_StyledBackground);
-    appBar->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(AppTheme::css(TWColors::grey900)));
+    appBar->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(theme::css(tw_colors::grey900)));
 
     m_serialBlock = new QWidget(this);
     m_serialBlock->setObjectName(QStringLiteral("serialBlock"));
@@ -96,8 +96,8 @@ RequestPasswordApp::RequestPasswordApp(ProvisioningHooks hooks, QWidget* parent)
     auto* passwordTitle = text(i18n(QStringLiteral("settings.config_file_password_title")), this, 16, QFont::Bold);
     auto* helpButton = new QToolButton(this);
     helpButton->setObjectName(QStringLiteral("passwordHelpButton"));
-    helpButton->setText(AppIcons::glyph(AppIcons::solid(u"circleInfo").value_or(0xf05a)));
-    helpButton->setFont(AppTheme::iconFont(18));
+    helpButton->setText(app_icons::glyph(app_icons::solid(u"circleInfo").value_or(0xf05a)));
+    helpButton->setFont(theme::iconFont(18));
     helpButton->setAutoRaise(true);
     helpButton->setCursor(Qt::PointingHandCursor);
 
@@ -196,7 +196,7 @@ QCoro::Task<void> RequestPasswordApp::validate()
     config.put(kSnForced, m_forcedSerial);
     const QString typedSerial = cleanUppercaseString(m_serialField->text());
     if (m_forcedSerial && typedSerial.isEmpty()) {
-        alertBanner(i18n(QStringLiteral("settings.config_file_serial_number_error")), BannerColors::redAccent);
+        alertBanner(i18n(QStringLiteral("settings.config_file_serial_number_error")), banner_colors::redAccent);
         finish();
         co_return;
     }
@@ -229,7 +229,7 @@ QCoro::Task<void> RequestPasswordApp::validate()
     const QJsonValue configText = getIn(result.data, u"config", QJsonValue());
     // Without the file's text there is nothing to write: an empty file would stop every later start.
     if (getIn(result.data, u"success", QJsonValue()) != QJsonValue(true) || !configText.isString()) {
-        alertBanner(i18n(QStringLiteral("settings.config_file_download_error")), BannerColors::redAccent);
+        alertBanner(i18n(QStringLiteral("settings.config_file_download_error")), banner_colors::redAccent);
         finish();
         co_return;
     }
@@ -238,12 +238,12 @@ QCoro::Task<void> RequestPasswordApp::validate()
     // device's own otherwise.
     config.put(QStringLiteral("SN"), serial);
     if (!createConfigFile(configText.toString())) {
-        alertBanner(i18n(QStringLiteral("general.error_occurred")), BannerColors::red);
+        alertBanner(i18n(QStringLiteral("general.error_occurred")), banner_colors::red);
         finish();
         co_return;
     }
     m_passwordField->clear();
-    alertBanner(i18n(QStringLiteral("settings.config_file_download_success")), BannerColors::green);
+    alertBanner(i18n(QStringLiteral("settings.config_file_download_success")), banner_colors::green);
     const auto quit = m_hooks.quit;
     m_hooks.schedule(kQuitDelay, this, [quit] { quit(0); });
     finish();

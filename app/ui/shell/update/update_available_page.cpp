@@ -5,10 +5,10 @@
 #include "core/routing/routes.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "ui/common/app_icons.h"
 #include "ui/common/icon_font_awesome.h"
 #include "ui/common/layout.h"
-#include "ui/shell/app_icons.h"
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -37,9 +37,9 @@ void ProgressRing::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth);
-    painter.setPen(QPen(AppTheme::color(TWColors::grey700), kRingWidth));
+    painter.setPen(QPen(theme::color(tw_colors::grey700), kRingWidth));
     painter.drawEllipse(box);
-    QPen arc(AppTheme::color(AppColors::primary), kRingWidth);
+    QPen arc(theme::color(app_colors::primary), kRingWidth);
     arc.setCapStyle(Qt::RoundCap);
     painter.setPen(arc);
     // Qt counts sixteenths of a degree, counter-clockwise from three o'clock: start at twelve, go clockwise.
@@ -50,26 +50,26 @@ UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_i
 {
     setObjectName(QStringLiteral("updateAvailablePage"));
 
-    auto* icon = new IconFontAwesome(AppIcons::solid(u"circleArrowDown").value_or(0xf0ab), AppColors::primary,
-                                     QString::fromLatin1(AppTheme::kLightFamily), 64, this);
+    auto* icon = new IconFontAwesome(app_icons::solid(u"circleArrowDown").value_or(0xf0ab), app_colors::primary,
+                                     QString::fromLatin1(theme::kLightFamily), 64, this);
     auto* title = new QLabel(i18n(QStringLiteral("splash_screen.update_available")), this);
     title->setObjectName(QStringLiteral("updateTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    title->setFont(AppTheme::font(24, QFont::Bold));
+    title->setFont(theme::font(24, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: white;"));
 
     m_downloadButton = new QPushButton(i18n(QStringLiteral("splash_screen.download_now")), this);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
     m_downloadButton->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: white; padding: 12px 24px; }")
-            .arg(AppTheme::css(AppColors::primary)));
+            .arg(theme::css(app_colors::primary)));
     m_laterButton = new QPushButton(i18n(QStringLiteral("splash_screen.later")), this);
     m_laterButton->setObjectName(QStringLiteral("laterButton"));
     m_laterButton->setFlat(true);
     m_laterButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: %1; }").arg(AppTheme::css(AppColors::primary)));
+        QStringLiteral("QPushButton { background: transparent; color: %1; }").arg(theme::css(app_colors::primary)));
 
     m_ring = new ProgressRing(this);
     m_percent = new QLabel(this);
@@ -136,7 +136,7 @@ QCoro::Task<void> UpdateAvailablePage::download()
         co_return;
     if (outcome == InstallerOutcome::FolderShown) {
         alertBanner(i18n(QStringLiteral("update.saved"), {{QStringLiteral("folder"), updateHooks().downloadFolder()}}),
-                    BannerColors::green);
+                    banner_colors::green);
     }
     // After a failure (already logged) the buttons come back for another try or "later"; an opened
     // installer quits the app shortly.

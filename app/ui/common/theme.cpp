@@ -1,4 +1,4 @@
-#include "ui/shell/theme.h"
+#include "ui/common/theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -15,7 +15,7 @@ QString& registeredIconFamily()
 
 } // namespace
 
-namespace AppTheme {
+namespace theme {
 
 // The design names a system font of another platform that we may not ship; the system's sans-serif
 // face stands in for it, and this is the only place that names it.
@@ -71,35 +71,35 @@ QFont iconFont(int pixelSize, const QString& family)
 
 QPalette darkTheme()
 {
-    const QColor primary = color(AppColors::primary);
-    const QColor midnight = color(AppColors::midnight);
+    const QColor primary = color(app_colors::primary);
+    const QColor midnight = color(app_colors::midnight);
     const QColor white(Qt::white);
-    const QColor grey = color(TWColors::grey400);
+    const QColor grey = color(tw_colors::grey400);
 
     QPalette p;
     p.setColor(QPalette::Window, midnight);
     p.setColor(QPalette::WindowText, white);
     p.setColor(QPalette::Base, midnight);
-    p.setColor(QPalette::AlternateBase, color(TWColors::grey900));
+    p.setColor(QPalette::AlternateBase, color(tw_colors::grey900));
     p.setColor(QPalette::Text, white);
     p.setColor(QPalette::PlaceholderText, grey);
-    p.setColor(QPalette::Button, color(TWColors::amber600));
+    p.setColor(QPalette::Button, color(tw_colors::amber600));
     p.setColor(QPalette::ButtonText, white);
     p.setColor(QPalette::BrightText, white);
     p.setColor(QPalette::Highlight, primary);
     p.setColor(QPalette::HighlightedText, white);
     p.setColor(QPalette::Link, primary);
-    p.setColor(QPalette::LinkVisited, color(TWColors::amber700));
-    p.setColor(QPalette::ToolTipBase, color(TWColors::grey800));
+    p.setColor(QPalette::LinkVisited, color(tw_colors::amber700));
+    p.setColor(QPalette::ToolTipBase, color(tw_colors::grey800));
     p.setColor(QPalette::ToolTipText, white);
-    p.setColor(QPalette::Light, color(TWColors::grey700));
-    p.setColor(QPalette::Midlight, color(TWColors::grey800));
-    p.setColor(QPalette::Mid, color(TWColors::grey800));
+    p.setColor(QPalette::Light, color(tw_colors::grey700));
+    p.setColor(QPalette::Midlight, color(tw_colors::grey800));
+    p.setColor(QPalette::Mid, color(tw_colors::grey800));
     p.setColor(QPalette::Dark, Qt::black);
     p.setColor(QPalette::Shadow, Qt::black);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, color(TWColors::grey500));
-    p.setColor(QPalette::Disabled, QPalette::Button, color(TWColors::grey700));
+        p.setColor(QPalette::Disabled, role, color(tw_colors::grey500));
+    p.setColor(QPalette::Disabled, QPalette::Button, color(tw_colors::grey700));
     return p;
 }
 
@@ -124,8 +124,8 @@ QPushButton:hover, QPushButton:pressed { background-color: %5; }
 QPushButton:disabled { background-color: %6; color: %7; }
 QToolTip { background-color: %8; color: white; border: none; padding: 4px; }
 )")
-        .arg(css(AppColors::midnight), css(AppColors::primary), css(TWColors::grey400), css(TWColors::amber600),
-             css(TWColors::amber700), css(TWColors::grey700), css(TWColors::grey500), css(TWColors::grey800));
+        .arg(css(app_colors::midnight), css(app_colors::primary), css(tw_colors::grey400), css(tw_colors::amber600),
+             css(tw_colors::amber700), css(tw_colors::grey700), css(tw_colors::grey500), css(tw_colors::grey800));
 }
 
 void apply(QApplication& application)
@@ -136,14 +136,14 @@ void apply(QApplication& application)
     application.setStyleSheet(styleSheet());
 }
 
-} // namespace AppTheme
+} // namespace theme
 
-namespace TextStyles {
+namespace text_styles {
 
 QFont bodyLight()
 {
     // Line height 1.0 is the font's own height; labels do not add leading.
-    return AppTheme::font(16, QFont::Light);
+    return theme::font(16, QFont::Light);
 }
 
-} // namespace TextStyles
+} // namespace text_styles

@@ -10,7 +10,7 @@
 
 class QApplication;
 
-namespace AppTheme {
+namespace theme {
 
 // Family names under which the icon font answers. The light style of the set is not free to ship;
 // its icons sit at the same code points as the solid ones, so both names lead to the solid font.
@@ -36,9 +36,9 @@ QString styleSheet();
 // Fonts, palette, style sheet and default font on the application.
 void apply(QApplication& application);
 
-} // namespace AppTheme
+} // namespace theme
 
-namespace TextStyles {
+namespace text_styles {
 // The family at weight 300, size 16, line height 1.0.
 QFont bodyLight();
-} // namespace TextStyles
+} // namespace text_styles

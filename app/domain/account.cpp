@@ -1,8 +1,8 @@
-#include "core/account.h"
+#include "domain/account.h"
 
 #include "core/colors.h"
-#include "core/helpers.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -67,7 +67,7 @@ QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code)
     if (!answer)
         co_return LoginOutcome::Failed;
     if (getIn(*answer, u"success", QJsonValue()) == QJsonValue(false)) {
-        alertBanner(jsonToText(getIn(*answer, u"error")), BannerColors::redAccent);
+        alertBanner(jsonToText(getIn(*answer, u"error")), banner_colors::redAccent);
         co_return LoginOutcome::Refused;
     }
     accountBox().put(kToken, getIn(*answer, u"token", QJsonValue()));

@@ -1,4 +1,4 @@
-#include "ui/shell/app_icons.h"
+#include "ui/common/app_icons.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -13,7 +13,7 @@ struct SolidIcon
 };
 
 constexpr SolidIcon kSolidIcons[] = {
-#include "ui/shell/app_icons_table.inc"
+#include "ui/common/app_icons_table.inc"
 };
 
 constexpr bool isSorted()
@@ -29,7 +29,7 @@ bool isSeparator(QChar c) { return c.isSpace() || c == u'.' || c == u'/' || c ==
 
 } // namespace
 
-namespace AppIcons {
+namespace app_icons {
 
 QString solidName(QStringView classText)
 {
@@ -86,4 +86,4 @@ std::optional<char32_t> solid(QStringView name)
 
 std::optional<char32_t> getIconSolid(QStringView classText) { return solid(solidName(classText)); }
 
-} // namespace AppIcons
+} // namespace app_icons

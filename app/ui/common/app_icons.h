@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace AppIcons {
+namespace app_icons {
 
 // Lower camel case name of a class text: the opening style word "fas" and the "fa-" prefix are
 // dropped, blanks, ".", "/", "_", "\" and "-" separate words, and a capital starts a word unless the
@@ -23,4 +23,4 @@ std::optional<char32_t> getIconSolid(QStringView classText);
 // The icon as text, ready for a label in the icon font.
 inline QString glyph(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
 
-} // namespace AppIcons
+} // namespace app_icons

@@ -1,0 +1,71 @@
+#include "core/dates.h"
+
+#include "core/i18n.h"
+#include "core/store/hive_helper.h"
+
+#include <stdexcept>
+
+QTimeZone parisZone()
+{
+    static const QTimeZone zone(QByteArrayLiteral("Europe/Paris"));
+    return zone;
+}
+
+QDateTime parseToUTC(const QString& text, bool organisationZone)
+{
+    QDateTime parsed = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    if (!parsed.isValid())
+        throw std::invalid_argument("not a date-time: " + text.toStdString());
+    QTimeZone zone = parisZone();
+    if (organisationZone) {
+        const QString name = configBox().get(QStringLiteral("timezone")).toString();
+        const QTimeZone org(name.toUtf8());
+        if (!org.isValid())
+            throw std::invalid_argument("unknown organisation time zone: " + name.toStdString());
+        zone = org;
+    }
+    return parsed.toTimeZone(zone);
+}
+
+QDateTime parseStringWithoutZ(const QString& text)
+{
+    const QDateTime paris = parseToUTC(text);
+    return QDateTime(paris.date(), paris.time(), Qt::LocalTime);
+}
+
+bool isBeforeOrEqualTo(const QDateTime& self, const QDateTime& other) { return self <= other; }
+bool isAfterOrEqualTo(const QDateTime& self, const QDateTime& other) { return self >= other; }
+
+QDateTime startOfMonth(const QDateTime& dateTime)
+{
+    const QDate d = dateTime.date();
+    return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0), Qt::LocalTime);
+}
+
+QString formatDuration(qint64 seconds, int length)
+{
+    const bool negative = seconds < 0;
+    const qint64 s = negative ? -seconds : seconds;
+    QString text = QStringLiteral("%1:%2:%3")
+                       .arg(s / 3600)
+                       .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+                       .arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (negative)
+        text.prepend(u'-');
+    text = text.rightJustified(8, u'0');
+    return text.left(length);
+}
+
+QString convertToAgo(const QDateTime& dateTime, const QDateTime& now)
+{
+    const qint64 secs = dateTime.secsTo(now);
+    if (secs < 60)
+        return i18n(QStringLiteral("time_ago.now"));
+    if (secs < 3600)
+        return i18n(QStringLiteral("time_ago.minutes"), {{QStringLiteral("n"), QString::number(secs / 60)}});
+    if (secs < 86400)
+        return i18n(QStringLiteral("time_ago.hours"), {{QStringLiteral("n"), QString::number(secs / 3600)}});
+    return i18n(QStringLiteral("time_ago.days"), {{QStringLiteral("n"), QString::number(secs / 86400)}});
+}
