@@ -10,6 +10,7 @@ const deviceRoutes = require('./routes/devices');
 const organizationRoutes = require('./routes/organization');
 const userRoutes = require('./routes/users');
 const printingRoutes = require('./routes/printing');
+const orderRoutes = require('./routes/orders');
 const publicRoutes = require('./routes/public');
 const testRoutes = require('./routes/testing');
 
@@ -81,6 +82,7 @@ function createBackend(options) {
   api.use(organizationRoutes(state));
   api.use(userRoutes(state, options));
   api.use(printingRoutes(state));
+  api.use(orderRoutes(state));
   app.use('/api/v2', api);
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));
@@ -97,6 +99,7 @@ function createBackend(options) {
   });
 
   realtime = createRealtime(server, state);
+  state.pushSink = (event, data, room) => realtime.emit(event, data, room);
   server.on('upgrade', (req, socket, head) => {
     if (!isRealtimePath(req.url)) serveUpgradeAsHttp1(app, req, socket, head);
   });

@@ -29,6 +29,9 @@ const FILES = {
   devices: 'devices.json',
   resources: 'resources.json',
   storageLocations: 'storage-locations.json',
+  schedule: 'schedule.json',
+  customers: 'customers.json',
+  giftVouchers: 'gift-vouchers.json',
 };
 
 const LARGE = { products: 2000, productIcons: 500, rooms: 100, accounts: 200 };

@@ -2,6 +2,8 @@
 // The back-end's whole state, in memory. A reset reloads the seed and forgets
 // everything that happened since (tokens, login failures, uploads, journal, ...).
 const { loadSeed } = require('./seed');
+const { OrderBook } = require('./orders/model');
+const { seedOrders } = require('./orders/seed-orders');
 
 class State {
   constructor({ large = false, latencyMs = 0 } = {}) {
@@ -23,6 +25,17 @@ class State {
     this.journal = [];
     this.failRules = [];
     this.latencyMs = this.defaultLatencyMs;
+    this.pushes = []; // real-time pushes sent by the order model
+    // The order model, seeded relative to now; its pushes start after the seed.
+    this.orderBook = new OrderBook(this.data);
+    seedOrders(this.orderBook, { large });
+    this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
+  }
+
+  // Journals one push and hands it to the real-time service (set by the app once it runs).
+  recordPush(event, data, room = null) {
+    const delivered = this.pushSink ? this.pushSink(event, data, room) : 0;
+    this.pushes.push({ event, data, room, delivered, at: new Date().toISOString() });
   }
 
   // ---- look-ups ----
@@ -67,7 +80,8 @@ class State {
       loginFailures: Object.fromEntries(this.loginFailures),
       logs: this.logs,
       metadata: this.metadata,
-      realtime: { events: this.realtimeEvents, sockets: realtime ? realtime.connectedSockets() : [] },
+      realtime: { events: this.realtimeEvents, sockets: realtime ? realtime.connectedSockets() : [], pushes: this.pushes },
+      orders: this.orderBook.snapshot(),
       printJobs: this.printJobs,
       cashDrawerOpenings: this.cashDrawerOpenings,
       failRules: this.failRules,

@@ -1,0 +1,784 @@
+'use strict';
+// The order model of the demo server: orders, their lines, bookings, payments, tickets
+// and gift vouchers. It prices every line itself, keeps totals and statuses up to date,
+// and after each change tells the devices through one hook (`change`), which compares
+// the order before and after and sends the real-time pushes.
+const crypto = require('node:crypto');
+const P = require('./pricing');
+const { Schedule } = require('./schedule');
+const { parisDay } = require('./paris-time');
+
+const KEPT_STATUSES = ['pending', 'on-hold', 'completed'];
+
+// A refusal of the model: its text goes to the client as {"success": false, "error"};
+// `forbidden` marks a refusal for want of a right (answered 403).
+class ModelError extends Error {
+  constructor(message, forbidden = false) {
+    super(message);
+    this.forbidden = forbidden;
+  }
+}
+const fail = (message, forbidden = false) => { throw new ModelError(message, forbidden); };
+
+class OrderBook {
+  // catalog: the state's data (products, rooms, attributes, devices, coupons, ...).
+  // notify(event, data, room): sends and journals one push (room null = every device).
+  constructor(catalog, { now = () => new Date(), notify = () => {} } = {}) {
+    this.catalog = catalog;
+    this.schedule = new Schedule(catalog);
+    this.now = now;
+    this.notify = notify;
+    this.orders = [];
+    this.bookings = [];
+    this.payments = [];
+    this.tickets = [];
+    this.giftVouchers = (catalog.giftVouchers || []).map((v) => ({ ...v }));
+    this.customers = (catalog.customers || []).map((c) => ({ ...c }));
+    this.counter = 0;
+    this.reference = 1000;
+    this.transactions = new Map(); // terminal transaction id -> payment id
+  }
+
+  // ---- ids ----
+  id(prefix) {
+    this.counter += 1;
+    return `${prefix}_${this.counter.toString(36).padStart(4, '0')}${crypto.randomBytes(3).toString('hex')}`;
+  }
+
+  uuid() {
+    return crypto.randomUUID();
+  }
+
+  get ids() {
+    return { id: (p) => this.id(p), uuid: () => this.uuid() };
+  }
+
+  // ---- look-ups ----
+  order(id) {
+    return this.orders.find((o) => o._id === String(id)) || null;
+  }
+
+  mustOrder(id) {
+    return this.order(id) || fail('Commande introuvable');
+  }
+
+  paymentsOf(order) {
+    return this.payments.filter((p) => p.order === order._id);
+  }
+
+  bookingsOf(order) {
+    return this.bookings.filter((b) => b.order === order._id && b.status !== 'cancelled');
+  }
+
+  linkedOrders(order) {
+    const mainId = order.origin === 'sub' ? order.origin_order : order._id;
+    return this.orders.filter((o) => o._id !== order._id && (o._id === mainId || o.origin_order === mainId));
+  }
+
+  deviceWith(flag) {
+    return this.catalog.devices.find((d) => d[flag] === true) || null;
+  }
+
+  // ---- the one change hook ----
+  // Runs `fn` on an order, recomputes it, then compares before and after and sends the
+  // pushes that the difference calls for. `extra` may ask for the print-lines push.
+  change(orderId, fn, { serial = null } = {}) {
+    const order = this.mustOrder(orderId);
+    if (order.status === 'cancelled') fail('Cette commande est annulée');
+    const before = this.fingerprint(order);
+    const context = { printGroupUuids: null, bookingIds: new Set() };
+    const result = fn(order, context);
+    this.recompute(order);
+    order.updated_on = this.now().toISOString();
+    this.announce(order, before, this.fingerprint(order), context, serial);
+    return result;
+  }
+
+  fingerprint(order) {
+    return {
+      status: order.status,
+      lines: new Map(order.lines.map((l) => [l._id, JSON.stringify(l)])),
+      groups: new Set(order.lines.map((l) => l.group_uuid).filter(Boolean)),
+      bookings: new Map(this.bookings.filter((b) => b.order === order._id).map((b) => [b._id, JSON.stringify(b)])),
+    };
+  }
+
+  announce(order, before, after, context, serial) {
+    const orderId = order._id;
+    const newLines = order.lines.filter((l) => !before.lines.has(l._id) && !P.isDiscountLine(l));
+    const linesChanged = before.lines.size !== after.lines.size
+      || [...after.lines].some(([id, text]) => before.lines.get(id) !== text);
+    if (newLines.length > 0) {
+      const groupUuids = [...new Set(newLines.map((l) => l.group_uuid).filter(Boolean))];
+      const prep = this.deviceWith('pos_preparation_device');
+      this.notify('order:add-lines', { orderId, serial_number: prep ? prep.reference : serial, groupUuids }, null);
+      if (before.lines.size === 0) {
+        const central = this.deviceWith('pos_central_printer');
+        if (central) this.notify(`${central.reference}:order:first-add-lines`, { orderId }, central.reference);
+      }
+    }
+    if (linesChanged) this.notify('order:lines:updated', { orderId }, null);
+    // Every change may move the totals or the status: always say so.
+    this.notify('order:status:updated', { orderId, status: order.status }, null);
+    const bookingIds = new Set(context.bookingIds);
+    for (const [id, text] of after.bookings) if (before.bookings.get(id) !== text) bookingIds.add(id);
+    for (const id of before.bookings.keys()) if (!after.bookings.has(id)) bookingIds.add(id);
+    for (const bookingId of bookingIds) this.notify('booking:updated', { bookingId, orderId }, null);
+    if (context.printGroupUuids) {
+      const prep = this.deviceWith('pos_preparation_device');
+      if (prep) this.notify(`${prep.reference}:print-lines`, { orderId, groupUuids: context.printGroupUuids }, prep.reference);
+    }
+  }
+
+  // Totals, taxes, payments, status, issued tickets and vouchers of an order.
+  recompute(order) {
+    const { amount_charged, taxes } = P.computeOrderAmounts(order.lines);
+    order.amount_charged = amount_charged;
+    order.amount_charged_formatted = P.formatMoney(amount_charged);
+    order.taxes = taxes;
+    const paid = P.paidAmount(this.paymentsOf(order));
+    const left = amount_charged - paid;
+    order.alreadyPaid = paid;
+    order.leftToPay = left;
+    order.missingPayment = Math.max(0, left);
+    order.missingPaymentFormatted = P.formatMoney(Math.max(0, left));
+    order.room_players = this.bookingsOf(order).reduce((s, b) => s + b.room_players, 0);
+    order.has_comment = Boolean(order.observations || order.public_observations || order.pos_observations);
+    const goods = order.lines.filter((l) => !P.isDiscountLine(l));
+    if (!['cancelled', 'refunded', 'failed'].includes(order.status)) {
+      const settled = goods.length > 0 && left <= 0 && (paid > 0 || amount_charged === 0);
+      if (settled) order.status = 'completed';
+      else if (order.status === 'completed') order.status = 'pending';
+    }
+    for (const line of goods) this.syncIssued(order, line);
+    for (const line of order.lines) line.is_paid = order.status === 'completed';
+  }
+
+  // Keeps one ticket per unit of a ticket line and one gift voucher per unit of a
+  // gift-voucher line, each recorded with its event.
+  syncIssued(order, line) {
+    const kind = line.product_type === 'ticket' ? 'ticket' : line.product_type === 'gift-voucher' ? 'giftVoucher' : null;
+    if (!kind) return;
+    const list = kind === 'ticket' ? this.tickets : this.giftVouchers;
+    const held = list.filter((t) => t.order === order._id && t.line === line._id && t.status !== 'cancelled');
+    const at = this.now().toISOString();
+    for (let i = held.length; i < line.quantity; i++) {
+      const record = kind === 'ticket'
+        ? {
+          _id: this.id('tkt'), reference: `T${crypto.randomBytes(4).toString('hex').toUpperCase()}`, order: order._id, line: line._id,
+          product: line.product._id, customer_category: line.customer_category || null, booking: line.booking ? line.booking._id : null,
+          status: 'valid', created_on: at,
+        }
+        : {
+          _id: this.id('gv'), reference: `GV-${crypto.randomBytes(4).toString('hex').toUpperCase()}`, name: line.product.name, order: order._id,
+          line: line._id, amount_off: line.unit_amount_charged, balance: line.unit_amount_charged, valid: true, expires_on: null,
+          customer: order.customer ? order.customer._id : null, status: 'valid', created_on: at,
+        };
+      list.push(record);
+      order.events.push({
+        line: line._id, type: kind === 'ticket' ? 'ticket' : 'gift-voucher', event: `${kind}_add`, event_result_id: record._id,
+        ...(kind === 'giftVoucher' ? { event_result_data: { _id: record._id, reference: record.reference, amount_off: record.amount_off } } : {}),
+        date: at,
+      });
+    }
+    for (const record of held.slice(line.quantity)) this.cancelIssued(order, kind, record);
+  }
+
+  cancelIssued(order, kind, record) {
+    record.status = 'cancelled';
+    if (kind === 'giftVoucher') record.valid = false;
+    order.events.push({
+      line: record.line, type: kind === 'ticket' ? 'ticket' : 'gift-voucher', event: `${kind}_remove`, event_result_id: record._id,
+      ...(kind === 'giftVoucher' ? { event_result_data: { _id: record._id, reference: record.reference, amount_off: record.amount_off } } : {}),
+      date: this.now().toISOString(),
+    });
+  }
+
+  // ---- orders ----
+  createOrder({ serial = null, account = null, status = 'pending', source = 'manual', customer = null, origin = 'main', originOrder = null } = {}) {
+    const at = this.now().toISOString();
+    this.reference += 1;
+    const order = {
+      _id: this.id('ord'),
+      uuid: this.uuid(),
+      reference: `C${this.reference}`,
+      status,
+      locked: false,
+      source,
+      created_on: at,
+      updated_on: at,
+      play_date: at,
+      customer,
+      loyalty_card: null,
+      resources_used: [],
+      seats: null,
+      observations: '',
+      public_observations: '',
+      pos_observations: '',
+      has_comment: false,
+      origin,
+      origin_order: originOrder,
+      pos_serial_number: serial,
+      created_by: account,
+      events: [],
+      lines: [],
+    };
+    this.orders.push(order);
+    this.recompute(order);
+    this.notify('order:status:updated', { orderId: order._id, status: order.status }, null);
+    return order;
+  }
+
+  createSubOrder(mainId, { serial, account, status = 'on-hold' }) {
+    const main = this.mustOrder(mainId);
+    if (main.origin === 'sub') fail("Une sous-commande ne peut pas avoir de sous-commande");
+    const sub = this.createOrder({ serial, account, status, customer: main.customer, origin: 'sub', originOrder: main._id });
+    this.change(main._id, () => {});
+    return sub;
+  }
+
+  assertEditable(order) {
+    if (order.locked) fail('Cette commande est verrouillée');
+    if (['refunded', 'failed', 'locked'].includes(order.status)) fail('Cette commande ne peut plus être modifiée');
+  }
+
+  // Lines posted by the app (product lines, offer tickets, package items). All or nothing.
+  addLines(orderId, inputs, { serial = null } = {}) {
+    if (!Array.isArray(inputs) || inputs.length === 0) fail('Aucune ligne à ajouter');
+    return this.change(orderId, (order) => {
+      this.assertEditable(order);
+      const priced = [];
+      for (const input of inputs) {
+        if (!input || typeof input !== 'object') fail('Ligne invalide');
+        if (input.order && String(input.order) !== order._id) fail("Une ligne appartient à une autre commande");
+        let packagePrice = null;
+        if (input.package) {
+          const pkg = this.catalog.products.find((p) => p._id === input.package && p.type === 'package');
+          if (!pkg) fail('Formule inconnue');
+          packagePrice = (pkg.prices || []).find((p) => p.product === input.product) || null;
+        }
+        let roomPrice = null;
+        if (input.room && input.customer_category) {
+          const room = this.schedule.room(input.room);
+          if (room) roomPrice = this.schedule.priceOf(room, input.customer_category);
+        }
+        const input2 = input.item_mode === 'ticket' && input.players !== undefined ? { ...input, quantity: input.players } : input;
+        const result = P.priceProductLine(this.catalog, input2, { ids: this.ids, roomPrice, packagePrice });
+        if (result.error) fail(result.error);
+        priced.push(...result.lines);
+      }
+      order.lines.push(...priced);
+      if (order.status === 'completed') order.status = 'pending';
+      return priced;
+    }, { serial });
+  }
+
+  // A slot of a room becomes a booking with one line per customer category.
+  saveBooking(body, { serial = null, bookingId = null } = {}) {
+    const existing = bookingId ? this.bookings.find((b) => b._id === bookingId && b.status !== 'cancelled') : null;
+    if (bookingId && !existing) fail('Réservation introuvable');
+    const orderId = existing ? existing.order : body.order;
+    if (!orderId) fail('Commande manquante pour cette réservation');
+    const slotId = body.slot || (existing && existing.slot);
+    const slot = this.schedule.slotById(slotId);
+    if (!slot) fail('Créneau introuvable');
+    const room = this.schedule.room(slot.room);
+    if (body.room && body.room !== room._id) fail("Ce créneau n'appartient pas à cette salle");
+    let players = body.players !== undefined || body.players_category !== undefined ? P.playersOf(body) : existing.players_category_counts;
+    if (players === null) fail('Nombre de joueurs invalide');
+    const total = players.reduce((s, p) => s + p.players, 0);
+    if (total < (room.minimum_players || 1) || total > (room.maximum_players || Infinity)) {
+      fail(`Cette salle accepte de ${room.minimum_players} à ${room.maximum_players} joueurs`);
+    }
+    for (const p of players) {
+      const allowed = (room.customer_categories_allowed || []).find((c) => c.customer_category === p.customer_category);
+      if (!allowed) fail("Cette catégorie de client n'est pas proposée pour cette salle");
+      if (allowed.maximum_players && p.players > allowed.maximum_players) fail('Trop de joueurs pour cette catégorie');
+    }
+    const taken = this.bookings.find((b) => b.slot === slot._id && b.status !== 'cancelled' && (!existing || b._id !== existing._id));
+    if (taken) fail('Ce créneau est déjà réservé');
+    if (this.catalog.closedSlots && this.catalog.closedSlots.includes(slot._id)) fail('Ce créneau est fermé');
+    let pkg = null;
+    const packageId = body.package || (existing && existing.package);
+    if (packageId) {
+      const product = this.catalog.products.find((p) => p._id === packageId && p.type === 'package');
+      if (!product) fail('Formule inconnue');
+      pkg = { product, packageUuid: body.package_uuid || (existing && existing.package_uuid) || null, item: body.package_item || null };
+    }
+    const roomAttributes = body.room_attributes !== undefined ? P.normaliseRoomAttributes(body.room_attributes) : existing ? existing.room_attributes : [];
+
+    return this.change(orderId, (order, context) => {
+      this.assertEditable(order);
+      const booking = existing || { _id: this.id('bkg'), created_on: this.now().toISOString(), observations: '', teams: 1, status: 'validated' };
+      Object.assign(booking, {
+        order: order._id,
+        room: room._id,
+        premise: room.premise,
+        slot: slot._id,
+        start: slot.start,
+        end: slot.end,
+        room_players: total,
+        players_category: players.flatMap((p) => Array(p.players).fill(p.customer_category)),
+        players_category_counts: players,
+        customer_categories: players.map((p) => ({ customer_category: p.customer_category, players: p.players })),
+        room_attributes: roomAttributes,
+        package: pkg ? pkg.product._id : null,
+        package_uuid: pkg ? pkg.packageUuid : null,
+      });
+      const groupUuid = (existing && existing.group_uuid) || body.group_uuid || this.uuid();
+      booking.group_uuid = groupUuid;
+      const priced = P.priceBookingLines(this.catalog, this.schedule, { room, slot, booking, players, roomAttributes, groupUuid, pkg, ids: this.ids });
+      if (priced.error) fail(priced.error);
+      if (existing) {
+        // Keep the ids of the lines of categories still there, so tickets follow them.
+        const old = order.lines.filter((l) => l.booking && l.booking._id === booking._id);
+        for (const line of priced.lines) {
+          const same = old.find((l) => l.customer_category === line.customer_category);
+          if (same) { line._id = same._id; line.uuid = same.uuid; line.pos_is_printed = same.pos_is_printed; line.pos_waiting_preparation = same.pos_waiting_preparation; }
+        }
+        const at = order.lines.indexOf(old[0]);
+        order.lines = order.lines.filter((l) => !old.includes(l));
+        order.lines.splice(at < 0 ? order.lines.length : at, 0, ...priced.lines);
+        this.cancelTicketsOfRemoved(order);
+      } else {
+        this.bookings.push(booking);
+        order.lines.push(...priced.lines);
+      }
+      if (order.play_date === order.created_on || !order.play_date || slot.start < order.play_date) order.play_date = slot.start;
+      if (order.status === 'completed') order.status = 'pending';
+      context.bookingIds.add(booking._id);
+      return booking;
+    }, { serial });
+  }
+
+  cancelTicketsOfRemoved(order) {
+    const ids = new Set(order.lines.map((l) => l._id));
+    for (const [kind, list] of [['ticket', this.tickets], ['giftVoucher', this.giftVouchers]]) {
+      for (const t of list) if (t.order === order._id && t.line && !ids.has(t.line) && t.status !== 'cancelled') this.cancelIssued(order, kind, t);
+    }
+  }
+
+  // "update" (new quantity, price, attributes, pick-up flag), "add" (added quantity) or "remove".
+  updateLine(orderId, body, { can = () => true, serial = null } = {}) {
+    return this.change(orderId, (order, context) => {
+      this.assertEditable(order);
+      const line = order.lines.find((l) => l._id === body.line_id);
+      if (!line) fail('Ligne introuvable');
+      const mode = body.update_line_mode || 'update';
+      const master = line.origin === 'sub' ? order.lines.find((l) => l.uuid === line.origin_uuid) || line : line;
+      if (mode === 'remove') {
+        if (P.isDiscountLine(line) && !can('removeDiscount')) fail("Vous n'avez pas les droits pour cette action", true);
+        let removed;
+        if (line.booking) {
+          removed = order.lines.filter((l) => l.booking && l.booking._id === line.booking._id);
+          const booking = this.bookings.find((b) => b._id === line.booking._id);
+          if (booking) { booking.status = 'cancelled'; context.bookingIds.add(booking._id); }
+        } else {
+          removed = order.lines.filter((l) => l === master || (l.origin_uuid && l.origin_uuid === master.uuid));
+        }
+        const gone = new Set(removed.map((l) => l._id));
+        if (!line.booking && P.isDiscountLine(line)) gone.add(line._id);
+        order.lines = order.lines.filter((l) => !gone.has(l._id));
+        // Discounts of what went away go with it.
+        const goods = order.lines.filter((l) => !P.isDiscountLine(l));
+        order.lines = order.lines.filter((l) => {
+          if (l.discount_line) return goods.some((g) => g._id === l.discount_line);
+          if (l.discount_group_uuid) return goods.some((g) => g.group_uuid === l.discount_group_uuid);
+          return true;
+        });
+        for (const l of removed) gone.add(l._id);
+        this.releaseVouchersOfRemoved(order);
+        this.cancelTicketsOfRemoved(order);
+        return { removed: [...gone] };
+      }
+      if (mode !== 'update' && mode !== 'add') fail(`Mode de modification inconnu: ${mode}`);
+      if (P.isDiscountLine(master)) fail("Une remise ne se modifie pas, elle se supprime");
+      let quantity = master.quantity;
+      if (body.quantity !== undefined) {
+        const q = Number(body.quantity);
+        if (!Number.isInteger(q) || (mode === 'add' ? q === 0 : q <= 0)) fail('Quantité invalide');
+        quantity = mode === 'add' ? master.quantity + q : q;
+        if (quantity <= 0) fail('Quantité invalide');
+      }
+      if (master.booking) {
+        if (quantity !== master.quantity) fail('Les joueurs d\'une réservation se changent par la réservation');
+        return { line: master };
+      }
+      const input = {
+        product: master.product._id,
+        quantity,
+        price: body.price !== undefined ? body.price : master.price && master.price._id,
+        product_attributes: body.product_attributes !== undefined ? body.product_attributes : master.product_attributes,
+        pos_picked_up_later: body.pos_picked_up_later !== undefined ? body.pos_picked_up_later === true : master.pos_picked_up_later,
+        group_uuid: master.group_uuid,
+        customer_category: master.customer_category,
+        package: master.package,
+        package_uuid: master.package_uuid,
+        package_item: master.package_item,
+        room: master.room,
+        slot: master.slot,
+        item_mode: master.item_mode,
+        amount_charged: body.amount_charged !== undefined ? body.amount_charged : master.unit_amount_charged,
+      };
+      if (!master.price || !master.price._id) delete input.price;
+      let packagePrice = null;
+      if (master.package) {
+        const pkg = this.catalog.products.find((p) => p._id === master.package);
+        packagePrice = pkg ? (pkg.prices || []).find((p) => p.product === master.product._id) || null : null;
+      }
+      const roomPrice = master.room && master.customer_category && this.schedule.room(master.room)
+        ? this.schedule.priceOf(this.schedule.room(master.room), master.customer_category) : null;
+      const result = P.priceProductLine(this.catalog, input, { ids: this.ids, roomPrice, packagePrice });
+      if (result.error) fail(result.error);
+      const [newMaster, ...subs] = result.lines;
+      Object.assign(newMaster, { _id: master._id, uuid: master.uuid, pos_is_printed: master.pos_is_printed, pos_waiting_preparation: master.pos_waiting_preparation });
+      for (const s of subs) s.origin_uuid = master.uuid;
+      const oldSubs = order.lines.filter((l) => l.origin_uuid === master.uuid);
+      const at = order.lines.indexOf(master);
+      order.lines = order.lines.filter((l) => l !== master && !oldSubs.includes(l));
+      order.lines.splice(at, 0, newMaster, ...subs);
+      if (quantity > master.quantity && order.status === 'completed') order.status = 'pending';
+      return { line: newMaster };
+    }, { serial });
+  }
+
+  releaseVouchersOfRemoved(order) {
+    for (const v of this.giftVouchers) {
+      for (const use of v.uses || []) {
+        if (use.order === order._id && !order.lines.some((l) => l._id === use.line)) {
+          v.balance += use.amount;
+          use.released = true;
+        }
+      }
+      if (v.uses) v.uses = v.uses.filter((u) => !u.released);
+    }
+  }
+
+  // A discount ({name, mode, percent_off | amount_off}) on a line, a group or the whole order.
+  addDiscount(orderId, body) {
+    const percent = Number(body.percent_off);
+    const amount = Number(body.amount_off);
+    const hasPercent = body.percent_off !== undefined && body.percent_off !== null && body.percent_off !== '';
+    if (hasPercent ? !(percent > 0 && percent <= 100) : !(amount > 0)) fail('Montant de la remise manquant ou invalide');
+    return this.change(orderId, (order) => {
+      this.assertEditable(order);
+      if (body.discount_line && !order.lines.some((l) => l._id === body.discount_line && !P.isDiscountLine(l))) fail('Ligne introuvable');
+      if (body.discount_group_uuid && !order.lines.some((l) => l.group_uuid === body.discount_group_uuid && !P.isDiscountLine(l))) fail('Groupe de lignes introuvable');
+      const discount = {
+        name: typeof body.name === 'string' && body.name ? body.name : 'Remise',
+        mode: body.mode || 'charged',
+        percent_off: hasPercent ? percent : null,
+        amount_off: hasPercent ? null : Math.round(amount),
+      };
+      const line = {
+        _id: this.id('line'),
+        uuid: this.uuid(),
+        origin: 'main',
+        product_type: 'discount',
+        quantity: 1,
+        discount,
+        text: discount.name,
+        amount_charged: 0,
+        unit_amount_charged: 0,
+        take_into_total_amount: true,
+        ...(body.discount_line ? { discount_line: body.discount_line } : {}),
+        ...(body.discount_group_uuid ? { discount_group_uuid: body.discount_group_uuid } : {}),
+      };
+      order.lines.push(line);
+      return line;
+    });
+  }
+
+  // A coupon of the catalogue or a gift voucher, by its reference.
+  addVoucher(orderId, reference) {
+    const ref = String(reference || '').trim();
+    if (!ref) fail('Référence du bon manquante');
+    return this.change(orderId, (order) => {
+      this.assertEditable(order);
+      const coupon = this.catalog.coupons.find((c) => String(c.reference).toUpperCase() === ref.toUpperCase());
+      const voucher = this.giftVouchers.find((v) => String(v.reference).toUpperCase() === ref.toUpperCase());
+      if (coupon) {
+        if (coupon.valid === false || (coupon.max_redemptions && coupon.times_redeemed >= coupon.max_redemptions)) fail("Ce bon n'est plus valable");
+        if (order.lines.some((l) => l.coupon && l.coupon._id === coupon._id)) fail('Ce bon est déjà appliqué à cette commande');
+        coupon.times_redeemed = (coupon.times_redeemed || 0) + 1;
+        const line = {
+          _id: this.id('line'), uuid: this.uuid(), origin: 'main', product_type: 'coupon', quantity: 1, text: coupon.name,
+          coupon: { _id: coupon._id, reference: coupon.reference, name: coupon.name, percent_off: coupon.percent_off, amount_off: coupon.amount_off },
+          amount_charged: 0, unit_amount_charged: 0, take_into_total_amount: true,
+        };
+        order.lines.push(line);
+        return { line };
+      }
+      if (!voucher) fail('Bon inconnu');
+      const issuedBy = voucher.order ? this.order(voucher.order) : null;
+      if (voucher.valid === false || voucher.status === 'cancelled' || (issuedBy && issuedBy.status !== 'completed')) fail("Ce bon cadeau n'est pas valable");
+      if (!(voucher.balance > 0)) fail('Ce bon cadeau est épuisé');
+      if (voucher.order === order._id) fail('Un bon cadeau ne paie pas la commande qui le vend');
+      const due = order.leftToPay;
+      if (!(due > 0)) fail('Il ne reste rien à payer sur cette commande');
+      const amount = Math.min(voucher.balance, due);
+      const line = {
+        _id: this.id('line'), uuid: this.uuid(), origin: 'main', product_type: 'gift-voucher-use', quantity: 1, text: voucher.name,
+        gift_voucher: { _id: voucher._id, reference: voucher.reference, name: voucher.name, amount_off: amount, amount_reserved: amount },
+        amount_charged: 0, unit_amount_charged: 0, take_into_total_amount: true,
+      };
+      voucher.balance -= amount;
+      voucher.uses = [...(voucher.uses || []), { order: order._id, line: line._id, amount }];
+      order.lines.push(line);
+      return { line };
+    });
+  }
+
+  // ---- payments ----
+  addPayment(orderId, body, { serial = null, account = null } = {}) {
+    const amount = P.parsePaymentAmount(body.amount);
+    if (amount === null) fail('Montant du paiement invalide');
+    const mode = this.catalog.paymentModes.find((m) => m.reference === body.mode && m.enabled !== false);
+    if (!mode) fail('Mode de paiement inconnu');
+    const status = body.status || 'captured';
+    if (!['captured', 'pending', 'failed', 'charged'].includes(status)) fail(`Statut de paiement inconnu: ${status}`);
+    const balance = body.balance === 'debit' ? 'debit' : 'credit';
+    const transaction = transactionOf(body.metadata);
+    if (transaction && this.transactions.has(transaction)) {
+      // The terminal told us twice about one transaction: it is recorded once.
+      return { payment: this.payments.find((p) => p._id === this.transactions.get(transaction)), duplicate: true };
+    }
+    return this.change(orderId, (order) => {
+      if (order.locked) fail('Cette commande est verrouillée');
+      const at = this.now().toISOString();
+      const payment = {
+        ...pick(body, ['on_site', 'is_cashback', 'provider', 'is_cardprint', 'mode_reference', 'origin_paid_lines', 'origin_payment', 'expires_time', 'metadata', 'charged_on']),
+        _id: this.id('pay'),
+        order: order._id,
+        mode: mode.reference,
+        mode_name: mode.name,
+        amount,
+        amount_formatted: P.formatMoney(amount),
+        status,
+        balance,
+        locked: false,
+        is_sharepay: body.is_sharepay === true,
+        date: typeof body.date === 'string' && body.date ? body.date : at,
+        created_on: at,
+        pos_serial_number: body.pos_serial_number || serial,
+        created_by: account,
+        transaction_id: transaction || null,
+      };
+      this.payments.push(payment);
+      if (transaction && status === 'captured') this.transactions.set(transaction, payment._id);
+      return { payment };
+    }, { serial });
+  }
+
+  updatePayment(orderId, paymentId, body, { serial = null } = {}) {
+    const order = this.order(orderId);
+    const payment = order ? this.payments.find((p) => p._id === paymentId && p.order === order._id) : null;
+    if (!payment) fail('404');
+    const transaction = transactionOf(body.metadata);
+    if (transaction && this.transactions.has(transaction) && this.transactions.get(transaction) !== payment._id) {
+      fail('Cette transaction est déjà enregistrée sur un autre paiement');
+    }
+    if (transaction && payment.transaction_id === transaction && payment.status === body.status) {
+      return { payment, duplicate: true }; // the same result again: nothing changes
+    }
+    if (body.status !== undefined && !['captured', 'pending', 'failed', 'charged', 'processing', 'refunded'].includes(body.status)) {
+      fail(`Statut de paiement inconnu: ${body.status}`);
+    }
+    let amount = null;
+    if (body.amount !== undefined) {
+      amount = P.parsePaymentAmount(body.amount);
+      if (amount === null) fail('Montant du paiement invalide');
+    }
+    return this.change(order._id, () => {
+      Object.assign(payment, pick(body, ['status', 'metadata', 'provider', 'mode_reference', 'is_cardprint', 'charged_on', 'origin_paid_lines']));
+      if (amount !== null) { payment.amount = amount; payment.amount_formatted = P.formatMoney(amount); }
+      if (transaction) { payment.transaction_id = transaction; if (payment.status === 'captured') this.transactions.set(transaction, payment._id); }
+      payment.updated_on = this.now().toISOString();
+      return { payment };
+    }, { serial });
+  }
+
+  removePayment(orderId, paymentId) {
+    const order = this.mustOrder(orderId);
+    const payment = this.payments.find((p) => p._id === paymentId && p.order === order._id);
+    if (!payment) fail('Paiement introuvable');
+    if (payment.locked) fail('Ce paiement est verrouillé');
+    return this.change(order._id, () => {
+      this.payments.splice(this.payments.indexOf(payment), 1);
+      if (payment.transaction_id) this.transactions.delete(payment.transaction_id);
+      return { payment };
+    });
+  }
+
+  // ---- preparation ----
+  // Marks the printable lines not yet printed as printed and waiting for preparation,
+  // and asks the preparation device to print their groups.
+  printToDevice(orderId, { serial = null } = {}) {
+    return this.change(orderId, (order, context) => {
+      const lines = order.lines.filter((l) => l.product && l.product.pos_is_printable === true && l.pos_is_printed !== true);
+      for (const l of lines) { l.pos_is_printed = true; l.pos_waiting_preparation = true; }
+      const groupUuids = [...new Set(lines.map((l) => l.group_uuid).filter(Boolean))];
+      context.printGroupUuids = groupUuids;
+      return { lines: lines.map((l) => l._id), groupUuids };
+    }, { serial });
+  }
+
+  validatePreparation(orderId) {
+    return this.change(orderId, (order) => {
+      for (const l of order.lines) if (l.pos_waiting_preparation) l.pos_waiting_preparation = false;
+    });
+  }
+
+  removeOrder(orderId) {
+    const order = this.mustOrder(orderId);
+    if (P.paidAmount(this.paymentsOf(order)) !== 0) fail('Impossible de supprimer une commande qui a des paiements');
+    return this.change(order._id, (o, context) => {
+      o.status = 'cancelled';
+      for (const b of this.bookingsOf(o)) { b.status = 'cancelled'; context.bookingIds.add(b._id); }
+      return { order: o };
+    });
+  }
+
+  // ---- answers ----
+  // The fetch answer: the order with its raw lines and every total the app reads.
+  fetchAnswer(order) {
+    const links = this.linkedOrders(order);
+    const linkTotal = links.reduce((s, o) => s + o.amount_charged, 0);
+    const linkPaid = links.reduce((s, o) => s + o.alreadyPaid, 0);
+    const tickets = this.tickets.filter((t) => t.order === order._id);
+    const coupons = order.lines.filter((l) => l.coupon).map((l) => this.catalog.coupons.find((c) => c._id === l.coupon._id)).filter(Boolean);
+    return {
+      success: true,
+      order: this.orderView(order),
+      payments: this.paymentsOf(order),
+      leftToPay: order.leftToPay,
+      leftToPayFormatted: P.formatMoney(order.leftToPay),
+      alreadyPaid: order.alreadyPaid,
+      alreadyPaidFormatted: P.formatMoney(order.alreadyPaid),
+      totalLinkAmountCharged: linkTotal,
+      totalLinkAmountChargedFormatted: P.formatMoney(linkTotal),
+      alreadyLinkPaid: linkPaid,
+      alreadyLinkPaidFormatted: P.formatMoney(linkPaid),
+      leftLinkToPay: linkTotal - linkPaid,
+      leftLinkToPayFormatted: P.formatMoney(linkTotal - linkPaid),
+      linkOrders: links.map((o) => this.orderSummary(o)),
+      invoices: [],
+      coupons,
+      tickets,
+      giftVouchers: this.giftVouchers.filter((v) => v.order === order._id),
+    };
+  }
+
+  orderView(order) {
+    return {
+      ...order,
+      lines: order.lines.map((l) => ({ ...l })),
+      discount_lines: order.lines.filter((l) => l.discount_line || l.discount_group_uuid).map((d) => ({
+        _id: d._id,
+        lines: order.lines.filter((l) => !P.isDiscountLine(l) && (l._id === d.discount_line || l.group_uuid === d.discount_group_uuid))
+          .map((l) => ({ line: l._id, unit_amount_charged: l.unit_amount_charged })),
+      })),
+      bookings: this.bookingsOf(order).map((b) => b._id),
+    };
+  }
+
+  // An order in lists: everything but its lines' details.
+  orderSummary(order) {
+    const { lines, events, ...rest } = order; // eslint-disable-line no-unused-vars
+    return { ...rest, lines_count: lines.length };
+  }
+
+  bookingView(booking) {
+    const order = this.order(booking.order);
+    const { players_category_counts, ...rest } = booking; // eslint-disable-line no-unused-vars
+    return {
+      ...rest,
+      observations: booking.observations || '',
+      customer: order ? order.customer : null,
+      order: order ? {
+        _id: order._id,
+        reference: order.reference,
+        status: order.status,
+        missingPayment: order.missingPayment,
+        amount_charged: order.amount_charged,
+        customer: order.customer,
+        observations: order.observations,
+        public_observations: order.public_observations,
+        pos_observations: order.pos_observations,
+        has_comment: order.has_comment,
+        lines: order.lines.filter((l) => l.product && !l.booking).map((l) => ({ _id: l._id, product: l.product._id, quantity: l.quantity })),
+      } : null,
+    };
+  }
+
+  // Orders of a Paris day (created or played that day), newest first.
+  ordersOfDay(day, { serial = null, limit = 100 } = {}) {
+    return this.orders
+      .filter((o) => parisDay(new Date(o.created_on)) === day || parisDay(new Date(o.play_date)) === day)
+      .filter((o) => !serial || o.pos_serial_number === serial)
+      .sort((a, b) => (a.created_on < b.created_on ? 1 : a.created_on > b.created_on ? -1 : 0))
+      .slice(0, limit);
+  }
+
+  bookingsBetween(startDay, endDay, { premises = [], rooms = [] } = {}) {
+    return this.bookings
+      .filter((b) => b.status !== 'cancelled')
+      .filter((b) => { const d = parisDay(new Date(b.start)); return d >= startDay && d <= endDay; })
+      .filter((b) => premises.length === 0 || premises.includes(b.premise))
+      .filter((b) => rooms.length === 0 || rooms.includes(b.room))
+      .sort((a, b) => (a.start < b.start ? -1 : a.start > b.start ? 1 : 0));
+  }
+
+  // Statistics of the current period (the Paris day of now); amounts in currency units.
+  dashboard() {
+    const day = parisDay(this.now());
+    const rooms = this.catalog.rooms;
+    const slots = rooms.flatMap((r) => this.schedule.slotsOf(r, day));
+    const bookings = this.bookingsBetween(day, day).filter((b) => KEPT_STATUSES.includes((this.order(b.order) || {}).status));
+    const orders = this.orders.filter((o) => parisDay(new Date(o.created_on)) === day && KEPT_STATUSES.includes(o.status));
+    const payments = this.payments.filter((p) => p.status === 'captured' && parisDay(new Date(p.created_on)) === day);
+    const maxPlayers = slots.reduce((s, slot) => s + (slot.max_players || 0), 0);
+    const players = bookings.reduce((s, b) => s + b.room_players, 0);
+    const bookedSlots = new Set(bookings.map((b) => b.slot)).size;
+    const round2 = (x) => Math.round(x * 100) / 100;
+    return {
+      success: true,
+      period: { start: day, end: day },
+      nbPeriodBookings: bookings.length,
+      nbPeriodPlayers: players,
+      nbPeriodMaxPlayersSlots: maxPlayers,
+      nbPeriodSlots: slots.length,
+      nbPeriodBookedSlots: bookedSlots,
+      periodFillRate: slots.length ? round2((bookedSlots / slots.length) * 100) : 0,
+      periodPlayerFillRate: maxPlayers ? round2((players / maxPlayers) * 100) : 0,
+      amountPeriodPayments: payments.reduce((s, p) => s + (p.balance === 'debit' ? -p.amount : p.amount), 0) / 100,
+      amountPeriodOrders: orders.reduce((s, o) => s + o.amount_charged, 0) / 100,
+    };
+  }
+
+  snapshot() {
+    return {
+      orders: this.orders,
+      bookings: this.bookings,
+      payments: this.payments,
+      tickets: this.tickets,
+      giftVouchers: this.giftVouchers,
+      customers: this.customers,
+    };
+  }
+}
+
+function pick(source, keys) {
+  const out = {};
+  for (const k of keys) if (source[k] !== undefined) out[k] = source[k];
+  return out;
+}
+
+// The terminal's transaction reference in a payment's metadata, when there is one.
+function transactionOf(metadata) {
+  if (!metadata || typeof metadata !== 'object') return null;
+  const value = metadata.transaction_id ?? metadata.transactionId ?? metadata.merchantTransId ?? metadata.ticket_number;
+  return value === undefined || value === null || value === '' ? null : String(value);
+}
+
+module.exports = { OrderBook, ModelError, KEPT_STATUSES };

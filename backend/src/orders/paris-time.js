@@ -1,0 +1,57 @@
+'use strict';
+// The venue lives on Paris time: its day, its opening hours and its slots are
+// wall-clock times of "Europe/Paris", whatever zone this process runs in.
+// Instants leave the server as ISO texts in UTC ("...Z").
+const ZONE = 'Europe/Paris';
+
+const partsFormat = new Intl.DateTimeFormat('en-GB', {
+  timeZone: ZONE,
+  hourCycle: 'h23',
+  year: 'numeric',
+  month: '2-digit',
+  day: '2-digit',
+  hour: '2-digit',
+  minute: '2-digit',
+  second: '2-digit',
+});
+
+// Wall-clock fields of an instant in Paris.
+function parisParts(date) {
+  const out = {};
+  for (const p of partsFormat.formatToParts(date)) if (p.type !== 'literal') out[p.type] = Number(p.value);
+  return out; // {year, month, day, hour, minute, second}
+}
+
+// "YYYY-MM-DD" of the Paris day an instant falls in.
+function parisDay(date) {
+  const p = parisParts(date);
+  return `${p.year}-${String(p.month).padStart(2, '0')}-${String(p.day).padStart(2, '0')}`;
+}
+
+// The instant at which Paris clocks show the day ("YYYY-MM-DD") and the minutes since midnight.
+function parisInstant(day, minutes) {
+  const [y, m, d] = day.split('-').map(Number);
+  const wanted = Date.UTC(y, m - 1, d, 0, minutes);
+  // Paris is UTC+1 or UTC+2: correct a first guess by the offset found there (twice, for the switch days).
+  let guess = wanted - 3600e3;
+  for (let i = 0; i < 2; i++) {
+    const p = parisParts(new Date(guess));
+    const shown = Date.UTC(p.year, p.month - 1, p.day, p.hour, p.minute, p.second);
+    guess += wanted - shown;
+  }
+  return new Date(guess);
+}
+
+// Minutes since Paris midnight of an instant.
+function parisMinutes(date) {
+  const p = parisParts(date);
+  return p.hour * 60 + p.minute;
+}
+
+// The Paris day after or before the given one.
+function shiftDay(day, by) {
+  const [y, m, d] = day.split('-').map(Number);
+  return new Date(Date.UTC(y, m - 1, d + by)).toISOString().slice(0, 10);
+}
+
+module.exports = { ZONE, parisParts, parisDay, parisInstant, parisMinutes, shiftDay };

@@ -1,0 +1,268 @@
+'use strict';
+// Orders, bookings, payments and preparation: the routes of the order model
+// (src/orders/model.js). The model prices and totals; these routes check credentials,
+// rights and the shape of bodies, and turn the model's refusals into answers.
+const express = require('express');
+const { userAuth, requirePermission } = require('../auth');
+const { refuse, badRequest, isPlainObject } = require('../http-helpers');
+const { ModelError, KEPT_STATUSES } = require('../orders/model');
+const { parisDay } = require('../orders/paris-time');
+
+const FORBIDDEN = "Vous n'avez pas les droits pour cette action";
+
+module.exports = function orderRoutes(state) {
+  const router = express.Router();
+  const auth = userAuth(state);
+  const authOrDevice = userAuth(state, { allowDevice: true });
+  const right = (action) => requirePermission(state, ['pos', action]);
+  const book = () => state.orderBook;
+
+  const who = (req) => ({
+    serial: (req.body && req.body.pos_serial_number) || req.query.serial_number || (req.device && req.device.reference) || null,
+    account: req.account ? req.account._id : null,
+  });
+  const can = (req) => (action) => !req.account || (state.permissionsOf(req.account).pos || []).includes(action);
+  const body = (req, res) => {
+    if (req.body === undefined) return {};
+    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
+    return req.body;
+  };
+
+  // Runs a model action and answers: its result merged into {"success": true}, or its
+  // refusal as {"success": false, "error"} (403 when a right is missing).
+  const run = (res, action) => {
+    try {
+      const result = action();
+      return res.json({ success: true, ...(result || {}) });
+    } catch (err) {
+      if (!(err instanceof ModelError)) throw err;
+      if (err.forbidden) return res.status(403).json({ success: false, error: FORBIDDEN });
+      return refuse(res, err.message);
+    }
+  };
+  const fetchOf = (orderId) => book().fetchAnswer(book().mustOrder(orderId));
+
+  // ---- reading ----
+  router.get('/pos/orders/:id/fetch', auth, (req, res) => run(res, () => fetchOf(req.params.id)));
+
+  // The raw order, for a user or a device (the real-time handlers fetch with the device key).
+  router.get('/orders/:id', authOrDevice, (req, res) => run(res, () => ({ order: book().orderView(book().mustOrder(req.params.id)) })));
+
+  router.get('/pos/orders/listing', auth, (req, res) => {
+    const day = typeof req.query.date === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(req.query.date) ? req.query.date : parisDay(new Date());
+    const limit = Math.max(1, Math.min(500, Number(req.query.limit) || 100));
+    const serial = typeof req.query.pos_serial_number === 'string' && req.query.pos_serial_number ? req.query.pos_serial_number : null;
+    const orders = book().ordersOfDay(day, { serial, limit }).map((o) => book().orderSummary(o));
+    res.json({ success: true, orders, total: orders.length });
+  });
+
+  router.get('/bookings/listing/order-payments', auth, (req, res) => {
+    const list = (v) => [].concat(v ?? []).filter((x) => typeof x === 'string' && x !== '');
+    const today = parisDay(new Date());
+    const dayOf = (v) => (typeof v === 'string' && /^\d{4}-\d{2}-\d{2}/.test(v) ? v.slice(0, 10) : today);
+    const bookings = book().bookingsBetween(dayOf(req.query.start), dayOf(req.query.end), { premises: list(req.query.premises), rooms: list(req.query.rooms) })
+      .map((b) => book().bookingView(b));
+    res.json({ success: true, bookings });
+  });
+
+  router.post('/dashboard/json', auth, (req, res) => res.json(book().dashboard()));
+
+  // ---- orders ----
+  router.post('/orders/add', auth, right('addOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    return run(res, () => {
+      const order = book().createOrder(who(req));
+      return { order: book().orderView(order) };
+    });
+  });
+
+  router.post('/orders/:id/create-suborder', auth, right('addOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    const status = b.status === undefined ? 'on-hold' : b.status;
+    if (!['pending', 'on-hold'].includes(status)) return refuse(res, `Statut inconnu: ${status}`);
+    return run(res, () => ({ order: book().orderView(book().createSubOrder(req.params.id, { ...who(req), status })) }));
+  });
+
+  router.post('/orders/:id/lines', auth, right('editOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    if (!Array.isArray(b.lines)) return badRequest(res, '"lines" attendu (liste)');
+    return run(res, () => {
+      const lines = book().addLines(req.params.id, b.lines, who(req));
+      return { lines, order: book().orderView(book().order(req.params.id)) };
+    });
+  });
+
+  router.post('/orders/:id/lines-product-update', auth, right('editOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    if (typeof b.line_id !== 'string' || b.line_id === '') return badRequest(res, '"line_id" attendu');
+    return run(res, () => {
+      const result = book().updateLine(req.params.id, b, { can: can(req), ...who(req) });
+      return { ...result, order: book().orderView(book().order(req.params.id)) };
+    });
+  });
+
+  router.post('/orders/:id/discount', auth, right('addDiscount'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    return run(res, () => ({ line: book().addDiscount(req.params.id, b) }));
+  });
+
+  router.post('/orders/:id/voucher', auth, right('editOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    if (typeof b.voucher !== 'string') return badRequest(res, '"voucher" attendu');
+    return run(res, () => book().addVoucher(req.params.id, b.voucher));
+  });
+
+  // Simple fields of an order.
+  const edit = (path, apply) => router.post(path, auth, right('editOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    return run(res, () => {
+      const result = book().change(req.params.id, (order) => {
+        if (order.locked) throw new ModelError('Cette commande est verrouillée');
+        return apply(order, b, req);
+      });
+      return { order: book().orderView(book().order(req.params.id)), ...(result || {}) };
+    });
+  });
+
+  edit('/orders/:id/seats', (order, b) => {
+    const seats = b.seats === null ? null : Number(b.seats);
+    if (seats !== null && !(Number.isInteger(seats) && seats >= 0)) throw new ModelError('Nombre de couverts invalide');
+    order.seats = seats;
+  });
+
+  edit('/pos/orders/:id/pos-observations', (order, b) => {
+    for (const k of ['pos_observations', 'observations', 'public_observations']) if (typeof b[k] === 'string') order[k] = b[k];
+  });
+
+  // The point of sale's placeholder customer, until a real one is given.
+  edit('/pos/orders/:id/create-customer-pos', (order) => {
+    if (order.customer) return { customer: order.customer };
+    const n = book().customers.length + 1;
+    const customer = {
+      _id: book().id('cus'),
+      user: { name: { first: 'Client', last: 'caisse', full: 'Client caisse' }, email: `pos-customer-${n}@demo-escape.invalid`, phone_mobile: null },
+      tags: [],
+      is_pos_customer: true,
+    };
+    book().customers.push(customer);
+    order.customer = customer;
+    return { customer };
+  });
+
+  edit('/pos/orders/:id/update-customer-pos', (order, b) => {
+    const src = isPlainObject(b.customer) ? b.customer : b;
+    if (typeof src._id === 'string' && !src.user && !src.firstname && !src.email) {
+      const known = book().customers.find((c) => c._id === src._id);
+      if (!known) throw new ModelError('Client introuvable');
+      order.customer = known;
+      return { customer: known };
+    }
+    const first = src.firstname ?? src.first_name ?? (src.user && src.user.name && src.user.name.first);
+    const last = src.lastname ?? src.last_name ?? (src.user && src.user.name && src.user.name.last);
+    const email = src.email ?? (src.user && src.user.email);
+    const phone = src.phone ?? src.phone_mobile ?? (src.user && src.user.phone_mobile);
+    if (!first && !last && !email) throw new ModelError('Nom ou e-mail du client requis');
+    let customer = order.customer && !order.customer.is_pos_customer ? order.customer : null;
+    if (!customer) {
+      customer = { _id: book().id('cus'), user: { name: {} }, tags: [] };
+      book().customers.push(customer);
+    }
+    const name = { first: first ?? customer.user.name.first ?? '', last: last ?? customer.user.name.last ?? '' };
+    customer.user = { ...customer.user, name: { ...name, full: `${name.first} ${name.last}`.trim() }, email: email ?? customer.user.email ?? null, phone_mobile: phone ?? customer.user.phone_mobile ?? null };
+    order.customer = customer;
+    return { customer };
+  });
+
+  router.post('/customers/:id/tags', auth, right('editOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    const customer = book().customers.find((c) => c._id === req.params.id);
+    if (!customer) return refuse(res, 'Client introuvable');
+    const tags = Array.isArray(b.tags) ? b.tags.filter((t) => typeof t === 'string') : null;
+    if (!tags) return badRequest(res, '"tags" attendu (liste)');
+    customer.tags = tags;
+    // Every order of this customer shows the new tags.
+    for (const order of book().orders.filter((o) => o.customer && o.customer._id === customer._id)) {
+      book().change(order._id, (o) => { o.customer = customer; });
+    }
+    return res.json({ success: true, customer });
+  });
+
+  edit('/orders/:id/assign-resource', (order, b) => {
+    const resource = state.data.resources.find((r) => r._id === b.resource);
+    if (!resource) throw new ModelError('Ressource inconnue');
+    if (!order.resources_used.some((r) => r.resource === resource._id)) {
+      order.resources_used.push({ resource: resource._id, quantity: Number(b.quantity) || 1, method: b.method || 'teams' });
+    }
+    if (b.seats !== undefined && b.seats !== null) order.seats = Number(b.seats);
+  });
+
+  edit('/orders/:id/remove-resource', (order, b) => {
+    const before = order.resources_used.length;
+    order.resources_used = order.resources_used.filter((r) => r.resource !== b.resource);
+    if (order.resources_used.length === before) throw new ModelError("Cette ressource n'est pas affectée à la commande");
+  });
+
+  router.post('/pos/orders/:id/validate-preparation', auth, right('editOrder'), (req, res) => run(res, () => {
+    book().validatePreparation(req.params.id);
+    return {};
+  }));
+
+  router.post('/pos/orders/:id/print-to-device', auth, (req, res) => run(res, () => book().printToDevice(req.params.id, who(req))));
+
+  router.post('/orders/:id/remove', auth, right('removeOrder'), (req, res) => run(res, () => {
+    book().removeOrder(req.params.id);
+    return {};
+  }));
+
+  // ---- bookings ----
+  router.post('/bookings/save', auth, right('addBooking'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    if (typeof b.slot !== 'string' || !b.slot) return badRequest(res, '"slot" attendu');
+    return run(res, () => ({ booking: book().bookingView(book().saveBooking(b, who(req))) }));
+  });
+
+  router.post('/bookings/:id/save', auth, right('addBooking'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    return run(res, () => ({ booking: book().bookingView(book().saveBooking(b, { ...who(req), bookingId: req.params.id })) }));
+  });
+
+  // ---- payments ----
+  router.post('/orders/:id/payment-json', auth, right('addPayment'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    if (b.balance === 'debit' && !can(req)('addRefund')) return res.status(403).json({ success: false, error: FORBIDDEN });
+    return run(res, () => book().addPayment(req.params.id, b, who(req)));
+  });
+
+  router.post('/orders/:id/payments/:paymentId', auth, right('addPayment'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    return run(res, () => book().updatePayment(req.params.id, req.params.paymentId, b, who(req)));
+  });
+
+  router.post('/orders/:id/payments/:paymentId/remove', auth, right('removePayment'), (req, res) => run(res, () => book().removePayment(req.params.id, req.params.paymentId)));
+
+  router.get('/payments/:paymentId/link', auth, right('addPayment'), (req, res) => {
+    const payment = book().payments.find((p) => p._id === req.params.paymentId);
+    if (!payment) return refuse(res, 'Paiement introuvable');
+    if (payment.status !== 'pending') return refuse(res, "Ce paiement n'attend plus de lien");
+    const order = book().order(payment.order);
+    const url = `https://pay.demo-escape.invalid/${order ? order.uuid : 'order'}/${payment._id}`;
+    payment.link = url;
+    return res.json({ success: true, url, link: url, payment });
+  });
+
+  return router;
+};
+
+module.exports.KEPT_STATUSES = KEPT_STATUSES;
