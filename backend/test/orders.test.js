@@ -233,6 +233,15 @@ describe('order model', () => {
     assert.equal(order.amount_charged, 5 * 470);
   });
 
+  test('"add" on a product sold one line at a time makes a new line', () => {
+    const { book } = emptyBook();
+    const order = book.createOrder({});
+    const [sandwich] = book.addLines(order._id, [{ product: 'prd_sandwich', price: 'prc_sandwich', quantity: 1 }]);
+    book.updateLine(order._id, { line_id: sandwich._id, update_line_mode: 'add', quantity: 2, price: 'prc_sandwich', product: 'prd_sandwich' });
+    assert.deepEqual(order.lines.map((l) => [l.product._id, l.quantity]), [['prd_sandwich', 1], ['prd_sandwich', 2]]);
+    assert.notEqual(order.lines[0].group_uuid, order.lines[1].group_uuid);
+  });
+
   test('gift vouchers: sold with their event, usable once paid, spent down to their balance', () => {
     const { book } = emptyBook();
     const seller = book.createOrder({});
@@ -250,6 +259,19 @@ describe('order model', () => {
     assert.equal(voucher.balance, 2500);
     assert.throws(() => book.addVoucher(buyer._id, 'GV-DEMO-USED'), /épuisé/);
     assert.throws(() => book.addVoucher(buyer._id, 'NOPE'), /Bon inconnu/);
+  });
+
+  test('estimates price cart items like the posts and record nothing', () => {
+    const { book, pushes } = emptyBook();
+    const result = book.estimate([
+      { product: 'prd_latte', price: 'prc_latte', quantity: 2, product_attributes: [{ attribute: 'attr_milk', value: 'av_milk_oat' }] },
+      { slot: 'bank-20260701-1800', room_attributes: [], players_category: [{ customer_category: 'cc_adult', players: 3 }, { customer_category: 'cc_student', players: 1 }] },
+      { product: 'prd_ticket_vr', customer_category: 'cc_child', room: 'room_vr', item_mode: 'ticket', players: 2 },
+    ]);
+    assert.deepEqual(result.lines.map((l) => [l.product, l.amount_charged]), [['prd_latte', 940], ['room_bank', 11500], ['prd_ticket_vr', 2400]]);
+    assert.equal(result.amount_charged, 14840);
+    assert.deepEqual([book.orders.length, book.bookings.length, pushes.length], [0, 0, 0]);
+    assert.throws(() => book.estimate([{ slot: 'bank-20260701-1810', players_category: [{ customer_category: 'cc_adult', players: 3 }] }]), /Créneau/);
   });
 
   test('seeded day is relative to the start: past, current and coming sessions, every status', () => {
@@ -430,6 +452,44 @@ describe('order routes', () => {
     assert.deepEqual([f.leftToPay, f.order.status], [650, 'pending']);
   });
 
+  test('order settings: each request changes what the next fetch shows', async () => {
+    const id = await newOrder();
+    const slot = `quiz-${parisDay(new Date(Date.now() + 2 * 86400e3)).replace(/-/g, '')}-1800`;
+    const steps = [
+      ['/pos/orders/ID/create-customer-pos', {}, (o) => o.customer.user.email.includes('pos-customer')],
+      ['/pos/orders/ID/update-customer-pos', { firstname: 'Inès', lastname: 'Petit', email: 'ines@example.invalid' }, (o) => o.customer.user.name.full === 'Inès Petit'],
+      ['/orders/ID/seats', { seats: 5 }, (o) => o.seats === 5],
+      ['/pos/orders/ID/pos-observations', { pos_observations: 'Table près de la fenêtre' }, (o) => o.pos_observations === 'Table près de la fenêtre' && o.has_comment === true],
+      ['/orders/ID/assign-resource', { resource: 'res_table_2', quantity: 1, method: 'teams', seats: null }, (o) => o.resources_used.some((r) => r.resource === 'res_table_2')],
+      ['/orders/ID/remove-resource', { resource: 'res_table_2' }, (o) => o.resources_used.length === 0],
+      ['/bookings/save', { room: 'room_quiz', order: 'ID', slot, mode: 'validate', quantity: 1, room_attributes: {}, players: [{ _id: 'cc_adult', value: 4 }] }, (o) => o.amount_charged === 8000],
+      ['/orders/ID/voucher', { voucher: 'STUDENT5' }, (o) => o.amount_charged === 7500],
+      ['/orders/ID/voucher', { voucher: 'GV-DEMO-5000' }, (o) => o.amount_charged === 2500 && o.lines.some((l) => l.gift_voucher)],
+    ];
+    for (const [p, body, check] of steps) {
+      const r = await api('POST', p.replace('ID', id), 'claire', JSON.parse(JSON.stringify(body).replace('"ID"', JSON.stringify(id))));
+      assert.equal(r.json.success, true, `${p}: ${r.json.error}`);
+      assert.ok(check((await fetchOrder(id)).order), p);
+    }
+    // The booking's players change through the booking; the lines follow.
+    const bookingLine = (await fetchOrder(id)).order.lines.find((l) => l.booking);
+    const edited = await api('POST', `/bookings/${bookingLine.booking._id}/save`, 'claire', { players: [{ _id: 'cc_adult', value: 6 }] });
+    assert.equal(edited.json.booking.room_players, 6);
+    const f = await fetchOrder(id);
+    assert.deepEqual([f.order.lines.find((l) => l.booking).quantity, f.tickets.filter((t) => t.status === 'valid').length], [6, 6]);
+    // Tags of the order's customer.
+    const tags = await api('POST', `/customers/${f.order.customer._id}/tags`, 'claire', { tags: ['tag_birthday'] });
+    assert.equal(tags.json.success, true);
+    assert.deepEqual((await fetchOrder(id)).order.customer.tags, ['tag_birthday']);
+    // A removed order is cancelled and its booking with it; then it refuses changes.
+    assert.equal((await api('POST', `/orders/${id}/remove`, 'claire', {})).json.success, true);
+    const gone = await fetchOrder(id);
+    assert.equal(gone.order.status, 'cancelled');
+    const state = (await srv.request('GET', '/__test/state')).json;
+    assert.equal(state.orders.giftVouchers.find((v) => v.reference === 'GV-DEMO-5000').balance, 5000);
+    assert.deepEqual((await api('POST', `/orders/${id}/seats`, 'claire', { seats: 2 })).json, { success: false, error: 'Cette commande est annulée' });
+  });
+
   test('GET /orders/<id> answers a device key and a user token; the sub-order is linked', async () => {
     const main = await newOrder();
     const sub = (await api('POST', `/orders/${main}/create-suborder`, 'claire', { status: 'on-hold', pos_serial_number: 'VIRTUALDEVICE' })).json.order;
@@ -488,9 +548,9 @@ describe('order routes', () => {
     for (const key of ['_id', 'start', 'end', 'room', 'room_players', 'room_attributes', 'observations', 'order']) assert.ok(key in bookings[0], key);
     for (const key of ['_id', 'status', 'lines', 'observations', 'public_observations', 'has_comment']) assert.ok(key in bookings[0].order, `order.${key}`);
     const two = (await api('GET', `/bookings/listing/order-payments?${q}&rooms=room_lab&rooms=room_bank`, 'claire')).json.bookings;
-    assert.deepEqual([...new Set(two.map((b) => b.room))].sort(), ['room_bank', 'room_lab']);
+    assert.deepEqual([...new Set(two.map((b) => b.room._id))].sort(), ['room_bank', 'room_lab']);
     const annex = (await api('GET', `/bookings/listing/order-payments?${q}&premises=prem_annex`, 'claire')).json.bookings;
-    assert.deepEqual([...new Set(annex.map((b) => b.room))], ['room_laser']);
+    assert.deepEqual([...new Set(annex.map((b) => b.room._id))], ['room_laser']);
     const stats = (await api('POST', '/dashboard/json', 'hugo', {})).json;
     const kept = bookings.filter((b) => ['pending', 'on-hold', 'completed'].includes(b.order.status));
     assert.equal(stats.nbPeriodBookings, kept.length);

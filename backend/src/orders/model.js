@@ -167,7 +167,7 @@ class OrderBook {
         ? {
           _id: this.id('tkt'), reference: `T${crypto.randomBytes(4).toString('hex').toUpperCase()}`, order: order._id, line: line._id,
           product: line.product._id, customer_category: line.customer_category || null, booking: line.booking ? line.booking._id : null,
-          status: 'valid', created_on: at,
+          status: 'valid', times_redeemed: 0, max_redemptions: 1, last_event_ticket_redeemed: null, events: [], created_on: at,
         }
         : {
           _id: this.id('gv'), reference: `GV-${crypto.randomBytes(4).toString('hex').toUpperCase()}`, name: line.product.name, order: order._id,
@@ -259,7 +259,7 @@ class OrderBook {
         }
         let roomPrice = null;
         if (input.room && input.customer_category) {
-          const room = this.schedule.room(input.room);
+          const room = this.schedule.room(typeof input.room === 'object' ? input.room._id : input.room);
           if (room) roomPrice = this.schedule.priceOf(room, input.customer_category);
         }
         const input2 = input.item_mode === 'ticket' && input.players !== undefined ? { ...input, quantity: input.players } : input;
@@ -404,6 +404,18 @@ class OrderBook {
         if (quantity !== master.quantity) fail('Les joueurs d\'une réservation se changent par la réservation');
         return { line: master };
       }
+      const catalogProduct = this.catalog.products.find((p) => p._id === master.product._id);
+      if (mode === 'add' && catalogProduct && catalogProduct.default_quantity_per_line_mode === 'single' && !master.package) {
+        // A product sold one line at a time: the added units make a line of their own.
+        const result = P.priceProductLine(this.catalog, {
+          product: master.product._id, price: body.price ?? (master.price && master.price._id), quantity: quantity - master.quantity,
+          product_attributes: master.product_attributes, pos_picked_up_later: master.pos_picked_up_later,
+        }, { ids: this.ids });
+        if (result.error) fail(result.error);
+        order.lines.push(...result.lines);
+        if (order.status === 'completed') order.status = 'pending';
+        return { line: result.lines[0] };
+      }
       const input = {
         product: master.product._id,
         quantity,
@@ -426,8 +438,8 @@ class OrderBook {
         const pkg = this.catalog.products.find((p) => p._id === master.package);
         packagePrice = pkg ? (pkg.prices || []).find((p) => p.product === master.product._id) || null : null;
       }
-      const roomPrice = master.room && master.customer_category && this.schedule.room(master.room)
-        ? this.schedule.priceOf(this.schedule.room(master.room), master.customer_category) : null;
+      const lineRoom = master.room ? this.schedule.room(master.room._id) : null;
+      const roomPrice = lineRoom && master.customer_category ? this.schedule.priceOf(lineRoom, master.customer_category) : null;
       const result = P.priceProductLine(this.catalog, input, { ids: this.ids, roomPrice, packagePrice });
       if (result.error) fail(result.error);
       const [newMaster, ...subs] = result.lines;
@@ -527,6 +539,56 @@ class OrderBook {
       order.lines.push(line);
       return { line };
     });
+  }
+
+  // ---- estimates ----
+  // Prices cart items without recording anything: product items, offer tickets,
+  // package items and slot items. Returns {amount_charged, lines}; refuses like the posts.
+  estimate(items) {
+    if (!Array.isArray(items)) fail('"cart_items" attendu');
+    const lines = [];
+    for (const item of items) {
+      if (!item || typeof item !== 'object') fail('Élément invalide');
+      let priced;
+      if (item.slot && !item.product) {
+        const slot = this.schedule.slotById(item.slot);
+        if (!slot) fail('Créneau introuvable');
+        const room = this.schedule.room(slot.room);
+        const players = P.playersOf(item.players_category || item.players ? item : { players_category: [] });
+        if (!players || players.length === 0) fail('Nombre de joueurs invalide');
+        const pkgProduct = item.package ? this.catalog.products.find((p) => p._id === item.package) : null;
+        const booking = { _id: null, slot: slot._id, start: slot.start, end: slot.end, room_players: players.reduce((s, p) => s + p.players, 0), players_category: [], room_attributes: P.normaliseRoomAttributes(item.room_attributes) };
+        priced = P.priceBookingLines(this.catalog, this.schedule, { room, slot, booking, players, roomAttributes: booking.room_attributes, groupUuid: null, pkg: pkgProduct ? { product: pkgProduct, packageUuid: null } : null, ids: this.ids });
+      } else {
+        let packagePrice = null;
+        if (item.package) {
+          const pkg = this.catalog.products.find((p) => p._id === item.package && p.type === 'package');
+          if (!pkg) fail('Formule inconnue');
+          packagePrice = (pkg.prices || []).find((p) => p.product === item.product) || null;
+        }
+        const roomId = item.room && (typeof item.room === 'object' ? item.room._id : item.room);
+        const room = roomId ? this.schedule.room(roomId) : null;
+        const roomPrice = room && item.customer_category ? this.schedule.priceOf(room, item.customer_category) : null;
+        const input = item.item_mode === 'ticket' && item.players !== undefined ? { ...item, quantity: item.players } : item;
+        priced = P.priceProductLine(this.catalog, input, { ids: this.ids, roomPrice, packagePrice });
+      }
+      if (priced.error) fail(priced.error);
+      const counted = priced.lines.filter((l) => l.take_into_total_amount !== false);
+      const amount = counted.reduce((s, l) => s + l.amount_charged, 0);
+      const first = priced.lines[0];
+      lines.push({
+        product: item.product || (first.product && first.product._id) || null,
+        ...(item.slot ? { slot: item.slot } : {}),
+        ...(item.customer_category ? { customer_category: item.customer_category } : {}),
+        quantity: first.quantity,
+        amount_charged: amount,
+        amount_charged_formatted: P.formatMoney(amount),
+        unit_amount_charged: first.quantity ? amount / first.quantity : amount,
+        lines: priced.lines.map((l) => ({ product: l.product._id, customer_category: l.customer_category, quantity: l.quantity, amount_charged: l.amount_charged, price: l.price })),
+      });
+    }
+    const amount = lines.reduce((s, l) => s + l.amount_charged, 0);
+    return { amount_charged: amount, amount_charged_formatted: P.formatMoney(amount), lines };
   }
 
   // ---- payments ----
@@ -634,6 +696,11 @@ class OrderBook {
     if (P.paidAmount(this.paymentsOf(order)) !== 0) fail('Impossible de supprimer une commande qui a des paiements');
     return this.change(order._id, (o, context) => {
       o.status = 'cancelled';
+      // Gift vouchers spent on it get their balance back.
+      for (const v of this.giftVouchers) {
+        for (const use of (v.uses || []).filter((u) => u.order === o._id)) v.balance += use.amount;
+        if (v.uses) v.uses = v.uses.filter((u) => u.order !== o._id);
+      }
       for (const b of this.bookingsOf(o)) { b.status = 'cancelled'; context.bookingIds.add(b._id); }
       return { order: o };
     });
@@ -690,11 +757,18 @@ class OrderBook {
 
   bookingView(booking) {
     const order = this.order(booking.order);
+    const room = this.schedule.room(booking.room);
     const { players_category_counts, ...rest } = booking; // eslint-disable-line no-unused-vars
+    const now = this.now().toISOString();
     return {
       ...rest,
+      room: room ? { _id: room._id, name: room.name, color: room.color } : booking.room,
       observations: booking.observations || '',
       customer: order ? order.customer : null,
+      is_nfc_ready: false,
+      game_master: [],
+      session: { status: booking.end < now ? 'ended' : booking.start <= now ? 'playing' : 'waiting' },
+      real_orders_payments: order ? { leftToPay: order.leftToPay, leftToPayFormatted: P.formatMoney(order.leftToPay) } : null,
       order: order ? {
         _id: order._id,
         reference: order.reference,

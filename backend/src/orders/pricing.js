@@ -150,7 +150,12 @@ function priceProductLine(catalog, input, { ids, roomPrice = null, packagePrice 
     master.package_uuid = input.package_uuid || null;
     if (input.package_item) master.package_item = input.package_item;
   }
-  for (const k of ['room', 'slot', 'item_mode']) if (input[k] !== undefined && input[k] !== null) master[k] = input[k];
+  for (const k of ['slot', 'item_mode']) if (input[k] !== undefined && input[k] !== null) master[k] = input[k];
+  if (input.room) {
+    const roomId = typeof input.room === 'object' ? input.room._id : input.room;
+    const room = catalog.rooms.find((r) => r._id === roomId);
+    master.room = room ? lineRoom(room) : { _id: roomId };
+  }
   if (input.auto_amount !== undefined) master.auto_amount = input.auto_amount;
 
   const lines = [master];
@@ -230,9 +235,9 @@ function priceBookingLines(catalog, schedule, { room, slot, booking, players, ro
       amount_charged: amount,
       take_into_total_amount: true,
       tax_percent: taxPercent,
-      room: room._id,
+      room: lineRoom(room),
       slot: slot._id,
-      slotData: { date: slot.date, starts_on: slot.starts_on, start: slot.start, end: slot.end },
+      slotData: { _id: slot._id, date: slot.date, starts_on: slot.starts_on, start: slot.start, end: slot.end },
       booking: bookingRef(booking),
       room_attributes: roomAttributes,
       customer_categories: players.map((q) => ({ customer_category: q.customer_category, players: q.players })),
@@ -243,6 +248,11 @@ function priceBookingLines(catalog, schedule, { room, slot, booking, players, ro
     });
   }
   return { lines };
+}
+
+// The room as an order line carries it.
+function lineRoom(room) {
+  return { _id: room._id, reference: room.reference, name: room.name, pos_display_name: room.pos_display_name, color: room.color };
 }
 
 // What a booking line says of its booking.
@@ -347,6 +357,7 @@ module.exports = {
   priceProductLine,
   priceBookingLines,
   bookingRef,
+  lineRoom,
   playersOf,
   normaliseAttributes,
   normaliseRoomAttributes,

@@ -67,6 +67,14 @@ module.exports = function orderRoutes(state) {
 
   router.post('/dashboard/json', auth, (req, res) => res.json(book().dashboard()));
 
+  // The server's price of cart items before they are posted (nothing is recorded).
+  router.post('/pos/estimate-cart-json', auth, (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    if (!Array.isArray(b.cart_items)) return badRequest(res, '"cart_items" attendu (liste)');
+    return run(res, () => ({ result: { cart: book().estimate(b.cart_items) } }));
+  });
+
   // ---- orders ----
   router.post('/orders/add', auth, right('addOrder'), (req, res) => {
     const b = body(req, res);
