@@ -224,8 +224,7 @@ class OrderBook {
       lines: [],
     };
     this.orders.push(order);
-    this.recompute(order);
-    this.notify('order:status:updated', { orderId: order._id, status: order.status }, null);
+    this.change(order._id, () => {}, { serial });
     return order;
   }
 
@@ -284,7 +283,7 @@ class OrderBook {
     if (!slot) fail('Créneau introuvable');
     const room = this.schedule.room(slot.room);
     if (body.room && body.room !== room._id) fail("Ce créneau n'appartient pas à cette salle");
-    let players = body.players !== undefined || body.players_category !== undefined ? P.playersOf(body) : existing.players_category_counts;
+    const players = body.players !== undefined || body.players_category !== undefined ? P.playersOf(body) : existing ? existing.players_category_counts : [];
     if (players === null) fail('Nombre de joueurs invalide');
     const total = players.reduce((s, p) => s + p.players, 0);
     if (total < (room.minimum_players || 1) || total > (room.maximum_players || Infinity)) {
@@ -309,7 +308,8 @@ class OrderBook {
 
     return this.change(orderId, (order, context) => {
       this.assertEditable(order);
-      const booking = existing || { _id: this.id('bkg'), created_on: this.now().toISOString(), observations: '', teams: 1, status: 'validated' };
+      // Priced on a copy: a refusal leaves the booking as it was.
+      const booking = { ...(existing || { _id: this.id('bkg'), created_on: this.now().toISOString(), observations: '', teams: 1, status: 'validated' }) };
       Object.assign(booking, {
         order: order._id,
         room: room._id,
@@ -324,9 +324,9 @@ class OrderBook {
         room_attributes: roomAttributes,
         package: pkg ? pkg.product._id : null,
         package_uuid: pkg ? pkg.packageUuid : null,
+        group_uuid: (existing && existing.group_uuid) || body.group_uuid || this.uuid(),
       });
-      const groupUuid = (existing && existing.group_uuid) || body.group_uuid || this.uuid();
-      booking.group_uuid = groupUuid;
+      const groupUuid = booking.group_uuid;
       const priced = P.priceBookingLines(this.catalog, this.schedule, { room, slot, booking, players, roomAttributes, groupUuid, pkg, ids: this.ids });
       if (priced.error) fail(priced.error);
       if (existing) {
@@ -340,6 +340,7 @@ class OrderBook {
         order.lines = order.lines.filter((l) => !old.includes(l));
         order.lines.splice(at < 0 ? order.lines.length : at, 0, ...priced.lines);
         this.cancelTicketsOfRemoved(order);
+        Object.assign(existing, booking);
       } else {
         this.bookings.push(booking);
         order.lines.push(...priced.lines);
@@ -347,7 +348,7 @@ class OrderBook {
       if (order.play_date === order.created_on || !order.play_date || slot.start < order.play_date) order.play_date = slot.start;
       if (order.status === 'completed') order.status = 'pending';
       context.bookingIds.add(booking._id);
-      return booking;
+      return existing || booking;
     }, { serial });
   }
 

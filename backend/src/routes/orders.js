@@ -5,7 +5,7 @@
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
 const { refuse, badRequest, isPlainObject } = require('../http-helpers');
-const { ModelError, KEPT_STATUSES } = require('../orders/model');
+const { ModelError } = require('../orders/model');
 const { parisDay } = require('../orders/paris-time');
 
 const FORBIDDEN = "Vous n'avez pas les droits pour cette action";
@@ -273,4 +273,3 @@ module.exports = function orderRoutes(state) {
   return router;
 };
 
-module.exports.KEPT_STATUSES = KEPT_STATUSES;
