@@ -304,8 +304,8 @@ function computeOrderAmounts(lines) {
       targets = goods.filter((l) => l._id === d.discount_line || (master && l.origin === 'sub' && l.origin_uuid === master.uuid));
     } else if (d.discount_group_uuid) targets = goods.filter((l) => l.group_uuid === d.discount_group_uuid);
     const base = targets.reduce((s, l) => s + net.get(l), 0);
-    const spec = d.gift_voucher ? { amount_off: d.gift_voucher.amount_reserved } : (d.discount || d.coupon || {});
-    d.amount_charged = discountAmount(spec, base);
+    const terms = d.gift_voucher ? { amount_off: d.gift_voucher.amount_reserved } : (d.discount || d.coupon || {});
+    d.amount_charged = discountAmount(terms, base);
     d.unit_amount_charged = d.amount_charged;
     // Spread the discount over its targets in proportion to what they weigh (taxes follow).
     let left = d.amount_charged;
