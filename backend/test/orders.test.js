@@ -544,7 +544,8 @@ describe('order routes', () => {
     for (const o of all) for (const key of ['_id', 'status', 'missingPayment']) assert.ok(key in o, key);
     const q = `start=${today}&end=${today}`;
     const bookings = (await api('GET', `/bookings/listing/order-payments?${q}`, 'claire')).json.bookings;
-    assert.ok(bookings.length >= 5);
+    assert.ok(bookings.length > 0);
+    assert.ok(bookings.every((b) => parisDay(new Date(b.start)) === today));
     for (const key of ['_id', 'start', 'end', 'room', 'room_players', 'room_attributes', 'observations', 'order']) assert.ok(key in bookings[0], key);
     for (const key of ['_id', 'status', 'lines', 'observations', 'public_observations', 'has_comment']) assert.ok(key in bookings[0].order, `order.${key}`);
     const two = (await api('GET', `/bookings/listing/order-payments?${q}&rooms=room_lab&rooms=room_bank`, 'claire')).json.bookings;
@@ -555,7 +556,8 @@ describe('order routes', () => {
     const kept = bookings.filter((b) => ['pending', 'on-hold', 'completed'].includes(b.order.status));
     assert.equal(stats.nbPeriodBookings, kept.length);
     assert.equal(stats.nbPeriodPlayers, kept.reduce((s, b) => s + b.room_players, 0));
-    assert.ok(stats.amountPeriodOrders > 100, 'in currency units, not cents');
+    const ordersOfToday = all.filter((o) => parisDay(new Date(o.created_on)) === today && ['pending', 'on-hold', 'completed'].includes(o.status));
+    assert.equal(Math.round(stats.amountPeriodOrders * 100), ordersOfToday.reduce((sum, o) => sum + o.amount_charged, 0), 'in currency units, not cents');
     for (const key of ['nbPeriodMaxPlayersSlots', 'nbPeriodSlots', 'nbPeriodBookedSlots', 'periodFillRate', 'periodPlayerFillRate', 'amountPeriodPayments']) {
       assert.equal(typeof stats[key], 'number', key);
     }
