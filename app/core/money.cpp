@@ -2,9 +2,126 @@
 
 #include <QLocale>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Cents from the digits of an exact decimal, rounded half away from zero at the third decimal. Gives
+// nothing past the range of qint64.
+std::optional<qint64> roundDecimal(bool negative, std::string_view whole, std::string_view fraction)
+{
+    constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max());
+    quint64 cents = 0;
+    const auto push = [&cents](char digit) {
+        const quint64 d = quint64(digit - '0');
+        if (cents > (limit - d) / 10)
+            return false;
+        cents = cents * 10 + d;
+        return true;
+    };
+    for (const char c : whole)
+        if (!push(c))
+            return std::nullopt;
+    for (size_t i = 0; i < 2; ++i)
+        if (!push(i < fraction.size() ? fraction[i] : '0'))
+            return std::nullopt;
+    // The decimal is exact, so a third digit of 5 or more is at least half a cent.
+    if (fraction.size() > 2 && fraction[2] >= '5') {
+        if (cents == limit)
+            return std::nullopt;
+        ++cents;
+    }
+    return negative ? -qint64(cents) : qint64(cents);
+}
+
+bool allDigits(std::string_view text)
+{
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// "[+-]digits[(.|,)digits]" to cents.
+std::optional<qint64> centsFromText(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const size_t separator = text.find_first_of(".,");
+    const std::string_view whole = text.substr(0, separator);
+    const std::string_view fraction =
+        separator == std::string_view::npos ? std::string_view() : text.substr(separator + 1);
+    if (whole.empty() || !allDigits(whole))
+        return std::nullopt;
+    if (separator != std::string_view::npos && (fraction.empty() || !allDigits(fraction)))
+        return std::nullopt;
+    return roundDecimal(negative, whole, fraction);
+}
+
+std::optional<qint64> centsFromDouble(double units)
+{
+    if (!std::isfinite(units))
+        return std::nullopt;
+    // The shortest fixed text that reads back as the same double is the decimal the server sent.
+    std::array<char, 400> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), units, std::chars_format::fixed);
+    if (error != std::errc())
+        return std::nullopt;
+    return centsFromText(std::string_view(buffer.data(), size_t(end - buffer.data())));
+}
+
+} // namespace
+
 QString formatCurrency(double units)
 {
     // The venues bill in euros: the symbol never follows the UI language (an English UI showing "$"
     // for euros would misstate every amount).
     return QLocale().toCurrencyString(units, QStringLiteral("€"), 2);
+}
+
+QString moneyText(qint64 cents)
+{
+    // Unsigned so that the most negative amount has a magnitude too.
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    const quint64 fraction = magnitude % 100;
+    QString text = QString::number(magnitude / 100);
+    if (cents < 0)
+        text.prepend(u'-');
+    text += u'.';
+    text += QChar(u'0' + char16_t(fraction / 10));
+    if (fraction % 10 != 0)
+        text += QChar(u'0' + char16_t(fraction % 10));
+    return text;
+}
+
+qint64 centsFromUnits(double units)
+{
+    if (std::isnan(units))
+        return 0;
+    if (const std::optional<qint64> cents = centsFromDouble(units))
+        return *cents;
+    return units < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+std::optional<qint64> centsFromJson(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return centsFromDouble(value.toDouble());
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    // Only ASCII can be a number here; anything else would be misread by a narrowing conversion.
+    for (const QChar c : text)
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    const QByteArray latin = text.toLatin1();
+    return centsFromText(std::string_view(latin.constData(), size_t(latin.size())));
 }

@@ -1,10 +1,30 @@
 #pragma once
 // Money texts. Amounts are integer cents everywhere; a currency-unit double only exists on its way to
-// a text.
+// a text, and server amounts become cents at the edge through the readers below.
 
+#include <QJsonValue>
 #include <QString>
+
+#include <optional>
 
 // Money text in the current locale's currency format, always in euros; the value is in currency units.
 QString formatCurrency(double units);
 // Cents to a money text.
 inline QString formatCents(qint64 cents) { return formatCurrency(double(cents) / 100.0); }
+
+// The decimal text the server wants for an amount: at least one decimal and no trailing zero past the
+// first ("15.0", "15.05", "15.5", "-3.5", "0.01"). No grouping, a dot whatever the locale.
+QString moneyText(qint64 cents);
+
+// A server amount in currency units to cents. The double is read as the decimal the server wrote (the
+// shortest text that gives back the same double: 1.005 is "1.005", not 1.00499999999999989...), then
+// rounded half away from zero to the cent: 1.005 -> 101, -1.005 -> -101, 12.344 -> 1234, and
+// 0.1 + 0.2 (0.30000000000000004) -> 30. Not a number gives 0; beyond the range of qint64 cents
+// saturates.
+qint64 centsFromUnits(double units);
+
+// An amount from a JSON record: a number in currency units (as centsFromUnits), or a numeric text with
+// a dot or a comma as decimal separator ("15.05", "15,05", "-3", " 7.5 ") under the same rounding.
+// Anything else (other texts, grouping, exponents, null, booleans, non-finite or out-of-range numbers)
+// gives nothing.
+std::optional<qint64> centsFromJson(const QJsonValue& value);

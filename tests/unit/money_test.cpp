@@ -1,0 +1,168 @@
+// The money edge: the decimal texts the server wants, and server amounts read into cents without losing
+// or inventing a cent.
+#include "core/money.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <limits>
+
+TEST(MoneyText, ServerDecimalForm)
+{
+    const struct
+    {
+        qint64 cents;
+        const char* text;
+    } cases[] = {
+        {1500, "15.0"},
+        {1505, "15.05"},
+        {1550, "15.5"},
+        {0, "0.0"},
+        {1, "0.01"},
+        {10, "0.1"},
+        {-5, "-0.05"},
+        {-350, "-3.5"},
+        {-100, "-1.0"},
+        {123450, "1234.5"},
+        {999999999, "9999999.99"},
+        {-999999999, "-9999999.99"},
+        {100000000000, "1000000000.0"},
+        {std::numeric_limits<qint64>::max(), "92233720368547758.07"},
+        {std::numeric_limits<qint64>::min(), "-92233720368547758.08"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(moneyText(c.cents), QString::fromLatin1(c.text)) << c.cents;
+}
+
+TEST(MoneyText, ReadsBackToTheSameCents)
+{
+    // What goes to the server as text comes back as a number; a round trip keeps every cent.
+    for (const qint64 cents :
+         {qint64(0), qint64(1), qint64(-5), qint64(1505), qint64(-350), qint64(999999999), qint64(12345678901)}) {
+        EXPECT_EQ(centsFromJson(moneyText(cents)), cents) << cents;
+        EXPECT_EQ(centsFromUnits(moneyText(cents).toDouble()), cents) << cents;
+    }
+}
+
+TEST(CentsFromUnits, ReadsTheDecimalTheServerWrote)
+{
+    const struct
+    {
+        double units;
+        qint64 cents;
+    } cases[] = {
+        {15.0, 1500},
+        {15.05, 1505},
+        {1234.5, 123450},
+        {0.01, 1},
+        {-0.05, -5},
+        {-3.5, -350},
+        {9999999.99, 999999999},
+        {-9999999.99, -999999999},
+        // Binary doubles sit just under these decimals (1.005 is 1.00499999999999989...): read as
+        // written, they are halves and round away from zero.
+        {1.005, 101},
+        {-1.005, -101},
+        {2.675, 268},
+        {12.345, 1235},
+        {0.125, 13},
+        {-0.125, -13},
+        {1.015, 102},
+        {8.325, 833},
+        // Below a half stays down, whatever the binary error.
+        {12.344, 1234},
+        {1.0049, 100},
+        {-0.004, 0},
+        // Sums with binary error keep their cents: 0.30000000000000004, 1.1 + 2.2 = 3.3000000000000003.
+        {0.1 + 0.2, 30},
+        {1.1 + 2.2, 330},
+        {0.7 * 3, 210}, // 2.0999999999999996
+        {19.99 * 3, 5997},
+        {4.35 * 100 / 100, 435},
+        {0.0, 0},
+        {-0.0, 0},
+        {1e-9, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centsFromUnits(c.units), c.cents) << std::setprecision(17) << c.units;
+}
+
+TEST(CentsFromUnits, OutOfRange)
+{
+    EXPECT_EQ(centsFromUnits(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(centsFromUnits(std::numeric_limits<double>::infinity()), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(centsFromUnits(-std::numeric_limits<double>::infinity()), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(centsFromUnits(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(centsFromUnits(-1e18), std::numeric_limits<qint64>::min());
+    // The largest amounts that fit are exact.
+    EXPECT_EQ(centsFromUnits(1e15), qint64(100000000000000000));
+}
+
+TEST(CentsFromJson, NumbersAndNumericTexts)
+{
+    const struct
+    {
+        QJsonValue value;
+        std::optional<qint64> cents;
+    } cases[] = {
+        {15.05, 1505},
+        {15, 1500},
+        {1.005, 101},
+        {0.1 + 0.2, 30},
+        {"15.05", 1505},
+        {"15,05", 1505},
+        {"15", 1500},
+        {"15.0", 1500},
+        {"15.5", 1550},
+        {"-3.5", -350},
+        {"-0.05", -5},
+        {"+2,5", 250},
+        {" 7.25 ", 725},
+        {"9999999.99", 999999999},
+        {"1.005", 101}, // texts are exact decimals: a half rounds away from zero
+        {"-1.005", -101},
+        {"1.00499", 100},
+        {"0.0000001", 0},
+        {"00012.30", 1230},
+        // Not amounts.
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"abc", std::nullopt},
+        {"15.05€", std::nullopt},
+        {"1,234.50", std::nullopt}, // grouping is refused rather than guessed
+        {"1 234,50", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e3", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"-", std::nullopt},
+        {"--5", std::nullopt},
+        {"NaN", std::nullopt},
+        {"١٥", std::nullopt}, // Arabic-Indic digits
+        {"99999999999999999999", std::nullopt},
+        {QJsonValue(), std::nullopt},
+        {QJsonValue(QJsonValue::Undefined), std::nullopt},
+        {true, std::nullopt},
+        {QJsonArray{15}, std::nullopt},
+        {QJsonObject{{"amount", 15}}, std::nullopt},
+        {1e300, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centsFromJson(c.value), c.cents) << qPrintable(QJsonDocument(QJsonArray{c.value}).toJson());
+}
+
+TEST(CentsFromJson, AmountsParsedFromAServerAnswer)
+{
+    // The doubles the JSON reader makes of the server's numbers are the ones the server wrote.
+    const QJsonObject answer =
+        QJsonDocument::fromJson(R"({"total": 1.005, "paid": 0.3, "left": 9999999.99, "fee": -0.05})").object();
+    EXPECT_EQ(centsFromJson(answer["total"]), 101);
+    EXPECT_EQ(centsFromJson(answer["paid"]), 30);
+    EXPECT_EQ(centsFromJson(answer["left"]), 999999999);
+    EXPECT_EQ(centsFromJson(answer["fee"]), -5);
+    EXPECT_EQ(centsFromJson(answer["missing"]), std::nullopt);
+}
