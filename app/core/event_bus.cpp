@@ -40,7 +40,7 @@ EventBus::EventBus(QObject* parent) : QObject(parent) {}
 Subscription EventBus::add(std::type_index type, std::function<void(const void*)> fn)
 {
     const quint64 id = m_nextId++;
-    m_handlers[type].push_back({id, std::move(fn)});
+    m_handlers[type].push_back(std::make_shared<const Handler>(Handler{id, std::move(fn)}));
     return Subscription(this, type, id);
 }
 
@@ -50,7 +50,19 @@ void EventBus::remove(std::type_index type, quint64 id)
     if (it == m_handlers.end())
         return;
     auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const Handler& h) { return h.id == id; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& h) { return h->id == id; }), list.end());
+}
+
+std::vector<std::weak_ptr<const EventBus::Handler>> EventBus::subscribersOf(std::type_index type) const
+{
+    std::vector<std::weak_ptr<const Handler>> targets;
+    auto it = m_handlers.find(type);
+    if (it == m_handlers.end())
+        return targets;
+    targets.reserve(it->second.size());
+    for (const auto& h : it->second)
+        targets.emplace_back(h);
+    return targets;
 }
 
 int EventBus::subscriberCount(std::type_index type) const
@@ -75,22 +87,11 @@ void EventBus::deliver()
     std::deque<Pending> batch;
     batch.swap(m_queue);
     for (const Pending& pending : batch) {
-        auto it = m_handlers.find(pending.type);
-        if (it == m_handlers.end())
-            continue;
-        // A handler may cancel subscriptions (its own or others'): walk a snapshot of ids and skip
-        // every handler that is gone by the time its turn comes.
-        std::vector<quint64> ids;
-        ids.reserve(it->second.size());
-        for (const Handler& h : it->second)
-            ids.push_back(h.id);
-        for (quint64 id : ids) {
-            auto& list = m_handlers[pending.type];
-            auto h = std::find_if(list.begin(), list.end(), [id](const Handler& x) { return x.id == id; });
-            if (h == list.end())
-                continue;
-            auto fn = h->fn; // the handler may remove itself while running
-            fn(pending.event.get());
+        for (const auto& target : pending.targets) {
+            // Skips a subscription cancelled since the event was fired (also by an earlier handler of
+            // this delivery); the strong reference keeps the handler alive while it cancels itself.
+            if (const std::shared_ptr<const Handler> handler = target.lock())
+                handler->fn(pending.event.get());
         }
     }
 }

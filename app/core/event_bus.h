@@ -1,7 +1,9 @@
 #pragma once
 // One in-process publish-subscribe bus. Events are plain structs; a subscriber hears the events of one
-// type, delivered on a later turn of the event loop, in the order they were fired. A subscription is a
-// move-only handle: when its owner is destroyed the handler is gone, even for events already queued.
+// type, delivered on a later turn of the event loop, in the order they were fired. An event goes to the
+// subscribers there were when it was fired: a screen built after an event does not hear it. A
+// subscription is a move-only handle: when its owner is destroyed the handler is gone, even for events
+// already queued.
 
 #include <QObject>
 #include <QPointer>
@@ -44,7 +46,10 @@ public:
     template <typename Event>
     void fire(Event event)
     {
-        m_queue.push_back({typeid(Event), std::make_shared<const Event>(std::move(event))});
+        std::vector<std::weak_ptr<const Handler>> targets = subscribersOf(typeid(Event));
+        if (targets.empty())
+            return; // nobody to hear it, now or later
+        m_queue.push_back({std::make_shared<const Event>(std::move(event)), std::move(targets)});
         scheduleDelivery();
     }
 
@@ -68,23 +73,26 @@ public:
 
 private:
     friend class Subscription;
-    struct Pending
-    {
-        std::type_index type;
-        std::shared_ptr<const void> event;
-    };
     struct Handler
     {
         quint64 id;
         std::function<void(const void*)> fn;
     };
+    struct Pending
+    {
+        std::shared_ptr<const void> event;
+        // The subscribers at firing time. The bus holds the only strong references: a subscription
+        // cancelled before delivery has expired here.
+        std::vector<std::weak_ptr<const Handler>> targets;
+    };
 
     Subscription add(std::type_index type, std::function<void(const void*)> fn);
     void remove(std::type_index type, quint64 id);
+    std::vector<std::weak_ptr<const Handler>> subscribersOf(std::type_index type) const;
     void scheduleDelivery();
     void deliver();
 
-    std::unordered_map<std::type_index, std::vector<Handler>> m_handlers;
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<const Handler>>> m_handlers;
     std::deque<Pending> m_queue;
     quint64 m_nextId = 1;
     bool m_scheduled = false;

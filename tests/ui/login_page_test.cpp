@@ -181,6 +181,30 @@ protected:
         ASSERT_NE(tile, nullptr);
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() - 5, tile->height() / 2));
     }
+    // A key of the physical keyboard: a digit of the main row, a digit of the numeric keypad, or any
+    // other key.
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    static Key pad(char digit) { return {Qt::Key(Qt::Key_0 + (digit - '0')), Qt::KeypadModifier}; }
+    static Key row(char digit) { return {Qt::Key(Qt::Key_0 + (digit - '0'))}; }
+    static std::vector<Key> rowKeys(const char* digits)
+    {
+        std::vector<Key> keys;
+        for (const char* d = digits; *d; ++d)
+            keys.push_back(row(*d));
+        return keys;
+    }
+    // Typed on the keyboard, into the window, wherever the focus is.
+    void press(const std::vector<Key>& keys)
+    {
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        for (const Key& k : keys)
+            QTest::keyClick(page->windowHandle(), k.key, k.modifiers);
+    }
     QString display() const { return page->findChild<QLabel*>("codeDisplay")->text(); }
     LoginPageState* state() const { return page->findChild<LoginPageState*>(); }
     QJsonArray journal() const { return backend->getJson("/__test/journal").toArray(); }
@@ -320,4 +344,85 @@ TEST_F(LoginFlowTest, NoSecretReachesTheLogOrItsUpload)
     for (const QString& secret : {QString("654321"), QString(kClaireCode), token})
         EXPECT_FALSE(uploads[0].contains(secret)) << secret.toStdString();
     EXPECT_TRUE(uploads[0].contains("/auth/acl")) << "the failure itself is there";
+}
+
+TEST_F(LoginFlowTest, TheKeyboardWorksLikeTheKeypad)
+{
+    const Key backspace{Qt::Key_Backspace};
+    const Key escape{Qt::Key_Escape};
+    struct Case
+    {
+        const char* what;
+        std::vector<Key> keys;
+        QString display;
+    } cases[] = {
+        {"main row", rowKeys("12"), "**"},
+        {"numeric keypad", {pad('1'), pad('2'), pad('3')}, "***"},
+        {"backspace takes back the last digit", {row('1'), pad('2'), row('3'), backspace}, "**"},
+        {"backspace on nothing", {backspace, backspace, row('4')}, "*"},
+        {"escape clears", {row('1'), row('2'), escape, pad('3')}, "*"},
+        {"other keys do nothing", {{Qt::Key_A}, {Qt::Key_Space}, {Qt::Key_Period}, {Qt::Key_Return}}, ""},
+        {"five digits", rowKeys("98765"), "*****"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openPage();
+        press(c.keys);
+        EXPECT_EQ(display(), c.display);
+    }
+    testenv::processEvents();
+    EXPECT_TRUE(tokenRequests().isEmpty()) << "no sequence reached a sixth digit";
+}
+
+TEST_F(LoginFlowTest, TheSixthDigitTypedOnTheKeyboardSendsTheCode)
+{
+    struct Case
+    {
+        const char* what;
+        const char* tile; // tapped before typing, nullptr: the preselected account
+        std::vector<Key> keys;
+        QJsonObject sent;
+    } cases[] = {
+        {"corrected on the way",
+         nullptr,
+         {row('9'),
+          {Qt::Key_Escape},
+          row('1'),
+          row('2'),
+          pad('4'),
+          {Qt::Key_Backspace},
+          pad('3'),
+          row('4'),
+          pad('5'),
+          row('6')},
+         {{"username", "claire"}, {"code", kClaireCode}}},
+        {"after a tile was tapped", "acc_hugo", rowKeys(kHugoCode), {{"username", "hugo"}, {"code", kHugoCode}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        accountBox().clear();
+        ui.routes.clear();
+        const qsizetype before = tokenRequests().size();
+        openPage();
+        if (c.tile)
+            tapTile(c.tile);
+        press(c.keys);
+        ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
+        const QJsonArray sent = tokenRequests();
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.last()["body"], QJsonValue(c.sent));
+    }
+}
+
+TEST_F(LoginFlowTest, KeyboardKeysWaitWhileTheCodeIsChecked)
+{
+    backend->postJson("/__test/latency", QJsonObject{{"ms", 400}});
+    openPage();
+    press(rowKeys(kClaireCode));
+    EXPECT_TRUE(state()->checking());
+    press({{Qt::Key_Backspace}, {Qt::Key_Escape}, row('9')});
+    EXPECT_EQ(display(), "******");
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }, 10000));
+    EXPECT_EQ(tokenRequests().size(), 1);
+    backend->postJson("/__test/latency", QJsonObject{{"ms", 0}});
 }

@@ -75,9 +75,70 @@ TEST(EventBus, EventsWithoutSubscribersAreLost)
     EventBus bus;
     bus.fire(CartRemoveLine{});
     bus.fire(CartDuplicateLine{});
-    testenv::processEvents();
+    // Subscribed while both events still wait for their delivery turn.
     int heard = 0;
     auto sub = bus.subscribe<CartRemoveLine>([&](const CartRemoveLine&) { ++heard; });
+    auto dup = bus.subscribe<CartDuplicateLine>([&](const CartDuplicateLine&) { ++heard; });
     testenv::processEvents();
     EXPECT_EQ(heard, 0) << "no replay for late subscribers";
+}
+
+TEST(EventBus, AnEventGoesToTheSubscribersOfItsFiringTime)
+{
+    EventBus bus;
+    QStringList heard;
+    auto before = bus.subscribe<ScanResult>([&](const ScanResult& e) { heard << "before:" + e.code; });
+    auto cancelled = bus.subscribe<ScanResult>([&](const ScanResult& e) { heard << "cancelled:" + e.code; });
+    bus.fire(ScanResult{QStringLiteral("1")});
+    // Both changes happen between the firing and the delivery turn.
+    cancelled.cancel();
+    auto after = bus.subscribe<ScanResult>([&](const ScanResult& e) { heard << "after:" + e.code; });
+    auto* owner = new QObject;
+    bus.subscribe<ScanResult>(owner, [&](const ScanResult& e) { heard << "owned:" + e.code; });
+    testenv::processEvents();
+    EXPECT_EQ(heard, QStringList{"before:1"});
+
+    // The next event finds the subscribers of its own time.
+    heard.clear();
+    bus.fire(ScanResult{QStringLiteral("2")});
+    delete owner;
+    testenv::processEvents();
+    EXPECT_EQ(heard, (QStringList{"before:2", "after:2"}));
+}
+
+TEST(EventBus, ASubscriberAddedByAHandlerHearsOnlyLaterEvents)
+{
+    EventBus bus;
+    QStringList heard;
+    Subscription late;
+    auto first = bus.subscribe<SplashScreenStep>([&](const SplashScreenStep& e) {
+        heard << "first:" + e.step;
+        if (!late.active())
+            late = bus.subscribe<SplashScreenStep>([&](const SplashScreenStep& l) { heard << "late:" + l.step; });
+    });
+    bus.fire(SplashScreenStep{QStringLiteral("a")});
+    bus.fire(SplashScreenStep{QStringLiteral("b")});
+    testenv::processEvents();
+    // "b" was fired before the late subscriber existed, though it was delivered after it was added.
+    EXPECT_EQ(heard, (QStringList{"first:a", "first:b"}));
+    bus.fire(SplashScreenStep{QStringLiteral("c")});
+    testenv::processEvents();
+    EXPECT_EQ(heard, (QStringList{"first:a", "first:b", "first:c", "late:c"}));
+}
+
+TEST(EventBus, AHandlerMayCancelItselfWhileRunning)
+{
+    EventBus bus;
+    int heard = 0;
+    auto owned = std::make_shared<int>(7);
+    Subscription self;
+    self = bus.subscribe<CartReset>([&, owned](const CartReset&) {
+        self.cancel(); // destroys the bus's copy of this very handler
+        heard += *owned;
+    });
+    bus.fire(CartReset{});
+    bus.fire(CartReset{});
+    testenv::processEvents();
+    EXPECT_EQ(heard, 7) << "the second event finds the handler cancelled";
+    EXPECT_EQ(owned.use_count(), 1) << "a cancelled handler is released";
 }

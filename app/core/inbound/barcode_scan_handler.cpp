@@ -26,6 +26,16 @@ void dispatch(const QString& code)
 
 void setScanDispatcher(ScanDispatcher d) { dispatcher() = std::move(d); }
 
+void receiveScan(const QString& code)
+{
+    try {
+        dispatch(code);
+    } catch (const std::exception& e) {
+        // The listeners expect no answer: a scan the dispatcher cannot handle ends here.
+        qCWarning(lcBarcodeInbound) << "scan dropped:" << e.what();
+    }
+}
+
 void MethodChannelCallBarcodeScan::initMethodChannel(InboundCallback callback)
 {
     methodChannelFlutterBarcodeScan().setMethodCallHandler(
@@ -34,14 +44,8 @@ void MethodChannelCallBarcodeScan::initMethodChannel(InboundCallback callback)
 
 QCoro::Task<QVariant> MethodChannelCallBarcodeScan::handle(MethodCall call, InboundCallback callback)
 {
-    if (call.method == u"scan_result") {
-        try {
-            dispatch(call.arguments.toString());
-        } catch (const std::exception& e) {
-            // A scan the dispatcher cannot handle is dropped; the listener expects no answer.
-            qCWarning(lcBarcodeInbound) << "scan dropped:" << e.what();
-        }
-    }
+    if (call.method == u"scan_result")
+        receiveScan(call.arguments.toString());
     if (callback)
         callback(QStringLiteral("ok"));
     co_return QVariant();

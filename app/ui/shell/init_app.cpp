@@ -18,6 +18,7 @@
 #include "ui/common/theme.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/pages.h"
+#include "ui/shell/scanner_key_filter.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -93,6 +94,9 @@ int runApp(QApplication& application, QSize windowSize)
     theme::apply(application);
     // Only the terminals have an on-screen keyboard for the field strip to sit on.
     KeyboardActionBar::setOnScreenKeyboard(!platform().isDesktop());
+    // A desktop's scanner types its codes as keys; a terminal's scanner sends them on its channel.
+    if (platform().isDesktop())
+        ScannerKeyFilter::install(application);
     const StartupResult startup = initApp();
     if (!startup.ok) {
         std::fprintf(stderr, "pos: %s\n", qPrintable(startup.error));

@@ -8,6 +8,7 @@
 #include "ui/shell/login/login_page_state.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -40,6 +41,8 @@ LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent
     m_version->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(app_colors::whiteOpacity75)));
     m_version->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    // The physical keyboard reaches the page whenever no child takes the key.
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_keyboard, &NumericKeyboard::keyPressed, m_state, &LoginPageState::pressKey);
     connect(m_keyboard, &NumericKeyboard::cleared, m_state, &LoginPageState::clear);
     connect(m_state, &LoginPageState::changed, this, &LoginPageBase::refresh);
@@ -64,6 +67,25 @@ void LoginPageBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeVersion();
+}
+
+void LoginPageBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void LoginPageBase::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) // the main row and the keypad
+        m_state->pressKey(QString(QChar(u'0' + (key - Qt::Key_0))));
+    else if (key == Qt::Key_Escape)
+        m_state->clear();
+    else if (key == Qt::Key_Backspace)
+        m_state->removeLastKey();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void LoginPageBase::placeVersion()

@@ -21,6 +21,9 @@ protected:
     LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent);
 
     void resizeEvent(QResizeEvent* event) override;
+    // A desktop's keyboard works like the keypad: digits, Escape for "C", Backspace for the last digit.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     AccountGrid* grid() const { return m_grid; }
     QLabel* codeLabel() const { return m_code; }

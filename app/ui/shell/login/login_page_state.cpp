@@ -89,6 +89,14 @@ void LoginPageState::clear()
     Q_EMIT changed();
 }
 
+void LoginPageState::removeLastKey()
+{
+    if (m_checking || m_code.isEmpty())
+        return;
+    m_code.chop(1);
+    Q_EMIT changed();
+}
+
 void LoginPageState::submit()
 {
     m_checking = true;

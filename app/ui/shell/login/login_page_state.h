@@ -33,6 +33,8 @@ public:
     void pressKey(const QString& key);
     // The "C" key.
     void clear();
+    // Backspace on a physical keyboard: takes back the last digit.
+    void removeLastKey();
 
 Q_SIGNALS:
     void changed();
