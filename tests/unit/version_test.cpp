@@ -67,7 +67,6 @@ protected:
             opened.append(url);
             return true;
         };
-        updateHooks().quit = [this] { ++quits; };
     }
     void TearDown() override
     {
@@ -86,7 +85,6 @@ protected:
     RecordingUiServices ui;
     QTemporaryDir downloads;
     QList<QUrl> opened;
-    int quits = 0;
     UpdateHooks saved;
 };
 
@@ -173,7 +171,8 @@ TEST_F(AppUpdateTest, InstallerSavedWithProgressAndFolderShown)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     // Nothing downloaded is run here: the folder is shown and the app goes on.
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(downloads.path())});
-    EXPECT_EQ(quits, 0);
+    store.clock().advance(kInstallerQuitDelay);
+    EXPECT_TRUE(store.quitCodes().isEmpty());
     EXPECT_FALSE(installerSignatureValid(path));
 }
 

@@ -1,5 +1,7 @@
 #include "core/update/app_update.h"
 
+#include "core/app_exit.h"
+#include "core/clock.h"
 #include "core/colors.h"
 #include "core/config/deployment_settings.h"
 #include "core/device.h"
@@ -20,7 +22,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <QCoroNetworkReply>
 
@@ -148,7 +149,6 @@ UpdateHooks& updateHooks()
         .downloadFolder = [] { return defaultDownloadFolder(); },
         // Set by the shell: the system's handler belongs to the GUI library.
         .openUrl = {},
-        .quit = [] { QCoreApplication::exit(0); },
     };
     return hooks;
 }
@@ -237,8 +237,7 @@ QCoro::Task<InstallerOutcome> downloadAndOpenInstaller(InstallerFile file, std::
         logDownloadError(QStringLiteral("cannot open ") + path);
         co_return InstallerOutcome::Failed;
     }
-    if (hooks.quit)
-        QTimer::singleShot(hooks.quitDelay, QCoreApplication::instance(), hooks.quit);
+    appclock::singleShot(kInstallerQuitDelay, QCoreApplication::instance(), [] { quitApplication(0); });
     co_return InstallerOutcome::Opened;
 #else
     // This system has no installer of ours to run: the user gets the file and decides.
