@@ -45,11 +45,6 @@ protected:
         BackendSuite::SetUpTestSuite();
         qunsetenv("POS_LATEST_VERSION");
     }
-    static void TearDownTestSuite()
-    {
-        BackendSuite::TearDownTestSuite();
-        DeploymentSettings::reload();
-    }
 
     void SetUp() override
     {
@@ -61,17 +56,11 @@ protected:
         DeploymentSettings::setForTests(settings);
         configBox().put("SN", "VIRTUALDEVICE");
         configBox().put("version", "7.0.30");
-        saved = updateHooks();
         updateHooks().downloadFolder = [this] { return downloads.path(); };
         updateHooks().openUrl = [this](const QUrl& url) {
             opened.append(url);
             return true;
         };
-    }
-    void TearDown() override
-    {
-        if (backend)
-            updateHooks() = saved;
     }
 
     int metadataRequests()
@@ -85,7 +74,6 @@ protected:
     RecordingUiServices ui;
     QTemporaryDir downloads;
     QList<QUrl> opened;
-    UpdateHooks saved;
 };
 
 TEST_F(AppUpdateTest, ComparesWithThePublishedVersion)

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/net/http_client.h"
 #include "core/platform.h"
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 
@@ -143,13 +144,22 @@ QString defaultDownloadFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
-UpdateHooks& updateHooks()
+namespace {
+UpdateHooks defaultUpdateHooks()
 {
-    static UpdateHooks hooks{
+    return UpdateHooks{
         .downloadFolder = [] { return defaultDownloadFolder(); },
         // Set by the shell: the system's handler belongs to the GUI library.
         .openUrl = {},
     };
+}
+
+const bool kRegistered = registerSeamReset([] { updateHooks() = defaultUpdateHooks(); });
+} // namespace
+
+UpdateHooks& updateHooks()
+{
+    static UpdateHooks hooks = defaultUpdateHooks();
     return hooks;
 }
 
