@@ -15,6 +15,7 @@
 
 #ifdef POS_BENCH_HAS_BACKEND
 #include "support/backend_process.h"
+#include "support/test_clock.h"
 #endif
 
 #include <QCoreApplication>
@@ -92,7 +93,9 @@ void BM_Startup_LargeOrganisation(benchmark::State& state)
         return;
     }
     backend.postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 20}});
-    startupHooks().handOverDelay = std::chrono::milliseconds(0);
+    // The two-second pause before the hand-over is not the loading's: the clock skips it.
+    TestClock pauseSkipper;
+    pauseSkipper.setRunAtOnce(true);
 
     // Where the time goes: the time from each step's start to the next one's.
     QMap<QString, double> stepMs;

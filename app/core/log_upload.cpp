@@ -5,20 +5,29 @@
 #include "core/net/device_client.h"
 #include "core/store/hive_helper.h"
 
+#include "core/clock.h"
+#include "core/seams.h"
+
 #include <QCoreApplication>
-#include <QPointer>
 #include <QScopeGuard>
-#include <QTimer>
 
 namespace {
 
 bool g_uploading = false;
 
-QPointer<QTimer>& uploadTimer()
+// The periodic upload runs on the app's clock: each tick schedules the next one on a context
+// object of its own. Restarting or stopping deletes that object, which drops the tick it waits for.
+struct UploadTimer
 {
-    static QPointer<QTimer> timer;
-    return timer;
-}
+    QObject* ticks = nullptr;
+    std::chrono::milliseconds interval{kLogUploadInterval};
+};
+
+UploadTimer g_timer;
+
+void stop() { delete std::exchange(g_timer.ticks, nullptr); }
+
+const bool kRegistered = registerSeamReset([] { stop(); });
 
 // The timer's tick runs detached: a failure must end here, logged, not vanish inside the task.
 QCoro::Task<void> tick()
@@ -75,22 +84,26 @@ QCoro::Task<void> processLog()
         current->removeAll(keys);
 }
 
+namespace {
+void scheduleTick()
+{
+    appclock::singleShot(g_timer.interval, g_timer.ticks, [] {
+        scheduleTick();
+        tick();
+    });
+}
+} // namespace
+
 void initLogTimer(std::chrono::milliseconds interval)
 {
-    QPointer<QTimer>& timer = uploadTimer();
-    if (!timer) {
-        timer = new QTimer(QCoreApplication::instance());
-        QObject::connect(timer, &QTimer::timeout, timer, [] { tick(); });
-    }
-    timer->start(interval);
+    stop();
+    g_timer.ticks = new QObject(QCoreApplication::instance());
+    g_timer.interval = interval;
+    scheduleTick();
 }
 
 bool logUploadRunning() { return g_uploading; }
 
-bool logTimerActive() { return uploadTimer() && uploadTimer()->isActive(); }
+bool logTimerActive() { return g_timer.ticks != nullptr; }
 
-void stopLogTimer()
-{
-    if (uploadTimer())
-        uploadTimer()->stop();
-}
+void stopLogTimer() { stop(); }

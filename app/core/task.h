@@ -2,9 +2,12 @@
 // Fire-and-forget tasks go through here, so that a failure is logged instead of vanishing.
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 void logTaskFailure(const char* what, std::exception_ptr error);
 
@@ -26,6 +29,56 @@ void fireAndForget(QCoro::Task<T>&& task, const char* what)
 {
     // The returned wrapper task starts eagerly and is kept alive by its own coroutine frame.
     [[maybe_unused]] auto started = detail::runLogged(std::move(task), what);
+}
+
+namespace detail {
+template <typename T, typename Done, typename Failed>
+QCoro::Task<void> runForLogged(QPointer<QObject> context, QCoro::Task<T> task, Done done, Failed failed,
+                               const char* what)
+{
+    if constexpr (std::is_void_v<T>) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            logTaskFailure(what, std::current_exception());
+            if (context)
+                failed();
+            co_return;
+        }
+        if (context)
+            done();
+    } else {
+        std::optional<T> value;
+        try {
+            value.emplace(co_await std::move(task));
+        } catch (...) {
+            logTaskFailure(what, std::current_exception());
+            if (context)
+                failed();
+            co_return;
+        }
+        if (context)
+            done(std::move(*value));
+    }
+}
+} // namespace detail
+
+// The one edge between a widget (or any QObject) and a task: `task` runs to its end whatever happens
+// to `context`; `done(value)` (`done()` for a Task<void>) runs only while `context` still lives. When
+// the task throws, the failure is logged once under `what` and `failed()` runs instead (while
+// `context` lives) - so a screen can unlock its buttons; `done` never sees a made-up value. Work
+// that must go on after the screen is gone belongs in the task, never in `done`.
+template <typename T, typename Done, typename Failed>
+void runFor(QObject* context, QCoro::Task<T>&& task, Done done, const char* what, Failed failed)
+{
+    [[maybe_unused]] auto started =
+        detail::runForLogged(QPointer<QObject>(context), std::move(task), std::move(done), std::move(failed), what);
+}
+
+template <typename T, typename Done>
+void runFor(QObject* context, QCoro::Task<T>&& task, Done done, const char* what)
+{
+    runFor(context, std::move(task), std::move(done), what, [] {});
 }
 
 // Runs `task` to its end on a nested event loop and gives its result, rethrowing what it threw

@@ -4,7 +4,7 @@
 #include "core/log.h"
 #include "core/platform.h"
 #include "core/task.h"
-#include "ui/shell/nepting_login/nepting_login_flow.h"
+#include "domain/terminal_login.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -60,7 +60,6 @@ protected:
         DeploymentSettings::setForTests(settings);
         configBox().put(QStringLiteral("SN"), kSerial);
     }
-    void TearDown() override { DeploymentSettings::reload(); }
 
     TempStore store;
     RecordingUiServices ui;

@@ -64,27 +64,21 @@ protected:
             backend->postJson(QStringLiteral("/__test/reset"), QJsonObject()).toObject().value(u"success").toBool());
 
         m_store = std::make_unique<TempStore>();
-        m_profile = platform().profile();
+        // The loading tests do not look at the pauses: every timer of the clock runs on the next turn.
+        m_store->clock().setRunAtOnce(true);
         DeploymentSettings deployment;
         deployment.configKeyPiece = QString::fromLatin1(kKeyPiece);
         deployment.imageHost = backend->baseUrl();
         deployment.pingUrl = backend->baseUrl() + QStringLiteral("/ping");
         DeploymentSettings::setForTests(deployment);
 
-        startupHooks() = StartupHooks();
-        startupHooks().quit = [this](int code) { quitCodes.append(code); };
-        startupHooks().handOverDelay = std::chrono::milliseconds(0);
-        splash_screen::resetForTests();
         provision(QString::fromLatin1(BackendProcess::kVirtualSerial));
     }
 
     void TearDown() override
     {
         binaryMessenger().clearHostMessageHandlers();
-        platform().setProfile(m_profile);
-        startupHooks() = StartupHooks();
-        splash_screen::resetForTests();
-        DeploymentSettings::reload();
+        // The sandbox puts back the profile, the hooks, the settings, the clock and the quit.
         m_store.reset();
     }
 
@@ -139,14 +133,13 @@ protected:
     }
 
     RecordingUiServices ui;
-    QList<int> quitCodes;
 
 private:
     std::unique_ptr<TempStore> m_store;
-    PlatformProfile m_profile;
 
 protected:
     TempStore& store() { return *m_store; }
+    const QList<int>& quitCodes() const { return m_store->quitCodes(); }
 };
 
 } // namespace loadertest

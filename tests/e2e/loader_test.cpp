@@ -353,14 +353,14 @@ TEST_F(LoaderFixture, BadConfigurationFileQuitsWithCodeZero)
         deployment.configKeyPiece = QString::fromLatin1(loadertest::kKeyPiece);
         DeploymentSettings::setForTests(deployment);
         clearJournal();
-        quitCodes.clear();
+        const qsizetype quitsBefore = quitCodes().size();
         const int logged = configErrorEntries();
         c.spoil();
 
         const std::exception_ptr error = runInit();
         ASSERT_TRUE(error);
         EXPECT_THROW(std::rethrow_exception(error), StartupQuit);
-        EXPECT_EQ(quitCodes, QList<int>{0});
+        EXPECT_EQ(quitCodes().mid(quitsBefore), QList<int>{0});
         EXPECT_TRUE(apiCalls(journal()).isEmpty());
         EXPECT_EQ(configErrorEntries(), logged + 1);
     }

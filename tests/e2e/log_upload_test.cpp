@@ -46,7 +46,6 @@ protected:
             return;
         provisionDesktop();
     }
-    void TearDown() override { stopLogTimer(); }
 
     // The logger posts the back-end received.
     QJsonArray uploads() const
@@ -160,16 +159,36 @@ TEST_F(LogUploadTest, SecretsOfAFailedRequestNeverReachTheServer)
     EXPECT_TRUE(uploaded.contains("/no/such/route")) << uploaded.constData();
 }
 
-TEST_F(LogUploadTest, TimerUploadsPeriodically)
+TEST_F(LogUploadTest, TheClockRunsTheUploadEveryTwoMinutes)
 {
     pushLog(QStringLiteral("POS: by the timer"));
-    initLogTimer(std::chrono::milliseconds(50));
-    initLogTimer(std::chrono::milliseconds(50)); // again: still one timer
+    initLogTimer();
+    initLogTimer(); // again: still one timer
     EXPECT_TRUE(logTimerActive());
+    EXPECT_EQ(store.clock().pending(), QList<std::chrono::milliseconds>{kLogUploadInterval});
+
+    // Nothing goes before the two minutes are up.
+    store.clock().advance(std::chrono::milliseconds(119999));
+    testenv::processEvents();
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_FALSE(logBox().isEmpty());
+
+    store.clock().advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(testenv::waitFor([] { return logBox().isEmpty(); }, 5000));
+    EXPECT_EQ(uploads().size(), 1);
+
+    // The next tick, two minutes later.
     pushLog(QStringLiteral("POS: next tick"));
+    store.clock().advance(kLogUploadInterval);
     ASSERT_TRUE(testenv::waitFor([] { return logBox().isEmpty(); }, 5000));
-    stopLogTimer();
     EXPECT_EQ(serverLogs().size(), 2);
     EXPECT_EQ(uploads().size(), 2);
+
+    // Stopped: the clock runs nothing more.
+    stopLogTimer();
+    pushLog(QStringLiteral("POS: after the stop"));
+    store.clock().advance(kLogUploadInterval * 2);
+    testenv::processEvents();
+    EXPECT_EQ(uploads().size(), 2);
+    EXPECT_FALSE(logBox().isEmpty());
 }

@@ -8,7 +8,6 @@
 #include "ui/shell/splash_page.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
@@ -38,19 +37,25 @@ TEST_F(LoaderFixture, SplashHandsOverToTheTerminalLoginAfterItsSteps)
         sequence.append("hook:update");
         co_return false;
     };
-    startupHooks().handOverDelay = 300ms;
+    // The pause before the hand-over is looked at here: the clock moves only when the test says.
+    store().clock().setRunAtOnce(false);
 
-    QElapsedTimer sinceRedirect;
+    bool redirectShown = false;
     auto redirect = eventBus().subscribe<SplashScreenStep>([&](const SplashScreenStep& e) {
         if (e.step == u"redirect")
-            sinceRedirect.start();
+            redirectShown = true;
     });
     auto page = std::make_unique<SplashScreenLoader>();
     EXPECT_EQ(page->currentStep(), "clean_boxes");
     EXPECT_EQ(page->progress(), 0.0);
 
-    ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }, 20000));
-    EXPECT_GE(sinceRedirect.elapsed(), 300);
+    // "redirect" stays on screen two seconds before the hand-over.
+    ASSERT_TRUE(testenv::waitFor([&] { return store().clock().pending().contains(2000ms); }, 20000));
+    EXPECT_TRUE(redirectShown);
+    store().clock().advance(1999ms);
+    EXPECT_TRUE(ui.routes.isEmpty());
+    store().clock().advance(1ms);
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
     EXPECT_EQ(ui.routes, QStringList{"/nepting-login"});
     EXPECT_EQ(page->currentStep(), "redirect");
     EXPECT_DOUBLE_EQ(page->progress(), 1.0);

@@ -70,7 +70,6 @@ protected:
         for (const QString& channel :
              {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
             binaryMessenger().setMessageHandler(channel, {});
-        DisplayManagerHelper::instance().resetForTests();
     }
 
     QList<QJsonObject> journal() const

@@ -1,7 +1,9 @@
 #include "support/test_env.h"
 
+#include "core/app_exit.h"
 #include "core/i18n.h"
 #include "core/platform.h"
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 
 #include <QCoreApplication>
@@ -22,8 +24,14 @@ void processEvents()
 
 } // namespace testenv
 
-TempStore::TempStore()
+namespace {
+// The recorder the sandbox's tests install goes with the test.
+const bool kUiServicesReset = registerSeamReset([] { setUiServices(nullptr); });
+} // namespace
+
+TempStore::TempStore() : m_previousProfile(platform().profile())
 {
+    setQuitHandler([codes = m_quitCodes](int exitCode) { codes->append(exitCode); });
     PlatformProfile profile;
     profile.desktop = true;
     profile.documentsFolder = m_dir.path();
@@ -31,7 +39,12 @@ TempStore::TempStore()
     open();
 }
 
-TempStore::~TempStore() { close(); }
+TempStore::~TempStore()
+{
+    close();
+    resetSeams();
+    platform().setProfile(m_previousProfile);
+}
 
 QString TempStore::storeFolder() const { return HiveHelper::storeFolder(); }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Shared fixtures: a temporary documents folder with the 23 boxes open, and a recorder of what core
-// code asks of the user interface.
+// Shared fixtures: the test sandbox (a temporary documents folder with the 23 boxes open, a test
+// clock, recorded quits, every seam restored afterwards), and a recorder of what core code asks of
+// the user interface.
 
+#include "core/platform.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "support/test_clock.h"
 
 #include <QList>
 #include <QString>
@@ -64,8 +67,12 @@ public:
     int closedDialogs = 0;
 };
 
-// A desktop profile over a fresh documents folder with every box open; the store is shut down (and
-// can be opened again over the same folder to simulate a restart).
+// The test sandbox: a desktop profile over a fresh documents folder with every box open, a clock
+// that only moves when the test says (`clock().advance(...)`), and the way out recorded instead of
+// ending the test program (`quitCodes()`). When it goes, the store is shut down and every
+// process-wide seam the app registered (clock, quit, hooks, settings, remembered singleton state,
+// the UI services) goes back to its default, so fixtures restore nothing by hand. The store can be
+// closed and opened again over the same folder to simulate a restart.
 class TempStore
 {
 public:
@@ -77,6 +84,16 @@ public:
     void restart();
     void close();
 
+    TestClock& clock() { return m_clock; }
+    // The exit codes quitApplication was called with, in order.
+    const QList<int>& quitCodes() const { return *m_quitCodes; }
+
 private:
+    PlatformProfile m_previousProfile;
     QTemporaryDir m_dir;
+    TestClock m_clock;
+    std::shared_ptr<QList<int>> m_quitCodes = std::make_shared<QList<int>>();
 };
+
+// The same, by what it is.
+using Sandbox = TempStore;

@@ -2,17 +2,18 @@
 // the neighbour table, subnet scan), the login call, the token, the time-out, the error dialog and
 // the hand-over to the PIN login. System programs and the scan are fakes: no network is touched.
 #include "core/channels/method_channel.h"
+#include "core/event_bus.h"
+#include "core/events.h"
 #include "core/i18n.h"
 #include "core/inbound/inbound_handlers.h"
-#include "core/loader/startup_hooks.h"
 #include "core/log_upload.h"
 #include "core/network_scanner/terminal_lookup.h"
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
+#include "domain/terminal_login.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/super_dialog.h"
-#include "ui/shell/nepting_login/nepting_login_flow.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 
 #include <QApplication>
@@ -85,7 +86,6 @@ protected:
         resetNeptingLoginEnvironment();
         neptingLoginEnvironment().processRunner = &runner;
         neptingLoginEnvironment().scanner = scanner;
-        startupHooks().quit = [this](int code) { exitCodes << code; };
         QCoro::waitFor(registerInboundChannelHandlers());
     }
 
@@ -96,9 +96,6 @@ protected:
         for (const QString& channel :
              {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
             binaryMessenger().setMessageHandler(channel, {});
-        resetNeptingLoginEnvironment();
-        startupHooks().quit = {};
-        stopLogTimer();
     }
 
     // A terminal (no desktop) of that serial and model, answered by the simulator.
@@ -127,16 +124,19 @@ protected:
     NeptingLoginPage* openPage()
     {
         page = std::make_unique<NeptingLoginPage>();
-        flow = page->flow();
-        QObject::connect(flow, &NeptingLoginFlow::statusChanged, [this](const QString& text) { statuses << text; });
+        QObject::connect(page.get(), &NeptingLoginPage::statusChanged,
+                         [this](const QString& text) { statuses << text; });
+        firstStatus = page->statusMessage();
+        // The login starts once the first frame is up.
+        EXPECT_TRUE(testenv::waitFor([this] { return page->loginStarted(); }));
         return page.get();
     }
 
     void closePage()
     {
         page.reset();
-        // The flow ends its steps in the background and then goes away.
-        EXPECT_TRUE(testenv::waitFor([this] { return flow.isNull(); }));
+        // The login ends its steps in the background.
+        EXPECT_TRUE(testenv::waitFor([] { return runningPaymentTerminalLogins() == 0; }));
     }
 
     QList<TerminalSimulator::Call> logins() const
@@ -145,7 +145,8 @@ protected:
                          : QList<TerminalSimulator::Call>();
     }
 
-    bool flowDone() const { return flow.isNull() || flow->hasFinished(); }
+    bool flowDone() const { return runningPaymentTerminalLogins() == 0; }
+    const QList<int>& exitCodes() const { return store.quitCodes(); }
 
     TempStore store;
     RecordingUiServices ui;
@@ -153,9 +154,8 @@ protected:
     std::shared_ptr<FakeScanner> scanner = std::make_shared<FakeScanner>();
     std::unique_ptr<TerminalSimulator> simulator;
     std::unique_ptr<NeptingLoginPage> page;
-    QPointer<NeptingLoginFlow> flow;
+    QString firstStatus;
     QStringList statuses;
-    QList<int> exitCodes;
 };
 
 } // namespace
@@ -283,7 +283,7 @@ TEST_F(NeptingLoginTest, ABuiltInTerminalLogsInAndTheTokenMovesOnToLogin)
     terminalDevice(QStringLiteral("A920SERIAL01"), QStringLiteral("A920"));
     settings(QStringLiteral("1234567"), QStringLiteral("usb"));
     openPage();
-    EXPECT_EQ(page->statusMessage(), i18n("settings.payment_provider_waiting"));
+    EXPECT_EQ(firstStatus, i18n("settings.payment_provider_waiting"));
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
 
     EXPECT_EQ(ui.routes, QStringList{"/login"});
@@ -315,7 +315,6 @@ TEST_F(NeptingLoginTest, AVirtualDeviceLooksForATerminalOnUsb)
     };
     terminalDevice(QStringLiteral("VIRTUALDEVICE"), QStringLiteral("TABLET"));
     simulator->setLoginToken(std::nullopt); // the terminal stays silent: the screen only leaves on its own
-    neptingLoginEnvironment().tokenTimeout = 10s;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.found ? "found" : "not found");
         neptingLoginEnvironment().listUsbDevices = [&c]() -> QList<UsbSerialDevice> {
@@ -429,7 +428,7 @@ TEST_F(NeptingLoginTest, NoTerminalOnTheNetworkShowsTheErrorAndQuitsWithCode5)
     terminalDevice(QStringLiteral("VIRTUALDEVICE"), QStringLiteral("TABLET"));
     settings(QStringLiteral("7654321"), QStringLiteral("network"), QStringLiteral("aa:bb:cc:dd:ee:ff"));
     for (const Case& c : cases) {
-        exitCodes.clear();
+        const qsizetype quitsBefore = exitCodes().size();
         scanner->hosts = c.hosts;
         scanner->fails = c.scanFails;
         openPage();
@@ -440,7 +439,7 @@ TEST_F(NeptingLoginTest, NoTerminalOnTheNetworkShowsTheErrorAndQuitsWithCode5)
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
-        EXPECT_EQ(exitCodes, QList<int>{5});
+        EXPECT_EQ(exitCodes().mid(quitsBefore), QList<int>{5});
         EXPECT_TRUE(logins().isEmpty());
         EXPECT_TRUE(ui.routes.isEmpty());
         EXPECT_TRUE(configBox().get(QStringLiteral("terminalIp")).isNull());
@@ -452,11 +451,14 @@ TEST_F(NeptingLoginTest, ATokenThatNeverComesOffersARetryOrToContinueWithoutTerm
 {
     terminalDevice(QStringLiteral("E800SERIAL01"), QStringLiteral("E800"));
     settings(QStringLiteral("7654321"), QStringLiteral("usb"));
-    neptingLoginEnvironment().tokenTimeout = 30ms;
     simulator->setLoginToken(std::nullopt);
 
     // Retry: the login goes out again, and this time the terminal answers.
     openPage();
+    ASSERT_TRUE(testenv::waitFor([&] { return store.clock().pending().contains(60s); }));
+    store.clock().advance(59999ms);
+    EXPECT_EQ(findTopLevel<SuperDialog>("neptingTimeoutDialog"), nullptr) << "a minute is waited in full";
+    store.clock().advance(1ms);
     SuperDialog* dialog = nullptr;
     ASSERT_TRUE(testenv::waitFor([&] { return (dialog = findTopLevel<SuperDialog>("neptingTimeoutDialog")); }));
     EXPECT_TRUE(ui.routes.isEmpty());
@@ -473,12 +475,36 @@ TEST_F(NeptingLoginTest, ATokenThatNeverComesOffersARetryOrToContinueWithoutTerm
     simulator->clearCalls();
     simulator->setLoginToken(std::nullopt);
     openPage();
+    ASSERT_TRUE(testenv::waitFor([&] { return store.clock().pending().contains(60s); }));
+    store.clock().advance(60s);
     ASSERT_TRUE(testenv::waitFor([&] { return (dialog = findTopLevel<SuperDialog>("neptingTimeoutDialog")); }));
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
     EXPECT_EQ(ui.routes, QStringList{"/login"});
     EXPECT_EQ(logins().size(), 1);
     EXPECT_FALSE(configBox().get(QStringLiteral("CAN_USE_NEPTING")).toBool());
+}
+
+TEST_F(NeptingLoginTest, ATokenArrivingWhileTheQuestionIsOpenClosesItAndHandsOver)
+{
+    terminalDevice(QStringLiteral("E800SERIAL01"), QStringLiteral("E800"));
+    settings(QStringLiteral("7654321"), QStringLiteral("usb"));
+    simulator->setLoginToken(std::nullopt);
+    openPage();
+    ASSERT_TRUE(testenv::waitFor([&] { return store.clock().pending().contains(60s); }));
+    store.clock().advance(60s);
+    SuperDialog* dialog = nullptr;
+    ASSERT_TRUE(testenv::waitFor([&] { return (dialog = findTopLevel<SuperDialog>("neptingTimeoutDialog")); }));
+    QPointer<SuperDialog> open(dialog);
+
+    // The terminal's token comes late, while the user still reads the question.
+    eventBus().fire(MethodChannelResponseToken{});
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
+    EXPECT_TRUE(testenv::waitFor([&] { return open.isNull() || !open->isVisible(); }));
+    testenv::processEvents();
+    EXPECT_EQ(ui.routes, QStringList{"/login"}) << "the closing is not read as an answer";
+    EXPECT_EQ(logins().size(), 1);
+    EXPECT_TRUE(configBox().get(QStringLiteral("CAN_USE_NEPTING")).toBool());
 }
 
 TEST_F(NeptingLoginTest, OnADesktopTheLoginCallFailsAndTheScreenHandsOver)
@@ -495,6 +521,31 @@ TEST_F(NeptingLoginTest, OnADesktopTheLoginCallFailsAndTheScreenHandsOver)
     EXPECT_TRUE(runner.calls.isEmpty());
     EXPECT_EQ(scanner->scans, 1);
     EXPECT_EQ(configBox().get(QStringLiteral("terminalIp")).toString(), QStringLiteral("192.168.1.31"));
+}
+
+TEST_F(NeptingLoginTest, ADesktopNetworkTerminalNotFoundIsSentAsNoAddress)
+{
+    // A desktop with a terminal library (the simulator) that the scan cannot find: the login still
+    // goes out, with no address rather than an empty one.
+    configBox().put(QStringLiteral("SN"), QStringLiteral("VIRTUALDEVICE"));
+    configBox().put(QStringLiteral("MODEL"), QStringLiteral("WINDOWS"));
+    TerminalSimulatorOptions options;
+    options.model = QStringLiteral("TABLET");
+    options.serial = QStringLiteral("VIRTUALDEVICE");
+    options.usbTerminal = false;
+    simulator = std::make_unique<TerminalSimulator>(options);
+    simulator->install();
+    settings(QStringLiteral("7654321"), QStringLiteral("network"), QStringLiteral("aa:bb:cc:dd:ee:ff"));
+    scanner->hosts = {{"192.168.1.20", "nas.lan"}};
+    openPage();
+    ASSERT_TRUE(testenv::waitFor([&] { return logins().size() == 1; }));
+    const QJsonObject arguments = logins()[0].arguments.toObject();
+    EXPECT_EQ(arguments[QStringLiteral("terminalInitType")].toString(), QStringLiteral("network"));
+    ASSERT_TRUE(arguments.contains(QStringLiteral("terminalIp")));
+    EXPECT_TRUE(arguments[QStringLiteral("terminalIp")].isNull())
+        << arguments[QStringLiteral("terminalIp")].toString().toStdString();
+    EXPECT_TRUE(configBox().get(QStringLiteral("terminalIp")).isNull());
+    EXPECT_TRUE(findTopLevel<SuperDialog>("neptingTerminalErrorDialog") == nullptr) << "a desktop goes on";
 }
 
 TEST_F(NeptingLoginTest, LeavingTheScreenStartsTheLogUpload)

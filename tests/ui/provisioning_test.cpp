@@ -30,23 +30,11 @@ namespace {
 const char* const kPassword = "demo-provisioning";
 const char* const kKeyPiece = "demo-config-key-0123456789abcdef";
 
-struct Scheduled
-{
-    std::chrono::milliseconds delay;
-    std::function<void()> action;
-};
-
 } // namespace
 
 class ProvisioningTest : public BackendSuite
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        BackendSuite::TearDownTestSuite();
-        DeploymentSettings::reload();
-    }
-
     void SetUp() override
     {
         BackendSuite::SetUp();
@@ -66,12 +54,7 @@ protected:
 
     void openApp()
     {
-        ProvisioningHooks hooks;
-        hooks.schedule = [this](std::chrono::milliseconds delay, QObject*, std::function<void()> action) {
-            scheduled.append({delay, std::move(action)});
-        };
-        hooks.quit = [this](int code) { quits.append(code); };
-        app = std::make_unique<RequestPasswordApp>(hooks);
+        app = std::make_unique<RequestPasswordApp>();
         app->resize(800, 600);
         app->show();
         ASSERT_TRUE(testenv::waitFor([&] { return app->deviceSerial().has_value(); }));
@@ -94,12 +77,15 @@ protected:
                 out.append(entry);
         return out;
     }
-    QList<std::chrono::milliseconds> delays() const
+    QList<std::chrono::milliseconds> delays() { return store.clock().pending(); }
+    const QList<int>& quits() const { return store.quitCodes(); }
+    // Lets the warning's second go by (it opens its dialog).
+    void passWarning()
     {
-        QList<std::chrono::milliseconds> out;
-        for (const Scheduled& s : scheduled)
-            out.append(s.delay);
-        return out;
+        store.clock().advance(std::chrono::milliseconds(1000));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "serialWarningDialog")
+                w->close();
     }
     bool logMentions(const QString& text) const
     {
@@ -111,8 +97,6 @@ protected:
 
     RecordingUiServices ui;
     std::unique_ptr<RequestPasswordApp> app;
-    QList<Scheduled> scheduled;
-    QList<int> quits;
 };
 
 TEST_F(ProvisioningTest, AVirtualDeviceAsksForItsSerialAndWarns)
@@ -124,7 +108,11 @@ TEST_F(ProvisioningTest, AVirtualDeviceAsksForItsSerialAndWarns)
 
     // One second after the serial block shows, the warning opens; its close button closes it.
     ASSERT_EQ(delays(), QList<std::chrono::milliseconds>{std::chrono::milliseconds(1000)});
-    scheduled.takeFirst().action();
+    store.clock().advance(std::chrono::milliseconds(999));
+    testenv::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "serialWarningDialog" && w->isVisible()) << "not before the second is up";
+    store.clock().advance(std::chrono::milliseconds(1));
     SuperDialog* warning = nullptr;
     ASSERT_TRUE(testenv::waitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -154,7 +142,7 @@ TEST_F(ProvisioningTest, AnEmptySerialIsRefusedBeforeAnyRequest)
 TEST_F(ProvisioningTest, TheTypedSerialIsSentAndKeptCleanThenTheAppQuits)
 {
     openApp();
-    scheduled.clear(); // the warning
+    passWarning();
     validate("  a920serial01 ", kPassword);
 
     const QJsonArray sent = provisioningRequests();
@@ -179,15 +167,16 @@ TEST_F(ProvisioningTest, TheTypedSerialIsSentAndKeptCleanThenTheAppQuits)
 
     // Ten seconds later the app quits with code 0, whatever the user does.
     ASSERT_EQ(delays(), QList<std::chrono::milliseconds>{std::chrono::milliseconds(10000)});
-    EXPECT_TRUE(quits.isEmpty());
-    scheduled.takeFirst().action();
-    EXPECT_EQ(quits, QList<int>{0});
+    store.clock().advance(std::chrono::milliseconds(9999));
+    EXPECT_TRUE(quits().isEmpty());
+    store.clock().advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(quits(), QList<int>{0});
 }
 
 TEST_F(ProvisioningTest, ARefusalWritesNothing)
 {
     openApp();
-    scheduled.clear();
+    passWarning();
     struct Case
     {
         const char* serial;
@@ -200,7 +189,7 @@ TEST_F(ProvisioningTest, ARefusalWritesNothing)
         EXPECT_EQ(ui.banners[0].text, i18n("settings.config_file_download_error"));
         EXPECT_EQ(ui.banners[0].color, banner_colors::redAccent);
         EXPECT_FALSE(configBox().contains("SN")) << c.serial;
-        EXPECT_TRUE(scheduled.isEmpty());
+        EXPECT_TRUE(delays().isEmpty());
         EXPECT_FALSE(logMentions(c.password));
     }
     EXPECT_EQ(provisioningRequests().size(), 2);
@@ -235,7 +224,7 @@ TEST_F(ProvisioningTest, ATerminalSendsItsOwnSerial)
     openApp();
     EXPECT_FALSE(app->forcedSerial());
     EXPECT_TRUE(app->findChild<QWidget*>("serialBlock")->isHidden());
-    EXPECT_TRUE(scheduled.isEmpty()) << "no warning on a terminal";
+    EXPECT_TRUE(delays().isEmpty()) << "no warning on a terminal";
 
     validate("IGNORED", kPassword);
     EXPECT_EQ(configBox().get("sn_forced"), QJsonValue(false));

@@ -1,7 +1,6 @@
 // What the app shows when it starts: the provisioning screen without a configuration file, the
 // splash with one, and a clear stop when the local data cannot be opened.
 #include "core/config/config_file.h"
-#include "core/loader/startup_hooks.h"
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
@@ -17,14 +16,10 @@
 
 namespace {
 
+// Nothing may reach a server or wait: the loading is stopped at its first step.
 class StartupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // Nothing may reach a server or wait: the loading is stopped at its first step.
-        startupHooks().handOverDelay = std::chrono::milliseconds(0);
-    }
     TempStore store;
 };
 
@@ -56,16 +51,13 @@ TEST_F(StartupTest, TheDesktopConfigurationFileIsFoundBeforeTheSplashKnowsTheSer
     ASSERT_TRUE(result.ok);
     EXPECT_TRUE(result.hasConfigFile);
 
-    // The splash then runs the loading; with an unreadable file it quits through the hook, which
-    // this test keeps from ending the process.
-    int quitCode = -1;
-    startupHooks().quit = [&](int code) { quitCode = code; };
+    // The splash then runs the loading; with an unreadable file it quits, which the sandbox records
+    // instead of ending the process.
     MainWindow window;
     startViewTree(window, true);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("/splash"));
-    EXPECT_TRUE(testenv::waitFor([&] { return quitCode != -1; }));
-    EXPECT_EQ(quitCode, 0);
-    startupHooks().quit = nullptr;
+    EXPECT_TRUE(testenv::waitFor([&] { return !store.quitCodes().isEmpty(); }));
+    EXPECT_EQ(store.quitCodes(), QList<int>{0});
 }
 
 TEST(Startup, ACorruptStoreStopsTheStartWithAMessageAndDeletesNothing)

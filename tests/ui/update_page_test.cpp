@@ -16,19 +16,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-// Puts back the process-wide hooks and settings whatever way a test ends.
-struct RestoreUpdateSettings
-{
-    UpdateHooks saved = updateHooks();
-    ~RestoreUpdateSettings()
-    {
-        updateHooks() = saved;
-        DeploymentSettings::reload();
-    }
-};
-} // namespace
-
 TEST(UpdatePage, PercentText)
 {
     struct Case
@@ -70,7 +57,6 @@ protected:
         };
     }
 
-    RestoreUpdateSettings restore;
     RecordingUiServices ui;
     QTemporaryDir downloads;
     QList<QUrl> opened;

@@ -50,7 +50,6 @@ protected:
         DeploymentSettings::setForTests(settings);
         configBox().put(QStringLiteral("SN"), kSerial);
     }
-    void TearDown() override { DeploymentSettings::reload(); }
 
     QByteArray key() const { return configKey(kPiece, kSerial); }
 

@@ -45,11 +45,6 @@ protected:
         BackendSuite::SetUpTestSuite();
         qunsetenv("POS_LATEST_VERSION");
     }
-    static void TearDownTestSuite()
-    {
-        BackendSuite::TearDownTestSuite();
-        DeploymentSettings::reload();
-    }
 
     void SetUp() override
     {
@@ -61,18 +56,11 @@ protected:
         DeploymentSettings::setForTests(settings);
         configBox().put("SN", "VIRTUALDEVICE");
         configBox().put("version", "7.0.30");
-        saved = updateHooks();
         updateHooks().downloadFolder = [this] { return downloads.path(); };
         updateHooks().openUrl = [this](const QUrl& url) {
             opened.append(url);
             return true;
         };
-        updateHooks().quit = [this] { ++quits; };
-    }
-    void TearDown() override
-    {
-        if (backend)
-            updateHooks() = saved;
     }
 
     int metadataRequests()
@@ -86,8 +74,6 @@ protected:
     RecordingUiServices ui;
     QTemporaryDir downloads;
     QList<QUrl> opened;
-    int quits = 0;
-    UpdateHooks saved;
 };
 
 TEST_F(AppUpdateTest, ComparesWithThePublishedVersion)
@@ -173,7 +159,8 @@ TEST_F(AppUpdateTest, InstallerSavedWithProgressAndFolderShown)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     // Nothing downloaded is run here: the folder is shown and the app goes on.
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(downloads.path())});
-    EXPECT_EQ(quits, 0);
+    store.clock().advance(kInstallerQuitDelay);
+    EXPECT_TRUE(store.quitCodes().isEmpty());
     EXPECT_FALSE(installerSignatureValid(path));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/channels/method_channel.h"
 #include "core/platform.h"
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 
 #include <QLoggingCategory>
@@ -31,6 +32,10 @@ DisplayManagerHelper& DisplayManagerHelper::instance()
     static DisplayManagerHelper helper;
     return helper;
 }
+
+namespace {
+const bool kRegistered = registerSeamReset([] { DisplayManagerHelper::instance().resetForTests(); });
+} // namespace
 
 void DisplayManagerHelper::invokMethod(const QString& method, const QVariantMap& arguments)
 {

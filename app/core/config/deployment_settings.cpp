@@ -1,5 +1,6 @@
 #include "core/config/deployment_settings.h"
 
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 
 #include <QCoreApplication>
@@ -96,3 +97,7 @@ const DeploymentSettings& DeploymentSettings::current()
 void DeploymentSettings::setForTests(DeploymentSettings settings) { inForce() = std::move(settings); }
 
 void DeploymentSettings::reload() { inForce().reset(); }
+
+namespace {
+const bool kRegistered = registerSeamReset([] { DeploymentSettings::reload(); });
+} // namespace

@@ -3,20 +3,22 @@
 
 #include "core/channels/binary_messenger.h"
 #include "core/channels/display_manager.h"
+#include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/startup_hooks.h"
+#include "core/seams.h"
 #include "core/ui_services.h"
 
-#include <QCoroTimer>
-#include <QTimer>
+#include <QCoreApplication>
 
 namespace splash_screen {
 
 namespace {
 bool g_loading = false;
+const bool kRegistered = registerSeamReset([] { g_loading = false; });
 
 void fireStep(const char* key) { eventBus().fire(SplashScreenStep{QString::fromLatin1(key)}); }
 } // namespace
@@ -99,13 +101,9 @@ QCoro::Task<LoadResult> loadData()
     }
 
     // The pause counts from when "redirect" is shown: its delivery is already queued, so one turn of
-    // the loop lets it through first. A precise timer, as a coarse one may fire up to 5 % early.
+    // the loop lets it through first.
     co_await NextTurn{&eventBus()};
-    QTimer pause;
-    pause.setTimerType(Qt::PreciseTimer);
-    pause.setSingleShot(true);
-    pause.start(startupHooks().handOverDelay);
-    co_await pause;
+    co_await appclock::sleepFor(kHandOverDelay, QCoreApplication::instance());
     g_loading = false;
     co_return LoadResult::Done;
 }

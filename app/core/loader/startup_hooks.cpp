@@ -1,6 +1,6 @@
 #include "core/loader/startup_hooks.h"
 
-#include <QCoreApplication>
+#include "core/seams.h"
 
 StartupHooks& startupHooks()
 {
@@ -8,11 +8,6 @@ StartupHooks& startupHooks()
     return hooks;
 }
 
-void quitApplication(int exitCode)
-{
-    if (startupHooks().quit) {
-        startupHooks().quit(exitCode);
-        return;
-    }
-    QCoreApplication::exit(exitCode);
-}
+namespace {
+const bool kRegistered = registerSeamReset([] { startupHooks() = StartupHooks(); });
+} // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // The start-up steps that other parts of the app plug into the loading sequence: registering the
-// inbound channel handlers, connecting the real-time client, checking for a newer installer, and how
-// the process quits. Each does nothing until its owner sets it, so the loading runs before every
-// part exists (and tests replace the ones they need).
+// inbound channel handlers, connecting the real-time client and checking for a newer installer. Each
+// does nothing until its owner sets it, so the loading runs before every part exists (and tests
+// replace the ones they need; the test sandbox puts them back).
+
+#include "core/app_exit.h"
 
 #include <QCoroTask>
 
@@ -19,15 +21,10 @@ struct StartupHooks
     std::function<QCoro::Task<void>()> connectRealtime;
     // True when a newer installer exists; the caller then opens the update page.
     std::function<QCoro::Task<bool>()> checkForUpdate;
-    // Ends the process with `exitCode` (the configuration file cannot be used). Defaults to leaving
-    // the event loop with that code.
-    std::function<void(int exitCode)> quit;
-    // How long the splash shows its last step before handing over.
-    std::chrono::milliseconds handOverDelay{2000};
 };
+
+// How long the splash shows its last step before handing over (on the app's clock).
+inline constexpr std::chrono::milliseconds kHandOverDelay{2000};
 
 // The process-wide hooks.
 StartupHooks& startupHooks();
-
-// Ends the process through the quit hook.
-void quitApplication(int exitCode);

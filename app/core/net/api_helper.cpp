@@ -1,6 +1,8 @@
 #include "core/net/api_helper.h"
 
 #include "core/net/http_client.h"
+#include "core/seams.h"
+#include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
 
 ApiHelper& ApiHelper::instance()
@@ -17,8 +19,18 @@ void ApiHelper::resetForTests()
 {
     m_headers.clear();
     m_headers.insert(QByteArrayLiteral("x-auth-type"), QByteArrayLiteral("jwt"));
-    readBaseUrl();
+    // With the store closed (between tests) the address is read again before the next request.
+    if (BoxStore::instance().isInitialised()) {
+        readBaseUrl();
+    } else {
+        m_baseUrl.clear();
+        m_hasBase = false;
+    }
 }
+
+namespace {
+const bool kRegistered = registerSeamReset([] { baseApi().resetForTests(); });
+} // namespace
 
 void ApiHelper::readBaseUrl()
 {

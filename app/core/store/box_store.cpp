@@ -1,6 +1,7 @@
 #include "core/store/box_store.h"
 
 #include <QCborValue>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,6 +38,13 @@ void BoxStore::init(const QString& folder)
         return;
     if (!QDir().mkpath(folder))
         throw StoreError(QStringLiteral("cannot create the store folder %1").arg(folder).toStdString());
+    // The last loop turn's writes are committed by a zero-delay timer that never fires once the loop
+    // has been left: the end of the loop commits them instead. (quitApplication flushes too, and the
+    // program's own way out after the loop.)
+    if (!m_quitHooked && QCoreApplication::instance()) {
+        m_quitHooked = true;
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &BoxStore::flush);
+    }
     m_folder = folder;
     m_connection = QStringLiteral("boxstore-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {

@@ -38,7 +38,8 @@ public:
     Box* box(const QString& name) const; // nullptr when not open
     bool isOpen(const QString& name) const { return m_boxes.contains(name); }
 
-    // Writes every pending change in one transaction. Called automatically once per loop turn.
+    // Writes every pending change in one transaction. Called automatically once per loop turn, when
+    // the event loop ends, and by every way out of the program.
     void flush();
     // Closes the database (flushing first); the store can be initialised again, for instance by
     // tests that simulate a restart.
@@ -59,6 +60,7 @@ private:
 
     bool m_open = false;
     bool m_flushScheduled = false;
+    bool m_quitHooked = false;
     QString m_folder;
     QString m_connection;
     QHash<QString, Box*> m_boxes;

@@ -1,5 +1,7 @@
 #include "core/update/app_update.h"
 
+#include "core/app_exit.h"
+#include "core/clock.h"
 #include "core/colors.h"
 #include "core/config/deployment_settings.h"
 #include "core/device.h"
@@ -8,6 +10,7 @@
 #include "core/log.h"
 #include "core/net/http_client.h"
 #include "core/platform.h"
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 
@@ -20,7 +23,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <QCoroNetworkReply>
 
@@ -142,14 +144,22 @@ QString defaultDownloadFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
-UpdateHooks& updateHooks()
+namespace {
+UpdateHooks defaultUpdateHooks()
 {
-    static UpdateHooks hooks{
+    return UpdateHooks{
         .downloadFolder = [] { return defaultDownloadFolder(); },
         // Set by the shell: the system's handler belongs to the GUI library.
         .openUrl = {},
-        .quit = [] { QCoreApplication::exit(0); },
     };
+}
+
+const bool kRegistered = registerSeamReset([] { updateHooks() = defaultUpdateHooks(); });
+} // namespace
+
+UpdateHooks& updateHooks()
+{
+    static UpdateHooks hooks = defaultUpdateHooks();
     return hooks;
 }
 
@@ -237,8 +247,7 @@ QCoro::Task<InstallerOutcome> downloadAndOpenInstaller(InstallerFile file, std::
         logDownloadError(QStringLiteral("cannot open ") + path);
         co_return InstallerOutcome::Failed;
     }
-    if (hooks.quit)
-        QTimer::singleShot(hooks.quitDelay, QCoreApplication::instance(), hooks.quit);
+    appclock::singleShot(kInstallerQuitDelay, QCoreApplication::instance(), [] { quitApplication(0); });
     co_return InstallerOutcome::Opened;
 #else
     // This system has no installer of ours to run: the user gets the file and decides.

@@ -39,10 +39,10 @@ struct UpdateHooks
     std::function<QString()> downloadFolder;
     // Opens an address with the system's handler (a file, or a folder to show); false on failure.
     std::function<bool(const QUrl&)> openUrl;
-    // Ends the app once the installer runs.
-    std::function<void()> quit;
-    std::chrono::milliseconds quitDelay{1000};
 };
+
+// How long the app stays once the installer runs, before it quits (on the app's clock).
+inline constexpr std::chrono::milliseconds kInstallerQuitDelay{1000};
 
 // The process-wide hooks; the shell sets `openUrl` (the system handler lives in the GUI library).
 UpdateHooks& updateHooks();

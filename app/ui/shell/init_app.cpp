@@ -14,9 +14,11 @@
 #include "core/store/box_store.h"
 #include "core/task.h"
 #include "core/update/app_update.h"
+#include "domain/terminal_login.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/common/theme.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/pages.h"
 #include "ui/shell/scanner_key_filter.h"
 
@@ -24,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <cstdio>
@@ -74,6 +77,9 @@ void installStartupHooks()
     hooks.registerChannelHandlers = registerInboundChannelHandlers;
     hooks.connectRealtime = [] { return SocketIoHelper::instance().initSocketIo(); };
     hooks.checkForUpdate = [] { return fetchAppUpdate(); };
+    // A simulated terminal may have plugged in its own USB devices already.
+    if (!neptingLoginEnvironment().listUsbDevices)
+        neptingLoginEnvironment().listUsbDevices = serialPortDevices;
 }
 
 void startViewTree(MainWindow& window, bool hasConfigFile)
@@ -91,6 +97,9 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
 
 int runApp(QApplication& application, QSize windowSize)
 {
+    // Whatever way the program ends from here (the loop left, a failed start), what the store still
+    // holds in memory reaches the disk first.
+    const auto closeStore = qScopeGuard([] { BoxStore::instance().shutdown(); });
     theme::apply(application);
     // Only the terminals have an on-screen keyboard for the field strip to sit on.
     KeyboardActionBar::setOnScreenKeyboard(!platform().isDesktop());

@@ -16,7 +16,6 @@
 #include "ui/shell/splash_ring.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -41,36 +40,40 @@ QLabel* plainLabel(const QString& objectName, int pixelSize, QWidget* parent)
     return label;
 }
 
-// The routine after the first frame. It holds the page weakly: the loading goes on to its end even
-// when the page is gone, but only a page still shown hands over or shows an error.
-QCoro::Task<void> runSplash(QPointer<SplashScreenLoader> page)
+// How the loading ended, for the page to show.
+struct SplashOutcome
+{
+    enum Kind {
+        Offline,  // a terminal without network: nothing else runs
+        HandOver, // loaded: on to the terminal login
+        Stay,     // nothing to show (another run, the update page opened, or the application is ending)
+        Failed,   // a step failed: `failure` says why (empty: no reason given)
+    } kind = Stay;
+    QString failure;
+};
+
+// The routine after the first frame. It knows nothing of the page: the loading goes on to its end
+// even when the page is gone, and only a page still shown hands over or shows an error.
+QCoro::Task<SplashOutcome> loadForSplash()
 {
     if (!platform().isDesktop()) {
         const QString ping = co_await testPing(DeploymentSettings::current().pingUrl, 1);
-        if (!page)
-            co_return;
-        if (ping == u"error") {
-            page->showNetworkError();
-            co_return;
-        }
+        if (ping == u"error")
+            co_return SplashOutcome{SplashOutcome::Offline, {}};
     }
-
-    QString failure;
     try {
         const splash_screen::LoadResult result = co_await splash_screen::loadData();
-        if (result != splash_screen::LoadResult::Done || !page)
-            co_return;
-        uiServices().navigate(routes::neptingLogin);
-        co_return;
+        co_return SplashOutcome{result == splash_screen::LoadResult::Done ? SplashOutcome::HandOver
+                                                                          : SplashOutcome::Stay,
+                                {}};
     } catch (const StartupQuit&) {
-        co_return; // the application is ending
+        co_return SplashOutcome{}; // the application is ending
     } catch (const RequestError& e) {
-        failure = e.message; // the client has shown the banner; the page keeps the step and the reason
+        // The client has shown the banner; the page keeps the step and the reason.
+        co_return SplashOutcome{SplashOutcome::Failed, e.message};
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        co_return SplashOutcome{SplashOutcome::Failed, QString::fromUtf8(e.what())};
     }
-    if (page)
-        page->showFailure(failure);
 }
 
 } // namespace
@@ -125,7 +128,27 @@ SplashScreenLoader::SplashScreenLoader(QWidget* parent) : QWidget(parent)
     QTimer::singleShot(0, this, &SplashScreenLoader::start);
 }
 
-void SplashScreenLoader::start() { fireAndForget(runSplash(QPointer<SplashScreenLoader>(this)), "splash loading"); }
+void SplashScreenLoader::start()
+{
+    runFor(
+        this, loadForSplash(),
+        [this](const SplashOutcome& outcome) {
+            switch (outcome.kind) {
+            case SplashOutcome::Offline:
+                showNetworkError();
+                break;
+            case SplashOutcome::HandOver:
+                uiServices().navigate(routes::neptingLogin);
+                break;
+            case SplashOutcome::Failed:
+                showFailure(outcome.failure);
+                break;
+            case SplashOutcome::Stay:
+                break;
+            }
+        },
+        "splash loading");
+}
 
 void SplashScreenLoader::onStep(const QString& key)
 {

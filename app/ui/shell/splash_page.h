@@ -25,13 +25,11 @@ public:
     // The failure that stopped the loading; empty while it runs.
     QString failure() const { return m_failure; }
 
-    // Steps of the routine that runs after the first frame (public for the routine, not for callers).
+private:
+    void start();
     void onStep(const QString& key);
     void showNetworkError();
     void showFailure(const QString& message);
-
-private:
-    void start();
     void render();
 
     double m_progress = 0;

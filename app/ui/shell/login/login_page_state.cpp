@@ -5,30 +5,7 @@
 #include "core/task.h"
 #include "domain/account.h"
 
-#include <QPointer>
-
 QString parsePassword(const QString& code) { return QString(code.size(), u'*'); }
-
-namespace {
-
-QCoro::Task<void> checkCode(QPointer<LoginPageState> state, QString username, QString code,
-                            std::function<void(LoginOutcome)> done)
-{
-    LoginOutcome outcome = LoginOutcome::Failed;
-    try {
-        outcome = co_await loginWithCode(std::move(username), std::move(code));
-    } catch (...) {
-        // The keys must not stay locked; the failure itself is logged by the caller's wrapper.
-        if (state)
-            done(LoginOutcome::Failed);
-        throw;
-    }
-    // A successful login has replaced the screen by now: only a screen still shown hears the outcome.
-    if (state)
-        done(outcome);
-}
-
-} // namespace
 
 LoginPageState::LoginPageState(QObject* parent) : QObject(parent)
 {
@@ -102,13 +79,18 @@ void LoginPageState::submit()
     m_checking = true;
     Q_EMIT changed();
     const QString username = jsonToText(getIn(m_selected, u"username"));
-    fireAndForget(checkCode(this, username, m_code,
-                            [this](LoginOutcome outcome) {
-                                m_checking = false;
-                                // A refused code is typed again from the start.
-                                if (outcome == LoginOutcome::Refused)
-                                    m_code.clear();
-                                Q_EMIT changed();
-                            }),
-                  "PIN login");
+    // A successful login has replaced the screen by now: only a screen still shown hears the outcome.
+    runFor(
+        this, loginWithCode(username, m_code), [this](LoginOutcome outcome) { finishCheck(outcome); }, "PIN login",
+        // The keys must not stay locked.
+        [this] { finishCheck(LoginOutcome::Failed); });
+}
+
+void LoginPageState::finishCheck(LoginOutcome outcome)
+{
+    m_checking = false;
+    // A refused code is typed again from the start.
+    if (outcome == LoginOutcome::Refused)
+        m_code.clear();
+    Q_EMIT changed();
 }

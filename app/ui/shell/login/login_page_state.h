@@ -2,6 +2,8 @@
 // What the PIN login screen holds, shared by its phone and large layouts: the accounts that may log in
 // on this device, the selected one and the typed code. Read once when the screen is made.
 
+#include "domain/account.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -41,6 +43,7 @@ Q_SIGNALS:
 
 private:
     void submit();
+    void finishCheck(LoginOutcome outcome);
 
     QJsonArray m_visible;
     QJsonObject m_selected;

@@ -1,22 +1,61 @@
 #include "ui/shell/nepting_login/nepting_login_page.h"
 
+#include "core/app_exit.h"
 #include "core/colors.h"
+#include "core/i18n.h"
 #include "core/log_upload.h"
 #include "core/network_scanner/terminal_lookup.h"
+#include "core/routing/routes.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "ui/common/dialog_host.h"
 #include "ui/common/layout.h"
+#include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
-#include "ui/shell/nepting_login/nepting_login_flow.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QSerialPortInfo>
 #include <QTimer>
 #include <QTimerEvent>
 
-NeptingLoginPage::NeptingLoginPage(QWidget* parent) : QWidget(parent), m_flow(new NeptingLoginFlow())
+namespace {
+
+QLabel* dialogText(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The dialogs are made (and remembered by the screen, which closes them when it goes) before these
+// wait for their answer: the wait touches nothing of the screen, which may be gone by then.
+QCoro::Task<bool> accepted(SuperDialog* dialog)
+{
+    const int result = co_await showDialog(dialog);
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<void> closed(SuperDialog* dialog) { co_await showDialog(dialog); }
+
+} // namespace
+
+QList<UsbSerialDevice> serialPortDevices()
+{
+    QList<UsbSerialDevice> devices;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& port : ports)
+        devices.append({port.description(), port.manufacturer()});
+    return devices;
+}
+
+NeptingLoginPage::NeptingLoginPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("neptingLoginPage"));
 
-    m_status = new QLabel(m_flow->statusMessage(), this);
+    m_status = new QLabel(i18n(QStringLiteral("settings.payment_provider_waiting")), this);
     m_status->setObjectName(QStringLiteral("neptingStatus"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAlignment(Qt::AlignCenter);
@@ -29,26 +68,78 @@ NeptingLoginPage::NeptingLoginPage(QWidget* parent) : QWidget(parent), m_flow(ne
     setLayout(ui::vbox({ui::stretch(), m_status, ui::space(24), ui::Item(spinner, 0, Qt::AlignHCenter), ui::stretch()},
                        {.margins = {32, 32, 32, 32}}));
 
-    connect(m_flow, &NeptingLoginFlow::statusChanged, m_status, &QLabel::setText);
     // The steps start once the first frame is up.
-    QTimer::singleShot(0, this, [flow = m_flow] {
-        if (flow)
-            flow->start();
-    });
+    QTimer::singleShot(0, this, &NeptingLoginPage::start);
 }
 
 NeptingLoginPage::~NeptingLoginPage()
 {
     // The operation log starts going to the server once the terminal step is behind us.
     initLogTimer();
-    if (m_flow)
-        m_flow->detach();
+    if (m_dialog)
+        m_dialog->reject();
+}
+
+void NeptingLoginPage::start()
+{
+    m_started = true;
+    TerminalLoginPrompts prompts;
+    prompts.screen = this;
+    prompts.retryAfterTokenTimeout = [this] { return askAfterTokenTimeout(); };
+    prompts.terminalNotFound = [this](QString address) { return showTerminalNotFound(address); };
+    prompts.status = [this](const QString& text) { setStatus(text); };
+    prompts.leave = [this] { leaveToLogin(); };
+    // The login goes on after the screen has handed over; the screen has nothing left to do then.
+    runFor(
+        this, loginPaymentTerminal(std::move(prompts)), [] {}, "payment-terminal login");
+}
+
+void NeptingLoginPage::setStatus(const QString& text)
+{
+    m_status->setText(text);
+    Q_EMIT statusChanged(text);
+}
+
+void NeptingLoginPage::leaveToLogin()
+{
+    if (m_dialog)
+        m_dialog->reject();
+    uiServices().navigate(routes::login);
+}
+
+QCoro::Task<bool> NeptingLoginPage::askAfterTokenTimeout()
+{
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.title = SuperDialog::titleLabel(i18n(QStringLiteral("terminal.login_timeout_title")));
+    options.content = dialogText(i18n(QStringLiteral("terminal.login_timeout_text")));
+    options.width = screen.width() / 2;
+    options.closeLabel = i18n(QStringLiteral("terminal.continue_without_terminal"));
+    options.validateLabel = i18n(QStringLiteral("terminal.retry"));
+    auto* dialog = new SuperDialog(options, hostWindow());
+    dialog->setObjectName(QStringLiteral("neptingTimeoutDialog"));
+    m_dialog = dialog;
+    return accepted(dialog);
+}
+
+QCoro::Task<void> NeptingLoginPage::showTerminalNotFound(const QString& address)
+{
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.title = SuperDialog::titleLabel(QStringLiteral("Erreur TPE"));
+    options.content = dialogText(QStringLiteral("Aucun terminal Q25 trouvé sur le réseau. Adresse MAC: ") + address);
+    options.width = screen.width() / 2;
+    options.height = screen.height() / 2;
+    options.showClose = false;
+    options.validateAction = [] { quitApplication(5); };
+    auto* dialog = new SuperDialog(options, hostWindow());
+    dialog->setObjectName(QStringLiteral("neptingTerminalErrorDialog"));
+    m_dialog = dialog;
+    return closed(dialog);
 }
 
 bool NeptingLoginPage::validateMACAddress(const QString& text) { return ::validateMACAddress(text); }
 bool NeptingLoginPage::validateIP4Address(const QString& text) { return ::validateIP4Address(text); }
-
-NeptingLoginFlow* NeptingLoginPage::flow() const { return m_flow; }
 
 QString NeptingLoginPage::statusMessage() const { return m_status->text(); }
 

@@ -1,13 +1,20 @@
 #pragma once
 // The route "/nepting-login": a status text over a spinner while the payment terminal is found and
-// logged in. The work itself is NeptingLoginFlow's; leaving the screen starts the log upload.
+// logged in. The work itself is loginPaymentTerminal's (domain); the screen answers its two
+// questions with dialogs, shows its status texts and navigates. Leaving the screen starts the log
+// upload.
+
+#include "domain/terminal_login.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class NeptingLoginFlow;
+class QDialog;
 class QLabel;
+
+// The USB serial devices the system lists (the terminal login's default listing).
+QList<UsbSerialDevice> serialPortDevices();
 
 class NeptingLoginPage : public QWidget
 {
@@ -20,11 +27,23 @@ public:
     static bool validateIP4Address(const QString& text);
 
     QString statusMessage() const;
-    NeptingLoginFlow* flow() const;
+    // The login has been started (once the first frame is up).
+    bool loginStarted() const { return m_started; }
+
+Q_SIGNALS:
+    void statusChanged(const QString& text);
 
 private:
+    void start();
+    void setStatus(const QString& text);
+    void leaveToLogin();
+    QCoro::Task<bool> askAfterTokenTimeout();
+    QCoro::Task<void> showTerminalNotFound(const QString& address);
+
     QLabel* m_status = nullptr;
-    QPointer<NeptingLoginFlow> m_flow;
+    // The question open over the screen; closed when the screen hands over or goes away.
+    QPointer<QDialog> m_dialog;
+    bool m_started = false;
 };
 
 // The page builder of "/nepting-login".

@@ -1,14 +1,12 @@
 #include "ui/shell/provisioning/request_password_app.h"
 
+#include "core/app_exit.h"
+#include "core/clock.h"
 #include "core/colors.h"
-#include "core/config/config_file.h"
-#include "core/config/deployment_settings.h"
+#include "core/config/config_request.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/loader/loader_helper.h"
-#include "core/loader/startup_hooks.h"
-#include "core/net/http_client.h"
-#include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "ui/common/app_icons.h"
@@ -18,18 +16,22 @@
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
 
 constexpr int kColumnWidth = 300;
-const QString kSnForced = QStringLiteral("sn_forced");
+
+// The device's serial when it is not known yet, then the configuration file for it.
+QCoro::Task<ConfigRequestOutcome> requestForSerial(std::optional<QString> serial, QString password)
+{
+    if (!serial)
+        serial = co_await getSystemInfoSN();
+    co_return co_await requestConfigFile(*serial, std::move(password));
+}
 
 QLabel* text(const QString& value, QWidget* parent, int pixelSize = 14, QFont::Weight weight = QFont::Normal)
 {
@@ -65,18 +67,10 @@ SuperDialog* halfScreenDialog(QWidget* content)
 
 } // namespace
 
-RequestPasswordApp::RequestPasswordApp(ProvisioningHooks hooks, QWidget* parent)
-    : QWidget(parent), m_hooks(std::move(hooks))
+RequestPasswordApp::RequestPasswordApp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("requestPasswordApp"));
     setWindowTitle(QStringLiteral("POS"));
-    if (!m_hooks.schedule) {
-        m_hooks.schedule = [](std::chrono::milliseconds delay, QObject* context, std::function<void()> action) {
-            QTimer::singleShot(delay, context, std::move(action));
-        };
-    }
-    if (!m_hooks.quit)
-        m_hooks.quit = [](int exitCode) { quitApplication(exitCode); };
 
     auto* appBar = text(i18n(QStringLiteral("settings.download_config_file")), this, 20, QFont::Bold);
     appBar->setObjectName(QStringLiteral("appBarTitle"));
@@ -121,33 +115,24 @@ RequestPasswordApp::RequestPasswordApp(ProvisioningHooks hooks, QWidget* parent)
 
     setLayout(ui::vbox({appBar, ui::stretch(), {column, 0, Qt::AlignHCenter}, ui::stretch()}));
 
-    connect(m_validateButton, &QPushButton::clicked, this,
-            [this] { fireAndForget(validate(), "device provisioning"); });
+    connect(m_validateButton, &QPushButton::clicked, this, &RequestPasswordApp::validate);
     connect(m_passwordField, &QLineEdit::returnPressed, m_validateButton, &QPushButton::click);
     connect(helpButton, &QToolButton::clicked, this,
             [this] { fireAndForget(showPasswordHelp(), "provisioning help"); });
 
-    fireAndForget(readDeviceSerial(), "device serial");
+    // A serial that cannot be read leaves the screen as on a terminal.
+    runFor(
+        this, getSystemInfoSN(), [this](const QString& serial) { onDeviceSerial(serial); }, "device serial",
+        [this] { Q_EMIT serialKnown(); });
 }
 
-QCoro::Task<void> RequestPasswordApp::readDeviceSerial()
+void RequestPasswordApp::onDeviceSerial(const QString& serial)
 {
-    QPointer<RequestPasswordApp> self(this);
-    QString serial;
-    try {
-        serial = co_await getSystemInfoSN();
-    } catch (...) {
-        if (self)
-            Q_EMIT serialKnown();
-        throw; // logged by the caller's wrapper; the screen then works as on a terminal
-    }
-    if (!self)
-        co_return;
     m_deviceSerial = serial;
     if (serial.contains(u"VIRTUALDEVICE")) {
         m_forcedSerial = true;
         m_serialBlock->show();
-        m_hooks.schedule(kWarningDelay, this, [this] { fireAndForget(showWarning(), "provisioning warning"); });
+        appclock::singleShot(kWarningDelay, this, [this] { fireAndForget(showWarning(), "provisioning warning"); });
     }
     Q_EMIT serialKnown();
 }
@@ -176,77 +161,50 @@ QCoro::Task<void> RequestPasswordApp::showPasswordHelp()
     co_await showDialog(dialog);
 }
 
-QCoro::Task<void> RequestPasswordApp::validate()
+void RequestPasswordApp::validate()
 {
     // A second tap while the service answers would post the password twice.
     if (m_validating)
-        co_return;
-    QPointer<RequestPasswordApp> self(this);
-    m_validating = true;
-    m_validateButton->setEnabled(false);
-    const auto finish = [self] {
-        if (!self)
-            return;
-        self->m_validating = false;
-        self->m_validateButton->setEnabled(true);
-        Q_EMIT self->validationFinished();
-    };
-
-    Box& config = configBox();
-    config.put(kSnForced, m_forcedSerial);
+        return;
+    rememberSerialForced(m_forcedSerial);
     const QString typedSerial = cleanUppercaseString(m_serialField->text());
     if (m_forcedSerial && typedSerial.isEmpty()) {
         alertBanner(i18n(QStringLiteral("settings.config_file_serial_number_error")), banner_colors::redAccent);
-        finish();
-        co_return;
+        Q_EMIT validationFinished();
+        return;
     }
-    QString serial = typedSerial;
-    if (!m_forcedSerial) {
-        if (!m_deviceSerial)
-            m_deviceSerial = co_await getSystemInfoSN();
-        if (!self)
-            co_return;
-        serial = *m_deviceSerial;
-    }
+    m_validating = true;
+    m_validateButton->setEnabled(false);
+    // The file is named after the serial sent: the typed one on a virtual device, the device's own
+    // otherwise (read again when it could not be read at first).
+    const std::optional<QString> serial = m_forcedSerial ? std::optional<QString>(typedSerial) : m_deviceSerial;
+    runFor(
+        this, requestForSerial(serial, m_passwordField->text()),
+        [this](ConfigRequestOutcome outcome) { finishValidation(outcome); }, "device provisioning",
+        [this] { finishValidation(ConfigRequestOutcome::RequestFailed); });
+}
 
-    HttpRequest request;
-    request.method = "POST";
-    request.base = DeploymentSettings::current().provisioningUrl;
-    request.path = QStringLiteral("/device-provisioning");
-    request.headers.append(
-        {QByteArrayLiteral("user-agent"),
-         (QStringLiteral("RAZ8I/init (") + headerText(config.get(QStringLiteral("SN"))) + u')').toUtf8()});
-    request.body = QJsonObject{{QStringLiteral("sn"), serial}, {QStringLiteral("password"), m_passwordField->text()}};
-    const HttpResult result = co_await sendRequest(std::move(request));
-    if (!self)
-        co_return;
-    // A failed request has been reported (log entry and banner) by the client.
-    if (!result.ok()) {
-        finish();
-        co_return;
-    }
-
-    const QJsonValue configText = getIn(result.data, u"config", QJsonValue());
-    // Without the file's text there is nothing to write: an empty file would stop every later start.
-    if (getIn(result.data, u"success", QJsonValue()) != QJsonValue(true) || !configText.isString()) {
+void RequestPasswordApp::finishValidation(ConfigRequestOutcome outcome)
+{
+    switch (outcome) {
+    case ConfigRequestOutcome::Written:
+        m_passwordField->clear();
+        alertBanner(i18n(QStringLiteral("settings.config_file_download_success")), banner_colors::green);
+        // The next start runs with the file; the user has a moment to read the banner.
+        appclock::singleShot(kQuitDelay, this, [] { quitApplication(0); });
+        break;
+    case ConfigRequestOutcome::Refused:
         alertBanner(i18n(QStringLiteral("settings.config_file_download_error")), banner_colors::redAccent);
-        finish();
-        co_return;
-    }
-
-    // The file is named after the serial in the config box: the typed one on a virtual device, the
-    // device's own otherwise.
-    config.put(QStringLiteral("SN"), serial);
-    if (!createConfigFile(configText.toString())) {
+        break;
+    case ConfigRequestOutcome::WriteFailed:
         alertBanner(i18n(QStringLiteral("general.error_occurred")), banner_colors::red);
-        finish();
-        co_return;
+        break;
+    case ConfigRequestOutcome::RequestFailed:
+        break; // reported by the client (log entry and banner)
     }
-    m_passwordField->clear();
-    alertBanner(i18n(QStringLiteral("settings.config_file_download_success")), banner_colors::green);
-    const auto quit = m_hooks.quit;
-    m_hooks.schedule(kQuitDelay, this, [quit] { quit(0); });
-    finish();
+    m_validating = false;
+    m_validateButton->setEnabled(true);
+    Q_EMIT validationFinished();
 }
 
 RequestPasswordApp* createRequestPasswordApp() { return new RequestPasswordApp; }

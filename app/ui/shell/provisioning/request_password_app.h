@@ -5,23 +5,16 @@
 // the next start runs normally. The password only lives in its field: it is sent once and never
 // logged or stored.
 
+#include "core/config/config_request.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 class QLineEdit;
 class QPushButton;
-
-struct ProvisioningHooks
-{
-    // Runs `action` after `delay` while `context` lives (a single-shot timer unless a test replaces it).
-    std::function<void(std::chrono::milliseconds delay, QObject* context, std::function<void()> action)> schedule;
-    // Ends the app (the start-up's quit hook unless replaced).
-    std::function<void(int exitCode)> quit;
-};
 
 class RequestPasswordApp : public QWidget
 {
@@ -30,7 +23,7 @@ public:
     static constexpr std::chrono::milliseconds kQuitDelay{10000};
     static constexpr std::chrono::milliseconds kWarningDelay{1000};
 
-    explicit RequestPasswordApp(ProvisioningHooks hooks = {}, QWidget* parent = nullptr);
+    explicit RequestPasswordApp(QWidget* parent = nullptr);
 
     // True once the device's own serial is known to contain "VIRTUALDEVICE": the serial typed by the
     // installer is then the one sent and kept.
@@ -38,8 +31,9 @@ public:
     // The device's own serial once it has been read.
     const std::optional<QString>& deviceSerial() const { return m_deviceSerial; }
 
-    // The "general.validate" button's work.
-    QCoro::Task<void> validate();
+    // The "general.validate" button's work: the request and the file are requestConfigFile's, the
+    // screen shows the outcome and quits once the file is written.
+    void validate();
 
 Q_SIGNALS:
     // The device's own serial has been read (and the serial block shown when it is virtual).
@@ -48,11 +42,11 @@ Q_SIGNALS:
     void validationFinished();
 
 private:
-    QCoro::Task<void> readDeviceSerial();
+    void onDeviceSerial(const QString& serial);
+    void finishValidation(ConfigRequestOutcome outcome);
     QCoro::Task<void> showWarning();
     QCoro::Task<void> showPasswordHelp();
 
-    ProvisioningHooks m_hooks;
     bool m_forcedSerial = false;
     bool m_validating = false;
     std::optional<QString> m_deviceSerial;
