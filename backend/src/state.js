@@ -4,9 +4,10 @@
 const { loadSeed } = require('./seed');
 
 class State {
-  constructor({ large = false, latencyMs = 0 } = {}) {
+  constructor({ large = false, latencyMs = 0, latestVersion = '1.0.0' } = {}) {
     this.large = large;
     this.defaultLatencyMs = latencyMs;
+    this.defaultLatestVersion = latestVersion;
     this.reset();
   }
 
@@ -23,6 +24,7 @@ class State {
     this.journal = [];
     this.failRules = [];
     this.latencyMs = this.defaultLatencyMs;
+    this.latestVersion = this.defaultLatestVersion; // what the download site publishes
   }
 
   // ---- look-ups ----
@@ -62,6 +64,7 @@ class State {
     return {
       large: this.large,
       latencyMs: this.latencyMs,
+      latestVersion: this.latestVersion,
       data: this.data,
       tokens: Object.fromEntries(this.tokens),
       loginFailures: Object.fromEntries(this.loginFailures),
