@@ -1,6 +1,5 @@
 #include "ui/shell/splash_page.h"
 
-#include "core/config/deployment_settings.h"
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/loader/device_metadata.h"
@@ -46,7 +45,10 @@ QLabel* plainLabel(const QString& objectName, int pixelSize, QWidget* parent)
 QCoro::Task<void> runSplash(QPointer<SplashScreenLoader> page)
 {
     if (!platform().isDesktop()) {
-        const QString ping = co_await testPing(DeploymentSettings::current().pingUrl, 1);
+        const QString address = co_await reachabilityAddress();
+        QString ping;
+        if (!address.isEmpty())
+            ping = co_await testPing(address, 1);
         if (!page)
             co_return;
         if (ping == u"error") {
