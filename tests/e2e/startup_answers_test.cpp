@@ -4,6 +4,7 @@
 // a deployment without its own ping address.
 #include "support/backend_fixture.h"
 
+#include "core/channels/method_channel.h"
 #include "core/config/deployment_settings.h"
 #include "core/event_bus.h"
 #include "core/events.h"
@@ -229,16 +230,33 @@ TEST_F(StartupAnswersTest, MetadataPingsAndSystem)
 }
 
 // A deployment that names no ping address tests the server's own ping instead, read from the
-// configuration file on the first start after provisioning.
+// configuration file on the first start after provisioning, and the terminal goes on loading.
 TEST_F(StartupAnswersTest, WithoutAPingAddressTheTerminalPingsItsServer)
 {
     DeploymentSettings deployment = DeploymentSettings::current();
     deployment.pingUrl.clear();
     DeploymentSettings::setForTests(deployment);
-    configBox().remove("BASE_URL"); // as after provisioning: only the file knows the server
-    EXPECT_EQ(testenv::run(reachabilityAddress()), backend().baseUrl() + "/api/v2/ping");
+    PlatformProfile profile = platform().profile();
+    profile.desktop = false;
+    platform().setProfile(profile);
+    provision("E800SERIAL01");
+    MethodChannel(channels::kSystem, MethodChannel::Side::Host)
+        .setMethodCallHandler([](const MethodCall& call) -> QCoro::Task<QVariant> {
+            co_return call.arguments.value(u"key").toString() == u"SN" ? QStringLiteral("E800SERIAL01")
+                                                                       : QStringLiteral("E800");
+        });
+    // As on the first start after provisioning: only the file knows the server and its key.
+    configBox().remove("BASE_URL");
+    configBox().remove("SN");
+    clearJournal();
 
-    deployment.pingUrl = backend().baseUrl() + "/ping";
-    DeploymentSettings::setForTests(deployment);
-    EXPECT_EQ(testenv::run(reachabilityAddress()), backend().baseUrl() + "/ping");
+    auto page = std::make_unique<SplashScreenLoader>();
+    ASSERT_TRUE(testenv::waitFor([&] { return !requests("/api/v2/devices/E800SERIAL01").isEmpty(); }, 20000))
+        << "the start must go past the reachability test";
+    EXPECT_FALSE(page->networkError());
+    const QStringList sent = paths(journal());
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.first(), "/api/v2/ping");
+    // The loading runs to its end before the fixture goes.
+    (void)testenv::waitFor([&] { return !ui.routes.isEmpty() || !page->failure().isEmpty(); }, 20000);
 }
