@@ -12,6 +12,8 @@ struct PlatformProfile
     QString documentsFolder;
     // Android-only facts a terminal's native side reports; empty on a desktop.
     QString brand;
+    // The system's release ("10" for Android 10), reported in the device metadata.
+    QString osVersion;
 };
 
 class Platform

@@ -18,7 +18,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const isTestPath = (path) => path === '/__test' || path.startsWith('/__test/');
 
 function createBackend(options) {
-  const state = new State({ large: options.large, latencyMs: options.latencyMs });
+  const state = new State({ large: options.large, latencyMs: options.latencyMs, latestVersion: options.latestVersion });
   const app = express();
   const server = http.createServer(app);
   let realtime = null;
@@ -61,6 +61,7 @@ function createBackend(options) {
     const rule = state.failRules[index];
     if (rule.times > 0 && --rule.times === 0) state.failRules.splice(index, 1);
     res.status(rule.status);
+    if (rule.mode) return sendHostile(res, rule);
     if (rule.contentType) {
       return res.type(rule.contentType).send(typeof rule.body === 'string' ? rule.body : JSON.stringify(rule.body));
     }
@@ -72,7 +73,6 @@ function createBackend(options) {
   app.use(publicRoutes(state, {
     provisioningPassword: options.provisioningPassword,
     configKeyPiece: options.configKeyPiece,
-    latestVersion: options.latestVersion,
     publicBaseUrl: () => options.publicBaseUrl || `http://127.0.0.1:${port}`,
   }));
 
@@ -123,6 +123,43 @@ function createBackend(options) {
     },
   };
 }
+
+// The broken answers a hostile or failing server gives (POST /__test/fail with a "mode"):
+//   "cut"     the rule's body as JSON text, cut in the middle, with a JSON content type;
+//   "empty"   a JSON content type and no body at all;
+//   "html"    an HTML page (a captive portal's login page, or the rule's text body);
+//   "trickle" the rule's body as JSON, one byte every "intervalMs" milliseconds.
+function sendHostile(res, rule) {
+  const json = typeof rule.body === 'string' ? rule.body : JSON.stringify(rule.body);
+  if (rule.mode === 'cut') {
+    return res.type(rule.contentType || 'application/json').send(json.slice(0, Math.max(1, Math.floor(json.length / 2))));
+  }
+  if (rule.mode === 'empty') return res.type(rule.contentType || 'application/json').send('');
+  if (rule.mode === 'html') {
+    const page = typeof rule.body === 'string' ? rule.body : CAPTIVE_PAGE;
+    return res.type(rule.contentType || 'text/html').send(page);
+  }
+  // trickle: chunked, so the client cannot tell how much is left.
+  res.type(rule.contentType || 'application/json');
+  const bytes = Buffer.from(json, 'utf8');
+  let sent = 0;
+  const timer = setInterval(() => {
+    if (sent >= bytes.length) {
+      clearInterval(timer);
+      res.end();
+      return;
+    }
+    res.write(bytes.subarray(sent, sent + 1));
+    sent += 1;
+  }, rule.intervalMs);
+  timer.unref();
+  res.on('close', () => clearInterval(timer));
+  res.flushHeaders();
+  return undefined;
+}
+
+const CAPTIVE_PAGE = '<!DOCTYPE html><html><head><title>Wi-Fi</title></head><body><h1>Connexion requise</h1>'
+  + '<form method="post" action="/login"><input name="email"><button>Se connecter</button></form></body></html>';
 
 // The prefix engine.io claims for itself (its path with the trailing slash).
 function isRealtimePath(url) {

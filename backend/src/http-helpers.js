@@ -30,6 +30,7 @@ function isPlainObject(value) {
 // Records with a "premises" list are only for devices serving one of them;
 // a device without premises (or a record without) sees everything.
 function forDevicePremises(list, device) {
+  if (!Array.isArray(list)) return list; // a collection a test took away: the answer leaves the key out
   const served = (device && device.premises) || [];
   if (served.length === 0) return list;
   return list.filter((r) => !Array.isArray(r.premises) || r.premises.length === 0 || r.premises.some((p) => served.includes(p)));

@@ -6,9 +6,10 @@ const { OrderBook } = require('./orders/model');
 const { seedOrders } = require('./orders/seed-orders');
 
 class State {
-  constructor({ large = false, latencyMs = 0 } = {}) {
+  constructor({ large = false, latencyMs = 0, latestVersion = '1.0.0' } = {}) {
     this.large = large;
     this.defaultLatencyMs = latencyMs;
+    this.defaultLatestVersion = latestVersion;
     this.reset();
   }
 
@@ -25,6 +26,7 @@ class State {
     this.journal = [];
     this.failRules = [];
     this.latencyMs = this.defaultLatencyMs;
+    this.latestVersion = this.defaultLatestVersion; // what the download site publishes
     this.pushes = []; // real-time pushes sent by the order model
     // The order model, seeded relative to now; its pushes start after the seed.
     this.orderBook = new OrderBook(this.data);
@@ -75,6 +77,7 @@ class State {
     return {
       large: this.large,
       latencyMs: this.latencyMs,
+      latestVersion: this.latestVersion,
       data: this.data,
       tokens: Object.fromEntries(this.tokens),
       loginFailures: Object.fromEntries(this.loginFailures),

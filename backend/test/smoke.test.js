@@ -169,6 +169,63 @@ test('journal and fail routes', async () => {
   assert.equal((await srv.request('GET', '/__test/state')).json.failRules.length, 0);
 });
 
+test('fail modes: cut, empty and HTML answers with a success status, a trickled body', async () => {
+  const tags = '/api/v2/tags/listing';
+  const ask = () => srv.request('GET', tags, { headers: device('VIRTUALDEVICE') });
+  const body = { success: true, tags: [{ _id: 'tag_1' }] };
+  const full = JSON.stringify(body);
+
+  await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'cut', body } });
+  const cut = await ask();
+  assert.equal(cut.status, 200);
+  assert.match(cut.type, /application\/json/);
+  assert.equal(cut.text, full.slice(0, Math.floor(full.length / 2)));
+  assert.equal(cut.json, null, 'not parseable');
+
+  await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'empty' } });
+  const empty = await ask();
+  assert.equal(empty.status, 200);
+  assert.match(empty.type, /application\/json/);
+  assert.equal(empty.text, '');
+
+  await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'html' } });
+  const html = await ask();
+  assert.equal(html.status, 200);
+  assert.match(html.type, /text\/html/);
+  assert.match(html.text, /^<!DOCTYPE html>/);
+
+  await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'trickle', intervalMs: 20, body } });
+  const started = Date.now();
+  const trickled = await ask();
+  assert.equal(trickled.status, 200);
+  assert.deepEqual(trickled.json, body);
+  assert.ok(Date.now() - started >= 20 * (full.length - 1), 'one byte per interval');
+
+  // A client that gives up on a trickle stops it; the next request is answered normally.
+  await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'trickle', intervalMs: 1000 } });
+  await assert.rejects(fetch(srv.base + tags, { headers: device('VIRTUALDEVICE'), signal: AbortSignal.timeout(300) }).then((r) => r.text()));
+  assert.equal((await ask()).status, 200);
+
+  const refused = await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'slow' } });
+  assert.equal(refused.status, 400);
+});
+
+test('clear empties or removes collections; version sets the published version until reset', async () => {
+  const headers = device('VIRTUALDEVICE');
+  await srv.request('POST', '/__test/clear', { body: { collections: ['tags'] } });
+  assert.deepEqual((await srv.request('GET', '/api/v2/tags/listing', { headers })).json, { success: true, tags: [] });
+  await srv.request('POST', '/__test/clear', { body: { collections: ['products', 'premises'], remove: true } });
+  assert.deepEqual((await srv.request('GET', '/api/v2/premises/listing', { headers })).json, { success: true });
+  assert.deepEqual((await srv.request('GET', '/api/v2/pos/products/listing?serial_number=VIRTUALDEVICE', { headers })).json, { success: true });
+  assert.equal((await srv.request('POST', '/__test/clear', { body: { collections: ['nope'] } })).status, 400);
+
+  await srv.request('POST', '/__test/version', { body: { latest: '7.0.31' } });
+  assert.equal((await srv.request('GET', '/pos/output-metadata.json')).json.elements[0].versionName, '7.0.31');
+  await srv.request('POST', '/__test/reset');
+  assert.equal((await srv.request('GET', '/pos/output-metadata.json')).json.elements[0].versionName, '1.0.0');
+  assert.equal((await srv.request('GET', '/api/v2/premises/listing', { headers })).json.premises.length > 0, true);
+});
+
 test('socket.io: API key checked per serial, order:redirect forwarded with ack', async () => {
   const connect = (serial, apiKey) => new Promise((resolve, reject) => {
     const socket = io(`${srv.base}/pos`, { path: '/realtime', transports: ['websocket'], query: { serial_number: serial }, auth: { apiKey }, reconnection: false });

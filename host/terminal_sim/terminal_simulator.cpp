@@ -337,6 +337,8 @@ bool installTerminalSimulator(const QString& model, const QString& serial, const
     PlatformProfile profile = platform().profile();
     profile.desktop = false;
     profile.brand = TerminalSimulator::isVirtualModel(model) ? QStringLiteral("Generic") : QStringLiteral("PAX");
+    // The Android release the simulated terminals run (what a terminal reports in its metadata).
+    profile.osVersion = QStringLiteral("10");
     platform().setProfile(profile);
 
     TerminalSimulatorOptions options;

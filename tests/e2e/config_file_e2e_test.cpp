@@ -3,7 +3,7 @@
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_process.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
@@ -71,8 +71,9 @@ TEST_F(ConfigFileE2eTest, ProvisionedFileIsReadAndItsKeyOpensTheDeviceRoutes)
 {
     if (auto why = BackendProcess::missing())
         GTEST_SKIP() << why->toStdString();
-    BackendProcess backend;
-    ASSERT_TRUE(backend.start()) << backend.errorOutput().toStdString();
+    BackendProcess* shared = sharedBackendProcess();
+    ASSERT_NE(shared, nullptr) << "the demo back-end did not start";
+    BackendProcess& backend = *shared;
 
     const QJsonValue answer =
         backend.postJson(QStringLiteral("/device-provisioning"),

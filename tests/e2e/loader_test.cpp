@@ -1,6 +1,12 @@
 // The start-up loading against the demo back-end: what is asked of the server and in which order,
 // what lands in the boxes, and how a bad configuration file ends the start.
-#include "loader_fixture.h"
+#include "support/backend_fixture.h"
+
+#include "core/config/config_file.h"
+#include "core/config/deployment_settings.h"
+#include "core/loader/splash_screen.h"
+#include "core/loader/startup_hooks.h"
+#include "core/store/hive_helper.h"
 
 #include "core/channels/method_channel.h"
 #include "core/config/config_cipher.h"
@@ -16,7 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-using loadertest::LoaderFixture;
+using LoaderTest = ProvisionedBackendFixture;
 
 namespace {
 
@@ -87,7 +93,7 @@ int configErrorEntries()
 
 } // namespace
 
-TEST_F(LoaderFixture, DownloadsInTheirOrderWithTheirQueries)
+TEST_F(LoaderTest, DownloadsInTheirOrderWithTheirQueries)
 {
     QStringList steps;
     auto sub = eventBus().subscribe<SplashScreenStep>([&](const SplashScreenStep& e) { steps.append(e.step); });
@@ -186,7 +192,7 @@ TEST_F(LoaderFixture, DownloadsInTheirOrderWithTheirQueries)
 
 // The writing rule over two starts: the config box survives a restart, so a key the server stops
 // sending keeps the last start's value.
-TEST_F(LoaderFixture, SettingsWritingRuleAcrossTwoStarts)
+TEST_F(LoaderTest, SettingsWritingRuleAcrossTwoStarts)
 {
     ASSERT_FALSE(runInit());
     Box* config = &configBox();
@@ -200,7 +206,7 @@ TEST_F(LoaderFixture, SettingsWritingRuleAcrossTwoStarts)
                                                        {"posDisplayProductStock", false},
                                                        {"posCashDefaultReturnsMode", ""},
                                                        {"$unset", QJsonArray{"posTicketImage", "timezone"}}});
-    store().restart();
+    store.restart();
     ASSERT_FALSE(runInit());
     config = &configBox();
 
@@ -228,7 +234,7 @@ TEST_F(LoaderFixture, SettingsWritingRuleAcrossTwoStarts)
     }
 }
 
-TEST_F(LoaderFixture, DeviceOverrideWinsAndTheDeviceListLeavesThisDeviceOut)
+TEST_F(LoaderTest, DeviceOverrideWinsAndTheDeviceListLeavesThisDeviceOut)
 {
     patch("devices", "dev_virtual",
           QJsonObject{{"override_customization", true},
@@ -249,7 +255,7 @@ TEST_F(LoaderFixture, DeviceOverrideWinsAndTheDeviceListLeavesThisDeviceOut)
     EXPECT_EQ(devicesBox().get("device_members").toArray(), QJsonArray());
 }
 
-TEST_F(LoaderFixture, DeviceOverrideIgnoredWhenNotSet)
+TEST_F(LoaderTest, DeviceOverrideIgnoredWhenNotSet)
 {
     patch("devices", "dev_virtual",
           QJsonObject{{"override_customization", false},
@@ -258,7 +264,7 @@ TEST_F(LoaderFixture, DeviceOverrideIgnoredWhenNotSet)
     EXPECT_EQ(configBox().get("posActionAfterLoggedIn").toString(), "goto_dashboard");
 }
 
-TEST_F(LoaderFixture, ProductAndAttributeFilters)
+TEST_F(LoaderTest, ProductAndAttributeFilters)
 {
     ASSERT_FALSE(runInit());
     const QStringList products = ids(productsBox().get("list"));
@@ -273,7 +279,7 @@ TEST_F(LoaderFixture, ProductAndAttributeFilters)
                                        "attr_size", "attr_difficulty", "attr_language"}));
 }
 
-TEST_F(LoaderFixture, IconsStayInTheirFolderAndAFailedOneIsSkipped)
+TEST_F(LoaderTest, IconsStayInTheirFolderAndAFailedOneIsSkipped)
 {
     // A record id that would climb out of the folder, and one icon that cannot be fetched.
     patch("products", "prd_latte", QJsonObject{{"_id", "../../escaped"}});
@@ -300,7 +306,7 @@ TEST_F(LoaderFixture, IconsStayInTheirFolderAndAFailedOneIsSkipped)
     EXPECT_TRUE(recordById(productCategoriesBox().get("list"), "cat_drinks").contains("icon_path"));
 }
 
-TEST_F(LoaderFixture, NoIconFolderWithoutGridIcons)
+TEST_F(LoaderTest, NoIconFolderWithoutGridIcons)
 {
     backend().postJson("/__test/settings", QJsonObject{{"posUseGridIcon", false}});
     ASSERT_FALSE(runInit());
@@ -311,7 +317,7 @@ TEST_F(LoaderFixture, NoIconFolderWithoutGridIcons)
             << e[u"path"].toString().toStdString();
 }
 
-TEST_F(LoaderFixture, ADeviceRequestFailureStopsTheLoadingAtThatStep)
+TEST_F(LoaderTest, ADeviceRequestFailureStopsTheLoadingAtThatStep)
 {
     failNext("GET", "/api/v2/pos/products/listing", 500);
     const std::exception_ptr error = runInit();
@@ -323,9 +329,9 @@ TEST_F(LoaderFixture, ADeviceRequestFailureStopsTheLoadingAtThatStep)
 }
 
 // Every unusable configuration file ends the application with code 0 before any request.
-TEST_F(LoaderFixture, BadConfigurationFileQuitsWithCodeZero)
+TEST_F(LoaderTest, BadConfigurationFileQuitsWithCodeZero)
 {
-    const QByteArray rightKey = configKey(QString::fromLatin1(loadertest::kKeyPiece), "VIRTUALDEVICE");
+    const QByteArray rightKey = configKey(QString::fromLatin1(kKeyPiece), "VIRTUALDEVICE");
     const QByteArray wrongKey = configKey(QStringLiteral("another-key-0123456789abcdefghij"), "VIRTUALDEVICE");
     struct Case
     {
@@ -350,7 +356,7 @@ TEST_F(LoaderFixture, BadConfigurationFileQuitsWithCodeZero)
         SCOPED_TRACE(c.name);
         provision("VIRTUALDEVICE");
         DeploymentSettings deployment = DeploymentSettings::current();
-        deployment.configKeyPiece = QString::fromLatin1(loadertest::kKeyPiece);
+        deployment.configKeyPiece = QString::fromLatin1(kKeyPiece);
         DeploymentSettings::setForTests(deployment);
         clearJournal();
         const qsizetype quitsBefore = quitCodes().size();
@@ -368,7 +374,7 @@ TEST_F(LoaderFixture, BadConfigurationFileQuitsWithCodeZero)
 
 // A terminal reads its identity from the system channel, may set its printer up, and writes the
 // customer display's images and the ticket logo.
-TEST_F(LoaderFixture, TerminalIdentityPrinterAndImages)
+TEST_F(LoaderTest, TerminalIdentityPrinterAndImages)
 {
     struct Case
     {
@@ -439,7 +445,7 @@ TEST_F(LoaderFixture, TerminalIdentityPrinterAndImages)
 }
 
 // The customer display's images are cosmetic: one that fails is reported and skipped.
-TEST_F(LoaderFixture, AFailedCustomerDisplayImageDoesNotStopTheStart)
+TEST_F(LoaderTest, AFailedCustomerDisplayImageDoesNotStopTheStart)
 {
     PlatformProfile profile = platform().profile();
     profile.desktop = false;

@@ -3,7 +3,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/device_client.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_suite.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
@@ -36,31 +36,23 @@ T awaitTask(QCoro::Task<T> task)
 const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
 const QString kLoggerPath = QStringLiteral("/api/v2/devices/VIRTUALDEVICE/logger");
 
-class LogUploadTest : public BackendSuite
+class LogUploadTest : public BackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendSuite::SetUp();
+        BackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         provisionDesktop();
     }
 
     // The logger posts the back-end received.
-    QJsonArray uploads() const
-    {
-        QJsonArray found;
-        for (const QJsonValue& request : backend->getJson(QStringLiteral("/__test/journal")).toArray()) {
-            if (request[QStringLiteral("path")].toString() == kLoggerPath)
-                found.append(request);
-        }
-        return found;
-    }
+    QJsonArray uploads() { return requests(kLoggerPath, QStringLiteral("POST")); }
     // The entries the back-end kept for this device.
     QJsonArray serverLogs() const
     {
-        return backend->getJson(QStringLiteral("/__test/state"))[QStringLiteral("logs")][kSerial].toArray();
+        return backend().getJson(QStringLiteral("/__test/state"))[QStringLiteral("logs")][kSerial].toArray();
     }
     QStringList messages() const
     {
@@ -90,7 +82,7 @@ TEST_F(LogUploadTest, RemovesOnlyWhatTheServerAccepted)
     pushLog(QStringLiteral("POS: first"), QJsonObject{{QStringLiteral("n"), 3}, {QStringLiteral("ok"), true}});
     pushLog(QStringLiteral("POS: second"));
     // Slow answers keep the upload under way while the app goes on logging.
-    backend->postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 400}});
+    latency(std::chrono::milliseconds(400));
 
     QCoro::Task<void> upload = processLog();
     ASSERT_TRUE(logUploadRunning());
@@ -114,7 +106,7 @@ TEST_F(LogUploadTest, RemovesOnlyWhatTheServerAccepted)
               QStringLiteral("Bearer ") + QString::fromLatin1(BackendProcess::kVirtualApiKey));
 
     // The entry written meanwhile goes with the next upload.
-    backend->postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 0}});
+    latency(std::chrono::milliseconds(0));
     QCoro::waitFor(processLog());
     EXPECT_TRUE(logBox().isEmpty());
     EXPECT_EQ(serverLogs().size(), 3);
@@ -126,19 +118,17 @@ TEST_F(LogUploadTest, EntriesStayWhenTheUploadIsNotAccepted)
     pushLog(QStringLiteral("POS: kept"));
 
     // A refusal ("success" false) keeps every entry, silently.
-    backend->postJson(
-        QStringLiteral("/__test/fail"),
-        QJsonObject{{QStringLiteral("path"), kLoggerPath},
-                    {QStringLiteral("status"), 200},
-                    {QStringLiteral("body"), QJsonObject{{QStringLiteral("success"), false},
-                                                         {QStringLiteral("error"), QStringLiteral("Plein")}}}});
+    FailRule refusal;
+    refusal.path = kLoggerPath;
+    refusal.status = 200;
+    refusal.body = QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("error"), QStringLiteral("Plein")}};
+    failNext(refusal);
     QCoro::waitFor(processLog());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("POS: kept")});
     EXPECT_TRUE(ui.banners.isEmpty());
 
     // A failed request keeps them too; its own report joins them.
-    backend->postJson(QStringLiteral("/__test/fail"),
-                      QJsonObject{{QStringLiteral("path"), kLoggerPath}, {QStringLiteral("status"), 500}});
+    failNext(QString(), kLoggerPath, 500);
     QCoro::waitFor(processLog());
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("POS: kept"), QStringLiteral("POS: Dio Request Error")}));
     EXPECT_EQ(ui.banners.size(), 1);

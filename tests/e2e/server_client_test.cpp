@@ -3,7 +3,7 @@
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_suite.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
@@ -38,29 +38,20 @@ QList<QJsonObject> entriesWithMessage(const QString& message)
     return found;
 }
 
-class ServerClientTest : public BackendSuite
+class ServerClientTest : public BackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendSuite::SetUp();
+        BackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provision(backend->baseUrl());
+        provision(backend().baseUrl());
     }
     void TearDown() override { setRequestTimeout(kDefaultRequestTimeout); }
 
     // The requests the back-end received to `path` (under /api/v2), oldest first.
-    QJsonArray journal(const QString& path) const
-    {
-        QJsonArray found;
-        for (const QJsonValue& request : backend->getJson(QStringLiteral("/__test/journal")).toArray()) {
-            if (request[QStringLiteral("path")].toString() == QStringLiteral("/api/v2") + path)
-                found.append(request);
-        }
-        return found;
-    }
-    void failNext(const QJsonObject& rule) { backend->postJson(QStringLiteral("/__test/fail"), rule); }
+    QJsonArray apiRequests(const QString& path) { return requests(QStringLiteral("/api/v2") + path); }
 
     RecordingUiServices ui;
 };
@@ -76,7 +67,7 @@ TEST_F(ServerClientTest, UserClientHeadersBeforeAndAfterLogin)
     ASSERT_EQ((*answer)[QStringLiteral("success")], QJsonValue(true));
     const QString token = (*answer)[QStringLiteral("token")].toString();
 
-    const QJsonArray logins = journal(QStringLiteral("/auth/token-pos"));
+    const QJsonArray logins = apiRequests(QStringLiteral("/auth/token-pos"));
     ASSERT_EQ(logins.size(), 1);
     const QJsonValue headers = logins[0][QStringLiteral("headers")];
     EXPECT_EQ(headers[QStringLiteral("authorization")].toString(), QStringLiteral("JWT null"));
@@ -89,7 +80,7 @@ TEST_F(ServerClientTest, UserClientHeadersBeforeAndAfterLogin)
     const auto me = QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me")));
     ASSERT_TRUE(me.has_value());
     EXPECT_EQ((*me)[QStringLiteral("user")][QStringLiteral("_id")].toString(), QStringLiteral("acc_claire"));
-    const QJsonArray mes = journal(QStringLiteral("/auth/me"));
+    const QJsonArray mes = apiRequests(QStringLiteral("/auth/me"));
     ASSERT_EQ(mes.size(), 1);
     EXPECT_EQ(mes[0][QStringLiteral("headers")][QStringLiteral("authorization")].toString(),
               QStringLiteral("JWT ") + token);
@@ -102,9 +93,9 @@ TEST_F(ServerClientTest, DeviceClientHeaders)
     const QJsonValue answer = testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
     EXPECT_EQ(answer[QStringLiteral("device")][QStringLiteral("reference")].toString(), kSerial);
 
-    const QJsonArray requests = journal(QStringLiteral("/devices/VIRTUALDEVICE"));
-    ASSERT_EQ(requests.size(), 1);
-    const QJsonObject headers = requests[0][QStringLiteral("headers")].toObject();
+    const QJsonArray sent = apiRequests(QStringLiteral("/devices/VIRTUALDEVICE"));
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject headers = sent[0][QStringLiteral("headers")].toObject();
     EXPECT_EQ(headers[QStringLiteral("authorization")].toString(), QStringLiteral("Bearer ") + kApiKey);
     EXPECT_EQ(headers[QStringLiteral("user-agent")].toString(), QStringLiteral("RAZ8I/init (VIRTUALDEVICE)"));
     EXPECT_FALSE(headers.contains(QStringLiteral("x-auth-type")));
@@ -116,9 +107,9 @@ TEST_F(ServerClientTest, QueryTextReachesTheServerAsOneValue)
     const QString hostile = QStringLiteral("VIRTUAL DEVICE+&serial_number=X#y");
     QCoro::waitFor(
         baseApi().get(QStringLiteral("/pos/products/stock"), QJsonObject{{QStringLiteral("serial_number"), hostile}}));
-    const QJsonArray requests = journal(QStringLiteral("/pos/products/stock"));
-    ASSERT_EQ(requests.size(), 1);
-    const QJsonObject query = requests[0][QStringLiteral("query")].toObject();
+    const QJsonArray sent = apiRequests(QStringLiteral("/pos/products/stock"));
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject query = sent[0][QStringLiteral("query")].toObject();
     EXPECT_EQ(query.keys(), QStringList{QStringLiteral("serial_number")});
     EXPECT_EQ(query[QStringLiteral("serial_number")].toString(), hostile);
 }
@@ -126,11 +117,11 @@ TEST_F(ServerClientTest, QueryTextReachesTheServerAsOneValue)
 TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
 {
     const QString path = QStringLiteral("/coupons/add");
-    const QJsonObject rule{
-        {QStringLiteral("method"), QStringLiteral("POST")},
-        {QStringLiteral("path"), QStringLiteral("/api/v2/coupons/add")},
-        {QStringLiteral("status"), 400},
-        {QStringLiteral("body"), QJsonObject{{QStringLiteral("error"), QStringLiteral("Montant invalide")}}}};
+    FailRule rule;
+    rule.method = QStringLiteral("POST");
+    rule.path = QStringLiteral("/api/v2/coupons/add");
+    rule.status = 400;
+    rule.body = QJsonObject{{QStringLiteral("error"), QStringLiteral("Montant invalide")}};
 
     // The same single report from both clients; the user client gives nothing, the device client raises.
     failNext(rule);
@@ -155,7 +146,7 @@ TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
         EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("400"));
         EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("bad response"));
         EXPECT_EQ(metadata[QStringLiteral("request_options_uri")].toString(),
-                  backend->baseUrl() + QStringLiteral("/api/v2/coupons/add"));
+                  backend().baseUrl() + QStringLiteral("/api/v2/coupons/add"));
         EXPECT_EQ(metadata.keys(), (QStringList{"error", "message", "request_options_uri", "status_code", "type"}));
         EXPECT_EQ(ui.banners[i].text, QStringLiteral("An error occurred Montant invalide"));
         EXPECT_EQ(ui.banners[i].color, banner_colors::red);
@@ -164,10 +155,11 @@ TEST_F(ServerClientTest, RefusalWithErrorTextGivesOneEntryAndOneBanner)
 
 TEST_F(ServerClientTest, HtmlErrorPageShowsTheFailureDescription)
 {
-    failNext(QJsonObject{{QStringLiteral("path"), QStringLiteral("/api/v2/auth/me")},
-                         {QStringLiteral("status"), 500},
-                         {QStringLiteral("body"), QStringLiteral("<html><body>Internal error</body></html>")},
-                         {QStringLiteral("contentType"), QStringLiteral("text/html")}});
+    FailRule rule;
+    rule.path = QStringLiteral("/api/v2/auth/me");
+    rule.body = QStringLiteral("<html><body>Internal error</body></html>");
+    rule.contentType = QStringLiteral("text/html");
+    failNext(rule);
     EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me"))).has_value());
 
     ASSERT_EQ(ui.banners.size(), 1);
@@ -185,10 +177,7 @@ TEST_F(ServerClientTest, HtmlErrorPageShowsTheFailureDescription)
 
 TEST_F(ServerClientTest, ServerDownIsReportedOnceByEitherClient)
 {
-    BackendProcess stopped;
-    ASSERT_TRUE(stopped.start());
-    provision(stopped.baseUrl());
-    stopped.stop();
+    provision(QStringLiteral("http://127.0.0.1:9")); // the discard port: nobody listens
 
     EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/auth/me"))).has_value());
     bool raised = false;
@@ -215,13 +204,13 @@ TEST_F(ServerClientTest, ServerDownIsReportedOnceByEitherClient)
 TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
 {
     setRequestTimeout(std::chrono::milliseconds(300));
-    backend->postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 5000}});
+    latency(std::chrono::milliseconds(5000));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/ping"))).has_value());
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_THROW(testenv::run(getDioDevice().get(QStringLiteral("/ping"))), RequestError);
-    backend->postJson(QStringLiteral("/__test/latency"), QJsonObject{{QStringLiteral("ms"), 0}});
+    latency(std::chrono::milliseconds(0));
 
     ASSERT_EQ(ui.banners.size(), 2);
     EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred ") + kConnection);
@@ -266,9 +255,109 @@ TEST_F(ServerClientTest, BytesThenJson)
 TEST_F(ServerClientTest, ImageBytesCarryNoDeviceKey)
 {
     const QByteArray image = testenv::run(
-        getDioDevice().getBytes(backend->baseUrl() + QStringLiteral("/brackwell/image/upload/w_150/abc.webp")));
+        getDioDevice().getBytes(backend().baseUrl() + QStringLiteral("/brackwell/image/upload/w_150/abc.webp")));
     EXPECT_TRUE(image.startsWith("\x89PNG"));
-    const QJsonArray requests = backend->getJson(QStringLiteral("/__test/journal")).toArray();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_FALSE(requests[0][QStringLiteral("headers")].toObject().contains(QStringLiteral("authorization")));
+    const QJsonArray sent = journal();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_FALSE(sent[0][QStringLiteral("headers")].toObject().contains(QStringLiteral("authorization")));
+}
+
+// An answer that says it is JSON and does not parse is a failed request for both clients, however
+// successful its status: one log entry with the status and the answer's start, one banner.
+TEST_F(ServerClientTest, AJsonAnswerThatDoesNotParseIsAFailedRequest)
+{
+    const QString deep = QString(2000, u'[') + QString(2000, u']');
+    struct Case
+    {
+        const char* what;
+        FailMode mode;
+        QJsonValue body;
+        QString excerpt; // the log entry's "error" starts with it
+    } cases[] = {
+        {"cut", FailMode::Cut, QJsonObject{{"success", true}, {"devices", QJsonArray{1, 2, 3}}}, "{\"devices\":[1"},
+        {"empty", FailMode::Empty, QJsonValue(QJsonValue::Undefined), "(empty answer)"},
+        {"nested past the parser's limit", FailMode::Status, deep, "[[[["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logBox().clear();
+        ui.banners.clear();
+        FailRule rule;
+        rule.path = QStringLiteral("/api/v2/devices/listing");
+        rule.times = 2;
+        rule.mode = c.mode;
+        rule.body = c.body;
+        if (c.mode == FailMode::Status) {
+            rule.status = 200;
+            rule.contentType = QStringLiteral("application/json");
+        }
+        failNext(rule);
+
+        EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/devices/listing"))).has_value());
+        std::optional<RequestError> raised;
+        try {
+            testenv::run(getDioDevice().get(QStringLiteral("/devices/listing")));
+        } catch (const RequestError& e) {
+            raised = e;
+        }
+        ASSERT_TRUE(raised.has_value());
+        EXPECT_EQ(raised->statusCode, std::optional<int>(200));
+        EXPECT_EQ(raised->kind, QStringLiteral("bad response"));
+
+        ASSERT_EQ(ui.banners.size(), 2);
+        EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred The server's answer could not be read."));
+        EXPECT_EQ(ui.banners[0].color, banner_colors::red);
+        const auto failures = entriesWithMessage(QStringLiteral("POS: Dio Request Error"));
+        ASSERT_EQ(failures.size(), 2);
+        const QJsonObject metadata = failures[0][QStringLiteral("metadata")].toObject();
+        EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("200"));
+        EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("bad response"));
+        const QString excerpt = metadata[QStringLiteral("error")].toString();
+        EXPECT_TRUE(excerpt.startsWith(c.excerpt)) << excerpt.toStdString();
+        EXPECT_LE(excerpt.size(), 200) << "a short excerpt, not the whole answer";
+    }
+}
+
+// Answers that do not claim to be JSON stay texts: a page is what some routes answer.
+TEST_F(ServerClientTest, AnHtmlPageWithSuccessIsReturnedAsText)
+{
+    FailRule rule;
+    rule.path = QStringLiteral("/api/v2/ping");
+    rule.mode = FailMode::Html;
+    failNext(rule);
+    const auto answer = QCoro::waitFor(baseApi().get(QStringLiteral("/ping")));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->toString().startsWith(QStringLiteral("<!DOCTYPE html>")));
+    EXPECT_TRUE(ui.banners.isEmpty());
+    EXPECT_EQ(logBox().size(), 0);
+}
+
+// The time-out bounds the whole request: an answer trickling in a byte at a time, each byte well
+// within the time-out, still fails once the time-out has passed since the request began. The
+// trickled answer is valid JSON, so only the bound makes this request fail.
+TEST_F(ServerClientTest, AnAnswerTricklingInFailsAtTheTimeout)
+{
+    setRequestTimeout(std::chrono::milliseconds(1500));
+    FailRule rule;
+    rule.path = QStringLiteral("/api/v2/ping");
+    rule.mode = FailMode::Trickle;
+    rule.intervalMs = 300;
+    rule.body = QJsonObject{{QStringLiteral("success"), true}};
+    failNext(rule);
+
+    std::optional<RequestError> raised;
+    try {
+        testenv::run(getDioDevice().get(QStringLiteral("/ping")));
+    } catch (const RequestError& e) {
+        raised = e;
+    }
+    ASSERT_TRUE(raised.has_value()) << "the trickle must not be waited for to its end";
+    EXPECT_EQ(raised->kind, QStringLiteral("receive timeout"));
+    EXPECT_FALSE(raised->statusCode.has_value());
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred ") + kConnection);
+    const auto failures = entriesWithMessage(QStringLiteral("POS: Dio Request Error"));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0][QStringLiteral("metadata")][QStringLiteral("type")].toString(),
+              QStringLiteral("receive timeout"));
 }

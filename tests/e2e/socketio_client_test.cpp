@@ -1,7 +1,7 @@
 // The Socket.IO client against the demo back-end's real socket.io server, and against a scripted
 // WebSocket server for what the real one does too slowly to test (heartbeat time-outs).
 #include "core/realtime/socketio_client.h"
-#include "support/backend_process.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
@@ -32,28 +32,20 @@ SocketIoOptions deviceOptions(const QString& baseUrl,
     return options;
 }
 
-class SocketIoBackendTest : public ::testing::Test
+class SocketIoBackendTest : public BackendFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (auto why = BackendProcess::missing())
-            GTEST_SKIP() << why->toStdString();
-        ASSERT_TRUE(backend.start()) << backend.errorOutput().toStdString();
-    }
-
     QJsonArray connectedSerials()
     {
         QJsonArray serials;
         const QJsonArray sockets =
-            backend.getJson(QStringLiteral("/__test/state"))[QStringLiteral("realtime")][QStringLiteral("sockets")]
+            backend()
+                .getJson(QStringLiteral("/__test/state"))[QStringLiteral("realtime")][QStringLiteral("sockets")]
                 .toArray();
         for (const QJsonValue& socket : sockets)
             serials.append(socket[QStringLiteral("serial")]);
         return serials;
     }
-
-    BackendProcess backend;
 };
 
 } // namespace
@@ -91,30 +83,25 @@ TEST(SocketIoBackoff, GrowsFromHalfASecondWithJitterUpToFiveSeconds)
 
 TEST_F(SocketIoBackendTest, ConnectsWithItsSerialAndHearsPushedEvents)
 {
-    SocketIoClient client(deviceOptions(backend.baseUrl()));
+    SocketIoClient client(deviceOptions(backend().baseUrl()));
     QJsonValue heard;
     client.on(QStringLiteral("VIRTUALDEVICE:print-lines"), [&](const QJsonValue& data) { heard = data; });
     QSignalSpy connectedChanged(&client, &SocketIoClient::connectedChanged);
     client.connectToServer();
-    ASSERT_TRUE(testenv::waitFor([&] { return client.isConnected(); }, 5000)) << backend.errorOutput().toStdString();
+    ASSERT_TRUE(testenv::waitFor([&] { return client.isConnected(); }, 5000)) << backend().errorOutput().toStdString();
     EXPECT_EQ(connectedChanged.size(), 1);
     EXPECT_EQ(connectedSerials(), QJsonArray{QStringLiteral("VIRTUALDEVICE")});
 
     const QJsonObject data{{QStringLiteral("orderId"), 42},
                            {QStringLiteral("groupUuids"), QJsonArray{QStringLiteral("g1")}}};
-    const QJsonValue pushed =
-        backend.postJson(QStringLiteral("/__test/emit"),
-                         QJsonObject{{QStringLiteral("event"), QStringLiteral("VIRTUALDEVICE:print-lines")},
-                                     {QStringLiteral("data"), data},
-                                     {QStringLiteral("room"), QStringLiteral("VIRTUALDEVICE")}});
-    EXPECT_EQ(pushed[QStringLiteral("sockets")].toInt(), 1);
+    EXPECT_EQ(emitEvent(QStringLiteral("VIRTUALDEVICE:print-lines"), data, QStringLiteral("VIRTUALDEVICE")), 1);
     ASSERT_TRUE(testenv::waitFor([&] { return !heard.isUndefined(); }, 3000));
     EXPECT_EQ(heard, QJsonValue(data));
 }
 
 TEST_F(SocketIoBackendTest, EmitWithAckGetsTheServersAnswer)
 {
-    SocketIoClient client(deviceOptions(backend.baseUrl()));
+    SocketIoClient client(deviceOptions(backend().baseUrl()));
     QJsonValue redirected;
     client.on(QStringLiteral("VIRTUALDEVICE:order:redirect"), [&](const QJsonValue& data) { redirected = data; });
     // Emitted before the connection is up: the packet waits for it.
@@ -135,12 +122,12 @@ TEST_F(SocketIoBackendTest, EmitWithAckGetsTheServersAnswer)
 
 TEST_F(SocketIoBackendTest, ReconnectsWithinFiveSecondsAfterARestart)
 {
-    SocketIoClient client(deviceOptions(backend.baseUrl()));
+    SocketIoClient client(deviceOptions(backend().baseUrl()));
     QSignalSpy dropped(&client, &SocketIoClient::disconnected);
     client.connectToServer();
     ASSERT_TRUE(testenv::waitFor([&] { return client.isConnected(); }, 5000));
 
-    ASSERT_TRUE(backend.restart()) << backend.errorOutput().toStdString();
+    ASSERT_TRUE(backend().restart()) << backend().errorOutput().toStdString();
     // The back-off is capped at 5 s; the margin covers the handshake on a loaded machine.
     ASSERT_TRUE(testenv::waitFor([&] { return dropped.size() == 1 && client.isConnected(); }, 5000 + 1000))
         << "dropped " << dropped.size() << " connected " << client.isConnected();
@@ -155,7 +142,7 @@ TEST_F(SocketIoBackendTest, ReconnectsWithinFiveSecondsAfterARestart)
 
 TEST_F(SocketIoBackendTest, WrongApiKeyIsRefusedWithoutRetrying)
 {
-    SocketIoClient client(deviceOptions(backend.baseUrl(), QStringLiteral("not-the-key")));
+    SocketIoClient client(deviceOptions(backend().baseUrl(), QStringLiteral("not-the-key")));
     QSignalSpy refused(&client, &SocketIoClient::connectError);
     QSignalSpy connected(&client, &SocketIoClient::connected);
     client.connectToServer();

@@ -1,6 +1,12 @@
 // The splash page against the demo back-end: the ring follows the loaders' steps, the page hands over
 // to the terminal login once everything is loaded, and stops on the step that failed.
-#include "loader_fixture.h"
+#include "support/backend_fixture.h"
+
+#include "core/config/config_file.h"
+#include "core/config/deployment_settings.h"
+#include "core/loader/splash_screen.h"
+#include "core/loader/startup_hooks.h"
+#include "core/store/hive_helper.h"
 
 #include "core/event_bus.h"
 #include "core/events.h"
@@ -14,7 +20,7 @@
 
 #include <memory>
 
-using loadertest::LoaderFixture;
+using SplashTest = ProvisionedBackendFixture;
 
 namespace {
 
@@ -26,7 +32,7 @@ QCoro::Task<void> recordHook(QStringList* calls, QString name)
 
 } // namespace
 
-TEST_F(LoaderFixture, SplashHandsOverToTheTerminalLoginAfterItsSteps)
+TEST_F(SplashTest, SplashHandsOverToTheTerminalLoginAfterItsSteps)
 {
     using namespace std::chrono_literals;
     QStringList sequence;
@@ -38,7 +44,7 @@ TEST_F(LoaderFixture, SplashHandsOverToTheTerminalLoginAfterItsSteps)
         co_return false;
     };
     // The pause before the hand-over is looked at here: the clock moves only when the test says.
-    store().clock().setRunAtOnce(false);
+    store.clock().setRunAtOnce(false);
 
     bool redirectShown = false;
     auto redirect = eventBus().subscribe<SplashScreenStep>([&](const SplashScreenStep& e) {
@@ -50,11 +56,11 @@ TEST_F(LoaderFixture, SplashHandsOverToTheTerminalLoginAfterItsSteps)
     EXPECT_EQ(page->progress(), 0.0);
 
     // "redirect" stays on screen two seconds before the hand-over.
-    ASSERT_TRUE(testenv::waitFor([&] { return store().clock().pending().contains(2000ms); }, 20000));
+    ASSERT_TRUE(testenv::waitFor([&] { return store.clock().pending().contains(2000ms); }, 20000));
     EXPECT_TRUE(redirectShown);
-    store().clock().advance(1999ms);
+    store.clock().advance(1999ms);
     EXPECT_TRUE(ui.routes.isEmpty());
-    store().clock().advance(1ms);
+    store.clock().advance(1ms);
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
     EXPECT_EQ(ui.routes, QStringList{"/nepting-login"});
     EXPECT_EQ(page->currentStep(), "redirect");
@@ -78,7 +84,7 @@ TEST_F(LoaderFixture, SplashHandsOverToTheTerminalLoginAfterItsSteps)
     EXPECT_EQ(page->findChild<QLabel*>("splashCaption")->textFormat(), Qt::PlainText);
 }
 
-TEST_F(LoaderFixture, SplashStopsOnTheFailedStep)
+TEST_F(SplashTest, SplashStopsOnTheFailedStep)
 {
     failNext("GET", "/api/v2/pos/products/listing", 500);
     auto page = std::make_unique<SplashScreenLoader>();
@@ -100,7 +106,7 @@ TEST_F(LoaderFixture, SplashStopsOnTheFailedStep)
     EXPECT_EQ(journal().last()[u"path"].toString(), "/api/v2/pos/products/listing");
 }
 
-TEST_F(LoaderFixture, SplashOpensTheUpdatePageInsteadWhenANewerVersionExists)
+TEST_F(SplashTest, SplashOpensTheUpdatePageInsteadWhenANewerVersionExists)
 {
     startupHooks().checkForUpdate = []() -> QCoro::Task<bool> { co_return true; };
     auto page = std::make_unique<SplashScreenLoader>();
@@ -109,7 +115,7 @@ TEST_F(LoaderFixture, SplashOpensTheUpdatePageInsteadWhenANewerVersionExists)
     EXPECT_EQ(ui.routes, QStringList{"/update-available"});
 }
 
-TEST_F(LoaderFixture, TerminalWithoutNetworkShowsTheNetworkErrorView)
+TEST_F(SplashTest, TerminalWithoutNetworkShowsTheNetworkErrorView)
 {
     PlatformProfile profile = platform().profile();
     profile.desktop = false;
@@ -128,9 +134,9 @@ TEST_F(LoaderFixture, TerminalWithoutNetworkShowsTheNetworkErrorView)
     EXPECT_TRUE(journal().isEmpty());
 }
 
-TEST_F(LoaderFixture, ASecondLoadingWhileOneRunsDoesNothing)
+TEST_F(SplashTest, ASecondLoadingWhileOneRunsDoesNothing)
 {
-    backend().postJson("/__test/latency", QJsonObject{{"ms", 50}});
+    latency(std::chrono::milliseconds(50));
     auto first = splash_screen::loadData();
     ASSERT_TRUE(splash_screen::isLoading());
     EXPECT_EQ(QCoro::waitFor(splash_screen::loadData()), splash_screen::LoadResult::AlreadyRunning);

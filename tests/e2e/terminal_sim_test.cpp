@@ -14,7 +14,7 @@
 #include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_process.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 
@@ -86,26 +86,11 @@ protected:
 class TerminalServerTest : public TerminalSimTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (BackendProcess::missing())
-            return;
-        backend = new BackendProcess();
-        if (!backend->start()) {
-            delete backend;
-            backend = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
-
     void SetUp() override
     {
         if (auto why = BackendProcess::missing())
             GTEST_SKIP() << why->toStdString();
+        backend = sharedBackendProcess();
         ASSERT_NE(backend, nullptr) << "the demo back-end did not start";
         TerminalSimTest::SetUp();
         backend->postJson(QStringLiteral("/__test/reset"), QJsonObject());
@@ -142,7 +127,7 @@ protected:
                          QJsonObject{{"pos_use_printer_cashdrawer", drawerOnPrinter}});
     }
 
-    static inline BackendProcess* backend = nullptr;
+    BackendProcess* backend = nullptr; // the program's one back-end
 };
 
 } // namespace

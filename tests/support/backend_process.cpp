@@ -124,6 +124,11 @@ QJsonValue BackendProcess::postJson(const QString& path, const QJsonValue& body,
 
 QJsonValue BackendProcess::getJson(const QString& path, int* status) { return request("GET", path, nullptr, status); }
 
+QJsonValue BackendProcess::deleteJson(const QString& path, int* status)
+{
+    return request("DELETE", path, nullptr, status);
+}
+
 QJsonValue BackendProcess::request(const QByteArray& verb, const QString& path, const QJsonValue* body, int* status)
 {
     static QNetworkAccessManager* manager = new QNetworkAccessManager();
@@ -135,7 +140,9 @@ QJsonValue BackendProcess::request(const QByteArray& verb, const QString& path, 
                   : body->isArray() ? QJsonDocument(body->toArray()).toJson(QJsonDocument::Compact)
                                     : QByteArray("null");
     }
-    QNetworkReply* reply = body ? manager->sendCustomRequest(request, verb, payload) : manager->get(request);
+    QNetworkReply* reply = body            ? manager->sendCustomRequest(request, verb, payload)
+                           : verb == "GET" ? manager->get(request)
+                                           : manager->sendCustomRequest(request, verb);
 
     QEventLoop loop;
     QTimer timeout;

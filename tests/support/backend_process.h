@@ -1,11 +1,8 @@
 #pragma once
-// The demo back-end as a child process for end-to-end tests: started on a free loopback port (or a
-// given one), with its test-only routes, and stopped with the fixture. Tests skip when Node.js or the
-// back-end's installed modules are missing:
-//
-//   if (auto why = BackendProcess::missing()) GTEST_SKIP() << why->toStdString();
-//   BackendProcess backend;
-//   ASSERT_TRUE(backend.start());
+// The demo back-end as a child process: started on a free loopback port (or a given one), with its
+// test-only routes. Tests do not start one themselves: the program's one process comes with
+// BackendFixture (support/backend_fixture.h), which skips where Node.js or the back-end's installed
+// modules are missing.
 
 #include <QJsonValue>
 #include <QProcess>
@@ -45,6 +42,7 @@ public:
     // `status` receives the HTTP status (0 when no answer came); the answer's JSON body is returned.
     QJsonValue postJson(const QString& path, const QJsonValue& body, int* status = nullptr);
     QJsonValue getJson(const QString& path, int* status = nullptr);
+    QJsonValue deleteJson(const QString& path, int* status = nullptr);
 
     // What the back-end wrote on stderr so far (for failure messages).
     QString errorOutput();

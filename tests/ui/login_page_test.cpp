@@ -3,7 +3,7 @@
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
-#include "support/backend_suite.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/shell/login/account_grid.h"
@@ -143,12 +143,12 @@ TEST(LoginScreen, PasswordMask)
     EXPECT_EQ(parsePassword("123456"), "******");
 }
 
-class LoginFlowTest : public BackendSuite
+class LoginFlowTest : public BackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendSuite::SetUp();
+        BackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         provisionDesktop();
@@ -207,7 +207,7 @@ protected:
     }
     QString display() const { return page->findChild<QLabel*>("codeDisplay")->text(); }
     LoginPageState* state() const { return page->findChild<LoginPageState*>(); }
-    QJsonArray journal() const { return backend->getJson("/__test/journal").toArray(); }
+    QJsonArray journal() const { return backend().getJson("/__test/journal").toArray(); }
     QJsonArray tokenRequests() const
     {
         QJsonArray out;
@@ -274,7 +274,7 @@ TEST_F(LoginFlowTest, ARefusedCodeShowsTheServersErrorAndClears)
 
 TEST_F(LoginFlowTest, KeysWaitWhileTheCodeIsChecked)
 {
-    backend->postJson("/__test/latency", QJsonObject{{"ms", 400}});
+    backend().postJson("/__test/latency", QJsonObject{{"ms", 400}});
     openPage();
     type(kClaireCode);
     EXPECT_TRUE(state()->checking());
@@ -283,7 +283,7 @@ TEST_F(LoginFlowTest, KeysWaitWhileTheCodeIsChecked)
     EXPECT_EQ(display(), "******");
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }, 10000));
     EXPECT_EQ(tokenRequests().size(), 1);
-    backend->postJson("/__test/latency", QJsonObject{{"ms", 0}});
+    backend().postJson("/__test/latency", QJsonObject{{"ms", 0}});
 }
 
 TEST_F(LoginFlowTest, SuccessStoresTheAccountAndOpensTheConfiguredRoute)
@@ -320,7 +320,7 @@ TEST_F(LoginFlowTest, NoSecretReachesTheLogOrItsUpload)
     // A refused code, then the right one with the rights request failing: the failure is logged.
     type("654321");
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty() && idle(); }));
-    backend->postJson("/__test/fail", QJsonObject{{"path", "/api/v2/auth/acl"}, {"status", 500}});
+    backend().postJson("/__test/fail", QJsonObject{{"path", "/api/v2/auth/acl"}, {"status", 500}});
     type(kClaireCode);
     ASSERT_TRUE(testenv::waitFor([&] { return ui.banners.size() == 2 && idle(); }));
     EXPECT_FALSE(accountBox().contains("token")) << "an incomplete login is undone";
@@ -416,7 +416,7 @@ TEST_F(LoginFlowTest, TheSixthDigitTypedOnTheKeyboardSendsTheCode)
 
 TEST_F(LoginFlowTest, KeyboardKeysWaitWhileTheCodeIsChecked)
 {
-    backend->postJson("/__test/latency", QJsonObject{{"ms", 400}});
+    latency(std::chrono::milliseconds(400));
     openPage();
     press(rowKeys(kClaireCode));
     EXPECT_TRUE(state()->checking());
@@ -424,5 +424,4 @@ TEST_F(LoginFlowTest, KeyboardKeysWaitWhileTheCodeIsChecked)
     EXPECT_EQ(display(), "******");
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }, 10000));
     EXPECT_EQ(tokenRequests().size(), 1);
-    backend->postJson("/__test/latency", QJsonObject{{"ms", 0}});
 }

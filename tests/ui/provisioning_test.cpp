@@ -5,7 +5,7 @@
 #include "core/i18n.h"
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
-#include "support/backend_suite.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -32,15 +32,15 @@ const char* const kKeyPiece = "demo-config-key-0123456789abcdef";
 
 } // namespace
 
-class ProvisioningTest : public BackendSuite
+class ProvisioningTest : public BackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendSuite::SetUp();
+        BackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        useProvisioningUrl(backend->baseUrl());
+        useProvisioningUrl(backend().baseUrl());
     }
     void TearDown() override { binaryMessenger().clearHostMessageHandlers(); }
 
@@ -72,7 +72,7 @@ protected:
     QJsonArray provisioningRequests() const
     {
         QJsonArray out;
-        for (const QJsonValue& entry : backend->getJson("/__test/journal").toArray())
+        for (const QJsonValue& entry : backend().getJson("/__test/journal").toArray())
             if (entry["path"] == QJsonValue("/device-provisioning"))
                 out.append(entry);
         return out;
@@ -157,7 +157,7 @@ TEST_F(ProvisioningTest, TheTypedSerialIsSentAndKeptCleanThenTheAppQuits)
     ASSERT_TRUE(QFileInfo::exists(configFilePath()));
     // The file is the service's: it opens with the key of that serial.
     EXPECT_EQ(readConfigFile(), ConfigFileStatus::Ok);
-    EXPECT_EQ(configBox().get("BASE_URL"), QJsonValue(backend->baseUrl()));
+    EXPECT_EQ(configBox().get("BASE_URL"), QJsonValue(backend().baseUrl()));
 
     ASSERT_EQ(ui.banners.size(), 1);
     EXPECT_EQ(ui.banners[0].text, i18n("settings.config_file_download_success"));

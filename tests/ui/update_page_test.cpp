@@ -2,7 +2,7 @@
 #include "core/config/deployment_settings.h"
 #include "core/store/hive_helper.h"
 #include "core/update/app_update.h"
-#include "support/backend_suite.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/shell/update/update_available_page.h"
 
@@ -39,16 +39,16 @@ TEST(UpdatePage, LaterGoesToTheTerminalLogin)
 }
 
 // The download site of the demo back-end, a temporary downloads folder, and a recorded opener.
-class UpdateDownloadTest : public BackendSuite
+class UpdateDownloadTest : public BackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendSuite::SetUp();
+        BackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         DeploymentSettings settings;
-        settings.downloadUrl = backend->baseUrl();
+        settings.downloadUrl = backend().baseUrl();
         DeploymentSettings::setForTests(settings);
         updateHooks().downloadFolder = [this] { return downloads.path(); };
         updateHooks().openUrl = [this](const QUrl& url) {
@@ -65,7 +65,7 @@ protected:
 TEST_F(UpdateDownloadTest, DownloadShowsItsProgressAndSavesTheInstaller)
 {
     // Slow enough to see the page while it downloads.
-    backend->postJson("/__test/latency", QJsonObject{{"ms", 300}});
+    backend().postJson("/__test/latency", QJsonObject{{"ms", 300}});
 
     UpdateAvailablePage page;
     page.resize(800, 600);
@@ -95,7 +95,7 @@ TEST_F(UpdateDownloadTest, DownloadShowsItsProgressAndSavesTheInstaller)
 
 TEST_F(UpdateDownloadTest, AFailedDownloadBringsTheButtonsBack)
 {
-    backend->postJson("/__test/fail", QJsonObject{{"path", "/pos/pos-8m.exe"}, {"status", 500}});
+    backend().postJson("/__test/fail", QJsonObject{{"path", "/pos/pos-8m.exe"}, {"status", 500}});
 
     UpdateAvailablePage page;
     page.show();

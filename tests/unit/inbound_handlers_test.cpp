@@ -1,6 +1,7 @@
 // The inbound channels as the terminal's native side drives them: the terminal simulator calls the
 // app's handlers over the real messenger and records what the app asks of the printer.
 #include "core/channels/method_channel.h"
+#include "core/colors.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/hardware/terminal_channels.h"
@@ -193,6 +194,14 @@ TEST_F(InboundHandlersTest, APrinterThatIsNeverReadyPrintsNothingButTheResultSta
 
     EXPECT_EQ(simulator->printerStatusRequests(), 11);
     EXPECT_TRUE(printedTickets().isEmpty());
+    // Not silently: the cashier sees why no receipt came out, and the log keeps it.
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); }));
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_TRUE(ui.banners[0].text.contains(QStringLiteral("Out of paper"))) << ui.banners[0].text.toStdString();
+    EXPECT_EQ(ui.banners[0].color, banner_colors::red);
+    const QJsonValue entry = logBox().values().last();
+    EXPECT_EQ(entry[QStringLiteral("message")].toString(), QStringLiteral("POS: Printer not ready"));
+    EXPECT_EQ(entry[QStringLiteral("metadata")][QStringLiteral("status")].toString(), QStringLiteral("Out of paper"));
     EXPECT_EQ(neptingBox().get(QStringLiteral("last_transaction"))[QStringLiteral("MERCHANT_TRANS_ID")].toString(),
               QStringLiteral("p3"));
 }

@@ -27,6 +27,7 @@ const Field kFields[] = {
     {"download_url", "POS_DOWNLOAD_URL", &DeploymentSettings::downloadUrl},
     {"image_host", "POS_IMAGE_HOST", &DeploymentSettings::imageHost},
     {"ping_url", "POS_PING_URL", &DeploymentSettings::pingUrl},
+    {"cdn_ping_url", "POS_CDN_PING_URL", &DeploymentSettings::cdnPingUrl},
 };
 
 std::optional<DeploymentSettings>& inForce()

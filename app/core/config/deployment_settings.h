@@ -1,15 +1,18 @@
 #pragma once
 // What differs from one deployment to another, in one place: the constant piece of the
 // configuration key (a secret shared with the provisioning service), the provisioning address, the
-// real-time and kiosk domains, the download site, the image host and the address pinged to tell
-// whether the internet is reachable. None of them is written in the source.
+// real-time and kiosk domains, the download site, the image host, the address pinged to tell
+// whether the internet is reachable (the server's own ping when unset) and a content-delivery
+// network's small file whose ping time the device metadata reports. None of them is written in the
+// source.
 //
 // Read from a JSON file, then overridden by the environment:
 //   file: $POS_DEPLOYMENT_SETTINGS, else "deployment.json" in the store folder (documents/pos on a
 //         desktop), else "deployment.json" next to the executable;
 //   keys / variables: "config_key_piece" POS_CONFIG_KEY_PIECE, "provisioning_url"
 //         POS_PROVISIONING_URL, "realtime_url" POS_REALTIME_URL, "kiosk_domain" POS_KIOSK_DOMAIN,
-//         "download_url" POS_DOWNLOAD_URL, "image_host" POS_IMAGE_HOST, "ping_url" POS_PING_URL.
+//         "download_url" POS_DOWNLOAD_URL, "image_host" POS_IMAGE_HOST, "ping_url" POS_PING_URL, "cdn_ping_url"
+//         POS_CDN_PING_URL.
 
 #include <QJsonObject>
 #include <QString>
@@ -24,6 +27,7 @@ struct DeploymentSettings
     QString downloadUrl;
     QString imageHost;
     QString pingUrl;
+    QString cdnPingUrl;
 
     // The settings in force, read on first use.
     static const DeploymentSettings& current();

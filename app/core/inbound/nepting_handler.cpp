@@ -1,10 +1,12 @@
 #include "core/inbound/nepting_handler.h"
 
 #include "core/channels/method_channel.h"
+#include "core/colors.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/hardware/printer_channel.h"
 #include "core/hardware/printer_status.h"
+#include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/api_helper.h"
@@ -45,6 +47,14 @@ QJsonObject receiptBody(const QString& ticket) { return QJsonObject{{QStringLite
 QJsonObject printErrorMetadata(const QJsonObject& result, const char* error)
 {
     return QJsonObject{{QStringLiteral("data"), result}, {QStringLiteral("error"), QString::fromUtf8(error)}};
+}
+
+void reportPrinterNotReady(const QString& ticketId, const QString& status)
+{
+    pushLog(QStringLiteral("POS: Printer not ready"),
+            QJsonObject{{QStringLiteral("ticket"), ticketId}, {QStringLiteral("status"), status}});
+    alertBanner(i18n(QStringLiteral("net.receipts_not_printed"), {{QStringLiteral("status"), status}}),
+                banner_colors::red);
 }
 
 // One receipt, printed where this device prints.
@@ -163,9 +173,12 @@ QCoro::Task<void> printNeptingTickets(QJsonObject result)
         const QString id = neptingTicketId(result);
 
         const QString status = co_await checkPrinterStatus();
-        // A printer that is not ready prints neither receipt; the result stays stored for the payment page.
-        if (!status.contains(u"Success"))
+        // A printer that is not ready prints neither receipt; the result stays stored for the payment
+        // page. The cashier is told, or the customer would leave without a receipt nobody noticed.
+        if (!status.contains(u"Success")) {
+            reportPrinterNotReady(id, status);
             co_return;
+        }
         auto& queue = PrintTaskQueue::instance();
         // The holder's receipt is queued first: the customer leaves with it while the merchant's prints.
         if (!holderTicket.isEmpty() && holderEnabled)

@@ -1,6 +1,8 @@
 #include "core/loader/device_metadata.h"
 
+#include "core/config/config_file.h"
 #include "core/config/deployment_settings.h"
+#include "core/loader/loader_helper.h"
 #include "core/loader/loader_images.h"
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
@@ -30,8 +32,8 @@ QJsonObject initialPingResults()
     };
 }
 
-// The pinged addresses, in order. The content-delivery network's address is not a deployment
-// setting: that ping keeps "0" (not measured), as the report allows.
+// The pinged addresses, in order. An address the deployment leaves unset keeps "0" (not
+// measured), as the report allows.
 QList<std::pair<QString, QString>> pingTargets()
 {
     const DeploymentSettings& deployment = DeploymentSettings::current();
@@ -41,6 +43,7 @@ QList<std::pair<QString, QString>> pingTargets()
             : loaderimages::imageUrl(QStringLiteral("w_16,h_16,c_fill"), QStringLiteral("ping"), QStringLiteral(".png"))
                   .value_or(QString());
     return {
+        {QStringLiteral("cloudflareDNSPingResult"), deployment.cdnPingUrl},
         {QStringLiteral("googlePingResult"), deployment.pingUrl},
         {QStringLiteral("dnsPingResult"), imagePing},
         {QStringLiteral("domainPingResult"),
@@ -52,8 +55,10 @@ QJsonObject buildReport(QJsonObject metadata)
 {
     metadata.insert(QStringLiteral("appVersion"), QStringLiteral(APP_VERSION));
     // The terminals report their system; a desktop has nothing of the kind to add.
-    if (!platform().isDesktop())
+    if (!platform().isDesktop()) {
         metadata.insert(QStringLiteral("os"), QStringLiteral("Android"));
+        metadata.insert(QStringLiteral("osVersion"), platform().profile().osVersion);
+    }
     return QJsonObject{
         {QStringLiteral("connectivity"), connectivityName()},
         {QStringLiteral("storage"), storageReport()},
@@ -88,6 +93,25 @@ QCoro::Task<QString> testPing(QString url, int count)
     } catch (const std::exception&) {
         co_return QStringLiteral("error");
     }
+}
+
+QCoro::Task<QString> reachabilityAddress()
+{
+    const QString configured = DeploymentSettings::current().pingUrl;
+    if (!configured.isEmpty())
+        co_return configured;
+    Box& config = configBox();
+    // The first start after provisioning has not read the configuration file yet.
+    if (config.get(QStringLiteral("BASE_URL")).toString().isEmpty()) {
+        if (config.get(QStringLiteral("SN")).toString().isEmpty())
+            config.put(QStringLiteral("SN"), co_await getSystemInfoSN());
+        if (existConfigFile())
+            readConfigFile();
+    }
+    const QString base = config.get(QStringLiteral("BASE_URL")).toString();
+    if (base.isEmpty())
+        co_return QString();
+    co_return base + QStringLiteral("/api/v2/ping");
 }
 
 QString connectivityName()

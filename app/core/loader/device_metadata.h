@@ -12,6 +12,11 @@ class DeviceClient;
 // below one millisecond; "error" when a request fails (already reported by the client).
 QCoro::Task<QString> testPing(QString url, int count = 5);
 
+// The address the splash's reachability test asks: the deployment's ping address, or the server's
+// own "/api/v2/ping" when the deployment sets none (the configuration file is read for it on the
+// first start after provisioning). Empty when neither is known: there is nothing to test then.
+QCoro::Task<QString> reachabilityAddress();
+
 // The current connectivity kind: "wifi", "mobile", "ethernet", "bluetooth", "none" or "other".
 QString connectivityName();
 

@@ -59,7 +59,7 @@ QCoro::Task<QJsonArray> loadList(DeviceClient& client, const char* step, QString
                                  QJsonObject query = {})
 {
     fireStep(step);
-    const QJsonValue answer = co_await client.get(path, query);
+    const QJsonValue answer = co_await client.getObject(path, query);
     const QJsonArray list = listOrEmpty(answer, key);
     box.put(QStringLiteral("list"), list);
     co_return list;
@@ -70,7 +70,7 @@ QCoro::Task<QJsonValue> loadField(DeviceClient& client, const char* step, QStrin
                                   QString boxKey = QStringLiteral("list"), QJsonObject query = {})
 {
     fireStep(step);
-    const QJsonValue answer = co_await client.get(path, query);
+    const QJsonValue answer = co_await client.getObject(path, query);
     const QJsonValue value = field(answer, key);
     box.put(boxKey, value);
     co_return value;
@@ -154,7 +154,7 @@ QCoro::Task<void> LoaderHelper::loadConfig(DeviceClient& client)
 QCoro::Task<void> LoaderHelper::loadOrganizationInfos(DeviceClient& client)
 {
     fireStep("organization_infos");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/infos"));
+    const QJsonValue answer = co_await client.getObject(QStringLiteral("/organization/infos"));
     Box& config = configBox();
     QJsonValue organization = field(answer, QStringLiteral("organization"));
     if (organization.isObject()) {
@@ -171,29 +171,29 @@ QCoro::Task<void> LoaderHelper::loadOrganizationCustomization(DeviceClient& clie
 {
     fireStep("organization_customizations");
     const QJsonValue answer =
-        co_await client.get(QStringLiteral("/organization/customization"),
-                            oneQuery(QStringLiteral("fields"), organisationSettingKeys().join(u',')));
+        co_await client.getObject(QStringLiteral("/organization/customization"),
+                                  oneQuery(QStringLiteral("fields"), organisationSettingKeys().join(u',')));
     writeSettings(configBox(), answer.toObject());
 }
 
 QCoro::Task<void> LoaderHelper::loadResources(DeviceClient& client)
 {
     fireStep("resources");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/resources/listing"));
+    const QJsonValue answer = co_await client.getObject(QStringLiteral("/resources/listing"));
     configBox().put(QStringLiteral("resources"), field(answer, QStringLiteral("resources")));
 }
 
 QCoro::Task<void> LoaderHelper::loadStorageLocation(DeviceClient& client)
 {
     fireStep("storage_location");
-    const QJsonValue answer = co_await client.get(storageLocationPath(serialNumber()));
+    const QJsonValue answer = co_await client.getObject(storageLocationPath(serialNumber()));
     configBox().put(QStringLiteral("paymentStorageLocation"), field(answer, QStringLiteral("paymentStorageLocation")));
 }
 
 QCoro::Task<void> LoaderHelper::loadStorageLocations(DeviceClient& client)
 {
     fireStep("storage_locations");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/payment-storage/locations"));
+    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/payment-storage/locations"));
     putOrRemove(configBox(), QStringLiteral("paymentStorageLocations"),
                 getIn(answer, u"paymentStorageLocations", QJsonValue()));
 }
@@ -202,7 +202,7 @@ QCoro::Task<QJsonArray> LoaderHelper::loadDevices(DeviceClient& client)
 {
     fireStep("devices");
     const QString sn = serialNumber();
-    const QJsonValue listing = co_await client.get(QStringLiteral("/devices/listing"));
+    const QJsonValue listing = co_await client.getObject(QStringLiteral("/devices/listing"));
     const QJsonValue devices = getIn(listing, u"devices", QJsonValue());
     QJsonArray kept;
     for (const QJsonValue& device : devices.toArray()) {
@@ -212,7 +212,7 @@ QCoro::Task<QJsonArray> LoaderHelper::loadDevices(DeviceClient& client)
     Box& box = devicesBox();
     putOrRemove(box, QStringLiteral("list"), devices.isArray() ? QJsonValue(kept) : QJsonValue());
 
-    const QJsonValue answer = co_await client.get(devicePath(sn));
+    const QJsonValue answer = co_await client.getObject(devicePath(sn));
     const QJsonValue device = getIn(answer, u"device", QJsonValue());
     // Written after the organisation's settings, so the device's own value wins for the same key.
     if (getIn(device, u"override_customization", false).toBool(false))
@@ -226,7 +226,7 @@ QCoro::Task<QJsonArray> LoaderHelper::loadDevices(DeviceClient& client)
 QCoro::Task<QJsonValue> LoaderHelper::loadProducts(DeviceClient& client)
 {
     fireStep("products");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/products/listing"), serialQuery());
+    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/products/listing"), serialQuery());
     QJsonValue products = getIn(answer, u"products", QJsonValue());
     if (products.isArray()) {
         QJsonArray kept;
@@ -249,7 +249,7 @@ QCoro::Task<QJsonValue> LoaderHelper::loadPremises(DeviceClient& client)
 QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
 {
     fireStep("rooms");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/rooms/listing"), serialQuery());
+    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/rooms/listing"), serialQuery());
     const QJsonValue list = co_await withIcons(field(answer, QStringLiteral("rooms")), QStringLiteral("rooms"));
     roomsBox().put(QStringLiteral("list"), list);
     co_return list;
@@ -282,7 +282,8 @@ QCoro::Task<QJsonValue> LoaderHelper::loadCustomerCategories(DeviceClient& clien
 QCoro::Task<QJsonValue> LoaderHelper::loadProductCategories(DeviceClient& client)
 {
     fireStep("product_categories");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/product-categories/listing"), serialQuery());
+    const QJsonValue answer =
+        co_await client.getObject(QStringLiteral("/pos/product-categories/listing"), serialQuery());
     const QJsonValue list =
         co_await withIcons(field(answer, QStringLiteral("productCategories")), QStringLiteral("productCategories"));
     productCategoriesBox().put(QStringLiteral("list"), list);
@@ -300,7 +301,7 @@ QCoro::Task<QJsonValue> LoaderHelper::loadPriceCategories(DeviceClient& client)
 QCoro::Task<QJsonArray> LoaderHelper::loadAttributes(DeviceClient& client)
 {
     fireStep("attributes");
-    const QJsonValue answer = co_await client.get(QStringLiteral("/pos/attributes/listing"));
+    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/attributes/listing"));
     QJsonArray kept;
     for (const QJsonValue& attribute : listOrEmpty(answer, QStringLiteral("attributes"))) {
         const QString display = getInString(attribute, u"display");
@@ -379,8 +380,9 @@ QCoro::Task<void> LoaderHelper::loadSecondScreenVideo(DeviceClient& client)
     fireStep("second_screen_video");
     if (platform().isDesktop())
         co_return;
-    const QJsonValue answer = co_await client.get(QStringLiteral("/organization/customization"),
-                                                  oneQuery(QStringLiteral("fields"), QStringLiteral("posVideoUrl")));
+    const QJsonValue answer =
+        co_await client.getObject(QStringLiteral("/organization/customization"),
+                                  oneQuery(QStringLiteral("fields"), QStringLiteral("posVideoUrl")));
     putOrRemove(configBox(), QStringLiteral("pos_video_url"), getIn(answer, u"posVideoUrl", QJsonValue()));
 }
 

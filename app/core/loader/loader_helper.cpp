@@ -103,7 +103,7 @@ QCoro::Task<void> LoaderHelper::init()
 
     const QString sn = config.get(QStringLiteral("SN")).toString();
     DeviceClient client = getDioDevice();
-    const QJsonValue answer = co_await client.get(devicePath(sn));
+    const QJsonValue answer = co_await client.getObject(devicePath(sn));
     const QString printerConnection =
         getIn(answer, u"device.printer.printer_config.connection", QStringLiteral("default")).toString();
     config.put(QStringLiteral("printerInitType"), printerConnection);

@@ -21,6 +21,10 @@ public:
     DeviceClient();
 
     QCoro::Task<QJsonValue> get(const QString& path, const QJsonObject& query = {});
+    // A GET whose answer must be a JSON object, as every start-up download's is. Anything else (an
+    // HTML page from a captive portal, a list, a bare value) is reported and raised like a failed
+    // request: read as "no data", it would empty the catalogue without a word.
+    QCoro::Task<QJsonObject> getObject(const QString& path, const QJsonObject& query = {});
     QCoro::Task<QJsonValue> post(const QString& path, const QJsonValue& body = QJsonValue());
     // Raw bytes of an absolute address (images of the image service). The device's key and user
     // agent are not sent: the address may be another host's.

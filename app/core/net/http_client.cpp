@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoroNetworkReply>
 
@@ -95,6 +96,25 @@ QString kindOf(QNetworkReply::NetworkError error, bool requestSent)
     }
 }
 
+// Enough of an unusable answer to tell a captive portal's page from a cut catalogue in the log.
+constexpr qsizetype kExcerptBytes = 160;
+
+QString answerExcerpt(const QByteArray& bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("(empty answer)");
+    QString text = QString::fromUtf8(bytes.left(kExcerptBytes)).simplified();
+    if (bytes.size() > kExcerptBytes)
+        text += QStringLiteral("...");
+    return text;
+}
+
+// Errors of the connection itself: the answer, if one started, did not arrive whole.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && int(error) < int(QNetworkReply::ProxyConnectionRefusedError);
+}
+
 QUrl buildUrl(const HttpRequest& request)
 {
     if (!request.absoluteUrl.isEmpty()) {
@@ -132,19 +152,31 @@ void setRequestTimeout(std::chrono::milliseconds timeout)
         networkManager(lane).setTransferTimeout(int(timeout.count()));
 }
 
-QJsonValue decodeAnswer(const QByteArray& bytes, const QByteArray& contentType)
+std::optional<QJsonValue> decodeAnswer(const QByteArray& bytes, const QByteArray& contentType)
 {
-    const QByteArray type = contentType.toLower();
-    if (type.contains("json")) {
-        if (bytes.trimmed().isEmpty())
-            return QJsonValue();
-        QJsonParseError error;
-        // Wrapped so that a bare scalar answer ("true", "12") decodes as well.
-        const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]", &error);
-        if (error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1)
-            return doc.array().first();
-    }
-    return QString::fromUtf8(bytes);
+    if (!contentType.toLower().contains("json"))
+        return QJsonValue(QString::fromUtf8(bytes));
+    if (bytes.trimmed().isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    // Wrapped so that a bare scalar answer ("true", "12") decodes as well.
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]", &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().first();
+}
+
+RequestFailure unusableAnswer(int statusCode, const QUrl& url, const QByteArray& bytes)
+{
+    RequestFailure failure;
+    failure.statusCode = statusCode;
+    failure.kind = kind::badResponse;
+    failure.message = i18n(QStringLiteral("net.failure.unusable_answer"));
+    failure.error = answerExcerpt(bytes);
+    failure.uri = url.toString(QUrl::FullyEncoded);
+    failure.body = QString::fromUtf8(bytes.left(kExcerptBytes));
+    failure.hasAnswer = true;
+    return failure;
 }
 
 QCoro::Task<HttpResult> sendRequest(HttpRequest request)
@@ -190,7 +222,15 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
     auto requestSent = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [requestSent] { *requestSent = true; });
 
+    // The transfer timeout starts again with every byte; this bounds the whole request, so an
+    // answer trickling in a byte at a time fails like one that never comes.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    deadline.start(g_timeout);
+
     co_await reply;
+    deadline.stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An aborted reply (timed out) is closed and has nothing to read.
@@ -200,18 +240,27 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
     const QString errorText = reply->errorString();
     reply->deleteLater();
 
-    if (status.isValid()) {
+    if (status.isValid() && !isTransportError(error)) {
         const int code = status.toInt();
         result.statusCode = code;
         if (code >= 200 && code <= 299) {
             // A document asked for as bytes is not worth decoding as text.
-            if (request.responseType == ResponseType::Bytes)
+            if (request.responseType == ResponseType::Bytes) {
                 result.bytes = bytes;
-            else
-                result.data = decodeAnswer(bytes, contentType);
+                co_return result;
+            }
+            if (std::optional<QJsonValue> data = decodeAnswer(bytes, contentType)) {
+                result.data = std::move(*data);
+                co_return result;
+            }
+            // Said to be JSON and is not: whatever the caller would read from it is wrong.
+            RequestFailure failure = unusableAnswer(code, url, bytes);
+            result.data = failure.body;
+            fetchDioException(failure);
+            result.failure = std::move(failure);
             co_return result;
         }
-        result.data = decodeAnswer(bytes, contentType);
+        result.data = decodeAnswer(bytes, contentType).value_or(QJsonValue(QString::fromUtf8(bytes)));
         RequestFailure failure;
         failure.statusCode = code;
         failure.kind = kind::badResponse;

@@ -25,8 +25,8 @@ class QNetworkAccessManager;
 inline constexpr int kNetworkLanes = 4;
 QNetworkAccessManager& networkManager(int lane = 0);
 
-// A request fails once it has made no progress for this long (connecting, sending or waiting for
-// the answer): a server that never answers must not freeze the splash or a payment.
+// The longest a request may take, from connecting to the answer's last byte: a server that never
+// answers, or answers a byte at a time, must not freeze the splash or a payment.
 inline constexpr std::chrono::milliseconds kDefaultRequestTimeout{30000};
 std::chrono::milliseconds requestTimeout();
 void setRequestTimeout(std::chrono::milliseconds timeout);
@@ -87,5 +87,11 @@ RequestError toRequestError(const RequestFailure& failure);
 // a device that has not logged in ("JWT null").
 QString headerText(const QJsonValue& value);
 
-// A JSON answer body decoded; any other content kept as text.
-QJsonValue decodeAnswer(const QByteArray& bytes, const QByteArray& contentType);
+// A JSON answer body decoded; any other content kept as text. Nothing when the content type says
+// JSON but the body does not parse (cut, empty, or nested too deep).
+std::optional<QJsonValue> decodeAnswer(const QByteArray& bytes, const QByteArray& contentType);
+
+// The failure of an answer that came but cannot be used (a JSON body that does not parse, a
+// start-up download that is not a JSON object): a bad response, with the answer's start in the
+// log entry. Not reported yet.
+RequestFailure unusableAnswer(int statusCode, const QUrl& url, const QByteArray& bytes);

@@ -1,6 +1,5 @@
 #include "ui/shell/splash_page.h"
 
-#include "core/config/deployment_settings.h"
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/loader/device_metadata.h"
@@ -57,7 +56,10 @@ struct SplashOutcome
 QCoro::Task<SplashOutcome> loadForSplash()
 {
     if (!platform().isDesktop()) {
-        const QString ping = co_await testPing(DeploymentSettings::current().pingUrl, 1);
+        const QString address = co_await reachabilityAddress();
+        QString ping;
+        if (!address.isEmpty())
+            ping = co_await testPing(address, 1);
         if (ping == u"error")
             co_return SplashOutcome{SplashOutcome::Offline, {}};
     }

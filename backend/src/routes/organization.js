@@ -60,7 +60,7 @@ module.exports = function organizationRoutes(state) {
   list('/pos/products/listing', 'products', (req) => forDevicePremises(d().products, req.device), withSerial);
   list('/premises/listing', 'premises', () => d().premises);
   list('/pos/rooms/listing', 'rooms', (req) => forDevicePremises(d().rooms, req.device), withSerial);
-  list('/pos/accounts/listing', 'accounts', () => d().accounts.map(publicAccount));
+  list('/pos/accounts/listing', 'accounts', () => d().accounts?.map(publicAccount));
   list('/organization/members', 'members', () => d().members);
   list('/payment-modes/listing', 'paymentModes', () => d().paymentModes);
   list('/customer-categories', 'customerCategories', () => d().customerCategories);
@@ -79,5 +79,6 @@ module.exports = function organizationRoutes(state) {
 
 // "?type=..." keeps the records of that type; without it every record is listed.
 function byType(records, type) {
+  if (!Array.isArray(records)) return records;
   return typeof type === 'string' && type !== '' ? records.filter((r) => r.type === type) : records;
 }

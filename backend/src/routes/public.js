@@ -38,8 +38,8 @@ module.exports = function publicRoutes(state, options) {
           type: 'SINGLE',
           filters: [],
           attributes: [],
-          versionCode: versionCode(options.latestVersion),
-          versionName: options.latestVersion,
+          versionCode: versionCode(state.latestVersion),
+          versionName: state.latestVersion,
           outputFile: 'pos-8m-latest.apk',
         },
       ],
@@ -48,11 +48,11 @@ module.exports = function publicRoutes(state, options) {
   });
 
   router.get('/pos/pos-8m-latest.apk', (req, res) => {
-    sendInstaller(res, 'pos-8m-latest.apk', 'application/vnd.android.package-archive', 'PK\u0003\u0004', options.latestVersion);
+    sendInstaller(res, 'pos-8m-latest.apk', 'application/vnd.android.package-archive', 'PK\u0003\u0004', state.latestVersion);
   });
 
   router.get('/pos/pos-8m.exe', (req, res) => {
-    sendInstaller(res, 'pos-8m.exe', 'application/vnd.microsoft.portable-executable', 'MZ', options.latestVersion);
+    sendInstaller(res, 'pos-8m.exe', 'application/vnd.microsoft.portable-executable', 'MZ', state.latestVersion);
   });
 
   // ---- image service: any identifier gives a small PNG ----

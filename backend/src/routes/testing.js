@@ -5,6 +5,7 @@ const express = require('express');
 const { badRequest, isPlainObject } = require('../http-helpers');
 
 const METHODS = ['GET', 'POST', 'PUT', 'PATCH', 'DELETE', 'HEAD', 'OPTIONS'];
+const MODES = ['cut', 'empty', 'html', 'trickle'];
 
 module.exports = function testRoutes(state, getRealtime) {
   const router = express.Router();
@@ -28,7 +29,12 @@ module.exports = function testRoutes(state, getRealtime) {
     if (!isPlainObject(b) || typeof b.path !== 'string' || b.path === '') return badRequest(res, '"path" requis');
     const method = b.method === undefined ? '*' : String(b.method).toUpperCase();
     if (method !== '*' && !METHODS.includes(method)) return badRequest(res, `"method" inconnue: ${b.method}`);
-    const status = b.status === undefined ? 500 : Number(b.status);
+    const mode = b.mode === undefined ? null : String(b.mode);
+    if (mode !== null && !MODES.includes(mode)) return badRequest(res, `"mode" inconnu: ${b.mode} (${MODES.join(', ')})`);
+    const intervalMs = b.intervalMs === undefined ? 1000 : Number(b.intervalMs);
+    if (!Number.isInteger(intervalMs) || intervalMs < 1) return badRequest(res, '"intervalMs" doit être un entier >= 1');
+    // A broken answer is a success status unless told otherwise: that is what makes it hostile.
+    const status = b.status === undefined ? (mode ? 200 : 500) : Number(b.status);
     if (!Number.isInteger(status) || status < 100 || status > 599) return badRequest(res, '"status" invalide');
     const times = b.times === undefined ? 1 : Number(b.times);
     if (!Number.isInteger(times) || times === 0 || times < -1) return badRequest(res, '"times" doit être un entier >= 1, ou -1 (toujours)');
@@ -39,6 +45,8 @@ module.exports = function testRoutes(state, getRealtime) {
       body: b.body === undefined ? { error: 'Échec simulé' } : b.body,
       contentType: typeof b.contentType === 'string' ? b.contentType : null,
       times,
+      mode,
+      intervalMs,
     };
     state.failRules.push(rule);
     res.json({ success: true, rule });
@@ -83,6 +91,29 @@ module.exports = function testRoutes(state, getRealtime) {
     if (!record) return res.status(404).json({ error: 'Enregistrement introuvable' });
     Object.assign(record, b.set);
     res.json({ success: true, record });
+  });
+
+  // {"collections": ["premises", ...], "remove": bool}: empties seeded collections, or with "remove"
+  // takes them away, so that their listing answers without the key.
+  router.post('/__test/clear', (req, res) => {
+    const b = req.body;
+    const names = isPlainObject(b) ? [].concat(b.collections ?? []) : [];
+    if (names.length === 0 || !names.every((n) => typeof n === 'string' && Array.isArray(state.data[n]))) {
+      return badRequest(res, 'Corps {"collections": [noms de collections], "remove": bool} attendu');
+    }
+    for (const name of names) {
+      if (b.remove === true) delete state.data[name];
+      else state.data[name] = [];
+    }
+    res.json({ success: true });
+  });
+
+  // {"latest": "7.0.31"}: the version the download site publishes, until the next reset.
+  router.post('/__test/version', (req, res) => {
+    const latest = isPlainObject(req.body) ? req.body.latest : undefined;
+    if (typeof latest !== 'string' || !/^\d+(\.\d+)*$/.test(latest)) return badRequest(res, '"latest" doit être une version (7.0.31)');
+    state.latestVersion = latest;
+    res.json({ success: true, latest });
   });
 
   router.get('/__test/state', (req, res) => res.json(state.snapshot(getRealtime())));

@@ -1,7 +1,7 @@
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
-#include "support/backend_process.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -122,22 +122,17 @@ TEST_F(LookupsTest, AttributeValues)
         EXPECT_EQ(getAttributeValue(c.attribute, c.value), c.expected) << c.value.toVariant().toString().toStdString();
 }
 
-TEST(ReloadProductsStock, RefreshesOnlyTheProductsTheServerNames)
+using ReloadProductsStockTest = BackendFixture;
+
+TEST_F(ReloadProductsStockTest, RefreshesOnlyTheProductsTheServerNames)
 {
-    if (auto why = BackendProcess::missing())
-        GTEST_SKIP() << why->toStdString();
-    BackendProcess backend;
-    ASSERT_TRUE(backend.start()) << backend.errorOutput().toStdString();
-    TempStore store;
     RecordingUiServices ui;
-    configBox().put("BASE_URL", backend.baseUrl());
-    configBox().put("SN", BackendProcess::kVirtualSerial);
+    provisionDesktop();
     baseApi().resetForTests();
     const QJsonValue login =
-        backend.postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}});
+        backend().postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}});
     accountBox().put("token", login["token"]);
-    backend.postJson("/__test/patch",
-                     QJsonObject{{"collection", "products"}, {"_id", "prd_soda"}, {"set", QJsonObject{{"stock", 3}}}});
+    patch("products", "prd_soda", QJsonObject{{"stock", 3}});
 
     // The soda is cached twice: only the first copy is refreshed. The local product is unknown to the
     // server and keeps its stock.
@@ -151,14 +146,13 @@ TEST(ReloadProductsStock, RefreshesOnlyTheProductsTheServerNames)
     EXPECT_EQ(after[0]["stock"], QJsonValue(3));
     EXPECT_EQ(after[1]["stock"], QJsonValue(7));
     EXPECT_EQ(after[2]["stock"], QJsonValue(98));
-    const QJsonArray journal = backend.getJson("/__test/journal").toArray();
-    ASSERT_FALSE(journal.isEmpty());
-    EXPECT_EQ(journal.last()["path"], QJsonValue("/api/v2/pos/products/stock"));
-    EXPECT_EQ(journal.last()["query"]["serial_number"], QJsonValue("VIRTUALDEVICE"));
+    const QJsonArray stock = requests("/api/v2/pos/products/stock");
+    ASSERT_EQ(stock.size(), 1);
+    EXPECT_EQ(stock[0]["query"]["serial_number"], QJsonValue("VIRTUALDEVICE"));
     EXPECT_TRUE(ui.banners.isEmpty());
 
     // A failed request is reported once and changes nothing.
-    backend.postJson("/__test/fail", QJsonObject{{"path", "/api/v2/pos/products/stock"}, {"status", 500}});
+    failNext("GET", "/api/v2/pos/products/stock", 500);
     putList(productsBox(), cached);
     QCoro::waitFor(reloadProductsStock());
     EXPECT_EQ(productsBox().get("list").toArray(), cached);

@@ -2,7 +2,7 @@
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "core/update/app_update.h"
-#include "support/backend_suite.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -35,24 +35,18 @@ TEST(IsVersionLower, Table)
         EXPECT_EQ(isVersionLower(c.installed, c.published), c.lower) << c.installed << " vs " << c.published;
 }
 
-class AppUpdateTest : public BackendSuite
+class AppUpdateTest : public BackendFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The demo download site publishes this version.
-        qputenv("POS_LATEST_VERSION", "7.0.31");
-        BackendSuite::SetUpTestSuite();
-        qunsetenv("POS_LATEST_VERSION");
-    }
-
     void SetUp() override
     {
-        BackendSuite::SetUp();
+        BackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The demo download site publishes this version.
+        publishVersion("7.0.31");
         DeploymentSettings settings;
-        settings.downloadUrl = backend->baseUrl();
+        settings.downloadUrl = backend().baseUrl();
         DeploymentSettings::setForTests(settings);
         configBox().put("SN", "VIRTUALDEVICE");
         configBox().put("version", "7.0.30");
@@ -63,13 +57,7 @@ protected:
         };
     }
 
-    int metadataRequests()
-    {
-        int count = 0;
-        for (const QJsonValue& entry : backend->getJson("/__test/journal").toArray())
-            count += entry["path"] == QJsonValue("/pos/output-metadata.json");
-        return count;
-    }
+    qsizetype metadataRequests() { return requests("/pos/output-metadata.json").size(); }
 
     RecordingUiServices ui;
     QTemporaryDir downloads;
@@ -106,7 +94,7 @@ TEST_F(AppUpdateTest, NothingOfferedWhenTheMetadataIsUnusable)
     };
     for (Case& c : cases) {
         c.rule.insert("path", "/pos/output-metadata.json");
-        backend->postJson("/__test/fail", c.rule);
+        backend().postJson("/__test/fail", c.rule);
         EXPECT_FALSE(QCoro::waitFor(fetchAppUpdate())) << c.what;
     }
     EXPECT_EQ(metadataRequests(), 5);
@@ -133,7 +121,7 @@ TEST_F(AppUpdateTest, InstallerSavedWithProgressAndFolderShown)
 {
     const InstallerFile installer = installerFile();
     EXPECT_EQ(installer.fileName, "pos-8m.exe") << "a desktop takes the Windows installer";
-    EXPECT_EQ(installer.url, backend->baseUrl() + "/pos/pos-8m.exe");
+    EXPECT_EQ(installer.url, backend().baseUrl() + "/pos/pos-8m.exe");
 
     // An older file of that name is replaced.
     const QString path = QDir(downloads.path()).filePath("pos-8m.exe");
@@ -166,7 +154,7 @@ TEST_F(AppUpdateTest, InstallerSavedWithProgressAndFolderShown)
 
 TEST_F(AppUpdateTest, AFailedDownloadIsLoggedAndLeavesNoFile)
 {
-    backend->postJson("/__test/fail", QJsonObject{{"path", "/pos/pos-8m.exe"}, {"status", 404}});
+    backend().postJson("/__test/fail", QJsonObject{{"path", "/pos/pos-8m.exe"}, {"status", 404}});
     QObject context;
     const InstallerOutcome outcome = QCoro::waitFor(downloadAndOpenInstaller(installerFile(), {}, &context));
     EXPECT_EQ(outcome, InstallerOutcome::Failed);

@@ -2,7 +2,7 @@
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
-#include "support/backend_suite.h"
+#include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -67,19 +67,19 @@ TEST(RouteAfterLogin, BySetting)
     }
 }
 
-class FullFillAccountTest : public BackendSuite
+class FullFillAccountTest : public BackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendSuite::SetUp();
+        BackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("BASE_URL", backend->baseUrl());
+        configBox().put("BASE_URL", backend().baseUrl());
         configBox().put("SN", BackendProcess::kVirtualSerial);
         baseApi().resetForTests();
         const QJsonValue login =
-            backend->postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "hugo"}, {"code", "234567"}});
+            backend().postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "hugo"}, {"code", "234567"}});
         token = login["token"].toString();
         accountBox().put("token", token);
     }
@@ -110,7 +110,7 @@ TEST_F(FullFillAccountTest, AnUnansweredRequestUndoesTheLogin)
     for (const char* path : {"/api/v2/auth/me", "/api/v2/auth/acl"}) {
         accountBox().put("token", token);
         ui.banners.clear();
-        backend->postJson("/__test/fail", QJsonObject{{"path", path}, {"status", 503}});
+        failNext(QString(), path, 503);
         EXPECT_FALSE(QCoro::waitFor(fullFillAccountAndRedirect()));
         EXPECT_FALSE(accountBox().contains("token")) << path;
         EXPECT_TRUE(ui.routes.isEmpty()) << path;
@@ -120,9 +120,11 @@ TEST_F(FullFillAccountTest, AnUnansweredRequestUndoesTheLogin)
 
 TEST_F(FullFillAccountTest, AnswerWithoutPermissionsAllowsEverything)
 {
-    backend->postJson(
-        "/__test/fail",
-        QJsonObject{{"path", "/api/v2/auth/acl"}, {"status", 200}, {"body", QJsonObject{{"success", true}}}});
+    FailRule rule;
+    rule.path = "/api/v2/auth/acl";
+    rule.status = 200;
+    rule.body = QJsonObject{{"success", true}};
+    failNext(rule);
     ASSERT_TRUE(QCoro::waitFor(fullFillAccountAndRedirect()));
     EXPECT_TRUE(accountBox().get("permissions").isNull());
     EXPECT_TRUE(hasPermission("pos", "removeOrder"));
