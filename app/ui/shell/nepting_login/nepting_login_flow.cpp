@@ -14,6 +14,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
 #include "ui/common/super_dialog.h"
 
 #include <QLabel>
@@ -50,15 +51,6 @@ QString settingText(const QJsonValue& value)
 bool isTerminalDevice(const UsbSerialDevice& device)
 {
     return device.productName == u"Q20" || device.productName == u"Q25" || device.manufacturer == u"PAX";
-}
-
-QLabel* dialogText(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
 }
 
 } // namespace
@@ -296,7 +288,8 @@ QCoro::Task<bool> NeptingLoginFlow::askAfterTokenTimeout()
     const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(QStringLiteral("terminal.login_timeout_title")));
-    options.content = dialogText(i18n(QStringLiteral("terminal.login_timeout_text")));
+    options.content = ui::label(i18n(QStringLiteral("terminal.login_timeout_text")), ui::TextRole::Body,
+                                {.alignment = Qt::AlignCenter});
     options.width = screen.width() / 2;
     options.closeLabel = i18n(QStringLiteral("terminal.continue_without_terminal"));
     options.validateLabel = i18n(QStringLiteral("terminal.retry"));
@@ -316,7 +309,8 @@ QCoro::Task<void> NeptingLoginFlow::showTerminalNotFound(QString address)
     const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(QStringLiteral("Erreur TPE"));
-    options.content = dialogText(QStringLiteral("Aucun terminal Q25 trouvé sur le réseau. Adresse MAC: ") + address);
+    options.content = ui::label(QStringLiteral("Aucun terminal Q25 trouvé sur le réseau. Adresse MAC: ") + address,
+                                ui::TextRole::Body, {.alignment = Qt::AlignCenter});
     options.width = screen.width() / 2;
     options.height = screen.height() / 2;
     options.showClose = false;
