@@ -1,6 +1,8 @@
 #include "grab_helper.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -17,6 +19,17 @@ QImage composeWindow(QWidget* window, const QList<QWidget*>& overWindows)
     }
     painter.end();
     return image;
+}
+
+QImage page(QWidget* page, const QSize& size)
+{
+    page->resize(size);
+    page->show();
+    // Layouts that asked to be done again (a list sized by its page), but nothing else: timers and
+    // queued calls stay waiting.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return page->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QString saveIfAsked(const QImage& image, const QString& name)

@@ -14,6 +14,10 @@ namespace grab {
 // over it at their places.
 QImage composeWindow(QWidget* window, const QList<QWidget*>& overWindows = {});
 
+// A page as it is shown on a screen of that size: resized, shown and painted without running the
+// event loop, so that a page's own start-up (a timer of 0) has not begun.
+QImage page(QWidget* page, const QSize& size);
+
 // Writes docs/<name>.png when asked to; returns the path written, or an empty text.
 QString saveIfAsked(const QImage& image, const QString& name);
 

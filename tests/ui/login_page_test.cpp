@@ -63,7 +63,7 @@ TEST(LoginScreen, LayoutByModel)
     };
     for (const Case& c : cases) {
         configBox().put("MODEL", c.model);
-        std::unique_ptr<QWidget> page(LoginPageController::render());
+        std::unique_ptr<QWidget> page(buildLoginPage());
         if (c.className)
             EXPECT_STREQ(page->metaObject()->className(), c.className) << c.model;
         else
@@ -161,7 +161,7 @@ protected:
 
     void openPage()
     {
-        page.reset(LoginPageController::render());
+        page.reset(buildLoginPage());
         page->resize(1280, 720);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));

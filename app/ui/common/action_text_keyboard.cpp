@@ -1,7 +1,7 @@
 #include "ui/common/action_text_keyboard.h"
 
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
-#include "ui/common/theme.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,20 +16,15 @@ bool g_onScreenKeyboard = false;
 
 ActionTextKeyboard::ActionTextKeyboard(const QString& label, QWidget* parent) : QWidget(parent)
 {
-    m_label = new QLabel(label.toUpper() + QStringLiteral(" : "), this);
-    m_label->setObjectName(QStringLiteral("actionTextLabel"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setFont(theme::font(16));
-    m_value = new QLabel(this);
-    m_value->setObjectName(QStringLiteral("actionTextValue"));
-    m_value->setTextFormat(Qt::PlainText);
-    m_value->setFont(theme::font(24));
-    m_value->setAlignment(Qt::AlignCenter);
-    for (QLabel* l : {m_label, m_value}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(p);
-    }
+    m_label = ui::label(
+        label.toUpper() + QStringLiteral(" : "), ui::TextRole::Body,
+        {.objectName = QStringLiteral("actionTextLabel"), .pixelSize = 16, .wordWrap = false, .parent = this});
+    m_value = ui::label(QString(), ui::TextRole::Body,
+                        {.objectName = QStringLiteral("actionTextValue"),
+                         .alignment = Qt::AlignCenter,
+                         .pixelSize = 24,
+                         .wordWrap = false,
+                         .parent = this});
     setObjectName(QStringLiteral("actionTextKeyboard"));
     setFixedHeight(kStripHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -46,9 +41,8 @@ KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label) : Q
     m_strip = new ActionTextKeyboard(label, this);
     m_strip->setValue(field->text());
     setObjectName(QStringLiteral("keyboardActionBar"));
+    // Grey 800, from the style sheet's QWidget#keyboardActionBar.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("QWidget#keyboardActionBar { background-color: %1; }").arg(theme::css(tw_colors::grey800)));
     hide();
 
     setLayout(ui::hbox({m_strip}));

@@ -2,20 +2,23 @@
 
 #include "ui/common/theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 Avatar::Avatar(const QString& name, QList<Argb> colors, AvatarShape shape, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_shape(shape), m_initials(initials(name)), m_onTap(std::move(onTap))
+    : TileButton(parent), m_shape(shape), m_initials(initials(name))
 {
     setObjectName(QStringLiteral("avatar"));
     const int index = colorIndex(m_initials, colors.size());
     m_color = theme::color(index >= 0 ? colors[index] : tw_colors::grey800);
     setFixedSize(m_shape.width, m_shape.height);
     setAccessibleName(name);
-    if (m_onTap)
-        setCursor(Qt::PointingHandCursor);
+    if (onTap) {
+        connect(this, &QAbstractButton::clicked, this, std::move(onTap));
+    } else {
+        setFocusPolicy(Qt::NoFocus);
+        unsetCursor();
+    }
 }
 
 QString Avatar::initials(const QString& name)
@@ -54,25 +57,12 @@ void Avatar::paintEvent(QPaintEvent*)
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), m_shape.radius, m_shape.radius);
     painter.fillPath(box, m_color);
-    if (m_initials.isEmpty())
+    if (m_initials.isEmpty()) {
+        paintFocusMark(painter, m_shape.radius);
         return;
+    }
     painter.setPen(Qt::white);
     painter.setFont(theme::font(qMax(1, m_shape.height / 2)));
     painter.drawText(rect(), Qt::AlignCenter, m_initials);
-}
-
-void Avatar::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void Avatar::mouseReleaseEvent(QMouseEvent* event)
-{
-    // The whole box answers, its transparent corners too.
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tapped && m_onTap)
-        m_onTap();
+    paintFocusMark(painter, m_shape.radius);
 }

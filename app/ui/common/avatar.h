@@ -1,12 +1,12 @@
 #pragma once
 // A coloured rounded box with a person's initials. Composed once: later changes of the inputs need a
-// new avatar.
+// new avatar. A tile button: with a tap action it is reached by Tab and answers Space and Enter.
 
 #include "core/colors.h"
+#include "ui/common/tile_button.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -19,11 +19,12 @@ struct AvatarShape
     static AvatarShape rectangle(int width, int height, int borderRadius) { return {width, height, borderRadius}; }
 };
 
-class Avatar : public QWidget
+class Avatar : public TileButton
 {
     Q_OBJECT
 public:
-    // `colors` holds at least one colour; `onTap`, when given, is called by a tap anywhere on the box.
+    // `colors` holds at least one colour; `onTap`, when given, is connected to `clicked` (a tap anywhere
+    // on the box, its transparent corners too). Without it the avatar takes no focus.
     Avatar(const QString& name, QList<Argb> colors, AvatarShape shape, std::function<void()> onTap = {},
            QWidget* parent = nullptr);
 
@@ -40,13 +41,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     AvatarShape m_shape;
     QString m_initials;
     QColor m_color;
-    std::function<void()> m_onTap;
-    bool m_pressed = false;
 };

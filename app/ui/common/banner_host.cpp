@@ -1,5 +1,6 @@
 #include "ui/common/banner_host.h"
 
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
@@ -7,6 +8,8 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -14,18 +17,15 @@ namespace {
 constexpr int kTopOffset = 20;
 constexpr int kSideMargin = 20;
 constexpr int kPadding = 10;
+constexpr qreal kRadius = 15;
 } // namespace
 
 BannerHost::BannerHost(QWidget* window) : QWidget(window), m_window(window)
 {
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("alertBanner"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setFont(theme::font(16));
+    m_label = ui::label(
+        QString(), ui::TextRole::OnColor,
+        {.objectName = QStringLiteral("alertBanner"), .alignment = Qt::AlignCenter, .pixelSize = 16, .parent = this});
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
 
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(0);
@@ -37,7 +37,6 @@ BannerHost::BannerHost(QWidget* window) : QWidget(window), m_window(window)
     m_stay->setSingleShot(true);
 
     setObjectName(QStringLiteral("bannerHost"));
-    setAttribute(Qt::WA_StyledBackground);
     // Taps pass through to the screen below.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGraphicsEffect(m_opacity);
@@ -64,8 +63,7 @@ void BannerHost::showBanner(const QString& text, Argb color)
     m_color = color;
     m_showing = true;
     m_label->setText(text);
-    setStyleSheet(
-        QStringLiteral("QWidget#bannerHost { background-color: %1; border-radius: 15px; }").arg(theme::css(color)));
+    update();
     if (m_window)
         moveTo(hostFor(bannerSize(m_window->width() - 2 * kSideMargin)));
     place();
@@ -133,6 +131,16 @@ void BannerHost::place()
         return;
     const QSize size = bannerSize(host->width() - 2 * kSideMargin);
     setGeometry((host->width() - size.width()) / 2, kTopOffset, size.width(), size.height());
+}
+
+void BannerHost::paintEvent(QPaintEvent*)
+{
+    // The caller's colour changes with every banner: painted here rather than through a style sheet.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(box, theme::color(m_color));
 }
 
 bool BannerHost::eventFilter(QObject* watched, QEvent* event)

@@ -20,10 +20,8 @@ BottomSheet::BottomSheet(QWidget* content, QWidget* window) : QWidget(window ? w
     Q_ASSERT(parentWidget());
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("bottomSheetPanel"));
+    // Grey 900 with rounded top corners, from the style sheet's QWidget#bottomSheetPanel.
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(QStringLiteral("QWidget#bottomSheetPanel { background-color: %1;"
-                                          " border-top-left-radius: 16px; border-top-right-radius: 16px; }")
-                               .arg(theme::css(tw_colors::grey900)));
     m_animation = new QPropertyAnimation(m_panel, "geometry", this);
     m_animation->setDuration(kAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);

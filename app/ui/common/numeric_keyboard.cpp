@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr Argb kRed = 0xFFF44336;
-
 bool buttonSoundSetting()
 {
     try {
@@ -42,15 +40,11 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
         validate = key(m_options.validationLabel.value_or(i18n(QStringLiteral("order.receive"))),
                        QStringLiteral("validateKey"));
 
-    // The margin belongs to each key, as its share of the row does: "0" over two shares then lines up
-    // with the two keys above it.
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: 4px;"
-                                 " margin: 5px; padding: 20px; font-size: 18px; font-weight: bold; }"
-                                 "QPushButton:hover, QPushButton:pressed { background-color: %2; }"
-                                 "QPushButton#key_C { color: %3; }"
-                                 "QPushButton#validateKey { color: %4; }")
-                      .arg(theme::css(tw_colors::grey700), theme::css(tw_colors::grey600), theme::css(kRed),
-                           theme::css(m_options.validationColor)));
+    // The keys' look is the style sheet's "NumericKeyboard QPushButton": the margin belongs to each
+    // key, as its share of the row does, so "0" over two shares lines up with the two keys above it.
+    // Only the validation label's colour is the caller's.
+    if (validate)
+        validate->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(m_options.validationColor)));
 
     // "0" spans two columns only when nothing else shares its row with "C".
     const int zeroShare = (!doubleZero && !validate) ? 2 : 1;

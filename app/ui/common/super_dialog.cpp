@@ -2,6 +2,7 @@
 
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
@@ -47,9 +48,8 @@ SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
 
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("superDialogFrame"));
+    // Grey 900 with rounded corners, from the style sheet's QWidget#superDialogFrame.
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#superDialogFrame { background-color: %1; border-radius: 8px; }")
-                             .arg(theme::css(tw_colors::grey900)));
 
     auto* contentBox = new QWidget(frame);
     contentBox->setObjectName(QStringLiteral("contentBox"));
@@ -126,12 +126,8 @@ SuperDialog::~SuperDialog() { blurBehind(false); }
 
 QLabel* SuperDialog::titleLabel(const QString& text)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(theme::font(20, QFont::DemiBold));
-    return label;
+    return ui::label(text, ui::TextRole::Title,
+                     {.alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
 }
 
 QSize SuperDialog::screenSize()

@@ -107,7 +107,8 @@ QString styleSheet()
 {
     // Field labels grey, a black 1px outline of radius 4 that turns primary with the focus; amber
     // buttons of radius 5 that darken under the pointer; the page background midnight.
-    return QStringLiteral(R"(
+    const QString base =
+        QStringLiteral(R"(
 QMainWindow, QWidget#page { background-color: %1; }
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox {
   background-color: transparent; color: white; border: 1px solid black; border-radius: 4px;
@@ -124,8 +125,58 @@ QPushButton:hover, QPushButton:pressed { background-color: %5; }
 QPushButton:disabled { background-color: %6; color: %7; }
 QToolTip { background-color: %8; color: white; border: none; padding: 4px; }
 )")
-        .arg(css(app_colors::midnight), css(app_colors::primary), css(tw_colors::grey400), css(tw_colors::amber600),
-             css(tw_colors::amber700), css(tw_colors::grey700), css(tw_colors::grey500), css(tw_colors::grey800));
+            .arg(css(app_colors::midnight), css(app_colors::primary), css(tw_colors::grey400), css(tw_colors::amber600),
+                 css(tw_colors::amber700), css(tw_colors::grey700), css(tw_colors::grey500), css(tw_colors::grey800));
+
+    // Text roles and widget roles. Role rules come after the generic ones: at equal weight the later
+    // rule wins.
+    const QString roles = QStringLiteral(R"(
+QLabel[textRole="title"], QLabel[textRole="body"] { color: white; }
+QLabel[textRole="muted"] { color: %1; }
+QLabel[textRole="error"] { color: %2; }
+QLabel[textRole="onColor"] { color: white; background: transparent; }
+QLabel[textRole="appBar"] { color: white; background-color: %3; }
+QFrame[role="divider"] { background-color: %4; border: none; }
+QPushButton[role="primary"], QPushButton[role="primary"]:hover { background-color: %5; padding: 12px 24px; }
+QPushButton[role="link"], QPushButton[role="link"]:hover, QPushButton[role="link"]:pressed {
+  background: transparent; color: %5;
+}
+)")
+                              .arg(css(app_colors::whiteOpacity75), css(kErrorRed), css(tw_colors::grey900),
+                                   css(tw_colors::grey600), css(app_colors::primary));
+
+    // The kit's own frames, by the object names the kit gives them.
+    const QString kit = QStringLiteral(R"(
+QWidget#superDialogFrame { background-color: %1; border-radius: 8px; }
+QWidget#bottomSheetPanel { background-color: %1; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QWidget#keyboardActionBar { background-color: %2; }
+QLabel#toast { background-color: %3; color: white; border-radius: 10px; padding: 8px 16px; }
+NumericKeyboard QPushButton {
+  background-color: %4; color: white; border: none; border-radius: 4px; margin: 5px; padding: 20px;
+  font-size: 18px; font-weight: bold;
+}
+NumericKeyboard QPushButton:hover, NumericKeyboard QPushButton:pressed { background-color: %5; }
+NumericKeyboard QPushButton#key_C { color: %6; }
+)")
+                            .arg(css(tw_colors::grey900), css(tw_colors::grey800), css(0xDE000000),
+                                 css(tw_colors::grey700), css(tw_colors::grey600), css(kClearKeyRed));
+
+    // Lists on touch screens scroll by dragging; their bar is a thin mark without arrows.
+    const QString touch = QStringLiteral(R"(
+QAbstractScrollArea[touchScroll="true"] QScrollBar:vertical { background: transparent; width: 4px; margin: 0; }
+QAbstractScrollArea[touchScroll="true"] QScrollBar:horizontal { background: transparent; height: 4px; margin: 0; }
+QAbstractScrollArea[touchScroll="true"] QScrollBar::handle { background-color: %1; border-radius: 2px; }
+QAbstractScrollArea[touchScroll="true"] QScrollBar::handle:vertical { min-height: 24px; }
+QAbstractScrollArea[touchScroll="true"] QScrollBar::handle:horizontal { min-width: 24px; }
+QAbstractScrollArea[touchScroll="true"] QScrollBar::add-line, QAbstractScrollArea[touchScroll="true"] QScrollBar::sub-line {
+  width: 0; height: 0; border: none; background: none;
+}
+QAbstractScrollArea[touchScroll="true"] QScrollBar::add-page, QAbstractScrollArea[touchScroll="true"] QScrollBar::sub-page {
+  background: none;
+}
+)")
+                              .arg(css(app_colors::whiteOpacity50));
+    return base + roles + kit + touch;
 }
 
 void apply(QApplication& application)

@@ -17,6 +17,11 @@ namespace theme {
 inline constexpr auto kSolidFamily = "FontAwesomeSolid";
 inline constexpr auto kLightFamily = "FontAwesomeLight";
 
+// Red of the texts that report a failure (splash errors, the offline view's icon).
+inline constexpr Argb kErrorRed = 0xFFEF4444;
+// Red of the keypad's "C" key.
+inline constexpr Argb kClearKeyRed = 0xFFF44336;
+
 inline QColor color(Argb argb) { return QColor::fromRgba(argb); }
 // The colour as a style sheet value ("#rrggbb", or "#aarrggbb" when translucent).
 QString css(Argb argb);
@@ -32,6 +37,9 @@ QFont iconFont(int pixelSize, const QString& family = QString::fromLatin1(kSolid
 bool loadFonts();
 
 QPalette darkTheme();
+// The one style sheet of the app: fields and buttons, the kit's frames by object name, text roles
+// (QLabel[textRole="..."], see ui/common/label.h), widget roles (QFrame[role="divider"],
+// QPushButton[role="link"]) and the thin scroll bars of touch lists (ui/common/touch_scroll.h).
 QString styleSheet();
 // Fonts, palette, style sheet and default font on the application.
 void apply(QApplication& application);

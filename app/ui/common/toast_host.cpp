@@ -1,6 +1,7 @@
 #include "ui/common/toast_host.h"
 
 #include "core/colors.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
@@ -12,7 +13,6 @@
 #include <QTimer>
 
 namespace {
-constexpr Argb kToastBackground = 0xDE000000; // black at 87 %
 constexpr int kSideMargin = 20;
 } // namespace
 
@@ -30,16 +30,11 @@ ToastHost::ToastHost(QWidget* window) : QWidget(window)
 
 void ToastHost::showToast(const QString& text, int durationMs)
 {
-    auto* toast = new QLabel(text, this);
-    toast->setObjectName(QStringLiteral("toast"));
-    toast->setTextFormat(Qt::PlainText);
-    toast->setWordWrap(true);
-    toast->setAlignment(Qt::AlignCenter);
-    toast->setFont(theme::font(14));
+    // Its box (black at 87 %, rounded) comes from the style sheet's QLabel#toast.
+    QLabel* toast = ui::label(
+        text, ui::TextRole::Body,
+        {.objectName = QStringLiteral("toast"), .alignment = Qt::AlignCenter, .pixelSize = 14, .parent = this});
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    toast->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: white; border-radius: 10px;"
-                                        " padding: 8px 16px; }")
-                             .arg(theme::css(kToastBackground)));
     auto* opacity = new QGraphicsOpacityEffect(toast);
     opacity->setOpacity(m_animationMs > 0 ? 0.0 : 1.0);
     toast->setGraphicsEffect(opacity);

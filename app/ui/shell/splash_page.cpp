@@ -11,10 +11,13 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
-#include "ui/shell/splash_ring.h"
+#include "ui/common/progress_ring.h"
+#include "ui/common/theme.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -22,21 +25,15 @@ namespace {
 
 // The free icon font has no crossed-out signal glyph; its unplugged-plug glyph says the same.
 constexpr char32_t kNetworkErrorIcon = 0xE560;
-constexpr Argb kNetworkErrorRed = 0xFFEF4444;
+constexpr int kLogoWidth = 100;
 
-QLabel* plainLabel(const QString& objectName, int pixelSize, QWidget* parent)
+// A centred text of the splash, across the full width.
+ui::LabelOptions centred(const char* objectName, int pixelSize, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    if (pixelSize > 0) {
-        QFont font = label->font();
-        font.setPixelSize(pixelSize);
-        label->setFont(font);
-    }
-    return label;
+    return {.objectName = QLatin1String(objectName),
+            .alignment = Qt::AlignCenter,
+            .pixelSize = pixelSize,
+            .parent = parent};
 }
 
 // How the loading ended, for the page to show.
@@ -88,22 +85,23 @@ SplashScreenLoader::SplashScreenLoader(QWidget* parent) : QWidget(parent)
     // Loading view.
     auto* loading = new QWidget(this);
     loading->setObjectName(QStringLiteral("splashLoading"));
-    m_caption = plainLabel(QStringLiteral("splashCaption"), 0, loading);
-    m_ring = new SplashRing(loading);
+    m_caption = ui::label(QString(), ui::TextRole::Body, centred("splashCaption", 0, loading));
+    // The ring follows the loading's steps (no animation), the white logo inside.
+    m_ring = new ProgressRing(ProgressRing::Mode::Determinate, ProgressRing::large(), loading);
     m_ring->setObjectName(QStringLiteral("splashRing"));
-    m_error = plainLabel(QStringLiteral("splashError"), 0, loading);
-    m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    m_ring->setCentrePixmap(QPixmap(QStringLiteral(":/images/logo-white.png")), kLogoWidth);
+    m_error = ui::label(QString(), ui::TextRole::Error, centred("splashError", 0, loading));
     m_error->hide();
 
     // Network-error view.
     auto* offline = new QWidget(this);
     offline->setObjectName(QStringLiteral("splashNetworkError"));
     auto* icon =
-        new IconFontAwesome(kNetworkErrorIcon, kNetworkErrorRed, QStringLiteral("FontAwesomeLight"), 60, offline);
-    auto* offlineTitle = plainLabel(QStringLiteral("splashNetworkErrorTitle"), 34, offline);
-    offlineTitle->setText(i18n(QStringLiteral("splash_screen.network_error")));
-    auto* offlineHelper = plainLabel(QStringLiteral("splashNetworkErrorHelper"), 34, offline);
-    offlineHelper->setText(i18n(QStringLiteral("splash_screen.network_error_helper")));
+        new IconFontAwesome(kNetworkErrorIcon, theme::kErrorRed, QStringLiteral("FontAwesomeLight"), 60, offline);
+    auto* offlineTitle = ui::label(i18n(QStringLiteral("splash_screen.network_error")), ui::TextRole::Title,
+                                   centred("splashNetworkErrorTitle", 34, offline));
+    auto* offlineHelper = ui::label(i18n(QStringLiteral("splash_screen.network_error_helper")), ui::TextRole::Body,
+                                    centred("splashNetworkErrorHelper", 34, offline));
 
     m_views = new QStackedWidget(this);
     m_views->addWidget(loading);
@@ -177,7 +175,7 @@ void SplashScreenLoader::showFailure(const QString& message)
 void SplashScreenLoader::render()
 {
     m_views->setCurrentIndex(m_networkError ? 1 : 0);
-    m_ring->setProgress(m_progress);
+    m_ring->setValue(m_progress);
     m_caption->setText(splash_screen::stepCaption(m_step) + QStringLiteral(" ..."));
     m_error->setVisible(!m_failure.isEmpty());
     if (!m_failure.isEmpty()) {

@@ -11,7 +11,7 @@
 
 class QLabel;
 class QStackedWidget;
-class SplashRing;
+class ProgressRing;
 
 class SplashScreenLoader : public QWidget
 {
@@ -38,7 +38,7 @@ private:
     QString m_failure;
 
     QStackedWidget* m_views = nullptr;
-    SplashRing* m_ring = nullptr;
+    ProgressRing* m_ring = nullptr;
     QLabel* m_caption = nullptr;
     QLabel* m_error = nullptr;
 };

@@ -4,22 +4,24 @@
 #include "core/json_path.h"
 #include "domain/account.h"
 #include "ui/common/avatar.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
 #include "ui/shell/login/login_page_state.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kTileRadius = 5;
-constexpr int kGridSpacing = 5;
-constexpr QMargins kGridPadding{25, 50, 25, 0};
+constexpr QMargins kGridPadding{25, AccountGrid::kTopPadding, 25, 0};
 
 // A one-line label that cuts its text with an ellipsis instead of growing.
 class ElidedLabel : public QLabel
@@ -28,6 +30,7 @@ public:
     ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
     {
         setTextFormat(Qt::PlainText);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         setMinimumWidth(1);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QLabel::setText(text);
@@ -47,29 +50,29 @@ private:
 
 } // namespace
 
-AccountTile::AccountTile(const QJsonObject& account, QWidget* parent) : QWidget(parent), m_account(account)
+AccountTile::AccountTile(const QJsonObject& account, QWidget* parent) : TileButton(parent), m_account(account)
 {
     setObjectName(QStringLiteral("accountTile_") + jsonToText(account.value(QStringLiteral("_id"))));
     setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
 
     const QString fullName = jsonToText(getIn(account, u"user.name.full"));
-    auto* avatar = new Avatar(
-        fullName, {convertToColorFromRGB(jsonToText(getIn(account, u"color")))}, AvatarShape::rectangle(35, 35, 2),
-        [this] { Q_EMIT tapped(); }, this);
+    setAccessibleName(fullName);
+    // The avatar is part of the tile: a tap on it is the tile's click.
+    auto* avatar = new Avatar(fullName, {convertToColorFromRGB(jsonToText(getIn(account, u"color")))},
+                              AvatarShape::rectangle(35, 35, 2), {}, this);
     avatar->setObjectName(QStringLiteral("accountAvatar"));
     avatar->setFixedSize(35, 35);
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* name = new ElidedLabel(fullName, this);
     name->setObjectName(QStringLiteral("accountName"));
     name->setFont(theme::font(18));
-    name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    ui::setTextRole(name, ui::TextRole::Body);
 
     auto* profiles = new ElidedLabel(getAccountProfiles(account.value(QStringLiteral("profiles"))), this);
     profiles->setObjectName(QStringLiteral("accountProfiles"));
     profiles->setFont(theme::font(10, QFont::Light));
-    profiles->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(theme::css(app_colors::whiteOpacity75)));
+    ui::setTextRole(profiles, ui::TextRole::Muted);
 
     setLayout(ui::hbox({ui::space(10), avatar, ui::space(10), ui::vbox({ui::stretch(), name, profiles, ui::stretch()}),
                         ui::space(10)}));
@@ -90,33 +93,22 @@ void AccountTile::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
     painter.fillPath(path, theme::color(m_selected ? tw_colors::grey700 : tw_colors::grey800));
+    paintFocusMark(painter, kTileRadius);
 }
 
-void AccountTile::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void AccountTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tap)
-        Q_EMIT tapped();
-}
-
-AccountGrid::AccountGrid(LoginPageState* state, int columns, QWidget* parent)
-    : QScrollArea(parent), m_state(state), m_columns(std::max(1, columns))
+AccountGrid::AccountGrid(LoginPageState* state, int columns, bool wholeRows, QWidget* parent)
+    : QScrollArea(parent), m_state(state), m_columns(std::max(1, columns)), m_wholeRows(wholeRows)
 {
     setObjectName(QStringLiteral("accountGrid"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ui::touchScroll(this);
+    // The page's background shows through the list.
+    viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget(this);
+    content->setAutoFillBackground(false);
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(kGridPadding);
     grid->setSpacing(kGridSpacing);
@@ -126,7 +118,7 @@ AccountGrid::AccountGrid(LoginPageState* state, int columns, QWidget* parent)
     for (const QJsonValue& account : state->visibleAccounts()) {
         auto* tile = new AccountTile(account.toObject(), content);
         grid->addWidget(tile, index / m_columns, index % m_columns);
-        connect(tile, &AccountTile::tapped, this, [this, tile] { m_state->select(tile->account()); });
+        connect(tile, &AccountTile::clicked, this, [this, tile] { m_state->select(tile->account()); });
         m_tiles.append(tile);
         ++index;
     }
@@ -151,12 +143,55 @@ void AccountGrid::resizeEvent(QResizeEvent* event)
     sizeTiles();
 }
 
+bool AccountGrid::viewportEvent(QEvent* event)
+{
+    // The viewport narrows when the bar appears: the tiles follow its width.
+    if (event->type() == QEvent::Resize)
+        sizeTiles();
+    return QScrollArea::viewportEvent(event);
+}
+
+int AccountGrid::visibleHeight() const { return viewport()->height(); }
+
+int AccountGrid::tileHeightFor(int viewportWidth) const
+{
+    const int available = viewportWidth - kGridPadding.left() - kGridPadding.right() - kGridSpacing * (m_columns - 1);
+    const int tileWidth = std::max(1, available / m_columns);
+    return std::max(1, int(tileWidth / kTileRatio));
+}
+
+int AccountGrid::wholeRowsHeight(int width, int around) const
+{
+    const int rowCount = (int(m_tiles.size()) + m_columns - 1) / m_columns;
+    const auto height = [](int rows, int tile) {
+        return kTopPadding + rows * tile + std::max(0, rows - 1) * kGridSpacing;
+    };
+    // With more rows than shown the bar takes its width from the tiles.
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int narrowTile = tileHeightFor(width - barWidth);
+    const int rows =
+        std::max(1, int(std::lround(double(around - kTopPadding + kGridSpacing) / (narrowTile + kGridSpacing))));
+    if (rows >= rowCount)
+        return height(std::max(rowCount, 1), tileHeightFor(width));
+    return height(rows, narrowTile);
+}
+
 void AccountGrid::sizeTiles()
 {
-    const int available =
-        viewport()->width() - kGridPadding.left() - kGridPadding.right() - kGridSpacing * (m_columns - 1);
-    const int tileWidth = std::max(1, available / m_columns);
-    const int tileHeight = std::max(1, int(tileWidth / kTileRatio));
+    m_tileHeight = tileHeightFor(viewport()->width());
     for (AccountTile* tile : std::as_const(m_tiles))
-        tile->setFixedHeight(tileHeight);
+        tile->setFixedHeight(m_tileHeight);
+    if (!m_wholeRows)
+        return;
+
+    // The rows that fit whole under the top padding; what is left below stays empty rather than
+    // showing a sliver of the next tile. A list that fits entirely keeps the full height.
+    const int area = contentsRect().height();
+    const int rowCount = (int(m_tiles.size()) + m_columns - 1) / m_columns;
+    const int fitting = std::max(1, (area - kTopPadding + kGridSpacing) / (m_tileHeight + kGridSpacing));
+    int unused = 0;
+    if (fitting < rowCount)
+        unused = std::max(0, area - (kTopPadding + fitting * m_tileHeight + (fitting - 1) * kGridSpacing));
+    if (viewportMargins().bottom() != unused)
+        setViewportMargins(0, 0, 0, unused);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The account tiles of the PIN login screen, in a scrolling grid of one (phone) or two (large)
-// columns. Each tile is 3.618 times as wide as it is high and selects its account when tapped.
+// columns. Each tile is 3.618 times as wide as it is high and selects its account when clicked
+// (a tap, or Space / Enter once reached with Tab).
+
+#include "ui/common/tile_button.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -10,7 +13,7 @@
 class LoginPageState;
 class QGridLayout;
 
-class AccountTile : public QWidget
+class AccountTile : public TileButton
 {
     Q_OBJECT
 public:
@@ -20,18 +23,12 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 
-Q_SIGNALS:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QJsonObject m_account;
     bool m_selected = false;
-    bool m_pressed = false;
 };
 
 class AccountGrid : public QScrollArea
@@ -40,18 +37,34 @@ class AccountGrid : public QScrollArea
 public:
     static constexpr double kTileRatio = 3.618;
 
-    AccountGrid(LoginPageState* state, int columns, QWidget* parent = nullptr);
+    // `wholeRows`: the visible part ends under a whole row of tiles, never across one (the phone's
+    // list, which shows a few rows above the keypad).
+    AccountGrid(LoginPageState* state, int columns, bool wholeRows = false, QWidget* parent = nullptr);
 
     const QList<AccountTile*>& tiles() const { return m_tiles; }
+    // The height of one tile at the current width.
+    int tileHeight() const { return m_tileHeight; }
+    // The height of the visible part, the top padding included.
+    int visibleHeight() const;
+    // A height for the list at that width that shows whole rows, as many as come nearest to
+    // `around` (at least one, at most all).
+    int wholeRowsHeight(int width, int around) const;
+
+    static constexpr int kGridSpacing = 5;
+    static constexpr int kTopPadding = 50;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     void sizeTiles();
+    int tileHeightFor(int viewportWidth) const;
 
     LoginPageState* m_state;
     int m_columns;
+    bool m_wholeRows;
+    int m_tileHeight = 0;
     QList<AccountTile*> m_tiles;
 };

@@ -2,12 +2,12 @@
 
 #include "core/colors.h"
 #include "core/i18n.h"
+#include "ui/common/label.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 #include "ui/shell/login/account_grid.h"
 #include "ui/shell/login/login_page_state.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -19,14 +19,16 @@ LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent
 {
     setObjectName(QStringLiteral("loginPage"));
     m_state = new LoginPageState(this);
-    m_grid = new AccountGrid(m_state, gridColumns, this);
+    // Tiles are cut at whole rows: the list never ends across a tile.
+    m_grid = new AccountGrid(m_state, gridColumns, true, this);
 
-    m_code = new QLabel(this);
-    m_code->setObjectName(QStringLiteral("codeDisplay"));
-    m_code->setTextFormat(Qt::PlainText);
-    m_code->setAlignment(Qt::AlignCenter);
-    m_code->setFont(theme::font(codePixelSize, QFont::Light));
-    m_code->setStyleSheet(QStringLiteral("color: white;"));
+    m_code = ui::label(QString(), ui::TextRole::Title,
+                       {.objectName = QStringLiteral("codeDisplay"),
+                        .alignment = Qt::AlignCenter,
+                        .pixelSize = codePixelSize,
+                        .weight = QFont::Light,
+                        .wordWrap = false,
+                        .parent = this});
     // Keeps its height when empty, so the keypad does not jump at the first digit.
     m_code->setMinimumHeight(QFontMetrics(m_code->font()).height());
 
@@ -34,11 +36,9 @@ LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent
     keys.padding = QMargins(32, 20, 32, 0);
     m_keyboard = new NumericKeyboard(keys, this);
 
-    m_version =
-        new QLabel(i18n(QStringLiteral("general.version"), {{QStringLiteral("version"), m_state->version()}}), this);
-    m_version->setObjectName(QStringLiteral("versionLabel"));
-    m_version->setTextFormat(Qt::PlainText);
-    m_version->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(app_colors::whiteOpacity75)));
+    m_version = ui::label(i18n(QStringLiteral("general.version"), {{QStringLiteral("version"), m_state->version()}}),
+                          ui::TextRole::Muted,
+                          {.objectName = QStringLiteral("versionLabel"), .wordWrap = false, .parent = this});
     m_version->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The physical keyboard reaches the page whenever no child takes the key.
@@ -47,18 +47,6 @@ LoginPageBase::LoginPageBase(int gridColumns, int codePixelSize, QWidget* parent
     connect(m_keyboard, &NumericKeyboard::cleared, m_state, &LoginPageState::clear);
     connect(m_state, &LoginPageState::changed, this, &LoginPageBase::refresh);
     refresh();
-}
-
-QWidget* LoginPageBase::divider(Qt::Orientation orientation, QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(tw_colors::grey600)));
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
 }
 
 void LoginPageBase::refresh() { m_code->setText(parsePassword(m_state->code())); }

@@ -28,8 +28,6 @@ protected:
     AccountGrid* grid() const { return m_grid; }
     QLabel* codeLabel() const { return m_code; }
     NumericKeyboard* keyboard() const { return m_keyboard; }
-    // A grey 600 line of thickness 1.
-    static QWidget* divider(Qt::Orientation orientation, QWidget* parent);
 
 private:
     void refresh();

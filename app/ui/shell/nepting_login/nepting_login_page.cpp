@@ -9,26 +9,16 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/progress_ring.h"
 #include "ui/common/super_dialog.h"
-#include "ui/common/theme.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QSerialPortInfo>
 #include <QTimer>
-#include <QTimerEvent>
 
 namespace {
-
-QLabel* dialogText(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
 
 // The dialogs are made (and remembered by the screen, which closes them when it goes) before these
 // wait for their answer: the wait touches nothing of the screen, which may be gone by then.
@@ -55,14 +45,13 @@ NeptingLoginPage::NeptingLoginPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("neptingLoginPage"));
 
-    m_status = new QLabel(i18n(QStringLiteral("settings.payment_provider_waiting")), this);
-    m_status->setObjectName(QStringLiteral("neptingStatus"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setWordWrap(true);
-    m_status->setFont(theme::font(28, QFont::DemiBold));
-    m_status->setStyleSheet(QStringLiteral("color: white;"));
-    auto* spinner = new Spinner(48, this);
+    m_status = ui::label(i18n(QStringLiteral("settings.payment_provider_waiting")), ui::TextRole::Title,
+                         {.objectName = QStringLiteral("neptingStatus"),
+                          .alignment = Qt::AlignCenter,
+                          .pixelSize = 28,
+                          .weight = QFont::DemiBold,
+                          .parent = this});
+    auto* spinner = new ProgressRing(ProgressRing::Mode::Busy, ProgressRing::small(), this);
     spinner->setObjectName(QStringLiteral("neptingSpinner"));
 
     setLayout(ui::vbox({ui::stretch(), m_status, ui::space(24), ui::Item(spinner, 0, Qt::AlignHCenter), ui::stretch()},
@@ -112,7 +101,8 @@ QCoro::Task<bool> NeptingLoginPage::askAfterTokenTimeout()
     const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(QStringLiteral("terminal.login_timeout_title")));
-    options.content = dialogText(i18n(QStringLiteral("terminal.login_timeout_text")));
+    options.content = ui::label(i18n(QStringLiteral("terminal.login_timeout_text")), ui::TextRole::Body,
+                                {.alignment = Qt::AlignCenter});
     options.width = screen.width() / 2;
     options.closeLabel = i18n(QStringLiteral("terminal.continue_without_terminal"));
     options.validateLabel = i18n(QStringLiteral("terminal.retry"));
@@ -127,7 +117,8 @@ QCoro::Task<void> NeptingLoginPage::showTerminalNotFound(const QString& address)
     const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(QStringLiteral("Erreur TPE"));
-    options.content = dialogText(QStringLiteral("Aucun terminal Q25 trouvé sur le réseau. Adresse MAC: ") + address);
+    options.content = ui::label(QStringLiteral("Aucun terminal Q25 trouvé sur le réseau. Adresse MAC: ") + address,
+                                ui::TextRole::Body, {.alignment = Qt::AlignCenter});
     options.width = screen.width() / 2;
     options.height = screen.height() / 2;
     options.showClose = false;
@@ -144,30 +135,3 @@ bool NeptingLoginPage::validateIP4Address(const QString& text) { return ::valida
 QString NeptingLoginPage::statusMessage() const { return m_status->text(); }
 
 QWidget* buildNeptingLoginPage() { return new NeptingLoginPage(); }
-
-Spinner::Spinner(int size, QWidget* parent) : QWidget(parent), m_size(size)
-{
-    setFixedSize(size, size);
-    m_timer = startTimer(16);
-}
-
-void Spinner::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_timer) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    m_angle = (m_angle + 6) % 360;
-    update();
-}
-
-void Spinner::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int pen = qMax(3, m_size / 10);
-    painter.setPen(QPen(theme::color(app_colors::primary), pen, Qt::SolidLine, Qt::RoundCap));
-    const QRectF box = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
-    // Qt counts angles in sixteenths of a degree, anticlockwise.
-    painter.drawArc(box, -m_angle * 16, 270 * 16);
-}

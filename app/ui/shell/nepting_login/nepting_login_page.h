@@ -1,5 +1,5 @@
 #pragma once
-// The route "/nepting-login": a status text over a spinner while the payment terminal is found and
+// The route "/nepting-login": a status text over a busy ring while the payment terminal is found and
 // logged in. The work itself is loginPaymentTerminal's (domain); the screen answers its two
 // questions with dialogs, shows its status texts and navigates. Leaving the screen starts the log
 // upload.
@@ -48,21 +48,3 @@ private:
 
 // The page builder of "/nepting-login".
 QWidget* buildNeptingLoginPage();
-
-// A turning arc in the primary colour.
-class Spinner : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit Spinner(int size = 48, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {m_size, m_size}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-
-private:
-    int m_size;
-    int m_angle = 0;
-    int m_timer = 0;
-};

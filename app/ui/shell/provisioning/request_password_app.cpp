@@ -12,6 +12,7 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
@@ -31,16 +32,6 @@ QCoro::Task<ConfigRequestOutcome> requestForSerial(std::optional<QString> serial
     if (!serial)
         serial = co_await getSystemInfoSN();
     co_return co_await requestConfigFile(*serial, std::move(password));
-}
-
-QLabel* text(const QString& value, QWidget* parent, int pixelSize = 14, QFont::Weight weight = QFont::Normal)
-{
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(theme::font(pixelSize, weight));
-    label->setStyleSheet(QStringLiteral("color: white;"));
-    return label;
 }
 
 QLineEdit* field(const QString& placeholder, const QString& objectName, QWidget* parent)
@@ -72,22 +63,24 @@ RequestPasswordApp::RequestPasswordApp(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("requestPasswordApp"));
     setWindowTitle(QStringLiteral("POS"));
 
-    auto* appBar = text(i18n(QStringLiteral("settings.download_config_file")), this, 20, QFont::Bold);
-    appBar->setObjectName(QStringLiteral("appBarTitle"));
+    auto* appBar = ui::label(
+        i18n(QStringLiteral("settings.download_config_file")), ui::TextRole::AppBar,
+        {.objectName = QStringLiteral("appBarTitle"), .pixelSize = 20, .weight = QFont::Bold, .parent = this});
     appBar->setContentsMargins(16, 12, 16, 12);
     appBar->setAttribute(Qt::WA_StyledBackground);
-    appBar->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(theme::css(tw_colors::grey900)));
 
     m_serialBlock = new QWidget(this);
     m_serialBlock->setObjectName(QStringLiteral("serialBlock"));
     m_serialField = field(i18n(QStringLiteral("settings.serial_number")), QStringLiteral("serialField"), m_serialBlock);
-    m_serialBlock->setLayout(ui::vbox(
-        {text(i18n(QStringLiteral("settings.config_file_serial_number_title")), m_serialBlock, 16, QFont::Bold),
-         m_serialField, ui::space(24)},
-        {.spacing = 8}));
+    m_serialBlock->setLayout(
+        ui::vbox({ui::label(i18n(QStringLiteral("settings.config_file_serial_number_title")), ui::TextRole::Title,
+                            {.pixelSize = 16, .weight = QFont::Bold, .parent = m_serialBlock}),
+                  m_serialField, ui::space(24)},
+                 {.spacing = 8}));
     m_serialBlock->hide();
 
-    auto* passwordTitle = text(i18n(QStringLiteral("settings.config_file_password_title")), this, 16, QFont::Bold);
+    auto* passwordTitle = ui::label(i18n(QStringLiteral("settings.config_file_password_title")), ui::TextRole::Title,
+                                    {.pixelSize = 16, .weight = QFont::Bold, .parent = this});
     auto* helpButton = new QToolButton(this);
     helpButton->setObjectName(QStringLiteral("passwordHelpButton"));
     helpButton->setText(app_icons::glyph(app_icons::solid(u"circleInfo").value_or(0xf05a)));
@@ -140,10 +133,10 @@ void RequestPasswordApp::onDeviceSerial(const QString& serial)
 QCoro::Task<void> RequestPasswordApp::showWarning()
 {
     auto* content = new QWidget;
-    auto* title = text(i18n(QStringLiteral("settings.config_file_warning")).toUpper(), content, 20, QFont::Bold);
-    title->setAlignment(Qt::AlignCenter);
-    auto* helper = text(i18n(QStringLiteral("settings.config_file_warning_helper")), content);
-    helper->setAlignment(Qt::AlignCenter);
+    auto* title = ui::label(i18n(QStringLiteral("settings.config_file_warning")).toUpper(), ui::TextRole::Title,
+                            {.alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::Bold, .parent = content});
+    auto* helper = ui::label(i18n(QStringLiteral("settings.config_file_warning_helper")), ui::TextRole::Body,
+                             {.alignment = Qt::AlignCenter, .pixelSize = 14, .parent = content});
     content->setLayout(ui::vbox({ui::stretch(), title, ui::space(16), helper, ui::stretch()}));
     SuperDialog* dialog = halfScreenDialog(content);
     dialog->setObjectName(QStringLiteral("serialWarningDialog"));
@@ -153,8 +146,8 @@ QCoro::Task<void> RequestPasswordApp::showWarning()
 QCoro::Task<void> RequestPasswordApp::showPasswordHelp()
 {
     auto* content = new QWidget;
-    auto* helper = text(i18n(QStringLiteral("settings.config_file_password_helper")), content);
-    helper->setAlignment(Qt::AlignCenter);
+    auto* helper = ui::label(i18n(QStringLiteral("settings.config_file_password_helper")), ui::TextRole::Body,
+                             {.alignment = Qt::AlignCenter, .pixelSize = 14, .parent = content});
     content->setLayout(ui::vbox({ui::stretch(), helper, ui::stretch()}));
     SuperDialog* dialog = halfScreenDialog(content);
     dialog->setObjectName(QStringLiteral("passwordHelpDialog"));

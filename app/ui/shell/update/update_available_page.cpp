@@ -7,44 +7,15 @@
 #include "core/ui_services.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/progress_ring.h"
 #include "ui/common/theme.h"
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-
-namespace {
-constexpr int kRingWidth = 6;
-} // namespace
-
-ProgressRing::ProgressRing(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("progressRing"));
-    setFixedSize(sizeHint());
-}
-
-void ProgressRing::setValue(double value)
-{
-    m_value = std::clamp(value, 0.0, 1.0);
-    update();
-}
-
-void ProgressRing::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth);
-    painter.setPen(QPen(theme::color(tw_colors::grey700), kRingWidth));
-    painter.drawEllipse(box);
-    QPen arc(theme::color(app_colors::primary), kRingWidth);
-    arc.setCapStyle(Qt::RoundCap);
-    painter.setPen(arc);
-    // Qt counts sixteenths of a degree, counter-clockwise from three o'clock: start at twelve, go clockwise.
-    painter.drawArc(box, 90 * 16, -int(m_value * 360 * 16));
-}
 
 UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_installer(installerFile())
 {
@@ -52,31 +23,27 @@ UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_i
 
     auto* icon = new IconFontAwesome(app_icons::solid(u"circleArrowDown").value_or(0xf0ab), app_colors::primary,
                                      QString::fromLatin1(theme::kLightFamily), 64, this);
-    auto* title = new QLabel(i18n(QStringLiteral("splash_screen.update_available")), this);
-    title->setObjectName(QStringLiteral("updateTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
-    title->setFont(theme::font(24, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    auto* title = ui::label(i18n(QStringLiteral("splash_screen.update_available")), ui::TextRole::Title,
+                            {.objectName = QStringLiteral("updateTitle"),
+                             .alignment = Qt::AlignCenter,
+                             .pixelSize = 24,
+                             .weight = QFont::Bold,
+                             .parent = this});
 
     m_downloadButton = new QPushButton(i18n(QStringLiteral("splash_screen.download_now")), this);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
-    m_downloadButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: white; padding: 12px 24px; }")
-            .arg(theme::css(app_colors::primary)));
+    ui::setRole(m_downloadButton, "primary");
     m_laterButton = new QPushButton(i18n(QStringLiteral("splash_screen.later")), this);
     m_laterButton->setObjectName(QStringLiteral("laterButton"));
     m_laterButton->setFlat(true);
-    m_laterButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: %1; }").arg(theme::css(app_colors::primary)));
+    ui::setRole(m_laterButton, "link");
 
-    m_ring = new ProgressRing(this);
-    m_percent = new QLabel(this);
-    m_percent->setObjectName(QStringLiteral("progressLabel"));
-    m_percent->setTextFormat(Qt::PlainText);
-    m_percent->setAlignment(Qt::AlignCenter);
-    m_percent->setStyleSheet(QStringLiteral("color: white;"));
+    m_ring = new ProgressRing(ProgressRing::Mode::Determinate, ProgressRing::medium(), this);
+    m_percent = ui::label(QString(), ui::TextRole::Body,
+                          {.objectName = QStringLiteral("progressLabel"),
+                           .alignment = Qt::AlignCenter,
+                           .wordWrap = false,
+                           .parent = this});
 
     setLayout(ui::vbox(
         {

@@ -6,25 +6,9 @@
 
 #include <QWidget>
 
+class ProgressRing;
 class QLabel;
 class QPushButton;
-
-// A circular progress indicator (0..1).
-class ProgressRing : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ProgressRing(QWidget* parent = nullptr);
-    void setValue(double value);
-    double value() const { return m_value; }
-    QSize sizeHint() const override { return {64, 64}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double m_value = 0;
-};
 
 class UpdateAvailablePage : public QWidget
 {

@@ -1,5 +1,6 @@
 #include "ui/shell/login/large/login_page.h"
 
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/shell/login/account_grid.h"
@@ -17,7 +18,7 @@ LoginPage::LoginPage(QWidget* parent) : LoginPageBase(2, 60, parent)
     });
     setLayout(ui::hbox({
         {grid(), 1},
-        ui::vbox({ui::space(40), {divider(Qt::Vertical, this), 1}, ui::space(80)}),
+        ui::vbox({ui::space(40), {ui::divider(Qt::Vertical, this), 1}, ui::space(80)}),
         {right, 1},
     }));
 }

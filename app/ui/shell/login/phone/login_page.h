@@ -11,6 +11,9 @@ class LoginPage : public LoginPageBase
     Q_OBJECT
 public:
     explicit LoginPage(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 } // namespace phone

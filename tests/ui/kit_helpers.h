@@ -1,0 +1,70 @@
+#pragma once
+// Small helpers the kit's widget tests share.
+
+#include "ui/common/theme.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFont>
+#include <QMainWindow>
+#include <QPalette>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kit_test {
+
+inline QStringList namesOf(const QList<QPushButton*>& buttons)
+{
+    QStringList out;
+    for (const QPushButton* b : buttons)
+        out.append(b->objectName());
+    return out;
+}
+
+// Object names of the widgets of a box layout, in order.
+inline QStringList layoutNames(const QLayout* layout)
+{
+    QStringList out;
+    for (int i = 0; layout && i < layout->count(); ++i)
+        if (const QWidget* w = layout->itemAt(i)->widget())
+            out.append(w->objectName());
+    return out;
+}
+
+// A main window with a page, as the dialogs and banners find it in the app.
+struct MainWindow
+{
+    MainWindow()
+    {
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("page"));
+        window.setCentralWidget(page);
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QMainWindow window;
+    QWidget* page;
+};
+
+// The app's theme on the whole application for the life of the object; the other widget tests keep
+// their plain looks.
+struct ThemeApplied
+{
+    ThemeApplied() { theme::apply(*qApp); }
+    ~ThemeApplied()
+    {
+        qApp->setStyleSheet(styleSheet);
+        qApp->setPalette(palette);
+        qApp->setFont(font);
+    }
+    QPalette palette = qApp->palette();
+    QFont font = qApp->font();
+    QString styleSheet = qApp->styleSheet();
+};
+
+} // namespace kit_test

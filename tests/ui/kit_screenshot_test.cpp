@@ -1,0 +1,82 @@
+// The kit as a screen shows it, with the app's theme: a dialog with the keypad over a page and a banner.
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "grab_helper.h"
+#include "ui/common/banner_host.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/layout.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/common/super_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <ostream>
+
+namespace {
+
+using namespace kit_test;
+
+// The quantity dialog's look over a page with a banner: dark theme, amber validate button, red "C".
+TEST(CommonScreenshot, DialogKeypadBanner)
+{
+    const ThemeApplied themed;
+    {
+        MainWindow main;
+        main.window.resize(1024, 700);
+        auto* heading = new QLabel(QStringLiteral("Order 2024-0042"), main.page);
+        heading->setFont(theme::font(28, QFont::Bold));
+        QList<QWidget*> tiles;
+        for (const char* name : {"Escape room 60 min", "Soft drink", "Popcorn", "Gift voucher"}) {
+            auto* tile = new QPushButton(QString::fromLatin1(name), main.page);
+            tile->setMinimumHeight(90);
+            tiles.append(tile);
+        }
+        main.page->setLayout(ui::vbox({heading, ui::hbox({tiles[0], tiles[1]}, {.spacing = 16}),
+                                       ui::hbox({tiles[2], tiles[3]}, {.spacing = 16}), ui::stretch()},
+                                      {.margins = {32, 90, 32, 32}, .spacing = 16}));
+        BannerHost banner(&main.window);
+        banner.setAnimationDuration(0);
+        banner.showBanner(QStringLiteral("The order has been saved"), banner_colors::green600);
+
+        auto* body = new QWidget;
+        auto* amount = new QLineEdit(QStringLiteral("12"));
+        amount->setAlignment(Qt::AlignCenter);
+        amount->setFont(theme::font(24));
+        auto* keypad = new NumericKeyboard({.validation = true,
+                                            .validationLabel = QStringLiteral("Add 12"),
+                                            .validationColor = banner_colors::green,
+                                            .doubleZero = true});
+        body->setLayout(ui::vbox({amount, keypad}, {.spacing = 12}));
+        auto* dialog = new SuperDialog({.width = 380,
+                                        .title = SuperDialog::titleLabel(QStringLiteral("Quantity")),
+                                        .content = body,
+                                        .validateLabel = QStringLiteral("Validate")},
+                                       &main.window);
+        auto task = showDialog(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->move(main.window.geometry().center() - dialog->rect().center());
+        QTest::qWait(50);
+
+        const QImage image = grab::composeWindow(&main.window, {dialog});
+        // The validate button's face, left of its text, where the dialog is painted over the window.
+        QPushButton* validate = dialog->validateButton();
+        const QPoint validateAt = validate->mapTo(dialog, QPoint(8, validate->height() / 2))
+                                  + (dialog->geometry().topLeft() - main.window.geometry().topLeft());
+        EXPECT_EQ(image.pixelColor(validateAt), theme::color(app_colors::primary));
+        EXPECT_EQ(image.pixelColor(banner.geometry().topLeft() + QPoint(20, 4)), theme::color(banner_colors::green600));
+        const QString written = grab::saveIfAsked(image, QStringLiteral("dialog_keypad_banner"));
+        if (!written.isEmpty())
+            std::cout << "screenshot: " << written.toStdString() << "\n";
+
+        dialog->reject();
+        EXPECT_EQ(QCoro::waitFor(task), QDialog::Rejected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// Pictures of the shell's screens in the app's theme, written to docs/ when POS_WRITE_SCREENSHOTS=1:
+// splash, PIN login (phone and large), provisioning and the payment-terminal login. Each also checks
+// a few pixels of its look, so that a lost style shows as a failure and not only in a picture.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/colors.h"
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/loader/splash_screen.h"
+#include "core/loader/startup_hooks.h"
+#include "core/log_upload.h"
+#include "core/store/hive_helper.h"
+#include "domain/terminal_login.h"
+#include "ui/common/theme.h"
+#include "ui/shell/login/large/login_page.h"
+#include "ui/shell/login/phone/login_page.h"
+#include "ui/shell/nepting_login/nepting_login_page.h"
+#include "ui/shell/provisioning/request_password_app.h"
+#include "ui/shell/splash_page.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using namespace kit_test;
+
+const QSize kPhone(480, 854);
+const QSize kLarge(1280, 800);
+
+void save(const QImage& image, const QString& name)
+{
+    const QString written = grab::saveIfAsked(image, name);
+    if (!written.isEmpty())
+        std::cout << "screenshot: " << written.toStdString() << "\n";
+}
+
+// The colour under a child widget's point, in the page's picture.
+QColor at(const QImage& image, const QWidget* page, const QWidget* child, QPoint point)
+{
+    return image.pixelColor(child->mapTo(page, point));
+}
+
+QJsonObject account(const char* id, const char* fullName, const char* color, const char* profile)
+{
+    return QJsonObject{{"_id", id},
+                       {"username", id},
+                       {"color", color},
+                       {"profiles", QJsonArray{profile}},
+                       {"user", QJsonObject{{"name", QJsonObject{{"full", fullName}}}}}};
+}
+
+TEST(ScreensScreenshot, Splash)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    for (const auto& [size, name] : {std::pair{kPhone, "splash_phone"}, std::pair{kLarge, "splash_large"}}) {
+        SplashScreenLoader page;
+        const QStringList steps = splash_screen::loaderStepKeys();
+        eventBus().fire(SplashScreenStep{steps.at(steps.size() / 2)});
+        testenv::processEvents();
+        const QImage image = grab::page(&page, size);
+        EXPECT_EQ(image.pixelColor(2, 2), theme::color(app_colors::midnight));
+        auto* caption = page.findChild<QLabel*>("splashCaption");
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::white));
+        save(image, QString::fromLatin1(name));
+    }
+}
+
+TEST(ScreensScreenshot, LoginPhoneAndLarge)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    configBox().put("accounts", QJsonArray{account("a1", "Claire Martin", "rgb(37, 99, 235)", "manager"),
+                                           account("a2", "Hugo Bernard", "rgb(220, 38, 38)", "waiter"),
+                                           account("a3", "Léa Dubois", "rgb(5, 150, 105)", "cashier"),
+                                           account("a4", "Samuel Petit", "rgb(217, 119, 6)", "gamemaster"),
+                                           account("a5", "Inès Moreau", "rgb(124, 58, 237)", "waiter")});
+    configBox().put("version", "7.0.30");
+
+    const auto check = [](QWidget& page, const QImage& image) {
+        auto* selected = page.findChild<QWidget*>("accountTile_a1");
+        EXPECT_EQ(at(image, &page, selected, {selected->width() / 2, 2}), theme::color(tw_colors::grey700));
+        auto* key = page.findChild<QWidget*>("key_5");
+        EXPECT_EQ(at(image, &page, key, {12, 12}), theme::color(tw_colors::grey700)) << "the keypad's keys";
+        EXPECT_EQ(page.findChild<QLabel*>("versionLabel")->palette().color(QPalette::WindowText),
+                  theme::color(app_colors::whiteOpacity75));
+    };
+    {
+        phone::LoginPage page;
+        const QImage image = grab::page(&page, kPhone);
+        check(page, image);
+        save(image, QStringLiteral("login_phone"));
+    }
+    {
+        large::LoginPage page;
+        const QImage image = grab::page(&page, kLarge);
+        check(page, image);
+        save(image, QStringLiteral("login_large"));
+    }
+}
+
+TEST(ScreensScreenshot, Provisioning)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    RecordingUiServices ui;
+    for (const auto& [size, name] :
+         {std::pair{kPhone, "provisioning_phone"}, std::pair{kLarge, "provisioning_large"}}) {
+        RequestPasswordApp page;
+        const QImage image = grab::page(&page, size);
+        auto* bar = page.findChild<QLabel*>("appBarTitle");
+        EXPECT_EQ(at(image, &page, bar, {4, 4}), theme::color(tw_colors::grey900)) << "the app bar";
+        save(image, QString::fromLatin1(name));
+    }
+    QTest::qWait(0); // the serial read fails at once here (no terminal); let it end while the store is open
+}
+
+TEST(ScreensScreenshot, NeptingLogin)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    RecordingUiServices ui;
+    for (const auto& [size, name] :
+         {std::pair{kPhone, "nepting_login_phone"}, std::pair{kLarge, "nepting_login_large"}}) {
+        {
+            NeptingLoginPage page;
+            const QImage image = grab::page(&page, size);
+            auto* status = page.findChild<QLabel*>("neptingStatus");
+            EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(Qt::white));
+            auto* ring = page.findChild<QWidget*>("neptingSpinner");
+            EXPECT_EQ(at(image, &page, ring, {ring->width() / 2, 2}), theme::color(app_colors::primary));
+            save(image, QString::fromLatin1(name));
+        }
+        EXPECT_TRUE(testenv::waitFor([] { return runningPaymentTerminalLogins() == 0; }));
+    }
+}
+
+} // namespace

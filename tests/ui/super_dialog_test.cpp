@@ -1,0 +1,164 @@
+// The dialog frame and the dialog host: buttons, results, blur and titles.
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/i18n.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/super_dialog.h"
+
+#include <QGraphicsBlurEffect>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using namespace kit_test;
+
+struct ButtonRowCase
+{
+    const char* label;
+    bool showActions;
+    bool showClose;
+    bool showValidate;
+    QString extraPlace;
+    QStringList expected;
+};
+
+void PrintTo(const ButtonRowCase& c, std::ostream* os) { *os << c.label; }
+
+class SuperDialogRowTest : public testing::TestWithParam<ButtonRowCase>
+{};
+
+TEST_P(SuperDialogRowTest, ButtonsInTheirOrder)
+{
+    const ButtonRowCase& c = GetParam();
+    auto* extra1 = new QPushButton(QStringLiteral("A"));
+    extra1->setObjectName(QStringLiteral("extra1"));
+    auto* extra2 = new QPushButton(QStringLiteral("B"));
+    extra2->setObjectName(QStringLiteral("extra2"));
+    SuperDialog dialog({.content = new QLabel(QStringLiteral("body")),
+                        .showActions = c.showActions,
+                        .showClose = c.showClose,
+                        .showValidate = c.showValidate,
+                        .extraButtons = {extra1, extra2},
+                        .extraPlace = c.extraPlace});
+    dialog.show();
+
+    QList<QPushButton*> visible;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->isVisible())
+            visible.append(b);
+    const auto* actions = dialog.findChild<QWidget*>(QStringLiteral("actions"));
+    QStringList order = actions ? layoutNames(actions->layout()) : QStringList();
+    EXPECT_EQ(order, c.expected) << c.label;
+    EXPECT_EQ(visible.size(), c.expected.size()) << c.label << " " << namesOf(visible).join(u',').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SuperDialogRowTest,
+    testing::Values(ButtonRowCase{"no row whatever the flags", false, true, true, QStringLiteral("after"), {}},
+                    ButtonRowCase{"extras before",
+                                  true,
+                                  true,
+                                  true,
+                                  QStringLiteral("before"),
+                                  {"closeButton", "extra1", "extra2", "validateButton"}},
+                    ButtonRowCase{"extras after",
+                                  true,
+                                  true,
+                                  true,
+                                  QStringLiteral("after"),
+                                  {"closeButton", "validateButton", "extra1", "extra2"}},
+                    ButtonRowCase{"validate only",
+                                  true,
+                                  false,
+                                  true,
+                                  QStringLiteral("after"),
+                                  {"validateButton", "extra1", "extra2"}},
+                    ButtonRowCase{"close only, extras before",
+                                  true,
+                                  true,
+                                  false,
+                                  QStringLiteral("before"),
+                                  {"closeButton", "extra1", "extra2"}}));
+
+TEST(SuperDialog, DefaultLabelsTitleAndContentBox)
+{
+    auto* title = SuperDialog::titleLabel(QStringLiteral("<b>Quantity</b>"));
+    SuperDialog dialog({.width = 300, .height = 200, .title = title, .content = new QLabel(QStringLiteral("x"))});
+    dialog.show();
+    EXPECT_EQ(dialog.closeButton()->text(), i18n(QStringLiteral("general.close")));
+    EXPECT_EQ(dialog.validateButton()->text(), i18n(QStringLiteral("general.validate")));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("contentBox"))->size(), QSize(300, 200));
+
+    auto* hiddenTitle = SuperDialog::titleLabel(QStringLiteral("hidden"));
+    SuperDialog untitled({.showTitle = false, .title = hiddenTitle, .closeLabel = QStringLiteral("No")});
+    untitled.show();
+    EXPECT_FALSE(hiddenTitle->isVisible());
+    EXPECT_EQ(untitled.closeButton()->text(), QStringLiteral("No"));
+}
+
+struct ResultCase
+{
+    const char* button;
+    int result;
+};
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.button; }
+
+class SuperDialogResultTest : public testing::TestWithParam<ResultCase>
+{};
+
+// A button without its own action closes the dialog; the page is blurred only while it is open.
+TEST_P(SuperDialogResultTest, ButtonWithoutActionClosesTheDialog)
+{
+    MainWindow main;
+    QPointer<SuperDialog> dialog = new SuperDialog({.content = new QLabel(QStringLiteral("body"))}, &main.window);
+    auto task = showDialog(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_TRUE(qobject_cast<QGraphicsBlurEffect*>(main.page->graphicsEffect()));
+
+    QTimer::singleShot(0, dialog, [&] {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(GetParam().button)), Qt::LeftButton);
+    });
+    EXPECT_EQ(QCoro::waitFor(task), GetParam().result);
+    EXPECT_EQ(main.page->graphicsEffect(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); })); // deleted once closed
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SuperDialogResultTest,
+                         testing::Values(ResultCase{"closeButton", QDialog::Rejected},
+                                         ResultCase{"validateButton", QDialog::Accepted}));
+
+TEST(SuperDialog, OwnActionsRunInsteadOfClosing)
+{
+    int closes = 0;
+    int validates = 0;
+    SuperDialog dialog({.closeAction = [&] { ++closes; }, .validateAction = [&] { ++validates; }});
+    dialog.show();
+    QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog.validateButton(), Qt::LeftButton);
+    // Escape leaves as the close button does, with its action.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(validates, 1);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(DialogHost, DialogDestroyedBeforeClosingEndsTheWait)
+{
+    auto* dialog = new SuperDialog({});
+    auto task = showDialog(dialog);
+    QTimer::singleShot(0, [dialog] { delete dialog; });
+    EXPECT_EQ(QCoro::waitFor(task), QDialog::Rejected);
+}
+
+} // namespace
