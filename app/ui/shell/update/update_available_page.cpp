@@ -14,7 +14,6 @@
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_installer(installerFile())
@@ -64,7 +63,7 @@ UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_i
 
     connect(m_downloadButton, &QPushButton::clicked, this, [this] {
         if (!m_downloading)
-            fireAndForget(download(), "installer download");
+            download();
     });
     connect(m_laterButton, &QPushButton::clicked, this, [] { uiServices().navigate(routes::neptingLogin); });
     setDownloading(false);
@@ -88,27 +87,30 @@ void UpdateAvailablePage::setProgress(double progress)
     m_percent->setText(percentText(progress));
 }
 
-QCoro::Task<void> UpdateAvailablePage::download()
+void UpdateAvailablePage::download()
 {
-    QPointer<UpdateAvailablePage> self(this);
     setProgress(0);
     setDownloading(true);
     // The system's handler lives in the GUI library; tests put their own opener in first.
     if (!updateHooks().openUrl)
         updateHooks().openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-    const InstallerOutcome outcome = co_await downloadAndOpenInstaller(
-        m_installer, [this](double progress) { setProgress(progress); }, this);
-    if (!self)
-        co_return;
-    if (outcome == InstallerOutcome::FolderShown) {
-        alertBanner(i18n(QStringLiteral("update.saved"), {{QStringLiteral("folder"), updateHooks().downloadFolder()}}),
+    runFor(
+        this,
+        downloadAndOpenInstaller(
+            m_installer, [this](double progress) { setProgress(progress); }, this),
+        [this](InstallerOutcome outcome) {
+            if (outcome == InstallerOutcome::FolderShown) {
+                alertBanner(
+                    i18n(QStringLiteral("update.saved"), {{QStringLiteral("folder"), updateHooks().downloadFolder()}}),
                     banner_colors::green);
-    }
-    // After a failure (already logged) the buttons come back for another try or "later"; an opened
-    // installer quits the app shortly.
-    if (outcome != InstallerOutcome::Opened)
-        setDownloading(false);
+            }
+            // After a failure (already logged) the buttons come back for another try or "later"; an
+            // opened installer quits the app shortly.
+            if (outcome != InstallerOutcome::Opened)
+                setDownloading(false);
+        },
+        "installer download", [this] { setDownloading(false); });
 }
 
 QWidget* buildUpdateAvailablePage() { return new UpdateAvailablePage; }

@@ -24,7 +24,7 @@ public:
     static QString percentText(double progress);
 
 private:
-    QCoro::Task<void> download();
+    void download();
     void setDownloading(bool downloading);
     void setProgress(double progress);
 
