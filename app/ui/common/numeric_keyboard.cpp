@@ -44,7 +44,7 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     // key, as its share of the row does, so "0" over two shares lines up with the two keys above it.
     // Only the validation label's colour is the caller's.
     if (validate)
-        validate->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(m_options.validationColor)));
+        validate->setStyleSheet(theme::textColorSheet(m_options.validationColor));
 
     // "0" spans two columns only when nothing else shares its row with "C".
     const int zeroShare = (!doubleZero && !validate) ? 2 : 1;

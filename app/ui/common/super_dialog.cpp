@@ -31,11 +31,7 @@ QPushButton* actionButton(const QString& text, const char* objectName, Argb back
     // A dialog's buttons must not answer the Enter key of a field in its content.
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    const QColor hover = theme::color(background).lighter(125);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 5px; "
-                                         "padding: 10px 20px; }"
-                                         "QPushButton:hover, QPushButton:pressed { background-color: %2; }")
-                              .arg(theme::css(background), hover.name()));
+    button->setStyleSheet(theme::buttonSheet(background, 0xFFFFFFFF));
     return button;
 }
 

@@ -187,6 +187,16 @@ void apply(QApplication& application)
     application.setStyleSheet(styleSheet());
 }
 
+QString buttonSheet(Argb background, Argb text)
+{
+    const QColor hover = color(background).lighter(125);
+    return QStringLiteral("QPushButton { background-color: %1; color: %2; border-radius: 5px; padding: 10px 20px; }"
+                          "QPushButton:hover, QPushButton:pressed { background-color: %3; }")
+        .arg(css(background), css(text), hover.name());
+}
+
+QString textColorSheet(Argb text) { return QStringLiteral("color: %1;").arg(css(text)); }
+
 } // namespace theme
 
 namespace text_styles {

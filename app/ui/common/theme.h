@@ -41,6 +41,11 @@ QPalette darkTheme();
 // (QLabel[textRole="..."], see ui/common/label.h), widget roles (QFrame[role="divider"],
 // QPushButton[role="link"]) and the thin scroll bars of touch lists (ui/common/touch_scroll.h).
 QString styleSheet();
+// The sheet of a button whose colours the caller chooses (a dialog's action buttons, the keypad's
+// validation key): the one place outside the application sheet where a colour becomes style text.
+QString buttonSheet(Argb background, Argb text);
+// A text colour the caller chooses, over the rest of the widget's look from the application sheet.
+QString textColorSheet(Argb text);
 // Fonts, palette, style sheet and default font on the application.
 void apply(QApplication& application);
 

@@ -9,7 +9,10 @@
 #include "ui/shell/splash_page.h"
 #include "ui/shell/update/update_available_page.h"
 
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
 #include <QHash>
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -33,22 +36,12 @@ QWidget* buildPage(const QString& route)
 StagingPage::StagingPage(const QString& route, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("stagingPage"));
-    auto* title = new QLabel(route, this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(28);
-    title->setFont(font);
-    auto* caption = new QLabel(i18n(QStringLiteral("routes.not_available")), this);
-    caption->setTextFormat(Qt::PlainText);
-    caption->setAlignment(Qt::AlignCenter);
+    auto* title = ui::label(route, ui::TextRole::Title,
+                            {.objectName = QStringLiteral("pageTitle"), .alignment = Qt::AlignCenter, .pixelSize = 37});
+    auto* caption =
+        ui::label(i18n(QStringLiteral("routes.not_available")), ui::TextRole::Muted, {.alignment = Qt::AlignCenter});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addWidget(title);
-    layout->addWidget(caption);
-    layout->addStretch();
+    setLayout(ui::vbox({ui::stretch(), title, caption, ui::stretch()}));
 }
 
 void registerAppPages()
