@@ -3,9 +3,8 @@
 // routes, rights, refusals and real-time pushes against the real server process.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const { spawn } = require('node:child_process');
 const { io } = require('socket.io-client');
+const { startServer, KEYS } = require('../test-support/server-process');
 
 const { loadSeed } = require('../src/seed');
 const P = require('../src/orders/pricing');
@@ -305,42 +304,6 @@ describe('order model', () => {
 
 // ---- against the server process ----
 
-function startServer(args = []) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', ...args], {
-      env: { ...process.env, POS_BACKEND_TEST_ROUTES: '' },
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    let out = '';
-    let err = '';
-    const timer = setTimeout(() => reject(new Error(`server did not start: ${err}`)), 5000);
-    child.stderr.on('data', (d) => { err += d; });
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = /^LISTENING (\d+)\n/.exec(out);
-      if (!m) return;
-      clearTimeout(timer);
-      const base = `http://127.0.0.1:${m[1]}`;
-      resolve({
-        base,
-        stop: () => new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); }),
-        async request(method, urlPath, { body, headers = {} } = {}) {
-          const init = { method, headers: { ...headers } };
-          if (body !== undefined) { init.body = JSON.stringify(body); init.headers['content-type'] = 'application/json'; }
-          const res = await fetch(base + urlPath, init);
-          return { status: res.status, json: await res.json() };
-        },
-      });
-    });
-    child.once('exit', (code) => { clearTimeout(timer); reject(new Error(`server exited ${code}: ${err}`)); });
-  });
-}
-
-const KEYS = {
-  VIRTUALDEVICE: 'demo-api-key-virtualdevice-0001',
-  A920SERIAL01: 'demo-api-key-a920serial01-0002',
-  E800SERIAL01: 'demo-api-key-e800serial01-0003',
-};
 const CODES = { claire: '123456', hugo: '234567', lea: '345678', sam: '456789' };
 
 describe('order routes', () => {

@@ -3,59 +3,10 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
 const { io } = require('socket.io-client');
 
-// Starts the real server process on a free port, as the app's tests do.
-function startServer(args = [], env = {}) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', ...args], {
-      env: { ...process.env, POS_BACKEND_TEST_ROUTES: '', ...env },
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    let out = '';
-    let err = '';
-    const timer = setTimeout(() => reject(new Error(`server did not start: ${err}`)), 5000);
-    child.stderr.on('data', (d) => { err += d; });
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = /^LISTENING (\d+)\n/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        const base = `http://127.0.0.1:${m[1]}`;
-        resolve({
-          port: Number(m[1]),
-          base,
-          stdout: () => out,
-          stop: () => new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); }),
-          request: (method, urlPath, { body, headers = {} } = {}) => request(base, method, urlPath, body, headers),
-        });
-      }
-    });
-    child.once('exit', (code) => { clearTimeout(timer); reject(new Error(`server exited ${code}: ${err}`)); });
-  });
-}
+const { startServer, KEYS, device, user } = require('../test-support/server-process');
 
-async function request(base, method, urlPath, body, headers) {
-  const init = { method, headers: { ...headers } };
-  if (body !== undefined) {
-    init.body = typeof body === 'string' ? body : JSON.stringify(body);
-    init.headers['content-type'] = 'application/json';
-  }
-  const res = await fetch(base + urlPath, init);
-  const text = await res.text();
-  let json = null;
-  try { json = JSON.parse(text); } catch { /* not JSON */ }
-  return { status: res.status, type: res.headers.get('content-type') || '', text, json };
-}
-
-const KEYS = {
-  VIRTUALDEVICE: 'demo-api-key-virtualdevice-0001',
-  A920SERIAL01: 'demo-api-key-a920serial01-0002',
-  E800SERIAL01: 'demo-api-key-e800serial01-0003',
-};
-const device = (serial) => ({ authorization: `Bearer ${KEYS[serial]}` });
-const user = (token) => ({ authorization: `JWT ${token}`, 'x-auth-type': 'jwt' });
 
 
 let srv;
