@@ -6,8 +6,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -39,6 +43,106 @@ QJsonValue lastMatch(const QJsonArray& list, const QJsonValue& key, std::initial
 }
 
 QJsonValue byId(const QJsonArray& list, const QJsonValue& id) { return lastMatch(list, id, {kId}); }
+
+struct ViewHash
+{
+    using is_transparent = void;
+    size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+
+std::u16string_view stdView(QStringView text) { return std::u16string_view(text.utf16(), size_t(text.size())); }
+
+// An id as an index key, its type kept apart ("7" and 7 are different ids); nothing for maps and lists,
+// which are looked up by a walk.
+std::optional<std::u16string> indexKey(const QJsonValue& id)
+{
+    QString text;
+    switch (id.type()) {
+    case QJsonValue::String:
+        text = u's' + id.toString();
+        break;
+    case QJsonValue::Double:
+        text = u'd' + QString::number(id.toDouble(), 'g', 17);
+        break;
+    case QJsonValue::Bool:
+        text = id.toBool() ? QStringLiteral("b1") : QStringLiteral("b0");
+        break;
+    case QJsonValue::Null:
+        text = QStringLiteral("n");
+        break;
+    default:
+        return std::nullopt;
+    }
+    return std::u16string(stdView(text));
+}
+
+// The "_id" index of one box's "list": text id -> the last record with that id. Made at the first
+// look-up and dropped when the box changes (or goes away with its store), so it always answers as a
+// walk over the list would. Ids that are maps or lists are looked up by a walk.
+struct IdIndex
+{
+    QPointer<Box> box;
+    QMetaObject::Connection connection;
+    bool valid = false;
+    QJsonArray list;
+    std::unordered_map<std::u16string, qsizetype, ViewHash, std::equal_to<>> positions;
+
+    IdIndex() = default;
+    IdIndex(const IdIndex&) = delete;
+    IdIndex& operator=(const IdIndex&) = delete;
+    ~IdIndex() { QObject::disconnect(connection); }
+
+    void rebuild(Box& from)
+    {
+        if (box != &from) {
+            QObject::disconnect(connection);
+            box = &from;
+            connection = QObject::connect(&from, &Box::changed, &from, [this] { drop(); });
+        }
+        list = listOf(from);
+        positions.clear();
+        positions.reserve(size_t(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!list.at(i).isObject())
+                continue;
+            const QJsonObject record = list.at(i).toObject();
+            const auto id = record.constFind(kId);
+            if (id == record.constEnd())
+                continue;
+            if (std::optional<std::u16string> key = indexKey(*id))
+                positions.insert_or_assign(std::move(*key), i);
+        }
+        valid = true;
+    }
+
+    void drop()
+    {
+        valid = false;
+        list = QJsonArray();
+        positions.clear();
+    }
+
+    QJsonValue find(Box& from, const QJsonValue& id)
+    {
+        if (!valid || box != &from)
+            rebuild(from);
+        if (id.isUndefined())
+            return QJsonValue::Null; // a missing key names no record
+        const std::optional<std::u16string> key = indexKey(id);
+        if (!key)
+            return byId(list, id);
+        const auto it = positions.find(*key);
+        return it == positions.end() ? QJsonValue(QJsonValue::Null) : list.at(it->second);
+    }
+};
+
+// One index per box, made on first use; look-ups run on the UI thread only.
+QJsonValue indexedById(Box& box, const QJsonValue& id)
+{
+    static std::unordered_map<std::u16string, IdIndex, ViewHash, std::equal_to<>> indexes;
+    IdIndex& index = indexes[std::u16string(stdView(box.name()))];
+    return index.find(box, id);
+}
 QJsonValue byReferenceOrId(const QJsonArray& list, const QJsonValue& key)
 {
     return lastMatch(list, key, {kReference, kId});
@@ -50,7 +154,7 @@ QJsonArray storageLocations() { return configBox().get(QStringLiteral("paymentSt
 
 } // namespace
 
-QJsonValue getProduct(const QJsonValue& id) { return byId(listOf(productsBox()), id); }
+QJsonValue getProduct(const QJsonValue& id) { return indexedById(productsBox(), id); }
 QJsonValue getProductCategory(const QJsonValue& key) { return byReferenceOrId(listOf(productCategoriesBox()), key); }
 QJsonValue getPriceCategory(const QJsonValue& key) { return byReferenceOrId(listOf(priceCategoriesBox()), key); }
 QJsonValue getCustomerCategory(const QJsonValue& key) { return byReferenceOrId(listOf(customerCategoriesBox()), key); }
@@ -71,9 +175,9 @@ QJsonValue getGridLayout(const QJsonValue& id, const std::optional<QJsonValue>& 
 QJsonValue getStorageLocation(const QJsonValue& id) { return byId(storageLocations(), id); }
 
 QString getProductName(const QJsonValue& id) { return nameOf(getProduct(id)); }
-QString getCustomerCategoryName(const QJsonValue& id) { return nameOf(byId(listOf(customerCategoriesBox()), id)); }
+QString getCustomerCategoryName(const QJsonValue& id) { return nameOf(indexedById(customerCategoriesBox(), id)); }
 QString getStorageLocationName(const QJsonValue& id) { return nameOf(getStorageLocation(id)); }
-QString getAttributeName(const QJsonValue& id) { return nameOf(byId(listOf(attributesBox()), id)); }
+QString getAttributeName(const QJsonValue& id) { return nameOf(indexedById(attributesBox(), id)); }
 
 std::optional<QString> getRoomName(const QJsonValue& id)
 {
@@ -85,9 +189,9 @@ std::optional<QString> getRoomName(const QJsonValue& id)
 
 QString getAttributeValue(const QJsonValue& attributeId, const QJsonValue& value)
 {
-    const QJsonValue attribute = byId(listOf(attributesBox()), attributeId);
+    const QJsonValue attribute = indexedById(attributesBox(), attributeId);
     if (!attribute.isNull()) {
-        const QJsonValue record = byId(listOf(attributeValuesBox()), value);
+        const QJsonValue record = indexedById(attributeValuesBox(), value);
         if (!record.isNull())
             return nameOf(record);
     }
