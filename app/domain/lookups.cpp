@@ -52,28 +52,31 @@ struct ViewHash
 
 std::u16string_view stdView(QStringView text) { return std::u16string_view(text.utf16(), size_t(text.size())); }
 
-// An id as an index key, its type kept apart ("7" and 7 are different ids); nothing for maps and lists,
-// which are looked up by a walk.
-std::optional<std::u16string> indexKey(const QJsonValue& id)
+// An id as an index key, its type kept apart ("7" and 7 are different ids), written into `key`;
+// false for maps and lists, which are looked up by a walk.
+bool indexKey(const QJsonValue& id, std::u16string& key)
 {
-    QString text;
+    key.clear();
     switch (id.type()) {
-    case QJsonValue::String:
-        text = u's' + id.toString();
-        break;
-    case QJsonValue::Double:
-        text = u'd' + QString::number(id.toDouble(), 'g', 17);
-        break;
-    case QJsonValue::Bool:
-        text = id.toBool() ? QStringLiteral("b1") : QStringLiteral("b0");
-        break;
-    case QJsonValue::Null:
-        text = QStringLiteral("n");
-        break;
-    default:
-        return std::nullopt;
+    case QJsonValue::String: {
+        const QString text = id.toString();
+        key.push_back(u's');
+        key.append(stdView(text));
+        return true;
     }
-    return std::u16string(stdView(text));
+    case QJsonValue::Double:
+        key.push_back(u'd');
+        key.append(stdView(QString::number(id.toDouble(), 'g', 17)));
+        return true;
+    case QJsonValue::Bool:
+        key.append(id.toBool() ? u"b1" : u"b0");
+        return true;
+    case QJsonValue::Null:
+        key.push_back(u'n');
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The "_id" index of one box's "list": text id -> the last record with that id. Made at the first
@@ -109,8 +112,9 @@ struct IdIndex
             const auto id = record.constFind(kId);
             if (id == record.constEnd())
                 continue;
-            if (std::optional<std::u16string> key = indexKey(*id))
-                positions.insert_or_assign(std::move(*key), i);
+            std::u16string key;
+            if (indexKey(*id, key))
+                positions.insert_or_assign(std::move(key), i);
         }
         valid = true;
     }
@@ -128,10 +132,10 @@ struct IdIndex
             rebuild(from);
         if (id.isUndefined())
             return QJsonValue::Null; // a missing key names no record
-        const std::optional<std::u16string> key = indexKey(id);
-        if (!key)
+        thread_local std::u16string key;
+        if (!indexKey(id, key))
             return byId(list, id);
-        const auto it = positions.find(*key);
+        const auto it = positions.find(key);
         return it == positions.end() ? QJsonValue(QJsonValue::Null) : list.at(it->second);
     }
 };
@@ -139,8 +143,9 @@ struct IdIndex
 // One index per box, made on first use; look-ups run on the UI thread only.
 QJsonValue indexedById(Box& box, const QJsonValue& id)
 {
-    static std::unordered_map<std::u16string, IdIndex, ViewHash, std::equal_to<>> indexes;
-    IdIndex& index = indexes[std::u16string(stdView(box.name()))];
+    // By box: a box made again at the same address is told apart by the index's guarded pointer.
+    static std::unordered_map<const Box*, IdIndex> indexes;
+    IdIndex& index = indexes[&box];
     return index.find(box, id);
 }
 QJsonValue byReferenceOrId(const QJsonArray& list, const QJsonValue& key)

@@ -8,7 +8,9 @@
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
 
+#include <QHash>
 #include <QList>
+#include <QScopeGuard>
 
 #include <optional>
 #include <stdexcept>
@@ -48,10 +50,58 @@ bool absent(const QJsonValue& value)
 }
 bool present(const QJsonObject& map, const QString& key) { return !absent(map.value(key)); }
 
+// Path reads straight on a map, as getIn reads them ("a.b", absent gives the fallback), without
+// going through a JSON value and a tokenizer: parsing reads a few dozen keys per line.
+QJsonValue at(const QJsonObject& map, QStringView path, const QJsonValue& fallback = emptyJsonText())
+{
+    const qsizetype dot = path.indexOf(u'.');
+    if (dot < 0) {
+        const QJsonValue value = map.value(path);
+        return absent(value) ? fallback : value;
+    }
+    const QJsonValue inner = map.value(path.left(dot));
+    return inner.isObject() ? at(inner.toObject(), path.mid(dot + 1), fallback) : fallback;
+}
+QString textAt(const QJsonObject& map, QStringView path)
+{
+    const QJsonValue value = at(map, path, QJsonValue());
+    return value.isString() ? value.toString() : value.isNull() ? QString() : jsonToText(value);
+}
+double numberAt(const QJsonObject& map, QStringView path, double fallback)
+{
+    const QJsonValue value = at(map, path, QJsonValue());
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().toDouble(&ok);
+        return ok ? number : fallback;
+    }
+    return fallback;
+}
+bool boolAt(const QJsonObject& map, QStringView path, bool fallback = false)
+{
+    const QJsonValue value = at(map, path, QJsonValue());
+    return value.isBool() ? value.toBool() : fallback;
+}
+
+// Money texts of one parse: the same few amounts come back on most lines, and a locale's currency
+// format is slow to apply.
+thread_local QHash<qint64, QString>* t_moneyTexts = nullptr;
+QString money(qint64 cents)
+{
+    if (!t_moneyTexts)
+        return formatCents(cents);
+    auto it = t_moneyTexts->constFind(cents);
+    if (it == t_moneyTexts->constEnd())
+        it = t_moneyTexts->insert(cents, formatCents(cents));
+    return *it;
+}
+
 // A sub-line hangs from a master line by its "origin_uuid".
 bool isSubLine(const QJsonObject& line) { return present(line, kOriginUuid); }
 
-qint64 centsOf(const QJsonValue& record, QStringView path) { return qRound64(getInNumber(record, path, 0)); }
+qint64 centsOf(const QJsonObject& record, QStringView path) { return qRound64(numberAt(record, path, 0)); }
 
 // A value as a hash key, its type kept apart ("1" and 1 are different ids).
 std::u16string keyOf(const QJsonValue& value)
@@ -90,15 +140,15 @@ QString productAttributesTitle(const QJsonObject& line)
     // Entries grouped by attribute, groups in the order of their first entries.
     QList<QJsonValue> attributes;
     QList<QStringList> values;
-    for (const QJsonValue& entry : getIn(line, u"product_attributes", QJsonArray()).toArray()) {
+    for (const QJsonValue& entry : at(line, u"product_attributes", QJsonArray()).toArray()) {
         const QJsonValue attribute = getIn(entry, u"attribute", QJsonValue());
-        qsizetype at = attributes.indexOf(attribute);
-        if (at < 0) {
+        qsizetype pos = attributes.indexOf(attribute);
+        if (pos < 0) {
             attributes.append(attribute);
             values.append(QStringList());
-            at = attributes.size() - 1;
+            pos = attributes.size() - 1;
         }
-        values[at].append(getAttributeValue(attribute, getIn(entry, u"value", QJsonValue())));
+        values[pos].append(getAttributeValue(attribute, getIn(entry, u"value", QJsonValue())));
     }
     QStringList parts;
     for (qsizetype i = 0; i < attributes.size(); ++i) {
@@ -112,7 +162,7 @@ QString productAttributesTitle(const QJsonObject& line)
 QString roomAttributesTitle(const QJsonObject& line)
 {
     QStringList parts;
-    for (const QJsonValue& entry : getIn(line, u"booking.room_attributes", QJsonArray()).toArray()) {
+    for (const QJsonValue& entry : at(line, u"booking.room_attributes", QJsonArray()).toArray()) {
         const QJsonValue attribute = getIn(entry, u"attribute", QJsonValue());
         const QString name = getAttributeName(attribute);
         if (!name.isEmpty())
@@ -121,15 +171,30 @@ QString roomAttributesTitle(const QJsonObject& line)
     return joinTitles(parts);
 }
 
+QString describeBooking(const QJsonObject& line);
+
+// Booking texts of one parse: every line of a booking shares its start and players.
+thread_local QHash<QString, QString>* t_bookingTexts = nullptr;
 QString bookingDescription(const QJsonObject& line)
+{
+    if (!t_bookingTexts)
+        return describeBooking(line);
+    const QString key = textAt(line, u"booking.start") + u'|' + textAt(line, u"booking.room_players");
+    auto it = t_bookingTexts->constFind(key);
+    if (it == t_bookingTexts->constEnd())
+        it = t_bookingTexts->insert(key, describeBooking(line));
+    return *it;
+}
+
+QString describeBooking(const QJsonObject& line)
 {
     QDateTime start;
     try {
-        start = parseToUTC(getInString(line, u"booking.start"));
+        start = parseToUTC(textAt(line, u"booking.start"));
     } catch (const std::invalid_argument&) {
         start = QDateTime();
     }
-    const qint64 players = qRound64(getInNumber(line, u"booking.room_players", 0));
+    const qint64 players = qRound64(numberAt(line, u"booking.room_players", 0));
     return formatSkeleton(start, u"MMMEd") + u' ' + formatSkeleton(start, u"jm") + u" - "_s
            + i18nPlural(u"booking.number_person"_s, players);
 }
@@ -147,11 +212,11 @@ void markPrintFlags(QJsonObject& order, const QJsonObject& line, bool printable)
 
 QString priceFormattedOf(const QJsonObject& line)
 {
-    const QString mode = getInString(line, u"price.mode");
+    const QString mode = textAt(line, u"price.mode");
     if (mode.contains(u"sales"_s) || mode.contains(u"additional"_s))
-        return formatCents(centsOf(line, u"price.amount_charged"));
-    if (isSubLine(line) && centsOf(line, kAmount) > 0 && getInString(line, kProductType) != u"ticket"_s)
-        return formatCents(centsOf(line, kAmount));
+        return money(centsOf(line, u"price.amount_charged"));
+    if (isSubLine(line) && centsOf(line, kAmount) > 0 && textAt(line, kProductType) != u"ticket"_s)
+        return money(centsOf(line, kAmount));
     return QString();
 }
 
@@ -184,7 +249,7 @@ public:
         if (isSubLine(line))
             found = earliest(found, lookUp(m_byMainOrigin, keyOf(line.value(kOriginUuid))));
         if (!found) {
-            const QJsonValue product = getProduct(getIn(line, u"product._id", QJsonValue()));
+            const QJsonValue product = getProduct(at(line, u"product._id", QJsonValue()));
             if (product.isNull())
                 return; // not in the catalogue: left out of the display
             append(productGroupLine(line, product));
@@ -201,8 +266,8 @@ public:
             g.line.insert(kAmount, centsOf(g.line, kAmount) + amount);
         if (unit > 0)
             g.line.insert(kUnitAmount, centsOf(g.line, kUnitAmount) + unit);
-        g.line.insert(kAmountFormatted, formatCents(centsOf(g.line, kAmount)));
-        g.line.insert(kUnitAmountFormatted, formatCents(centsOf(g.line, kUnitAmount)));
+        g.line.insert(kAmountFormatted, money(centsOf(g.line, kAmount)));
+        g.line.insert(kUnitAmountFormatted, money(centsOf(g.line, kUnitAmount)));
         appendSubLine(g, line);
     }
 
@@ -224,7 +289,7 @@ public:
             const qint64 add = centsOf(line, key);
             if (add > 0)
                 g.line.insert(key, centsOf(g.line, key) + add);
-            g.line.insert(key == kAmount ? kAmountFormatted : kUnitAmountFormatted, formatCents(centsOf(g.line, key)));
+            g.line.insert(key == kAmount ? kAmountFormatted : kUnitAmountFormatted, money(centsOf(g.line, key)));
         }
         appendSubLine(g, line);
     }
@@ -246,20 +311,20 @@ public:
         Display& g = m_lines[*found];
         joinFlags(g, line);
         const qint64 amount = centsOf(line, kAmount);
-        if (amount > 0 && getInBool(line, u"take_into_total_amount", true))
+        if (amount > 0 && boolAt(line, u"take_into_total_amount", true))
             g.line.insert(kAmount, centsOf(g.line, kAmount) + amount);
         const qint64 total = centsOf(g.line, kAmount);
-        g.line.insert(kAmountFormatted, formatCents(total));
+        g.line.insert(kAmountFormatted, money(total));
         const qint64 quantity = std::max<qint64>(1, centsOf(g.line, u"quantity"));
         g.line.insert(kUnitAmount, total / quantity);
-        g.line.insert(kUnitAmountFormatted, formatCents(total / quantity));
+        g.line.insert(kUnitAmountFormatted, money(total / quantity));
 
-        const QString type = getInString(line, kProductType);
+        const QString type = textAt(line, kProductType);
         if (isSubLine(line) && !type.contains(u"sales"_s) && !type.contains(u"attributes"_s)
             && !type.contains(u"ticket"_s))
             return;
         if (present(line, kBooking) && !type.contains(u"attributes"_s)) {
-            const QJsonValue bookingId = getIn(line, u"booking._id", QJsonValue());
+            const QJsonValue bookingId = at(line, u"booking._id", QJsonValue());
             for (const QJsonValue& sub : std::as_const(g.subLines)) {
                 if (getIn(sub, u"booking._id", QJsonValue()) == bookingId && getInString(sub, kProductType) == type)
                     return; // one entry per booking and kind of line
@@ -292,19 +357,19 @@ private:
         const qint64 amount = centsOf(first, kAmount);
         const qint64 unit = centsOf(first, kUnitAmount);
         return QJsonObject{
-            {kGroupUuid, getIn(first, kGroupUuid, QJsonValue())},
-            {kOriginUuid, getIn(first, kOriginUuid, QJsonValue())},
-            {kOrigin, getIn(first, kOrigin, u"main"_s)},
+            {kGroupUuid, at(first, kGroupUuid, QJsonValue())},
+            {kOriginUuid, at(first, kOriginUuid, QJsonValue())},
+            {kOrigin, at(first, kOrigin, u"main"_s)},
             {kAmount, amount},
             {kUnitAmount, unit},
-            {kAmountFormatted, formatCents(amount)},
-            {kUnitAmountFormatted, formatCents(unit)},
+            {kAmountFormatted, money(amount)},
+            {kUnitAmountFormatted, money(unit)},
             {u"first_line_id"_s, first.value(kId)},
             {kId, first.value(kId)},
-            {kPrinted, getInBool(first, kPrinted)},
-            {kWaiting, getInBool(first, kWaiting)},
-            {kPickedUpLater, getInBool(first, kPickedUpLater)},
-            {u"slotData"_s, getIn(first, u"slotData", QJsonValue())},
+            {kPrinted, boolAt(first, kPrinted)},
+            {kWaiting, boolAt(first, kWaiting)},
+            {kPickedUpLater, boolAt(first, kPickedUpLater)},
+            {u"slotData"_s, at(first, u"slotData", QJsonValue())},
         };
     }
 
@@ -312,12 +377,12 @@ private:
     {
         QJsonObject line = commonGroupKeys(first);
         line.insert(u"is_master_product"_s, true);
-        line.insert(u"quantity"_s, getIn(first, u"quantity"));
-        line.insert(kProductType, getIn(first, kProductType, QJsonValue()));
-        line.insert(u"product_attributes"_s, getIn(first, u"product_attributes", QJsonArray()));
-        line.insert(u"product_attributes_title"_s, getIn(first, u"product_attributes_title"));
+        line.insert(u"quantity"_s, at(first, u"quantity"));
+        line.insert(kProductType, at(first, kProductType, QJsonValue()));
+        line.insert(u"product_attributes"_s, at(first, u"product_attributes", QJsonArray()));
+        line.insert(u"product_attributes_title"_s, at(first, u"product_attributes_title"));
         line.insert(u"product"_s, product);
-        line.insert(u"price"_s, getIn(first, u"price"));
+        line.insert(u"price"_s, at(first, u"price"));
         Display d{line, {}, true};
         if (!isSubLine(first))
             d.subLines.append(first);
@@ -328,12 +393,12 @@ private:
     {
         QJsonObject line = commonGroupKeys(first);
         line.insert(u"quantity"_s, 1);
-        line.insert(kProductType, getIn(first, kProductType, QJsonValue()));
+        line.insert(kProductType, at(first, kProductType, QJsonValue()));
         for (const char16_t* key : {u"room_attributes", u"customer_categories"})
-            line.insert(QString::fromUtf16(key), getIn(first, key, QJsonArray()));
+            line.insert(QString::fromUtf16(key), at(first, key, QJsonArray()));
         for (const char16_t* key : {u"room_attributes_title", u"customer_category_title", u"booking_description",
                                     u"booking", u"room", u"product", u"slot", u"price"})
-            line.insert(QString::fromUtf16(key), getIn(first, key));
+            line.insert(QString::fromUtf16(key), at(first, key));
         return Display{line, QJsonArray{first}, true};
     }
 
@@ -343,10 +408,10 @@ private:
         const qint64 amount = centsOf(first, kAmount);
         line.insert(u"is_package"_s, true);
         line.insert(u"packageData"_s, packageData);
-        line.insert(kPackage, getIn(first, kPackage, QJsonValue()));
-        line.insert(kPackageUuid, getIn(first, kPackageUuid, QJsonValue()));
+        line.insert(kPackage, at(first, kPackage, QJsonValue()));
+        line.insert(kPackageUuid, at(first, kPackageUuid, QJsonValue()));
         line.insert(u"quantity"_s, 1);
-        line.insert(kProductType, getIn(first, kProductType));
+        line.insert(kProductType, at(first, kProductType));
         line.insert(kUnitAmount, amount);
         line.remove(kUnitAmountFormatted); // written once a second line joins
         Display d{line, {}, true};
@@ -373,19 +438,19 @@ private:
     // never change once it is made, and the first match is the one that counts).
     void append(Display d)
     {
-        const qsizetype at = m_lines.size();
+        const qsizetype pos = m_lines.size();
         const QJsonObject& line = d.line;
         if (present(line, kGroupUuid))
-            m_byGroup.try_emplace(keyOf(line.value(kGroupUuid)), at);
+            m_byGroup.try_emplace(keyOf(line.value(kGroupUuid)), pos);
         if (present(line, kOriginUuid) && line.value(kOrigin) == QJsonValue(u"main"_s)) {
-            m_byMainOrigin.try_emplace(keyOf(line.value(kOriginUuid)), at);
+            m_byMainOrigin.try_emplace(keyOf(line.value(kOriginUuid)), pos);
             if (present(line, kBooking))
-                m_byMainBookingOrigin.try_emplace(keyOf(line.value(kOriginUuid)), at);
+                m_byMainBookingOrigin.try_emplace(keyOf(line.value(kOriginUuid)), pos);
         }
         if (line.value(u"is_package"_s) == QJsonValue(true)) {
-            m_packageByGroup.try_emplace(pairKey(line.value(kPackage), line.value(kGroupUuid)), at);
+            m_packageByGroup.try_emplace(pairKey(line.value(kPackage), line.value(kGroupUuid)), pos);
             if (present(line, kPackageUuid))
-                m_packageByUuid.try_emplace(pairKey(line.value(kPackage), line.value(kPackageUuid)), at);
+                m_packageByUuid.try_emplace(pairKey(line.value(kPackage), line.value(kPackageUuid)), pos);
         }
         m_lines.push_back(std::move(d));
     }
@@ -403,29 +468,28 @@ private:
 
 bool isDiscountLine(const QJsonValue& line)
 {
-    return !absent(getIn(line, u"discount_line", QJsonValue()))
-           || !absent(getIn(line, u"discount_group_uuid", QJsonValue()));
+    const QJsonObject map = line.toObject();
+    return present(map, u"discount_line"_s) || present(map, u"discount_group_uuid"_s);
 }
 
 QJsonObject annotateOrderLine(QJsonObject line)
 {
     const bool master = !isSubLine(line);
 
-    const QJsonValue category = master ? getIn(line, u"price.customer_category", QJsonValue())
-                                       : getIn(line, u"customer_category", QJsonValue());
+    const QJsonValue category =
+        master ? at(line, u"price.customer_category", QJsonValue()) : at(line, u"customer_category", QJsonValue());
     line.insert(u"customer_category_title"_s,
-                absent(category) ? QString()
-                                 : getInString(line, u"quantity") + u' ' + getCustomerCategoryName(category));
+                absent(category) ? QString() : textAt(line, u"quantity") + u' ' + getCustomerCategoryName(category));
 
     line.insert(u"product_attributes_title"_s, master ? productAttributesTitle(line) : QString());
-    line.insert(u"room_attributes"_s, getIn(line, u"room_attributes", QJsonArray()));
+    line.insert(u"room_attributes"_s, at(line, u"room_attributes", QJsonArray()));
     line.insert(u"room_attributes_title"_s, master ? roomAttributesTitle(line) : QString());
 
-    QJsonValue attribute = getIn(line, u"attribute", QJsonValue());
-    QJsonValue value = getIn(line, u"attribute_value", QJsonValue());
+    QJsonValue attribute = at(line, u"attribute", QJsonValue());
+    QJsonValue value = at(line, u"attribute_value", QJsonValue());
     if (master) {
-        attribute = getIn(line, u"price.attribute", attribute);
-        value = getIn(line, u"price.attribute_value", value);
+        attribute = at(line, u"price.attribute", attribute);
+        value = at(line, u"price.attribute_value", value);
     }
     line.insert(u"attribute_name"_s, getAttributeName(attribute));
     line.insert(u"attribute_value_name"_s, getAttributeValue(attribute, value));
@@ -437,6 +501,16 @@ QJsonObject annotateOrderLine(QJsonObject line)
 
 QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
 {
+    QHash<qint64, QString> moneyTexts;
+    QHash<qint64, QString>* const outer = t_moneyTexts;
+    QHash<QString, QString> bookingTexts;
+    QHash<QString, QString>* const outerBookings = t_bookingTexts;
+    t_moneyTexts = &moneyTexts;
+    t_bookingTexts = &bookingTexts;
+    const auto restore = qScopeGuard([outer, outerBookings] {
+        t_moneyTexts = outer;
+        t_bookingTexts = outerBookings;
+    });
     order.insert(kNotPrint, false);
 
     // Annotated copies, in the given order; every line counts in the print flags.
@@ -444,7 +518,7 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
     lines.reserve(rawLines.size());
     for (const QJsonValue& raw : rawLines) {
         QJsonObject line = annotateOrderLine(raw.toObject());
-        markPrintFlags(order, line, getInBool(line, u"product.pos_is_printable"));
+        markPrintFlags(order, line, boolAt(line, u"product.pos_is_printable"));
         lines.append(std::move(line));
     }
 
@@ -458,7 +532,6 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
         if (!seenIds.insert(absent(id) ? std::u16string() : keyOf(id)).second)
             continue;
         qsizetype* slot = nullptr;
-        qsizetype at = -1;
         if (absent(line.value(kGroupUuid))) {
             slot = &keylessGroup;
         } else {
@@ -470,8 +543,7 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
             *slot = groups.size();
             groups.append(QList<QJsonObject>());
         }
-        at = *slot;
-        groups[at].append(std::move(line));
+        groups[*slot].append(std::move(line));
     }
 
     Builder builder(order);
