@@ -6,8 +6,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -39,6 +43,111 @@ QJsonValue lastMatch(const QJsonArray& list, const QJsonValue& key, std::initial
 }
 
 QJsonValue byId(const QJsonArray& list, const QJsonValue& id) { return lastMatch(list, id, {kId}); }
+
+struct ViewHash
+{
+    using is_transparent = void;
+    size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+
+std::u16string_view stdView(QStringView text) { return std::u16string_view(text.utf16(), size_t(text.size())); }
+
+// An id as an index key, its type kept apart ("7" and 7 are different ids), written into `key`;
+// false for maps and lists, which are looked up by a walk.
+bool indexKey(const QJsonValue& id, std::u16string& key)
+{
+    key.clear();
+    switch (id.type()) {
+    case QJsonValue::String: {
+        const QString text = id.toString();
+        key.push_back(u's');
+        key.append(stdView(text));
+        return true;
+    }
+    case QJsonValue::Double:
+        key.push_back(u'd');
+        key.append(stdView(QString::number(id.toDouble(), 'g', 17)));
+        return true;
+    case QJsonValue::Bool:
+        key.append(id.toBool() ? u"b1" : u"b0");
+        return true;
+    case QJsonValue::Null:
+        key.push_back(u'n');
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The "_id" index of one box's "list": text id -> the last record with that id. Made at the first
+// look-up and dropped when the box changes (or goes away with its store), so it always answers as a
+// walk over the list would. Ids that are maps or lists are looked up by a walk.
+struct IdIndex
+{
+    QPointer<Box> box;
+    QMetaObject::Connection connection;
+    bool valid = false;
+    QJsonArray list;
+    std::unordered_map<std::u16string, qsizetype, ViewHash, std::equal_to<>> positions;
+
+    IdIndex() = default;
+    IdIndex(const IdIndex&) = delete;
+    IdIndex& operator=(const IdIndex&) = delete;
+    ~IdIndex() { QObject::disconnect(connection); }
+
+    void rebuild(Box& from)
+    {
+        if (box != &from) {
+            QObject::disconnect(connection);
+            box = &from;
+            connection = QObject::connect(&from, &Box::changed, &from, [this] { drop(); });
+        }
+        list = listOf(from);
+        positions.clear();
+        positions.reserve(size_t(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!list.at(i).isObject())
+                continue;
+            const QJsonObject record = list.at(i).toObject();
+            const auto id = record.constFind(kId);
+            if (id == record.constEnd())
+                continue;
+            std::u16string key;
+            if (indexKey(*id, key))
+                positions.insert_or_assign(std::move(key), i);
+        }
+        valid = true;
+    }
+
+    void drop()
+    {
+        valid = false;
+        list = QJsonArray();
+        positions.clear();
+    }
+
+    QJsonValue find(Box& from, const QJsonValue& id)
+    {
+        if (!valid || box != &from)
+            rebuild(from);
+        if (id.isUndefined())
+            return QJsonValue::Null; // a missing key names no record
+        thread_local std::u16string key;
+        if (!indexKey(id, key))
+            return byId(list, id);
+        const auto it = positions.find(key);
+        return it == positions.end() ? QJsonValue(QJsonValue::Null) : list.at(it->second);
+    }
+};
+
+// One index per box, made on first use; look-ups run on the UI thread only.
+QJsonValue indexedById(Box& box, const QJsonValue& id)
+{
+    // By box: a box made again at the same address is told apart by the index's guarded pointer.
+    static std::unordered_map<const Box*, IdIndex> indexes;
+    IdIndex& index = indexes[&box];
+    return index.find(box, id);
+}
 QJsonValue byReferenceOrId(const QJsonArray& list, const QJsonValue& key)
 {
     return lastMatch(list, key, {kReference, kId});
@@ -50,7 +159,7 @@ QJsonArray storageLocations() { return configBox().get(QStringLiteral("paymentSt
 
 } // namespace
 
-QJsonValue getProduct(const QJsonValue& id) { return byId(listOf(productsBox()), id); }
+QJsonValue getProduct(const QJsonValue& id) { return indexedById(productsBox(), id); }
 QJsonValue getProductCategory(const QJsonValue& key) { return byReferenceOrId(listOf(productCategoriesBox()), key); }
 QJsonValue getPriceCategory(const QJsonValue& key) { return byReferenceOrId(listOf(priceCategoriesBox()), key); }
 QJsonValue getCustomerCategory(const QJsonValue& key) { return byReferenceOrId(listOf(customerCategoriesBox()), key); }
@@ -71,9 +180,9 @@ QJsonValue getGridLayout(const QJsonValue& id, const std::optional<QJsonValue>& 
 QJsonValue getStorageLocation(const QJsonValue& id) { return byId(storageLocations(), id); }
 
 QString getProductName(const QJsonValue& id) { return nameOf(getProduct(id)); }
-QString getCustomerCategoryName(const QJsonValue& id) { return nameOf(byId(listOf(customerCategoriesBox()), id)); }
+QString getCustomerCategoryName(const QJsonValue& id) { return nameOf(indexedById(customerCategoriesBox(), id)); }
 QString getStorageLocationName(const QJsonValue& id) { return nameOf(getStorageLocation(id)); }
-QString getAttributeName(const QJsonValue& id) { return nameOf(byId(listOf(attributesBox()), id)); }
+QString getAttributeName(const QJsonValue& id) { return nameOf(indexedById(attributesBox(), id)); }
 
 std::optional<QString> getRoomName(const QJsonValue& id)
 {
@@ -85,9 +194,9 @@ std::optional<QString> getRoomName(const QJsonValue& id)
 
 QString getAttributeValue(const QJsonValue& attributeId, const QJsonValue& value)
 {
-    const QJsonValue attribute = byId(listOf(attributesBox()), attributeId);
+    const QJsonValue attribute = indexedById(attributesBox(), attributeId);
     if (!attribute.isNull()) {
-        const QJsonValue record = byId(listOf(attributeValuesBox()), value);
+        const QJsonValue record = indexedById(attributeValuesBox(), value);
         if (!record.isNull())
             return nameOf(record);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Turning an id (or a reference) into a catalogue record or its name. The catalogue lists live in the
-// boxes under "list"; every look-up walks the whole list and keeps the last record that matches, so a
-// list with duplicates answers with the later one. Nothing is indexed: the lists are short and a
-// loader may replace them at any time.
+// boxes under "list"; a look-up answers with the last record that matches, so a list with duplicates
+// answers with the later one. Look-ups by "_id" alone (products, attributes, attribute values,
+// customer category names) go through an index of the list, made at the first look-up and dropped
+// whenever its box changes: order parsing asks once per line, and a catalogue has thousands of
+// products. The others walk the list.
 
 #include <QJsonValue>
 #include <QString>
