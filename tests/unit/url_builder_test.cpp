@@ -1,5 +1,6 @@
 #include "core/net/api_path.h"
 
+#include <QJsonArray>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -104,4 +105,36 @@ TEST(ApiUrl, PathIsAddedToTheBaseAddress)
     for (const QString& bad :
          {QString(), QStringLiteral("/api/v2"), QStringLiteral("ftp://host/api/v2"), QStringLiteral("not an address")})
         EXPECT_THROW(apiUrl(bad, QStringLiteral("/x")), InvalidAddress) << bad.toStdString();
+}
+
+TEST(ApiUrl, AListRepeatsItsKeyOncePerItem)
+{
+    const struct
+    {
+        const char* what;
+        QJsonObject query;
+        QList<std::pair<QString, QString>> items; // decoded, in order
+        bool hasQuery;
+    } cases[] = {
+        {"two rooms", QJsonObject{{"rooms", QJsonArray{"r1", "r2"}}}, {{"rooms", "r1"}, {"rooms", "r2"}}, true},
+        {"empty lists send nothing", QJsonObject{{"premises", QJsonArray{}}, {"rooms", QJsonArray{}}}, {}, false},
+        {"an empty list beside plain values",
+         QJsonObject{{"end", "2026-01-02"}, {"premises", QJsonArray{}}, {"start", "2026-01-02"}},
+         {{"end", "2026-01-02"}, {"start", "2026-01-02"}},
+         true},
+        {"items keep the list's order and stay one value each",
+         QJsonObject{{"premises", QJsonArray{"b&x=1", "a+b", 3}}},
+         {{"premises", "b&x=1"}, {"premises", "a+b"}, {"premises", "3"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QUrl url = apiUrl(kBase, QStringLiteral("/bookings/listing/order-payments"), c.query);
+        EXPECT_EQ(url.hasQuery(), c.hasQuery) << url.toString().toStdString();
+        const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+        EXPECT_EQ(items, c.items) << url.toString().toStdString();
+    }
+    EXPECT_EQ(apiUrl(kBase, QStringLiteral("/x"), QJsonObject{{"rooms", QJsonArray{"r1", "r2"}}})
+                  .toString(QUrl::FullyEncoded),
+              kBase + QStringLiteral("/x?rooms=r1&rooms=r2"));
 }

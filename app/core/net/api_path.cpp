@@ -29,16 +29,28 @@ void setUrlQuery(QUrl& url, const QJsonObject& query)
     if (query.isEmpty())
         return;
     QUrlQuery items(url);
-    for (auto it = query.begin(); it != query.end(); ++it) {
-        if (it.value().isUndefined())
-            continue;
-        const QString value = it.value().isNull() ? QString() : jsonToText(it.value());
+    const auto add = [&items](const QString& key, const QJsonValue& value) {
+        if (value.isUndefined())
+            return;
+        const QString text = value.isNull() ? QString() : jsonToText(value);
         // Handing QUrlQuery fully encoded text keeps "&", "=", "#" and "+" inside their value: a
         // server reads a raw "+" as a space.
-        items.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
-                           QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        items.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(key)),
+                           QString::fromLatin1(QUrl::toPercentEncoding(text)));
+    };
+    for (auto it = query.begin(); it != query.end(); ++it) {
+        // A list travels as its key repeated once per item ("rooms=a&rooms=b"); an empty list sends
+        // no parameter at all.
+        if (it.value().isArray()) {
+            for (const QJsonValue& item : it.value().toArray())
+                add(it.key(), item);
+        } else {
+            add(it.key(), it.value());
+        }
     }
-    url.setQuery(items);
+    // Only empty lists: the address keeps no dangling "?".
+    if (!items.isEmpty())
+        url.setQuery(items);
 }
 
 QUrl apiUrl(const QString& base, const QString& path, const QJsonObject& query)

@@ -30,5 +30,7 @@ public:
 // segment: the network layer would resolve "." and ".." and send the request to another route.
 QUrl apiUrl(const QString& base, const QString& path, const QJsonObject& query = {});
 
-// Adds `query` to an address (used for absolute addresses such as images).
+// Adds `query` to an address (used for absolute addresses such as images). A list value repeats its
+// key once per item, in the list's order ({"rooms": ["a", "b"]} gives "rooms=a&rooms=b"); an empty
+// list adds nothing.
 void setUrlQuery(QUrl& url, const QJsonObject& query);
