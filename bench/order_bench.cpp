@@ -1,6 +1,7 @@
 // The current order: a 500-line order over a catalogue of 2,000 products, parsed into display lines
 // (goal: under 5 ms) and parsed and stored as the current order, flush to disk included (goal: under
 // 50 ms).
+#include "bench_support.h"
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
@@ -22,14 +23,7 @@ struct OrderFixture
 
     OrderFixture()
     {
-        static int argc = 1;
-        static char name[] = "pos_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        PlatformProfile p;
-        p.documentsFolder = dir.path();
-        platform().setProfile(p);
+        useDocumentsFolder(dir.path());
         HiveHelper().init();
 
         QJsonArray products;

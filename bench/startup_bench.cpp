@@ -4,6 +4,7 @@
 // is left out (it is a wait, not work).
 //
 // Needs the demo back-end (Node.js and backend/node_modules); the benchmark reports an error without it.
+#include "bench_support.h"
 #include "core/config/config_file.h"
 #include "core/config/deployment_settings.h"
 #include "core/event_bus.h"
@@ -33,15 +34,6 @@
 #include <cstdio>
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "pos_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 // Peak resident memory of this process, in MB (VmHWM).
 double peakMemoryMb()

@@ -1,4 +1,5 @@
 // The local store and the path reader, the two things every screen leans on.
+#include "bench_support.h"
 #include "core/json_path.h"
 
 #include "core/platform.h"
@@ -16,17 +17,7 @@ namespace {
 struct StoreFixture
 {
     QTemporaryDir dir;
-    StoreFixture()
-    {
-        static int argc = 1;
-        static char name[] = "pos_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        PlatformProfile p;
-        p.documentsFolder = dir.path();
-        platform().setProfile(p);
-    }
+    StoreFixture() { useDocumentsFolder(dir.path()); }
     ~StoreFixture() { BoxStore::instance().shutdown(); }
 };
 

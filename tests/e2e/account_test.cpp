@@ -77,11 +77,7 @@ protected:
             return;
         configBox().put("BASE_URL", backend().baseUrl());
         configBox().put("SN", BackendProcess::kVirtualSerial);
-        baseApi().resetForTests();
-        const QJsonValue login =
-            backend().postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "hugo"}, {"code", "234567"}});
-        token = login["token"].toString();
-        accountBox().put("token", token);
+        token = logInAs("hugo", "234567");
     }
 
     RecordingUiServices ui;

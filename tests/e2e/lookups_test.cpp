@@ -128,10 +128,7 @@ TEST_F(ReloadProductsStockTest, RefreshesOnlyTheProductsTheServerNames)
 {
     RecordingUiServices ui;
     provisionDesktop();
-    baseApi().resetForTests();
-    const QJsonValue login =
-        backend().postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}});
-    accountBox().put("token", login["token"]);
+    logInAs("claire", "123456");
     patch("products", "prd_soda", QJsonObject{{"stock", 3}});
 
     // The soda is cached twice: only the first copy is refreshed. The local product is unknown to the

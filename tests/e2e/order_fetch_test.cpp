@@ -23,11 +23,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         provisionDesktop();
-        baseApi().resetForTests();
-        const QJsonValue login =
-            backend().postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}});
-        ASSERT_FALSE(login["token"].toString().isEmpty());
-        accountBox().put("token", login["token"].toString());
+        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
 
         // Two seeded orders with lines, taken from the back-end's state.
         for (const QJsonValue& order : backend().getJson("/__test/state")["orders"]["orders"].toArray()) {

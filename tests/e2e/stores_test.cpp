@@ -39,12 +39,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         provisionDesktop();
-        baseApi().resetForTests();
-        const QJsonValue login =
-            backend().postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}});
-        const QString token = login["token"].toString();
-        ASSERT_FALSE(token.isEmpty());
-        accountBox().put("token", token);
+        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         today = store.clock().now().date().toString("yyyy-MM-dd");
     }
 

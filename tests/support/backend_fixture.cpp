@@ -5,6 +5,7 @@
 #include "core/config/deployment_settings.h"
 #include "core/loader/splash_screen.h"
 #include "core/loader/startup_hooks.h"
+#include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 
 #include <QJsonDocument>
@@ -85,6 +86,17 @@ void BackendFixture::provisionDesktop()
     configBox().put(QStringLiteral("BASE_URL"), backend().baseUrl());
     configBox().put(QStringLiteral("SN"), QString::fromLatin1(BackendProcess::kVirtualSerial));
     configBox().put(QStringLiteral("API_KEY"), QString::fromLatin1(BackendProcess::kVirtualApiKey));
+}
+
+QString BackendFixture::logInAs(const QString& username, const QString& code)
+{
+    baseApi().resetForTests();
+    const QJsonValue login =
+        backend().postJson(QStringLiteral("/api/v2/auth/token-pos"),
+                           QJsonObject{{QStringLiteral("username"), username}, {QStringLiteral("code"), code}});
+    const QString token = login[u"token"].toString();
+    accountBox().put(QStringLiteral("token"), token);
+    return token;
 }
 
 QJsonArray BackendFixture::journal() { return backend().getJson(QStringLiteral("/__test/journal")).toArray(); }

@@ -58,6 +58,9 @@ protected:
 
     // Points the config box at the back-end as its seeded desktop device ("BASE_URL", "SN", "API_KEY").
     void provisionDesktop();
+    // Logs `username` in with its code straight at the back-end and stores the token as the PIN
+    // login would, with the user client pointed at the back-end; gives the token (empty on refusal).
+    QString logInAs(const QString& username, const QString& code);
 
     // The requests received since the test began (or the last clearJournal), in order: each
     // {method, path, query, headers, body}.
