@@ -333,21 +333,19 @@ public:
         appendSubLine(g, line);
     }
 
-    // The display lines whose "origin" is not "sub", in order.
-    QJsonArray result() const
+    // The display lines whose "origin" is not "sub", in order. Ends the walk: the lines are moved out,
+    // so writing "sub_lines" does not copy them.
+    QJsonArray takeResult()
     {
         QJsonArray out;
-        for (const Display& d : m_lines) {
+        for (Display& d : m_lines) {
             if (d.line.value(kOrigin) == QJsonValue(u"sub"_s))
                 continue;
-            if (!d.hasSubLines) {
-                out.append(d.line);
-                continue;
-            }
-            QJsonObject line = d.line;
-            line.insert(kSubLines, d.subLines);
-            out.append(line);
+            if (d.hasSubLines)
+                d.line.insert(kSubLines, std::move(d.subLines));
+            out.append(std::move(d.line));
         }
+        m_lines.clear();
         return out;
     }
 
@@ -573,7 +571,7 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
                 builder.bookingStep(line);
         }
     }
-    order.insert(u"lines"_s, builder.result());
+    order.insert(u"lines"_s, builder.takeResult());
     return order;
 }
 
