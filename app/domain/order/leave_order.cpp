@@ -1,0 +1,57 @@
+#include "domain/order/leave_order.h"
+
+#include "core/json_path.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+bool setting(const char16_t* key, bool fallback)
+{
+    const QJsonValue value = configBox().get(QString::fromUtf16(key));
+    return value.isBool() ? value.toBool() : fallback;
+}
+
+bool onOrderScreen(const QString& route) { return route == routes::order || route == routes::orderPayments; }
+
+} // namespace
+
+LeaveOrderInputs currentLeaveOrderInputs(const QString& currentRoute, bool skipCustomerCheck)
+{
+    LeaveOrderInputs in;
+    in.currentRoute = currentRoute;
+    in.noCustomerExitAllowed = setting(u"posOrderNoCustomerExitAllowed", true);
+    in.onHoldAlert = setting(u"posOrderOnHoldAlert", false);
+    in.onHoldExitAllowed = setting(u"posOrderOnHoldExitAllowed", false);
+    in.overpaymentExitAllowed = setting(u"posOrderOverpaymentExitAllowed", false);
+    in.order = orderBox().get(u"order"_s).toObject();
+    in.leftToPay = paymentBox().get(u"leftToPay"_s).toInteger(); // cents, written by the order fetch
+    in.skipCustomerCheck = skipCustomerCheck;
+    return in;
+}
+
+LeaveOrderDecision decideLeaveOrder(const LeaveOrderInputs& in)
+{
+    LeaveOrderDecision out;
+    if (!onOrderScreen(in.currentRoute))
+        return out;
+
+    const QJsonValue customer = in.order.value(u"customer"_s);
+    const bool placeholderCustomer =
+        customer.isObject() && getInString(customer, u"user.email").contains(u"pos-customer"_s);
+    if (!in.noCustomerExitAllowed && !in.skipCustomerCheck && !getInBool(in.order, u"locked") && placeholderCustomer) {
+        out.step = LeaveOrderDecision::Step::CustomerDialog;
+        return out;
+    }
+
+    if (in.onHoldAlert && in.leftToPay != 0) {
+        const bool owed = in.leftToPay > 0;
+        out.step = LeaveOrderDecision::Step::PaymentDialog;
+        out.messageKey = owed ? u"order.warning_not_paid"_s : u"order.warning_too_much_paid"_s;
+        out.canLeave = owed ? in.onHoldExitAllowed : in.overpaymentExitAllowed;
+        out.refund = !owed;
+    }
+    return out;
+}
