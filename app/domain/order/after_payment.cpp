@@ -88,7 +88,8 @@ QCoro::Task<void> runJob(AfterPaymentInputs inputs, AfterPaymentPlan plan, std::
 
 QCoro::Task<void> delayedJob(AfterPaymentInputs inputs, AfterPaymentPlan plan, std::function<void()> callback)
 {
-    if (!co_await appclock::sleepFor(kAfterPaymentDelay, QCoreApplication::instance()))
+    const bool waited = co_await appclock::sleepFor(kAfterPaymentDelay, QCoreApplication::instance());
+    if (!waited)
         co_return;
     co_await runJob(std::move(inputs), std::move(plan), std::move(callback));
 }

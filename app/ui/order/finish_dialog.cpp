@@ -87,6 +87,9 @@ SuperDialogOptions finishOptions()
 FinishDialog::FinishDialog(QWidget* parent) : SuperDialog(finishOptions(), parent)
 {
     setObjectName(u"finishDialog"_s);
+    // Neither tile is chosen for the user: the focus starts on the dialog, Tab reaches the tiles.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
     connect(findChild<FinishTile*>(u"finishStay"_s), &QAbstractButton::clicked, this, [this] { done(kStay); });
     connect(findChild<FinishTile*>(u"finishLeave"_s), &QAbstractButton::clicked, this, [this] { done(kLeave); });
 }
