@@ -83,6 +83,7 @@ function createBackend(options) {
   api.use(userRoutes(state, options));
   api.use(printingRoutes(state));
   api.use(orderRoutes(state));
+  api.use(require('./routes/payment-terminals')(state));
   app.use('/api/v2', api);
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));

@@ -145,3 +145,75 @@ TEST(ScreensScreenshot, NeptingLogin)
 }
 
 } // namespace
+
+// The dialogs that follow a payment, over a page, in both layouts.
+#include "core/i18n.h"
+#include "domain/domain_dialogs.h"
+#include "ui/common/dialog_host.h"
+#include "ui/order/finish_dialog.h"
+#include "ui/payment/dialog_payment_status.h"
+
+namespace {
+
+const QSize kPhoneTall(720, 1280);
+
+// Opens the dialog over a themed window of `size`, grabs the window with it and closes it.
+template <typename Check>
+void grabDialogOver(const QSize& size, const QString& name, QDialog* (*make)(QWidget*), Check check)
+{
+    kit_test::MainWindow main;
+    main.window.resize(size);
+    main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
+    QTest::qWait(20);
+    QDialog* dialog = make(&main.window);
+    QCoro::Task<int> shown = showDialog(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->move(main.window.geometry().center() - dialog->rect().center());
+    QTest::qWait(50);
+    const QImage image = grab::composeWindow(&main.window, {dialog});
+    check(image, dialog, main.window.geometry().topLeft());
+    save(image, name);
+    dialog->reject();
+    QCoro::waitFor(shown);
+}
+
+TEST(ScreensScreenshot, FinishDialogPhoneAndLarge)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    for (const auto& [size, name] :
+         {std::pair{kPhoneTall, "finish_dialog_phone"}, std::pair{kLarge, "finish_dialog_large"}}) {
+        grabDialogOver(
+            size, QString::fromLatin1(name), [](QWidget* parent) -> QDialog* { return new FinishDialog(parent); },
+            [](const QImage& image, QDialog* dialog, QPoint windowAt) {
+                auto* band = dialog->findChild<QWidget*>("finishBand");
+                const QPoint bandAt = band->mapTo(dialog, QPoint(4, 4)) + dialog->geometry().topLeft() - windowAt;
+                EXPECT_EQ(image.pixelColor(bandAt), theme::color(banner_colors::green)) << "the green band";
+                auto* stay = dialog->findChild<QWidget*>("finishStay");
+                const QPoint tileAt =
+                    stay->mapTo(dialog, QPoint(stay->width() / 2, 3)) + dialog->geometry().topLeft() - windowAt;
+                EXPECT_EQ(image.pixelColor(tileAt), theme::color(tw_colors::grey800)) << "the tile's face";
+            });
+    }
+}
+
+TEST(ScreensScreenshot, PaymentStatusPhoneAndLarge)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    for (const auto& [size, name] :
+         {std::pair{kPhoneTall, "payment_status_phone"}, std::pair{kLarge, "payment_status_large"}}) {
+        grabDialogOver(
+            size, QString::fromLatin1(name),
+            [](QWidget* parent) -> QDialog* {
+                return new DialogPaymentStatus(false, i18n(QStringLiteral("payment.payment_failed")), parent);
+            },
+            [](const QImage&, QDialog* dialog, QPoint) {
+                auto* message = dialog->findChild<QLabel*>("paymentStatusMessage");
+                ASSERT_NE(message, nullptr);
+                EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(Qt::white));
+            });
+    }
+}
+
+} // namespace

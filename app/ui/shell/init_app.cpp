@@ -17,6 +17,7 @@
 #include "domain/terminal_login.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/common/theme.h"
+#include "ui/payment/register_dialogs.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/pages.h"
@@ -86,6 +87,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
 {
     registerAppPages();
     installStartupHooks();
+    registerDomainDialogs();
     if (hasConfigFile) {
         // Lives as long as the routed application, i.e. the window.
         new ConnectivityWatcher(&window);

@@ -1,0 +1,31 @@
+#include "domain/payment/payment_status.h"
+
+#include "core/i18n.h"
+#include "core/log.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "domain/domain_dialogs.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+QString getPaymentStatusTranslated(const QString& status) { return i18n(u"payment.status."_s + status); }
+
+QCoro::Task<void> processDialogPaymentStatus(bool success, QString message)
+{
+    co_await openPaymentStatusDialog(success, std::move(message));
+}
+
+QCoro::Task<std::optional<QJsonValue>> sendPaymentToTerminal(QString paymentId, QString terminalId)
+{
+    std::optional<QJsonValue> answer;
+    // "/payments//terminals" must never go out.
+    if (!paymentId.isEmpty()) {
+        const QString path = apiPath({u"payments"_s, paymentId, u"terminals"_s});
+        const QJsonObject body{{u"terminal"_s, terminalId}};
+        answer = co_await baseApi().post(path, body);
+    }
+    pushLog(u"POS: Paiement vers TPE"_s, QJsonObject{{u"paymentId"_s, paymentId}, {u"terminalId"_s, terminalId}});
+    co_return answer;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The payment's status as the user reads it, the dialog that tells whether a card or gateway payment
+// went through, and the hand-over of a recorded payment to one of the server's payment terminals.
+
+#include <QJsonValue>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// The translation of "payment.status.<status>".
+QString getPaymentStatusTranslated(const QString& status);
+
+// Shows the payment-status dialog (success or failure, with `message`) and completes once the user
+// has closed it and every dialog still open beneath it has been closed; the screen under them stays.
+QCoro::Task<void> processDialogPaymentStatus(bool success, QString message);
+
+// Asks the server to take payment `paymentId` on its terminal `terminalId` (POST
+// /payments/<id>/terminals). Logged whatever the answer; the caller reads the answer's "success".
+// Nothing when the request failed (already reported by the client).
+QCoro::Task<std::optional<QJsonValue>> sendPaymentToTerminal(QString paymentId, QString terminalId);

@@ -1,0 +1,19 @@
+#include "ui/payment/register_dialogs.h"
+
+#include "domain/domain_dialogs.h"
+#include "ui/order/finish_dialog.h"
+#include "ui/payment/dialog_payment_status.h"
+#include "ui/payment/dialog_refund_standin.h"
+
+void registerDomainDialogs()
+{
+    DomainDialogs& dialogs = domainDialogs();
+    dialogs.paymentStatus = [](bool success, QString message) {
+        return DialogPaymentStatus::present(success, std::move(message));
+    };
+    dialogs.finishAction = [](QString action) {
+        Q_UNUSED(action);
+        return FinishDialog::ask();
+    };
+    dialogs.refund = [](QString step) { return DialogRefundStandin::ask(std::move(step)); };
+}

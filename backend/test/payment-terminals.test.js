@@ -1,0 +1,59 @@
+'use strict';
+// Handing a recorded payment over to one of the server's payment terminals, and the pool printer's
+// pick-up-later and QR documents, against the real server process.
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer } = require('../test-support/server-process');
+
+describe('payment terminals and pool documents', () => {
+  let srv;
+  let token;
+  const api = (method, p, body) => srv.request(method, `/api/v2${p}`, { body, headers: { authorization: `JWT ${token}`, 'x-auth-type': 'jwt' } });
+  const state = async () => (await srv.request('GET', '/__test/state')).json;
+
+  // A reset forgets the tokens: log in again after it.
+  const fresh = async () => {
+    await srv.request('POST', '/__test/reset', { body: {} });
+    const r = await srv.request('POST', '/api/v2/auth/token-pos', { body: { username: 'claire', code: '123456' }, headers: { authorization: 'JWT null', 'x-auth-type': 'jwt' } });
+    token = r.json.token;
+  };
+
+  before(async () => { srv = await startServer(['--test-routes']); });
+  after(async () => { await srv.stop(); });
+
+  test('a payment handed to a seeded terminal is recorded once per request; unknown ones are refused', async () => {
+    await fresh();
+    const order = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+    const payment = (await api('POST', `/orders/${order}/payment-json`, { mode: 'credit-card', amount: '2.0', status: 'pending' })).json.payment._id;
+    const terminals = (await api('GET', '/payment-terminals')).json.terminals;
+    assert.ok(terminals.length >= 1);
+
+    const ok = await api('POST', `/payments/${payment}/terminals`, { terminal: terminals[0]._id });
+    assert.deepEqual(ok.json, { success: true, payment, terminal: terminals[0]._id });
+    for (const [paymentId, terminal, error] of [[payment, 'term_nowhere', 'Terminal inconnu'], ['pay_nowhere', terminals[0]._id, 'Paiement introuvable']]) {
+      const refused = await api('POST', `/payments/${paymentId}/terminals`, { terminal });
+      assert.equal(refused.status, 200);
+      assert.deepEqual(refused.json, { success: false, error });
+    }
+    const handOvers = (await state()).data.paymentTerminalHandOvers;
+    assert.equal(handOvers.length, 1);
+    assert.equal(handOvers[0].payment, payment);
+    assert.equal(handOvers[0].amount, 200);
+
+    // A reset forgets them.
+    await srv.request('POST', '/__test/reset', { body: {} });
+    assert.equal((await state()).data.paymentTerminalHandOvers, undefined);
+  });
+
+  test('the pool keeps the pick-up-later lines and the QR ticket it was sent', async () => {
+    await fresh();
+    const lines = [{ _id: 'l1', pos_picked_up_later: true }];
+    assert.equal((await api('POST', '/pool-printers/PRN-ACCUEIL/print-lines-preparations-later', { order: 'o1', lines })).json.success, true);
+    assert.equal((await api('POST', '/pool-printers/PRN-ACCUEIL/print-qrcode', { order: 'o1', qrCode: 'order:o1' })).json.success, true);
+    const jobs = (await state()).printJobs;
+    assert.deepEqual(jobs.map((j) => [j.printer, j.document, j.body]), [
+      ['PRN-ACCUEIL', 'print-lines-preparations-later', { order: 'o1', lines }],
+      ['PRN-ACCUEIL', 'print-qrcode', { order: 'o1', qrCode: 'order:o1' }],
+    ]);
+  });
+});

@@ -1,0 +1,164 @@
+// The dialogs of the after-payment road as the user meets them: the finish dialog's two tiles (and no
+// other way out), the payment-status dialog closing whatever was open beneath it, the refund
+// stand-in's result, and the domain reaching them through the interface the ui registers.
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "domain/domain_dialogs.h"
+#include "domain/payment/payment_status.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/icon_font_awesome.h"
+#include "ui/order/finish_dialog.h"
+#include "ui/payment/dialog_payment_status.h"
+#include "ui/payment/dialog_refund_standin.h"
+#include "ui/payment/register_dialogs.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kit_test;
+
+template <typename T>
+T* waitForDialog(const char* name)
+{
+    T* found = nullptr;
+    testenv::waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == QLatin1String(name))
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QStringList labelTexts(const QWidget* parent)
+{
+    QStringList out;
+    for (const QLabel* label : parent->findChildren<QLabel*>())
+        out << label->text();
+    return out;
+}
+
+} // namespace
+
+TEST(FinishDialog, TwoEqualTilesAndNoOtherWayOut)
+{
+    TempStore store;
+    MainWindow main;
+    main.window.resize(1280, 800);
+    registerDomainDialogs();
+
+    const struct
+    {
+        const char* tile;
+        FinishChoice choice;
+    } cases[] = {{"finishStay", FinishChoice::Stay}, {"finishLeave", FinishChoice::Leave}};
+    for (const auto& c : cases) {
+        QCoro::Task<FinishChoice> asked = openFinishActionDialog("goto_dashboard");
+        auto* dialog = waitForDialog<FinishDialog>("finishDialog");
+        ASSERT_NE(dialog, nullptr);
+
+        // 30 % of the window on each side, no title and no buttons of the frame.
+        const QWidget* content = dialog->findChild<QWidget*>("contentBox");
+        EXPECT_EQ(content->width(), 384);
+        EXPECT_EQ(content->height(), 240);
+        EXPECT_EQ(dialog->closeButton(), nullptr);
+        EXPECT_EQ(dialog->validateButton(), nullptr);
+        EXPECT_TRUE(labelTexts(dialog).contains(i18n("order.finish_action")));
+
+        auto* stay = dialog->findChild<FinishTile*>("finishStay");
+        auto* leave = dialog->findChild<FinishTile*>("finishLeave");
+        ASSERT_TRUE(stay && leave);
+        EXPECT_EQ(stay->width(), leave->width());
+        EXPECT_EQ(stay->findChild<IconFontAwesome*>()->icon(), char32_t(62211));
+        EXPECT_EQ(leave->findChild<IconFontAwesome*>()->icon(), char32_t(62762));
+        EXPECT_EQ(labelTexts(stay), QStringList{i18n("order.finish_action_stay")});
+        EXPECT_EQ(labelTexts(leave), QStringList{i18n("order.finish_action_leave")});
+
+        // Neither Escape nor a tap beside it closes it.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::mouseClick(main.page, Qt::LeftButton, {}, QPoint(5, 5));
+        testenv::processEvents();
+        ASSERT_TRUE(dialog->isVisible());
+
+        QTest::mouseClick(dialog->findChild<FinishTile*>(c.tile), Qt::LeftButton);
+        EXPECT_EQ(testenv::run(std::move(asked)), c.choice) << c.tile;
+    }
+}
+
+TEST(DialogPaymentStatus, ClosingItClosesTheDialogsBeneath)
+{
+    TempStore store;
+    MainWindow main;
+    registerDomainDialogs();
+
+    // A payment dialog is open when the status comes.
+    auto* beneath = new SuperDialog({.content = new QLabel("payment")}, &main.window);
+    QPointer<SuperDialog> beneathAlive(beneath);
+    QCoro::Task<int> beneathTask = showDialog(beneath);
+
+    QCoro::Task<void> status = processDialogPaymentStatus(false, i18n("payment.payment_failed"));
+    auto* dialog = waitForDialog<DialogPaymentStatus>("dialogPaymentStatus");
+    if (!dialog) // opened over the main window as a child
+        dialog = main.window.findChild<DialogPaymentStatus*>("dialogPaymentStatus");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->success());
+    EXPECT_NE(dialog->findChild<IconFontAwesome*>("paymentStatusFailure"), nullptr);
+    EXPECT_TRUE(labelTexts(dialog).contains(i18n("payment.payment_failed")));
+    EXPECT_TRUE(labelTexts(dialog).contains(i18n("payment.payment_status_title")));
+    ASSERT_NE(dialog->closeButton(), nullptr);
+    EXPECT_EQ(dialog->validateButton(), nullptr);
+
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    testenv::run(std::move(status));
+    EXPECT_EQ(testenv::run(std::move(beneathTask)), int(QDialog::Rejected));
+    testenv::waitFor([&] { return beneathAlive.isNull(); });
+    EXPECT_TRUE(beneathAlive.isNull() || !beneathAlive->isVisible());
+    EXPECT_TRUE(main.window.isVisible()) << "the page under the dialogs stays";
+}
+
+TEST(DialogRefundStandin, HandsBackWhetherTheRefundWasMade)
+{
+    TempStore store;
+    MainWindow main;
+    registerDomainDialogs();
+
+    for (const bool validate : {true, false}) {
+        QCoro::Task<QJsonValue> refund = openRefundDialog("refund");
+        auto* dialog = main.window.findChild<DialogRefundStandin*>("dialogRefund");
+        if (!dialog)
+            dialog = waitForDialog<DialogRefundStandin>("dialogRefund");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->property("step").toString(), "refund");
+        EXPECT_TRUE(labelTexts(dialog).contains(i18n("payment.refund_title")));
+        QTest::mouseClick(validate ? dialog->validateButton() : dialog->closeButton(), Qt::LeftButton);
+        const QJsonValue result = testenv::run(std::move(refund));
+        if (validate) {
+            EXPECT_EQ(result, QJsonValue(QJsonObject{{"step", "refund"}, {"refunded", true}}));
+        } else {
+            EXPECT_TRUE(result.isNull());
+        }
+        testenv::processEvents();
+    }
+}
+
+TEST(DomainDialogs, WithoutTheUiNothingOpensAndTheDefaultsAnswer)
+{
+    TempStore store;
+    domainDialogs() = DomainDialogs();
+    testenv::run(openPaymentStatusDialog(true, "ok"));
+    EXPECT_EQ(testenv::run(openFinishActionDialog("goto_dashboard")), FinishChoice::Stay);
+    EXPECT_TRUE(testenv::run(openRefundDialog("refund")).isNull());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QDialog*>(w) && w->isVisible());
+}
