@@ -77,7 +77,7 @@ TEST_F(TicketsAndSlotsTest, OneTicketGoesInOnceAndOutOnce)
     testenv::run(processTicketsRedeemed(ticket, {}, false, false));
     QJsonArray sent = requests(path("/tickets/" + id + "/redeemed"), "POST");
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0]["body"], QJsonObject());
+    EXPECT_EQ(sent.at(0)["body"], QJsonObject());
     ASSERT_EQ(ui.banners.size(), 1);
     EXPECT_EQ(ui.banners[0].text, i18n("ticket.validated"));
     EXPECT_EQ(ui.banners[0].color, 0xFF059669u);
@@ -88,18 +88,18 @@ TEST_F(TicketsAndSlotsTest, OneTicketGoesInOnceAndOutOnce)
     // A second entry is past its maximum: the server's refusal in a red banner.
     testenv::run(processTicketsRedeemed(inside, {}, false, false));
     ASSERT_EQ(ui.banners.size(), 2);
-    EXPECT_TRUE(ui.banners[1].text.contains(QString::fromUtf8("déjà été utilisé"))) << ui.banners[1].text;
+    EXPECT_TRUE(ui.banners[1].text.contains(QString::fromUtf8("déjà été utilisé"))) << ui.banners[1].text.toStdString();
     EXPECT_EQ(ui.banners[1].color, banner_colors::red);
     EXPECT_EQ(ticketNow(id)["times_redeemed"].toInt(), 1);
 
     testenv::run(processTicketsRedeemed(inside, {}, false, true));
-    EXPECT_EQ(requests(path("/tickets/" + id + "/exited"), "POST")[0]["body"], QJsonObject());
+    EXPECT_EQ(requests(path("/tickets/" + id + "/exited"), "POST").at(0)["body"], QJsonObject());
     EXPECT_EQ(ui.banners.last().text, i18n("ticket.closed"));
     EXPECT_TRUE(ticketNow(id)["last_event_ticket_redeemed"].isNull());
 
     // Out again without being in: refused.
     testenv::run(processTicketsRedeemed(inside, {}, false, true));
-    EXPECT_TRUE(ui.banners.last().text.contains(QString::fromUtf8("n'est pas entré"))) << ui.banners.last().text;
+    EXPECT_TRUE(ui.banners.last().text.contains(QString::fromUtf8("n'est pas entré"))) << ui.banners.last().text.toStdString();
     EXPECT_EQ(ui.banners.last().color, banner_colors::red);
 }
 
@@ -120,7 +120,7 @@ TEST_F(TicketsAndSlotsTest, AWholeOrderGoesInAndOut)
     QJsonArray expected;
     for (qsizetype i = 1; i < tickets.size(); ++i)
         expected.append(tickets[i]["_id"]);
-    EXPECT_EQ(sent[0]["body"], QJsonObject({{"ticketIds", expected}}));
+    EXPECT_EQ(sent.at(0)["body"], QJsonObject({{"ticketIds", expected}}));
     EXPECT_EQ(ui.banners.last().text, i18n("ticket.all_validated"));
 
     // Exit of all: every ticket inside goes, the used one too.
@@ -130,8 +130,8 @@ TEST_F(TicketsAndSlotsTest, AWholeOrderGoesInAndOut)
     testenv::run(processTicketsRedeemed({}, now, true, true));
     sent = requests(path("/tickets/exited"), "POST");
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0]["body"]["ticketIds"].toArray().size(), tickets.size());
-    EXPECT_EQ(sent[0]["body"]["ticketIds"][0].toString(), first);
+    EXPECT_EQ(sent.at(0)["body"]["ticketIds"].toArray().size(), tickets.size());
+    EXPECT_EQ(sent.at(0)["body"]["ticketIds"][0].toString(), first);
     EXPECT_EQ(ui.banners.last().text, i18n("ticket.all_closed"));
     for (const QJsonValue& t : tickets)
         EXPECT_TRUE(ticketNow(t["_id"].toString())["last_event_ticket_redeemed"].isNull());
@@ -143,7 +143,7 @@ TEST_F(TicketsAndSlotsTest, AWholeOrderGoesInAndOut)
     testenv::run(processTicketsRedeemed({}, now, true, false));
     sent = requests(path("/tickets/redeemed"), "POST");
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[1]["body"], QJsonObject({{"ticketIds", QJsonArray()}}));
+    EXPECT_EQ(sent.at(1)["body"], QJsonObject({{"ticketIds", QJsonArray()}}));
 }
 
 TEST_F(TicketsAndSlotsTest, AFailedTicketRequestShowsOnlyTheClientsBanner)
@@ -166,7 +166,7 @@ TEST_F(TicketsAndSlotsTest, ClosingAndReopeningASlot)
     const std::optional<QJsonObject> closed = testenv::run(closeSlot(body));
     ASSERT_TRUE(closed);
     EXPECT_TRUE((*closed)["success"].toBool());
-    EXPECT_EQ(requests(path("/bookings/closing-json"), "POST")[0]["body"], body);
+    EXPECT_EQ(requests(path("/bookings/closing-json"), "POST").at(0)["body"], body);
     const QString closingId = (*closed)["booking"]["_id"].toString();
     ASSERT_FALSE(closingId.isEmpty());
     EXPECT_EQ(modelState()["closings"][0]["status"].toString(), "validated");
@@ -174,7 +174,7 @@ TEST_F(TicketsAndSlotsTest, ClosingAndReopeningASlot)
     const std::optional<QJsonObject> reopened = testenv::run(removeCloseSlot(closingId));
     ASSERT_TRUE(reopened);
     EXPECT_TRUE((*reopened)["success"].toBool());
-    EXPECT_EQ(requests(path("/bookings/" + closingId + "/closing-remove-json"), "POST")[0]["body"], QJsonObject());
+    EXPECT_EQ(requests(path("/bookings/" + closingId + "/closing-remove-json"), "POST").at(0)["body"], QJsonObject());
     EXPECT_EQ(modelState()["closings"][0]["status"].toString(), "cancelled");
 
     // A refused reopening comes back with the server's error for the caller to show; nothing is shown
@@ -213,7 +213,7 @@ TEST_F(TicketsAndSlotsTest, ABookingItsSlotAndItsTeamName)
 
     const std::optional<QJsonObject> saved = testenv::run(saveBookingTeamName(id, "Les Corsaires"));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(requests(path("/bookings/" + id + "/team-name-json"), "POST")[0]["body"],
+    EXPECT_EQ(requests(path("/bookings/" + id + "/team-name-json"), "POST").at(0)["body"],
               QJsonObject({{"team_name", "Les Corsaires"}}));
     const std::optional<QJsonObject> read = testenv::run(fetchBooking(id));
     ASSERT_TRUE(read);
@@ -243,7 +243,7 @@ TEST_F(TicketsAndSlotsTest, TheCartEstimate)
     const QJsonArray items{QJsonObject{{"product", "prd_soda"}, {"price", "prc_soda"}, {"quantity", 2}}};
     const std::optional<QJsonObject> answer = testenv::run(estimateCart(items));
     ASSERT_TRUE(answer);
-    EXPECT_EQ(requests(path("/pos/estimate-cart-json"), "POST")[0]["body"], QJsonObject({{"cart_items", items}}));
+    EXPECT_EQ(requests(path("/pos/estimate-cart-json"), "POST").at(0)["body"], QJsonObject({{"cart_items", items}}));
     EXPECT_GT((*answer)["result"]["cart"]["amount_charged"].toDouble(), 0);
     EXPECT_EQ((*answer)["result"]["cart"]["lines"].toArray().size(), 1);
 

@@ -15,6 +15,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Records the cart events in the order they are delivered.

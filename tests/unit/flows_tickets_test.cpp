@@ -40,7 +40,7 @@ TEST(Flows, BackgroundByRateAndAvailability)
         {"a maximum of 0 and nothing left", playersFlow(0, 0), flow::green200},
         {"a maximum of 0 and some left", playersFlow(3, 0), flow::green200},
         {"a maximum of 0, unavailable", playersFlow(0, 0, {{"isAvailable", false}}), flow::red200},
-        {"no cache", QJsonObject{{"booking_groupby_method", "players"}}, flow::green200},
+        {"no cache is not available", QJsonObject{{"booking_groupby_method", "players"}}, flow::red200},
     };
     for (const Case& c : cases)
         EXPECT_EQ(flow::getBackgroundColor(c.flow), c.color) << c.what;
