@@ -99,7 +99,8 @@ TEST_F(TicketsAndSlotsTest, OneTicketGoesInOnceAndOutOnce)
 
     // Out again without being in: refused.
     testenv::run(processTicketsRedeemed(inside, {}, false, true));
-    EXPECT_TRUE(ui.banners.last().text.contains(QString::fromUtf8("n'est pas entré"))) << ui.banners.last().text.toStdString();
+    EXPECT_TRUE(ui.banners.last().text.contains(QString::fromUtf8("n'est pas entré")))
+        << ui.banners.last().text.toStdString();
     EXPECT_EQ(ui.banners.last().color, banner_colors::red);
 }
 
