@@ -84,6 +84,8 @@ function createBackend(options) {
   api.use(printingRoutes(state));
   api.use(orderRoutes(state));
   api.use(require('./routes/payment-terminals')(state));
+  api.use(require('./routes/bookings')(state));
+  api.use(require('./routes/tickets')(state));
   app.use('/api/v2', api);
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));

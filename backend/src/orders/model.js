@@ -32,6 +32,7 @@ class OrderBook {
     this.bookings = [];
     this.payments = [];
     this.tickets = [];
+    this.closings = []; // closed or privatised slots of rooms; they belong to no order
     this.giftVouchers = (catalog.giftVouchers || []).map((v) => ({ ...v }));
     this.customers = (catalog.customers || []).map((c) => ({ ...c }));
     this.counter = 0;
@@ -83,6 +84,7 @@ class OrderBook {
   // Runs `fn` on an order, recomputes it, then compares before and after and sends the
   // pushes that the difference calls for. `extra` may ask for the print-lines push.
   change(orderId, fn, { serial = null } = {}) {
+    if (orderId === null) return this.changeWithoutOrder(fn);
     const order = this.mustOrder(orderId);
     if (order.status === 'cancelled') fail('Cette commande est annulée');
     const before = this.fingerprint(order);
@@ -297,6 +299,7 @@ class OrderBook {
     const taken = this.bookings.find((b) => b.slot === slot._id && b.status !== 'cancelled' && (!existing || b._id !== existing._id));
     if (taken) fail('Ce créneau est déjà réservé');
     if (this.catalog.closedSlots && this.catalog.closedSlots.includes(slot._id)) fail('Ce créneau est fermé');
+    if (this.closingOver(room._id, slot.start, slot.end)) fail('Ce créneau est fermé');
     let pkg = null;
     const packageId = body.package || (existing && existing.package);
     if (packageId) {
@@ -839,9 +842,12 @@ class OrderBook {
       tickets: this.tickets,
       giftVouchers: this.giftVouchers,
       customers: this.customers,
+      closings: this.closings,
     };
   }
 }
+
+Object.assign(OrderBook.prototype, require('./bookings-tickets').bookingAndTicketMethods({ fail }));
 
 function pick(source, keys) {
   const out = {};

@@ -1,0 +1,169 @@
+#include "domain/planning/planning.h"
+
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "core/store/hive_helper.h"
+
+namespace {
+
+// Shades of the utility palette the planning paints with.
+constexpr Argb grey400 = 0xFF9CA3AF;
+constexpr Argb grey500 = 0xFF6B7280;
+constexpr Argb grey600 = 0xFF4B5563;
+constexpr Argb grey800 = 0xFF1F2937;
+constexpr Argb grey900 = 0xFF111827;
+constexpr Argb violet300 = 0xFFC4B5FD;
+constexpr Argb emerald300 = 0xFF6EE7B7;
+constexpr Argb blue300 = 0xFF93C5FD;
+constexpr Argb red300 = 0xFFFCA5A5;
+
+bool unavailable(const QJsonValue& event)
+{
+    return eventHasMarker(event, u"unavailable-booking-delay") || eventHasMarker(event, u"unavailable-resources");
+}
+
+bool closingWithoutOrder(const QJsonValue& event)
+{
+    return eventHasMarker(event, u"closing-event") && !eventHasMarker(event, u"order-status");
+}
+
+std::optional<QJsonObject> answerObject(const std::optional<QJsonValue>& answer)
+{
+    if (!answer || !answer->isObject())
+        return std::nullopt;
+    return answer->toObject();
+}
+
+// A non-negative whole number; nothing for anything else.
+std::optional<int> wholeNumber(QStringView text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool eventHasMarker(const QJsonValue& event, QStringView marker)
+{
+    return getInString(event, u"className").contains(marker);
+}
+
+Argb getEventBackgroundColor(const QJsonValue& event)
+{
+    Argb color = grey600;
+    if (unavailable(event))
+        color = grey800;
+    if (eventHasMarker(event, u"booked-event")) {
+        if (eventHasMarker(event, u"played-event"))
+            color = violet300;
+        else if (eventHasMarker(event, u"unpaid-event"))
+            color = emerald300;
+        else
+            color = blue300;
+    }
+    if (eventHasMarker(event, u"warning-event"))
+        color = red300;
+    if (closingWithoutOrder(event))
+        color = grey600;
+    return color;
+}
+
+Argb getEventTextColor(const QJsonValue& event)
+{
+    for (QStringView marker :
+         {u"unavailable-booking-delay", u"unavailable-resources", u"booked-event", u"warning-event", u"closing-event"})
+        if (eventHasMarker(event, marker))
+            return grey900;
+    return app_colors::whiteOpacity75;
+}
+
+std::optional<EventIconSpec> eventIconSpec(const QJsonValue& event)
+{
+    if (unavailable(event) && !eventHasMarker(event, u"booked-event"))
+        return EventIconSpec{kBanGlyph, kEventIconSize, grey500};
+    if (closingWithoutOrder(event))
+        return EventIconSpec{kClosingGlyph, kEventIconSize, grey400};
+    return std::nullopt;
+}
+
+QList<EventIconItem> eventIconItems(const QJsonArray& items)
+{
+    QList<EventIconItem> out;
+    for (const QJsonValue& item : items) {
+        if (getInString(item, u"type") == u"order")
+            continue;
+        EventIconItem pair{getInString(item, u"icon"), getInString(item, u"color")};
+        if (pair.icon.isEmpty() || out.contains(pair))
+            continue;
+        out.append(pair);
+    }
+    return out;
+}
+
+Argb eventIconColor(const EventIconItem& item)
+{
+    return item.color.isEmpty() ? app_colors::primary : convertToColorFromHex(item.color);
+}
+
+std::optional<QJsonObject> findMember(const QJsonValue& memberId)
+{
+    std::optional<QJsonObject> found;
+    for (const QJsonValue& member : configBox().get(QStringLiteral("members")).toArray())
+        if (member.toObject().value(u"_id") == memberId)
+            found = member.toObject();
+    return found;
+}
+
+QString memberDisplayName(const QJsonObject& member)
+{
+    const QString name = getInString(member, u"user.name.full");
+    return name.isEmpty() ? i18n("planning.unnamed_member") : name;
+}
+
+std::optional<double> parseCalendarTime(const QString& text, const QString& kind)
+{
+    const bool start = kind == u"start";
+    if (!start && kind != u"end")
+        return std::nullopt;
+    const QStringList pieces = text.split(u':');
+    if (pieces.size() < 2)
+        return std::nullopt;
+    const QStringList dayHours = pieces.at(0).split(u'.');
+    if (dayHours.size() != 2)
+        return std::nullopt; // a bound without its day part is no bound
+    const std::optional<int> day = wholeNumber(dayHours.at(0));
+    const std::optional<int> hours = wholeNumber(dayHours.at(1));
+    std::optional<int> minutes = wholeNumber(pieces.at(1));
+    if (!day || !hours || !minutes)
+        return std::nullopt;
+    if (start && *minutes > 0)
+        minutes = 0;
+    double hour = *day <= 0 ? double(*hours) : 24.0;
+    if (*minutes > 0)
+        hour += 1;
+    return std::min(hour, 24.0);
+}
+
+QCoro::Task<std::optional<QJsonObject>> loadSlotBookings(QString slotId)
+{
+    const QString path = apiPath({QStringLiteral("slots"), slotId, QStringLiteral("bookings")});
+    co_return answerObject(co_await baseApi().get(path));
+}
+
+QCoro::Task<std::optional<QJsonObject>> removeCloseSlot(QString closingId)
+{
+    const QString path = apiPath({QStringLiteral("bookings"), closingId, QStringLiteral("closing-remove-json")});
+    const QJsonObject body;
+    co_return answerObject(co_await baseApi().post(path, body));
+}
+
+QString answerError(const QJsonObject& answer)
+{
+    const QString error = getInString(answer, u"error");
+    return error.isEmpty() ? i18n("general.error_occurred") : error;
+}

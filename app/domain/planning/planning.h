@@ -1,0 +1,79 @@
+#pragma once
+// The look of planning events and the planning's own requests. An event's "className" holds one or
+// more markers ("booked-event unpaid-event"); a marker counts when the text contains it anywhere.
+// Colours, glyph choices and numbers live here; the widgets that draw them are in
+// ui/planning/planning_views.h.
+
+#include "core/colors.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// Whether the event's "className" contains `marker`.
+bool eventHasMarker(const QJsonValue& event, QStringView marker);
+
+// The fill of an event on the calendar (later rules replace earlier ones): grey 600; grey 800 when
+// unavailable; a booking violet when played, else emerald when unpaid, else blue; red on a warning;
+// grey 600 again for a closing that carries no order status.
+Argb getEventBackgroundColor(const QJsonValue& event);
+// Grey 900 over the light fills of bookings, warnings, closings and unavailable slots; white at 75 %
+// otherwise.
+Argb getEventTextColor(const QJsonValue& event);
+
+// The glyph an event shows in its corner, drawn in the light icon font.
+struct EventIconSpec
+{
+    char32_t glyph = 0;
+    int size = 0;
+    Argb color = 0;
+    bool operator==(const EventIconSpec&) const = default;
+};
+inline constexpr char32_t kBanGlyph = 0xF05E;
+inline constexpr char32_t kClosingGlyph = 0xE071;
+inline constexpr int kEventIconSize = 18;
+// A ban sign on an unavailable slot that holds no booking; the closing glyph on a closing without an
+// order status; nothing otherwise.
+std::optional<EventIconSpec> eventIconSpec(const QJsonValue& event);
+
+// One square of an event's icon row: the icon class text and the colour text as the server sent them
+// (an empty colour when the item had none).
+struct EventIconItem
+{
+    QString icon;
+    QString color;
+    bool operator==(const EventIconItem&) const = default;
+};
+// The distinct (icon, colour) pairs of an event's icon items, in the order first met; items of type
+// "order" and items without an icon are left out.
+QList<EventIconItem> eventIconItems(const QJsonArray& items);
+// The fill of a square: the colour text read as hex, the primary colour when there is none.
+Argb eventIconColor(const EventIconItem& item);
+
+// The last entry of the config box's "members" with that "_id", or nothing.
+std::optional<QJsonObject> findMember(const QJsonValue& memberId);
+// The name shown for a member without one.
+QString memberDisplayName(const QJsonObject& member);
+
+// The hour (0 to 24) of a calendar bound such as "0.08:30:00" (day, ".", hours, ":", minutes, ":",
+// seconds): a start is rounded down to its hour, an end up to the next one; a bound on a later day is
+// 24. Nothing for a text that is not such a bound (no day part, unreadable numbers) or a kind that is
+// neither "start" nor "end".
+std::optional<double> parseCalendarTime(const QString& text, const QString& kind);
+
+// GET "/slots/<id>/bookings": the answer (its "bookings"), or nothing when the request failed (already
+// reported).
+QCoro::Task<std::optional<QJsonObject>> loadSlotBookings(QString slotId);
+// POST "/bookings/<id>/closing-remove-json" {}: reopens a closed slot. The answer, or nothing when the
+// request failed; a refusal comes back as the answer ("success" false, "error"), and the caller shows
+// its error.
+QCoro::Task<std::optional<QJsonObject>> removeCloseSlot(QString closingId);
+
+// The server's "error" of a refused answer, or the generic failure text when it has none.
+QString answerError(const QJsonObject& answer);

@@ -1,0 +1,51 @@
+'use strict';
+// Tickets: reading one with its order, and recording entries and exits, one ticket at a
+// time or a list at once (all or nothing; the exit of a list leaves out the tickets
+// that are not inside). The model keeps "times_redeemed",
+// "last_event_ticket_redeemed" and "events" (src/orders/bookings-tickets.js).
+const express = require('express');
+const { userAuth } = require('../auth');
+const { refuse, badRequest, isPlainObject } = require('../http-helpers');
+const { ModelError } = require('../orders/model');
+
+const FORBIDDEN = "Vous n'avez pas les droits pour cette action";
+
+function answer(res, action) {
+  try {
+    return res.json({ success: true, ...(action() || {}) });
+  } catch (err) {
+    if (!(err instanceof ModelError)) throw err;
+    if (err.forbidden) return res.status(403).json({ success: false, error: FORBIDDEN });
+    return refuse(res, err.message);
+  }
+}
+
+module.exports = function ticketRoutes(state) {
+  const router = express.Router();
+  const auth = userAuth(state);
+  const book = () => state.orderBook;
+  const idsOf = (req, res) => {
+    const b = req.body === undefined ? {} : req.body;
+    if (!isPlainObject(b) || !Array.isArray(b.ticketIds) || !b.ticketIds.every((id) => typeof id === 'string')) {
+      badRequest(res, '"ticketIds" attendu (liste de textes)');
+      return null;
+    }
+    return b.ticketIds;
+  };
+
+  for (const [action, exit] of [['redeemed', false], ['exited', true]]) {
+    router.post(`/tickets/${action}`, auth, (req, res) => {
+      const ids = idsOf(req, res);
+      if (!ids) return undefined;
+      return answer(res, () => ({ tickets: book().passTickets(ids, { exit, skipOutside: true }) }));
+    });
+    router.post(`/tickets/:id/${action}`, auth, (req, res) => {
+      if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+      return answer(res, () => ({ ticket: book().passTickets([req.params.id], { exit })[0] }));
+    });
+  }
+
+  router.get('/tickets/:id', auth, (req, res) => answer(res, () => book().ticketDetail(req.params.id)));
+
+  return router;
+};
