@@ -335,9 +335,11 @@ TEST_F(OrderPaymentsTest, TheUpdateStaysWithTheOrderItBeganOn)
     testenv::processEvents();
     EXPECT_EQ(told, 0);
     const QJsonObject state = backend().getJson("/__test/state")["orders"].toObject();
+    QJsonValue status;
     for (const QJsonValue& p : state["payments"].toArray())
         if (p["_id"].toString() == paymentId)
-            EXPECT_EQ(p["status"], QJsonValue("captured"));
+            status = p["status"];
+    EXPECT_EQ(status, QJsonValue("captured"));
 }
 
 TEST_F(OrderPaymentsTest, RemovingAPaymentGivesBackWhatWasPaid)

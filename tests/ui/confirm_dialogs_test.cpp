@@ -96,8 +96,9 @@ TEST_P(ConfirmDialogTest, OnlyYesRunsTheRemoval)
         QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
         QCoro::waitFor(task);
         EXPECT_EQ(removals, runs) << button;
-        if (runs)
+        if (runs) {
             EXPECT_TRUE(closedFirst) << "the removal runs once the dialog has closed";
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); })) << button;
     }
     // Escape is "no" too.
