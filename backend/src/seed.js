@@ -32,6 +32,7 @@ const FILES = {
   schedule: 'schedule.json',
   customers: 'customers.json',
   giftVouchers: 'gift-vouchers.json',
+  loyaltyCards: 'loyalty-cards.json',
 };
 
 const LARGE = { products: 2000, productIcons: 500, rooms: 100, accounts: 200 };

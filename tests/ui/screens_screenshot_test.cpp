@@ -13,7 +13,12 @@
 #include "core/log_upload.h"
 #include "core/store/hive_helper.h"
 #include "domain/terminal_login.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
+#include "ui/order/confirm_dialogs.h"
 #include "ui/shell/login/large/login_page.h"
 #include "ui/shell/login/phone/login_page.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
@@ -24,6 +29,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +147,43 @@ TEST(ScreensScreenshot, NeptingLogin)
             save(image, QString::fromLatin1(name));
         }
         EXPECT_TRUE(testenv::waitFor([] { return runningPaymentTerminalLogins() == 0; }));
+    }
+}
+
+// The removal confirmation over an order page, on a phone and on a large screen: the validate button
+// in the app's primary colour, the page blurred behind.
+TEST(ScreensScreenshot, ConfirmRemoveLine)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    for (const auto& [size, name] :
+         {std::pair{QSize(720, 1280), "confirm_remove_line_phone"}, std::pair{kLarge, "confirm_remove_line_large"}}) {
+        MainWindow main;
+        main.window.resize(size);
+        std::vector<ui::Item> items{
+            ui::label(QStringLiteral("Order C1042"), ui::TextRole::Title, {.pixelSize = 28, .weight = QFont::Bold})};
+        for (const char* line : {"2 × Medium pizza  24.00 €", "1 × Escape room 60 min  90.00 €", "3 × Soda  9.00 €"})
+            items.emplace_back(ui::label(QString::fromUtf8(line), ui::TextRole::Body, {.pixelSize = 20}));
+        items.push_back(ui::stretch());
+        main.page->setLayout(ui::vbox(items, {.margins = {32, 48, 32, 32}, .spacing = 16}));
+
+        SuperDialog* dialog = makeConfirmDialog(QStringLiteral("order.remove_line"),
+                                                QStringLiteral("order.warning_remove_line"), &main.window);
+        auto task = showDialog(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->move(main.window.geometry().center() - dialog->rect().center());
+        QTest::qWait(50);
+
+        const QImage image = grab::composeWindow(&main.window, {dialog});
+        QPushButton* validate = dialog->validateButton();
+        const QPoint validateAt = validate->mapTo(dialog, QPoint(8, validate->height() / 2))
+                                  + (dialog->geometry().topLeft() - main.window.geometry().topLeft());
+        EXPECT_EQ(image.pixelColor(validateAt), theme::color(app_colors::primary)) << name;
+        EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("contentBox"))->size(), size * 3 / 10) << name;
+        save(image, QString::fromLatin1(name));
+
+        dialog->reject();
+        QCoro::waitFor(task);
     }
 }
 

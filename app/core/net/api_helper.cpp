@@ -78,9 +78,10 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::get(const QString& path, const
     co_return result.data;
 }
 
-QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, const QJsonValue& body)
+QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, const QJsonValue& body,
+                                                       const QJsonObject& query)
 {
-    const HttpResult result = co_await send("POST", path, {}, body, ResponseType::Json);
+    const HttpResult result = co_await send("POST", path, query, body, ResponseType::Json);
     if (!result.ok())
         co_return std::nullopt;
     co_return result.data;

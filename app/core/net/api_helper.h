@@ -22,7 +22,8 @@ public:
 
     // `query` is sent as the address's query parameters (every value as text).
     QCoro::Task<std::optional<QJsonValue>> get(const QString& path, const QJsonObject& query = {});
-    QCoro::Task<std::optional<QJsonValue>> post(const QString& path, const QJsonValue& body = QJsonValue());
+    QCoro::Task<std::optional<QJsonValue>> post(const QString& path, const QJsonValue& body = QJsonValue(),
+                                                const QJsonObject& query = {});
     // As get/post, with the answer kept as raw bytes (PDF documents, exports).
     QCoro::Task<std::optional<QByteArray>> getBytes(const QString& path, const QJsonObject& query = {});
     QCoro::Task<std::optional<QByteArray>> postBytes(const QString& path, const QJsonValue& body = QJsonValue());

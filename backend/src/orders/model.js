@@ -35,6 +35,7 @@ class OrderBook {
     this.closings = []; // closed or privatised slots of rooms; they belong to no order
     this.giftVouchers = (catalog.giftVouchers || []).map((v) => ({ ...v }));
     this.customers = (catalog.customers || []).map((c) => ({ ...c }));
+    this.loyaltyCards = (catalog.loyaltyCards || []).map((c) => ({ ...c }));
     this.counter = 0;
     this.reference = 1000;
     this.transactions = new Map(); // terminal transaction id -> payment id
@@ -676,6 +677,24 @@ class OrderBook {
     });
   }
 
+  // ---- loyalty cards ----
+  // A card by its uuid (what its link and its QR code carry) or its id.
+  loyaltyCard(key) {
+    return this.loyaltyCards.find((c) => c.uuid === String(key) || c._id === String(key)) || null;
+  }
+
+  // Puts the card on the order; the customer's details are the app's to copy (update-customer-pos).
+  associateLoyaltyCard(orderId, uuid) {
+    const card = this.loyaltyCard(uuid);
+    if (!card) fail('Carte de fidélité introuvable');
+    if (card.valid === false) fail("Cette carte de fidélité n'est plus valable");
+    return this.change(orderId, (order) => {
+      if (order.locked) fail('Cette commande est verrouillée');
+      order.loyalty_card = { _id: card._id, uuid: card.uuid, reference: card.reference, converted_amount: card.converted_amount };
+      return { loyalty_card: order.loyalty_card };
+    });
+  }
+
   // ---- preparation ----
   // Marks the printable lines not yet printed as printed and waiting for preparation,
   // and asks the preparation device to print their groups.
@@ -843,6 +862,7 @@ class OrderBook {
       giftVouchers: this.giftVouchers,
       customers: this.customers,
       closings: this.closings,
+      loyaltyCards: this.loyaltyCards,
     };
   }
 }

@@ -172,18 +172,25 @@ module.exports = function orderRoutes(state) {
       order.customer = known;
       return { customer: known };
     }
-    const first = src.firstname ?? src.first_name ?? (src.user && src.user.name && src.user.name.first);
-    const last = src.lastname ?? src.last_name ?? (src.user && src.user.name && src.user.name.last);
+    // Names as the customer forms send them, or as a loyalty card's holder ("given_name", "family_name").
+    const userName = (src.user && src.user.name) || {};
+    const first = src.firstname ?? src.first_name ?? userName.first ?? userName.given_name;
+    const last = src.lastname ?? src.last_name ?? userName.last ?? userName.family_name;
     const email = src.email ?? (src.user && src.user.email);
     const phone = src.phone ?? src.phone_mobile ?? (src.user && src.user.phone_mobile);
-    if (!first && !last && !email) throw new ModelError('Nom ou e-mail du client requis');
+    const postal = src.postal_code ?? (src.user && src.user.postal_code);
     let customer = order.customer && !order.customer.is_pos_customer ? order.customer : null;
+    // A new customer needs a name or an e-mail; a known one may change any single field (a field not
+    // sent keeps its value).
+    if (!customer && !first && !last && !email) throw new ModelError('Nom ou e-mail du client requis');
+    if (customer && [first, last, email, phone, postal].every((v) => v === undefined)) throw new ModelError('Aucune donnée client à modifier');
     if (!customer) {
       customer = { _id: book().id('cus'), user: { name: {} }, tags: [] };
       book().customers.push(customer);
     }
     const name = { first: first ?? customer.user.name.first ?? '', last: last ?? customer.user.name.last ?? '' };
     customer.user = { ...customer.user, name: { ...name, full: `${name.first} ${name.last}`.trim() }, email: email ?? customer.user.email ?? null, phone_mobile: phone ?? customer.user.phone_mobile ?? null };
+    if (postal !== undefined) customer.user.postal_code = postal;
     order.customer = customer;
     return { customer };
   });
@@ -242,6 +249,20 @@ module.exports = function orderRoutes(state) {
     const b = body(req, res);
     if (!b) return undefined;
     return run(res, () => ({ booking: book().bookingView(book().saveBooking(b, { ...who(req), bookingId: req.params.id })) }));
+  });
+
+  // ---- loyalty cards ----
+  router.post('/orders/:id/loyalty-card', auth, right('editOrder'), (req, res) => {
+    const b = body(req, res);
+    if (!b) return undefined;
+    if (typeof b.uuid !== 'string' || b.uuid === '') return badRequest(res, '"uuid" attendu');
+    return run(res, () => book().associateLoyaltyCard(req.params.id, b.uuid));
+  });
+
+  router.get('/loyalty-cards/:id', authOrDevice, (req, res) => {
+    const card = book().loyaltyCard(req.params.id);
+    if (!card) return refuse(res, 'Loyalty card not found');
+    return res.json({ success: true, loyaltyCard: card });
   });
 
   // ---- payments ----

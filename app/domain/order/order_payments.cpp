@@ -1,0 +1,142 @@
+#include "domain/order/order_payments.h"
+
+#include "core/clock.h"
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/json_path.h"
+#include "core/log.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "core/store/hive_helper.h"
+#include "domain/order/order_fetch.h"
+#include "domain/order/order_requests.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kUpdateAttempts = 15;
+
+bool succeeded(const std::optional<QJsonValue>& answer)
+{
+    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
+}
+
+// The answer's "error" as a log value: the empty text when there is none.
+QJsonValue errorOf(const std::optional<QJsonValue>& answer)
+{
+    if (!answer)
+        return u""_s;
+    const QJsonValue error = answer->toObject().value(u"error"_s);
+    return error.isUndefined() ? QJsonValue(u""_s) : error;
+}
+
+} // namespace
+
+std::chrono::seconds paymentUpdatePause(int attempt) { return std::chrono::seconds((attempt + 1) * 3 / 2); }
+
+QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire)
+{
+    // The caller's map: changed here, before the first suspension, and never read again.
+    payment.insert(u"pos_serial_number"_s, configBox().get(u"SN"_s));
+    const QJsonObject posted = payment;
+    const QString orderId = currentOrderId();
+    if (orderId.isEmpty())
+        co_return std::nullopt;
+
+    const QString path = apiPath({u"orders"_s, orderId, u"payment-json"_s});
+    std::optional<QJsonValue> answer = co_await baseApi().post(path, posted);
+    pushLog(u"POS: Ajout paiement"_s, posted);
+    if (!succeeded(answer))
+        co_return answer;
+    co_await refreshCurrentOrder(orderId);
+    if (fire && currentOrderId() == orderId)
+        eventBus().fire(PaymentAdd{posted});
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QJsonValue>> updateOrderPayment(QString paymentId, QJsonObject update, QString mode)
+{
+    // Every attempt goes to the order that was current when the update began, even if the user has
+    // moved to another one during the waits.
+    const QString orderId = currentOrderId();
+    if (orderId.isEmpty() || paymentId.isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"orders"_s, orderId, u"payments"_s, paymentId});
+
+    std::optional<QJsonValue> last;
+    for (int attempt = 0; attempt < kUpdateAttempts; ++attempt) {
+        QString failure;
+        try {
+            last = co_await baseApi().post(path, update);
+        } catch (const std::exception& error) {
+            last.reset();
+            failure = QString::fromUtf8(error.what());
+        }
+        pushLog(u"POS: Tentative de modification paiement (essai %1)"_s.arg(attempt),
+                QJsonObject{{u"attempt"_s, attempt}, {u"paymentData"_s, update}});
+
+        const QJsonValue success = last ? last->toObject().value(u"success"_s) : QJsonValue(QJsonValue::Undefined);
+        if (failure.isEmpty() && success == QJsonValue(true)) {
+            try {
+                co_await refreshCurrentOrder(orderId);
+                if (currentOrderId() == orderId) {
+                    const QJsonObject payment = last->toObject().value(u"payment"_s).toObject();
+                    std::optional<QString> eventMode;
+                    if (!mode.isEmpty())
+                        eventMode = mode;
+                    eventBus().fire(PaymentUpdate{payment, eventMode});
+                }
+                co_return last;
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+        }
+
+        if (failure.isEmpty() && success == QJsonValue(false)) {
+            const QJsonValue error = getIn(*last, u"error", u"500"_s);
+            // The payment is not on the server: no later attempt can find it.
+            if (jsonToText(error) == u"404")
+                co_return last;
+            pushLog(u"POS: Échec de l'API (success: false)"_s,
+                    QJsonObject{{u"attempt"_s, attempt}, {u"error"_s, errorOf(last)}, {u"paymentData"_s, update}});
+        } else {
+            if (failure.isEmpty())
+                failure = last ? u"answer without a success flag"_s : u"no answer"_s;
+            pushLog(u"POS: Erreur lors de la modification paiement"_s,
+                    QJsonObject{{u"attempt"_s, attempt}, {u"error"_s, failure}, {u"paymentData"_s, update}});
+        }
+
+        if (attempt + 1 < kUpdateAttempts)
+            co_await appclock::sleepFor(paymentUpdatePause(attempt), QCoreApplication::instance());
+    }
+    pushLog(u"POS: Échec après 15 tentatives"_s,
+            QJsonObject{{u"paymentId"_s, paymentId}, {u"paymentData"_s, update}, {u"lastError"_s, errorOf(last)}});
+    co_return last;
+}
+
+QCoro::Task<std::optional<QJsonValue>> removeOrderPayment(QJsonObject payment)
+{
+    const QString orderId = currentOrderId();
+    const QJsonValue paymentId = payment.value(u"_id"_s);
+    if (orderId.isEmpty() || !paymentId.isString() || paymentId.toString().isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"orders"_s, orderId, u"payments"_s, paymentId.toString(), u"remove"_s});
+    std::optional<QJsonValue> answer = co_await baseApi().post(path, QJsonObject());
+    pushLog(u"POS: Suppression paiement"_s, payment);
+    if (succeeded(answer))
+        co_await refreshCurrentOrder(orderId);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QJsonValue>> sendPaymentLink(QString paymentId)
+{
+    if (paymentId.isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"payments"_s, paymentId, u"link"_s});
+    co_return co_await baseApi().get(path);
+}

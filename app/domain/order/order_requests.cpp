@@ -1,0 +1,224 @@
+#include "domain/order/order_requests.h"
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/json_path.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "core/store/hive_helper.h"
+#include "domain/order/order_fetch.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QJsonValue serialNumber() { return configBox().get(u"SN"_s); }
+
+// Posts `body` to `path`, then fetches `orderId` again while it is still the current order.
+QCoro::Task<std::optional<QJsonValue>> postThenRefresh(QString orderId, QString path, QJsonValue body,
+                                                       QJsonObject query = {})
+{
+    std::optional<QJsonValue> answer = co_await baseApi().post(path, body, query);
+    co_await refreshCurrentOrder(orderId);
+    co_return answer;
+}
+
+// POST to "/orders/<current id>/<action>" (or "/pos/orders/<current id>/<action>" with `pos`), then
+// the fetch. Nothing without a current order.
+QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, QJsonValue body)
+{
+    const QString id = currentOrderId();
+    if (id.isEmpty())
+        co_return std::nullopt;
+    const QString path = pos ? apiPath({u"pos"_s, u"orders"_s, id, action}) : apiPath({u"orders"_s, id, action});
+    co_return co_await postThenRefresh(id, path, body);
+}
+
+// The same without the fetch.
+QCoro::Task<std::optional<QJsonValue>> postToCurrentOnly(QString action, QJsonValue body)
+{
+    const QString id = currentOrderId();
+    if (id.isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"orders"_s, id, action});
+    co_return co_await baseApi().post(path, body);
+}
+
+QJsonObject resourceBody(const QString& resourceId, const QJsonValue& seats)
+{
+    return QJsonObject{{u"resource"_s, resourceId}, {u"quantity"_s, 1}, {u"method"_s, u"teams"_s}, {u"seats"_s, seats}};
+}
+
+QString newOrderIdIn(const std::optional<QJsonValue>& answer)
+{
+    if (!answer)
+        return {};
+    const QJsonValue id = getIn(*answer, u"order._id", QJsonValue());
+    return id.isString() ? id.toString() : QString();
+}
+
+} // namespace
+
+QString currentOrderId()
+{
+    const QJsonValue id = orderBox().get(u"id"_s);
+    return id.isString() ? id.toString() : QString();
+}
+
+QCoro::Task<void> refreshCurrentOrder(QString orderId)
+{
+    if (orderId.isEmpty() || currentOrderId() != orderId)
+        co_return;
+    co_await fetchOrder(orderId);
+}
+
+QCoro::Task<std::optional<QJsonValue>> createOrder(std::optional<QString> resourceId, QJsonValue seats)
+{
+    const QJsonObject addBody{{u"pos_serial_number"_s, serialNumber()}};
+    const QString addPath = apiPath({u"orders"_s, u"add"_s});
+    const std::optional<QJsonValue> answer = co_await baseApi().post(addPath, addBody);
+    // Without the new order's id there is nothing to assign, fill or fetch.
+    const QString id = newOrderIdIn(answer);
+    if (id.isEmpty())
+        co_return answer;
+    if (resourceId) {
+        const QJsonObject body = resourceBody(*resourceId, seats.isUndefined() ? QJsonValue() : seats);
+        const QString assignPath = apiPath({u"orders"_s, id, u"assign-resource"_s});
+        co_await baseApi().post(assignPath, body);
+    }
+    const QString customerPath = apiPath({u"pos"_s, u"orders"_s, id, u"create-customer-pos"_s});
+    co_await baseApi().post(customerPath, QJsonObject());
+    co_await fetchOrder(id);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QJsonValue>> createSubOrder()
+{
+    const QString mainId = currentOrderId();
+    if (mainId.isEmpty())
+        co_return std::nullopt;
+    const QJsonObject body{{u"status"_s, u"on-hold"_s}, {u"pos_serial_number"_s, serialNumber()}};
+    const QString path = apiPath({u"orders"_s, mainId, u"create-suborder"_s});
+    const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
+    const QString subId = newOrderIdIn(answer);
+    if (!subId.isEmpty())
+        co_await fetchOrder(subId);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QJsonValue>> addLines(QJsonArray lines)
+{
+    const QString id = currentOrderId();
+    if (id.isEmpty())
+        co_return std::nullopt;
+    const QJsonObject body{{u"lines"_s, lines}, {u"notify"_s, false}};
+    const QJsonObject query{{u"serial_number"_s, serialNumber()}};
+    const QString path = apiPath({u"orders"_s, id, u"lines"_s});
+    co_return co_await postThenRefresh(id, path, body, query);
+}
+
+QCoro::Task<std::optional<QJsonValue>> addSlotToOrder(QJsonObject slot)
+{
+    const QString path = apiPath({u"bookings"_s, u"save"_s});
+    co_return co_await postThenRefresh(currentOrderId(), path, slot);
+}
+
+QCoro::Task<std::optional<QJsonValue>> editSlotOrder(QString bookingId, QJsonObject body)
+{
+    if (bookingId.isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"bookings"_s, bookingId, u"save"_s});
+    co_return co_await postThenRefresh(currentOrderId(), path, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> editLineQty(QString lineId, QJsonObject body, QString mode)
+{
+    body.insert(u"line_id"_s, lineId);
+    body.insert(u"update_line_mode"_s, mode);
+    body.insert(u"pos_serial_number"_s, serialNumber());
+    co_return co_await postToCurrent(false, u"lines-product-update"_s, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> editLineProduct(QJsonObject body)
+{
+    body.insert(u"update_line_mode"_s, u"update"_s);
+    co_return co_await postToCurrent(false, u"lines-product-update"_s, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> removeOrderLine(QString lineId)
+{
+    const QJsonObject body{{u"line_id"_s, lineId}, {u"update_line_mode"_s, u"remove"_s}};
+    co_return co_await postToCurrent(false, u"lines-product-update"_s, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> addDiscountToOrder(QJsonObject discount)
+{
+    co_return co_await postToCurrent(false, u"discount"_s, discount);
+}
+
+QCoro::Task<std::optional<QJsonValue>> addCouponToOrder(QString voucher)
+{
+    const QJsonObject body{{u"voucher"_s, voucher}};
+    co_return co_await postToCurrent(false, u"voucher"_s, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> editSeats(QJsonValue seats)
+{
+    const QJsonObject body{{u"seats"_s, seats.isUndefined() ? QJsonValue() : seats}};
+    co_return co_await postToCurrent(false, u"seats"_s, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> editCustomer(QJsonObject customer)
+{
+    co_return co_await postToCurrent(true, u"update-customer-pos"_s, customer);
+}
+
+QCoro::Task<std::optional<QJsonValue>> editCustomerTags(QJsonObject body)
+{
+    const QString id = currentOrderId();
+    const QJsonValue customer = getIn(orderBox().get(u"order"_s), u"customer._id", QJsonValue());
+    if (id.isEmpty() || !customer.isString() || customer.toString().isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"customers"_s, customer.toString(), u"tags"_s});
+    co_return co_await postThenRefresh(id, path, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> editPosObservation(QJsonObject body)
+{
+    co_return co_await postToCurrent(true, u"pos-observations"_s, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> addOrderResource(QString resourceId)
+{
+    co_return co_await postToCurrentOnly(u"assign-resource"_s, resourceBody(resourceId, QJsonValue()));
+}
+
+QCoro::Task<std::optional<QJsonValue>> removeOrderResource(QString resourceId)
+{
+    const QJsonObject body{{u"resource"_s, resourceId}};
+    co_return co_await postToCurrentOnly(u"remove-resource"_s, body);
+}
+
+QCoro::Task<std::optional<QJsonValue>> orderValidatePreparation(QString orderId)
+{
+    if (orderId.isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"pos"_s, u"orders"_s, orderId, u"validate-preparation"_s});
+    co_return co_await baseApi().post(path, QJsonObject());
+}
+
+QCoro::Task<std::optional<QJsonValue>> removeOrder(QString orderId)
+{
+    if (orderId.isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"orders"_s, orderId, u"remove"_s});
+    co_return co_await baseApi().post(path, QJsonObject());
+}
+
+QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body)
+{
+    const QString path = apiPath({u"coupons"_s, u"add"_s});
+    std::optional<QJsonValue> answer = co_await postThenRefresh(currentOrderId(), path, body);
+    eventBus().fire(CouponAdd{});
+    co_return answer;
+}

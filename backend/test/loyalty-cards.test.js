@@ -1,0 +1,67 @@
+'use strict';
+// Loyalty cards and the customer update made from a card: the card goes on the order, the card can be
+// read by its uuid, and a customer update that leaves a field out keeps that field.
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, KEYS } = require('../test-support/server-process');
+
+const CODES = { claire: '123456' };
+const EMMA = '0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a';
+const LOUIS = '5d1c9e2a-7b3f-4a8e-b6d4-2c3b4a5d6e7f';
+const OLD = '9e8d7c6b-5a49-4382-a1b0-c9d8e7f6a5b4';
+
+describe('loyalty cards', () => {
+  let srv;
+  const users = {};
+  const api = (method, p, who, body) => srv.request(method, `/api/v2${p}`, {
+    body,
+    headers: KEYS[who] ? { authorization: `Bearer ${KEYS[who]}` } : { authorization: `JWT ${users[who]}`, 'x-auth-type': 'jwt' },
+  });
+  const newOrder = async () => (await api('POST', '/orders/add', 'claire', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+  const fetchOrder = async (id) => (await api('GET', `/pos/orders/${id}/fetch`, 'claire')).json;
+
+  before(async () => {
+    srv = await startServer(['--test-routes']);
+    for (const [username, code] of Object.entries(CODES)) {
+      const r = await srv.request('POST', '/api/v2/auth/token-pos', { body: { username, code }, headers: { authorization: 'JWT null', 'x-auth-type': 'jwt' } });
+      users[username] = r.json.token;
+    }
+  });
+  after(async () => { await srv.stop(); });
+
+  test('a card is read by its uuid; an unknown one is "not found"; one card has no e-mail', async () => {
+    const emma = await api('GET', `/loyalty-cards/${EMMA}`, 'claire');
+    assert.deepEqual([emma.json.success, emma.json.loyaltyCard.family_name, emma.json.loyaltyCard.converted_amount], [true, 'Roux', 1200]);
+    const louis = await api('GET', `/loyalty-cards/${LOUIS}`, 'A920SERIAL01');
+    assert.equal(louis.json.loyaltyCard.email, null);
+    const unknown = await api('GET', '/loyalty-cards/nope', 'claire');
+    assert.equal(unknown.status, 200);
+    assert.equal(unknown.json.success, false);
+    assert.match(unknown.json.error, /not found/);
+  });
+
+  test('associating puts the card on the order; unknown, invalid and missing cards are refused', async () => {
+    const id = await newOrder();
+    const r = await api('POST', `/orders/${id}/loyalty-card`, 'claire', { uuid: EMMA });
+    assert.equal(r.json.success, true);
+    assert.equal((await fetchOrder(id)).order.loyalty_card.uuid, EMMA);
+    for (const [body, status, error] of [[{ uuid: 'nope' }, 200, /introuvable/], [{ uuid: OLD }, 200, /plus valable/], [{}, 400, /uuid/]]) {
+      const refused = await api('POST', `/orders/${id}/loyalty-card`, 'claire', body);
+      assert.equal(refused.status, status, JSON.stringify(body));
+      assert.match(refused.json.error, error, JSON.stringify(body));
+    }
+    assert.equal((await api('POST', '/orders/ord_nope/loyalty-card', 'claire', { uuid: EMMA })).json.success, false);
+  });
+
+  test('a customer update in the card holder shape changes only the fields it sends', async () => {
+    const id = await newOrder();
+    await api('POST', `/pos/orders/${id}/update-customer-pos`, 'claire', { _id: 'cus_alice' });
+    const update = { user: { name: { family_name: 'Girard', given_name: 'Louis' }, phone_mobile: '+33 6 00 00 00 12', postal_code: '69001' } };
+    assert.equal((await api('POST', `/pos/orders/${id}/update-customer-pos`, 'claire', update)).json.success, true);
+    const user = (await fetchOrder(id)).order.customer.user;
+    assert.deepEqual([user.name.full, user.email, user.phone_mobile, user.postal_code],
+      ['Louis Girard', 'alice.moreau@example.invalid', '+33 6 00 00 00 12', '69001']);
+    // An update that carries nothing is refused rather than silently done.
+    assert.equal((await api('POST', `/pos/orders/${id}/update-customer-pos`, 'claire', { user: {} })).json.success, false);
+  });
+});
