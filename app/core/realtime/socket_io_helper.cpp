@@ -20,7 +20,7 @@ QUrl SocketIoHelper::realtimeAddress(const QString& setting, const QString& orga
     return url;
 }
 
-QCoro::Task<void> SocketIoHelper::initSocketIo()
+QCoro::Task<void> SocketIoHelper::initSocketIo(HandlerInstaller installHandlers)
 {
     const QString reference = getInString(configBox().get(QStringLiteral("organization")), u"reference");
     if (m_client)
@@ -32,6 +32,8 @@ QCoro::Task<void> SocketIoHelper::initSocketIo()
     // The key lets the server tell this device from anyone who knows its serial number.
     options.auth = QJsonObject{{QStringLiteral("apiKey"), configBox().get(QStringLiteral("API_KEY")).toString()}};
     m_client = std::make_unique<SocketIoClient>(options);
+    if (installHandlers)
+        installHandlers(*m_client);
     m_client->connectToServer();
     co_return;
 }

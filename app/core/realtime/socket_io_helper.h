@@ -6,14 +6,20 @@
 
 #include <QUrl>
 
+#include <functional>
+
 class SocketIoHelper
 {
 public:
     static SocketIoHelper& instance();
 
-    // Replaces the current connection by a new one to the organisation's real-time service and
-    // connects it. Completes once the connection is set up, not when it is connected.
-    QCoro::Task<void> initSocketIo();
+    // Adds the event handlers to a new connection before it connects, so that no push is missed.
+    using HandlerInstaller = std::function<void(SocketIoClient&)>;
+
+    // Replaces the current connection by a new one to the organisation's real-time service, lets
+    // `installHandlers` register its handlers, and connects it. Completes once the connection is set
+    // up, not when it is connected.
+    QCoro::Task<void> initSocketIo(HandlerInstaller installHandlers = {});
 
     // The current connection, or nothing before the first set-up.
     SocketIoClient* current() const { return m_client.get(); }

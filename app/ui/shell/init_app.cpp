@@ -9,11 +9,11 @@
 #include "core/loader/startup_hooks.h"
 #include "core/net/crash_reporting.h"
 #include "core/platform.h"
-#include "core/realtime/socket_io_helper.h"
 #include "core/routing/routes.h"
 #include "core/store/box_store.h"
 #include "core/task.h"
 #include "core/update/app_update.h"
+#include "domain/realtime/realtime_handlers.h"
 #include "domain/terminal_login.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/common/theme.h"
@@ -76,7 +76,7 @@ void installStartupHooks()
 {
     StartupHooks& hooks = startupHooks();
     hooks.registerChannelHandlers = registerInboundChannelHandlers;
-    hooks.connectRealtime = [] { return SocketIoHelper::instance().initSocketIo(); };
+    hooks.connectRealtime = [] { return initSocketIo(); };
     hooks.checkForUpdate = [] { return fetchAppUpdate(); };
     // A simulated terminal may have plugged in its own USB devices already.
     if (!neptingLoginEnvironment().listUsbDevices)
