@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
+#include "ui/nav/placeholder_pages.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -50,6 +51,8 @@ void registerAppPages()
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
     registerPage(routes::neptingLogin, buildNeptingLoginPage);
+    // The main screens' placeholders carry their top bar until the screens themselves exist.
+    registerBarredPlaceholderPages();
 }
 
 QWidget* buildProvisioningPage() { return createRequestPasswordApp(); }
