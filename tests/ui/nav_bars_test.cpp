@@ -10,12 +10,16 @@
 #include "core/store/hive_helper.h"
 #include "domain/stores/orders_model.h"
 #include "terminal_sim/terminal_simulator.h"
+#include "ui/alerts/alerts_button.h"
 #include "ui/common/badge.h"
+#include "ui/nav/app_nav_bar.h"
 #include "ui/nav/avatar_button.h"
 #include "ui/nav/large/dashboard_app_nav.h"
 #include "ui/nav/nav_buttons.h"
 #include "ui/nav/nav_clock.h"
 #include "ui/nav/phone/dashboard_app_nav.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/pages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -553,6 +557,31 @@ TEST_F(NavBarsTest, ClockRedrawsEveryTenSeconds)
         changes += clock.timeText() != shown;
     }
     EXPECT_GE(changes, 1);
+}
+
+TEST_F(NavBarsTest, ShellScreensCarryTheirBarAndTheBarsNavigate)
+{
+    setDevice("WINDOWS", true);
+    accountBox().put("token", "tok-1");
+    registerAppPages();
+    MainWindow window;
+    window.resize(1280, 720);
+    window.show();
+    window.navigate(routes::dashboard);
+    ASSERT_NE(window.currentPage()->findChild<large::DashboardAppNav*>(), nullptr);
+
+    QTest::mouseClick(window.currentPage()->findChild<QAbstractButton*>("planningButton"), Qt::LeftButton);
+    ASSERT_TRUE(testenv::waitFor([&] { return window.currentRoute() == routes::planning; }));
+    EXPECT_NE(window.currentPage()->findChild<AlertsButton*>(), nullptr) << "the planning's stand-in bar";
+    EXPECT_TRUE(window.currentPage()->findChild<NavRouteButton*>("planningButton")->isActive());
+
+    // A device that opens on the new order after its login can leave it through the bar.
+    QTest::mouseClick(window.currentPage()->findChild<QAbstractButton*>("addOrderButton"), Qt::LeftButton);
+    ASSERT_TRUE(testenv::waitFor([&] { return window.currentRoute() == routes::orderCreate; }));
+    ASSERT_NE(window.currentPage()->findChild<AppNavBar*>(), nullptr);
+    QTest::mouseClick(window.currentPage()->findChild<QAbstractButton*>("ordersButton"), Qt::LeftButton);
+    EXPECT_TRUE(testenv::waitFor([&] { return window.currentRoute() == routes::orders; }));
+    EXPECT_NE(window.currentPage()->findChild<QAbstractButton*>("filterButton"), nullptr);
 }
 
 } // namespace

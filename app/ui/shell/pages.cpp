@@ -47,12 +47,12 @@ StagingPage::StagingPage(const QString& route, QWidget* parent) : QWidget(parent
 
 void registerAppPages()
 {
+    // The main screens' placeholders carry their top bar; the screens registered below replace them.
+    registerBarredPlaceholderPages();
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
     registerPage(routes::neptingLogin, buildNeptingLoginPage);
-    // The main screens' placeholders carry their top bar until the screens themselves exist.
-    registerBarredPlaceholderPages();
 }
 
 QWidget* buildProvisioningPage() { return createRequestPasswordApp(); }
