@@ -82,3 +82,10 @@ bool hasPermission(const QString& section, const QString& action)
         return true;
     return permissions.toObject().value(section).toArray().contains(QJsonValue(action));
 }
+
+void logOut()
+{
+    accountBox().clear();
+    orderBox().clear();
+    uiServices().navigate(routes::login);
+}

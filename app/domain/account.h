@@ -45,3 +45,8 @@ QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code);
 
 // True when no permissions are stored, otherwise when the list stored under `section` holds `action`.
 bool hasPermission(const QString& section, const QString& action);
+
+// Ends the user's session: empties the account box (token, user, rights) and the order box, and
+// opens "/login" in place of the whole navigation stack. The cart and payments boxes stay until the
+// next order fetch or clear.
+void logOut();

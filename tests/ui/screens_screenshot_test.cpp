@@ -260,3 +260,192 @@ TEST(ScreensScreenshot, PaymentStatusPhoneAndLarge)
 }
 
 } // namespace
+
+// The top bars, the logout dialog and the planning's alerts, on the seeded demo day of the back-end:
+// nav_bar_phone (menu open), nav_bar_large, logout_dialog_*, alerts_button_large, alerts_dialog_*.
+#include "support/backend_fixture.h"
+
+#include "core/clock.h"
+#include "core/routing/routes.h"
+#include "ui/alerts/alerts_button.h"
+#include "ui/alerts/dialog_alerts.h"
+#include "ui/common/badge.h"
+#include "ui/nav/nav_icon_button.h"
+#include "ui/nav/phone/dashboard_app_nav.h"
+#include "ui/nav/placeholder_pages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+#include <tuple>
+
+namespace {
+
+const QSize kPhoneScreen(720, 1280);
+const QSize kLargeScreen(1280, 800);
+
+class NavScreenshots : public BackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        provisionDesktop();
+        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
+        accountBox().put("user", QJsonObject{{"_id", "acc_claire"},
+                                             {"color", "rgb(37, 99, 235)"},
+                                             {"user", QJsonObject{{"name", QJsonObject{{"full", "Claire Martin"}}}}}});
+        configBox().put("posOrderOnHoldAlert", true);
+        attributeValuesBox().put("list", seed("attribute-values.json"));
+        productsBox().put("list", seed("products.json"));
+        premisesBox().put("list", seed("premises.json"));
+        roomsBox().put("list", seed("rooms.json"));
+    }
+
+    static QJsonArray seed(const char* file)
+    {
+        QFile f(QStringLiteral(POS_SOURCE_DIR "/backend/seed/") + QString::fromLatin1(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(f.readAll()).array();
+    }
+
+    // The route's page in a window of the screen's size, as the app shows it.
+    void open(const QString& route, const char* model, const QSize& screen)
+    {
+        configBox().put("MODEL", model);
+        PlatformProfile profile = platform().profile();
+        profile.desktop = false;
+        platform().setProfile(profile);
+        ui.current = route;
+        window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(buildBarredPlaceholderPage(route));
+        window->resize(screen);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The pictures show the bars as a finger leaves them, without the keyboard's focus mark.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+    }
+
+    template <typename T>
+    T* topLevel(const QString& name)
+    {
+        T* found = nullptr;
+        testenv::waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<T*>(w); t && t->isVisible() && (name.isEmpty() || t->objectName() == name))
+                    found = t;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    QImage withDialog(QDialog* dialog)
+    {
+        dialog->move(window->geometry().center() - dialog->rect().center());
+        QTest::qWait(50);
+        return grab::composeWindow(window.get(), {dialog});
+    }
+
+    const kit_test::ThemeApplied themed;
+    RecordingUiServices ui;
+    std::unique_ptr<QMainWindow> window;
+};
+
+TEST_F(NavScreenshots, BarsWithBadgesAndThePhoneMenu)
+{
+    for (const auto& [model, screen, name] :
+         {std::tuple{"A920", kPhoneScreen, "nav_bar_phone"}, std::tuple{"E800", kLargeScreen, "nav_bar_large"}}) {
+        SCOPED_TRACE(name);
+        open(routes::dashboard, model, screen);
+        auto* orders = window->findChild<NavIconButton*>("ordersButton");
+        ASSERT_TRUE(testenv::waitFor([&] { return orders->existingBadge()->text() == "!"; }))
+            << "the dashboard loads the day's orders";
+        QList<QWidget*> over;
+        if (auto* bar = window->findChild<phone::DashboardAppNav*>()) {
+            bar->openMenu();
+            ASSERT_TRUE(testenv::waitFor([&] { return bar->menu()->isVisible(); }));
+            over.append(bar->menu());
+        } else {
+            auto* home = window->findChild<NavIconButton*>("homeButton");
+            ASSERT_TRUE(testenv::waitFor([&] { return home->existingBadge()->isMarked(); }));
+        }
+        QTest::qWait(50);
+        const QImage image = grab::composeWindow(window.get(), over);
+        auto* home = window->findChild<NavIconButton*>("homeButton");
+        EXPECT_EQ(image.pixelColor(home->mapTo(window.get(), QPoint(home->width() / 2, 2))),
+                  theme::color(tw_colors::grey900))
+            << "the bar";
+        const QColor line = image.pixelColor(home->mapTo(window.get(), QPoint(2, home->height() - 1)));
+        EXPECT_GT(line.red(), 60) << "the active screen's line, lighter than the bar";
+        const Badge* badge = orders->existingBadge();
+        EXPECT_EQ(image.pixelColor(badge->mapTo(window.get(), QPoint(2, badge->height() / 2))),
+                  theme::color(app_colors::primary));
+        save(image, QString::fromLatin1(name));
+        for (QWidget* w : over)
+            w->hide();
+        window.reset();
+    }
+}
+
+TEST_F(NavScreenshots, LogoutDialog)
+{
+    for (const auto& [model, screen, name] : {std::tuple{"A920", kPhoneScreen, "logout_dialog_phone"},
+                                              std::tuple{"E800", kLargeScreen, "logout_dialog_large"}}) {
+        SCOPED_TRACE(name);
+        open(routes::settings, model, screen);
+        QTest::mouseClick(window->findChild<QWidget*>("avatarButton"), Qt::LeftButton);
+        auto* dialog = topLevel<QDialog>("logoutDialog");
+        ASSERT_NE(dialog, nullptr);
+        const QImage image = withDialog(dialog);
+        save(image, QString::fromLatin1(name));
+        dialog->reject();
+        testenv::processEvents();
+        window.reset();
+    }
+}
+
+TEST_F(NavScreenshots, AlertsButtonAndDialog)
+{
+    for (const auto& [model, screen, suffix] :
+         {std::tuple{"A920", kPhoneScreen, "phone"}, std::tuple{"E800", kLargeScreen, "large"}}) {
+        SCOPED_TRACE(suffix);
+        const bool phone = QString::fromLatin1(suffix) == u"phone";
+        open(routes::planning, model, screen);
+        AlertsButton* button = window->findChild<AlertsButton*>();
+        if (phone) {
+            // The phone's planning bar has no alerts button: the dialog opens here over the screen.
+            EXPECT_EQ(button, nullptr);
+            button = new AlertsButton(appclock::now().date(), {}, {}, window->centralWidget());
+            button->hide();
+        }
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(testenv::waitFor([&] { return button->isLoaded(); }));
+        ASSERT_GT(button->alerts().alertCount(), 0);
+        if (!phone) {
+            const QImage bar = grab::composeWindow(window.get());
+            EXPECT_EQ(bar.pixelColor(button->badge()->mapTo(window.get(), QPoint(2, button->badge()->height() / 2))),
+                      theme::color(app_colors::primary));
+            save(bar, QStringLiteral("alerts_button_large"));
+        }
+        button->click();
+        auto* dialog = topLevel<DialogAlerts>(QString());
+        ASSERT_NE(dialog, nullptr);
+        const QImage image = withDialog(dialog);
+        save(image, QStringLiteral("alerts_dialog_") + QString::fromLatin1(suffix));
+        dialog->reject();
+        testenv::processEvents();
+        window.reset();
+    }
+}
+
+} // namespace

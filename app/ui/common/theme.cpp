@@ -157,6 +157,11 @@ NumericKeyboard QPushButton {
 }
 NumericKeyboard QPushButton:hover, NumericKeyboard QPushButton:pressed { background-color: %5; }
 NumericKeyboard QPushButton#key_C { color: %6; }
+QMenu { background-color: %2; color: white; border: none; padding: 0; min-width: 180px; }
+QMenu::item { padding: 12px 24px 12px 48px; min-height: 24px; }
+QMenu::icon { left: 14px; }
+QMenu::item:selected { background-color: %4; }
+QMenu::separator { height: 2px; margin: 7px 0; background-color: %5; }
 )")
                             .arg(css(tw_colors::grey900), css(tw_colors::grey800), css(0xDE000000),
                                  css(tw_colors::grey700), css(tw_colors::grey600), css(kClearKeyRed));

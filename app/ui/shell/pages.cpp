@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
+#include "ui/nav/placeholder_pages.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -46,6 +47,8 @@ StagingPage::StagingPage(const QString& route, QWidget* parent) : QWidget(parent
 
 void registerAppPages()
 {
+    // The main screens' placeholders carry their top bar; the screens registered below replace them.
+    registerBarredPlaceholderPages();
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);

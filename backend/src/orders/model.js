@@ -803,7 +803,8 @@ class OrderBook {
         public_observations: order.public_observations,
         pos_observations: order.pos_observations,
         has_comment: order.has_comment,
-        lines: order.lines.filter((l) => l.product && !l.booking).map((l) => ({ _id: l._id, product: l.product._id, quantity: l.quantity })),
+        // The goods ordered: an attribute's supplement is part of its line, not a second unit of it.
+        lines: order.lines.filter((l) => l.product && !l.booking && l.origin !== 'sub').map((l) => ({ _id: l._id, product: l.product._id, quantity: l.quantity })),
       } : null,
     };
   }

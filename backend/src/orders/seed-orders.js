@@ -52,7 +52,7 @@ function seedOrders(book, { large = false } = {}) {
   //    for the parents' drinks.
   const main = make('birthday', 30, { ...byName('VIRTUALDEVICE', 'acc_nina'), customer: customer('cus_alice') });
   const pkg = { group_uuid: book.uuid(), package_uuid: book.uuid(), package: 'prd_pkg_birthday' };
-  book.saveBooking({ order: main._id, ...pkg, package_item: 'pki_birthday_room', room: 'room_pirates', slot: slot('room_pirates', 3)._id, mode: 'validate', quantity: 1, players_category: [{ customer_category: 'cc_child', players: 4 }, { customer_category: 'cc_adult', players: 2 }] });
+  book.saveBooking({ order: main._id, ...pkg, package_item: 'pki_birthday_room', room: 'room_pirates', slot: slot('room_pirates', 3)._id, mode: 'validate', quantity: 1, players_category: [{ customer_category: 'cc_child', players: 4 }, { customer_category: 'cc_adult', players: 2 }], room_attributes: { attr_difficulty: 'av_difficulty_easy' } });
   book.addLines(main._id, [
     { ...pkg, package_item: 'pki_birthday_cake', product: 'prd_cake', quantity: 1, product_attributes: [{ attribute: 'attr_cake_message', value: 'Joyeux anniversaire Léo' }] },
     { ...pkg, package_item: 'pki_birthday_drinks', product: 'prd_soda', quantity: 4 },
@@ -92,6 +92,15 @@ function seedOrders(book, { large = false } = {}) {
   const annex = make('annex', 200, { ...byName('VIRTUALDEVICE', 'acc_claire') });
   book.saveBooking({ order: annex._id, room: 'room_laser', slot: slot('room_laser', -6)._id, players: [{ _id: 'cc_adult', value: 4 }, { _id: 'cc_child', value: 4 }] });
   pay(annex, 'check', annex.leftToPay);
+
+  // Marks the planning's alerts gather: room options and products with an icon are in the
+  // catalogue (difficulty, language, burger, cake); comments on a booking, on an order for the
+  // venue, from the customer, and the till's own note (which only sets "has_comment").
+  book.bookingsOf(coming)[0].observations = 'Un joueur en fauteuil roulant';
+  web.public_observations = 'Merci de prévoir des bougies';
+  book.recompute(web);
+  annex.pos_observations = 'Gilets taille enfant';
+  book.recompute(annex);
 
   if (large) {
     // A 500-line order of generated products (performance of fetching and parsing).

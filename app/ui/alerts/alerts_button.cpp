@@ -1,0 +1,71 @@
+#include "ui/alerts/alerts_button.h"
+
+#include "core/i18n.h"
+#include "core/task.h"
+#include "ui/alerts/dialog_alerts.h"
+#include "ui/common/badge.h"
+#include "ui/common/theme.h"
+
+AlertsButton::AlertsButton(QDate day, StoreSelection premises, StoreSelection rooms, QWidget* parent)
+    : QPushButton(i18n(QStringLiteral("planning.alerts")), parent), m_day(day), m_premises(std::move(premises)),
+      m_rooms(std::move(rooms))
+{
+    setObjectName(QStringLiteral("alertsButton"));
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    setFont(theme::font(15));
+    setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
+    m_badge = new Badge(this);
+    connect(this, &QPushButton::clicked, this, &AlertsButton::openDialog);
+    loadAlerts();
+}
+
+void AlertsButton::setDay(QDate day)
+{
+    m_day = day;
+    loadAlerts();
+}
+
+void AlertsButton::setPremises(StoreSelection premises)
+{
+    m_premises = std::move(premises);
+    loadAlerts();
+}
+
+void AlertsButton::setRooms(StoreSelection rooms)
+{
+    m_rooms = std::move(rooms);
+    loadAlerts();
+}
+
+void AlertsButton::loadAlerts()
+{
+    const quint64 tag = ++m_loadTag;
+    m_loaded = false;
+    setEnabled(false);
+    runFor(
+        this, loadAlertBookings(m_day, m_premises, m_rooms),
+        [this, tag](const QJsonArray& bookings) { apply(tag, bookings); }, "alerts listing");
+}
+
+void AlertsButton::apply(quint64 tag, const QJsonArray& bookings)
+{
+    if (tag != m_loadTag)
+        return;
+    m_alerts = generateEventsIcons(bookings);
+    m_loaded = true;
+    setEnabled(true);
+    const int count = m_alerts.alertCount();
+    if (count > 0)
+        m_badge->set(QString::number(count), app_colors::primary);
+    else
+        m_badge->clear();
+    Q_EMIT loaded();
+}
+
+void AlertsButton::openDialog()
+{
+    if (!m_loaded)
+        return;
+    fireAndForget(showDialogAlerts(m_alerts), "alerts dialog");
+}
