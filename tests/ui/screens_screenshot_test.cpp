@@ -449,3 +449,34 @@ TEST_F(NavScreenshots, AlertsButtonAndDialog)
 }
 
 } // namespace
+
+// The two warnings of leaving an order by a top-bar button, in both layouts.
+#include "ui/nav/nav_leave.h"
+
+namespace {
+
+TEST(ScreensScreenshot, LeaveOrderWarningsPhoneAndLarge)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    const auto redLeaveButton = [](const QImage& image, QDialog* dialog, QPoint windowAt) {
+        auto* leave = static_cast<SuperDialog*>(dialog)->closeButton();
+        ASSERT_TRUE(leave && leave->isVisible());
+        const QPoint at =
+            leave->mapTo(dialog, QPoint(4, leave->height() / 2)) + dialog->geometry().topLeft() - windowAt;
+        EXPECT_EQ(image.pixelColor(at), theme::color(banner_colors::redAccent)) << "the red leave button";
+    };
+    for (const auto& [size, suffix] : {std::pair{kPhoneTall, "phone"}, std::pair{kLarge, "large"}}) {
+        grabDialogOver(
+            size, QStringLiteral("leave_order_customer_%1").arg(QString::fromLatin1(suffix)),
+            [](QWidget* parent) -> QDialog* { return makeCustomerNotFilledDialog(parent); }, redLeaveButton);
+        grabDialogOver(
+            size, QStringLiteral("leave_order_payment_%1").arg(QString::fromLatin1(suffix)),
+            [](QWidget* parent) -> QDialog* {
+                return makeOrderNotSettledDialog(QStringLiteral("order.warning_not_paid"), true, false, parent);
+            },
+            redLeaveButton);
+    }
+}
+
+} // namespace

@@ -29,7 +29,7 @@ NavRouteButton::NavRouteButton(char32_t glyph, const QString& word, const QStrin
     setEnabled(!active);
     connect(this, &QAbstractButton::clicked, this, [this, guarded] {
         if (guarded)
-            fireAndForget(leaveByNavButton(m_target), "navigation button");
+            fireAndForget(bindingNavbarButton(m_target), "navigation button");
         else
             uiServices().navigate(m_target);
     });

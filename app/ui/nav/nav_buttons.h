@@ -20,7 +20,7 @@ public:
     const QString& target() const { return m_target; }
 
 protected:
-    // `guarded`: the route is left through leaveByNavButton (the settings button goes straight).
+    // `guarded`: the route is left through bindingNavbarButton (the settings button goes straight).
     NavRouteButton(char32_t glyph, const QString& word, const QString& target, bool guarded, const QString& objectName,
                    QWidget* parent);
     // A button that keeps its badge on its own screen stays enabled there.

@@ -1,17 +1,153 @@
 #include "ui/nav/nav_leave.h"
 
+#include "core/colors.h"
+#include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
+#include "domain/domain_dialogs.h"
+#include "domain/order/leave_order.h"
 #include "domain/order/order_fetch.h"
+#include "domain/order/order_requests.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/icon_font_awesome.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
 
-QCoro::Task<void> leaveByNavButton(QString route)
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr char32_t kWarningGlyph = 0xF071;
+
+SuperDialogOptions warningOptions(const QString& messageKey, QWidget* parent)
 {
-    uiServices().navigate(route);
-    co_return;
+    const QSize screen = parent ? parent->window()->size() : SuperDialog::screenSize();
+    auto* content = new QWidget;
+    auto* icon =
+        new IconFontAwesome(kWarningGlyph, banner_colors::redAccent, QString::fromLatin1(theme::kLightFamily), 64);
+    QLabel* title = ui::label(i18n(u"general.warning"_s), ui::TextRole::Title,
+                              {.objectName = u"leaveWarningTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 24});
+    QLabel* message =
+        ui::label(i18n(messageKey), ui::TextRole::Body,
+                  {.objectName = u"leaveWarningMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 20});
+    content->setLayout(
+        ui::vbox({ui::stretch(), ui::Item(icon, 0, Qt::AlignHCenter), title, message, ui::stretch()}, {.spacing = 12}));
+
+    SuperDialogOptions options;
+    options.width = screen.width() * 3 / 10;
+    options.height = screen.height() * 3 / 10;
+    options.showTitle = false;
+    options.content = content;
+    options.closeColor = banner_colors::redAccent;
+    options.closeLabel = i18n(u"general.leave_page"_s);
+    return options;
+}
+
+// The red "leave" button finishes the dialog with its own result code.
+SuperDialog* makeWarning(SuperDialogOptions options, const QString& objectName, QWidget* parent)
+{
+    options.closeAction = [] {}; // closeClicked below decides
+    auto* dialog = new SuperDialog(std::move(options), parent ? parent : hostWindow());
+    QObject::connect(dialog, &SuperDialog::closeClicked, dialog, [dialog] { dialog->done(kLeaveOrderLeave); });
+    dialog->setObjectName(objectName);
+    return dialog;
+}
+
+} // namespace
+
+SuperDialog* makeCustomerNotFilledDialog(QWidget* parent)
+{
+    SuperDialogOptions options = warningOptions(u"order.customer_not_filled"_s, parent);
+    options.validateLabel = i18n(u"order.fill_customer"_s);
+    return makeWarning(std::move(options), u"customerNotFilledDialog"_s, parent);
+}
+
+SuperDialog* makeOrderNotSettledDialog(const QString& messageKey, bool canLeave, bool refund, QWidget* parent)
+{
+    SuperDialogOptions options = warningOptions(messageKey, parent);
+    options.showClose = canLeave;
+    options.validateLabel = i18n(refund ? u"order.make_refund"_s : u"general.goto_payment"_s);
+    return makeWarning(std::move(options), u"orderNotSettledDialog"_s, parent);
+}
+
+QCoro::Task<QJsonValue> openOrderCustomerDialog()
+{
+    auto* content = new QWidget;
+    auto* givenName = new QLineEdit;
+    givenName->setObjectName(u"customerGivenName"_s);
+    givenName->setPlaceholderText(i18n(u"customer.given_name"_s));
+    auto* familyName = new QLineEdit;
+    familyName->setObjectName(u"customerFamilyName"_s);
+    familyName->setPlaceholderText(i18n(u"customer.family_name"_s));
+    auto* email = new QLineEdit;
+    email->setObjectName(u"customerEmail"_s);
+    email->setPlaceholderText(i18n(u"customer.email"_s));
+    content->setLayout(ui::vbox({givenName, familyName, email}, {.spacing = 12}));
+
+    SuperDialogOptions options;
+    options.title = SuperDialog::titleLabel(i18n(u"order.customer"_s));
+    options.content = content;
+    options.width = 420;
+    auto* dialog = new SuperDialog(std::move(options), hostWindow());
+    dialog->setObjectName(u"orderCustomerDialog"_s);
+    const int result = co_await showDialog(dialog);
+    if (result != QDialog::Accepted)
+        co_return QJsonValue();
+    co_return QJsonObject{{u"kind"_s, u"customer"_s},
+                          {u"customer"_s, QJsonObject{{u"firstname"_s, givenName->text().trimmed()},
+                                                      {u"lastname"_s, familyName->text().trimmed()},
+                                                      {u"email"_s, email->text().trimmed()}}}};
+}
+
+QCoro::Task<void> bindingNavbarButton(QString route, bool skipCustomerCheck)
+{
+    const LeaveOrderDecision decision =
+        decideLeaveOrder(currentLeaveOrderInputs(uiServices().currentRoute(), skipCustomerCheck));
+
+    switch (decision.step) {
+    case LeaveOrderDecision::Step::Navigate:
+        uiServices().navigate(route);
+        co_return;
+
+    case LeaveOrderDecision::Step::CustomerDialog: {
+        const int result = co_await showDialog(makeCustomerNotFilledDialog(hostWindow()));
+        if (result == kLeaveOrderLeave) {
+            co_await bindingNavbarButton(route, true);
+        } else if (result == kLeaveOrderMain) {
+            const QJsonValue choice = co_await openOrderCustomerDialog();
+            if (choice[u"kind"_s] == u"customer"_s)
+                co_await editCustomer(choice[u"customer"_s].toObject());
+            // Checked again either way: a save that failed shows the warning again.
+            co_await bindingNavbarButton(route, false);
+        }
+        co_return;
+    }
+
+    case LeaveOrderDecision::Step::PaymentDialog: {
+        const int result = co_await showDialog(
+            makeOrderNotSettledDialog(decision.messageKey, decision.canLeave, decision.refund, hostWindow()));
+        if (result == kLeaveOrderLeave) {
+            uiServices().navigate(route);
+        } else if (result == kLeaveOrderMain && !decision.refund) {
+            uiServices().navigate(routes::orderPayments);
+        } else if (result == kLeaveOrderMain) {
+            const QJsonValue refunded = co_await openRefundDialog(u"refund"_s);
+            if (!refunded.isNull() && !refunded.isUndefined())
+                uiServices().navigate(route);
+        }
+        co_return;
+    }
+    }
 }
 
 QCoro::Task<void> startNewOrder()
 {
     co_await clearOrderData();
-    co_await leaveByNavButton(routes::orderCreate);
+    co_await bindingNavbarButton(routes::orderCreate);
 }

@@ -1,15 +1,30 @@
 #pragma once
 // How the top bars' buttons leave the screen they sit on.
 
+#include <QJsonValue>
 #include <QString>
 
 #include <QCoroTask>
 
-// Where the home, live, planning, orders and new-order buttons go through. The check that may hold
-// the user on an order that is not settled, or that has no real customer yet, plugs in here; until
-// it exists the route opens at once, in place of the whole navigation stack.
-QCoro::Task<void> leaveByNavButton(QString route);
+class SuperDialog;
+class QWidget;
+
+// Where the home, live, orders, planning and new-order buttons go through. On the current order the
+// organisation may hold the user back: an order that still carries the placeholder customer asks for
+// a real one (unless `skipCustomerCheck`), an order not settled warns and offers payment or refund.
+// Otherwise, and once a dialog lets the user go, `route` replaces the whole navigation stack.
+QCoro::Task<void> bindingNavbarButton(QString route, bool skipCustomerCheck = false);
 
 // The new-order button: empties the current order (order, cart and payments), then leaves for
 // "/order-create". With the order gone, nothing holds the user on the screen being left.
 QCoro::Task<void> startNewOrder();
+
+// The two warnings, for tests and pictures. Their result codes:
+inline constexpr int kLeaveOrderLeave = 2; // "general.leave_page"
+inline constexpr int kLeaveOrderMain = 1;  // "order.fill_customer", "general.goto_payment", "order.make_refund"
+SuperDialog* makeCustomerNotFilledDialog(QWidget* parent);
+SuperDialog* makeOrderNotSettledDialog(const QString& messageKey, bool canLeave, bool refund, QWidget* parent);
+
+// The order's customer dialog until the customer feature lands: a name and an e-mail, handed back as
+// a choice {"kind": "customer", "customer": {...}}; null when closed without a choice.
+QCoro::Task<QJsonValue> openOrderCustomerDialog();
