@@ -37,16 +37,14 @@ using testenv::run;
 
 namespace {
 
-class AfterPaymentTest : public BackendFixture
+class AfterPaymentTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         configBox().put("MODEL", "E800");
         configBox().put("organization", QJsonObject{{"name", "Brackwell Loisirs"}});
 

@@ -29,16 +29,14 @@ const QString kExpired = QStringLiteral("9e8d7c6b-5a49-4382-a1b0-c9d8e7f6a5b4");
 
 QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
-class LoyaltyCardTest : public BackendFixture
+class LoyaltyCardTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         // A current order whose customer is Alice Moreau, with her e-mail and phone.
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         ASSERT_TRUE(created);

@@ -14,16 +14,14 @@
 
 namespace {
 
-class OrderFetchTest : public BackendFixture
+class OrderFetchTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
 
         // Two seeded orders with lines, taken from the back-end's state.
         for (const QJsonValue& order : backend().getJson("/__test/state")["orders"]["orders"].toArray()) {

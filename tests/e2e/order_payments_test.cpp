@@ -35,16 +35,14 @@ QCoro::Task<void> keepResult(QCoro::Task<std::optional<QJsonValue>> task,
     *out = co_await std::move(task);
 }
 
-class OrderPaymentsTest : public BackendFixture
+class OrderPaymentsTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         orderId = newOrderWithPizza();
         clearJournal();
         logBox().clear();

@@ -33,16 +33,14 @@ bool hasLine(const QJsonObject& order, QStringView path, const char* value)
     return false;
 }
 
-class OrderRequestsTest : public BackendFixture
+class OrderRequestsTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         clearJournal();
     }
 

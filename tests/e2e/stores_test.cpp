@@ -30,16 +30,14 @@ bool kept(const QJsonValue& status)
     return s == "pending" || s == "on-hold" || s == "completed";
 }
 
-class StoresTest : public BackendFixture
+class StoresTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         today = store.clock().now().date().toString("yyyy-MM-dd");
     }
 

@@ -17,16 +17,14 @@
 
 namespace {
 
-class TicketsAndSlotsTest : public BackendFixture
+class TicketsAndSlotsTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         clearJournal();
     }
 

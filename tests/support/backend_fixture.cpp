@@ -81,6 +81,15 @@ void BackendFixture::SetUp()
 
 BackendProcess& BackendFixture::backend() { return *sharedBackend(); }
 
+void LoggedInBackendFixture::SetUp()
+{
+    BackendFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    provisionDesktop();
+    ASSERT_FALSE(logInAs(QStringLiteral("claire"), QStringLiteral("123456")).isEmpty());
+}
+
 void BackendFixture::provisionDesktop()
 {
     configBox().put(QStringLiteral("BASE_URL"), backend().baseUrl());

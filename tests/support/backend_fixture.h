@@ -89,6 +89,14 @@ protected:
     TempStore store;
 };
 
+// A desktop provisioned against the back-end with the manager "claire" logged in by her PIN: where
+// most order, payment and booking tests start.
+class LoggedInBackendFixture : public BackendFixture
+{
+protected:
+    void SetUp() override;
+};
+
 class ProvisionedBackendFixture : public BackendFixture
 {
 protected:

@@ -160,16 +160,14 @@ TEST_F(LeaveOrderDialogsTest, ClosingTheCustomerWarningStaysOnTheOrder)
 
 namespace {
 
-class LeaveOrderCustomerSaveTest : public BackendFixture
+class LeaveOrderCustomerSaveTest : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         window.resize(1280, 800);
         window.show();
         ui.current = routes::order;

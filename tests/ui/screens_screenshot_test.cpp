@@ -290,16 +290,14 @@ namespace {
 const QSize kPhoneScreen(720, 1280);
 const QSize kLargeScreen(1280, 800);
 
-class NavScreenshots : public BackendFixture
+class NavScreenshots : public LoggedInBackendFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
+        LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        provisionDesktop();
-        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         accountBox().put("user", QJsonObject{{"_id", "acc_claire"},
                                              {"color", "rgb(37, 99, 235)"},
                                              {"user", QJsonObject{{"name", QJsonObject{{"full", "Claire Martin"}}}}}});

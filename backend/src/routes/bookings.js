@@ -4,20 +4,8 @@
 // (src/orders/bookings-tickets.js) announces each change as "booking:updated".
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { refuse, badRequest, isPlainObject } = require('../http-helpers');
-const { ModelError } = require('../orders/model');
-
-const FORBIDDEN = "Vous n'avez pas les droits pour cette action";
-
-function answer(res, action) {
-  try {
-    return res.json({ success: true, ...(action() || {}) });
-  } catch (err) {
-    if (!(err instanceof ModelError)) throw err;
-    if (err.forbidden) return res.status(403).json({ success: false, error: FORBIDDEN });
-    return refuse(res, err.message);
-  }
-}
+const { badRequest, isPlainObject } = require('../http-helpers');
+const { modelAnswer: answer } = require('./model-answer');
 
 module.exports = function bookingRoutes(state) {
   const router = express.Router();

@@ -8,7 +8,7 @@ const { refuse, badRequest, isPlainObject } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { parisDay } = require('../orders/paris-time');
 
-const FORBIDDEN = "Vous n'avez pas les droits pour cette action";
+const { modelAnswer: run, FORBIDDEN } = require('./model-answer');
 
 module.exports = function orderRoutes(state) {
   const router = express.Router();
@@ -30,16 +30,6 @@ module.exports = function orderRoutes(state) {
 
   // Runs a model action and answers: its result merged into {"success": true}, or its
   // refusal as {"success": false, "error"} (403 when a right is missing).
-  const run = (res, action) => {
-    try {
-      const result = action();
-      return res.json({ success: true, ...(result || {}) });
-    } catch (err) {
-      if (!(err instanceof ModelError)) throw err;
-      if (err.forbidden) return res.status(403).json({ success: false, error: FORBIDDEN });
-      return refuse(res, err.message);
-    }
-  };
   const fetchOf = (orderId) => book().fetchAnswer(book().mustOrder(orderId));
 
   // ---- reading ----

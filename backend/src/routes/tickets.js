@@ -5,20 +5,8 @@
 // "last_event_ticket_redeemed" and "events" (src/orders/bookings-tickets.js).
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, badRequest, isPlainObject } = require('../http-helpers');
-const { ModelError } = require('../orders/model');
-
-const FORBIDDEN = "Vous n'avez pas les droits pour cette action";
-
-function answer(res, action) {
-  try {
-    return res.json({ success: true, ...(action() || {}) });
-  } catch (err) {
-    if (!(err instanceof ModelError)) throw err;
-    if (err.forbidden) return res.status(403).json({ success: false, error: FORBIDDEN });
-    return refuse(res, err.message);
-  }
-}
+const { badRequest, isPlainObject } = require('../http-helpers');
+const { modelAnswer: answer } = require('./model-answer');
 
 module.exports = function ticketRoutes(state) {
   const router = express.Router();
