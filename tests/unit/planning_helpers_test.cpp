@@ -31,10 +31,10 @@ TEST(PlanningEvents, ColoursAndIconsByMarkers)
         const char* markers;
         Argb background;
         Argb text;
-        std::optional<EventIconSpec> icon;
+        std::optional<EventIconStyle> icon;
     };
-    const EventIconSpec ban{0xF05E, 18, grey500};
-    const EventIconSpec closing{0xE071, 18, grey400};
+    const EventIconStyle ban{0xF05E, 18, grey500};
+    const EventIconStyle closing{0xE071, 18, grey400};
     const Case cases[] = {
         {"", grey600, app_colors::whiteOpacity75, std::nullopt},
         {"fc-event booked-event unpaid-event played-event", 0xFFC4B5FD, grey900, std::nullopt},
@@ -52,7 +52,7 @@ TEST(PlanningEvents, ColoursAndIconsByMarkers)
     for (const Case& c : cases) {
         EXPECT_EQ(getEventBackgroundColor(event(c.markers)), c.background) << c.markers;
         EXPECT_EQ(getEventTextColor(event(c.markers)), c.text) << c.markers;
-        EXPECT_EQ(eventIconSpec(event(c.markers)), c.icon) << c.markers;
+        EXPECT_EQ(eventIconStyle(event(c.markers)), c.icon) << c.markers;
     }
     EXPECT_EQ(getEventBackgroundColor(QJsonObject()), grey600) << "an event without className";
 }

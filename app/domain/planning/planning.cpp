@@ -82,12 +82,12 @@ Argb getEventTextColor(const QJsonValue& event)
     return app_colors::whiteOpacity75;
 }
 
-std::optional<EventIconSpec> eventIconSpec(const QJsonValue& event)
+std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event)
 {
     if (unavailable(event) && !eventHasMarker(event, u"booked-event"))
-        return EventIconSpec{kBanGlyph, kEventIconSize, grey500};
+        return EventIconStyle{kBanGlyph, kEventIconSize, grey500};
     if (closingWithoutOrder(event))
-        return EventIconSpec{kClosingGlyph, kEventIconSize, grey400};
+        return EventIconStyle{kClosingGlyph, kEventIconSize, grey400};
     return std::nullopt;
 }
 

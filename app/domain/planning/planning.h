@@ -28,19 +28,19 @@ Argb getEventBackgroundColor(const QJsonValue& event);
 Argb getEventTextColor(const QJsonValue& event);
 
 // The glyph an event shows in its corner, drawn in the light icon font.
-struct EventIconSpec
+struct EventIconStyle
 {
     char32_t glyph = 0;
     int size = 0;
     Argb color = 0;
-    bool operator==(const EventIconSpec&) const = default;
+    bool operator==(const EventIconStyle&) const = default;
 };
 inline constexpr char32_t kBanGlyph = 0xF05E;
 inline constexpr char32_t kClosingGlyph = 0xE071;
 inline constexpr int kEventIconSize = 18;
 // A ban sign on an unavailable slot that holds no booking; the closing glyph on a closing without an
 // order status; nothing otherwise.
-std::optional<EventIconSpec> eventIconSpec(const QJsonValue& event);
+std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event);
 
 // One square of an event's icon row: the icon class text and the colour text as the server sent them
 // (an empty colour when the item had none).

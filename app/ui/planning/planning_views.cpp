@@ -35,11 +35,11 @@ void EventIconSquare::paintEvent(QPaintEvent*)
 
 QWidget* getEventIcon(const QJsonValue& event, QWidget* parent)
 {
-    const std::optional<EventIconSpec> spec = eventIconSpec(event);
-    if (!spec)
+    const std::optional<EventIconStyle> style = eventIconStyle(event);
+    if (!style)
         return nullptr;
     auto* icon =
-        new IconFontAwesome(spec->glyph, spec->color, QString::fromLatin1(theme::kLightFamily), spec->size, parent);
+        new IconFontAwesome(style->glyph, style->color, QString::fromLatin1(theme::kLightFamily), style->size, parent);
     icon->setObjectName(QStringLiteral("eventIcon"));
     return icon;
 }
