@@ -9,7 +9,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSound, "pos.sound")
 
-void logOnly(const QString& asset) { qCDebug(lcSound) << "sound requested (no audio output in this build):" << asset; }
+void logOnly(const QString& asset) { qCDebug(lcSound) << "sound requested, no player installed:" << asset; }
 
 SoundPlayer& player()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The short harp sound a till makes when another device hands it work (lines to prepare, an order
-// to print). The sound is a seam: this build has no audio back-end (Qt Multimedia is not part of
-// it), so the default player only records the request in the debug log; a host with audio, or a
-// test, installs its own player.
+// to print). The sound is a seam: the ui installs the player that reaches the audio output at
+// start-up (ui/shell/sound_output.h); until then, and in tests, the request is only written to the
+// debug log.
 
 #include <QString>
 

@@ -22,6 +22,7 @@
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/pages.h"
 #include "ui/shell/scanner_key_filter.h"
+#include "ui/shell/sound_output.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -88,6 +89,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     registerAppPages();
     installStartupHooks();
     registerDomainDialogs();
+    installSoundOutput();
     if (hasConfigFile) {
         // Lives as long as the routed application, i.e. the window.
         new ConnectivityWatcher(&window);
