@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -96,13 +98,17 @@ QCoro::Task<QJsonValue> openOrderCustomerDialog()
     options.width = 420;
     auto* dialog = new SuperDialog(std::move(options), hostWindow());
     dialog->setObjectName(u"orderCustomerDialog"_s);
+    // Read while the dialog lives: it is deleted once closed.
+    auto customer = std::make_shared<QJsonObject>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [=] {
+        *customer = QJsonObject{{u"firstname"_s, givenName->text().trimmed()},
+                                {u"lastname"_s, familyName->text().trimmed()},
+                                {u"email"_s, email->text().trimmed()}};
+    });
     const int result = co_await showDialog(dialog);
     if (result != QDialog::Accepted)
         co_return QJsonValue();
-    co_return QJsonObject{{u"kind"_s, u"customer"_s},
-                          {u"customer"_s, QJsonObject{{u"firstname"_s, givenName->text().trimmed()},
-                                                      {u"lastname"_s, familyName->text().trimmed()},
-                                                      {u"email"_s, email->text().trimmed()}}}};
+    co_return QJsonObject{{u"kind"_s, u"customer"_s}, {u"customer"_s, *customer}};
 }
 
 QCoro::Task<void> bindingNavbarButton(QString route, bool skipCustomerCheck)
