@@ -55,4 +55,14 @@ const KEYS = {
 const device = (serial) => ({ authorization: `Bearer ${KEYS[serial]}` });
 const user = (token) => ({ authorization: `JWT ${token}`, 'x-auth-type': 'jwt' });
 
-module.exports = { startServer, request, KEYS, device, user };
+// Logs each user in by PIN ({username: code}) as the app's login screen does; their tokens by name.
+async function logInAll(srv, codes) {
+  const tokens = {};
+  for (const [username, code] of Object.entries(codes)) {
+    const r = await srv.request('POST', '/api/v2/auth/token-pos', { body: { username, code }, headers: { authorization: 'JWT null', 'x-auth-type': 'jwt' } });
+    tokens[username] = r.json.token;
+  }
+  return tokens;
+}
+
+module.exports = { startServer, request, KEYS, device, user, logInAll };

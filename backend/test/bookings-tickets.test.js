@@ -3,7 +3,7 @@
 // then the routes, rights and refusals against the real server process.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer } = require('../test-support/server-process');
+const { startServer, logInAll } = require('../test-support/server-process');
 
 const { loadSeed } = require('../src/seed');
 const { OrderBook } = require('../src/orders/model');
@@ -121,10 +121,7 @@ describe('booking and ticket routes', () => {
 
   before(async () => {
     srv = await startServer(['--test-routes']);
-    for (const [username, code] of Object.entries(CODES)) {
-      const r = await srv.request('POST', '/api/v2/auth/token-pos', { body: { username, code }, headers: { authorization: 'JWT null', 'x-auth-type': 'jwt' } });
-      users[username] = r.json.token;
-    }
+    Object.assign(users, await logInAll(srv, CODES));
   });
   after(async () => { await srv.stop(); });
 

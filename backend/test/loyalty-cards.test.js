@@ -3,7 +3,7 @@
 // read by its uuid, and a customer update that leaves a field out keeps that field.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, KEYS } = require('../test-support/server-process');
+const { startServer, KEYS, logInAll } = require('../test-support/server-process');
 
 const CODES = { claire: '123456' };
 const EMMA = '0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a';
@@ -22,10 +22,7 @@ describe('loyalty cards', () => {
 
   before(async () => {
     srv = await startServer(['--test-routes']);
-    for (const [username, code] of Object.entries(CODES)) {
-      const r = await srv.request('POST', '/api/v2/auth/token-pos', { body: { username, code }, headers: { authorization: 'JWT null', 'x-auth-type': 'jwt' } });
-      users[username] = r.json.token;
-    }
+    Object.assign(users, await logInAll(srv, CODES));
   });
   after(async () => { await srv.stop(); });
 

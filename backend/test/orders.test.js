@@ -4,7 +4,7 @@
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
-const { startServer, KEYS } = require('../test-support/server-process');
+const { startServer, KEYS, logInAll } = require('../test-support/server-process');
 
 const { loadSeed } = require('../src/seed');
 const P = require('../src/orders/pricing');
@@ -318,10 +318,7 @@ describe('order routes', () => {
 
   before(async () => {
     srv = await startServer(['--test-routes']);
-    for (const [username, code] of Object.entries(CODES)) {
-      const r = await srv.request('POST', '/api/v2/auth/token-pos', { body: { username, code }, headers: { authorization: 'JWT null', 'x-auth-type': 'jwt' } });
-      users[username] = r.json.token;
-    }
+    Object.assign(users, await logInAll(srv, CODES));
   });
   after(async () => { await srv.stop(); });
 
