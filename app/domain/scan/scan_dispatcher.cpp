@@ -12,6 +12,7 @@
 #include "core/net/device_client.h"
 #include "core/net/request_error.h"
 #include "core/routing/routes.h"
+#include "core/seams.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/account.h"
@@ -206,6 +207,9 @@ QCoro::Task<void> handleBarcode(QString text, ScanOutcome outcome)
     }
     eventBus().fire(ScanResult{text});
 }
+
+// Tests start from the inbound handler's default (scans published as `ScanResult`).
+const bool kRegistered = registerSeamReset([] { setScanDispatcher({}); });
 
 } // namespace
 
