@@ -1,6 +1,7 @@
 // The desktop program: makes the application object, chooses the platform profile, runs the app's
 // start-up, then the event loop.
 #include "core/platform.h"
+#include "terminal_sim/scan_input.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/shell/init_app.h"
 
@@ -28,7 +29,10 @@ int main(int argc, char** argv)
         QStringLiteral("terminal-journal"),
         QStringLiteral("JSON-lines file of what the simulated terminal printed, showed and opened."),
         QStringLiteral("file"));
-    parser.addOptions({deviceOption, serialOption, journalOption});
+    const QCommandLineOption scanInputOption(
+        QStringLiteral("scan-input"),
+        QStringLiteral("Read scanned codes from the standard input, one per line (a stand-in for a scanner)."));
+    parser.addOptions({deviceOption, serialOption, journalOption, scanInputOption});
     parser.process(application);
 
     PlatformProfile profile;
@@ -44,6 +48,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pos: unknown device model %s\n", qPrintable(parser.value(deviceOption)));
         return 2;
     }
+
+    if (parser.isSet(scanInputOption))
+        installScanInput(0, &application);
 
     // A phone-layout terminal shows its screen in portrait, at its logical size.
     const QString model = parser.value(deviceOption).toUpper();

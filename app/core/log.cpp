@@ -26,8 +26,9 @@ QString localTimestamp()
 bool isSecretKey(const QString& key)
 {
     const QString k = key.toLower();
+    // A staff badge's tag logs its holder in on any provisioned till: as secret as a PIN.
     return k == u"token" || k == u"api_key" || k == u"apikey" || k == u"pos_code" || k == u"authorization"
-           || k == u"password" || k.endsWith(u"_token") || k == u"jwt";
+           || k == u"password" || k.endsWith(u"_token") || k == u"jwt" || k == u"nfc_tag";
 }
 
 QString redactUrl(const QString& url)

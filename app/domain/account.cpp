@@ -60,7 +60,7 @@ QCoro::Task<bool> fullFillAccountAndRedirect(std::optional<QString> route)
     co_return true;
 }
 
-QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code)
+QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code, std::optional<QString> route)
 {
     const QJsonObject body{{QStringLiteral("username"), username}, {QStringLiteral("code"), code}};
     const std::optional<QJsonValue> answer = co_await baseApi().post(QStringLiteral("/auth/token-pos"), body);
@@ -71,7 +71,7 @@ QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code)
         co_return LoginOutcome::Refused;
     }
     accountBox().put(kToken, getIn(*answer, u"token", QJsonValue()));
-    const bool redirected = co_await fullFillAccountAndRedirect();
+    const bool redirected = co_await fullFillAccountAndRedirect(std::move(route));
     co_return redirected ? LoginOutcome::LoggedIn : LoginOutcome::Failed;
 }
 

@@ -40,8 +40,9 @@ enum class LoginOutcome {
 
 // The PIN login: posts "/auth/token-pos" with the username and the code. The code is sent and
 // forgotten: it is never stored or logged. This runs outside the login screen because the screen is
-// replaced (and destroyed) by the navigation that ends a successful login.
-QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code);
+// replaced (and destroyed) by the navigation that ends a successful login. `route` is opened after
+// the login (nothing: the one the settings name).
+QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code, std::optional<QString> route = std::nullopt);
 
 // True when no permissions are stored, otherwise when the list stored under `section` holds `action`.
 bool hasPermission(const QString& section, const QString& action);

@@ -4,6 +4,7 @@
 // ui registers its dialogs (and after every test, through the seam reset) each opens nothing and
 // answers at once with its harmless default; tests register a recorder with scripted answers.
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -25,6 +26,17 @@ struct DomainDialogs
     // The refund dialog of an overpaid order, opened at `step` in its large-layout form whatever the
     // device; completes with what it reports. Default: null.
     std::function<QCoro::Task<QJsonValue>(QString step)> refund;
+    // What a scan opens (each completes when it closes; default: nothing shown): the ticket with its
+    // order, the gift voucher, the coupon, the loyalty card with its options ({"can_add",
+    // "can_remove"}) and the stock movement of a product.
+    std::function<QCoro::Task<void>(QJsonObject ticket, QJsonValue order)> ticketScan;
+    std::function<QCoro::Task<void>(QJsonObject voucher)> voucherScan;
+    std::function<QCoro::Task<void>(QJsonObject coupon)> couponScan;
+    std::function<QCoro::Task<void>(QJsonObject card, QJsonObject options)> loyaltyCardScan;
+    std::function<QCoro::Task<void>(QJsonObject product)> productScan;
+    // A staff badge was read: asks whether to log in as `account` (a badge search's account). True
+    // when the user chose to log in. Default: false.
+    std::function<QCoro::Task<bool>(QJsonObject account)> badgeLogin;
 };
 
 // The process-wide dialogs; a member left empty behaves as its default.

@@ -51,6 +51,7 @@ function loadSeed({ large = false } = {}) {
   };
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
   if (large) growLarge(data);
+  require('./routes/scan').seedScan(data);
   return data;
 }
 

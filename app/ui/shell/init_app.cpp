@@ -14,9 +14,11 @@
 #include "core/task.h"
 #include "core/update/app_update.h"
 #include "domain/realtime/realtime_handlers.h"
+#include "domain/scan/scan_dispatcher.h"
 #include "domain/terminal_login.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/common/theme.h"
+#include "ui/coupons/scan_dialogs.h"
 #include "ui/payment/register_dialogs.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
@@ -89,6 +91,8 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     registerAppPages();
     installStartupHooks();
     registerDomainDialogs();
+    registerScanDialogs();
+    installScanDispatcher();
     installSoundOutput();
     if (hasConfigFile) {
         // Lives as long as the routed application, i.e. the window.

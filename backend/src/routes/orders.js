@@ -36,7 +36,11 @@ module.exports = function orderRoutes(state) {
   router.get('/pos/orders/:id/fetch', auth, (req, res) => run(res, () => fetchOf(req.params.id)));
 
   // The raw order, for a user or a device (the real-time handlers fetch with the device key).
-  router.get('/orders/:id', authOrDevice, (req, res) => run(res, () => ({ order: book().orderView(book().mustOrder(req.params.id)) })));
+  // A scanned "order:" code carries the order's id or its reference.
+  router.get('/orders/:id', authOrDevice, (req, res) => {
+    const order = book().order(req.params.id) || book().orders.find((o) => o.reference === req.params.id);
+    return order ? run(res, () => ({ order: book().orderView(order) })) : refuse(res, 'Order not found');
+  });
 
   router.get('/pos/orders/listing', auth, (req, res) => {
     const day = typeof req.query.date === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(req.query.date) ? req.query.date : parisDay(new Date());

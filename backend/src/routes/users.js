@@ -17,6 +17,13 @@ module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSec
     if (!isPlainObject(body) || typeof body.username !== 'string' || body.username === '') {
       return badRequest(res, 'Corps {"username", "code"} attendu');
     }
+    // A staff badge's one-time code, handed out by the badge search, in place of the PIN.
+    const badge = require('./scan').redeemBadgeCode(state, body.username, body.code);
+    if (badge === true) {
+      const holder = state.accountByUsername(body.username);
+      return res.json({ success: true, token: issueToken(state, holder), user: publicAccount(holder) });
+    }
+    if (badge === false) return refuse(res, 'Badge expiré ou déjà utilisé : présentez-le à nouveau');
     if (typeof body.code !== 'string' || !/^\d{6}$/.test(body.code)) return badRequest(res, 'Le code doit comporter six chiffres');
     const account = state.accountByUsername(body.username);
     if (!account) return refuse(res, 'Compte inconnu');

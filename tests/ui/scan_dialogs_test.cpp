@@ -1,0 +1,190 @@
+// The dialogs a scan opens: the staff-badge login (who, and the answer it gives the domain, in both
+// layouts, with its pictures badge_login_phone / badge_login_large), and the titled stand-ins of the
+// scanned records.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "domain/account.h"
+#include "domain/domain_dialogs.h"
+#include "ui/common/avatar.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
+#include "ui/coupons/scan_dialogs.h"
+#include "ui/login/badge_login_dialog.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using namespace kit_test;
+
+const QSize kPhone(480, 854);
+const QSize kLarge(1280, 800);
+
+QJsonObject hugo(const QString& fullName = QStringLiteral("Hugo Bernard"))
+{
+    return QJsonObject{{"_id", "acc_hugo"},
+                       {"username", "hugo"},
+                       {"color", "rgb(37, 99, 235)"},
+                       {"profiles", QJsonArray{"waiter", "gamemaster"}},
+                       {"user", QJsonObject{{"name", QJsonObject{{"full", fullName}}}}}};
+}
+
+template <typename T>
+T* waitForDialog(const QString& name)
+{
+    T* found = nullptr;
+    testenv::waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == name)
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QStringList labelTexts(const QWidget* parent)
+{
+    QStringList out;
+    for (const QLabel* label : parent->findChildren<QLabel*>())
+        out << label->text();
+    return out;
+}
+
+TEST(BadgeLoginDialog, ShowsWhoseBadgeItIsAndAnswersTheChoiceInBothLayouts)
+{
+    TempStore store;
+    const ThemeApplied themed;
+    registerScanDialogs();
+    for (const auto& [size, suffix] : {std::pair{kPhone, "phone"}, std::pair{kLarge, "large"}}) {
+        for (const bool logIn : {true, false}) {
+            MainWindow main;
+            main.window.resize(size);
+            main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
+            QTest::qWait(20);
+
+            const auto open = domainDialogs().badgeLogin;
+            QCoro::Task<bool> asked = open(hugo());
+            auto* dialog = waitForDialog<BadgeLoginDialog>(QStringLiteral("badgeLoginDialog"));
+            ASSERT_NE(dialog, nullptr) << suffix;
+
+            const QStringList texts = labelTexts(dialog);
+            EXPECT_TRUE(texts.contains(i18n("scan.badge_detected"))) << suffix;
+            EXPECT_TRUE(texts.contains(i18n("login.login_has"))) << suffix;
+            auto* card = dialog->findChild<QWidget*>("badgeLoginAccount");
+            ASSERT_NE(card, nullptr);
+            auto* avatar = card->findChild<Avatar*>();
+            ASSERT_NE(avatar, nullptr);
+            EXPECT_EQ(avatar->initialsText(), "HB");
+            EXPECT_EQ(avatar->color(), QColor(37, 99, 235));
+            EXPECT_EQ(card->findChild<QLabel*>("accountName")->text(), "Hugo Bernard");
+            EXPECT_EQ(card->findChild<QLabel*>("accountProfiles")->text(),
+                      getAccountProfiles(QJsonArray{"waiter", "gamemaster"}));
+            EXPECT_EQ(dialog->closeButton()->text(), i18n("general.no"));
+            EXPECT_EQ(dialog->validateButton()->text(), i18n("login.login"));
+
+            // The box takes about 30 % of the window, widened on a narrow screen, never wider than it.
+            const QWidget* content = dialog->findChild<QWidget*>("contentBox");
+            EXPECT_GE(content->width(), int(size.width() * 0.3)) << suffix;
+            EXPECT_LT(dialog->width(), size.width()) << suffix;
+            EXPECT_GE(content->height(), int(size.height() * 0.3)) << suffix;
+
+            if (logIn) {
+                dialog->move(main.window.geometry().center() - dialog->rect().center());
+                QTest::qWait(50);
+                const QImage image = grab::composeWindow(&main.window, {dialog});
+                const QPoint windowAt = main.window.geometry().topLeft();
+                const QPoint avatarAt =
+                    avatar->mapTo(dialog, QPoint(3, avatar->height() / 2)) + dialog->geometry().topLeft() - windowAt;
+                EXPECT_EQ(image.pixelColor(avatarAt), QColor(37, 99, 235)) << "the avatar in the account's colour";
+                const QString written =
+                    grab::saveIfAsked(image, QStringLiteral("badge_login_%1").arg(QString::fromLatin1(suffix)));
+                if (!written.isEmpty())
+                    std::cout << "screenshot: " << written.toStdString() << "\n";
+            }
+            QTest::mouseClick(logIn ? dialog->validateButton() : dialog->closeButton(), Qt::LeftButton);
+            EXPECT_EQ(testenv::run(std::move(asked)), logIn) << suffix;
+        }
+    }
+}
+
+TEST(BadgeLoginDialog, AnAccountNameIsShownAsPlainText)
+{
+    TempStore store;
+    MainWindow main;
+    auto* dialog = new BadgeLoginDialog(hugo(QStringLiteral("<b>Hugo</b> Bernard")), &main.window);
+    QCoro::Task<int> shown = showDialog(dialog);
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    EXPECT_EQ(dialog->findChild<QLabel*>("accountName")->text(), "<b>Hugo</b> Bernard");
+    dialog->reject();
+    QCoro::waitFor(shown);
+}
+
+TEST(ScanDialogStandins, EachIsTitledShowsWhatWasScannedAndCloses)
+{
+    TempStore store;
+    MainWindow main;
+    main.window.resize(kLarge);
+    registerScanDialogs();
+    DomainDialogs& d = domainDialogs();
+    const QJsonObject voucher{{"name", "Bon cadeau 50 €"}, {"reference", "GV-DEMO-5000"}};
+    const QJsonObject coupon{{"name", "Bienvenue -10 %"}, {"reference", "WELCOME10"}};
+    const QJsonObject card{{"given_name", "Emma"},
+                           {"family_name", "Roux"},
+                           {"reference", "FID-0001"},
+                           {"converted_amount_formatted", "12,00 €"}};
+    const QJsonObject product{{"name", "Espresso"}, {"barcode", "3760000000001"}};
+    const QJsonObject ticket{{"reference", "TCF53FFED"}};
+    const struct
+    {
+        std::function<QCoro::Task<void>()> open;
+        const char* name;
+        const char* title;
+        QStringList shown;
+    } cases[] = {
+        {[&] {
+             return d.ticketScan(ticket, QJsonObject{{"reference", "C1002"}});
+         },
+         "ticketScanDialog",
+         "scan.ticket_title",
+         {"TCF53FFED", "C1002"}},
+        {[&] { return d.voucherScan(voucher); },
+         "voucherScanDialog",
+         "scan.voucher_title",
+         {"Bon cadeau 50 €", "GV-DEMO-5000"}},
+        {[&] { return d.couponScan(coupon); }, "couponScanDialog", "scan.coupon_title", {"WELCOME10"}},
+        {[&] { return d.loyaltyCardScan(card, {}); },
+         "loyaltyCardScanDialog",
+         "scan.loyalty_card_title",
+         {"Emma Roux", "FID-0001", "12,00 €"}},
+        {[&] { return d.productScan(product); }, "productScanDialog", "scan.product_stock_title", {"Espresso"}},
+    };
+    for (const auto& c : cases) {
+        QCoro::Task<void> opened = c.open();
+        auto* dialog = waitForDialog<SuperDialog>(QString::fromLatin1(c.name));
+        ASSERT_NE(dialog, nullptr) << c.name;
+        const QStringList texts = labelTexts(dialog);
+        EXPECT_TRUE(texts.contains(i18n(c.title))) << c.name;
+        for (const QString& line : c.shown)
+            EXPECT_TRUE(texts.contains(line)) << c.name << " " << line.toStdString();
+        EXPECT_EQ(dialog->validateButton(), nullptr);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        testenv::run(std::move(opened));
+    }
+}
+
+} // namespace
