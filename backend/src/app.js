@@ -82,6 +82,7 @@ function createBackend(options) {
   api.use(organizationRoutes(state));
   api.use(userRoutes(state, options));
   api.use(printingRoutes(state));
+  api.use(require('./routes/order-list')(state));
   api.use(orderRoutes(state));
   api.use(require('./routes/payment-terminals')(state));
   api.use(require('./routes/bookings')(state));

@@ -441,7 +441,13 @@ describe('order routes', () => {
     const tags = await api('POST', `/customers/${f.order.customer._id}/tags`, 'claire', { tags: ['tag_birthday'] });
     assert.equal(tags.json.success, true);
     assert.deepEqual((await fetchOrder(id)).order.customer.tags, ['tag_birthday']);
-    // A removed order is cancelled and its booking with it; then it refuses changes.
+    // Only an empty order is removed: its lines go first (the booking and the voucher with them).
+    assert.equal((await api('POST', `/orders/${id}/remove`, 'claire', {})).json.success, false);
+    for (const line of (await fetchOrder(id)).order.lines.filter((l) => !l.origin_line)) {
+      await api('POST', `/orders/${id}/lines-product-update`, 'claire', { line_id: line._id, update_line_mode: 'remove' });
+    }
+    assert.deepEqual((await fetchOrder(id)).order.lines, []);
+    // A removed order is cancelled; then it refuses changes.
     assert.equal((await api('POST', `/orders/${id}/remove`, 'claire', {})).json.success, true);
     const gone = await fetchOrder(id);
     assert.equal(gone.order.status, 'cancelled');
@@ -528,7 +534,7 @@ describe('order routes', () => {
     for (const key of ['orders', 'bookings', 'payments', 'tickets', 'giftVouchers']) assert.ok(Array.isArray(before[key]), key);
     await srv.request('POST', '/__test/reset');
     const after = (await srv.request('GET', '/__test/state')).json;
-    assert.equal(after.orders.orders.length, 10);
+    assert.equal(after.orders.orders.length, 15);
     assert.deepEqual(after.realtime.pushes, []);
   });
 });

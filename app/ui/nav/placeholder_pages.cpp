@@ -19,6 +19,7 @@
 #include "ui/nav/nav_buttons.h"
 #include "ui/nav/nav_clock.h"
 #include "ui/nav/phone/dashboard_app_nav.h"
+#include "ui/order/order_app_nav.h"
 #include "ui/shell/pages.h"
 
 #include <QJsonArray>
@@ -82,7 +83,12 @@ QWidget* buildBarredPlaceholderPage(const QString& route)
     std::function<void()> refresh;
     if (dashboardLike)
         refresh = loadTodayOrders;
-    if (layout == Layout::Phone) {
+    const bool orderRoute = route == routes::order || route == routes::orderCreate || route == routes::orderPayments;
+    if (layout == Layout::Phone && orderRoute) {
+        const QString pageName =
+            route == routes::orderPayments ? QStringLiteral("order-payments") : QStringLiteral("order");
+        bar = new phone::OrderAppNav(orderAppNavInputsFromBoxes(false, pageName));
+    } else if (layout == Layout::Phone) {
         bar = new phone::DashboardAppNav(route == routes::settings ? std::function<void()>() : refresh);
     } else if (layout == Layout::Large) {
         if (route == routes::planning)

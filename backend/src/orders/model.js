@@ -752,7 +752,7 @@ class OrderBook {
       leftLinkToPay: linkTotal - linkPaid,
       leftLinkToPayFormatted: P.formatMoney(linkTotal - linkPaid),
       linkOrders: links.map((o) => this.orderSummary(o)),
-      invoices: [],
+      invoices: (this.invoices || []).filter((i) => i.order === order._id),
       coupons,
       tickets,
       giftVouchers: this.giftVouchers.filter((v) => v.order === order._id),

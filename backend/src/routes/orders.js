@@ -42,13 +42,7 @@ module.exports = function orderRoutes(state) {
     return order ? run(res, () => ({ order: book().orderView(order) })) : refuse(res, 'Order not found');
   });
 
-  router.get('/pos/orders/listing', auth, (req, res) => {
-    const day = typeof req.query.date === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(req.query.date) ? req.query.date : parisDay(new Date());
-    const limit = Math.max(1, Math.min(500, Number(req.query.limit) || 100));
-    const serial = typeof req.query.pos_serial_number === 'string' && req.query.pos_serial_number ? req.query.pos_serial_number : null;
-    const orders = book().ordersOfDay(day, { serial, limit }).map((o) => book().orderSummary(o));
-    res.json({ success: true, orders, total: orders.length });
-  });
+  // The day's listing is in routes/order-list.js.
 
   router.get('/bookings/listing/order-payments', auth, (req, res) => {
     const list = (v) => [].concat(v ?? []).filter((x) => typeof x === 'string' && x !== '');

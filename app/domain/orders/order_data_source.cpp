@@ -1,0 +1,116 @@
+#include "domain/orders/order_data_source.h"
+
+#include "core/date_format.h"
+#include "core/dates.h"
+#include "core/json_path.h"
+#include "core/money.h"
+
+#include <stdexcept>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString text(const QJsonValue& entry, QStringView path) { return jsonToText(getIn(entry, path, QString())); }
+
+qint64 cents(const QJsonValue& entry, QStringView path) { return qint64(getInNumber(entry, path, 0)); }
+
+QString agoText(const QString& isoText, const QDateTime& now)
+{
+    if (isoText.isEmpty())
+        return QString();
+    try {
+        return convertToAgo(parseToUTC(isoText), now);
+    } catch (const std::invalid_argument&) {
+        return QString();
+    }
+}
+
+QList<OrderListCell> phoneRow(const QJsonValue& entry, const QDateTime& now)
+{
+    return {
+        {u"reference"_s, text(entry, u"reference")},
+        {u"customer"_s, getInString(entry, u"customer.user.name.full")},
+        {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged"))},
+        {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0},
+        {u"updated_at"_s, agoText(getInString(entry, u"updated_on"), now)},
+    };
+}
+
+QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
+{
+    const QString posObservations = getInString(entry, u"pos_observations");
+    const QString customer = getInString(entry, u"customer.user.name.full");
+    const bool played = getInNumber(entry, u"room_players", 0) > 0;
+    return {
+        {u"reference"_s, text(entry, u"reference")},
+        {u"observations"_s, getInString(entry, u"observations") + u' ' + getInString(entry, u"last_observations")},
+        {u"date"_s, orderListDateText(getInString(entry, u"date"), true)},
+        {u"play_date"_s, played ? orderListDateText(getInString(entry, u"play_date"), false) : u"/"_s},
+        {u"customer"_s, posObservations.isEmpty() ? customer : posObservations + u'\n' + customer},
+        {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged"))},
+        {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0},
+        {u"status"_s, getInString(entry, u"status")},
+        {u"updated_at"_s, agoText(getInString(entry, u"updated_on"), now)},
+    };
+}
+
+} // namespace
+
+QString orderListDateText(const QString& isoText, bool organisationZone)
+{
+    if (isoText.isEmpty())
+        return QString();
+    try {
+        const QDateTime when = parseToUTC(isoText, organisationZone);
+        if (!when.isValid())
+            return QString();
+        return formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm");
+    } catch (const std::invalid_argument&) {
+        return QString();
+    }
+}
+
+OrderDataSource::OrderDataSource(const QJsonArray& entries, bool large, const QDateTime& now)
+    : m_large(large), m_entries(entries)
+{
+    m_rows.reserve(entries.size());
+    for (const QJsonValue& entry : entries)
+        m_rows.append(large ? largeRow(entry, now) : phoneRow(entry, now));
+}
+
+const QList<OrderListColumn>& OrderDataSource::columns(bool large)
+{
+    static const QList<OrderListColumn> phone{
+        {u"reference"_s, u"order.fields.reference"_s},          {u"customer"_s, u"customer.single"_s},
+        {u"amount_charged"_s, u"order.fields.incl_tx_short"_s}, {u"missingPayment"_s, u"order.total_due"_s},
+        {u"updated_at"_s, u"order.fields.updated_on_short"_s},
+    };
+    static const QList<OrderListColumn> largeColumns{
+        {u"reference"_s, u"order.fields.reference"_s},
+        {u"observations"_s, u"order.fields.short_observations"_s},
+        {u"date"_s, u"order.fields.date"_s},
+        {u"play_date"_s, u"order.fields.play_date"_s},
+        {u"customer"_s, u"customer.single"_s},
+        {u"amount_charged"_s, u"order.fields.incl_tx"_s},
+        {u"missingPayment"_s, u"order.total_due"_s},
+        {u"status"_s, u"order.fields.status"_s},
+        {u"updated_at"_s, u"order.fields.updated_on_short"_s},
+    };
+    return large ? largeColumns : phone;
+}
+
+QVariant OrderDataSource::cell(qsizetype index, const QString& column) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    for (const OrderListCell& c : m_rows.at(index))
+        if (c.column == column)
+            return c.value;
+    return {};
+}
+
+QJsonObject OrderDataSource::entry(qsizetype index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index).toObject() : QJsonObject();
+}

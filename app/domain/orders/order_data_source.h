@@ -1,0 +1,53 @@
+#pragma once
+// The rows of the order list: one row per kept listing entry, in the same order, each a list of named
+// cells built once when the source is made. The grid shows and sorts the cells; the entry behind a row
+// (for its lock, its customer, its order to open) is the entry at the row's position.
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+struct OrderListCell
+{
+    QString column;
+    QVariant value;
+};
+
+struct OrderListColumn
+{
+    QString name;
+    QString headerKey; // translation key of the header
+};
+
+class OrderDataSource
+{
+public:
+    OrderDataSource() = default;
+    // `now` is the moment the relative "updated_at" texts count from.
+    OrderDataSource(const QJsonArray& entries, bool large, const QDateTime& now);
+
+    // The columns of a layout, in order.
+    static const QList<OrderListColumn>& columns(bool large);
+
+    bool large() const { return m_large; }
+    qsizetype rowCount() const { return m_rows.size(); }
+    const QList<OrderListCell>& row(qsizetype index) const { return m_rows.at(index); }
+    // The value of `column` in row `index` (an invalid value when the row has no such cell).
+    QVariant cell(qsizetype index, const QString& column) const;
+    // The entry behind row `index` (an empty object out of range).
+    QJsonObject entry(qsizetype index) const;
+    const QJsonArray& entries() const { return m_entries; }
+
+private:
+    bool m_large = false;
+    QJsonArray m_entries;
+    QList<QList<OrderListCell>> m_rows;
+};
+
+// The order's date texts of the list: the numeric date and the hour and minute of the locale;
+// `organisationZone` reads the text in the organisation's zone, else in Europe/Paris. A missing or
+// invalid text gives the empty text.
+QString orderListDateText(const QString& isoText, bool organisationZone);

@@ -1,0 +1,328 @@
+#include "ui/order/order_app_nav.h"
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "domain/account.h"
+#include "domain/kiosk_link.h"
+#include "domain/lookups.h"
+#include "domain/orders/order_app_nav_actions.h"
+#include "ui/common/badge.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
+#include "ui/nav/avatar_button.h"
+#include "ui/nav/nav_buttons.h"
+#include "ui/nav/nav_glyphs.h"
+#include "ui/nav/nav_icon_button.h"
+#include "ui/nav/scan_from_bar.h"
+#include "ui/order/confirm_dialogs.h"
+#include "ui/order/order_app_nav_dialogs.h"
+
+#include <QAction>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr char32_t kCommentGlyph = 0xF075;
+constexpr int kMenuOffset = 65;
+
+QJsonObject boxOrder()
+{
+    const QJsonValue order = orderBox().get(u"order"_s);
+    return order.isObject() ? order.toObject() : QJsonObject();
+}
+
+char32_t entryGlyph(const QString& value)
+{
+    static const QHash<QString, char32_t> glyphs{
+        {u"comment"_s, kCommentGlyph}, {u"coupon_refund"_s, 0xF0E2}, {u"barcode_scan"_s, nav_glyphs::scan},
+        {u"qrcode"_s, 0xF029},         {u"qrcode_kiosk"_s, 0xF029},  {u"cast_order"_s, 0xF26C},
+        {u"send_to_device"_s, 0xF1D8}, {u"ticket"_s, 0xF543},        {u"proof"_s, 0xF15C},
+        {u"paymentLink"_s, 0xF0C1},    {u"cart"_s, 0xF07A},          {u"notify"_s, 0xF0F3},
+        {u"removeOrder"_s, 0xF2ED},
+    };
+    return glyphs.value(value, 0xF111);
+}
+
+QPushButton* barButton(const QString& text, const QString& objectName, Argb background, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setStyleSheet(theme::buttonSheet(background, 0xFFFFFFFF));
+    button->setProperty("backgroundArgb", QVariant::fromValue(background));
+    button->setMinimumHeight(44);
+    return button;
+}
+
+void openDialogTask(QCoro::Task<void>&& dialog, const char* what) { fireAndForget(std::move(dialog), what); }
+
+} // namespace
+
+OrderAppNavInputs orderAppNavInputsFromBoxes(bool large, const QString& pageName)
+{
+    OrderAppNavInputs inputs;
+    inputs.pageName = pageName;
+    const QJsonValue orderValue = orderBox().get(u"order"_s);
+    const QJsonObject order = orderValue.toObject();
+    inputs.hasOrder = orderValue.isObject();
+    inputs.amountLeftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    inputs.isPublicCart = isWaitingPublicCart(order);
+    const qint64 alreadyPaid = qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0));
+    inputs.canRemoveOrder = inputs.hasOrder && orderIsRemovable(order, alreadyPaid)
+                            && hasPermission(u"pos"_s, u"editOrder"_s) && !(large && inputs.isPublicCart);
+    return inputs;
+}
+
+OrderAppNavBase::OrderAppNavBase(bool large, OrderAppNavInputs inputs, QWidget* parent)
+    : AppNavBar(parent), m_large(large), m_inputs(std::move(inputs))
+{
+    setObjectName(u"orderAppNav"_s);
+    m_order = boxOrder();
+    const QJsonValue terminals = devicesBox().get(u"list"_s);
+    m_terminalsPresent = terminals.isArray();
+    m_terminals = terminals.toArray();
+    m_hasComment = orderHasComment(m_order, m_large);
+    if (m_large) {
+        // The invoice dialog closing may have changed the invoices: the count is read again.
+        eventBus().subscribe<DialogOrderInvoiceClose>(this, [this](const DialogOrderInvoiceClose&) { rebuild(); });
+    }
+    new QHBoxLayout(this);
+    rebuild();
+}
+
+void OrderAppNavBase::setInputs(const OrderAppNavInputs& inputs)
+{
+    m_inputs = inputs;
+    rebuild();
+}
+
+void OrderAppNavBase::clearBar()
+{
+    QLayout* row = layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the bar at once; deleted later, as its own click may be what rebuilds the bar.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_menuButton = nullptr;
+}
+
+QWidget* OrderAppNavBase::receiptOrSingleButton()
+{
+    if (m_inputs.pageName == u"order") {
+        const Argb color = m_inputs.amountLeftToPay > 0 ? app_colors::primary : tw_colors::green600;
+        auto* receipt = barButton(i18n(u"order.receipt"_s), u"receiptButton"_s, color, this);
+        connect(receipt, &QPushButton::clicked, this, [] { uiServices().navigate(routes::orderPayments); });
+        return receipt;
+    }
+    if (m_inputs.pageName == u"order-payments") {
+        auto* single = barButton(i18n(u"order.single"_s), u"singleButton"_s, app_colors::primary, this);
+        connect(single, &QPushButton::clicked, this, [] {
+            fireAndForget(
+                []() -> QCoro::Task<void> {
+                    co_await reloadProductsStock();
+                    uiServices().navigate(routes::order);
+                }(),
+                "back to the order");
+        });
+        return single;
+    }
+    return nullptr;
+}
+
+void OrderAppNavBase::rebuild()
+{
+    clearBar();
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(8);
+    row->addWidget(new AvatarButton(this), 0, Qt::AlignVCenter);
+    row->addWidget(new HomeButton(this));
+    if (m_large) {
+        if (configBox().get(u"posLiveEnabled"_s) != QJsonValue(false))
+            row->addWidget(new LiveButton(this));
+        row->addWidget(new PlanningButton(this));
+    }
+    row->addWidget(new OrdersButton(this));
+    if (m_large && hasPermission(u"pos"_s, u"addOrder"_s))
+        row->addWidget(new AddOrderButton(this));
+    row->addStretch(1);
+    if (!m_inputs.hasOrder)
+        return;
+
+    if (m_large) {
+        // The invoices are read again at every rebuild.
+        const int invoices = int(orderBox().get(u"invoices"_s).toArray().size());
+        if (!m_inputs.isPublicCart) {
+            auto* comment = new NavIconButton(kCommentGlyph, u"commentButton"_s, i18n(u"general.comment"_s), this);
+            if (m_hasComment) {
+                comment->setIconColor(app_colors::primary);
+                comment->badge()->set(u"!"_s, app_colors::primary);
+            }
+            connect(comment, &QAbstractButton::clicked, this, [] {
+                openDialogTask(showOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
+            });
+            auto* invoiceButton = barButton(i18n(u"invoice.plural"_s), u"invoicesButton"_s, tw_colors::grey700, this);
+            if (invoices > 0)
+                (new Badge(invoiceButton))->set(QString::number(invoices), app_colors::primary);
+            connect(invoiceButton, &QPushButton::clicked, this, &OrderAppNavBase::runInvoiceAction);
+            auto* ticket = barButton(i18n(u"order.ticket"_s), u"ticketButton"_s, tw_colors::grey700, this);
+            connect(ticket, &QPushButton::clicked, this, [] { fireAndForget(printOrderTicket(), "order ticket"); });
+            auto* proof = barButton(i18n(u"order.proof"_s), u"proofButton"_s, tw_colors::grey700, this);
+            connect(proof, &QPushButton::clicked, this,
+                    [] { openDialogTask(showOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof"); });
+            row->addWidget(comment);
+            row->addWidget(invoiceButton);
+            row->addWidget(ticket);
+            row->addWidget(proof);
+        }
+    }
+    if (QWidget* pageButton = receiptOrSingleButton())
+        row->addWidget(pageButton);
+    // A public cart waiting for its customer has no menu on phones.
+    if (m_large || !m_inputs.isPublicCart) {
+        m_menuButton = new NavIconButton(nav_glyphs::menu, u"orderMenuButton"_s, i18n(u"nav.menu"_s), this);
+        connect(m_menuButton, &QAbstractButton::clicked, this, &OrderAppNavBase::openMenu);
+        row->addWidget(m_menuButton);
+    }
+}
+
+QList<OrderAppNavMenuEntry> OrderAppNavBase::menuEntries() const
+{
+    OrderAppNavMenuContext context;
+    context.isPublicCart = m_inputs.isPublicCart;
+    context.canRemoveOrder = m_inputs.canRemoveOrder;
+    context.orderHasComment = m_hasComment;
+    context.hasTerminals = m_terminalsPresent && !m_terminals.isEmpty();
+    context.automaticCast = configBox().get(u"posOrderAutomaticalCast"_s) == QJsonValue(true);
+    context.castShowsSummary = customerDisplayShowsOrder();
+    return m_large ? largeOrderAppNavMenu(context) : phoneOrderAppNavMenu(context);
+}
+
+void OrderAppNavBase::openMenu()
+{
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(u"orderAppNavMenu"_s);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    bool lastWasDivider = true;
+    for (const OrderAppNavMenuEntry& entry : menuEntries()) {
+        if (entry.isDivider()) {
+            // Groups left empty by the conditions give no double line.
+            if (!lastWasDivider)
+                m_menu->addSeparator();
+            lastWasDivider = true;
+            continue;
+        }
+        const Argb color = entry.highlighted ? app_colors::primary : Argb(0xFFFFFFFF);
+        QAction* action = m_menu->addAction(navGlyphIcon(entryGlyph(entry.value), color), i18n(entry.labelKey));
+        action->setData(entry.value);
+        action->setObjectName(u"menu_"_s + entry.value);
+        action->setProperty("highlighted", entry.highlighted);
+        lastWasDivider = false;
+    }
+    if (!m_menu->actions().isEmpty() && m_menu->actions().constLast()->isSeparator())
+        m_menu->removeAction(m_menu->actions().constLast());
+    connect(m_menu, &QMenu::triggered, this, [this](QAction* action) { choose(action->data().toString()); });
+    const QSize size = m_menu->sizeHint();
+    QWidget* anchor = m_menuButton ? static_cast<QWidget*>(m_menuButton) : this;
+    m_menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - size.width(), kMenuOffset)));
+    if (!m_menu->actions().isEmpty())
+        m_menu->setActiveAction(m_menu->actions().first());
+}
+
+void OrderAppNavBase::choose(const QString& value)
+{
+    const QJsonObject boxed = boxOrder();
+    if (value == u"comment") {
+        openDialogTask(showOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
+    } else if (value == u"coupon_refund") {
+        openDialogTask(showOrderBarStandIn(u"dialogOrderRefund"_s, u"order_app_nav.refund"_s), "refund");
+    } else if (value == u"barcode_scan") {
+        fireAndForget(scanFromBar(), "scan from the order bar");
+    } else if (value == u"qrcode") {
+        openDialogTask(showDialogQrcode(u"order:"_s + jsonToText(boxed.value(u"_id"_s)), 200, m_large), "order QR code");
+    } else if (value == u"qrcode_kiosk") {
+        openDialogTask(showDialogQrcode(orderKioskLink(m_order), 200, true), "kiosk QR code");
+    } else if (value == u"cast_order") {
+        fireAndForget(toggleOrderOnCustomerDisplay(), "order on the customer display");
+    } else if (value == u"send_to_device") {
+        openDialogTask(showDialogSendToDevice(m_terminals, boxed), "send to a till");
+    } else if (value == u"ticket") {
+        fireAndForget(printOrderTicket(), "order ticket");
+    } else if (value == u"proof") {
+        openDialogTask(showOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
+    } else if (value == u"paymentLink") {
+        openDialogTask(showOrderBarStandIn(u"dialogSendPayment"_s, u"order_app_nav.send_payment"_s), "payment link");
+    } else if (value == u"cart") {
+        openDialogTask(showOrderBarStandIn(u"dialogSendCart"_s, u"order.send_cart"_s), "send the cart");
+    } else if (value == u"notify") {
+        openDialogTask(showOrderBarStandIn(u"dialogNotify"_s, u"order.notify"_s), "notify");
+    } else if (value == u"removeOrder") {
+        confirmRemoval();
+    }
+}
+
+void OrderAppNavBase::confirmRemoval()
+{
+    SuperDialog* dialog = nullptr;
+    if (m_large) {
+        dialog = makeConfirmDialog(u"order.remove_title"_s, u"order.remove_warning"_s);
+    } else {
+        SuperDialogOptions options;
+        options.title = SuperDialog::titleLabel(i18n(u"order.remove_title"_s));
+        options.content = ui::label(i18n(u"order.remove_warning"_s), ui::TextRole::Body,
+                                    {.objectName = u"confirmMessage"_s, .alignment = Qt::AlignCenter});
+        options.closeLabel = i18n(u"general.no"_s);
+        options.validateLabel = i18n(u"general.yes"_s);
+        dialog = new SuperDialog(options, hostWindow());
+    }
+    dialog->setObjectName(u"confirmRemoveOrder"_s);
+    const QString orderId = jsonToText(m_order.value(u"_id"_s));
+    // The removal runs in the domain: it outlives the dialog and the bar.
+    fireAndForget(confirmThen(dialog, [orderId] { fireAndForget(removeOrderFromBar(orderId), "removing the order"); }),
+                  "removal confirmation");
+}
+
+void OrderAppNavBase::runInvoiceAction()
+{
+    runFor(
+        this, ensureOrderInvoice(),
+        [this](bool hasInvoices) {
+            m_order = boxOrder();
+            rebuild();
+            if (hasInvoices)
+                openDialogTask(showDialogOrderInvoice(), "invoices");
+        },
+        "invoice action");
+}
+
+namespace phone {
+OrderAppNav::OrderAppNav(QWidget* parent) : OrderAppNav(orderAppNavInputsFromBoxes(false), parent) {}
+OrderAppNav::OrderAppNav(OrderAppNavInputs inputs, QWidget* parent) : OrderAppNavBase(false, std::move(inputs), parent)
+{}
+} // namespace phone
+
+namespace large {
+OrderAppNav::OrderAppNav(QWidget* parent) : OrderAppNav(orderAppNavInputsFromBoxes(true), parent) {}
+OrderAppNav::OrderAppNav(OrderAppNavInputs inputs, QWidget* parent) : OrderAppNavBase(true, std::move(inputs), parent)
+{}
+} // namespace large

@@ -1,0 +1,23 @@
+#pragma once
+// The dialogs the order bar opens that belong to other screens (comments, refund, QR code, send to a
+// till, proof, invoices, payment link, send the cart, notify): titled stand-ins, one function each, so
+// that each is swapped for the real dialog in one place. Each completes when its dialog has closed.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <QCoroTask>
+
+// A dialog titled with the translation of `titleKey`, saying that it arrives with its screen.
+QCoro::Task<void> showOrderBarStandIn(QString objectName, QString titleKey);
+
+// The QR code dialog: shows `text` (plain text) at `size`; with `castable` a button sends the code to
+// the customer display.
+QCoro::Task<void> showDialogQrcode(QString text, int size, bool castable);
+
+// The invoice dialog; fires DialogOrderInvoiceClose when it closes.
+QCoro::Task<void> showDialogOrderInvoice();
+
+// The send-to-another-till dialog with the terminal list and the order.
+QCoro::Task<void> showDialogSendToDevice(QJsonArray terminals, QJsonObject order);

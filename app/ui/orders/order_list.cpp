@@ -1,0 +1,144 @@
+#include "ui/orders/order_list.h"
+
+#include "core/routing/routes.h"
+#include "domain/orders/order_list_state.h"
+#include "ui/common/by_layout.h"
+#include "ui/common/layout.h"
+#include "ui/common/loader.h"
+#include "ui/common/touch_scroll.h"
+#include "ui/nav/large/dashboard_app_nav.h"
+#include "ui/nav/phone/dashboard_app_nav.h"
+#include "ui/orders/order_list_delegate.h"
+#include "ui/orders/order_list_filter_drawer.h"
+#include "ui/orders/order_list_model.h"
+#include "ui/shell/pages.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+using namespace Qt::StringLiterals;
+} // namespace
+
+OrderListView::OrderListView(bool large, QWidget* parent)
+    : QWidget(parent), m_state(new OrderListState(large, this)), m_model(new OrderListModel(this)),
+      m_proxy(new OrderListSortProxy(this)), m_grid(new QTableView(this)), m_body(new QStackedWidget(this))
+{
+    setObjectName(u"orderList"_s);
+    m_proxy->setSourceModel(m_model);
+
+    m_grid->setObjectName(u"orderListGrid"_s);
+    m_grid->setModel(m_proxy);
+    m_grid->setItemDelegate(new OrderListDelegate(large, m_grid));
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setShowGrid(false);
+    m_grid->setWordWrap(false);
+    m_grid->setFocusPolicy(Qt::StrongFocus);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(large ? 52 : 56);
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setHighlightSections(false);
+    m_grid->setStyleSheet(u"QTableView { background: transparent; border: none; }"
+                          u"QHeaderView::section { background: transparent; color: white; border: none;"
+                          u" border-bottom: 1px solid #374151; padding: 6px; font-weight: 600; }"_s);
+    ui::touchScroll(m_grid);
+    m_grid->installEventFilter(this);
+
+    auto* loader = new Loader(38, m_body);
+    loader->setObjectName(u"orderListLoader"_s);
+    m_body->addWidget(loader);
+    m_body->addWidget(m_grid);
+
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        m_proxy->cycle(column);
+        m_grid->horizontalHeader()->setSortIndicator(m_proxy->sortedColumn(), m_proxy->order());
+    });
+    connect(m_grid, &QAbstractItemView::clicked, this, &OrderListView::openAt);
+    connect(m_state, &OrderListState::changed, this, &OrderListView::showRows);
+    m_state->loadOrders();
+}
+
+void OrderListView::arrange(QWidget* bar, int inset)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    auto* body = new QWidget(this);
+    body->setLayout(ui::vbox({m_body}, {.margins = {inset, inset, inset, inset}}));
+    layout->addWidget(body, 1);
+}
+
+void OrderListView::showRows()
+{
+    m_model->setSource(m_state->dataSource());
+    // A new listing keeps the column the user sorted by.
+    m_proxy->sort(m_proxy->sortedColumn(), m_proxy->order());
+    m_body->setCurrentWidget(m_grid);
+}
+
+void OrderListView::openAt(const QModelIndex& index)
+{
+    if (!index.isValid() || index.data(OrderListModel::ColumnNameRole).toString() != u"reference")
+        return;
+    m_state->openOrder(m_proxy->mapToSource(index).row());
+}
+
+bool OrderListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            openAt(m_grid->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace phone {
+
+OrderList::OrderList(QWidget* parent) : OrderListView(false, parent) { arrange(new DashboardAppNav({}, this), 10); }
+
+} // namespace phone
+
+namespace large {
+
+OrderList::OrderList(QWidget* parent) : OrderListView(true, parent)
+{
+    m_drawer = new OrderListFilterDrawer(state(), this);
+    makeBar();
+    arrange(m_bar, 0);
+    connect(state(), &OrderListState::filtersChanged, this, [this] {
+        QWidget* old = m_bar;
+        makeBar();
+        layout()->replaceWidget(old, m_bar);
+        old->deleteLater();
+        m_drawer->raise();
+    });
+}
+
+void OrderList::makeBar()
+{
+    m_bar = new DashboardAppNav({.filterAction = [this] { m_drawer->open(); },
+                                 .pageName = u"orders"_s,
+                                 .filterActive = state()->filters().active()},
+                                this);
+}
+
+} // namespace large
+
+QWidget* buildOrderListPage() { return orEmptyPage(byLayout<phone::OrderList, large::OrderList>()); }
+
+void registerOrderListPage() { registerPage(routes::orders, buildOrderListPage); }

@@ -1,0 +1,134 @@
+#include "ui/orders/order_list_model.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "domain/order/order_lines.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Every other row of the grid is tinted with this blue at 7 %.
+constexpr Argb kStripe = 0x121E40AF;
+
+} // namespace
+
+OrderListModel::OrderListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void OrderListModel::setSource(const OrderDataSource& source)
+{
+    beginResetModel();
+    m_source = source;
+    m_large = source.large();
+    endResetModel();
+}
+
+int OrderListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_source.rowCount());
+}
+
+int OrderListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(OrderDataSource::columns(m_large).size());
+}
+
+Argb OrderListModel::statusBadgeColor(const QString& status)
+{
+    if (status == u"pending")
+        return 0xFFFEF3C7;
+    if (status == u"on-hold")
+        return 0xFF60A5FA;
+    if (status == u"completed" || status == u"refunded")
+        return 0xFF34D399;
+    return 0xFFFCA5A5;
+}
+
+QVariant OrderListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const QString column = OrderDataSource::columns(m_large).at(index.column()).name;
+    const QVariant value = m_source.cell(index.row(), column);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == u"missingPayment")
+            return formatCurrency(value.toDouble());
+        if (column == u"status")
+            return getOrderStatusTranslated(value.toString());
+        if (column == u"customer")
+            return getInString(m_source.entry(index.row()), u"customer.user.name.full");
+        return value.toString();
+    case SortRole:
+        return value;
+    case ColumnNameRole:
+        return column;
+    case Qt::ForegroundRole:
+        if (column == u"reference")
+            return QVariant::fromValue(app_colors::primary);
+        if (column == u"missingPayment")
+            return QVariant::fromValue(value.toDouble() > 0 ? app_colors::primary : Argb(0xFFFFFFFF));
+        if (column == u"status")
+            return QVariant::fromValue(Argb(0xFF000000));
+        return QVariant::fromValue(Argb(0xFFFFFFFF));
+    case LockedRole:
+        return column == u"reference" && getIn(m_source.entry(index.row()), u"locked") == QJsonValue(true);
+    case BadgeColorRole:
+        return column == u"status" ? QVariant::fromValue(statusBadgeColor(value.toString())) : QVariant();
+    case FirstLineRole:
+        return column == u"customer" ? getInString(m_source.entry(index.row()), u"pos_observations") : QString();
+    case Qt::TextAlignmentRole:
+        return column == u"customer" ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return i18n(OrderDataSource::columns(m_large).at(section).headerKey);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role == ColumnNameRole)
+        return OrderDataSource::columns(m_large).at(section).name;
+    return {};
+}
+
+Qt::ItemFlags OrderListModel::flags(const QModelIndex& index) const
+{
+    // Rows cannot be selected or edited; cells can still be the current one for the keyboard.
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+OrderListSortProxy::OrderListSortProxy(QObject* parent) : QSortFilterProxyModel(parent)
+{
+    setSortRole(OrderListModel::SortRole);
+    setDynamicSortFilter(false);
+}
+
+void OrderListSortProxy::cycle(int column)
+{
+    if (column != m_column) {
+        m_column = column;
+        m_order = Qt::AscendingOrder;
+    } else if (m_order == Qt::AscendingOrder) {
+        m_order = Qt::DescendingOrder;
+    } else {
+        m_column = -1;
+        m_order = Qt::AscendingOrder;
+    }
+    sort(m_column, m_order);
+}
+
+QVariant OrderListSortProxy::data(const QModelIndex& index, int role) const
+{
+    // Stripes follow the rows as the grid shows them, sorted or not.
+    if (role == OrderListModel::StripeRole)
+        return QVariant::fromValue(index.row() % 2 == 0 ? kStripe : Argb(0));
+    return QSortFilterProxyModel::data(index, role);
+}

@@ -1,0 +1,86 @@
+'use strict';
+// The order list's listing filters and seed, the first invoice of an order, a card's movements on an
+// order, and the removal that only takes an empty order.
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, logInAll } = require('../test-support/server-process');
+const { parisDay } = require('../src/orders/paris-time');
+
+const CODES = { claire: '123456', hugo: '234567' };
+const EMMA = '0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a';
+
+describe('order list', () => {
+  let srv;
+  const users = {};
+  const api = (method, p, who, body) => srv.request(method, `/api/v2${p}`, {
+    body, headers: { authorization: `JWT ${users[who]}`, 'x-auth-type': 'jwt' },
+  });
+  const listing = async (query) => (await api('GET', `/pos/orders/listing?${new URLSearchParams(query)}`, 'claire')).json.orders;
+  const today = () => parisDay(new Date());
+
+  before(async () => {
+    srv = await startServer(['--test-routes']);
+    Object.assign(users, await logInAll(srv, CODES));
+  });
+  after(async () => { await srv.stop(); });
+
+  test('the seed holds today\'s orders of every status, a locked one, comments, other tills', async () => {
+    const orders = await listing({ date: today(), limit: 100 });
+    const statuses = new Set(orders.map((o) => o.status));
+    for (const s of ['pending', 'on-hold', 'completed', 'failed', 'refunded', 'cancelled']) assert.ok(statuses.has(s), s);
+    assert.ok(orders.some((o) => o.locked === true));
+    assert.ok(orders.some((o) => o.pos_observations) && orders.some((o) => o.last_observations) && orders.some((o) => o.observations));
+    assert.ok(new Set(orders.map((o) => o.pos_serial_number)).size >= 3);
+    for (const key of ['_id', 'reference', 'status', 'locked', 'customer', 'amount_charged', 'missingPayment', 'updated_on',
+      'observations', 'last_observations', 'pos_observations', 'date', 'play_date', 'room_players']) {
+      assert.ok(orders.every((o) => key in o), key);
+    }
+    assert.ok(orders.every((o) => parisDay(new Date(o.date)) === today()));
+  });
+
+  test('filters: played today, this till, a status, the limit; no date lists every day', async () => {
+    const dated = await listing({ date: today(), limit: 100 });
+    const played = await listing({ play_date: today(), limit: 100 });
+    assert.ok(played.every((o) => parisDay(new Date(o.play_date)) === today()));
+    assert.ok(played.some((o) => parisDay(new Date(o.date)) !== today()), 'booked yesterday, played today');
+    const own = await listing({ date: today(), pos_serial_number: 'E800SERIAL01', limit: 100 });
+    assert.ok(own.length > 0 && own.every((o) => o.pos_serial_number === 'E800SERIAL01'));
+    const pending = await listing({ status: 'pending', limit: 100 });
+    assert.ok(pending.length > 0 && pending.every((o) => o.status === 'pending'));
+    assert.equal((await listing({ date: today(), limit: 2 })).length, 2);
+    const all = await listing({ limit: 100 });
+    assert.ok(all.length > dated.length);
+    const sorted = [...dated].sort((a, b) => (a.date < b.date ? 1 : -1));
+    assert.deepEqual(dated.map((o) => o._id), sorted.map((o) => o._id), 'newest first');
+  });
+
+  test('the first invoice is stored and comes back with the order; it takes the right', async () => {
+    const [order] = await listing({ status: 'completed', limit: 1 });
+    const refused = await api('POST', `/orders/${order._id}/invoice`, 'hugo', { amount_charged: order.amount_charged });
+    assert.equal(refused.status, 403);
+    const made = await api('POST', `/orders/${order._id}/invoice`, 'claire', { amount_charged: order.amount_charged });
+    assert.equal(made.json.success, true);
+    const fetched = (await api('GET', `/pos/orders/${order._id}/fetch`, 'claire')).json;
+    assert.deepEqual(fetched.invoices.map((i) => [i.order, i.amount_charged]), [[order._id, order.amount_charged]]);
+  });
+
+  test('a card\'s movements on an order; an unknown card is refused', async () => {
+    const [order] = await listing({ status: 'completed', limit: 1 });
+    const answer = (await api('GET', `/loyalty-cards/${EMMA}/movements/${order.uuid}`, 'claire')).json;
+    assert.equal(answer.success, true);
+    assert.equal(answer.loyaltyCard.uuid, EMMA);
+    assert.deepEqual(answer.movements.map((m) => [m.type, m.points]), [['credit', Math.floor(order.amount_charged / 100)]]);
+    const unknown = (await api('GET', `/loyalty-cards/nope/movements/${order.uuid}`, 'claire')).json;
+    assert.equal(unknown.success, false);
+  });
+
+  test('only an empty order is removed', async () => {
+    const [full] = await listing({ status: 'pending', limit: 1 });
+    const refused = await api('POST', `/orders/${full._id}/remove`, 'claire', {});
+    assert.deepEqual([refused.status, refused.json.success], [200, false]);
+    assert.match(refused.json.error, /lignes/);
+    const empty = (await api('POST', '/orders/add', 'claire', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+    const removed = await api('POST', `/orders/${empty}/remove`, 'claire', {});
+    assert.equal(removed.json.success, true);
+  });
+});

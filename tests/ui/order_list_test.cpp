@@ -1,0 +1,391 @@
+// The order list on the real widgets against the demo back-end: the listing queries of both layouts
+// and their filters, the statuses each layout keeps, what the cells show, the sort and the opening of
+// a row's order, and only the newest of two overlapping listings shown.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/backend_fixture.h"
+#include "support/test_env.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/money.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "domain/orders/order_data_source.h"
+#include "domain/orders/order_list_state.h"
+#include "ui/nav/nav_icon_button.h"
+#include "ui/orders/order_list.h"
+#include "ui/orders/order_list_filter_drawer.h"
+#include "ui/orders/order_list_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QMainWindow>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+const QString kListing = u"/api/v2/pos/orders/listing"_s;
+
+QString today() { return QLocale::c().toString(QDate::currentDate(), u"yyyy-MM-dd"_s); }
+
+int columnOf(const QAbstractItemModel* model, const QString& name)
+{
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal, OrderListModel::ColumnNameRole).toString() == name)
+            return c;
+    return -1;
+}
+
+QStringList columnTexts(const QAbstractItemModel* model, const QString& name, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    const int column = columnOf(model, name);
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts.append(model->index(r, column).data(role).toString());
+    return texts;
+}
+
+class OrderListTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ui.current = routes::orders;
+    }
+
+    // The screen of `model`'s layout, shown, once its first listing is in.
+    template <typename Screen>
+    std::unique_ptr<Screen> openList(const char* model)
+    {
+        configBox().put("MODEL", model);
+        auto screen = std::make_unique<Screen>();
+        screen->resize(1280, 720);
+        screen->show();
+        EXPECT_TRUE(testenv::waitFor([&] { return screen->state()->loaded(); }));
+        return screen;
+    }
+
+    QJsonArray listingQueries()
+    {
+        QJsonArray queries;
+        for (const QJsonValue& request : requests(kListing, u"GET"_s))
+            queries.append(request["query"]);
+        return queries;
+    }
+
+    RecordingUiServices ui;
+};
+
+TEST_F(OrderListTest, PhoneAsksForTodayAndKeepsTheOpenStatuses)
+{
+    auto screen = openList<phone::OrderList>("A920");
+    EXPECT_EQ(listingQueries(), QJsonArray({QJsonObject{{"date", today()}, {"limit", "100"}}}));
+    const QStringList statuses = columnTexts(screen->model(), u"reference"_s); // rows exist
+    ASSERT_FALSE(statuses.isEmpty());
+    QSet<QString> seen;
+    for (const QJsonValue& entry : screen->state()->orders())
+        seen.insert(entry["status"].toString());
+    EXPECT_EQ(seen, (QSet<QString>{"pending", "on-hold", "completed"}));
+    EXPECT_EQ(screen->model()->columnCount(), 5);
+}
+
+TEST_F(OrderListTest, LargeQueriesFollowTheSettingsAndTheFilterPanel)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject settings;
+        QString status;
+        QJsonObject query;
+        bool filterLit;
+    } cases[] = {
+        {"no settings stored",
+         {},
+         u"all"_s,
+         {{"date", today()}, {"play_date", today()}, {"pos_serial_number", "VIRTUALDEVICE"}, {"limit", "100"}},
+         true},
+        {"three switches off",
+         {{"posFilterTodayOrderDate", false}, {"posFilterTodayOrder", false}, {"posFilterOwnOrder", false}},
+         u"all"_s,
+         {{"limit", "100"}},
+         false},
+        {"status pending chosen in the panel",
+         {{"posFilterTodayOrderDate", false}, {"posFilterTodayOrder", false}, {"posFilterOwnOrder", false}},
+         u"pending"_s,
+         {{"limit", "100"}, {"status", "pending"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
+            configBox().put(it.key(), it.value());
+        clearJournal();
+        auto screen = openList<large::OrderList>("WINDOWS");
+        if (c.status != u"all") {
+            auto* filter = screen->bar()->findChild<NavIconButton*>(u"filterButton"_s);
+            QTest::mouseClick(filter, Qt::LeftButton);
+            ASSERT_TRUE(screen->drawer()->isOpen());
+            auto* status = screen->drawer()->findChild<QComboBox*>(u"filterStatus"_s);
+            status->setCurrentIndex(status->findData(c.status));
+            const quint64 generation = screen->state()->generation();
+            EXPECT_EQ(generation, 2u) << "a filter change lists again at once";
+            EXPECT_TRUE(testenv::waitFor([&] { return listingQueries().size() == 2; }));
+            EXPECT_TRUE(screen->drawer()->isOpen()) << "the panel stays open";
+        }
+        const QJsonArray queries = listingQueries();
+        ASSERT_FALSE(queries.isEmpty());
+        EXPECT_EQ(queries.last(), QJsonValue(c.query));
+        auto* filter = screen->bar()->findChild<NavIconButton*>(u"filterButton"_s);
+        EXPECT_EQ(filter->iconColor(), c.filterLit ? app_colors::primary : Argb(0xFFFFFFFF));
+        for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
+            configBox().remove(it.key());
+    }
+}
+
+TEST_F(OrderListTest, LargeKeepsFailedAndTheChosenStatus)
+{
+    configBox().put("posFilterTodayOrder", false);
+    configBox().put("posFilterOwnOrder", false);
+    auto screen = openList<large::OrderList>("WINDOWS");
+    QSet<QString> seen;
+    for (const QJsonValue& entry : screen->state()->orders())
+        seen.insert(entry["status"].toString());
+    EXPECT_EQ(seen, (QSet<QString>{"pending", "on-hold", "completed", "failed"}));
+
+    for (const QString status : {u"refunded"_s, u"cancelled"_s}) {
+        OrderListFilters filters = screen->state()->filters();
+        filters.status = status;
+        screen->state()->setFilters(filters);
+        const quint64 generation = screen->state()->generation();
+        ASSERT_TRUE(testenv::waitFor([&] {
+            return !screen->state()->orders().isEmpty() && screen->state()->orders()[0]["status"] == QJsonValue(status);
+        })) << status.toStdString();
+        EXPECT_EQ(generation, screen->state()->generation());
+        EXPECT_EQ(columnTexts(screen->model(), u"status"_s, OrderListModel::SortRole),
+                  QStringList(screen->model()->rowCount(), status));
+    }
+}
+
+TEST_F(OrderListTest, EscapeClosesTheFilterPanel)
+{
+    auto screen = openList<large::OrderList>("WINDOWS");
+    screen->drawer()->open();
+    ASSERT_TRUE(screen->drawer()->isOpen());
+    auto* box = screen->drawer()->findChild<QCheckBox*>(u"filterOwn"_s);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(screen->drawer()->isOpen());
+}
+
+TEST_F(OrderListTest, SortedThenTappedOpensThatRowsOrder)
+{
+    configBox().put("posFilterTodayOrder", false);
+    configBox().put("posFilterOwnOrder", false);
+    auto screen = openList<large::OrderList>("WINDOWS");
+    QTableView* grid = screen->grid();
+    const int reference = columnOf(grid->model(), u"reference"_s);
+    const QStringList unsorted = columnTexts(grid->model(), u"reference"_s);
+    ASSERT_GE(unsorted.size(), 3);
+
+    // Ascending, descending, then the server's order again.
+    const QPoint header = grid->horizontalHeader()->sectionViewportPosition(reference) * QPoint(1, 0) + QPoint(5, 5);
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);
+    QStringList ascending = unsorted;
+    std::sort(ascending.begin(), ascending.end());
+    EXPECT_EQ(columnTexts(grid->model(), u"reference"_s), ascending);
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(columnTexts(grid->model(), u"reference"_s), descending);
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);
+    EXPECT_EQ(columnTexts(grid->model(), u"reference"_s), unsorted);
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);
+
+    // The first row shown is the smallest reference; the tap opens that order.
+    const QModelIndex first = grid->model()->index(0, reference);
+    QString expectedId;
+    for (const QJsonValue& entry : screen->state()->orders())
+        if (entry["reference"].toString() == ascending.first())
+            expectedId = entry["_id"].toString();
+    clearJournal();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
+    EXPECT_EQ(ui.routes, QStringList{routes::order});
+    EXPECT_EQ(paths(requests(u"/api/v2/pos/orders/"_s + expectedId + u"/fetch"_s)).size(), 1);
+    EXPECT_EQ(orderBox().get("id"), QJsonValue(expectedId));
+
+    // Enter on a reference opens it too; a cell of another column opens nothing.
+    ui.routes.clear();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, columnOf(grid->model(), u"customer"_s)));
+    QTest::keyClick(grid, Qt::Key_Return);
+    grid->setCurrentIndex(grid->model()->index(1, reference));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
+    EXPECT_EQ(ui.routes, QStringList{routes::order});
+}
+
+TEST_F(OrderListTest, AFailedFetchLeavesTheListOpen)
+{
+    auto screen = openList<phone::OrderList>("A920");
+    const QString id = screen->state()->orders()[0]["_id"].toString();
+    failNext(u"GET"_s, u"/api/v2/pos/orders/"_s + id + u"/fetch"_s);
+    screen->state()->openOrder(0);
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); }));
+    testenv::processEvents();
+    EXPECT_TRUE(ui.routes.isEmpty());
+}
+
+TEST_F(OrderListTest, OnlyTheNewestListingIsShown)
+{
+    configBox().put("posFilterTodayOrder", false);
+    configBox().put("posFilterOwnOrder", false);
+    configBox().put("MODEL", "WINDOWS");
+    latency(1500ms);
+    large::OrderList screen;
+    screen.show();
+    ASSERT_TRUE(testenv::waitFor([&] { return listingQueries().size() == 1; }));
+    latency(0ms);
+    OrderListFilters filters = screen.state()->filters();
+    filters.status = u"failed"_s;
+    screen.state()->setFilters(filters);
+    ASSERT_TRUE(testenv::waitFor([&] { return screen.state()->loaded(); }));
+    EXPECT_EQ(columnTexts(screen.model(), u"status"_s, OrderListModel::SortRole).value(0), u"failed"_s);
+    // The first listing's answer arrives later and is dropped.
+    testenv::waitFor([] { return false; }, 1800);
+    const QStringList statuses = columnTexts(screen.model(), u"status"_s, OrderListModel::SortRole);
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses, QStringList(statuses.size(), u"failed"_s));
+}
+
+// What the cells show, from entries made for the case.
+class OrderListCellsTest : public ::testing::Test
+{
+protected:
+    TempStore store;
+};
+
+TEST_F(OrderListCellsTest, CellsColoursBadgesAndStripes)
+{
+    const QJsonArray entries{
+        QJsonObject{{"_id", "o1"},
+                    {"reference", "C1"},
+                    {"status", "pending"},
+                    {"locked", true},
+                    {"missingPayment", 1250},
+                    {"amount_charged", 4000},
+                    {"room_players", 0},
+                    {"observations", "Vue"},
+                    {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Alice Martin"}}}}}}},
+                    {"date", "2026-07-14T10:30:00.000Z"},
+                    {"updated_on", "2026-07-14T10:30:00.000Z"}},
+        QJsonObject{{"_id", "o2"},
+                    {"reference", "C2"},
+                    {"status", "refunded"},
+                    {"missingPayment", 0},
+                    {"room_players", 4},
+                    {"play_date", "2026-07-14T18:00:00.000Z"},
+                    {"pos_observations", "Table 4"},
+                    {"last_observations", "Rappeler"},
+                    {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Bruno"}}}}}}}},
+        QJsonObject{{"_id", "o3"}, {"reference", "C3"}, {"status", "locked"}, {"date", "not a date"}},
+        QJsonObject{{"_id", "o4"}, {"reference", "C4"}, {"status", "on-hold"}},
+        QJsonObject{{"_id", "o5"}, {"reference", "C5"}, {"status", "completed"}},
+        QJsonObject{{"_id", "o6"}, {"reference", "C6"}, {"status", "failed"}},
+    };
+    const OrderDataSource source(entries, true, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(source.cell(0, u"missingPayment"_s).toDouble(), 12.5);
+    EXPECT_EQ(source.cell(0, u"play_date"_s).toString(), u"/"_s);
+    EXPECT_NE(source.cell(1, u"play_date"_s).toString(), u"/"_s);
+    EXPECT_EQ(source.cell(0, u"observations"_s).toString(), u"Vue "_s) << "observations, a blank, the last ones";
+    EXPECT_EQ(source.cell(1, u"customer"_s).toString(), u"Table 4\nBruno"_s);
+    EXPECT_EQ(source.cell(0, u"customer"_s).toString(), u"Alice Martin"_s);
+    EXPECT_EQ(source.cell(2, u"date"_s).toString(), QString()) << "an invalid date shows nothing";
+
+    OrderListModel model;
+    model.setSource(source);
+    OrderListSortProxy proxy;
+    proxy.setSourceModel(&model);
+    const int missing = columnOf(&model, u"missingPayment"_s);
+    EXPECT_EQ(proxy.index(0, missing).data().toString(), formatCurrency(12.5));
+    EXPECT_EQ(proxy.index(0, missing).data(Qt::ForegroundRole).value<Argb>(), app_colors::primary);
+    EXPECT_EQ(proxy.index(1, missing).data().toString(), formatCurrency(0));
+    EXPECT_EQ(proxy.index(1, missing).data(Qt::ForegroundRole).value<Argb>(), Argb(0xFFFFFFFF));
+    const int reference = columnOf(&model, u"reference"_s);
+    EXPECT_TRUE(proxy.index(0, reference).data(OrderListModel::LockedRole).toBool());
+    EXPECT_FALSE(proxy.index(1, reference).data(OrderListModel::LockedRole).toBool());
+    EXPECT_EQ(proxy.index(0, reference).data(Qt::ForegroundRole).value<Argb>(), app_colors::primary);
+    const int customer = columnOf(&model, u"customer"_s);
+    EXPECT_EQ(proxy.index(1, customer).data(OrderListModel::FirstLineRole).toString(), u"Table 4"_s);
+    EXPECT_EQ(proxy.index(1, customer).data().toString(), u"Bruno"_s);
+
+    const int status = columnOf(&model, u"status"_s);
+    const QList<Argb> badges{0xFFFEF3C7, 0xFF34D399, 0xFFFCA5A5, 0xFF60A5FA, 0xFF34D399, 0xFFFCA5A5};
+    for (int r = 0; r < proxy.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(proxy.index(r, status).data(OrderListModel::BadgeColorRole).value<Argb>(), badges[r]);
+        EXPECT_EQ(qAlpha(proxy.index(r, 0).data(OrderListModel::StripeRole).value<Argb>()) != 0, r % 2 == 0);
+    }
+    EXPECT_EQ(proxy.index(2, status).data().toString(), i18n(u"order.status.locked"_s));
+
+    // Stripes follow the rows shown: after a descending sort the first row is tinted again.
+    proxy.cycle(reference);
+    proxy.cycle(reference);
+    EXPECT_EQ(proxy.index(0, reference).data().toString(), u"C6"_s);
+    EXPECT_NE(qAlpha(proxy.index(0, 0).data(OrderListModel::StripeRole).value<Argb>()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The list of both layouts over the seeded day, the large one with its filter panel open.
+TEST_F(OrderListTest, Pictures)
+{
+    const kit_test::ThemeApplied themed;
+    configBox().put("posFilterTodayOrder", false);
+    configBox().put("posFilterOwnOrder", false);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "phone");
+        configBox().put("MODEL", large ? "WINDOWS" : "A920");
+        QMainWindow window;
+        OrderListView* list = large ? static_cast<OrderListView*>(new large::OrderList)
+                                    : static_cast<OrderListView*>(new phone::OrderList);
+        window.setCentralWidget(list);
+        window.resize(large ? QSize(1280, 800) : QSize(720, 1280));
+        window.show();
+        ASSERT_TRUE(testenv::waitFor([&] { return list->state()->loaded(); }));
+        if (large) {
+            auto* screen = static_cast<large::OrderList*>(list);
+            screen->drawer()->open();
+            QTest::qWait(300);
+        }
+        QTest::qWait(50);
+        const QImage image = grab::composeWindow(&window);
+        // The first row is tinted, the second is not.
+        const QRect first = list->grid()->visualRect(list->grid()->model()->index(0, 1));
+        const QRect second = list->grid()->visualRect(list->grid()->model()->index(1, 1));
+        const QPoint origin = list->grid()->viewport()->mapTo(&window, QPoint(0, 0));
+        EXPECT_NE(image.pixelColor(origin + first.topLeft() + QPoint(2, 4)),
+                  image.pixelColor(origin + second.topLeft() + QPoint(2, 4)));
+        grab::saveIfAsked(image, large ? u"order_list_large"_s : u"order_list_phone"_s);
+    }
+}
+
+} // namespace
