@@ -201,7 +201,10 @@ TEST_F(LeaveOrderCustomerSaveTest, FillingTheCustomerSavesItThenLeaves)
     QTest::keyClicks(customer->findChild<QLineEdit*>(u"customerGivenName"_s), u"Ann"_s);
     QTest::keyClicks(customer->findChild<QLineEdit*>(u"customerFamilyName"_s), u"Lee"_s);
     customer->findChild<QCheckBox*>(u"customerEmailSwitch"_s)->setChecked(true);
-    QTest::keyClicks(customer->findChild<QLineEdit*>(u"customerEmail"_s), u"ann@example.com"_s);
+    // The placeholder's e-mail is in the field: the user types over it.
+    auto* email = customer->findChild<QLineEdit*>(u"customerEmail"_s);
+    email->selectAll();
+    QTest::keyClicks(email, u"ann@example.com"_s);
     customer->validateButton()->click();
     testenv::run(std::move(task));
 

@@ -95,7 +95,7 @@ TEST(DiscountState, DisplayAndPresetLabelsFollowTheMode)
     DialogOrderDiscountState state;
     state.pressKey(u"0"_s);
     state.pressKey(u"00"_s);
-    EXPECT_EQ(state.display(), u"000 %"_s);
+    EXPECT_EQ(state.display(), u"00 %"_s); // the lone "0" gives way to the key
     EXPECT_EQ(state.presetLabel(5), u"5 %"_s);
     EXPECT_EQ(state.presetLabel(100), i18n(u"discount.free"_s));
     state.setAmountMode(true);
@@ -143,7 +143,8 @@ TEST_P(DiscountDialogTest, TheAppliedMapIsPostedByTheOpenerAndClosingHandsNothin
     const std::optional<QJsonValue> created = testenv::run(createOrder());
     ASSERT_TRUE(created);
     const QString id = (*created)["order"]["_id"].toString();
-    testenv::run(addLines(QJsonArray{QJsonObject{{"product", "prd_pizza"}, {"price", "prc_pizza_medium"}, {"quantity", 1}}}));
+    testenv::run(
+        addLines(QJsonArray{QJsonObject{{"product", "prd_pizza"}, {"price", "prc_pizza_medium"}, {"quantity", 1}}}));
     clearJournal();
 
     auto task = OrderDiscountDialogController::render(i18n(u"discount.global"_s));

@@ -120,6 +120,8 @@ QWidget* DialogOrderCommentBase::tabHeader(const DialogOrderCommentState::Tab& t
     auto* badge = new Badge(title);
     badge->setObjectName(u"commentBadge_"_s + tab.tab);
     m_badges.insert(tab.tab, badge);
+    if (tab.hasComment)
+        badge->set(u"!"_s, app_colors::primary);
     header->setLayout(ui::hbox({title}, {.margins = {4, 6, 14, 6}}));
     header->setAttribute(Qt::WA_TransparentForMouseEvents);
     return header;

@@ -24,7 +24,9 @@ DialogOrderCommentState::DialogOrderCommentState(QJsonObject order, QObject* par
     };
     for (const QJsonValue& line : getIn(m_order, u"lines", QJsonArray()).toArray()) {
         const QJsonValue booking = line[u"booking"_s];
-        if (booking.isObject() ? booking.toObject().isEmpty() : jsonToText(booking).isEmpty())
+        const bool present =
+            booking.isObject() ? !booking.toObject().isEmpty() : booking.isString() && !booking.toString().isEmpty();
+        if (!present)
             continue;
         const QString title = getInString(line, u"room.name") + u" - "_s + getInString(line, u"booking_description");
         const QString text = decodeHtmlEntities(getInString(line, u"booking.observations"));

@@ -23,7 +23,9 @@ constexpr auto kSearchWait = 1000ms;
 QString textAt(const QJsonValue& record, QStringView path)
 {
     const QJsonValue value = getIn(record, path, QJsonValue());
-    return value.isString() ? value.toString() : jsonToText(value);
+    if (value.isString())
+        return value.toString();
+    return value.isDouble() ? jsonToText(value) : QString();
 }
 
 } // namespace
