@@ -88,7 +88,7 @@ QList<std::pair<QString, QString>> OrderDialogCustomerState::menuTiles() const
 bool OrderDialogCustomerState::offersLoyaltyCard() const
 {
     const QJsonValue card = m_inputs.order.value(u"loyalty_card"_s);
-    const bool hasCard = card.isObject() ? !card.toObject().isEmpty() : !jsonToText(card).isEmpty();
+    const bool hasCard = card.isObject() ? !card.toObject().isEmpty() : card.isString() && !card.toString().isEmpty();
     return hasCard && m_activeAction == u"search" && m_inputs.canEdit;
 }
 

@@ -178,6 +178,8 @@ QTabWidget* makeResourceTabs(const QList<ResourceGroup>& groups, int columns, bo
 {
     auto* tabs = new QTabWidget;
     tabs->setObjectName(u"resourceTabs"_s);
+    tabs->setDocumentMode(true);
+    tabs->setStyleSheet(u"QTabWidget::pane { border: 0; background: transparent; }"_s);
     for (const ResourceGroup& group : groups) {
         auto* grid = new ResourceGrid(group.type, group.resources, columns, largeText);
         onGrid(grid);
