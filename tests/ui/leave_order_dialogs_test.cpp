@@ -12,10 +12,12 @@
 #include "ui/nav/nav_leave.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,7 @@ protected:
         window.show();
         ui.current = routes::order;
         configBox().put("posOrderNoCustomerExitAllowed", false);
+        configBox().put("MODEL", "WINDOWS");
     }
 
     RecordingUiServices ui;
@@ -195,16 +198,22 @@ TEST_F(LeaveOrderCustomerSaveTest, FillingTheCustomerSavesItThenLeaves)
 
     SuperDialog* customer = openDialog(u"orderCustomerDialog"_s);
     ASSERT_TRUE(customer);
-    customer->findChild<QLineEdit*>(u"customerGivenName"_s)->setText(u"Ann"_s);
-    customer->findChild<QLineEdit*>(u"customerFamilyName"_s)->setText(u"Lee"_s);
-    customer->findChild<QLineEdit*>(u"customerEmail"_s)->setText(u"ann@example.com"_s);
+    QTest::keyClicks(customer->findChild<QLineEdit*>(u"customerGivenName"_s), u"Ann"_s);
+    QTest::keyClicks(customer->findChild<QLineEdit*>(u"customerFamilyName"_s), u"Lee"_s);
+    customer->findChild<QCheckBox*>(u"customerEmailSwitch"_s)->setChecked(true);
+    // The placeholder's e-mail is in the field: the user types over it.
+    auto* email = customer->findChild<QLineEdit*>(u"customerEmail"_s);
+    email->selectAll();
+    QTest::keyClicks(email, u"ann@example.com"_s);
     customer->validateButton()->click();
     testenv::run(std::move(task));
 
     const QJsonArray saves = requests("/api/v2/pos/orders/" + id + "/update-customer-pos");
     ASSERT_EQ(saves.size(), 1);
-    EXPECT_EQ(saves.at(0)["body"],
-              QJsonObject({{"firstname", "Ann"}, {"lastname", "Lee"}, {"email", "ann@example.com"}}));
+    EXPECT_EQ(saves.at(0)["body"]["user"]["name"], QJsonObject({{"family_name", "Lee"}, {"given_name", "Ann"}}));
+    EXPECT_EQ(saves.at(0)["body"]["user"]["email"], "ann@example.com");
+    // The placeholder's e-mail is what the server knows the customer by.
+    EXPECT_TRUE(saves.at(0)["body"]["current_email"].toString().contains("pos-customer"));
     // The order now has a real customer: the check that runs again lets the user go.
     EXPECT_EQ(orderBox().get("order")["customer"]["user"]["email"], "ann@example.com");
     EXPECT_EQ(ui.routes, QStringList{routes::dashboard});

@@ -28,6 +28,7 @@ const Field kFields[] = {
     {"image_host", "POS_IMAGE_HOST", &DeploymentSettings::imageHost},
     {"ping_url", "POS_PING_URL", &DeploymentSettings::pingUrl},
     {"cdn_ping_url", "POS_CDN_PING_URL", &DeploymentSettings::cdnPingUrl},
+    {"counter_customer_email", "POS_COUNTER_CUSTOMER_EMAIL", &DeploymentSettings::counterCustomerEmail},
 };
 
 std::optional<DeploymentSettings>& inForce()

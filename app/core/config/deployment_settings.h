@@ -12,7 +12,8 @@
 //   keys / variables: "config_key_piece" POS_CONFIG_KEY_PIECE, "provisioning_url"
 //         POS_PROVISIONING_URL, "realtime_url" POS_REALTIME_URL, "kiosk_domain" POS_KIOSK_DOMAIN,
 //         "download_url" POS_DOWNLOAD_URL, "image_host" POS_IMAGE_HOST, "ping_url" POS_PING_URL, "cdn_ping_url"
-//         POS_CDN_PING_URL.
+//         POS_CDN_PING_URL, "counter_customer_email" POS_COUNTER_CUSTOMER_EMAIL (the e-mail of the
+//         organisation's anonymous counter customer, who counts as no customer at all).
 
 #include <QJsonObject>
 #include <QString>
@@ -28,6 +29,7 @@ struct DeploymentSettings
     QString imageHost;
     QString pingUrl;
     QString cdnPingUrl;
+    QString counterCustomerEmail;
 
     // The settings in force, read on first use.
     static const DeploymentSettings& current();

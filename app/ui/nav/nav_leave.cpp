@@ -3,23 +3,24 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
 #include "core/ui_services.h"
+#include "domain/account.h"
 #include "domain/domain_dialogs.h"
 #include "domain/order/leave_order.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
+#include "domain/order/order_settings.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
+#include "ui/order_dialogs/order_dialog_customer.h"
 
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QWidget>
-
-#include <memory>
 
 namespace {
 
@@ -80,35 +81,16 @@ SuperDialog* makeOrderNotSettledDialog(const QString& messageKey, bool canLeave,
 
 QCoro::Task<QJsonValue> openOrderCustomerDialog()
 {
-    auto* content = new QWidget;
-    auto* givenName = new QLineEdit;
-    givenName->setObjectName(u"customerGivenName"_s);
-    givenName->setPlaceholderText(i18n(u"customer.given_name"_s));
-    auto* familyName = new QLineEdit;
-    familyName->setObjectName(u"customerFamilyName"_s);
-    familyName->setPlaceholderText(i18n(u"customer.family_name"_s));
-    auto* email = new QLineEdit;
-    email->setObjectName(u"customerEmail"_s);
-    email->setPlaceholderText(i18n(u"customer.email"_s));
-    content->setLayout(ui::vbox({givenName, familyName, email}, {.spacing = 12}));
-
-    SuperDialogOptions options;
-    options.title = SuperDialog::titleLabel(i18n(u"order.customer"_s));
-    options.content = content;
-    options.width = 420;
-    auto* dialog = new SuperDialog(std::move(options), hostWindow());
-    dialog->setObjectName(u"orderCustomerDialog"_s);
-    // Read while the dialog lives: it is deleted once closed.
-    auto customer = std::make_shared<QJsonObject>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [=] {
-        *customer = QJsonObject{{u"firstname"_s, givenName->text().trimmed()},
-                                {u"lastname"_s, familyName->text().trimmed()},
-                                {u"email"_s, email->text().trimmed()}};
-    });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted)
+    OrderCustomerDialogInputs inputs;
+    inputs.order = orderBox().get(u"order"_s).toObject();
+    inputs.customer = inputs.order.value(u"customer"_s);
+    inputs.locked = inputs.order.value(u"locked"_s).toBool();
+    inputs.canEdit = hasPermission(u"pos"_s, u"editOrder"_s);
+    inputs.defaultAction = u"search"_s;
+    const std::optional<CustomerDialogResult> result = co_await OrderCustomerDialogController::render(inputs);
+    if (!result || result->kind != u"customer")
         co_return QJsonValue();
-    co_return QJsonObject{{u"kind"_s, u"customer"_s}, {u"customer"_s, *customer}};
+    co_return result->map;
 }
 
 QCoro::Task<void> bindingNavbarButton(QString route, bool skipCustomerCheck)
@@ -126,9 +108,9 @@ QCoro::Task<void> bindingNavbarButton(QString route, bool skipCustomerCheck)
         if (result == kLeaveOrderLeave) {
             co_await bindingNavbarButton(route, true);
         } else if (result == kLeaveOrderMain) {
-            const QJsonValue choice = co_await openOrderCustomerDialog();
-            if (choice[u"kind"_s] == u"customer"_s)
-                co_await editCustomer(choice[u"customer"_s].toObject());
+            const QJsonValue customer = co_await openOrderCustomerDialog();
+            if (customer.isObject())
+                co_await saveCustomerDialogResult(customer.toObject(), u"customer"_s);
             // Checked again either way: a save that failed shows the warning again.
             co_await bindingNavbarButton(route, false);
         }

@@ -25,6 +25,7 @@ inline constexpr int kLeaveOrderMain = 1;  // "order.fill_customer", "general.go
 SuperDialog* makeCustomerNotFilledDialog(QWidget* parent);
 SuperDialog* makeOrderNotSettledDialog(const QString& messageKey, bool canLeave, bool refund, QWidget* parent);
 
-// The order's customer dialog until the customer feature lands: a name and an e-mail, handed back as
-// a choice {"kind": "customer", "customer": {...}}; null when closed without a choice.
+// The customer dialog on the current order's customer form ("search"), with the order's lock and the
+// user's right to edit orders; only a result of kind "customer" is kept here (null otherwise): the
+// guard saves the customer and checks again.
 QCoro::Task<QJsonValue> openOrderCustomerDialog();

@@ -78,6 +78,7 @@ module.exports = function orderRoutes(state) {
     if (!b) return undefined;
     const status = b.status === undefined ? 'on-hold' : b.status;
     if (!['pending', 'on-hold'].includes(status)) return refuse(res, `Statut inconnu: ${status}`);
+    if (book().order(req.params.id) && book().order(req.params.id).origin === 'sub') return refuse(res, "Une sous-commande ne peut pas avoir de sous-commande");
     return run(res, () => ({ order: book().orderView(book().createSubOrder(req.params.id, { ...who(req), status })) }));
   });
 
@@ -201,9 +202,8 @@ module.exports = function orderRoutes(state) {
   edit('/orders/:id/assign-resource', (order, b) => {
     const resource = state.data.resources.find((r) => r._id === b.resource);
     if (!resource) throw new ModelError('Ressource inconnue');
-    if (!order.resources_used.some((r) => r.resource === resource._id)) {
-      order.resources_used.push({ resource: resource._id, quantity: Number(b.quantity) || 1, method: b.method || 'teams' });
-    }
+    if (order.resources_used.some((r) => r.resource === resource._id)) throw new ModelError('Ressource déjà affectée à la commande');
+    order.resources_used.push({ resource: resource._id, quantity: Number(b.quantity) || 1, method: b.method || 'teams' });
     if (b.seats !== undefined && b.seats !== null) order.seats = Number(b.seats);
   });
 

@@ -1,0 +1,98 @@
+#include "domain/order/order_settings.h"
+
+#include "core/colors.h"
+#include "core/config/deployment_settings.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "core/ui_services.h"
+#include "domain/order/order_requests.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+bool succeeded(const std::optional<QJsonValue>& answer) { return answer && (*answer)[u"success"_s].toBool(); }
+
+void showRefusal(const std::optional<QJsonValue>& answer)
+{
+    if (!answer || succeeded(answer))
+        return;
+    const QString error = jsonToText((*answer)[u"error"_s]);
+    alertBanner(i18n(u"general.error_occurred"_s) + u' ' + error, banner_colors::redAccent);
+}
+
+} // namespace
+
+QString counterCustomerEmail() { return DeploymentSettings::current().counterCustomerEmail; }
+
+bool isCounterCustomer(const QJsonValue& customer)
+{
+    if (!customer.isObject())
+        return false;
+    const QString counter = counterCustomerEmail();
+    const QJsonValue email = getIn(customer, u"user.email", QJsonValue());
+    return !counter.isEmpty() && email.isString() && email.toString() == counter;
+}
+
+QCoro::Task<QJsonArray> searchCustomers(QString text)
+{
+    const QJsonObject query{{u"q"_s, text}};
+    const std::optional<QJsonValue> answer = co_await baseApi().get(u"/customers/json"_s, query);
+    if (!succeeded(answer))
+        co_return QJsonArray();
+    co_return (*answer)[u"results"_s].toArray();
+}
+
+QCoro::Task<std::optional<QJsonObject>> fetchLoyaltyCardHolder(QJsonValue card)
+{
+    const QString id = card.isObject() ? jsonToText(card[u"uuid"_s]) : jsonToText(card);
+    if (id.isEmpty())
+        co_return std::nullopt;
+    const QString path = apiPath({u"loyalty-cards"_s, id});
+    const std::optional<QJsonValue> answer = co_await baseApi().get(path);
+    if (!succeeded(answer))
+        co_return std::nullopt;
+    co_return (*answer)[u"loyaltyCard"_s].toObject();
+}
+
+QCoro::Task<void> saveCustomerDialogResult(QJsonObject result, QString kind)
+{
+    std::optional<QJsonValue> answer;
+    if (kind == u"customer")
+        answer = co_await editCustomer(result);
+    else if (kind == u"tags")
+        answer = co_await editCustomerTags(result);
+    else
+        answer = co_await editPosObservation(result);
+    showRefusal(answer);
+}
+
+QCoro::Task<std::optional<QJsonValue>> saveOrderDiscount(QJsonObject discount)
+{
+    std::optional<QJsonValue> answer = co_await addDiscountToOrder(discount);
+    showRefusal(answer);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QJsonArray>> listOrderComments(QString orderId)
+{
+    const QString path = apiPath({u"comments"_s, u"listing"_s, u"order"_s, orderId});
+    const std::optional<QJsonValue> answer = co_await baseApi().post(path, QJsonObject());
+    if (!answer)
+        co_return std::nullopt;
+    co_return (*answer)[u"comments"_s].toArray();
+}
+
+QCoro::Task<bool> createOrderComment(QString orderId, QString message)
+{
+    const QJsonObject body{{u"order"_s, orderId}, {u"message"_s, message}};
+    const std::optional<QJsonValue> answer = co_await baseApi().post(u"/comments/create-json"_s, body);
+    if (succeeded(answer)) {
+        alertBanner(i18n(u"order.comment_added"_s), tw_colors::green600);
+        co_return true;
+    }
+    showRefusal(answer);
+    co_return false;
+}

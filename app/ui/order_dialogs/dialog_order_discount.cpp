@@ -1,0 +1,156 @@
+#include "ui/order_dialogs/dialog_order_discount.h"
+
+#include "core/colors.h"
+#include "core/device.h"
+#include "core/i18n.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/common/theme.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+SuperDialogOptions frameOptions(const QString& title, QPushButton* apply, bool applyInActions, QWidget* content)
+{
+    SuperDialogOptions options;
+    QLabel* titleLabel = SuperDialog::titleLabel(title.toUpper());
+    titleLabel->setObjectName(u"discountTitle"_s);
+    options.title = titleLabel;
+    options.content = content;
+    options.showValidate = false;
+    if (applyInActions)
+        options.extraButtons = {apply};
+    const QSize screen = SuperDialog::screenSize();
+    options.width = applyInActions ? std::min(screen.width() - 32, 420) : std::min(screen.width() - 80, 820);
+    return options;
+}
+
+} // namespace
+
+DialogOrderDiscountBase::Frame DialogOrderDiscountBase::makeFrame()
+{
+    auto* content = new QWidget;
+    content->setObjectName(u"discountContent"_s);
+    // Owned by the content until a twin or the row of actions places it.
+    auto* apply = new QPushButton(i18n(u"discount.apply"_s), content);
+    apply->setObjectName(u"discountApply"_s);
+    return {content, apply};
+}
+
+DialogOrderDiscountBase::DialogOrderDiscountBase(const QString& title, bool applyInActions, QWidget* parent)
+    : DialogOrderDiscountBase(makeFrame(), title, applyInActions, parent)
+{}
+
+DialogOrderDiscountBase::DialogOrderDiscountBase(Frame frame, const QString& title, bool applyInActions,
+                                                 QWidget* parent)
+    : SuperDialog(frameOptions(title, frame.apply, applyInActions, frame.content), parent),
+      m_state(new DialogOrderDiscountState(this))
+{
+    setObjectName(u"orderDiscountDialog"_s);
+    m_parts.content = frame.content;
+    m_parts.apply = frame.apply;
+    m_parts.apply->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+
+    // Mode switch between its two labels.
+    m_parts.modeRow = new QWidget;
+    m_percentLabel =
+        ui::label(i18n(u"discount.type_percent"_s), ui::TextRole::Body, {.objectName = u"discountPercentLabel"_s});
+    m_amountLabel =
+        ui::label(i18n(u"discount.type_amount"_s), ui::TextRole::Body, {.objectName = u"discountAmountLabel"_s});
+    m_switch = new QCheckBox;
+    m_switch->setObjectName(u"discountModeSwitch"_s);
+    m_parts.modeRow->setLayout(
+        ui::hbox({ui::stretch(), m_percentLabel, m_switch, m_amountLabel, ui::stretch()}, {.spacing = 12}));
+    connect(m_switch, &QCheckBox::toggled, m_state, &DialogOrderDiscountState::setAmountMode);
+
+    m_parts.value =
+        ui::label(QString(), ui::TextRole::Title,
+                  {.objectName = u"discountValue"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 28});
+    m_parts.value->setStyleSheet(
+        u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
+
+    m_parts.presets = new QWidget;
+    auto* grid = new QGridLayout(m_parts.presets);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    int index = 0;
+    for (const int preset : DialogOrderDiscountState::kPresets) {
+        auto* button = new QPushButton;
+        button->setObjectName(u"discountPreset_%1"_s.arg(preset));
+        button->setMinimumHeight(44);
+        connect(button, &QPushButton::clicked, m_state, [this, preset] { m_state->pickPreset(preset); });
+        grid->addWidget(button, index / 2, index % 2);
+        m_presetButtons.append({button, preset});
+        ++index;
+    }
+
+    m_parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
+    m_parts.keypad->setObjectName(u"discountKeypad"_s);
+    connect(m_parts.keypad, &NumericKeyboard::keyPressed, m_state, &DialogOrderDiscountState::pressKey);
+    connect(m_parts.keypad, &NumericKeyboard::cleared, m_state, &DialogOrderDiscountState::clear);
+
+    m_parts.name = new QLineEdit;
+    m_parts.name->setObjectName(u"discountName"_s);
+    m_parts.name->setPlaceholderText(i18n(u"discount.text"_s));
+    connect(m_parts.name, &QLineEdit::textEdited, m_state, &DialogOrderDiscountState::setName);
+
+    connect(m_parts.apply, &QPushButton::clicked, this, &DialogOrderDiscountBase::onApply);
+    connect(m_state, &DialogOrderDiscountState::changed, this, &DialogOrderDiscountBase::refresh);
+    refresh();
+}
+
+void DialogOrderDiscountBase::refresh()
+{
+    {
+        const QSignalBlocker block(m_switch);
+        m_switch->setChecked(m_state->amountMode());
+    }
+    const QString on = u"color: %1; font-weight: 600;"_s.arg(theme::css(app_colors::primary));
+    const QString off = u"color: %1;"_s.arg(theme::css(tw_colors::grey400));
+    m_percentLabel->setStyleSheet(m_state->amountMode() ? off : on);
+    m_amountLabel->setStyleSheet(m_state->amountMode() ? on : off);
+    m_parts.value->setText(m_state->display());
+    for (const auto& [button, preset] : std::as_const(m_presetButtons))
+        button->setText(m_state->presetLabel(preset));
+}
+
+void DialogOrderDiscountBase::onApply()
+{
+    const std::optional<QJsonObject> discount = m_state->apply();
+    if (!discount)
+        return;
+    Q_EMIT handed(*discount);
+    accept();
+}
+
+QCoro::Task<std::optional<QJsonObject>> OrderDiscountDialogController::render(QString title)
+{
+    DialogOrderDiscountBase* dialog = nullptr;
+    switch (currentLayout()) {
+    case Layout::Phone:
+        dialog = new phone::DialogOrderDiscount(title, hostWindow());
+        break;
+    case Layout::Large:
+        dialog = new large::DialogOrderDiscount(title, hostWindow());
+        break;
+    case Layout::None:
+        co_return std::nullopt;
+    }
+    auto result = std::make_shared<std::optional<QJsonObject>>();
+    QObject::connect(dialog, &DialogOrderDiscountBase::handed, dialog,
+                     [result](const QJsonObject& discount) { *result = discount; });
+    co_await showDialog(dialog);
+    co_return *result;
+}

@@ -1,0 +1,193 @@
+#include "ui/order_dialogs/resource_tabs.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kSpacing = 10;
+constexpr double kGolden = 1.618;
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kSeatsRole = Qt::UserRole + 2;
+constexpr int kMarkedRole = Qt::UserRole + 3;
+constexpr int kTableRole = Qt::UserRole + 4;
+constexpr char32_t kTableGlyph = 0xF0CE; // table cells
+
+class ResourceDelegate final : public QStyledItemDelegate
+{
+public:
+    ResourceDelegate(bool largeText, QObject* parent) : QStyledItemDelegate(parent), m_large(largeText) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(option.rect).adjusted(1, 1, -1, -1);
+        QPainterPath path;
+        path.addRoundedRect(box, 6, 6);
+        const bool marked = index.data(kMarkedRole).toBool();
+        painter->fillPath(path, theme::color(marked ? app_colors::primary : tw_colors::grey700));
+        painter->setPen(Qt::white);
+        QFont font = option.font;
+        font.setPixelSize(m_large ? 18 : 14);
+        font.setWeight(QFont::DemiBold);
+        painter->setFont(font);
+        const QString name = index.data(Qt::DisplayRole).toString();
+        if (!index.data(kTableRole).toBool()) {
+            painter->drawText(box.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, name);
+        } else {
+            const QRectF top = QRectF(box.left() + 6, box.top() + 4, box.width() - 12, box.height() / 2 - 6);
+            painter->drawText(top, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, name);
+            painter->setPen(QPen(theme::color(tw_colors::grey400), 1));
+            const qreal y = box.center().y();
+            painter->drawLine(QPointF(box.left() + 12, y), QPointF(box.right() - 12, y));
+            painter->setPen(Qt::white);
+            QFont glyphs(QString::fromLatin1(theme::kSolidFamily));
+            glyphs.setPixelSize(font.pixelSize());
+            const QString seats = index.data(kSeatsRole).toString() + u' ';
+            const QRectF bottom = QRectF(box.left(), y + 4, box.width(), box.height() / 2 - 8);
+            const QFontMetricsF textMetrics(font);
+            const QFontMetricsF glyphMetrics(glyphs);
+            const QString glyph = QString::fromUcs4(&kTableGlyph, 1);
+            const qreal width = textMetrics.horizontalAdvance(seats) + glyphMetrics.horizontalAdvance(glyph);
+            const qreal x = bottom.center().x() - width / 2;
+            painter->drawText(QRectF(x, bottom.top(), width, bottom.height()), Qt::AlignLeft | Qt::AlignVCenter, seats);
+            painter->setFont(glyphs);
+            painter->drawText(QRectF(x + textMetrics.horizontalAdvance(seats), bottom.top(),
+                                     glyphMetrics.horizontalAdvance(glyph) + 2, bottom.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, glyph);
+        }
+        painter->restore();
+    }
+
+private:
+    bool m_large;
+};
+
+struct TypeInfo
+{
+    const char16_t* type;
+    const char16_t* labelKey;
+};
+constexpr TypeInfo kTypes[] = {
+    {u"pager", u"resource.type.pager"},
+    {u"physical-space", u"resource.type.physical_space"},
+    {u"table", u"resource.type.table"},
+};
+
+} // namespace
+
+QList<ResourceGroup> groupResources(const QJsonValue& resources)
+{
+    QList<ResourceGroup> groups;
+    if (!resources.isArray())
+        return groups;
+    for (const TypeInfo& info : kTypes) {
+        const QString type = QString::fromUtf16(info.type);
+        ResourceGroup group{type, {}};
+        for (const QJsonValue& resource : resources.toArray())
+            if (getIn(resource, u"type", QJsonValue()) == QJsonValue(type))
+                group.resources.append(resource);
+        if (!group.resources.isEmpty())
+            groups.append(group);
+    }
+    return groups;
+}
+
+ResourceGrid::ResourceGrid(const QString& type, const QJsonArray& resources, int columns, bool largeText,
+                           QWidget* parent)
+    : QListView(parent), m_columns(std::max(1, columns)), m_model(new QStandardItemModel(this))
+{
+    setObjectName(u"resourceGrid_"_s + type);
+    setModel(m_model);
+    setItemDelegate(new ResourceDelegate(largeText, this));
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(u"QListView { background: transparent; }"_s);
+    ui::touchScroll(this);
+    for (const QJsonValue& resource : resources) {
+        auto* item = new QStandardItem(getInString(resource, u"name"));
+        item->setData(getInString(resource, u"_id"), kIdRole);
+        const QJsonValue seats = getIn(resource, u"maximum_seats", QJsonValue());
+        item->setData(seats.isNull() || seats.isUndefined() ? u"0"_s : jsonToText(seats), kSeatsRole);
+        item->setData(type == u"table", kTableRole);
+        item->setData(false, kMarkedRole);
+        m_model->appendRow(item);
+    }
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex& index) { Q_EMIT tapped(index.data(kIdRole).toString()); });
+    updateTileSize();
+}
+
+void ResourceGrid::setMarked(const QSet<QString>& ids)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QStandardItem* item = m_model->item(row);
+        const bool marked = ids.contains(item->data(kIdRole).toString());
+        if (item->data(kMarkedRole).toBool() != marked)
+            item->setData(marked, kMarkedRole);
+    }
+}
+
+QRect ResourceGrid::tileRect(const QString& id) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->item(row)->data(kIdRole).toString() == id)
+            return visualRect(m_model->index(row, 0));
+    return {};
+}
+
+void ResourceGrid::updateTileSize()
+{
+    const int width = viewport()->width() - kSpacing;
+    const int tileWidth = std::max(60, (width - kSpacing * m_columns) / m_columns);
+    const int tileHeight = int(tileWidth / kGolden);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        m_model->item(row)->setSizeHint(QSize(tileWidth, tileHeight));
+    setGridSize(QSize(tileWidth + kSpacing, tileHeight + kSpacing));
+}
+
+void ResourceGrid::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    updateTileSize();
+}
+
+QTabWidget* makeResourceTabs(const QList<ResourceGroup>& groups, int columns, bool largeText,
+                             const std::function<void(ResourceGrid*)>& onGrid)
+{
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(u"resourceTabs"_s);
+    tabs->setDocumentMode(true);
+    tabs->setStyleSheet(u"QTabWidget::pane { border: 0; background: transparent; }"_s);
+    for (const ResourceGroup& group : groups) {
+        auto* grid = new ResourceGrid(group.type, group.resources, columns, largeText);
+        onGrid(grid);
+        QString label;
+        for (const TypeInfo& info : kTypes)
+            if (group.type == QString::fromUtf16(info.type))
+                label = i18n(QString::fromUtf16(info.labelKey));
+        tabs->addTab(grid, label);
+    }
+    return tabs;
+}
