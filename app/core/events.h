@@ -25,6 +25,7 @@ struct CartSave
     QJsonArray orderLines;
     QJsonArray slotLines;
     std::optional<QString> redirectRoute; // nothing: stay on the screen
+    QJsonArray validatedLines;
 };
 struct CouponAdd
 {};

@@ -4,6 +4,7 @@
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
 #include "ui/nav/placeholder_pages.h"
+#include "ui/order/order_page_controller.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -49,6 +50,7 @@ void registerAppPages()
 {
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
+    registerOrderPages();
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
