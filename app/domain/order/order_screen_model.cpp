@@ -512,7 +512,8 @@ QCoro::Task<std::optional<QJsonValue>> OrderScreenModel::splitOrSliceLineQty(QSt
         co_return std::nullopt;
     body.insert(u"line_id"_s, lineId);
     body.insert(u"pos_serial_number"_s, configBox().get(u"SN"_s));
-    co_return co_await postAndFetch(apiPath({u"orders"_s, orderId, u"lines-product-update"_s}), body);
+    const QString path = apiPath({u"orders"_s, orderId, u"lines-product-update"_s});
+    co_return co_await postAndFetch(path, body);
 }
 
 QCoro::Task<std::optional<QJsonValue>> OrderScreenModel::shipOrderProduct(QString lineId, QString shippedOn)
@@ -521,7 +522,8 @@ QCoro::Task<std::optional<QJsonValue>> OrderScreenModel::shipOrderProduct(QStrin
     if (orderId.isEmpty())
         co_return std::nullopt;
     const QJsonObject body{{u"shipped_on"_s, shippedOn}};
-    co_return co_await postAndFetch(apiPath({u"orders"_s, orderId, u"line"_s, lineId, u"product-shipping"_s}), body);
+    const QString path = apiPath({u"orders"_s, orderId, u"line"_s, lineId, u"product-shipping"_s});
+    co_return co_await postAndFetch(path, body);
 }
 
 QCoro::Task<std::optional<QJsonValue>> OrderScreenModel::linkVoucherToOrder(QString lineId, QString voucherId)
@@ -530,7 +532,8 @@ QCoro::Task<std::optional<QJsonValue>> OrderScreenModel::linkVoucherToOrder(QStr
     if (orderId.isEmpty())
         co_return std::nullopt;
     const QJsonObject body{{u"voucher"_s, voucherId}, {u"line_id"_s, lineId}};
-    co_return co_await postAndFetch(apiPath({u"orders"_s, orderId, u"voucher-link"_s}), body);
+    const QString path = apiPath({u"orders"_s, orderId, u"voucher-link"_s});
+    co_return co_await postAndFetch(path, body);
 }
 
 // --- line actions --------------------------------------------------------------------------------------
@@ -552,8 +555,8 @@ QCoro::Task<void> OrderScreenModel::decreaseLine()
         co_return;
     setBusy(true);
     const int quantity = int(getInNumber(line, u"quantity", 0)) - 1;
-    const std::optional<QJsonValue> answer =
-        co_await editLineQty(getInString(line, u"_id"), QJsonObject{{u"quantity"_s, quantity}});
+    const QJsonObject body{{u"quantity"_s, quantity}};
+    const std::optional<QJsonValue> answer = co_await editLineQty(getInString(line, u"_id"), body);
     if (!self)
         co_return;
     if (!answer) {
@@ -637,7 +640,8 @@ QCoro::Task<void> OrderScreenModel::discountLine(QJsonObject discount, QString a
         if (!yes || !self)
             co_return;
         setBusy(true);
-        co_await removeOrderLine(getInString(discount, u"_id"));
+        const QString discountId = getInString(discount, u"_id");
+        co_await removeOrderLine(discountId);
         if (self)
             co_await self->refetchOrderData(true);
         co_return;
@@ -820,7 +824,8 @@ QCoro::Task<void> OrderScreenModel::loyaltyCard()
         co_return;
     }
     const QString key = card.isObject() ? getInString(card, u"uuid", getInString(card, u"_id")) : jsonToText(card);
-    const std::optional<QJsonValue> answer = co_await baseApi().get(apiPath({u"loyalty-cards"_s, key}));
+    const QString path = apiPath({u"loyalty-cards"_s, key});
+    const std::optional<QJsonValue> answer = co_await baseApi().get(path);
     if (succeeded(answer) && uiServices().currentRoute().contains(u"order"_s)) {
         QJsonObject found = getIn(*answer, u"loyaltyCard").toObject();
         found.insert(u"converted_amount_formatted"_s,

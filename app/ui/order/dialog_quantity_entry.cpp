@@ -35,7 +35,7 @@ QWidget* makeContent(QLabel*& display, NumericKeyboard*& keyboard)
     auto* content = new QWidget;
     display = ui::label(QString(), ui::TextRole::Title,
                         {.objectName = QStringLiteral("quantityValue"), .alignment = Qt::AlignCenter, .pixelSize = 24});
-    keyboard = new NumericKeyboard({});
+    keyboard = new NumericKeyboard(NumericKeyboardOptions{});
     keyboard->setObjectName(QStringLiteral("quantityKeyboard"));
     content->setLayout(ui::vbox({display, {keyboard, 1}}, {.spacing = 12}));
     return content;

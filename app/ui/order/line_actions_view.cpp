@@ -52,8 +52,9 @@ QCoro::Task<void> discountFlow(QPointer<OrderScreenModel> model, QJsonObject ord
 {
     const QJsonObject entry = lineDiscountEntry(order, line);
     if (!entry.isEmpty() && hasPermission(u"pos"_s, u"removeDiscount"_s)) {
+        const QJsonObject removal{{u"_id"_s, entry.value(u"_id"_s)}};
         if (model)
-            co_await model->discountLine(QJsonObject{{u"_id"_s, entry.value(u"_id"_s)}}, u"remove"_s);
+            co_await model->discountLine(removal, u"remove"_s);
         co_return;
     }
     if (!hasPermission(u"pos"_s, u"addDiscount"_s))
