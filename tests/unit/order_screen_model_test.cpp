@@ -105,12 +105,9 @@ TEST(OrderScreenModel, LineSelectionRule)
 TEST(OrderScreenModel, FollowingTheLineAfterAFetch)
 {
     const QJsonArray lines{
-        QJsonObject{{"_id", "a"}, {"group_uuid", "g1"}},
-        QJsonObject{{"_id", "b2"}, {"group_uuid", "g2"}},
-        QJsonObject{{"_id", "b3"}, {"group_uuid", "g2"}},
-        QJsonObject{{"_id", "s1"}, {"slot", "slot9"}},
-        QJsonObject{{"_id", "s2"}, {"slot", "slot9"}},
-        QJsonObject{{"_id", "c"}},
+        QJsonObject{{"_id", "a"}, {"group_uuid", "g1"}},  QJsonObject{{"_id", "b2"}, {"group_uuid", "g2"}},
+        QJsonObject{{"_id", "b3"}, {"group_uuid", "g2"}}, QJsonObject{{"_id", "s1"}, {"slot", "slot9"}},
+        QJsonObject{{"_id", "s2"}, {"slot", "slot9"}},    QJsonObject{{"_id", "c"}},
         QJsonObject{{"_id", "c"}, {"text", "second"}},
     };
     struct Case
@@ -190,8 +187,10 @@ TEST(OrderScreenModel, ScannedProductLine)
     EXPECT_EQ((*single)["price"].toString(), "prc1");
     EXPECT_EQ((*single)["line_type"].toString(), "product");
 
-    const std::optional<QJsonObject> minimum = scannedProductLine(QJsonObject{
-        {"_id", "p"}, {"public_shop_minimum", 3}, {"use_dynamic_price", true}, {"prices", QJsonArray{price}}});
+    const std::optional<QJsonObject> minimum = scannedProductLine(QJsonObject{{"_id", "p"},
+                                                                              {"public_shop_minimum", 3},
+                                                                              {"use_dynamic_price", true},
+                                                                              {"prices", QJsonArray{price}}});
     ASSERT_TRUE(minimum);
     EXPECT_EQ((*minimum)["quantity"].toDouble(), 3);
     EXPECT_EQ((*minimum)["amount_charged"].toDouble(), 1350);
@@ -203,9 +202,9 @@ TEST(OrderScreenModel, MaximumSeatsCountsTablesOnly)
     const QJsonArray resources{QJsonObject{{"_id", "t1"}, {"type", "table"}, {"maximum_seats", "4"}},
                                QJsonObject{{"_id", "t2"}, {"type", "table"}, {"maximum_seats", 6}},
                                QJsonObject{{"_id", "r1"}, {"type", "space"}, {"maximum_seats", 40}}};
-    const QJsonObject order{{"resources_used", QJsonArray{QJsonObject{{"resource", "t1"}}, QJsonObject{{"resource", "t2"}},
-                                                          QJsonObject{{"resource", "r1"}},
-                                                          QJsonObject{{"resource", "unknown"}}}}};
+    const QJsonObject order{
+        {"resources_used", QJsonArray{QJsonObject{{"resource", "t1"}}, QJsonObject{{"resource", "t2"}},
+                                      QJsonObject{{"resource", "r1"}}, QJsonObject{{"resource", "unknown"}}}}};
     EXPECT_EQ(maximumSeats(order, resources), 10);
 }
 
@@ -290,8 +289,8 @@ TEST(OrderScreenModel, ScannedProductOnTheNewOrderScreenGoesToTheCart)
     TempStore store;
     setRights(kAllRights);
     OrderScreenModel model(OrderScreenModel::Kind::Create);
-    eventBus().fire(ScanAddProduct{QJsonObject{
-        {"_id", "p"}, {"prices", QJsonArray{QJsonObject{{"_id", "prc"}, {"amount_charged", 200}}}}}});
+    eventBus().fire(ScanAddProduct{
+        QJsonObject{{"_id", "p"}, {"prices", QJsonArray{QJsonObject{{"_id", "prc"}, {"amount_charged", 200}}}}}});
     ASSERT_TRUE(testenv::waitFor([] { return cartLines().size() == 1; }));
     EXPECT_EQ(cartLines().first()["price"].toString(), "prc");
 }

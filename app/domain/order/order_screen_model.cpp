@@ -107,12 +107,9 @@ std::optional<QJsonObject> scannedProductLine(const QJsonObject& product)
     const QJsonValue minimumValue = product.value(u"public_shop_minimum"_s);
     const double minimum = minimumValue.isDouble() ? minimumValue.toDouble() : 1.0;
     QJsonObject line{
-        {u"product"_s, product.value(u"_id"_s)},
-        {u"type"_s, product.value(u"type"_s)},
-        {u"line_type"_s, u"product"_s},
-        {u"amount_charged"_s, getInNumber(price, u"amount_charged") * minimum},
-        {u"price"_s, price.value(u"_id"_s)},
-        {u"quantity"_s, minimum},
+        {u"product"_s, product.value(u"_id"_s)}, {u"type"_s, product.value(u"type"_s)},
+        {u"line_type"_s, u"product"_s},          {u"amount_charged"_s, getInNumber(price, u"amount_charged") * minimum},
+        {u"price"_s, price.value(u"_id"_s)},     {u"quantity"_s, minimum},
     };
     if (truthy(product.value(u"use_dynamic_price"_s)))
         line.remove(u"price"_s);
@@ -360,8 +357,7 @@ QCoro::Task<void> OrderScreenModel::refetchOrderData(bool reset)
 
 void OrderScreenModel::tapCartLine(const QJsonObject& line)
 {
-    const bool same = !m_selectedCartLine.isEmpty() &&
-                      m_selectedCartLine.value(u"__uuid"_s) == line.value(u"__uuid"_s);
+    const bool same = !m_selectedCartLine.isEmpty() && m_selectedCartLine.value(u"__uuid"_s) == line.value(u"__uuid"_s);
     setSelections({}, same ? QJsonObject() : line);
 }
 
@@ -726,8 +722,9 @@ QCoro::Task<void> OrderScreenModel::afterVoucherDialog()
 {
     QPointer<OrderScreenModel> self(this);
     const QJsonValue choice = configBox().get(u"second_display_choice"_s);
-    const QString method = choice.isString() && !choice.toString().isEmpty() ? choice.toString()
-                                                                             : QString::fromUtf16(display::kFirstScreen);
+    const QString method = choice.isString() && !choice.toString().isEmpty()
+                               ? choice.toString()
+                               : QString::fromUtf16(display::kFirstScreen);
     fireAndForget(DisplayManagerHelper::callDirect(method), "reset the customer display");
     co_await fetchOrder(currentOrderId());
     if (!self)

@@ -56,9 +56,9 @@ CartLineText cartLineText(const QJsonObject& line)
             text.details.append(title);
         if (line.value(u"item_mode"_s) == u"ticket"_s && line.contains(u"slot_data"_s)) {
             const QString day = getInString(line, u"slot_data.date");
-            text.details.append(day.isEmpty() ? QString()
-                                              : cartDateText(dayPlusMinutes(
-                                                    day, getInNumber(line, u"slot_data.starts_on", 0))));
+            text.details.append(day.isEmpty()
+                                    ? QString()
+                                    : cartDateText(dayPlusMinutes(day, getInNumber(line, u"slot_data.starts_on", 0))));
         }
     } else if (type == u"package") {
         text.name = getProductName(line.value(u"package"_s));
@@ -76,9 +76,9 @@ CartLineText cartLineText(const QJsonObject& line)
             for (const QJsonValue& entry : slot.value(u"players_category"_s).toArray())
                 players += wholeNumber(getIn(entry, u"players", 0));
             const QString start = getInString(slot, u"slot_data.start");
-            QString row = getRoomName(slot.value(u"room"_s)).value_or(QString()) + u" - "_s +
-                          (start.isEmpty() ? QString() : cartDateText(parseToUTC(start))) + u" - "_s +
-                          i18nPlural(u"booking.number_person"_s, players);
+            QString row = getRoomName(slot.value(u"room"_s)).value_or(QString()) + u" - "_s
+                          + (start.isEmpty() ? QString() : cartDateText(parseToUTC(start))) + u" - "_s
+                          + i18nPlural(u"booking.number_person"_s, players);
             const QString title = roomAttributesTitle(slot.value(u"room_attributes"_s).toObject(), u"\n"_s);
             if (!title.isEmpty())
                 row += u" ("_s + title + u')';
@@ -100,8 +100,8 @@ CartLineText cartLineText(const QJsonObject& line)
             players += wholeNumber(getIn(entry, u"value", 0));
         text.details.append(cartDateText(start) + u" - "_s + i18nPlural(u"booking.number_person"_s, players));
         for (const QJsonValue& entry : entries)
-            text.details.append(jsonToText(getIn(entry, u"value", 0)) + u' ' +
-                                getCustomerCategoryName(getIn(entry, u"_id", QJsonValue())));
+            text.details.append(jsonToText(getIn(entry, u"value", 0)) + u' '
+                                + getCustomerCategoryName(getIn(entry, u"_id", QJsonValue())));
         const QString title = roomAttributesTitle(line.value(u"room_attributes"_s).toObject(), u"\n"_s);
         if (!title.isEmpty())
             text.details.append(title);
@@ -114,16 +114,17 @@ CartLine::CartLine(const QJsonObject& line, bool selected, QWidget* parent) : QA
     setObjectName(QStringLiteral("cartLine"));
     setMinimumHeight(48);
     setFocusPolicy(Qt::StrongFocus);
-    m_quantity = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("cartLineQuantity"),
-                                                           .alignment = Qt::AlignCenter,
-                                                           .wordWrap = false});
+    m_quantity =
+        ui::label(QString(), ui::TextRole::Body,
+                  {.objectName = QStringLiteral("cartLineQuantity"), .alignment = Qt::AlignCenter, .wordWrap = false});
     m_quantity->setFixedSize(36, 28);
     m_quantity->setStyleSheet(QStringLiteral("border: 1px solid white; border-radius: 4px;"));
     m_name = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("cartLineName")});
     m_details = ui::label(QString(), ui::TextRole::Muted,
                           {.objectName = QStringLiteral("cartLineDetails"), .pixelSize = 12, .wordWrap = false});
     m_amount = ui::label(QString(), ui::TextRole::Body,
-                         {.objectName = QStringLiteral("cartLineAmount"), .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                         {.objectName = QStringLiteral("cartLineAmount"),
+                          .alignment = Qt::AlignRight | Qt::AlignVCenter,
                           .wordWrap = false});
     m_amount->setMinimumWidth(70);
     for (QLabel* label : {m_quantity, m_name, m_details, m_amount})

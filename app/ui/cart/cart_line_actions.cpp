@@ -167,8 +167,7 @@ CartExpandedLine::CartExpandedLine(const QJsonObject& line, QWidget* parent) : Q
         line_glyphs::copy);
     duplicate->setObjectName(QStringLiteral("expandedDuplicate"));
     m_duplicate = duplicate;
-    auto* remove =
-        new LineAction([this] { cartRemoveLine(m_line.value(u"__uuid"_s).toString()); }, line_glyphs::trash);
+    auto* remove = new LineAction([this] { cartRemoveLine(m_line.value(u"__uuid"_s).toString()); }, line_glyphs::trash);
     remove->setObjectName(QStringLiteral("expandedRemove"));
     m_actions = new QWidget;
     m_actions->setObjectName(QStringLiteral("expandedActions"));

@@ -68,8 +68,9 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
 
     m_total = ui::label(QString(), ui::TextRole::Title,
                         {.objectName = QStringLiteral("cartTotal"), .alignment = Qt::AlignRight, .pixelSize = 18});
-    auto* totalRow = ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18}), {m_total, 1}},
-                              {.margins = {8, 8, 8, 8}});
+    auto* totalRow =
+        ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18}), {m_total, 1}},
+                 {.margins = {8, 8, 8, 8}});
     if (m_options.showValidate) {
         m_validate = new QPushButton;
         m_validate->setObjectName(QStringLiteral("cartValidate"));
@@ -81,9 +82,9 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
 
     m_frame = new QWidget;
     m_frame->setObjectName(QStringLiteral("cartFrame"));
-    m_frame->setLayout(ui::vbox({header, ui::divider(Qt::Horizontal), {m_scroll, 1}, ui::divider(Qt::Horizontal),
-                                 totalRow, m_validate},
-                                {.spacing = 4}));
+    m_frame->setLayout(ui::vbox(
+        {header, ui::divider(Qt::Horizontal), {m_scroll, 1}, ui::divider(Qt::Horizontal), totalRow, m_validate},
+        {.spacing = 4}));
     setLayout(ui::vbox({m_frame}));
 
     connect(&cartBox(), &Box::changed, this, &Cart::rebuild);
@@ -95,8 +96,8 @@ void Cart::setSelectedLine(const QJsonObject& line)
     m_selectedUuid = line.value(u"__uuid"_s).toString();
     for (QWidget* row : std::as_const(m_rowWidgets))
         if (auto* cartLine = qobject_cast<CartLine*>(row))
-            cartLine->setSelected(!m_selectedUuid.isEmpty() &&
-                                  cartLine->line().value(u"__uuid"_s).toString() == m_selectedUuid);
+            cartLine->setSelected(!m_selectedUuid.isEmpty()
+                                  && cartLine->line().value(u"__uuid"_s).toString() == m_selectedUuid);
 }
 
 void Cart::rebuild()
@@ -167,5 +168,6 @@ void Cart::validate()
         m_validating = false;
         updateValidate();
     };
-    runFor(this, validateCart(m_lines, m_options.dialogs), [done](bool) { done(); }, "cart validation", done);
+    runFor(
+        this, validateCart(m_lines, m_options.dialogs), [done](bool) { done(); }, "cart validation", done);
 }

@@ -44,17 +44,17 @@ QWidget* makeContent(QLabel*& display, NumericKeyboard*& keyboard)
 
 DialogQuantityEntry::DialogQuantityEntry(const QString& title, const QString& initialValue, QWidget* parent)
     : SuperDialog(
-          [&] {
-              NumericKeyboard* keyboard = nullptr;
-              QWidget* content = makeContent(m_display, keyboard);
-              const QSize screen = SuperDialog::screenSize();
-              return SuperDialogOptions{.width = std::max(300, screen.width() * 30 / 100),
-                                        .height = std::max(320, screen.height() * 50 / 100),
-                                        .title = SuperDialog::titleLabel(title),
-                                        .content = content,
-                                        .closeLabel = i18n(QStringLiteral("general.cancel"))};
-          }(),
-          parent),
+        [&] {
+            NumericKeyboard* keyboard = nullptr;
+            QWidget* content = makeContent(m_display, keyboard);
+            const QSize screen = SuperDialog::screenSize();
+            return SuperDialogOptions{.width = std::max(300, screen.width() * 30 / 100),
+                                      .height = std::max(320, screen.height() * 50 / 100),
+                                      .title = SuperDialog::titleLabel(title),
+                                      .content = content,
+                                      .closeLabel = i18n(QStringLiteral("general.cancel"))};
+        }(),
+        parent),
       m_value(initialValue)
 {
     setObjectName(QStringLiteral("dialogQuantityEntry"));

@@ -99,12 +99,10 @@ LineActions::LineActions(OrderScreenModel* model, const QJsonObject& order, cons
     auto flow = [](QCoro::Task<void>&& task) { fireAndForget(std::move(task), "order line action"); };
 
     if (set.tickets) {
-        action("lineTickets", line_glyphs::ticket, [order, line] {
-            fireAndForget(openOrderTicketDialog(order, line, u"list"_s), "tickets");
-        });
-        action("lineTicketSettings", line_glyphs::gear, [order, line] {
-            fireAndForget(openOrderTicketDialog(order, line, u"customize"_s), "tickets");
-        });
+        action("lineTickets", line_glyphs::ticket,
+               [order, line] { fireAndForget(openOrderTicketDialog(order, line, u"list"_s), "tickets"); });
+        action("lineTicketSettings", line_glyphs::gear,
+               [order, line] { fireAndForget(openOrderTicketDialog(order, line, u"customize"_s), "tickets"); });
         gap();
     }
     if (set.vouchers) {
@@ -122,7 +120,8 @@ LineActions::LineActions(OrderScreenModel* model, const QJsonObject& order, cons
         gap();
     }
     if (set.edit) {
-        action("lineEdit", line_glyphs::pen, [run] { run([](OrderScreenModel* m) { return m->editLine(u"global"_s); }); });
+        action("lineEdit", line_glyphs::pen,
+               [run] { run([](OrderScreenModel* m) { return m->editLine(u"global"_s); }); });
         if (set.calendar)
             action("lineCalendar", line_glyphs::calendar,
                    [run] { run([](OrderScreenModel* m) { return m->editLine(u"calendar"_s); }); });

@@ -97,10 +97,10 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     const QString displayName = getInString(order, u"pos_display_name");
     if (!displayName.isEmpty())
         title += u' ' + displayName;
-    auto* titleRow = ui::hbox({{ui::label(title, ui::TextRole::Title,
-                                          {.objectName = QStringLiteral("cardReference"), .pixelSize = 18,
-                                           .weight = QFont::Bold}),
-                                1}});
+    auto* titleRow =
+        ui::hbox({{ui::label(title, ui::TextRole::Title,
+                             {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold}),
+                   1}});
     const int players = int(getInNumber(order, u"room_players", 0));
     if (players > 0) {
         auto* badge = ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(players),
@@ -161,8 +161,8 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
         if (m_options.onResourcesTap)
             controls->addWidget(control("cardResources", line_glyphs::building, {}, m_options.onResourcesTap));
         if (m_options.onSeatsTap && orderUsesTable(order))
-            controls->addWidget(control("cardSeats", line_glyphs::chair, jsonToText(getIn(order, u"seats", QJsonValue())),
-                                        m_options.onSeatsTap));
+            controls->addWidget(control("cardSeats", line_glyphs::chair,
+                                        jsonToText(getIn(order, u"seats", QJsonValue())), m_options.onSeatsTap));
         if (m_options.onLinkedOrdersTap) {
             const bool due = paymentBox().get(u"leftLinkToPay"_s).toDouble(0) > 0;
             controls->addWidget(control("cardLinkedOrders", line_glyphs::link,

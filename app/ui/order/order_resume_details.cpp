@@ -107,7 +107,8 @@ public:
         if (t.mark != OrderRowText::Mark::None) {
             painter->setFont(theme::font(14, QFont::DemiBold));
             const int titleWidth = std::min(width - 12, painter->fontMetrics().horizontalAdvance(t.title));
-            painter->setBrush(theme::color(t.mark == OrderRowText::Mark::NotSent ? tw_colors::red400 : tw_colors::amber500));
+            painter->setBrush(
+                theme::color(t.mark == OrderRowText::Mark::NotSent ? tw_colors::red400 : tw_colors::amber500));
             painter->setPen(Qt::NoPen);
             painter->drawEllipse(QPoint(x + titleWidth + 8, titleY + kLine / 2), 4, 4);
             painter->setBrush(Qt::NoBrush);
@@ -131,7 +132,7 @@ public:
             const int w = actions.isEmpty() ? 0 : area.width() / int(actions.size());
             for (int i = 0; i < actions.size(); ++i) {
                 const QRect cell(area.left() + i * w, area.top(), w, area.height());
-                const Argb color = actions[i] == u"remove" ? tw_colors::red400
+                const Argb color = actions[i] == u"remove"     ? tw_colors::red400
                                    : actions[i] == u"discount" ? app_colors::primary
                                                                : tw_colors::grey600;
                 painter->fillRect(cell.adjusted(2, 2, -2, -2), theme::color(color));
@@ -157,8 +158,8 @@ public:
             m_swiped = false;
             return false;
         }
-        if (event->type() == QEvent::MouseMove && m_owner->swipeForm() && !m_swiped &&
-            m_pressX - mouse->position().x() > 30) {
+        if (event->type() == QEvent::MouseMove && m_owner->swipeForm() && !m_swiped
+            && m_pressX - mouse->position().x() > 30) {
             m_swiped = true;
             m_owner->setOpenRow(index.row());
             return true;
@@ -205,10 +206,10 @@ OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidge
     m_taxes->setSpacing(2);
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("orderFooter"));
-    footer->setLayout(ui::vbox({ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18}),
-                                          {m_total, 1}}),
-                                m_taxes},
-                               {.margins = {10, 8, 10, 8}, .spacing = 4}));
+    footer->setLayout(
+        ui::vbox({ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18}), {m_total, 1}}),
+                  m_taxes},
+                 {.margins = {10, 8, 10, 8}, .spacing = 4}));
     setLayout(ui::vbox({{m_view, 1}, ui::divider(Qt::Horizontal), footer}));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -261,10 +262,10 @@ void OrderResumeDetails::refreshFooter()
         auto* amount = ui::label(formatCurrency(getInNumber(tax, u"amount_tax", 0) / 100.0), ui::TextRole::Muted,
                                  {.alignment = Qt::AlignRight});
         auto* row = new QWidget;
-        row->setLayout(ui::hbox({ui::label(i18n(u"general.vat"_s) + u' ' + jsonToText(getIn(tax, u"tax_percent", 0)) +
-                                               u"%"_s,
-                                           ui::TextRole::Muted),
-                                 {amount, 1}}));
+        row->setLayout(
+            ui::hbox({ui::label(i18n(u"general.vat"_s) + u' ' + jsonToText(getIn(tax, u"tax_percent", 0)) + u"%"_s,
+                                ui::TextRole::Muted),
+                      {amount, 1}}));
         m_taxes->addWidget(row);
     }
 }
@@ -318,8 +319,9 @@ void OrderResumeDetails::tapRow(int row, QPoint position, int rowWidth)
             const QStringList actions = rowActions(row);
             if (actions.isEmpty())
                 return;
-            const int index = std::clamp((position.x() - rowWidth / 2) * int(actions.size()) / (rowWidth - rowWidth / 2),
-                                         0, int(actions.size()) - 1);
+            const int index =
+                std::clamp((position.x() - rowWidth / 2) * int(actions.size()) / (rowWidth - rowWidth / 2), 0,
+                           int(actions.size()) - 1);
             setOpenRow(-1);
             if (m_options.onLineAction)
                 m_options.onLineAction(line, actions[index]);

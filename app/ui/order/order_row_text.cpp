@@ -68,8 +68,8 @@ QString bookingSummary(const QJsonObject& sub)
     if (start.isEmpty())
         return {};
     const QDateTime when = parseToUTC(start);
-    return formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm") + u" - "_s +
-           i18nPlural(u"booking.number_person"_s, qint64(getInNumber(sub, u"booking.room_players", 0)));
+    return formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm") + u" - "_s
+           + i18nPlural(u"booking.number_person"_s, qint64(getInNumber(sub, u"booking.room_players", 0)));
 }
 
 QString attributeText(const QJsonObject& s)
@@ -99,11 +99,13 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
                 amount = getInNumber(s, u"price.amount_charged", getInNumber(s, u"amount_charged", 0));
             else
                 amount = getInNumber(s, u"amount_charged", 0);
-            const int tickets = present(s, u"_id"_s) ? int(getTickets(order.value(u"events"_s), s.value(u"_id"_s)).size()) : 0;
+            const int tickets =
+                present(s, u"_id"_s) ? int(getTickets(order.value(u"events"_s), s.value(u"_id"_s)).size()) : 0;
             const QString mode = getInString(s, u"price.mode");
             const QString origin = getInString(s, u"origin");
-            const bool simple = (!mode.contains(u"addition"_s) && !present(s, u"origin_uuid"_s)) ||
-                                (origin == u"sub" && type != u"attributes") || (origin == u"main" && type == u"ticket");
+            const bool simple = (!mode.contains(u"addition"_s) && !present(s, u"origin_uuid"_s))
+                                || (origin == u"sub" && type != u"attributes")
+                                || (origin == u"main" && type == u"ticket");
             QString row;
             if (simple) {
                 row = getInString(s, u"customer_category_title");
@@ -172,7 +174,8 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
 
     if ((hasProduct && present(line, u"product_type"_s)) || (hasBooking && present(line, u"origin_uuid"_s))) {
         const QString productType = getInString(line, u"product_type");
-        const bool ticket = productType.contains(u"ticket"_s) || getInString(line, u"product.type").contains(u"ticket"_s);
+        const bool ticket =
+            productType.contains(u"ticket"_s) || getInString(line, u"product.type").contains(u"ticket"_s);
         if (!ticket) {
             t.title = getInString(line, u"product.name");
             if (getInBool(line, u"product.display_price_name"))
@@ -198,7 +201,8 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
                     t.detail = formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm");
                 }
             } else if (getInString(line, u"price.mode") == u"absolute") {
-                t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"booking.room_players", 0)));
+                t.detail =
+                    i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"booking.room_players", 0)));
             } else {
                 t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"quantity", 0)));
             }
@@ -226,7 +230,7 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     }
 
     const bool printable = getInBool(line, u"is_package") ? getInBool(line, u"packageData.pos_is_printable")
-                                                           : getInBool(line, u"product.pos_is_printable");
+                                                          : getInBool(line, u"product.pos_is_printable");
     if (printable) {
         if (!getInBool(line, u"pos_is_printed"))
             t.mark = OrderRowText::Mark::NotSent;
@@ -249,9 +253,9 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
             t.discount = i18n(u"discount.single"_s) + u" ("_s + text + u")"_s;
     }
 
-    const bool offered = !getInString(line, u"gift_voucher_offered.to").isEmpty() ||
-                         !getInString(line, u"gift_voucher_offered.by").isEmpty() ||
-                         !getInString(line, u"gift_voucher_offered.message").isEmpty();
+    const bool offered = !getInString(line, u"gift_voucher_offered.to").isEmpty()
+                         || !getInString(line, u"gift_voucher_offered.by").isEmpty()
+                         || !getInString(line, u"gift_voucher_offered.message").isEmpty();
     if (shippable) {
         const QString shipped = getInString(line, u"shipped_on");
         if (shipped.isEmpty()) {
@@ -266,8 +270,8 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     if (voucherProduct) {
         const QStringList references = voucherReferences(order, line);
         QString text = references.size() == 1 ? references.first()
-                       : references.isEmpty()  ? QString()
-                                               : i18nPlural(u"voucher.number_generated"_s, references.size());
+                       : references.isEmpty() ? QString()
+                                              : i18nPlural(u"voucher.number_generated"_s, references.size());
         if (!offered)
             text += u" - "_s + i18n(u"voucher.not_customized"_s);
         t.voucher = text;

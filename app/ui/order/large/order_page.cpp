@@ -72,7 +72,11 @@ QWidget* cartLineActionsFor(OrderScreenModel* model)
         if (held.toObject().value(u"__uuid"_s).toString() == uuid)
             line = held.toObject();
     QPointer<OrderScreenModel> target(model);
-    auto* column = new CartLineActions(line, {.onRemove = [target] { if (target) target->beforeCartLineRemoved(); },
+    auto* column = new CartLineActions(line, {.onRemove =
+                                                  [target] {
+                                                      if (target)
+                                                          target->beforeCartLineRemoved();
+                                                  },
                                               .onQuantity = [] {},
                                               .onDecrease = [] {},
                                               .onDuplicate = [] {}});
@@ -116,8 +120,16 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     bar->setFixedHeight(70);
 
     // Left region: the cart, or the order column.
-    m_cart = new Cart({.onLineTap = [model](QJsonObject line) { if (model) model->tapCartLine(line); },
-                       .onBack = [model] { if (model) model->closeCart(); },
+    m_cart = new Cart({.onLineTap =
+                           [model](QJsonObject line) {
+                               if (model)
+                                   model->tapCartLine(line);
+                           },
+                       .onBack =
+                           [model] {
+                               if (model)
+                                   model->closeCart();
+                           },
                        .dialogs = m_model->dialogs});
     m_orderColumn = new QWidget;
     m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
@@ -127,12 +139,15 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_cartButton = new QPushButton;
     m_cartButton->setObjectName(QStringLiteral("cartButton"));
     m_cartButton->setMinimumHeight(48);
-    connect(m_cartButton, &QPushButton::clicked, this, [model] { if (model) model->toggleCart(); });
-    m_details = new OrderResumeDetails(
-        {.order = m_model->currentOrder(), .onLineAction = [model](QJsonObject line, QString) {
-             if (model)
-                 model->tapOrderLine(line);
-         }});
+    connect(m_cartButton, &QPushButton::clicked, this, [model] {
+        if (model)
+            model->toggleCart();
+    });
+    m_details =
+        new OrderResumeDetails({.order = m_model->currentOrder(), .onLineAction = [model](QJsonObject line, QString) {
+                                    if (model)
+                                        model->tapOrderLine(line);
+                                }});
     m_linesOrLoader = new QStackedWidget;
     m_linesOrLoader->addWidget(m_details);
     m_linesOrLoader->addWidget(loaderBox());
@@ -194,11 +209,11 @@ void OrderPage::buildRegions()
         icon->setStyleSheet(theme::textColorSheet(app_colors::primary));
         const auto children = m_lock->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         qDeleteAll(children);
-        m_lock->setLayout(ui::vbox({ui::stretch(), icon,
-                                    ui::label(text, ui::TextRole::Title,
-                                              {.objectName = QStringLiteral("lockText"), .alignment = Qt::AlignCenter,
-                                               .pixelSize = 32}),
-                                    ui::stretch()}));
+        m_lock->setLayout(ui::vbox(
+            {ui::stretch(), icon,
+             ui::label(text, ui::TextRole::Title,
+                       {.objectName = QStringLiteral("lockText"), .alignment = Qt::AlignCenter, .pixelSize = 32}),
+             ui::stretch()}));
         m_lock->show();
         row->addWidget(m_lock, 12);
     }
@@ -247,8 +262,7 @@ void OrderPage::refreshCartButton()
 {
     const qsizetype count = cartLines().size();
     m_cartButton->setVisible(count > 0);
-    m_cartButton->setText(u"("_s + QString::number(count) + u")  "_s + i18n(u"cart.display_current_cart"_s) +
-                          u"  ›"_s);
+    m_cartButton->setText(u"("_s + QString::number(count) + u")  "_s + i18n(u"cart.display_current_cart"_s) + u"  ›"_s);
 }
 
 void OrderPage::refreshCard()
@@ -276,8 +290,7 @@ void OrderPage::refreshFoot()
         return;
     QPointer<OrderScreenModel> model(m_model);
     if (!m_model->notPrinted() && !m_model->orderCoupons().isEmpty()) {
-        auto* coupons = new QPushButton(
-            i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
+        auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
         coupons->setObjectName(QStringLiteral("couponWarning"));
         coupons->setMinimumHeight(48);
         connect(coupons, &QPushButton::clicked, this, [model] {
@@ -330,7 +343,11 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
 
     QWidget* bar = createOrderBar(this);
     bar->setFixedHeight(70);
-    m_cart = new Cart({.onLineTap = [model](QJsonObject line) { if (model) model->tapCartLine(line); },
+    m_cart = new Cart({.onLineTap =
+                           [model](QJsonObject line) {
+                               if (model)
+                                   model->tapCartLine(line);
+                           },
                        .dialogs = m_model->dialogs});
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("createColumn"));
