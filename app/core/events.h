@@ -25,7 +25,6 @@ struct CartSave
     QJsonArray orderLines;
     QJsonArray slotLines;
     std::optional<QString> redirectRoute; // nothing: stay on the screen
-    QJsonArray validatedLines;
 };
 struct CouponAdd
 {};
