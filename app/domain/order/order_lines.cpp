@@ -226,7 +226,29 @@ struct Display
     QJsonObject line;
     QJsonArray subLines;
     bool hasSubLines = false;
+    // A product group's sums while lines join it, written into `line` once (with their texts) when
+    // the walk ends or another step reads the line: every insert into a record costs a copy of its
+    // key and value, and a group may gather many lines.
+    std::optional<qint64> amount;
+    std::optional<qint64> unitAmount;
+    bool sumsPending = false;
 };
+
+// Writes a display line's pending sums into it.
+void flushSums(Display& d)
+{
+    if (!d.sumsPending)
+        return;
+    if (d.amount)
+        d.line.insert(kAmount, *d.amount);
+    if (d.unitAmount)
+        d.line.insert(kUnitAmount, *d.unitAmount);
+    d.line.insert(kAmountFormatted, money(centsOf(d.line, kAmount)));
+    d.line.insert(kUnitAmountFormatted, money(centsOf(d.line, kUnitAmount)));
+    d.amount.reset();
+    d.unitAmount.reset();
+    d.sumsPending = false;
+}
 
 class Builder
 {
@@ -263,11 +285,10 @@ public:
         const qint64 amount = centsOf(line, kAmount);
         const qint64 unit = centsOf(line, kUnitAmount);
         if (amount > 0)
-            g.line.insert(kAmount, centsOf(g.line, kAmount) + amount);
+            g.amount = g.amount.value_or(centsOf(g.line, kAmount)) + amount;
         if (unit > 0)
-            g.line.insert(kUnitAmount, centsOf(g.line, kUnitAmount) + unit);
-        g.line.insert(kAmountFormatted, money(centsOf(g.line, kAmount)));
-        g.line.insert(kUnitAmountFormatted, money(centsOf(g.line, kUnitAmount)));
+            g.unitAmount = g.unitAmount.value_or(centsOf(g.line, kUnitAmount)) + unit;
+        g.sumsPending = true;
         appendSubLine(g, line);
     }
 
@@ -283,6 +304,7 @@ public:
         Display& g = m_lines[*found];
         if (g.line.value(kId) == line.value(kId))
             return;
+        flushSums(g);
         for (const QString& key : {kAmount, kUnitAmount}) {
             if (!present(g.line, key))
                 continue;
@@ -309,6 +331,7 @@ public:
             return;
         }
         Display& g = m_lines[*found];
+        flushSums(g);
         joinFlags(g, line);
         const qint64 amount = centsOf(line, kAmount);
         if (amount > 0 && boolAt(line, u"take_into_total_amount", true))
@@ -341,6 +364,7 @@ public:
         for (Display& d : m_lines) {
             if (d.line.value(kOrigin) == QJsonValue(u"sub"_s))
                 continue;
+            flushSums(d);
             if (d.hasSubLines)
                 d.line.insert(kSubLines, std::move(d.subLines));
             out.append(std::move(d.line));
@@ -489,8 +513,11 @@ QJsonObject annotateOrderLine(QJsonObject line)
         attribute = at(line, u"price.attribute", attribute);
         value = at(line, u"price.attribute_value", value);
     }
-    line.insert(u"attribute_name"_s, getAttributeName(attribute));
-    line.insert(u"attribute_value_name"_s, getAttributeValue(attribute, value));
+    // Most lines name no attribute: their texts need no look-up (a value typed by hand is its own name).
+    const bool noAttribute = absent(attribute);
+    line.insert(u"attribute_name"_s, noAttribute ? QString() : getAttributeName(attribute));
+    line.insert(u"attribute_value_name"_s,
+                noAttribute ? (value.isString() ? value.toString() : QString()) : getAttributeValue(attribute, value));
 
     if (present(line, kBooking))
         line.insert(u"booking_description"_s, bookingDescription(line));
