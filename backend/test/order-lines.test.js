@@ -61,6 +61,13 @@ describe('order line routes', () => {
     assert.deepEqual(await linesOf(id), [4]);
   });
 
+  test('a quantity lowered to 0 removes the line', async () => {
+    const { id, line } = await newOrderWith(1);
+    const r = await api('POST', `/orders/${id}/lines-product-update`, { update_line_mode: 'update', quantity: 0, line_id: line._id });
+    assert.equal(r.json.success, true, r.text);
+    assert.deepEqual(await linesOf(id), []);
+  });
+
   test('ship date: stored, a bad date refused', async () => {
     const { id, line } = await newOrderWith(1);
     const bad = await api('POST', `/orders/${id}/line/${line._id}/product-shipping`, { shipped_on: 'tomorrow-ish' });

@@ -69,9 +69,19 @@ function orderLineRoutes(state) {
     return req.body;
   };
 
-  // Slices and splits; every other mode is the order routes' own.
+  // Slices and splits, and a quantity lowered to 0 (the line goes away); every other change is the
+  // order routes' own.
   router.post('/orders/:id/lines-product-update', (req, res, next) => {
     const mode = req.body && req.body.update_line_mode;
+    const toZero = isPlainObject(req.body) && (mode || 'update') === 'update' && req.body.quantity !== undefined
+      && Number(req.body.quantity) === 0;
+    if (toZero) {
+      return auth(req, res, () => right('editOrder')(req, res, () => run(res, () => {
+        const can = (action) => (state.permissionsOf(req.account).pos || []).includes(action);
+        const result = book().updateLine(req.params.id, { line_id: req.body.line_id, update_line_mode: 'remove' }, { can });
+        return { ...result, order: book().orderView(book().order(req.params.id)) };
+      })));
+    }
     if (mode !== 'slice' && mode !== 'split') return next();
     return auth(req, res, () => right('editOrder')(req, res, () => {
       const b = body(req, res);
