@@ -69,6 +69,7 @@ function createBackend(options) {
   });
 
   if (options.testRoutes) app.use(testRoutes(state, () => realtime));
+  if (options.testRoutes) app.use(require('./routes/order-lines').testRoutes(state));
 
   app.use(publicRoutes(state, {
     provisioningPassword: options.provisioningPassword,
@@ -83,6 +84,7 @@ function createBackend(options) {
   api.use(userRoutes(state, options));
   api.use(printingRoutes(state));
   api.use(require('./routes/order-list')(state));
+  api.use(require('./routes/order-lines')(state));
   api.use(orderRoutes(state));
   api.use(require('./routes/payment-terminals')(state));
   api.use(require('./routes/bookings')(state));

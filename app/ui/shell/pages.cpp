@@ -5,6 +5,7 @@
 #include "core/ui_services.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/orders/order_list.h"
+#include "ui/order/order_page_controller.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -51,6 +52,7 @@ void registerAppPages()
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
     registerOrderListPage();
+    registerOrderPages();
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);

@@ -1,0 +1,50 @@
+#pragma once
+// One line of the local cart as the cart panel shows it: a quantity badge, the line's name with its
+// details (attributes, date, players, package content) and its amount. The texts come from
+// `cartLineText`, which reads the line and the catalogue and never writes into the line.
+
+#include <QAbstractButton>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+
+struct CartLineText
+{
+    QString name;
+    QStringList details;
+};
+
+// The name and detail rows of a cart line.
+CartLineText cartLineText(const QJsonObject& line);
+// A date-time as the cart rows write it: "MMMEd" then "jm" in the current language; empty when invalid.
+QString cartDateText(const QDateTime& when);
+
+class CartLine : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit CartLine(const QJsonObject& line, bool selected = false, QWidget* parent = nullptr);
+
+    const QJsonObject& line() const { return m_line; }
+    // Shows another state of the line; the texts are worked out again only when the line changed.
+    void setLine(const QJsonObject& line);
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QJsonObject m_line;
+    bool m_selected = false;
+    QLabel* m_quantity = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_details = nullptr;
+    QLabel* m_amount = nullptr;
+};

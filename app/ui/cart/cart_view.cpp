@@ -1,0 +1,173 @@
+#include "ui/cart/cart_view.h"
+
+#include "core/clock.h"
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/cart/cart.h"
+#include "ui/cart/cart_line.h"
+#include "ui/cart/cart_line_actions.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
+#include "ui/order/line_action.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("cartPanel"));
+    QWidget* header = nullptr;
+    if (m_options.showHeader) {
+        QWidget* back = nullptr;
+        if (m_options.onBack) {
+            auto* button = new LineAction(m_options.onBack, line_glyphs::chevronLeft);
+            button->setObjectName(QStringLiteral("cartBack"));
+            back = button;
+        }
+        auto* reset = new LineAction(
+            [] {
+                resetCart();
+                eventBus().fire(CartReset{});
+            },
+            line_glyphs::trash);
+        reset->setObjectName(QStringLiteral("cartReset"));
+        header = new QWidget;
+        header->setLayout(ui::hbox({back,
+                                    {ui::label(i18n(u"cart.current"_s), ui::TextRole::Title,
+                                               {.objectName = QStringLiteral("cartTitle"), .pixelSize = 20}),
+                                     1},
+                                    reset},
+                                   {.margins = {8, 8, 8, 8}, .spacing = 10}));
+    }
+
+    m_rowsHost = new QWidget;
+    m_rows = new QVBoxLayout(m_rowsHost);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("cartLines"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_rowsHost);
+    ui::touchScroll(m_scroll);
+
+    m_total = ui::label(QString(), ui::TextRole::Title,
+                        {.objectName = QStringLiteral("cartTotal"), .alignment = Qt::AlignRight, .pixelSize = 18});
+    auto* totalRow =
+        ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18}), {m_total, 1}},
+                 {.margins = {8, 8, 8, 8}});
+    if (m_options.showValidate) {
+        m_validate = new QPushButton;
+        m_validate->setObjectName(QStringLiteral("cartValidate"));
+        m_validate->setMinimumHeight(56);
+        m_validate->setStyleSheet(theme::buttonSheet(tw_colors::green600, 0xFFFFFFFF));
+        connect(m_validate, &QPushButton::clicked, this, &Cart::validate);
+        connect(&CartHandOverState::instance(), &CartHandOverState::runningChanged, this, &Cart::updateValidate);
+    }
+
+    m_frame = new QWidget;
+    m_frame->setObjectName(QStringLiteral("cartFrame"));
+    m_frame->setLayout(ui::vbox(
+        {header, ui::divider(Qt::Horizontal), {m_scroll, 1}, ui::divider(Qt::Horizontal), totalRow, m_validate},
+        {.spacing = 4}));
+    setLayout(ui::vbox({m_frame}));
+
+    connect(&cartBox(), &Box::changed, this, &Cart::rebuild);
+    rebuild();
+}
+
+void Cart::setSelectedLine(const QJsonObject& line)
+{
+    m_selectedUuid = line.value(u"__uuid"_s).toString();
+    for (QWidget* row : std::as_const(m_rowWidgets))
+        if (auto* cartLine = qobject_cast<CartLine*>(row))
+            cartLine->setSelected(!m_selectedUuid.isEmpty()
+                                  && cartLine->line().value(u"__uuid"_s).toString() == m_selectedUuid);
+}
+
+void Cart::rebuild()
+{
+    const QJsonArray lines = cartLines();
+    m_lines = lines;
+    const bool expanded = m_options.displayMode == u"expanded";
+    m_frame->setVisible(!lines.isEmpty() || m_options.showWhenEmpty);
+
+    // Rows in place: the same index keeps its widget and only redraws when its line changed.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject line = lines.at(i).toObject();
+        if (i < m_rowWidgets.size()) {
+            if (auto* compact = qobject_cast<CartLine*>(m_rowWidgets[i]))
+                compact->setLine(line);
+            else if (auto* open = qobject_cast<CartExpandedLine*>(m_rowWidgets[i]))
+                open->setLine(line);
+            continue;
+        }
+        QWidget* row = nullptr;
+        if (expanded) {
+            row = new CartExpandedLine(line);
+        } else {
+            auto* compact = new CartLine(line);
+            connect(compact, &QAbstractButton::clicked, this, [this, compact] {
+                if (m_options.onLineTap)
+                    m_options.onLineTap(compact->line());
+            });
+            row = compact;
+        }
+        m_rows->insertWidget(m_rows->count() - 1, row);
+        m_rowWidgets.append(row);
+    }
+    while (m_rowWidgets.size() > lines.size())
+        delete m_rowWidgets.takeLast();
+    setSelectedLine(QJsonObject{{u"__uuid"_s, m_selectedUuid}});
+
+    m_total->setText(getCartAmountFormatted());
+    updateValidate();
+    if (!lines.isEmpty())
+        appclock::singleShot(500ms, this, [this] { scrollToBottom(); });
+}
+
+void Cart::scrollToBottom()
+{
+    if (QScrollBar* bar = m_scroll->verticalScrollBar())
+        bar->setValue(bar->maximum());
+}
+
+void Cart::updateValidate()
+{
+    if (!m_validate)
+        return;
+    const QJsonValue setting = configBox().get(u"posActionAfterCardValidated"_s);
+    const bool stay = !setting.isString() || setting.toString() == u"none";
+    m_validate->setText(m_lines.isEmpty() ? i18n(u"cart.empty_cart"_s)
+                                          : i18n(stay ? u"cart.validate"_s : u"cart.validate_and_quit"_s));
+    m_validate->setEnabled(!m_validating && !isCartHandOverRunning());
+}
+
+void Cart::validate()
+{
+    if (m_lines.isEmpty() || m_validating || isCartHandOverRunning())
+        return;
+    m_validating = true;
+    updateValidate();
+    auto done = [this] {
+        m_validating = false;
+        updateValidate();
+    };
+    runFor(
+        this, validateCart(m_lines, m_options.dialogs), [done](bool) { done(); }, "cart validation", done);
+}

@@ -1,0 +1,108 @@
+#include "ui/order/dialog_quantity_entry.h"
+
+#include "core/i18n.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/numeric_keyboard.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+QString quantityEntryKey(const QString& value, const QString& key)
+{
+    if (key == u"C")
+        return QStringLiteral("0");
+    if (key == u"back") {
+        const QString shorter = value.left(value.size() - 1);
+        return shorter.isEmpty() ? QStringLiteral("0") : shorter;
+    }
+    if (key.size() != 1 || !key.at(0).isDigit())
+        return value;
+    if (value == u"0")
+        return key;
+    if (value.size() >= DialogQuantityEntry::kMaxDigits)
+        return value;
+    return value + key;
+}
+
+namespace {
+QWidget* makeContent(QLabel*& display, NumericKeyboard*& keyboard)
+{
+    auto* content = new QWidget;
+    display = ui::label(QString(), ui::TextRole::Title,
+                        {.objectName = QStringLiteral("quantityValue"), .alignment = Qt::AlignCenter, .pixelSize = 24});
+    keyboard = new NumericKeyboard(NumericKeyboardOptions{});
+    keyboard->setObjectName(QStringLiteral("quantityKeyboard"));
+    content->setLayout(ui::vbox({display, {keyboard, 1}}, {.spacing = 12}));
+    return content;
+}
+} // namespace
+
+DialogQuantityEntry::DialogQuantityEntry(const QString& title, const QString& initialValue, QWidget* parent)
+    : SuperDialog(
+        [&] {
+            NumericKeyboard* keyboard = nullptr;
+            QWidget* content = makeContent(m_display, keyboard);
+            const QSize screen = SuperDialog::screenSize();
+            return SuperDialogOptions{.width = std::max(300, screen.width() * 30 / 100),
+                                      .height = std::max(320, screen.height() * 50 / 100),
+                                      .title = SuperDialog::titleLabel(title),
+                                      .content = content,
+                                      .closeLabel = i18n(QStringLiteral("general.cancel"))};
+        }(),
+        parent),
+      m_value(initialValue)
+{
+    setObjectName(QStringLiteral("dialogQuantityEntry"));
+    auto* keyboard = findChild<NumericKeyboard*>(QStringLiteral("quantityKeyboard"));
+    m_display->setText(m_value);
+    connect(keyboard, &NumericKeyboard::keyPressed, this, [this](const QString& key) { press(key); });
+    connect(keyboard, &NumericKeyboard::cleared, this, [this] { press(QStringLiteral("C")); });
+}
+
+void DialogQuantityEntry::press(const QString& key)
+{
+    m_value = quantityEntryKey(m_value, key);
+    m_display->setText(m_value);
+}
+
+void DialogQuantityEntry::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isDigit()) {
+        press(text);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        press(QStringLiteral("back"));
+        return;
+    case Qt::Key_Delete:
+        press(QStringLiteral("C"));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        validateButton()->click();
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    default:
+        SuperDialog::keyPressEvent(event);
+    }
+}
+
+QCoro::Task<std::optional<QString>> DialogQuantityEntry::ask(QString title, QString initialValue)
+{
+    auto* dialog = new DialogQuantityEntry(title, initialValue, hostWindow());
+    auto value = std::make_shared<QString>(initialValue);
+    QObject::connect(dialog, &SuperDialog::validateClicked, dialog, [dialog, value] { *value = dialog->value(); });
+    const int result = co_await showDialog(dialog);
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return *value;
+}

@@ -1,0 +1,389 @@
+#include "ui/order/large/order_page.h"
+
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/cart/cart.h"
+#include "domain/order/order_screen_model.h"
+#include "ui/cart/cart_line_actions.h"
+#include "ui/cart/cart_view.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/loader.h"
+#include "ui/common/theme.h"
+#include "ui/order/catalogue_standin.h"
+#include "ui/order/line_action.h"
+#include "ui/order/line_actions_view.h"
+#include "ui/order/order_bar_standin.h"
+#include "ui/order/order_dialog_standins.h"
+#include "ui/order/order_resume_card.h"
+#include "ui/order/order_resume_details.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace large {
+
+namespace {
+
+// A column whose one child is replaced when it is rebuilt.
+QWidget* slotColumn(QBoxLayout*& slot, const char* name)
+{
+    auto* column = new QWidget;
+    column->setObjectName(QString::fromLatin1(name));
+    slot = ui::vbox({});
+    column->setLayout(slot);
+    return column;
+}
+
+void replaceIn(QBoxLayout* slot, QWidget* widget)
+{
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (widget)
+        slot->addWidget(widget, 1);
+}
+
+QWidget* loaderBox()
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("orderLoader"));
+    box->setLayout(ui::vbox({ui::stretch(), {new Loader(38), 0, Qt::AlignCenter}, ui::stretch()}));
+    box->setStyleSheet(QStringLiteral("QWidget#orderLoader { background: %1; border-radius: 8px; }")
+                           .arg(theme::css(tw_colors::grey900)));
+    return box;
+}
+
+QWidget* cartLineActionsFor(OrderScreenModel* model)
+{
+    const QString uuid = model->selectedCartLine().value(u"__uuid"_s).toString();
+    QJsonObject line = model->selectedCartLine();
+    for (const QJsonValue& held : cartLines())
+        if (held.toObject().value(u"__uuid"_s).toString() == uuid)
+            line = held.toObject();
+    QPointer<OrderScreenModel> target(model);
+    auto* column = new CartLineActions(line, {.onRemove =
+                                                  [target] {
+                                                      if (target)
+                                                          target->beforeCartLineRemoved();
+                                                  },
+                                              .onQuantity = [] {},
+                                              .onDecrease = [] {},
+                                              .onDuplicate = [] {}});
+    // The quantity shown follows the cart.
+    QObject::connect(&cartBox(), &Box::changed, column, [column, uuid] {
+        for (const QJsonValue& held : cartLines())
+            if (held.toObject().value(u"__uuid"_s).toString() == uuid)
+                column->setLine(held.toObject());
+    });
+    return column;
+}
+
+} // namespace
+
+QWidget* createShortcutStandin(OrderScreenModel* model, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("shortcutColumn"));
+    QPointer<OrderScreenModel> target(model);
+    auto* flows = new QPushButton(QStringLiteral("Flows"));
+    flows->setObjectName(QStringLiteral("shortcutFlows"));
+    flows->setMinimumHeight(48);
+    QObject::connect(flows, &QPushButton::clicked, column, [target] {
+        if (target && target->dialogs.flows)
+            fireAndForget(target->dialogs.flows(), "flows");
+    });
+    column->setLayout(ui::vbox({flows, ui::stretch()}, {.margins = {4, 4, 4, 4}, .spacing = 8}));
+    return column;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("orderPage"));
+    m_model = new OrderScreenModel(OrderScreenModel::Kind::Order, this);
+    m_model->dialogs = orderScreenDialogs();
+    QPointer<OrderScreenModel> model(m_model);
+
+    QWidget* bar = createOrderBar(this);
+    bar->setFixedHeight(70);
+
+    // Left region: the cart, or the order column.
+    m_cart = new Cart({.onLineTap =
+                           [model](QJsonObject line) {
+                               if (model)
+                                   model->tapCartLine(line);
+                           },
+                       .onBack =
+                           [model] {
+                               if (model)
+                                   model->closeCart();
+                           },
+                       .dialogs = m_model->dialogs});
+    m_orderColumn = new QWidget;
+    m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
+    auto* cardHost = new QWidget;
+    m_cardSlot = ui::vbox({});
+    cardHost->setLayout(m_cardSlot);
+    m_cartButton = new QPushButton;
+    m_cartButton->setObjectName(QStringLiteral("cartButton"));
+    m_cartButton->setMinimumHeight(48);
+    connect(m_cartButton, &QPushButton::clicked, this, [model] {
+        if (model)
+            model->toggleCart();
+    });
+    m_details =
+        new OrderResumeDetails({.order = m_model->currentOrder(), .onLineAction = [model](QJsonObject line, QString) {
+                                    if (model)
+                                        model->tapOrderLine(line);
+                                }});
+    m_linesOrLoader = new QStackedWidget;
+    m_linesOrLoader->addWidget(m_details);
+    m_linesOrLoader->addWidget(loaderBox());
+    m_foot = new QWidget;
+    m_footSlot = ui::vbox({}, {.spacing = 8});
+    m_foot->setLayout(m_footSlot);
+    m_orderColumn->setLayout(ui::vbox({cardHost, m_cartButton, {m_linesOrLoader, 1}, m_foot}, {.spacing = 8}));
+
+    m_left = new QStackedWidget;
+    m_left->setObjectName(QStringLiteral("leftRegion"));
+    m_left->addWidget(m_orderColumn);
+    m_left->addWidget(m_cart);
+
+    m_lock = new QWidget;
+    m_lock->setObjectName(QStringLiteral("lockMessage"));
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
+    m_catalogue = createCatalogueStandin(this);
+    m_shortcuts = createShortcutStandin(m_model, this);
+
+    m_regions = new QWidget;
+    setLayout(ui::vbox({bar, {m_regions, 1}}));
+    buildRegions();
+
+    connect(m_model, &OrderScreenModel::orderChanged, this, &OrderPage::onOrderChanged);
+    connect(m_model, &OrderScreenModel::regionsChanged, this, &OrderPage::onRegionsChanged);
+    connect(m_model, &OrderScreenModel::selectionChanged, this, &OrderPage::onSelectionChanged);
+    connect(&cartBox(), &Box::changed, this, &OrderPage::refreshCartButton);
+    connect(&paymentBox(), &Box::changed, this, &OrderPage::refreshFoot);
+    refreshCard();
+    refreshCartButton();
+    refreshFoot();
+    onRegionsChanged();
+    onSelectionChanged();
+}
+
+void OrderPage::buildRegions()
+{
+    m_editable = m_model->editable();
+    delete m_regions->layout();
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    row->addWidget(m_left, 6);
+    if (m_editable) {
+        m_lock->hide();
+        row->addWidget(m_actionColumn, 1);
+        row->addWidget(m_catalogue, 11);
+        row->addWidget(m_shortcuts, 2);
+        for (QWidget* w : {m_actionColumn, m_catalogue, m_shortcuts})
+            w->show();
+    } else {
+        for (QWidget* w : {m_actionColumn, m_catalogue, m_shortcuts})
+            w->hide();
+        delete m_lock->layout();
+        const QString text = i18n(m_model->readOnly() ? u"order.locked"_s : u"order.public_on_hold"_s);
+        auto* icon = ui::label(app_icons::glyph(line_glyphs::lock), ui::TextRole::Title,
+                               {.objectName = QStringLiteral("lockIcon"), .alignment = Qt::AlignCenter});
+        icon->setFont(theme::iconFont(128));
+        icon->setStyleSheet(theme::textColorSheet(app_colors::primary));
+        const auto children = m_lock->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        qDeleteAll(children);
+        m_lock->setLayout(ui::vbox(
+            {ui::stretch(), icon,
+             ui::label(text, ui::TextRole::Title,
+                       {.objectName = QStringLiteral("lockText"), .alignment = Qt::AlignCenter, .pixelSize = 32}),
+             ui::stretch()}));
+        m_lock->show();
+        row->addWidget(m_lock, 12);
+    }
+    m_regions->setLayout(row);
+}
+
+void OrderPage::onOrderChanged()
+{
+    if (m_model->editable() != m_editable || !m_editable)
+        buildRegions();
+    m_details->setOrder(m_model->currentOrder());
+    refreshCard();
+    refreshFoot();
+}
+
+void OrderPage::onRegionsChanged()
+{
+    m_left->setCurrentWidget(m_model->cartIsDisplayed() ? static_cast<QWidget*>(m_cart) : m_orderColumn);
+    m_linesOrLoader->setCurrentIndex(m_model->actionInProgress() ? 1 : 0);
+}
+
+void OrderPage::onSelectionChanged()
+{
+    m_cart->setSelectedLine(m_model->selectedCartLine());
+    m_details->setSelectedLine(m_model->selectedOrderLine());
+    refreshActionColumn();
+}
+
+void OrderPage::refreshActionColumn()
+{
+    QWidget* content = nullptr;
+    switch (m_model->actionColumn()) {
+    case OrderScreenModel::ActionColumn::None:
+        break;
+    case OrderScreenModel::ActionColumn::OrderLine:
+        content = new LineActions(m_model, m_model->currentOrder(), m_model->selectedOrderLine());
+        break;
+    case OrderScreenModel::ActionColumn::CartLine:
+        content = cartLineActionsFor(m_model);
+        break;
+    }
+    replaceIn(m_actionSlot, content);
+}
+
+void OrderPage::refreshCartButton()
+{
+    const qsizetype count = cartLines().size();
+    m_cartButton->setVisible(count > 0);
+    m_cartButton->setText(u"("_s + QString::number(count) + u")  "_s + i18n(u"cart.display_current_cart"_s) + u"  ›"_s);
+}
+
+void OrderPage::refreshCard()
+{
+    QPointer<OrderScreenModel> model(m_model);
+    auto run = [model](QCoro::Task<void> (OrderScreenModel::*action)()) {
+        return [model, action] {
+            if (model)
+                fireAndForget((model.data()->*action)(), "order card action");
+        };
+    };
+    replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
+                                               .editable = true,
+                                               .onCustomerTap = run(&OrderScreenModel::customerTap),
+                                               .onResourcesTap = run(&OrderScreenModel::resourcesTap),
+                                               .onSeatsTap = run(&OrderScreenModel::seatsTap),
+                                               .onLinkedOrdersTap = run(&OrderScreenModel::linkedOrdersTap)}));
+}
+
+void OrderPage::refreshFoot()
+{
+    replaceIn(m_footSlot, nullptr);
+    m_foot->setVisible(m_model->hasOrder());
+    if (!m_model->hasOrder())
+        return;
+    QPointer<OrderScreenModel> model(m_model);
+    if (!m_model->notPrinted() && !m_model->orderCoupons().isEmpty()) {
+        auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
+        coupons->setObjectName(QStringLiteral("couponWarning"));
+        coupons->setMinimumHeight(48);
+        connect(coupons, &QPushButton::clicked, this, [model] {
+            if (model && model->dialogs.generateCoupon)
+                fireAndForget(model->dialogs.generateCoupon(), "credit coupon");
+        });
+        m_footSlot->addWidget(coupons);
+    }
+    auto* row = new QWidget;
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(10);
+    if (m_model->notPrinted()) {
+        auto* send = new QPushButton(i18n(u"order.send_in_preparation"_s));
+        send->setObjectName(QStringLiteral("sendInPreparation"));
+        send->setMinimumHeight(56);
+        send->setStyleSheet(theme::buttonSheet(tw_colors::red400, 0xFFFFFFFF));
+        connect(send, &QPushButton::clicked, this, [model] {
+            if (model && model->dialogs.printToDevice)
+                fireAndForget(model->dialogs.printToDevice(model->currentOrder()), "print to devices");
+        });
+        buttons->addWidget(send);
+    } else {
+        const qint64 paid = std::max<qint64>(0, m_model->alreadyPaid());
+        const qint64 left = m_model->amountLeft();
+        auto* already = new OrderResumeBottomButton(double(paid) / 100.0, i18n(u"order.already_paid"_s),
+                                                    tw_colors::grey600, app_colors::whiteOpacity50, {});
+        already->setObjectName(QStringLiteral("alreadyPaidButton"));
+        auto* leftButton = new OrderResumeBottomButton(
+            double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+            left <= 0 ? tw_colors::green600 : tw_colors::red400, 0xFFFFFFFF, [model] {
+                if (model)
+                    fireAndForget(model->leftToPayTap(), "left to pay");
+            });
+        leftButton->setObjectName(QStringLiteral("leftToPayButton"));
+        buttons->addWidget(already);
+        buttons->addWidget(leftButton);
+    }
+    m_footSlot->addWidget(row);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("createOrderPage"));
+    m_model = new OrderScreenModel(OrderScreenModel::Kind::Create, this);
+    m_model->dialogs = orderScreenDialogs();
+    QPointer<OrderScreenModel> model(m_model);
+
+    QWidget* bar = createOrderBar(this);
+    bar->setFixedHeight(70);
+    m_cart = new Cart({.onLineTap =
+                           [model](QJsonObject line) {
+                               if (model)
+                                   model->tapCartLine(line);
+                           },
+                       .dialogs = m_model->dialogs});
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("createColumn"));
+    column->setLayout(ui::vbox({new OrderResumeCard({.editable = true}), {m_cart, 1}}, {.spacing = 8}));
+    m_left = new QStackedWidget;
+    m_left->setObjectName(QStringLiteral("leftRegion"));
+    m_left->addWidget(column);
+    m_left->addWidget(loaderBox());
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
+    m_catalogue = createCatalogueStandin(this);
+    m_shortcuts = createShortcutStandin(m_model, this);
+
+    auto* regions = new QWidget;
+    regions->setLayout(ui::hbox({{m_left, 6}, {m_actionColumn, 1}, {m_catalogue, 11}, {m_shortcuts, 2}},
+                                {.margins = {10, 10, 10, 10}, .spacing = 10}));
+    setLayout(ui::vbox({bar, {regions, 1}}));
+
+    connect(m_model, &OrderScreenModel::regionsChanged, this, &CreateOrderPage::onRegionsChanged);
+    connect(m_model, &OrderScreenModel::selectionChanged, this, [this] {
+        m_cart->setSelectedLine(m_model->selectedCartLine());
+        refreshActionColumn();
+    });
+    onRegionsChanged();
+}
+
+void CreateOrderPage::onRegionsChanged()
+{
+    const bool saving = m_model->saveInProgress();
+    m_left->setCurrentIndex(saving ? 1 : 0);
+    for (QWidget* w : {m_actionColumn, m_catalogue, m_shortcuts})
+        w->setVisible(!saving);
+}
+
+void CreateOrderPage::refreshActionColumn()
+{
+    replaceIn(m_actionSlot, m_model->selectedCartLine().isEmpty() ? nullptr : cartLineActionsFor(m_model));
+}
+
+} // namespace large

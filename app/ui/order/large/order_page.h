@@ -1,0 +1,80 @@
+#pragma once
+// The large order screens: "/order" (the current order or the cart on the left, the selected line's
+// actions, the catalogue and the shortcuts) and "/order-create" (a new order built from the cart).
+// Both are thin views over an OrderScreenModel; each region redraws on its own signal.
+
+#include <QJsonObject>
+#include <QWidget>
+
+class Cart;
+class OrderResumeDetails;
+class OrderScreenModel;
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace large {
+
+class OrderPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OrderPage(QWidget* parent = nullptr);
+
+    OrderScreenModel* model() const { return m_model; }
+
+private:
+    void buildRegions();
+    void onOrderChanged();
+    void onRegionsChanged();
+    void onSelectionChanged();
+    void refreshCartButton();
+    void refreshCard();
+    void refreshFoot();
+    void refreshActionColumn();
+
+    OrderScreenModel* m_model = nullptr;
+    bool m_editable = false;
+    QWidget* m_regions = nullptr;
+    QStackedWidget* m_left = nullptr;
+    Cart* m_cart = nullptr;
+    QWidget* m_orderColumn = nullptr;
+    QBoxLayout* m_cardSlot = nullptr;
+    QPushButton* m_cartButton = nullptr;
+    QStackedWidget* m_linesOrLoader = nullptr;
+    OrderResumeDetails* m_details = nullptr;
+    QWidget* m_foot = nullptr;
+    QBoxLayout* m_footSlot = nullptr;
+    QWidget* m_lock = nullptr;
+    QWidget* m_actionColumn = nullptr;
+    QBoxLayout* m_actionSlot = nullptr;
+    QWidget* m_catalogue = nullptr;
+    QWidget* m_shortcuts = nullptr;
+};
+
+class CreateOrderPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CreateOrderPage(QWidget* parent = nullptr);
+
+    OrderScreenModel* model() const { return m_model; }
+
+private:
+    void onRegionsChanged();
+    void refreshActionColumn();
+
+    OrderScreenModel* m_model = nullptr;
+    QStackedWidget* m_left = nullptr;
+    Cart* m_cart = nullptr;
+    QWidget* m_actionColumn = nullptr;
+    QBoxLayout* m_actionSlot = nullptr;
+    QWidget* m_catalogue = nullptr;
+    QWidget* m_shortcuts = nullptr;
+};
+
+// The shortcut column until its real one exists: the flows button only.
+QWidget* createShortcutStandin(OrderScreenModel* model, QWidget* parent);
+
+} // namespace large

@@ -1,0 +1,67 @@
+#pragma once
+// The head of an order: reference, customer, contact, tags and the controls for the customer,
+// resources, seats and linked orders; without an order it offers to create an empty one. And the
+// large amount button the order screens put at their foot.
+
+#include "core/colors.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QWidget>
+
+#include <functional>
+
+struct OrderResumeCardOptions
+{
+    QJsonObject order; // empty: no order
+    bool editable = false;
+    bool showCommentMarker = false;
+    std::function<void()> onCustomerTap;
+    std::function<void()> onResourcesTap;
+    std::function<void()> onSeatsTap;
+    std::function<void()> onLinkedOrdersTap;
+};
+
+// Whether the order carries a comment (its observations, else its public ones, else "has_comment").
+bool orderHasComment(const QJsonObject& order);
+// Whether one of the order's resources is a table of the config box's "resources".
+bool orderUsesTable(const QJsonObject& order);
+
+class OrderResumeCard : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit OrderResumeCard(OrderResumeCardOptions options, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OrderResumeCardOptions m_options;
+};
+
+class OrderResumeBottomButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    OrderResumeBottomButton(double amount, const QString& caption, Argb background, Argb text,
+                            std::function<void()> onTap, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {160, 64}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_amount;
+    QString m_caption;
+    Argb m_background;
+    Argb m_text;
+};
+
+// The empty-order creation: the resource dialog when the settings ask for it, then the order, the
+// stock and "/order". Runs on its own, whatever happens to the card.
+QCoro::Task<void> createEmptyOrder();

@@ -1,0 +1,65 @@
+#pragma once
+// The order's line list: one row per display line (only the rows in view are drawn, so long orders
+// stay smooth), the total and the VAT rows under it. The large order screen gives a selected line and
+// a tap callback; the phone screen's swipe form lets one row at a time open its actions (remove,
+// discount, edit) by a swipe or a tap.
+
+#include <QJsonObject>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class JsonListModel;
+class QLabel;
+class QListView;
+class QVBoxLayout;
+struct OrderRowText;
+
+struct OrderResumeDetailsOptions
+{
+    QJsonObject order;
+    QJsonObject lineSelected;
+    // The swipe form: rows open their actions.
+    bool editable = false;
+    // A plain tap gives an empty action; the swipe actions give "remove", "discount" or "edit".
+    std::function<void(QJsonObject line, QString action)> onLineAction;
+};
+
+class OrderResumeDetails : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OrderResumeDetails(OrderResumeDetailsOptions options, QWidget* parent = nullptr);
+    ~OrderResumeDetails() override;
+
+    // Updates the rows in place (a row keeps its place when its line is still there).
+    void setOrder(const QJsonObject& order);
+    void setSelectedLine(const QJsonObject& line);
+
+    QListView* view() const { return m_view; }
+    // The row whose actions are open in the swipe form; -1 when none.
+    int openRow() const { return m_openRow; }
+    void setOpenRow(int row);
+    // The actions a row offers in the swipe form, in order.
+    QStringList rowActions(int row) const;
+
+    // Used by the row painter.
+    const OrderRowText& rowText(int row) const;
+    bool rowSelected(int row) const;
+    bool swipeForm() const;
+    void tapRow(int row, QPoint position, int rowWidth);
+
+private:
+    void refreshFooter();
+    bool locked() const;
+    bool publicExpiring() const;
+
+    OrderResumeDetailsOptions m_options;
+    JsonListModel* m_model = nullptr;
+    QListView* m_view = nullptr;
+    QLabel* m_total = nullptr;
+    QVBoxLayout* m_taxes = nullptr;
+    QList<OrderRowText> m_texts;
+    int m_openRow = -1;
+};

@@ -1,0 +1,306 @@
+#include "ui/order/order_row_text.h"
+
+#include "core/date_format.h"
+#include "core/dates.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "domain/order/line_actions.h"
+#include "domain/order/order_lines.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool present(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    return !v.isUndefined() && !v.isNull();
+}
+
+QString amountText(double cents) { return formatCurrency(cents / 100.0); }
+
+// "amount" (formatted) when present, else "N %" when a percent is, else nothing.
+QString discountDetail(const QJsonValue& discount)
+{
+    const QJsonValue amount = getIn(discount, u"amount_off", QJsonValue());
+    if (!amount.isNull() && !amount.isUndefined())
+        return amountText(amount.toDouble());
+    const QJsonValue percent = getIn(discount, u"percent_off", QJsonValue());
+    if (!percent.isNull() && !percent.isUndefined())
+        return jsonToText(percent) + u" %"_s;
+    return {};
+}
+
+struct Amounts
+{
+    double amount = 0;
+    bool discounted = false;
+};
+
+Amounts lineAmount(const QJsonObject& order, const QJsonObject& line, bool perUnit)
+{
+    Amounts a;
+    a.amount = getInNumber(line, u"amount_charged", 0);
+    const QJsonObject entry = lineDiscountEntry(order, line);
+    if (!entry.isEmpty()) {
+        a.amount -= std::abs(getInNumber(entry, u"amount_charged", 0));
+        a.discounted = true;
+    }
+    if (perUnit) {
+        if (!entry.isEmpty())
+            a.amount = getInNumber(line, u"unit_amount_charged", 0);
+        for (const QJsonValue& d : order.value(u"discount_lines"_s).toArray())
+            for (const QJsonValue& element : getIn(d, u"lines", QJsonArray()).toArray())
+                if (getIn(element, u"line", QJsonValue()) == line.value(u"_id"_s)) {
+                    a.amount -= std::abs(getInNumber(element, u"unit_amount_charged", 0));
+                    a.discounted = true;
+                }
+    }
+    return a;
+}
+
+QString bookingSummary(const QJsonObject& sub)
+{
+    const QString start = getInString(sub, u"booking.start");
+    if (start.isEmpty())
+        return {};
+    const QDateTime when = parseToUTC(start);
+    return formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm") + u" - "_s
+           + i18nPlural(u"booking.number_person"_s, qint64(getInNumber(sub, u"booking.room_players", 0)));
+}
+
+QString attributeText(const QJsonObject& s)
+{
+    return u" "_s + getInString(s, u"attribute_name") + u" : "_s + getInString(s, u"attribute_value_name");
+}
+
+QString priceText(const QJsonObject& s)
+{
+    const QString formatted = getInString(s, u"price_formatted");
+    return formatted.isEmpty() ? QString() : u" ( "_s + formatted + u" )"_s;
+}
+
+QStringList subRows(const QJsonObject& order, const QJsonObject& line)
+{
+    QStringList rows;
+    const bool hasBooking = present(line, u"booking"_s);
+    for (const QJsonValue& value : line.value(u"sub_lines"_s).toArray()) {
+        const QJsonObject s = value.toObject();
+        const QString type = getInString(s, u"product_type");
+        const bool itself = s.value(u"_id"_s) == line.value(u"_id"_s);
+        if (itself && !(type == u"ticket" || (type.contains(u"sales"_s) && !hasBooking)))
+            continue;
+        if (hasBooking || (getInString(s, u"origin") == u"sub" && type == u"attributes")) {
+            double amount = 0;
+            if (!present(s, u"origin_uuid"_s))
+                amount = getInNumber(s, u"price.amount_charged", getInNumber(s, u"amount_charged", 0));
+            else
+                amount = getInNumber(s, u"amount_charged", 0);
+            const int tickets =
+                present(s, u"_id"_s) ? int(getTickets(order.value(u"events"_s), s.value(u"_id"_s)).size()) : 0;
+            const QString mode = getInString(s, u"price.mode");
+            const QString origin = getInString(s, u"origin");
+            const bool simple = (!mode.contains(u"addition"_s) && !present(s, u"origin_uuid"_s))
+                                || (origin == u"sub" && type != u"attributes")
+                                || (origin == u"main" && type == u"ticket");
+            QString row;
+            if (simple) {
+                row = getInString(s, u"customer_category_title");
+                if (amount > 0)
+                    row += u"("_s + amountText(amount) + u")"_s;
+                if (tickets > 0)
+                    row += u"("_s + QString::number(tickets) + u" billets)"_s;
+            } else if (mode.contains(u"addition"_s) || type.contains(u"addition"_s) || origin == u"sub") {
+                row = attributeText(s) + priceText(s);
+            } else {
+                row = priceText(s);
+            }
+            rows.append(row);
+            continue;
+        }
+        if (itself && !getInBool(line, u"is_package"))
+            continue;
+        QString row;
+        if (type.contains(u"addition"_s)) {
+            row = getInString(s, u"room.name", getInString(s, u"product.name"));
+        } else if (!type.isEmpty()) {
+            row = getInString(s, u"room.name") + u" - "_s + bookingSummary(s);
+            const QString roomTitle = getInString(s, u"room_attributes_title");
+            if (!roomTitle.isEmpty())
+                row += u" ( "_s + roomTitle + u" )"_s;
+        }
+        const QString mode = getInString(s, u"price.mode");
+        const QString productTitle = getInString(s, u"product_attributes_title");
+        if (!mode.contains(u"addition"_s) && !productTitle.isEmpty())
+            row += u" ( "_s + productTitle + u" )"_s;
+        if (mode.contains(u"addition"_s) || getInString(s, u"origin") == u"sub")
+            row += attributeText(s) + priceText(s);
+        else
+            row += priceText(s);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+QString removeAllHtmlTags(const QString& text)
+{
+    static const QRegularExpression tags(u"<[^>]*>"_s);
+    return QString(text).remove(tags);
+}
+
+QString getPriceText(const QJsonObject& order, const QJsonObject& line, bool perUnit)
+{
+    const QJsonObject entry = lineDiscountEntry(order, line);
+    if (!entry.isEmpty() && jsonToText(getIn(entry, u"coupon.percent_off", QJsonValue())).contains(u"100"_s))
+        return i18n(u"discount.free"_s);
+    return amountText(lineAmount(order, line, perUnit).amount);
+}
+
+OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, bool enabled, bool livePreparation)
+{
+    Q_UNUSED(enabled);
+    OrderRowText t;
+    const bool hasBooking = present(line, u"booking"_s);
+    const bool hasProduct = present(line, u"product"_s);
+    t.quantity = hasBooking ? u"1"_s : jsonToText(getIn(line, u"quantity", QJsonValue()));
+    QString category;
+    bool shippable = false;
+    bool voucherProduct = false;
+
+    if ((hasProduct && present(line, u"product_type"_s)) || (hasBooking && present(line, u"origin_uuid"_s))) {
+        const QString productType = getInString(line, u"product_type");
+        const bool ticket =
+            productType.contains(u"ticket"_s) || getInString(line, u"product.type").contains(u"ticket"_s);
+        if (!ticket) {
+            t.title = getInString(line, u"product.name");
+            if (getInBool(line, u"product.display_price_name"))
+                t.detail = getInString(line, u"price.name");
+            shippable = getInBool(line, u"product.is_shippable");
+            voucherProduct = productType == u"gift-voucher";
+        } else {
+            t.title = getInString(line, u"room.name");
+            if (hasBooking) {
+                t.detail = getInString(line, u"booking_description");
+                t.commentIcon = !getInString(line, u"booking.observations").isEmpty();
+                if (line.value(u"sub_lines"_s).toArray().isEmpty())
+                    category = getInString(line, u"customer_category_title");
+            } else if (!present(line, u"price"_s)) {
+                t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"quantity", 0)));
+            } else if (getInBool(line, u"product.generate_ticket")) {
+                t.title = getInString(line, u"product.name");
+                const QString day = getInString(line, u"slotData.date");
+                if (!day.isEmpty()) {
+                    const QDate date = QDate::fromString(day.left(10), Qt::ISODate);
+                    const QDateTime when = QDateTime(date, QTime(0, 0), parisZone())
+                                               .addSecs(qint64(getInNumber(line, u"slotData.starts_on", 0) * 60));
+                    t.detail = formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm");
+                }
+            } else if (getInString(line, u"price.mode") == u"absolute") {
+                t.detail =
+                    i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"booking.room_players", 0)));
+            } else {
+                t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"quantity", 0)));
+            }
+        }
+    } else if (present(line, u"discount"_s)) {
+        t.title = getInString(line, u"discount.name");
+        t.detail = discountDetail(line.value(u"discount"_s));
+    } else if (present(line, u"coupon"_s)) {
+        t.title = getInString(line, u"coupon.name", getInString(line, u"text", u"COUPON"_s));
+        t.detail = discountDetail(line.value(u"coupon"_s));
+    } else if (present(line, u"gift_voucher"_s)) {
+        t.title = i18n(u"gift_voucher.single"_s) + u' ' + getInString(line, u"gift_voucher.name");
+        t.reference = getInString(line, u"gift_voucher.reference");
+        const QJsonValue amount = getIn(line, u"gift_voucher.amount_off", QJsonValue());
+        if (!amount.isNull() && !amount.isUndefined())
+            t.detail = amountText(amount.toDouble());
+    } else if (present(line, u"fee"_s)) {
+        t.title = getInString(line, u"fee.name");
+    } else {
+        const QString text = getInString(line, u"text");
+        if (!text.isEmpty())
+            t.title = removeAllHtmlTags(text);
+        else if (getInBool(line, u"is_package"))
+            t.title = getInString(line, u"packageData.name");
+    }
+
+    const bool printable = getInBool(line, u"is_package") ? getInBool(line, u"packageData.pos_is_printable")
+                                                          : getInBool(line, u"product.pos_is_printable");
+    if (printable) {
+        if (!getInBool(line, u"pos_is_printed"))
+            t.mark = OrderRowText::Mark::NotSent;
+        else if (getInBool(line, u"pos_waiting_preparation") && livePreparation)
+            t.mark = OrderRowText::Mark::Waiting;
+    }
+    t.detailMuted = getInBool(line, u"product.display_price_name");
+
+    const QJsonObject entry = lineDiscountEntry(order, line);
+    if (!entry.isEmpty()) {
+        const QJsonValue source = present(entry, u"discount"_s) ? entry.value(u"discount"_s) : entry.value(u"coupon"_s);
+        const QString percent = jsonToText(getIn(source, u"percent_off", QJsonValue()));
+        const QJsonValue amountOff = getIn(source, u"amount_off", QJsonValue());
+        QString text;
+        if (!percent.isEmpty())
+            text = percent + u"%"_s;
+        else if (!amountOff.isNull() && !amountOff.isUndefined())
+            text = amountText(amountOff.toDouble());
+        if (!text.isEmpty())
+            t.discount = i18n(u"discount.single"_s) + u" ("_s + text + u")"_s;
+    }
+
+    const bool offered = !getInString(line, u"gift_voucher_offered.to").isEmpty()
+                         || !getInString(line, u"gift_voucher_offered.by").isEmpty()
+                         || !getInString(line, u"gift_voucher_offered.message").isEmpty();
+    if (shippable) {
+        const QString shipped = getInString(line, u"shipped_on");
+        if (shipped.isEmpty()) {
+            t.shipping = i18n(u"order.not_shipped"_s);
+        } else {
+            const QDateTime when = parseToUTC(shipped);
+            t.shipping = i18n(u"order.shipped_on"_s,
+                              {{u"date"_s, formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm")}});
+        }
+        t.shippingMuted = offered;
+    }
+    if (voucherProduct) {
+        const QStringList references = voucherReferences(order, line);
+        QString text = references.size() == 1 ? references.first()
+                       : references.isEmpty() ? QString()
+                                              : i18nPlural(u"voucher.number_generated"_s, references.size());
+        if (!offered)
+            text += u" - "_s + i18n(u"voucher.not_customized"_s);
+        t.voucher = text;
+        t.voucherMuted = offered;
+    }
+
+    QStringList bottom;
+    if (!category.isEmpty())
+        bottom.append(category);
+    if (hasBooking && line.value(u"sub_lines"_s).toArray().isEmpty() && !present(line, u"origin_uuid"_s)) {
+        const double amount = getInNumber(line, u"price.amount_charged", 0);
+        if (amount > 0)
+            bottom.append(u"("_s + amountText(amount) + u")"_s);
+    }
+    t.bottom = bottom.join(u' ');
+    const int tickets = getTotalTickets(order.value(u"events"_s), line.value(u"_id"_s));
+    if (tickets > 0)
+        t.tickets = u"("_s + i18nPlural(u"ticket.number_ticket"_s, tickets) + u")"_s;
+
+    for (const auto key : {u"product_attributes_title", u"room_attributes_title"}) {
+        const QString title = getInString(line, key);
+        if (!title.isEmpty())
+            t.subRows.append(title);
+    }
+    t.subRows.append(subRows(order, line));
+
+    t.price = getPriceText(order, line);
+    const Amounts amounts = lineAmount(order, line, false);
+    if (amounts.discounted)
+        t.struckPrice = getInString(line, u"amount_charged_formatted");
+    return t;
+}
