@@ -4,6 +4,7 @@
 // ui registers its dialogs (and after every test, through the seam reset) each opens nothing and
 // answers at once with its harmless default; tests register a recorder with scripted answers.
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -25,6 +26,15 @@ struct DomainDialogs
     // The refund dialog of an overpaid order, opened at `step` in its large-layout form whatever the
     // device; completes with what it reports. Default: null.
     std::function<QCoro::Task<QJsonValue>(QString step)> refund;
+    // The add-product wizard for `product`: the bottom sheet on a phone-layout device (`phoneSheet`),
+    // the dialog elsewhere. True when it added lines to the cart. Default: nothing added.
+    std::function<QCoro::Task<bool>(QJsonObject product, bool phoneSheet)> addProduct;
+    // The offers wizard of `room`, for one offer product or (an empty `product`) for the room's
+    // offers. True when it added lines. Default: nothing added.
+    std::function<QCoro::Task<bool>(QJsonObject room, QJsonObject product)> addOffers;
+    // The add-slot wizard of `room`: the add-room sheet on a phone-layout device (`phoneSheet`), the
+    // dialog elsewhere. True when it added lines. Default: nothing added.
+    std::function<QCoro::Task<bool>(QJsonObject room, bool phoneSheet)> addSlot;
 };
 
 // The process-wide dialogs; a member left empty behaves as its default.
