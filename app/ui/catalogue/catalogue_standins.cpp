@@ -6,6 +6,10 @@
 #include "ui/common/label.h"
 #include "ui/common/super_dialog.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,14 +63,38 @@ QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet)
     co_return false;
 }
 
-QCoro::Task<bool> presentCouponFreeStandin()
+namespace {
+// A dialog of one field, focused when it opens; the text typed when validated, empty when closed.
+QCoro::Task<QString> askOneField(const QString& objectName, const QString& title, const QString& fieldName,
+                                 const QString& validateLabel)
 {
-    co_await showStandin(u"dialogCouponFree"_s, u"catalogue.coupon_free_title"_s, QString());
-    co_return false;
+    auto* field = new QLineEdit;
+    field->setObjectName(fieldName);
+    field->setMinimumHeight(44);
+    auto* dialog = new SuperDialog(
+        {.width = 420, .title = SuperDialog::titleLabel(title), .content = field, .validateLabel = validateLabel},
+        hostWindow());
+    dialog->setObjectName(objectName);
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    QString typed;
+    QObject::connect(dialog, &QDialog::accepted, field, [field, &typed] { typed = field->text().trimmed(); });
+    const int result = co_await showDialog(dialog);
+    co_return result == QDialog::Accepted ? typed : QString();
+}
+} // namespace
+
+QCoro::Task<QString> presentCouponFreeStandin()
+{
+    co_return co_await askOneField(u"dialogCouponFree"_s, i18n(u"coupon.entry_code"_s), u"couponCodeField"_s,
+                                   i18n(u"general.add"_s));
 }
 
 QCoro::Task<QJsonObject> presentDiscountStandin(QString title)
 {
-    co_await showStandin(u"dialogDiscount"_s, u"catalogue.discount_title"_s, title);
-    co_return QJsonObject();
+    const QString typed = co_await askOneField(u"dialogDiscount"_s, title, u"discountPercentField"_s, QString());
+    bool ok = false;
+    const double percent = typed.toDouble(&ok);
+    if (!ok || percent <= 0)
+        co_return QJsonObject();
+    co_return QJsonObject{{u"name"_s, title}, {u"mode"_s, u"charged"_s}, {u"percent_off"_s, percent}};
 }
