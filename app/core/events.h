@@ -25,6 +25,9 @@ struct CartSave
     QJsonArray orderLines;
     QJsonArray slotLines;
     std::optional<QString> redirectRoute; // nothing: stay on the screen
+    // The cart lines as they were validated (with their "__uuid"): a hand-over that stops puts back
+    // those the order did not get.
+    QJsonArray validatedLines;
 };
 struct CouponAdd
 {};

@@ -9,6 +9,7 @@
 #include "core/store/hive_helper.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <cmath>
@@ -180,6 +181,27 @@ void cartIncreaseLineQuantity(const QJsonObject& line, std::optional<int> quanti
 void cartDecreaseLineQuantity(const QJsonObject& line)
 {
     changeQuantity(line, [](int current) { return std::max(1, current - 1); });
+}
+
+void cartRestoreLines(const QJsonArray& lines)
+{
+    QJsonArray cart = cartLines();
+    QSet<QString> held;
+    for (const QJsonValue& line : std::as_const(cart))
+        held.insert(line.toObject().value(u"__uuid").toString());
+    bool added = false;
+    for (const QJsonValue& line : lines) {
+        const QString uuid = line.toObject().value(u"__uuid").toString();
+        if (!uuid.isEmpty() && held.contains(uuid))
+            continue;
+        held.insert(uuid);
+        cart.append(line);
+        added = true;
+    }
+    if (!added)
+        return;
+    writeLines(cart);
+    eventBus().fire(CartAddLine{});
 }
 
 void resetCart() { writeLines(QJsonArray()); }

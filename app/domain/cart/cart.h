@@ -51,6 +51,10 @@ void cartIncreaseLineQuantity(const QJsonObject& line, std::optional<int> quanti
 // Lowers it by one, never below 1. Fires `CartAddLine` in every case.
 void cartDecreaseLineQuantity(const QJsonObject& line);
 
+// Puts `lines` back at the end of the cart exactly as they are (their "__uuid" kept, lines whose
+// "__uuid" the cart already holds skipped) and fires `CartAddLine` when any went in.
+void cartRestoreLines(const QJsonArray& lines);
+
 // Empties the cart. Fires nothing: the cart panel fires `CartReset` itself.
 void resetCart();
 

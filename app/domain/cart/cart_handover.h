@@ -1,0 +1,36 @@
+#pragma once
+// Handing the validated cart to the current order: the one routine every order screen and the phone
+// add-line page call when they hear `CartSave`.
+//
+// The posts run in the order the server needs them: each slot line (a booking) on its own, then the
+// package product lines, then the plain product lines, each followed by a fetch of the order, and
+// every fetch empties the cart box. So the hand-over stops at the first post that is not accepted
+// (no answer, or "success" not true) and puts back into the cart, as they were, the validated lines
+// none of whose parts reached the order: nothing the user typed is lost and nothing is posted twice.
+// Printing to the preparation devices and the route that follows stay with the caller, which opens
+// no route after a failure.
+
+#include "core/events.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+struct CartHandOverResult
+{
+    enum class Status { Done, Failed, AlreadyRunning };
+    Status status = Status::Done;
+    // The server's "error" text of the post that was not accepted (empty when it gave none).
+    QString error;
+
+    bool ok() const { return status == Status::Done; }
+};
+
+// Posts `save`'s lists to the current order as above. Refused (AlreadyRunning, nothing sent) while
+// another hand-over runs; `CartHandOverState` tells the screens whether one runs.
+QCoro::Task<CartHandOverResult> handOverCart(CartSave save);
+
+// The players list of a slot line as the booking route takes it: the line's "players" when present
+// and not empty, otherwise its "players_category" entries, each kept when it has an "_id" and
+// otherwise made {"_id": its "customer_category", "value": its "players"}.
+QJsonArray slotLinePlayers(const QJsonObject& slotLine);
