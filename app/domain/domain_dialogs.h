@@ -37,6 +37,15 @@ struct DomainDialogs
     // A staff badge was read: asks whether to log in as `account` (a badge search's account). True
     // when the user chose to log in. Default: false.
     std::function<QCoro::Task<bool>(QJsonObject account)> badgeLogin;
+    // The add-product wizard for `product`: the bottom sheet on a phone-layout device (`phoneSheet`),
+    // the dialog elsewhere. True when it added lines to the cart. Default: nothing added.
+    std::function<QCoro::Task<bool>(QJsonObject product, bool phoneSheet)> addProduct;
+    // The offers wizard of `room`, for one offer product or (an empty `product`) for the room's
+    // offers. True when it added lines. Default: nothing added.
+    std::function<QCoro::Task<bool>(QJsonObject room, QJsonObject product)> addOffers;
+    // The add-slot wizard of `room`: the add-room sheet on a phone-layout device (`phoneSheet`), the
+    // dialog elsewhere. True when it added lines. Default: nothing added.
+    std::function<QCoro::Task<bool>(QJsonObject room, bool phoneSheet)> addSlot;
 };
 
 // The process-wide dialogs; a member left empty behaves as its default.

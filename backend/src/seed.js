@@ -51,6 +51,7 @@ function loadSeed({ large = false } = {}) {
   };
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
   require('./routes/order-settings').seedOrderSettings(data);
+  require('./seed-catalogue').growCatalogue(data);
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
   return data;

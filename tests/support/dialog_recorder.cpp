@@ -28,6 +28,18 @@ RecordingDomainDialogs::RecordingDomainDialogs()
         record({QStringLiteral("refund"), QJsonObject{{"step", step}}});
         co_return refundAnswer;
     };
+    dialogs.addProduct = [this](QJsonObject product, bool phoneSheet) -> QCoro::Task<bool> {
+        record({QStringLiteral("add_product"), QJsonObject{{"product", product}, {"phoneSheet", phoneSheet}}});
+        co_return wizardAnswer;
+    };
+    dialogs.addOffers = [this](QJsonObject room, QJsonObject product) -> QCoro::Task<bool> {
+        record({QStringLiteral("add_offers"), QJsonObject{{"room", room}, {"product", product}}});
+        co_return wizardAnswer;
+    };
+    dialogs.addSlot = [this](QJsonObject room, bool phoneSheet) -> QCoro::Task<bool> {
+        record({QStringLiteral("add_slot"), QJsonObject{{"room", room}, {"phoneSheet", phoneSheet}}});
+        co_return wizardAnswer;
+    };
 }
 
 RecordingDomainDialogs::~RecordingDomainDialogs()

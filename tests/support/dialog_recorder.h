@@ -16,8 +16,9 @@
 
 struct OpenedDialog
 {
-    QString kind;     // "payment_status", "finish" or "refund"
-    QJsonObject told; // {"success", "message"}, {"action"} or {"step"}
+    QString kind;     // "payment_status", "finish", "refund", "add_product", "add_offers" or "add_slot"
+    QJsonObject told; // {"success", "message"}, {"action"}, {"step"}, {"product", "phoneSheet"},
+                      // {"room", "product"} or {"room", "phoneSheet"}
 };
 
 class RecordingDomainDialogs
@@ -34,6 +35,8 @@ public:
 
     FinishChoice finishAnswer = FinishChoice::Stay;
     QJsonValue refundAnswer = QJsonObject{{"refunded", true}};
+    // What the add-product, offers and add-slot wizards report: lines added or not.
+    bool wizardAnswer = false;
     // While true, the payment-status dialog stays open until `closePaymentStatus()`.
     bool holdPaymentStatus = false;
     void closePaymentStatus() { m_statusClosed = true; }

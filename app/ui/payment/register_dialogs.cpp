@@ -1,6 +1,7 @@
 #include "ui/payment/register_dialogs.h"
 
 #include "domain/domain_dialogs.h"
+#include "ui/catalogue/catalogue_standins.h"
 #include "ui/order/finish_dialog.h"
 #include "ui/payment/dialog_payment_status.h"
 #include "ui/payment/dialog_refund_standin.h"
@@ -16,4 +17,5 @@ void registerDomainDialogs()
         return FinishDialog::ask();
     };
     dialogs.refund = [](QString step) { return DialogRefundStandin::ask(std::move(step)); };
+    registerCatalogueDialogs();
 }

@@ -1,0 +1,100 @@
+#include "ui/catalogue/catalogue_standins.h"
+
+#include "core/i18n.h"
+#include "domain/domain_dialogs.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/super_dialog.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One titled dialog with a line saying the step is coming, and only a close button.
+QCoro::Task<void> showStandin(const QString& objectName, const QString& titleKey, const QString& subject)
+{
+    auto* content = ui::label(subject.isEmpty() ? i18n(u"catalogue.standin_coming"_s)
+                                                : subject + u"\n\n"_s + i18n(u"catalogue.standin_coming"_s),
+                              ui::TextRole::Muted, {.objectName = u"standinText"_s, .alignment = Qt::AlignCenter});
+    content->setWordWrap(true);
+    auto* dialog = new SuperDialog(
+        {.width = 420, .title = SuperDialog::titleLabel(i18n(titleKey)), .content = content, .showValidate = false},
+        hostWindow());
+    dialog->setObjectName(objectName);
+    co_await showDialog(dialog);
+}
+
+QString nameOf(const QJsonObject& record)
+{
+    const QString display = record.value(u"pos_display_name"_s).toString();
+    return display.isEmpty() ? record.value(u"name"_s).toString() : display;
+}
+
+} // namespace
+
+void registerCatalogueDialogs()
+{
+    DomainDialogs& dialogs = domainDialogs();
+    dialogs.addProduct = [](QJsonObject product, bool phoneSheet) -> QCoro::Task<bool> {
+        Q_UNUSED(phoneSheet);
+        co_await showStandin(u"dialogAddProduct"_s, u"catalogue.add_product_title"_s, nameOf(product));
+        co_return false;
+    };
+    dialogs.addOffers = [](QJsonObject room, QJsonObject product) -> QCoro::Task<bool> {
+        const QString subject = product.isEmpty() ? nameOf(room) : nameOf(product);
+        co_await showStandin(u"dialogAddOffers"_s, u"catalogue.add_offers_title"_s, subject);
+        co_return false;
+    };
+    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) -> QCoro::Task<bool> {
+        Q_UNUSED(phoneSheet);
+        co_await showStandin(u"dialogAddSlot"_s, u"catalogue.add_slot_title"_s, nameOf(room));
+        co_return false;
+    };
+}
+
+QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet)
+{
+    Q_UNUSED(phoneSheet);
+    co_await showStandin(u"dialogAddPackage"_s, u"catalogue.add_package_title"_s, nameOf(product));
+    co_return false;
+}
+
+namespace {
+// A dialog of one field, focused when it opens; the text typed when validated, empty when closed.
+QCoro::Task<QString> askOneField(const QString& objectName, const QString& title, const QString& fieldName,
+                                 const QString& validateLabel)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(fieldName);
+    field->setMinimumHeight(44);
+    auto* dialog = new SuperDialog(
+        {.width = 420, .title = SuperDialog::titleLabel(title), .content = field, .validateLabel = validateLabel},
+        hostWindow());
+    dialog->setObjectName(objectName);
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    QString typed;
+    QObject::connect(dialog, &QDialog::accepted, field, [field, &typed] { typed = field->text().trimmed(); });
+    const int result = co_await showDialog(dialog);
+    co_return result == QDialog::Accepted ? typed : QString();
+}
+} // namespace
+
+QCoro::Task<QString> presentCouponFreeStandin()
+{
+    co_return co_await askOneField(u"dialogCouponFree"_s, i18n(u"coupon.entry_code"_s), u"couponCodeField"_s,
+                                   i18n(u"general.add"_s));
+}
+
+QCoro::Task<QJsonObject> presentDiscountStandin(QString title)
+{
+    const QString typed = co_await askOneField(u"dialogDiscount"_s, title, u"discountPercentField"_s, QString());
+    bool ok = false;
+    const double percent = typed.toDouble(&ok);
+    if (!ok || percent <= 0)
+        co_return QJsonObject();
+    co_return QJsonObject{{u"name"_s, title}, {u"mode"_s, u"charged"_s}, {u"percent_off"_s, percent}};
+}

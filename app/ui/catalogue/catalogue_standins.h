@@ -1,0 +1,24 @@
+#pragma once
+// Titled stand-ins for the wizards the catalogue opens before those wizards exist: the add-product
+// wizard, the room offers wizard, the add-slot wizard and the package wizard each say what they are
+// and that the step is coming, add nothing and answer "nothing added". The coupon-code and discount
+// dialogs are reduced to one field each (a code; a percentage). The real ones replace them in
+// `registerCatalogueDialogs` or at the call sites below.
+
+#include <QJsonObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+
+// Registers the add-product, offers and add-slot stand-ins into `domainDialogs()`.
+void registerCatalogueDialogs();
+
+// The package wizard for `product` (the phone layout's sheet when `phoneSheet`). True when it added lines.
+QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet);
+// The coupon-code dialog: the code typed and validated, or the empty text when it was closed.
+QCoro::Task<QString> presentCouponFreeStandin();
+// The discount dialog: {"name" title, "mode" "charged", "percent_off"} as typed, or an empty object
+// when it was closed.
+QCoro::Task<QJsonObject> presentDiscountStandin(QString title);

@@ -1,0 +1,133 @@
+// The catalogue against the demo back-end, read from what it received: coupon and discount picks post
+// to the current order and fetch it; without a current order they send nothing.
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "domain/order/order_requests.h"
+#include "support/backend_fixture.h"
+#include "support/dialog_recorder.h"
+#include "support/test_env.h"
+#include "ui/catalogue/catalogue_grid_view.h"
+#include "ui/catalogue/products_browser_view.h"
+#include "ui/common/super_dialog.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
+
+SuperDialog* openDialog(const QString& name, int timeoutMs = 3000)
+{
+    SuperDialog* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible())
+                    found = qobject_cast<SuperDialog*>(w);
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+class CatalogueE2eTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QJsonObject data = backend().getJson("/__test/state")["data"].toObject();
+        productsBox().put("list", data["products"]);
+        roomsBox().put("list", data["rooms"]);
+        productCategoriesBox().put("list", data["productCategories"]);
+        priceCategoriesBox().put("list", data["priceCategories"]);
+        couponsBox().put("list", data["coupons"]);
+        configBox().put("MODEL", "WINDOWS");
+        clearJournal();
+    }
+
+    QString newOrder()
+    {
+        const std::optional<QJsonValue> created = testenv::run(createOrder());
+        const QString id = created ? (*created)["order"]["_id"].toString() : QString();
+        EXPECT_FALSE(id.isEmpty());
+        clearJournal();
+        return id;
+    }
+
+    // The browser open on its coupon grid.
+    OrderProductsContainerPage* couponGrid()
+    {
+        auto* browser = new OrderProductsContainerPage([this] { ++added; });
+        browser->resize(1000, 700);
+        browser->show();
+        pages.emplace_back(browser);
+        tap(browser, "coupons");
+        return browser;
+    }
+
+    void tap(OrderProductsContainerPage* browser, const QString& id)
+    {
+        const int index = browser->grid()->indexOf(id);
+        ASSERT_GE(index, 0) << qPrintable(id);
+        browser->grid()->tapTile(index);
+        testenv::processEvents();
+    }
+
+    RecordingUiServices ui;
+    int added = 0;
+    std::vector<std::unique_ptr<QWidget>> pages;
+};
+
+} // namespace
+
+TEST_F(CatalogueE2eTest, ACouponPostsItsReferenceThenFetchesTheOrder)
+{
+    const QString id = newOrder();
+    OrderProductsContainerPage* browser = couponGrid();
+    tap(browser, "cpn_welcome10");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return added == 1; }, 5000));
+    EXPECT_EQ(paths(journal(), true),
+              (QStringList{"POST " + api("/orders/" + id + "/voucher"), "GET " + api("/orders/" + id)}));
+    EXPECT_EQ(requests(api("/orders/" + id + "/voucher"))[0]["body"].toObject(),
+              (QJsonObject{{"voucher", "WELCOME10"}}));
+}
+
+TEST_F(CatalogueE2eTest, TheGlobalDiscountPostsToTheOrder)
+{
+    const QString id = newOrder();
+    OrderProductsContainerPage* browser = couponGrid();
+    tap(browser, "global");
+    SuperDialog* dialog = openDialog("dialogDiscount");
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("discountPercentField"), "10");
+    dialog->validateButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return added == 1; }, 5000));
+    const QJsonArray posts = requests(api("/orders/" + id + "/discount"), "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0]["body"]["percent_off"].toDouble(), 10);
+    EXPECT_EQ(requests(api("/orders/" + id), "GET").size(), 1);
+}
+
+TEST_F(CatalogueE2eTest, WithoutACurrentOrderNeitherSendsAnything)
+{
+    OrderProductsContainerPage* browser = couponGrid();
+    tap(browser, "cpn_welcome10");
+    tap(browser, "global");
+    tap(browser, "free");
+    EXPECT_FALSE(openDialog("dialogDiscount", 300));
+    EXPECT_FALSE(openDialog("dialogCouponFree", 300));
+    testenv::processEvents();
+    EXPECT_TRUE(journal().isEmpty()) << qPrintable(paths(journal(), true).join(u", "));
+    EXPECT_EQ(added, 0);
+}

@@ -1,0 +1,141 @@
+// Product taps and coupons against the demo back-end: a direct tap that merges, linked products
+// priced one estimate at a time, and a coupon tile that sends nothing without a current order.
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/cart/product_taps.h"
+#include "domain/order/order_requests.h"
+#include "support/backend_fixture.h"
+#include "support/dialog_recorder.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
+
+class ProductTapsE2eTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The catalogue as the back-end holds it, in the boxes as the loader leaves them.
+        const QJsonObject data = backend().getJson("/__test/state")["data"].toObject();
+        productsBox().put("list", data["products"]);
+        couponsBox().put("list", data["coupons"]);
+        attributesBox().put("list", data["attributes"]);
+        roomsBox().put("list", data["rooms"]);
+        configBox().put("MODEL", "WINDOWS");
+        clearJournal();
+    }
+
+    QJsonObject product(const QString& id)
+    {
+        for (const QJsonValue& p : productsBox().get("list").toArray())
+            if (p["_id"].toString() == id)
+                return p.toObject();
+        ADD_FAILURE() << "no product " << qPrintable(id);
+        return {};
+    }
+
+    RecordingUiServices ui;
+    RecordingDomainDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(ProductTapsE2eTest, ADirectTapMergesIntoQuantityEight)
+{
+    patch("products", "prd_chips", QJsonObject{{"public_shop_minimum", 4}});
+    productsBox().put("list", backend().getJson("/__test/state")["data"]["products"]);
+    const QJsonObject chips = product("prd_chips");
+    const double unit = getInNumber(chips, u"prices.0.amount_charged");
+
+    testenv::run(processProductClick(chips, {}));
+    testenv::run(processProductClick(chips, {}));
+
+    ASSERT_EQ(cartLines().size(), 1);
+    EXPECT_EQ(cartLines()[0]["quantity"].toInt(), 8);
+    EXPECT_EQ(cartLines()[0]["amount_charged"].toDouble(), unit * 8);
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+    // A direct tap is local: the server hears of the line only when the cart is validated.
+    EXPECT_TRUE(journal().isEmpty()) << qPrintable(paths(journal()).join(u", "));
+}
+
+TEST_F(ProductTapsE2eTest, LinkedProductsAreEstimatedOneAtATimeInOrder)
+{
+    const QJsonArray selections{
+        QJsonObject{{"product", product("prd_soda")}, {"quantity", 2}},
+        QJsonObject{{"product", product("prd_candy")}, {"quantity", 0}},
+        QJsonObject{{"product", product("prd_fries")}, {"quantity", 1}, {"pos_picked_up_later", true}},
+    };
+    testenv::run(processAddLinkedProducts(selections));
+
+    const QJsonArray estimates = requests(api("/pos/estimate-cart-json"), "POST");
+    ASSERT_EQ(estimates.size(), 2);
+    const QJsonArray firstItems = estimates[0]["body"]["cart_items"].toArray();
+    ASSERT_EQ(firstItems.size(), 1);
+    EXPECT_EQ(firstItems[0]["product"].toString(), "prd_soda");
+    EXPECT_EQ(firstItems[0]["quantity"].toInt(), 2);
+    EXPECT_EQ(estimates[1]["body"]["cart_items"][0]["product"].toString(), "prd_fries");
+
+    const QJsonArray lines = cartLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]["product"].toString(), "prd_soda");
+    EXPECT_EQ(lines[1]["product"].toString(), "prd_fries");
+    for (const QJsonValue& line : lines) {
+        EXPECT_TRUE(line["auto_amount"].toBool());
+        EXPECT_GT(line["amount_charged"].toDouble(), 0);
+    }
+    EXPECT_EQ(lines[0]["amount_charged"].toDouble(), 2 * getInNumber(product("prd_soda"), u"prices.0.amount_charged"));
+    EXPECT_TRUE(lines[1]["pos_picked_up_later"].toBool());
+    EXPECT_FALSE(lines[0]["pos_picked_up_later"].toBool());
+}
+
+TEST_F(ProductTapsE2eTest, AFailedEstimateLeavesTheLineAtZero)
+{
+    failNext("POST", api("/pos/estimate-cart-json"));
+    testenv::run(processAddLinkedProducts(QJsonArray{QJsonObject{{"product", product("prd_soda")}, {"quantity", 1}}}));
+    ASSERT_EQ(cartLines().size(), 1);
+    EXPECT_EQ(cartLines()[0]["amount_charged"].toDouble(), 0);
+    EXPECT_TRUE(cartLines()[0]["auto_amount"].toBool());
+}
+
+TEST_F(ProductTapsE2eTest, ACouponTileWithoutAnOrderSendsNothing)
+{
+    int added = 0;
+    testenv::run(processAddCoupon(couponsBox().get("list")[0].toObject(), [&added] { ++added; }));
+    EXPECT_EQ(added, 0);
+    EXPECT_TRUE(journal().isEmpty()) << qPrintable(paths(journal()).join(u", "));
+    EXPECT_TRUE(ui.banners.isEmpty());
+}
+
+TEST_F(ProductTapsE2eTest, ACouponOnTheOrderPostsItsReferenceAndARefusalShowsTheServerText)
+{
+    const std::optional<QJsonValue> created = testenv::run(createOrder());
+    ASSERT_TRUE(created);
+    const QString id = (*created)["order"]["_id"].toString();
+    clearJournal();
+
+    int added = 0;
+    testenv::run(processAddCoupon(QJsonObject{{"reference", "WELCOME10"}}, [&added] { ++added; }));
+    EXPECT_EQ(added, 1);
+    const QJsonArray posts = requests(api("/orders/" + id + "/voucher"), "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0]["body"].toObject(), (QJsonObject{{"voucher", "WELCOME10"}}));
+    EXPECT_EQ(requests(api("/orders/" + id), "GET").size(), 1);
+
+    // An expired coupon is refused: the banner carries the server's own text.
+    testenv::run(processAddCoupon(QJsonObject{{"reference", "OLDPROMO"}}, [&added] { ++added; }));
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_TRUE(ui.banners[0].text.size() > i18n("general.error_occurred").size() + 1)
+        << qPrintable(ui.banners[0].text);
+}

@@ -1,0 +1,91 @@
+// Pictures of the catalogue with the demo organisation's catalogue, written to docs/ when
+// POS_WRITE_SCREENSHOTS=1: the button pages on the large layout and on a phone, and the category
+// browser. Each also checks that tiles were drawn where the grid placed them.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/store/hive_helper.h"
+#include "ui/catalogue/catalogue_grid_view.h"
+#include "ui/catalogue/grid_layouts_view.h"
+#include "ui/catalogue/products_browser_view.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using namespace kit_test;
+
+QJsonArray seed(const char* file)
+{
+    QFile in(QStringLiteral(POS_SOURCE_DIR "/backend/seed/") + QString::fromLatin1(file));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+    return QJsonDocument::fromJson(in.readAll()).array();
+}
+
+void save(const QImage& image, const QString& name)
+{
+    const QString written = grab::saveIfAsked(image, name);
+    if (!written.isEmpty())
+        std::cout << "screenshot: " << written.toStdString() << "\n";
+}
+
+class CatalogueScreenshot : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        productsBox().put("list", seed("products.json"));
+        productCategoriesBox().put("list", seed("product-categories.json"));
+        priceCategoriesBox().put("list", seed("price-categories.json"));
+        roomsBox().put("list", seed("rooms.json"));
+        couponsBox().put("list", seed("coupons.json"));
+        gridLayoutsBox().put("list", seed("grid-layouts.json"));
+        accountBox().put("user", QJsonObject{{"profiles", QJsonArray{"manager"}}});
+    }
+
+    // The tile's middle pixel is the tile's fill, not the page's background.
+    static void expectDrawn(const QImage& image, QWidget* page, CatalogueGridView* grid, const QString& id)
+    {
+        const int index = grid->indexOf(id);
+        ASSERT_GE(index, 0) << qPrintable(id);
+        const QPoint centre = grid->viewport()->mapTo(page, grid->tileRect(index).topLeft() + QPoint(4, 30));
+        EXPECT_NE(image.pixelColor(centre), image.pixelColor(QPoint(2, image.height() - 2))) << qPrintable(id);
+    }
+
+    TempStore store;
+    const ThemeApplied themed;
+};
+
+} // namespace
+
+TEST_F(CatalogueScreenshot, GridLayoutsLargeAndPhone)
+{
+    configBox().put("MODEL", "WINDOWS");
+    BuildGridLayouts large({});
+    const QImage largeImage = grab::page(&large, QSize(900, 700));
+    expectDrawn(largeImage, &large, large.buttonArea(), "prd_espresso");
+    save(largeImage, "catalogue-grid-layouts-large");
+
+    configBox().put("MODEL", "MOBILE");
+    BuildGridLayouts phone({});
+    const QImage phoneImage = grab::page(&phone, QSize(480, 600));
+    expectDrawn(phoneImage, &phone, phone.buttonArea(), "prd_espresso");
+    save(phoneImage, "catalogue-grid-layouts-phone");
+}
+
+TEST_F(CatalogueScreenshot, BrowserLarge)
+{
+    configBox().put("MODEL", "WINDOWS");
+    OrderProductsContainerPage browser([] {});
+    const QImage image = grab::page(&browser, QSize(900, 700));
+    expectDrawn(image, &browser, browser.grid(), "cat_drinks");
+    save(image, "catalogue-browser-large");
+}
