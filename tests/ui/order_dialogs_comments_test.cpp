@@ -6,7 +6,7 @@
 
 #include "core/date_format.h"
 #include "core/dates.h"
-#include "core/html_entities.h"
+#include "domain/orders/html_entities.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"

@@ -2,7 +2,7 @@
 
 #include "core/date_format.h"
 #include "core/dates.h"
-#include "core/html_entities.h"
+#include "domain/orders/html_entities.h"
 #include "core/json_path.h"
 #include "core/task.h"
 #include "domain/order/order_settings.h"
