@@ -63,8 +63,19 @@ BuildGridLayouts::BuildGridLayouts(CatalogueTapHandlers handlers, QWidget* paren
 
 void BuildGridLayouts::rebuildTabs()
 {
+    // Only when the current page changed: typing in the search field leaves the tabs alone.
+    const QString key =
+        m_model->searching() ? QStringLiteral("search") : m_model->currentGridLayout().value(u"_id"_s).toString();
+    if (m_tabs->layout() && key == m_tabsKey)
+        return;
+    m_tabsKey = key;
     delete m_tabs->layout();
-    qDeleteAll(m_tabs->findChildren<GridCard*>(Qt::FindDirectChildrenOnly));
+    // A tab's own click leads here: the old tabs go once that click has returned.
+    for (GridCard* old : m_tabs->findChildren<GridCard*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     const std::vector<GridTile> tabs = m_model->layoutTabs();
     std::vector<GridCard*> cards;
     for (const GridTile& tab : tabs) {

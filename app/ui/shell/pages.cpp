@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
+#include "ui/catalogue/order_add_line_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
@@ -53,6 +54,7 @@ void registerAppPages()
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
     registerPage(routes::neptingLogin, buildNeptingLoginPage);
+    registerPage(routes::orderAddLines, buildOrderAddLinePage);
 }
 
 QWidget* buildProvisioningPage() { return createRequestPasswordApp(); }
