@@ -42,8 +42,10 @@ BuildGridLayouts::BuildGridLayouts(CatalogueTapHandlers handlers, QWidget* paren
     m_tabsArea->setWidget(m_tabs);
     m_tabsArea->setWidgetResizable(true);
     m_tabsArea->setFrameShape(QFrame::NoFrame);
-    m_tabsArea->setHorizontalScrollBarPolicy(m_layout == Layout::Phone ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOff);
+    // The tabs scroll under the finger; a bar would take the height the tabs need.
+    m_tabsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_layout == Layout::Phone)
+        m_tabsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::touchScroll(m_tabsArea);
     m_searchControl->setFixedSize(50, 45);
     m_bar->setLayout(ui::hbox({{m_tabsArea, 1}, ui::space(15), {m_searchControl, 0, Qt::AlignVCenter}},
@@ -89,7 +91,7 @@ void BuildGridLayouts::rebuildTabs()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(kGap);
         for (GridCard* card : cards) {
-            card->setFixedWidth(kPhoneTabWidth);
+            card->setFixedSize(kPhoneTabWidth, kLargeTabHeight);
             row->addWidget(card);
         }
         row->addStretch(1);
