@@ -27,6 +27,21 @@
 
 namespace {
 
+// The grid is made of widgets: the program needs a widget application (offscreen when no screen is
+// named). False when another benchmark made a plain core application first.
+bool ensureWidgetApplication()
+{
+    static int argc = 1;
+    static char name[] = "pos_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 struct CatalogueFixture
 {
     QTemporaryDir dir;
@@ -105,7 +120,10 @@ struct CatalogueFixture
 
 void BM_CatalogueGridProductsMode(benchmark::State& state)
 {
-    ensureApplication();
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application; run with --benchmark_filter=CatalogueGrid");
+        return;
+    }
     CatalogueFixture fixture;
     fixture.openProducts();
     fixture.paint(fixture.view->buttonArea()); // pictures decoded once
@@ -119,7 +137,10 @@ BENCHMARK(BM_CatalogueGridProductsMode)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueGridSearchKeystroke(benchmark::State& state)
 {
-    ensureApplication();
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application; run with --benchmark_filter=CatalogueGrid");
+        return;
+    }
     CatalogueFixture fixture;
     GridLayoutsModel& model = fixture.view->model();
     model.enterSearch();
@@ -137,7 +158,10 @@ BENCHMARK(BM_CatalogueGridSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueGridScrollStep(benchmark::State& state)
 {
-    ensureApplication();
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application; run with --benchmark_filter=CatalogueGrid");
+        return;
+    }
     CatalogueFixture fixture;
     fixture.openProducts();
     CatalogueGridView* grid = fixture.view->buttonArea();
@@ -154,7 +178,10 @@ BENCHMARK(BM_CatalogueGridScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueGridTapToCartLine(benchmark::State& state)
 {
-    ensureApplication();
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application; run with --benchmark_filter=CatalogueGrid");
+        return;
+    }
     CatalogueFixture fixture;
     fixture.openProducts();
     CatalogueGridView* grid = fixture.view->buttonArea();

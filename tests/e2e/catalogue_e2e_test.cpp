@@ -27,14 +27,14 @@ QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 SuperDialog* openDialog(const QString& name, int timeoutMs = 3000)
 {
     SuperDialog* found = nullptr;
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == name && w->isVisible())
                     found = qobject_cast<SuperDialog*>(w);
             return found != nullptr;
         },
-        timeoutMs);
+        timeoutMs));
     return found;
 }
 
@@ -98,8 +98,8 @@ TEST_F(CatalogueE2eTest, ACouponPostsItsReferenceThenFetchesTheOrder)
     tap(browser, "cpn_welcome10");
     ASSERT_TRUE(QTest::qWaitFor([this] { return added == 1; }, 5000));
     EXPECT_EQ(paths(journal(), true),
-              (QStringList{"POST " + api("/orders/" + id + "/voucher"), "GET " + api("/orders/" + id)}));
-    EXPECT_EQ(requests(api("/orders/" + id + "/voucher"))[0]["body"].toObject(),
+              (QStringList{"POST " + api("/orders/" + id + "/voucher"), "GET " + api("/pos/orders/" + id + "/fetch")}));
+    EXPECT_EQ(requests(api("/orders/" + id + "/voucher")).at(0)["body"].toObject(),
               (QJsonObject{{"voucher", "WELCOME10"}}));
 }
 
@@ -115,8 +115,8 @@ TEST_F(CatalogueE2eTest, TheGlobalDiscountPostsToTheOrder)
     ASSERT_TRUE(QTest::qWaitFor([this] { return added == 1; }, 5000));
     const QJsonArray posts = requests(api("/orders/" + id + "/discount"), "POST");
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts[0]["body"]["percent_off"].toDouble(), 10);
-    EXPECT_EQ(requests(api("/orders/" + id), "GET").size(), 1);
+    EXPECT_EQ(posts.at(0)["body"]["percent_off"].toDouble(), 10);
+    EXPECT_EQ(requests(api("/pos/orders/" + id + "/fetch"), "GET").size(), 1);
 }
 
 TEST_F(CatalogueE2eTest, WithoutACurrentOrderNeitherSendsAnything)

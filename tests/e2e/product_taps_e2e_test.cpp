@@ -56,14 +56,14 @@ TEST_F(ProductTapsE2eTest, ADirectTapMergesIntoQuantityEight)
     patch("products", "prd_chips", QJsonObject{{"public_shop_minimum", 4}});
     productsBox().put("list", backend().getJson("/__test/state")["data"]["products"]);
     const QJsonObject chips = product("prd_chips");
-    const double unit = getInNumber(chips, u"prices.0.amount_charged");
+    const double unit = chips["prices"].toArray().first()["amount_charged"].toDouble();
 
     testenv::run(processProductClick(chips, {}));
     testenv::run(processProductClick(chips, {}));
 
     ASSERT_EQ(cartLines().size(), 1);
-    EXPECT_EQ(cartLines()[0]["quantity"].toInt(), 8);
-    EXPECT_EQ(cartLines()[0]["amount_charged"].toDouble(), unit * 8);
+    EXPECT_EQ(cartLines().at(0)["quantity"].toInt(), 8);
+    EXPECT_EQ(cartLines().at(0)["amount_charged"].toDouble(), unit * 8);
     EXPECT_TRUE(dialogs.opened.isEmpty());
     // A direct tap is local: the server hears of the line only when the cart is validated.
     EXPECT_TRUE(journal().isEmpty()) << qPrintable(paths(journal()).join(u", "));
@@ -80,23 +80,24 @@ TEST_F(ProductTapsE2eTest, LinkedProductsAreEstimatedOneAtATimeInOrder)
 
     const QJsonArray estimates = requests(api("/pos/estimate-cart-json"), "POST");
     ASSERT_EQ(estimates.size(), 2);
-    const QJsonArray firstItems = estimates[0]["body"]["cart_items"].toArray();
+    const QJsonArray firstItems = estimates.at(0)["body"]["cart_items"].toArray();
     ASSERT_EQ(firstItems.size(), 1);
-    EXPECT_EQ(firstItems[0]["product"].toString(), "prd_soda");
-    EXPECT_EQ(firstItems[0]["quantity"].toInt(), 2);
-    EXPECT_EQ(estimates[1]["body"]["cart_items"][0]["product"].toString(), "prd_fries");
+    EXPECT_EQ(firstItems.at(0)["product"].toString(), "prd_soda");
+    EXPECT_EQ(firstItems.at(0)["quantity"].toInt(), 2);
+    EXPECT_EQ(estimates.at(1)["body"]["cart_items"][0]["product"].toString(), "prd_fries");
 
     const QJsonArray lines = cartLines();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0]["product"].toString(), "prd_soda");
-    EXPECT_EQ(lines[1]["product"].toString(), "prd_fries");
+    EXPECT_EQ(lines.at(0)["product"].toString(), "prd_soda");
+    EXPECT_EQ(lines.at(1)["product"].toString(), "prd_fries");
     for (const QJsonValue& line : lines) {
         EXPECT_TRUE(line["auto_amount"].toBool());
         EXPECT_GT(line["amount_charged"].toDouble(), 0);
     }
-    EXPECT_EQ(lines[0]["amount_charged"].toDouble(), 2 * getInNumber(product("prd_soda"), u"prices.0.amount_charged"));
-    EXPECT_TRUE(lines[1]["pos_picked_up_later"].toBool());
-    EXPECT_FALSE(lines[0]["pos_picked_up_later"].toBool());
+    EXPECT_EQ(lines.at(0)["amount_charged"].toDouble(),
+              2 * product("prd_soda")["prices"].toArray().first()["amount_charged"].toDouble());
+    EXPECT_TRUE(lines.at(1)["pos_picked_up_later"].toBool());
+    EXPECT_FALSE(lines.at(0)["pos_picked_up_later"].toBool());
 }
 
 TEST_F(ProductTapsE2eTest, AFailedEstimateLeavesTheLineAtZero)
@@ -104,8 +105,8 @@ TEST_F(ProductTapsE2eTest, AFailedEstimateLeavesTheLineAtZero)
     failNext("POST", api("/pos/estimate-cart-json"));
     testenv::run(processAddLinkedProducts(QJsonArray{QJsonObject{{"product", product("prd_soda")}, {"quantity", 1}}}));
     ASSERT_EQ(cartLines().size(), 1);
-    EXPECT_EQ(cartLines()[0]["amount_charged"].toDouble(), 0);
-    EXPECT_TRUE(cartLines()[0]["auto_amount"].toBool());
+    EXPECT_EQ(cartLines().at(0)["amount_charged"].toDouble(), 0);
+    EXPECT_TRUE(cartLines().at(0)["auto_amount"].toBool());
 }
 
 TEST_F(ProductTapsE2eTest, ACouponTileWithoutAnOrderSendsNothing)
@@ -129,8 +130,8 @@ TEST_F(ProductTapsE2eTest, ACouponOnTheOrderPostsItsReferenceAndARefusalShowsThe
     EXPECT_EQ(added, 1);
     const QJsonArray posts = requests(api("/orders/" + id + "/voucher"), "POST");
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts[0]["body"].toObject(), (QJsonObject{{"voucher", "WELCOME10"}}));
-    EXPECT_EQ(requests(api("/orders/" + id), "GET").size(), 1);
+    EXPECT_EQ(posts.at(0)["body"].toObject(), (QJsonObject{{"voucher", "WELCOME10"}}));
+    EXPECT_EQ(requests(api("/pos/orders/" + id + "/fetch"), "GET").size(), 1);
 
     // An expired coupon is refused: the banner carries the server's own text.
     testenv::run(processAddCoupon(QJsonObject{{"reference", "OLDPROMO"}}, [&added] { ++added; }));

@@ -6,8 +6,10 @@
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
 #include "ui/catalogue/catalogue_grid_view.h"
 #include "ui/catalogue/grid_layouts_view.h"
+#include "ui/catalogue/order_add_line_page.h"
 #include "ui/catalogue/products_browser_view.h"
 
 #include <QFile>
@@ -88,4 +90,28 @@ TEST_F(CatalogueScreenshot, BrowserLarge)
     const QImage image = grab::page(&browser, QSize(900, 700));
     expectDrawn(image, &browser, browser.grid(), "cat_drinks");
     save(image, "catalogue-browser-large");
+}
+
+TEST_F(CatalogueScreenshot, AddLinePagePhone)
+{
+    configBox().put("MODEL", "MOBILE");
+    gridLayoutsBox().put("list", QJsonArray{});
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_soda"},
+                            {"type", "product"},
+                            {"price", "prc_soda"},
+                            {"quantity", 2},
+                            {"amount_charged", 700}});
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_fries"},
+                            {"type", "product"},
+                            {"price", "prc_fries"},
+                            {"quantity", 1},
+                            {"amount_charged", 400}});
+    OrderAddLinePage page;
+    const QImage image = grab::page(&page, QSize(480, 854));
+    auto* browser = page.findChild<ProductsBrowserView*>();
+    ASSERT_TRUE(browser);
+    expectDrawn(image, &page, browser->grid(), "cat_drinks");
+    save(image, "catalogue-add-line-phone");
 }

@@ -70,14 +70,14 @@ QJsonArray layouts(int count)
 SuperDialog* openDialog(const QString& name)
 {
     SuperDialog* found = nullptr;
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == name && w->isVisible())
                     found = qobject_cast<SuperDialog*>(w);
             return found != nullptr;
         },
-        3000);
+        3000));
     return found;
 }
 
@@ -151,7 +151,7 @@ TEST_F(CatalogueViewsTest, BarHeightFollowsTheLayoutCount)
 
 TEST_F(CatalogueViewsTest, AProductButtonAddsOneLineWithoutOnAdded)
 {
-    for (const QString model : {QStringLiteral("WINDOWS"), QStringLiteral("MOBILE")}) {
+    for (const QString& model : {QStringLiteral("WINDOWS"), QStringLiteral("MOBILE")}) {
         useModel(model);
         resetCart();
         cartEvents = 0;
@@ -163,7 +163,7 @@ TEST_F(CatalogueViewsTest, AProductButtonAddsOneLineWithoutOnAdded)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
         ASSERT_TRUE(QTest::qWaitFor([] { return cartLines().size() == 1; }, 2000)) << qPrintable(model);
         testenv::processEvents();
-        EXPECT_EQ(cartLines()[0]["product"].toString(), "prd_soda");
+        EXPECT_EQ(cartLines().at(0)["product"].toString(), "prd_soda");
         EXPECT_EQ(cartEvents, 1);
         EXPECT_EQ(added, 0);
     }
@@ -271,7 +271,7 @@ TEST_F(CatalogueViewsTest, GridCardStockConfirmation)
                 SuperDialog* dialog = openDialog("dialogInsufficientStock");
                 ASSERT_TRUE(dialog) << c.what;
                 (addAnyway ? dialog->validateButton() : dialog->closeButton())->click();
-                QTest::qWaitFor([&] { return !dialog->isVisible(); });
+                static_cast<void>(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
                 testenv::processEvents();
                 EXPECT_EQ(taps, addAnyway ? 1 : 0) << c.what;
             } else {

@@ -60,8 +60,8 @@ TEST_F(ProductTapsTest, FirstPriceAndAttributesOfAProduct)
 
     const QJsonArray attributes = getProductAttributes(QJsonObject{{"_id", "prd_sized"}});
     ASSERT_EQ(attributes.size(), 2);
-    EXPECT_EQ(attributes[0]["_id"].toString(), "att_size");
-    EXPECT_EQ(attributes[1]["_id"].toString(), "att_colour");
+    EXPECT_EQ(attributes.at(0)["_id"].toString(), "att_size");
+    EXPECT_EQ(attributes.at(1)["_id"].toString(), "att_colour");
     EXPECT_TRUE(getProductAttributes(plainProduct()).isEmpty());
 }
 

@@ -99,7 +99,9 @@ void runCatalogueTap(QObject* context, GridTap what, const QJsonObject& record, 
         fireAndForget(processProductClick(record, onAdded), "product tap");
         return;
     case GridTap::Room:
-        fireAndForget(processRoomClick(record, onAdded), "room tap");
+        fireAndForget(
+            processRoomClick(record, handlers.onRoomAdded ? whileAlive(context, handlers.onRoomAdded) : onAdded),
+            "room tap");
         return;
     case GridTap::Coupon:
         fireAndForget(processAddCoupon(record, onAdded), "coupon tap");

@@ -19,6 +19,9 @@ struct CatalogueTapHandlers
     // A host that runs the coupon, coupon-code and discount picks itself (the phone sheet, which
     // shows its own busy state and leaves for the order after them).
     std::function<void(GridTap, QJsonObject)> onCouponPick;
+    // What runs after a room wizard added lines, when it differs from onAdded (the phone sheet goes
+    // back to the order then).
+    std::function<void()> onRoomAdded;
 };
 
 // Runs the pick `what` of `record` (GridTap::Product, Room, Coupon, GlobalDiscount, CouponCode).

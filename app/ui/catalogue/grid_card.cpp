@@ -55,10 +55,29 @@ const QPixmap& coverPixmap(const QString& path, QSize size)
     QPixmap scaled;
     if (!source.isNull() && !size.isEmpty()) {
         const QPixmap covering = source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        scaled = covering.copy((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2,
-                               size.width(), size.height());
+        const QPixmap cropped = covering.copy((covering.width() - size.width()) / 2,
+                                              (covering.height() - size.height()) / 2, size.width(), size.height());
+        // Rounded once here, so that painting a tile needs no clip.
+        scaled = QPixmap(size);
+        scaled.fill(Qt::transparent);
+        QPainter rounded(&scaled);
+        rounded.setRenderHint(QPainter::Antialiasing);
+        rounded.setPen(Qt::NoPen);
+        rounded.setBrush(cropped);
+        rounded.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kRadius, kRadius);
     }
     return cache.emplace(key, scaled).first->second;
+}
+
+// Fonts are made once per size and weight: the grid paints dozens of tiles per frame.
+const QFont& cachedFont(int size, QFont::Weight weight)
+{
+    static std::unordered_map<int, QFont> fonts;
+    const int key = size * 1000 + int(weight);
+    auto it = fonts.find(key);
+    if (it == fonts.end())
+        it = fonts.emplace(key, theme::font(size, weight)).first;
+    return it->second;
 }
 
 // The largest size (from 16 down to 6) at which the title fits the box in at most two lines.
@@ -73,8 +92,7 @@ int fittedTitleSize(const QString& title, QSize box)
         cache.clear();
     int size = kMaxTitleSize;
     for (; size > kMinTitleSize; --size) {
-        QFont font = theme::font(size, QFont::Light);
-        const QFontMetricsF metrics(font);
+        const QFontMetricsF metrics(cachedFont(size, QFont::Light));
         const QRectF bound =
             metrics.boundingRect(QRectF(0, 0, box.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, title);
         const qreal twoLines = metrics.lineSpacing() * 2 + 1;
@@ -87,23 +105,31 @@ int fittedTitleSize(const QString& title, QSize box)
 
 QColor textColorOf(const GridCardSpec& card) { return theme::color(card.textColor.value_or(0xFFFFFFFF)); }
 
+// A badge in a top corner of the tile: that corner follows the tile's rounding, the inner bottom
+// corner is rounded too.
 void drawBadge(QPainter& painter, const QRectF& tile, const QString& text, bool left, const QColor& fill,
                const QColor& color, bool bold)
 {
-    QFont font = theme::font(10, bold ? QFont::Bold : QFont::Normal);
+    const QFont& font = cachedFont(10, bold ? QFont::Bold : QFont::Normal);
     const QFontMetricsF metrics(font);
     const qreal width = std::min(tile.width(), metrics.horizontalAdvance(text) + 10);
     const qreal height = metrics.height() + 4;
     const QRectF box(left ? tile.left() : tile.right() - width, tile.top(), width, height);
+    const qreal d = 2 * kRadius;
     QPainterPath path;
-    // Rounded on the inner bottom corner only (and on the tile's own corner, which the tile clips).
-    path.addRoundedRect(box, kRadius, kRadius);
-    const QRectF square = left ? QRectF(box.left(), box.top(), width - kRadius, height)
-                               : QRectF(box.left() + kRadius, box.top(), width - kRadius, height);
-    path.addRect(square);
-    path.addRect(QRectF(box.left(), box.top(), width, height - kRadius));
-    path.setFillRule(Qt::WindingFill);
-    painter.fillPath(path.simplified(), fill);
+    if (left) {
+        path.moveTo(box.left(), box.bottom());
+        path.arcTo(QRectF(box.left(), box.top(), d, d), 180, -90);
+        path.lineTo(box.right(), box.top());
+        path.arcTo(QRectF(box.right() - d, box.bottom() - d, d, d), 0, -90);
+    } else {
+        path.moveTo(box.left(), box.top());
+        path.arcTo(QRectF(box.right() - d, box.top(), d, d), 90, -90);
+        path.lineTo(box.right(), box.bottom());
+        path.arcTo(QRectF(box.left(), box.bottom() - d, d, d), 270, -90);
+    }
+    path.closeSubpath();
+    painter.fillPath(path, fill);
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter, text);
@@ -126,22 +152,18 @@ void paintGridCard(QPainter& painter, const QRectF& rect, const GridCardSpec& ca
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(rect, kRadius, kRadius);
     const bool pictured = !card.imagePath.isEmpty();
-    const QPixmap* picture = nullptr;
     if (pictured) {
-        const QPixmap& pixmap = coverPixmap(card.imagePath, rect.size().toSize());
-        if (!pixmap.isNull())
-            picture = &pixmap;
-    }
-    painter.setClipPath(shape);
-    if (picture) {
-        painter.setOpacity(card.imageOpacity);
-        painter.drawPixmap(rect.topLeft(), *picture);
-        painter.setOpacity(1);
-    } else if (!pictured && card.backgroundColor) {
-        painter.fillPath(shape, theme::color(*card.backgroundColor));
+        const QPixmap& picture = coverPixmap(card.imagePath, rect.size().toSize());
+        if (!picture.isNull()) {
+            painter.setOpacity(card.imageOpacity);
+            painter.drawPixmap(rect.topLeft(), picture);
+            painter.setOpacity(1);
+        }
+    } else if (card.backgroundColor) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::color(*card.backgroundColor));
+        painter.drawRoundedRect(rect, kRadius, kRadius);
     }
 
     const QColor textColor = textColorOf(card);
@@ -154,20 +176,25 @@ void paintGridCard(QPainter& painter, const QRectF& rect, const GridCardSpec& ca
     } else if (!pictured && !card.title->isEmpty()) {
         const QRectF box = rect.adjusted(6, 4, -6, -4);
         const int size = fittedTitleSize(*card.title, box.size().toSize());
-        painter.setFont(theme::font(size, QFont::Light));
+        painter.setFont(cachedFont(size, QFont::Light));
         painter.setPen(textColor);
-        const QFontMetricsF metrics(painter.font());
-        const QString text = metrics.elidedText(*card.title, Qt::ElideRight, box.width() * 2);
-        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, *card.title);
     }
 
     const QColor badgeFill =
         pictured ? theme::color(card.backgroundColor.value_or(app_colors::primary)) : theme::color(kBadgeFill);
     if (pictured && displayName) {
-        QFont font = theme::font(12, QFont::Bold);
+        const QFont& font = cachedFont(12, QFont::Bold);
         const qreal height = QFontMetricsF(font).height() + 6;
         const QRectF band(rect.left(), rect.bottom() - height, rect.width(), height);
-        painter.fillRect(band, theme::color(card.backgroundColor.value_or(app_colors::primary)));
+        const qreal d = 2 * kRadius;
+        QPainterPath path;
+        path.moveTo(band.topLeft());
+        path.lineTo(band.topRight());
+        path.arcTo(QRectF(band.right() - d, band.bottom() - d, d, d), 0, -90);
+        path.arcTo(QRectF(band.left(), band.bottom() - d, d, d), 270, -90);
+        path.closeSubpath();
+        painter.fillPath(path, theme::color(card.backgroundColor.value_or(app_colors::primary)));
         painter.setFont(font);
         painter.setPen(textColor);
         const QString name = QFontMetricsF(font).elidedText(card.name, Qt::ElideRight, band.width() - 8);
@@ -178,7 +205,6 @@ void paintGridCard(QPainter& painter, const QRectF& rect, const GridCardSpec& ca
                   theme::color(0xFFE5E7EB), false);
     if (card.showPrice)
         drawBadge(painter, rect, card.price, false, badgeFill, textColor, true);
-    painter.setClipping(false);
     if (card.borderColor) {
         painter.setPen(QPen(theme::color(*card.borderColor), 1));
         painter.setBrush(Qt::NoBrush);

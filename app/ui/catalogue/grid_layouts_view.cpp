@@ -42,8 +42,10 @@ BuildGridLayouts::BuildGridLayouts(CatalogueTapHandlers handlers, QWidget* paren
     m_tabsArea->setWidget(m_tabs);
     m_tabsArea->setWidgetResizable(true);
     m_tabsArea->setFrameShape(QFrame::NoFrame);
-    m_tabsArea->setHorizontalScrollBarPolicy(m_layout == Layout::Phone ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOff);
+    // The tabs scroll under the finger; a bar would take the height the tabs need.
+    m_tabsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_layout == Layout::Phone)
+        m_tabsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::touchScroll(m_tabsArea);
     m_searchControl->setFixedSize(50, 45);
     m_bar->setLayout(ui::hbox({{m_tabsArea, 1}, ui::space(15), {m_searchControl, 0, Qt::AlignVCenter}},
@@ -63,8 +65,19 @@ BuildGridLayouts::BuildGridLayouts(CatalogueTapHandlers handlers, QWidget* paren
 
 void BuildGridLayouts::rebuildTabs()
 {
+    // Only when the current page changed: typing in the search field leaves the tabs alone.
+    const QString key =
+        m_model->searching() ? QStringLiteral("search") : m_model->currentGridLayout().value(u"_id"_s).toString();
+    if (m_tabs->layout() && key == m_tabsKey)
+        return;
+    m_tabsKey = key;
     delete m_tabs->layout();
-    qDeleteAll(m_tabs->findChildren<GridCard*>(Qt::FindDirectChildrenOnly));
+    // A tab's own click leads here: the old tabs go once that click has returned.
+    for (GridCard* old : m_tabs->findChildren<GridCard*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     const std::vector<GridTile> tabs = m_model->layoutTabs();
     std::vector<GridCard*> cards;
     for (const GridTile& tab : tabs) {
@@ -78,7 +91,7 @@ void BuildGridLayouts::rebuildTabs()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(kGap);
         for (GridCard* card : cards) {
-            card->setFixedWidth(kPhoneTabWidth);
+            card->setFixedSize(kPhoneTabWidth, kLargeTabHeight);
             row->addWidget(card);
         }
         row->addStretch(1);

@@ -45,4 +45,5 @@ private:
     CatalogueSearchField* m_search;
     CatalogueGridView* m_buttons;
     CatalogueGridView* m_results;
+    QString m_tabsKey;
 };

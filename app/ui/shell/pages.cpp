@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
+#include "ui/catalogue/order_add_line_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/orders/order_list.h"
 #include "ui/order/order_page_controller.h"
@@ -57,6 +58,7 @@ void registerAppPages()
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
     registerPage(routes::neptingLogin, buildNeptingLoginPage);
+    registerPage(routes::orderAddLines, buildOrderAddLinePage);
 }
 
 QWidget* buildProvisioningPage() { return createRequestPasswordApp(); }
