@@ -2,15 +2,19 @@
 
 #include "core/platform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 void ensureApplication()
 {
     static int argc = 1;
     static char name[] = "pos_bench";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
+    // A widget application, offscreen unless told otherwise, so that benchmarks may draw screens.
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
 }
 
 void useDocumentsFolder(const QString& folder)

@@ -3,6 +3,8 @@
 // grid at the large screens' size.
 #include "bench_support.h"
 
+#include "core/store/box_store.h"
+#include "core/store/hive_helper.h"
 #include "domain/orders/order_data_source.h"
 #include "domain/orders/order_listing.h"
 #include "ui/orders/order_list_delegate.h"
@@ -14,6 +16,7 @@
 #include <QJsonObject>
 #include <QPixmap>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +49,10 @@ QJsonObject listedOrder(int i)
 
 void BM_OrderList_Draw100Large(benchmark::State& state)
 {
-    ensureApplication();
+    // The organisation's settings (its time zone) are read from the store.
+    QTemporaryDir dir;
+    useDocumentsFolder(dir.path());
+    HiveHelper().init();
     QJsonArray orders;
     for (int i = 0; i < kOrders; ++i)
         orders.append(listedOrder(i));
@@ -74,6 +80,7 @@ void BM_OrderList_Draw100Large(benchmark::State& state)
         benchmark::DoNotOptimize(canvas);
     }
     state.counters["rows"] = double(model.rowCount());
+    BoxStore::instance().shutdown();
 }
 BENCHMARK(BM_OrderList_Draw100Large)->Unit(benchmark::kMillisecond);
 

@@ -339,8 +339,9 @@ TEST_F(OrderAppNavTest, OtherEntriesOpenTheirDialogs)
         bar.choose(c.value);
         QDialog* dialog = openDialog(c.dialog);
         ASSERT_NE(dialog, nullptr);
-        if (c.value == u"send_to_device")
+        if (c.value == u"send_to_device") {
             EXPECT_EQ(dialog->findChild<QLabel*>(u"sendToDeviceCount"_s)->text(), u"2"_s);
+        }
         closeDialogs();
     }
     bar.choose(u"nothing"_s);
@@ -560,15 +561,15 @@ TEST_F(OrderAppNavBackendTest, RemovalRefusedFailedOrDone)
         ASSERT_NE(dialog, nullptr);
         dialog->validateButton()->click();
         ASSERT_TRUE(testenv::waitFor([&] { return requests(path).size() == 1; }));
-        if (c.routes.isEmpty())
-            EXPECT_TRUE(testenv::waitFor([&] { return ui.banners.size() >= c.banners; }));
-        else
-            EXPECT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
+        const bool settled = c.routes.isEmpty() ? testenv::waitFor([&] { return ui.banners.size() >= c.banners; })
+                                                : testenv::waitFor([&] { return !ui.routes.isEmpty(); });
+        EXPECT_TRUE(settled);
         testenv::processEvents();
         EXPECT_EQ(ui.routes, c.routes);
         EXPECT_EQ(ui.banners.size(), c.banners);
-        if (c.banners)
+        if (c.banners) {
             EXPECT_EQ(ui.banners[0].color, banner_colors::red);
+        }
     }
 }
 

@@ -168,7 +168,7 @@ TEST_F(OrderListTest, LargeKeepsFailedAndTheChosenStatus)
         seen.insert(entry["status"].toString());
     EXPECT_EQ(seen, (QSet<QString>{"pending", "on-hold", "completed", "failed"}));
 
-    for (const QString status : {u"refunded"_s, u"cancelled"_s}) {
+    for (const QString& status : {u"refunded"_s, u"cancelled"_s}) {
         OrderListFilters filters = screen->state()->filters();
         filters.status = status;
         screen->state()->setFilters(filters);

@@ -27,8 +27,8 @@
 #include "ui/order/order_app_nav_dialogs.h"
 
 #include <QAction>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMenu>
 #include <QPushButton>
 
@@ -186,8 +186,9 @@ void OrderAppNavBase::rebuild()
             auto* ticket = barButton(i18n(u"order.ticket"_s), u"ticketButton"_s, tw_colors::grey700, this);
             connect(ticket, &QPushButton::clicked, this, [] { fireAndForget(printOrderTicket(), "order ticket"); });
             auto* proof = barButton(i18n(u"order.proof"_s), u"proofButton"_s, tw_colors::grey700, this);
-            connect(proof, &QPushButton::clicked, this,
-                    [] { openDialogTask(showOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof"); });
+            connect(proof, &QPushButton::clicked, this, [] {
+                openDialogTask(showOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
+            });
             row->addWidget(comment);
             row->addWidget(invoiceButton);
             row->addWidget(ticket);
@@ -259,7 +260,8 @@ void OrderAppNavBase::choose(const QString& value)
     } else if (value == u"barcode_scan") {
         fireAndForget(scanFromBar(), "scan from the order bar");
     } else if (value == u"qrcode") {
-        openDialogTask(showDialogQrcode(u"order:"_s + jsonToText(boxed.value(u"_id"_s)), 200, m_large), "order QR code");
+        openDialogTask(showDialogQrcode(u"order:"_s + jsonToText(boxed.value(u"_id"_s)), 200, m_large),
+                       "order QR code");
     } else if (value == u"qrcode_kiosk") {
         openDialogTask(showDialogQrcode(orderKioskLink(m_order), 200, true), "kiosk QR code");
     } else if (value == u"cast_order") {
