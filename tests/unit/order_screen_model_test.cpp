@@ -1,5 +1,5 @@
 // The order screens' model without a server: the flags the regions are chosen by, which tap selects
-// what, the line that follows a changed group, the players a slot is posted with, the route a
+// what, the line that follows a changed group, the route a
 // validated cart leads to, the scanned-product line, and what leaving the screen undoes.
 #include "core/event_bus.h"
 #include "core/events.h"
@@ -131,27 +131,10 @@ TEST(OrderScreenModel, FollowingTheLineAfterAFetch)
         }
         ASSERT_TRUE(found);
         EXPECT_EQ((*found)["_id"].toString(), c.expected);
-        if (QString(c.expected) == "c")
+        if (QString(c.expected) == "c") {
             EXPECT_FALSE(found->contains("text")) << "the first line of that id";
+        }
     }
-}
-
-TEST(OrderScreenModel, SlotPlayersRule)
-{
-    const QJsonObject fromCategories{
-        {"players_category", QJsonArray{QJsonObject{{"customer_category", "cat_adult"}, {"players", 3}},
-                                        QJsonObject{{"_id", "cat_child"}, {"value", 2}}}}};
-    const QJsonArray expected{QJsonObject{{"_id", "cat_adult"}, {"value", 3}},
-                              QJsonObject{{"_id", "cat_child"}, {"value", 2}}};
-    EXPECT_EQ(slotPlayers(fromCategories), expected);
-
-    QJsonObject own = fromCategories;
-    own.insert("players", QJsonArray{QJsonObject{{"_id", "cat_senior"}, {"value", 4}}});
-    EXPECT_EQ(slotPlayers(own), own["players"].toArray()) << "a non-empty players list wins";
-
-    own.insert("players", QJsonArray());
-    EXPECT_EQ(slotPlayers(own), expected) << "an empty players list does not";
-    EXPECT_EQ(slotPlayers(QJsonObject()), QJsonArray());
 }
 
 TEST(OrderScreenModel, RouteAfterValidationTable)

@@ -171,22 +171,6 @@ int maximumSeats(const QJsonObject& order, const QJsonArray& resources)
     return total;
 }
 
-QJsonArray slotPlayers(const QJsonObject& slotLine)
-{
-    const QJsonArray own = slotLine.value(u"players"_s).toArray();
-    if (!own.isEmpty())
-        return own;
-    QJsonArray players;
-    for (const QJsonValue& entry : slotLine.value(u"players_category"_s).toArray()) {
-        if (entry.toObject().contains(u"_id"_s))
-            players.append(entry);
-        else
-            players.append(QJsonObject{{u"_id"_s, getIn(entry, u"customer_category", QJsonValue())},
-                                       {u"value"_s, getIn(entry, u"players", QJsonValue())}});
-    }
-    return players;
-}
-
 // ---------------------------------------------------------------------------------------------------
 
 OrderScreenModel::OrderScreenModel(Kind kind, QObject* parent) : QObject(parent), m_kind(kind)
@@ -573,7 +557,11 @@ QCoro::Task<void> OrderScreenModel::setLineQuantity(std::optional<int> quantity)
     const int target = quantity.value_or(current + 1);
     QString mode = u"update"_s;
     QJsonObject body;
-    if (getInString(line, u"product.default_quantity_per_line_mode", u"unlimited"_s) == u"single") {
+    // The line's product says how it is sold; a line without it reads the catalogue's.
+    QString perLine = getInString(line, u"product.default_quantity_per_line_mode");
+    if (perLine.isEmpty())
+        perLine = getInString(getProduct(getIn(line, u"product._id", QJsonValue())), u"default_quantity_per_line_mode");
+    if (perLine == u"single") {
         body = QJsonObject{{u"price"_s, getIn(line, u"price._id", QJsonValue())},
                            {u"product"_s, getIn(line, u"product._id", QJsonValue())}};
         // Only a quantity above the current one can make a new line: lowering through "add" would send

@@ -79,10 +79,6 @@ std::optional<QJsonObject> followOrderLine(const QJsonObject& old, const QJsonAr
 // The seats of the order's table resources (their "maximum_seats" summed).
 int maximumSeats(const QJsonObject& order, const QJsonArray& resources);
 
-// The players a slot line is posted with: its own non-empty "players", else its "players_category"
-// with each entry lacking an "_id" turned into {"_id": its "customer_category", "value": its "players"}.
-QJsonArray slotPlayers(const QJsonObject& slotLine);
-
 class OrderScreenModel : public QObject
 {
     Q_OBJECT

@@ -30,12 +30,13 @@ QString quantityEntryKey(const QString& value, const QString& key)
 }
 
 namespace {
-QWidget* makeContent(QLabel*& display, NumericKeyboard*& keyboard)
+QWidget* makeContent()
 {
     auto* content = new QWidget;
-    display = ui::label(QString(), ui::TextRole::Title,
-                        {.objectName = QStringLiteral("quantityValue"), .alignment = Qt::AlignCenter, .pixelSize = 24});
-    keyboard = new NumericKeyboard(NumericKeyboardOptions{});
+    auto* display =
+        ui::label(QString(), ui::TextRole::Title,
+                  {.objectName = QStringLiteral("quantityValue"), .alignment = Qt::AlignCenter, .pixelSize = 24});
+    auto* keyboard = new NumericKeyboard(NumericKeyboardOptions{});
     keyboard->setObjectName(QStringLiteral("quantityKeyboard"));
     content->setLayout(ui::vbox({display, {keyboard, 1}}, {.spacing = 12}));
     return content;
@@ -45,8 +46,7 @@ QWidget* makeContent(QLabel*& display, NumericKeyboard*& keyboard)
 DialogQuantityEntry::DialogQuantityEntry(const QString& title, const QString& initialValue, QWidget* parent)
     : SuperDialog(
         [&] {
-            NumericKeyboard* keyboard = nullptr;
-            QWidget* content = makeContent(m_display, keyboard);
+            QWidget* content = makeContent();
             const QSize screen = SuperDialog::screenSize();
             return SuperDialogOptions{.width = std::max(300, screen.width() * 30 / 100),
                                       .height = std::max(320, screen.height() * 50 / 100),
@@ -58,7 +58,9 @@ DialogQuantityEntry::DialogQuantityEntry(const QString& title, const QString& in
       m_value(initialValue)
 {
     setObjectName(QStringLiteral("dialogQuantityEntry"));
+    // The parts were made for the base's frame, before this object's members existed.
     auto* keyboard = findChild<NumericKeyboard*>(QStringLiteral("quantityKeyboard"));
+    m_display = findChild<QLabel*>(QStringLiteral("quantityValue"));
     m_display->setText(m_value);
     connect(keyboard, &NumericKeyboard::keyPressed, this, [this](const QString& key) { press(key); });
     connect(keyboard, &NumericKeyboard::cleared, this, [this] { press(QStringLiteral("C")); });

@@ -50,15 +50,17 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        Q_UNUSED(option);
         const int lines = textLines(m_owner->rowText(index.row()));
-        return {option.rect.width(), std::max(52, 2 * kPad + lines * kLine + 2)};
+        // Rows take the list's width: the price column stays in view.
+        return {m_owner->view()->viewport()->width(), std::max(52, 2 * kPad + lines * kLine + 2)};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int row = index.row();
         const OrderRowText& t = m_owner->rowText(row);
-        const QRect r = option.rect;
+        const QRect r(option.rect.topLeft(), QSize(m_owner->view()->viewport()->width(), option.rect.height()));
         painter->save();
         if (m_owner->rowSelected(row))
             painter->fillRect(r, theme::color(tw_colors::grey700));
@@ -165,7 +167,8 @@ public:
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease && !m_swiped) {
-            m_owner->tapRow(index.row(), mouse->position().toPoint() - option.rect.topLeft(), option.rect.width());
+            m_owner->tapRow(index.row(), mouse->position().toPoint() - option.rect.topLeft(),
+                            m_owner->view()->viewport()->width());
             return true;
         }
         return false;
@@ -191,6 +194,8 @@ OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidge
     m_view->setModel(m_model);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setResizeMode(QListView::Adjust);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setMouseTracking(false);
     ui::touchScroll(m_view);

@@ -161,9 +161,12 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_left->addWidget(m_orderColumn);
     m_left->addWidget(m_cart);
 
-    m_lock = new QWidget;
+    // Every region belongs to the page, shown or not.
+    m_lock = new QWidget(this);
     m_lock->setObjectName(QStringLiteral("lockMessage"));
+    m_lock->hide();
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
+    m_actionColumn->setParent(this);
     m_catalogue = createCatalogueStandin(this);
     m_shortcuts = createShortcutStandin(m_model, this);
 

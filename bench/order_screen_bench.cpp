@@ -1,0 +1,140 @@
+// The large order screen's two hot paths, offscreen:
+// - a product tap until the new cart line is painted, with 30 lines in the cart and a catalogue of
+//   2,000 products (goal: one 60 Hz frame, 16.7 ms);
+// - a 500-line order parsed from its fetch answer, stored as the current order and its line list
+//   drawn (goal: 50 ms with the loopback fetch, which this program leaves to the e2e tests).
+#include "bench_support.h"
+#include "core/platform.h"
+#include "core/store/box_store.h"
+#include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/order/order_fetch.h"
+#include "ui/cart/cart_line.h"
+#include "ui/cart/cart_view.h"
+#include "ui/order/order_resume_details.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Widgets need a QApplication; another benchmark of the same run may have made a plain core one.
+bool ensureWidgets()
+{
+    static int argc = 1;
+    static char name[] = "pos_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+struct Store
+{
+    QTemporaryDir dir;
+    Store()
+    {
+        PlatformProfile profile;
+        profile.documentsFolder = dir.path();
+        platform().setProfile(profile);
+        HiveHelper().init();
+        QJsonArray products;
+        for (int i = 0; i < 2000; ++i)
+            products.append(QJsonObject{{"_id", QStringLiteral("prd_%1").arg(i)},
+                                        {"name", QStringLiteral("Produit %1").arg(i)},
+                                        {"type", "product"},
+                                        {"prices", QJsonArray{QJsonObject{{"_id", QStringLiteral("prc_%1").arg(i)},
+                                                                          {"amount_charged", 250}}}}});
+        productsBox().put("list", products);
+    }
+    ~Store() { BoxStore::instance().shutdown(); }
+};
+
+QJsonObject tapLine(int i)
+{
+    return {{"line_type", "product"},
+            {"product", QStringLiteral("prd_%1").arg(i)},
+            {"price", QStringLiteral("prc_%1").arg(i)},
+            {"quantity", 1},
+            {"amount_charged", 250}};
+}
+
+void BM_OrderScreen_TapToPaintedCartLine(benchmark::State& state)
+{
+    if (!ensureWidgets()) {
+        state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
+        return;
+    }
+    Store store;
+    for (int i = 0; i < 30; ++i)
+        cartAddLine(tapLine(i * 11), true);
+    const QJsonArray start = cartLines();
+    Cart cart({});
+    cart.resize(460, 700);
+    cart.show();
+    QPixmap frame(cart.size());
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        cartAddLine(tapLine(1999), true);
+        cart.render(&frame); // the frame the new line appears in
+        state.PauseTiming();
+        cartBox().put("lines", start);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OrderScreen_TapToPaintedCartLine)->Unit(benchmark::kMillisecond);
+
+QJsonArray serverLines()
+{
+    QJsonArray lines;
+    for (int i = 0; i < 500; ++i)
+        lines.append(QJsonObject{{"_id", QStringLiteral("line_%1").arg(i)},
+                                 {"uuid", QStringLiteral("uuid_%1").arg(i)},
+                                 {"group_uuid", QStringLiteral("group_%1").arg(i)},
+                                 {"origin", "main"},
+                                 {"product", QJsonObject{{"_id", QStringLiteral("prd_%1").arg(i)},
+                                                         {"name", QStringLiteral("Produit %1").arg(i)},
+                                                         {"pos_is_printable", i % 3 == 0}}},
+                                 {"product_type", "product"},
+                                 {"quantity", 1 + i % 4},
+                                 {"amount_charged", 250 * (1 + i % 4)},
+                                 {"unit_amount_charged", 250},
+                                 {"pos_is_printed", i % 2 == 0}});
+    return lines;
+}
+
+void BM_OrderScreen_Order500ParsedAndDrawn(benchmark::State& state)
+{
+    if (!ensureWidgets()) {
+        state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
+        return;
+    }
+    Store store;
+    const QJsonObject answer{
+        {"success", true},
+        {"order", QJsonObject{{"_id", "ord_large"}, {"status", "pending"}, {"lines", serverLines()}}},
+        {"payments", QJsonArray()},
+        {"leftToPay", 125000}};
+    OrderResumeDetails list({});
+    list.resize(460, 700);
+    list.show();
+    QPixmap frame(list.size());
+    for (auto _ : state) {
+        const std::optional<QJsonObject> order = orderFromFetchAnswer(answer, false);
+        storeCurrentOrder(QStringLiteral("ord_large"), *order, answer);
+        list.setOrder(*order);
+        list.render(&frame);
+    }
+}
+BENCHMARK(BM_OrderScreen_Order500ParsedAndDrawn)->Unit(benchmark::kMillisecond);
+
+} // namespace

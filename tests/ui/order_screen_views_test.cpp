@@ -1,0 +1,540 @@
+// The order screens' views offscreen: the quantity dialog's keys, the cart panel (labels, reset, rows
+// kept in place, selection), the order line action column per line, the line list's swipe form, the
+// summary card without an order, the route controllers per model, and leaving the order screen with
+// lines in the cart. Pictures of the large order screens go to docs/ with POS_WRITE_SCREENSHOTS=1.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/order/order_screen_model.h"
+#include "ui/cart/cart_line.h"
+#include "ui/cart/cart_line_actions.h"
+#include "ui/cart/cart_view.h"
+#include "ui/common/dialog_host.h"
+#include "ui/order/dialog_quantity_entry.h"
+#include "ui/order/large/order_page.h"
+#include "ui/order/line_action.h"
+#include "ui/order/line_actions_view.h"
+#include "ui/order/order_page_controller.h"
+#include "ui/order/order_resume_card.h"
+#include "ui/order/order_resume_details.h"
+#include "ui/order/order_row_text.h"
+#include "ui/shell/pages.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+void allRights()
+{
+    accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"editOrder", "addOrder", "addDiscount",
+                                                                   "removeDiscount", "removeBooking"}}});
+}
+
+void seedCatalogue()
+{
+    productsBox().put(
+        "list",
+        QJsonArray{QJsonObject{{"_id", "prd_latte"},
+                               {"name", "Latte"},
+                               {"type", "product"},
+                               {"prices", QJsonArray{QJsonObject{{"_id", "prc_latte"}, {"amount_charged", 420}}}}},
+                   QJsonObject{{"_id", "prd_soda"},
+                               {"name", "Soda"},
+                               {"type", "product"},
+                               {"prices", QJsonArray{QJsonObject{{"_id", "prc_soda"}, {"amount_charged", 300}}}}},
+                   QJsonObject{{"_id", "prd_burger"},
+                               {"name", "Burger maison"},
+                               {"type", "product"},
+                               {"prices", QJsonArray{QJsonObject{{"_id", "prc_burger"}, {"amount_charged", 1450}}}}}});
+}
+
+QJsonObject orderLine(const char* id, const char* name, int quantity, int amount)
+{
+    return {{"_id", id},
+            {"group_uuid", QString("g_") + id},
+            {"product", QJsonObject{{"_id", QString("prd_") + id}, {"name", name}, {"pos_is_printable", true}}},
+            {"product_type", "product"},
+            {"quantity", quantity},
+            {"amount_charged", amount},
+            {"pos_is_printed", true},
+            {"amount_charged_formatted", QString::number(amount / 100.0, 'f', 2) + " €"}};
+}
+
+QJsonObject demoOrder(bool locked = false)
+{
+    QJsonArray lines{orderLine("l1", "Latte", 2, 840), orderLine("l2", "Burger maison", 1, 1450),
+                     QJsonObject{{"_id", "l3"},
+                                 {"coupon", QJsonObject{{"name", "Bienvenue"}, {"percent_off", 10}}},
+                                 {"quantity", 1}}};
+    return {{"_id", "o1"},
+            {"reference", "CMD-1042"},
+            {"source", "manual"},
+            {"locked", locked},
+            {"lines", lines},
+            {"amount_charged_formatted", "22,90 €"},
+            {"taxes", QJsonArray{QJsonObject{{"tax_percent", 10}, {"amount_tax", 208}}}},
+            {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Alice Martin"}}},
+                                                          {"email", "alice@example.com"}}}}}};
+}
+
+void useOrder(const QJsonObject& order)
+{
+    orderBox().put("id", order["_id"]);
+    orderBox().put("order", order);
+    paymentBox().put("leftToPay", 2290);
+    paymentBox().put("alreadyPaid", 0);
+}
+
+void save(const QImage& image, const QString& name)
+{
+    const QString written = grab::saveIfAsked(image, name);
+    if (!written.isEmpty())
+        std::cout << "screenshot: " << written.toStdString() << "\n";
+}
+
+} // namespace
+
+TEST(OrderScreenViews, QuantityEntryKeys)
+{
+    struct Case
+    {
+        const char* initial;
+        QStringList keys;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1", {"3"}, "13"},
+        {"1", {"C", "3"}, "3"},
+        {"0", {"0"}, "0"},
+        {"0", {"5", "0"}, "50"},
+        {"0", {}, "0"},
+        {"0", {"1", "2", "0", "C"}, "0"},
+        {"0", {"1", "2", "3", "4", "5", "6", "7"}, "123456"}, // six digits at most
+        {"0", {"4", "2", "back"}, "4"},
+        {"0", {"4", "back"}, "0"},
+    };
+    for (const Case& c : cases) {
+        QString value = c.initial;
+        for (const QString& key : c.keys)
+            value = quantityEntryKey(value, key);
+        EXPECT_EQ(value, QString(c.expected)) << c.initial << " " << c.keys.join(',').toStdString();
+    }
+}
+
+TEST(OrderScreenViews, QuantityDialogKeyboardAndValidation)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    kit_test::MainWindow main;
+    main.window.resize(1280, 800);
+    struct Case
+    {
+        QList<int> keys;
+        std::optional<QString> result;
+    };
+    const Case cases[] = {
+        {{Qt::Key_1, Qt::Key_2, Qt::Key_Return}, QString("12")},
+        {{Qt::Key_1, Qt::Key_2, Qt::Key_Backspace, Qt::Key_Enter}, QString("1")},
+        {{Qt::Key_7, Qt::Key_Escape}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QCoro::Task<std::optional<QString>> asked = DialogQuantityEntry::ask("Quantité", "0");
+        DialogQuantityEntry* dialog = nullptr;
+        ASSERT_TRUE(testenv::waitFor([&] {
+            dialog = main.window.findChild<DialogQuantityEntry*>();
+            return dialog && dialog->isVisible();
+        }));
+        for (int key : c.keys)
+            QTest::keyClick(dialog, Qt::Key(key), Qt::NoModifier);
+        EXPECT_EQ(testenv::run(std::move(asked)), c.result);
+        testenv::processEvents();
+    }
+}
+
+TEST(OrderScreenViews, CartPanelLabelsResetAndRowsInPlace)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    seedCatalogue();
+    int resets = 0;
+    Subscription sub = eventBus().subscribe<CartReset>([&](const CartReset&) { ++resets; });
+    QJsonObject tapped;
+    Cart cart({.onLineTap = [&](QJsonObject line) { tapped = line; }});
+    auto* validate = cart.findChild<QPushButton*>("cartValidate");
+    ASSERT_NE(validate, nullptr);
+    EXPECT_EQ(validate->text(), i18n("cart.empty_cart"));
+
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_latte"},
+                            {"price", "prc_latte"},
+                            {"quantity", 1},
+                            {"amount_charged", 420}});
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_soda"},
+                            {"price", "prc_soda"},
+                            {"quantity", 2},
+                            {"amount_charged", 600}});
+    QList<CartLine*> rows = cart.findChildren<CartLine*>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(validate->text(), i18n("cart.validate"));
+    configBox().put("posActionAfterCardValidated", "goto_payments");
+    cartIncreaseLineQuantity(cartLines()[0].toObject());
+    EXPECT_EQ(validate->text(), i18n("cart.validate_and_quit"));
+    EXPECT_EQ(cart.findChildren<CartLine*>(), rows) << "rows are updated in place";
+    EXPECT_EQ(rows[0]->findChild<QLabel*>("cartLineQuantity")->text(), "2");
+    EXPECT_EQ(rows[1]->findChild<QLabel*>("cartLineName")->text(), "Soda");
+
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    EXPECT_EQ(tapped["product"].toString(), "prd_soda");
+    cart.setSelectedLine(tapped);
+    EXPECT_FALSE(rows[0]->isSelected());
+    EXPECT_TRUE(rows[1]->isSelected());
+
+    QTest::mouseClick(cart.findChild<LineAction*>("cartReset"), Qt::LeftButton);
+    EXPECT_TRUE(cartLines().isEmpty());
+    QTest::mouseClick(cart.findChild<LineAction*>("cartReset"), Qt::LeftButton);
+    ASSERT_TRUE(testenv::waitFor([&] { return resets == 2; })) << "reset fires even on an empty cart";
+    EXPECT_TRUE(cart.findChildren<CartLine*>().isEmpty());
+}
+
+TEST(OrderScreenViews, CartLineActionsDuplicateOnlyWithoutRoomItems)
+{
+    TempStore store;
+    struct Case
+    {
+        QJsonObject line;
+        bool plus, duplicate;
+    };
+    const Case cases[] = {
+        {{{"line_type", "product"}, {"product", "p"}}, true, true},
+        {{{"line_type", "slot"}, {"slot", "s1"}}, false, false},
+        {{{"line_type", "package"}, {"slotLines", QJsonArray{QJsonObject{{"room", "r"}}}}}, false, false},
+        {{{"line_type", "package"}, {"slotLines", QJsonArray()}}, false, true},
+    };
+    for (const Case& c : cases) {
+        CartLineActions actions(c.line, {});
+        EXPECT_EQ(actions.findChild<LineAction*>("cartLinePlus") != nullptr, c.plus);
+        EXPECT_EQ(actions.findChild<LineAction*>("cartLineDuplicate") != nullptr, c.duplicate);
+        EXPECT_NE(actions.findChild<LineAction*>("cartLineRemove"), nullptr);
+    }
+}
+
+TEST(OrderScreenViews, LineActionsPerLine)
+{
+    TempStore store;
+    allRights();
+    OrderScreenModel model(OrderScreenModel::Kind::Order);
+    struct Case
+    {
+        const char* what;
+        QJsonObject line;
+        QStringList shown;
+        qint64 paid = 0;
+        QStringList rights = {"editOrder", "addDiscount", "removeDiscount", "removeBooking"};
+    };
+    const Case cases[] = {
+        {"plain product",
+         {{"_id", "l1"}, {"product", QJsonObject{{"_id", "p"}}}, {"quantity", 3}},
+         {"lineEdit", "linePlus", "lineMinus", "lineSplit", "lineDiscount", "lineRemove"}},
+        {"coupon", {{"_id", "c"}, {"coupon", QJsonObject()}}, {"lineRemove"}},
+        {"fee", {{"_id", "f"}, {"fee", QJsonObject()}}, {"lineRemove"}},
+        {"slot booking",
+         {{"_id", "b"}, {"booking", QJsonObject{{"_id", "bk"}}}, {"slot", "s"}},
+         {"lineEdit", "lineCalendar", "lineDiscount", "lineRemove"}},
+        {"booked package",
+         {{"_id", "pk"}, {"is_package", true}, {"booking", QJsonObject()}, {"sub_lines", QJsonArray{QJsonObject()}}},
+         {"lineDiscount", "lineRemove"}},
+        {"paid booking without the right",
+         {{"_id", "b"}, {"booking", QJsonObject{{"_id", "bk"}}}},
+         {"lineEdit", "lineCalendar", "lineDiscount"},
+         100,
+         {"editOrder", "addDiscount"}},
+        {"shippable gift voucher that can be linked",
+         {{"_id", "g"},
+          {"product_type", "gift-voucher"},
+          {"product", QJsonObject{{"is_shippable", true}}},
+          {"quantity", 1}},
+         {"lineVouchers", "lineVoucherCustomize", "lineLinkVoucher", "lineShip", "lineEdit", "linePlus", "lineMinus",
+          "lineSplit", "lineDiscount", "lineRemove"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        accountBox().put("permissions", QJsonObject{{"pos", QJsonArray::fromStringList(c.rights)}});
+        paymentBox().put("alreadyPaid", c.paid);
+        LineActions actions(&model, QJsonObject{{"_id", "o"}}, c.line);
+        QStringList shown;
+        for (QWidget* child : actions.findChildren<QWidget*>())
+            if (qobject_cast<LineAction*>(child))
+                shown << child->objectName();
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(OrderScreenViews, LineListSwipeFormOpensOneRowAtATime)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    allRights();
+    QList<std::pair<QString, QString>> calls;
+    OrderResumeDetails list({.order = demoOrder(), .editable = true, .onLineAction = [&](QJsonObject line, QString a) {
+                                 calls.append({line["_id"].toString(), a});
+                             }});
+    list.resize(480, 600);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QListView* view = list.view();
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    EXPECT_EQ(list.rowActions(0), QStringList({"remove", "discount", "edit"}));
+    EXPECT_EQ(list.rowActions(2), QStringList({"remove"})) << "a coupon line can only be removed";
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(list.openRow(), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, second.center().y()));
+    EXPECT_EQ(list.openRow(), 1) << "opening one row closes the other";
+    EXPECT_TRUE(calls.isEmpty());
+    // The first action sits at the start of the right half.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(second.width() / 2 + 10, second.center().y()));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], std::pair(QString("l2"), QString("remove")));
+    EXPECT_EQ(list.openRow(), -1);
+}
+
+TEST(OrderScreenViews, LockedLineListIgnoresTaps)
+{
+    TempStore store;
+    int calls = 0;
+    OrderResumeDetails list({.order = demoOrder(true), .onLineAction = [&](QJsonObject, QString) { ++calls; }});
+    list.resize(480, 600);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QListView* view = list.view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(OrderScreenViews, PriceTextOfRows)
+{
+    const QJsonObject line = orderLine("l1", "Latte", 2, 840);
+    QJsonObject order{{"lines_discount", QJsonArray{QJsonObject{{"_id", "d"},
+                                                                {"discount_line", "l1"},
+                                                                {"amount_charged", -840},
+                                                                {"coupon", QJsonObject{{"percent_off", 100}}}}}}};
+    EXPECT_EQ(getPriceText(order, line), i18n("discount.free"));
+    const OrderRowText text = orderRowText(order, line, true, false);
+    EXPECT_EQ(text.struckPrice, line["amount_charged_formatted"].toString());
+    EXPECT_EQ(removeAllHtmlTags("<b>Menu</b> <i>du jour</i>"), "Menu du jour");
+}
+
+TEST(OrderScreenViews, SummaryCardWithoutAnOrder)
+{
+    TempStore store;
+    accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"addOrder"}}});
+    {
+        OrderResumeCard card({.editable = true});
+        EXPECT_NE(card.findChild<QPushButton*>("createEmptyOrder"), nullptr);
+        EXPECT_EQ(card.findChild<QLabel*>("cardCustomer")->text(), "Client COMPTOIR");
+    }
+    accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"editOrder"}}});
+    OrderResumeCard card({.editable = true});
+    EXPECT_EQ(card.findChild<QPushButton*>("createEmptyOrder"), nullptr);
+    EXPECT_FALSE(card.findChild<QLabel*>("cardContact")->text().isEmpty()) << "the counter customer's contact";
+}
+
+TEST(OrderScreenViews, ControllersPerModel)
+{
+    TempStore store;
+    allRights();
+    struct Case
+    {
+        const char* model;
+        const char* order;  // object name of "/order"
+        const char* create; // object name of "/order-create"
+    };
+    const Case cases[] = {
+        {"E700", "orderPage", "createOrderPage"},   {"E800", "orderPage", "createOrderPage"},
+        {"TABLET", "orderPage", "createOrderPage"}, {"WINDOWS", "orderPage", "createOrderPage"},
+        {"MOBILE", "barredPage", "barredPage"},     {"OTHER", "emptyPage", "emptyPage"},
+    };
+    for (const Case& c : cases) {
+        configBox().put("MODEL", c.model);
+        std::unique_ptr<QWidget> order(OrderPageController::render());
+        std::unique_ptr<QWidget> create(OrderCreatePageController::render());
+        EXPECT_EQ(order->objectName(), QString(c.order)) << c.model;
+        EXPECT_EQ(create->objectName(), QString(c.create)) << c.model;
+    }
+}
+
+TEST(OrderScreenViews, LeavingTheOrderScreenEmptiesTheCart)
+{
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    configBox().put("MODEL", "E800");
+    registerOrderPages();
+    useOrder(demoOrder());
+    int resets = 0;
+    Subscription sub = eventBus().subscribe<CartReset>([&](const CartReset&) { ++resets; });
+    {
+        std::unique_ptr<QWidget> page(buildPage(routes::order));
+        for (const char* product : {"prd_latte", "prd_soda", "prd_burger"})
+            cartAddLine(QJsonObject{{"line_type", "product"}, {"product", product}, {"quantity", 1}}, true);
+        ASSERT_EQ(cartLines().size(), 3);
+    }
+    std::unique_ptr<QWidget> again(buildPage(routes::order));
+    EXPECT_TRUE(cartLines().isEmpty());
+    EXPECT_TRUE(again->findChildren<CartLine*>().isEmpty());
+    testenv::processEvents();
+    EXPECT_EQ(resets, 0) << "emptied without an event";
+}
+
+TEST(OrderScreenViews, LargeOrderScreenRegions)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    configBox().put("MODEL", "E800");
+
+    // Order shown: card, line list, amounts; the catalogue and the action column.
+    useOrder(demoOrder());
+    {
+        large::OrderPage page;
+        const QImage image = grab::page(&page, {1280, 800});
+        EXPECT_TRUE(page.findChild<QWidget*>("catalogueStandin")->isVisible());
+        EXPECT_FALSE(page.findChild<QWidget*>("lockMessage")->isVisible());
+        EXPECT_NE(page.findChild<QWidget*>("leftToPayButton"), nullptr);
+        save(image, "order_screen_large");
+
+        // An order line selected: its action column.
+        page.model()->tapOrderLine(demoOrder()["lines"][0].toObject());
+        testenv::processEvents();
+        EXPECT_NE(page.findChild<LineActions*>(), nullptr);
+        save(grab::page(&page, {1280, 800}), "order_screen_line_selected_large");
+
+        // A cart line selected: the cart shown, the cart line's column.
+        cartAddLine(QJsonObject{{"line_type", "product"},
+                                {"product", "prd_latte"},
+                                {"price", "prc_latte"},
+                                {"quantity", 2},
+                                {"amount_charged", 840}});
+        cartAddLine(QJsonObject{{"line_type", "product"},
+                                {"product", "prd_burger"},
+                                {"price", "prc_burger"},
+                                {"quantity", 1},
+                                {"amount_charged", 1450}});
+        ASSERT_TRUE(testenv::waitFor([&] { return page.model()->cartIsDisplayed(); }));
+        page.model()->tapCartLine(cartLines()[1].toObject());
+        testenv::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_NE(page.findChild<CartLineActions*>(), nullptr);
+        EXPECT_EQ(page.findChild<LineActions*>(), nullptr) << "one column at a time";
+        save(grab::page(&page, {1280, 720}), "order_screen_cart_large");
+    }
+
+    // Locked order: the lock message and none of the right regions.
+    useOrder(demoOrder(true));
+    {
+        large::OrderPage page;
+        const QImage image = grab::page(&page, {1280, 800});
+        EXPECT_TRUE(page.findChild<QWidget*>("lockMessage")->isVisible());
+        EXPECT_FALSE(page.findChild<QWidget*>("catalogueStandin")->isVisible());
+        save(image, "order_screen_locked_large");
+    }
+
+    // No order: the card offers an empty order, no amounts.
+    orderBox().put("order", QJsonValue());
+    orderBox().put("id", QJsonValue());
+    {
+        large::OrderPage page;
+        const QImage image = grab::page(&page, {1280, 800});
+        EXPECT_NE(page.findChild<QPushButton*>("createEmptyOrder"), nullptr);
+        EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), nullptr);
+        save(image, "order_screen_no_order_large");
+    }
+
+    // The new-order screen.
+    {
+        large::CreateOrderPage page;
+        cartAddLine(QJsonObject{{"line_type", "product"},
+                                {"product", "prd_soda"},
+                                {"price", "prc_soda"},
+                                {"quantity", 3},
+                                {"amount_charged", 900}});
+        const QImage image = grab::page(&page, {1280, 800});
+        EXPECT_NE(page.findChild<Cart*>(), nullptr);
+        save(image, "order_create_large");
+    }
+}
+
+TEST(OrderScreenViews, PhoneWidthPictures)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    useOrder(demoOrder());
+    {
+        OrderResumeCard card({.order = demoOrder(), .editable = true, .onCustomerTap = [] {}});
+        save(grab::page(&card, {480, 170}), "order_summary_card_phone");
+    }
+    {
+        OrderResumeDetails list({.order = demoOrder(), .editable = true, .onLineAction = [](QJsonObject, QString) {}});
+        list.setOpenRow(1);
+        save(grab::page(&list, {480, 420}), "order_line_list_swiped_phone");
+    }
+    {
+        cartAddLine(QJsonObject{{"line_type", "product"},
+                                {"product", "prd_latte"},
+                                {"price", "prc_latte"},
+                                {"quantity", 2},
+                                {"amount_charged", 840}});
+        cartAddLine(QJsonObject{{"line_type", "product"},
+                                {"product", "prd_soda"},
+                                {"price", "prc_soda"},
+                                {"quantity", 1},
+                                {"amount_charged", 300}});
+        Cart cart({.showHeader = false, .showValidate = false, .showWhenEmpty = false, .displayMode = "expanded"});
+        auto expanded = cart.findChildren<CartExpandedLine*>();
+        ASSERT_EQ(expanded.size(), 2);
+        expanded[0]->setOpen(true);
+        save(grab::page(&cart, {480, 300}), "cart_expanded_phone");
+    }
+}
+
+TEST(OrderScreenViews, QuantityDialogPicture)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    kit_test::MainWindow main;
+    main.window.resize(1280, 800);
+    auto* dialog = new DialogQuantityEntry(i18n("cart.manual_quantity"), "0", &main.window);
+    QCoro::Task<int> shown = showDialog(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->press("1");
+    dialog->press("2");
+    EXPECT_EQ(dialog->findChild<QLabel*>("quantityValue")->text(), "12");
+    dialog->move(main.window.geometry().center() - dialog->rect().center());
+    QTest::qWait(50);
+    save(grab::composeWindow(&main.window, QList<QWidget*>{dialog}), "quantity_dialog_large");
+    dialog->reject();
+    QCoro::waitFor(shown);
+}
