@@ -375,8 +375,9 @@ TEST_P(CustomerDialogTest, OnlyTheLargeLayoutTakesATextThatFoundNothingAsTheEmai
     });
     const QJsonArray saves = requests("/api/v2/pos/orders/" + orderId + "/update-customer-pos");
     ASSERT_EQ(saves.size(), large ? 1 : 0);
-    if (large)
+    if (large) {
         EXPECT_EQ(saves.at(0)["body"]["user"]["email"], "zoe@new.invalid");
+    }
 }
 
 TEST_P(CustomerDialogTest, TagTapsAndObservationsReachTheirRoutes)
