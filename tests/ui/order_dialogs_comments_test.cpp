@@ -33,7 +33,7 @@ TEST(HtmlEntities, DecodesReferencesOnly)
         {"caf&eacute;", "café"},
         {"&#x2019;", "\u2019"},
         {"&unknown; & ;", "&unknown; & ;"},
-        {"&#0;&#xD800;", "&#0;&#xD800;"},
+        {"&#0;&#xD800;", "\uFFFD\uFFFD"}, // as browsers decode them
         {"&amp;amp;", "&amp;"},
     };
     for (const auto& [in, out] : cases)

@@ -419,7 +419,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
     {
         large::OrderPage page;
         const QImage image = grab::page(&page, {1280, 800});
-        EXPECT_TRUE(page.findChild<QWidget*>("catalogueStandin")->isVisible());
+        EXPECT_TRUE(page.findChild<QWidget*>("orderCatalogue")->isVisible());
         EXPECT_FALSE(page.findChild<QWidget*>("lockMessage")->isVisible());
         EXPECT_NE(page.findChild<QWidget*>("leftToPayButton"), nullptr);
         save(image, "order_screen_large");
@@ -456,7 +456,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         large::OrderPage page;
         const QImage image = grab::page(&page, {1280, 800});
         EXPECT_TRUE(page.findChild<QWidget*>("lockMessage")->isVisible());
-        EXPECT_FALSE(page.findChild<QWidget*>("catalogueStandin")->isVisible());
+        EXPECT_FALSE(page.findChild<QWidget*>("orderCatalogue")->isVisible());
         save(image, "order_screen_locked_large");
     }
 

@@ -1,8 +1,13 @@
 #include "ui/order/order_dialog_standins.h"
 
+#include "ui/order_dialogs/dialog_order_discount.h"
+#include "ui/order_dialogs/order_dialog_customer.h"
+#include "ui/order_dialogs/resource_dialogs.h"
+
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/i18n.h"
+#include "domain/account.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -107,10 +112,7 @@ QCoro::Task<std::optional<std::pair<QString, QString>>> openSplitLineDialog(QJso
 
 QCoro::Task<std::optional<QJsonObject>> openDiscountDialog(QString title)
 {
-    const std::optional<QString> percent = co_await askText(title + QStringLiteral(" (%)"), QStringLiteral("10"));
-    if (!percent)
-        co_return std::nullopt;
-    co_return QJsonObject{{QStringLiteral("percent_off"), percent->toInt()}};
+    return OrderDiscountDialogController::render(std::move(title));
 }
 
 QCoro::Task<QString> openQuantityModeQuestion()
@@ -145,10 +147,18 @@ OrderScreenDialogs orderScreenDialogs()
                                             : QStringLiteral("Edit the line"));
         co_return false;
     };
-    d.customer = [](QJsonObject, bool, std::function<QCoro::Task<void>(QJsonObject, QString)>) {
-        return openStandInDialog(QStringLiteral("Customer"));
+    d.customer = [](QJsonObject order, bool locked,
+                    std::function<QCoro::Task<void>(QJsonObject, QString)> save) -> QCoro::Task<void> {
+        OrderCustomerDialogInputs inputs;
+        inputs.customer = order.value(u"customer");
+        inputs.order = std::move(order);
+        inputs.locked = locked;
+        inputs.canEdit = hasPermission(QStringLiteral("pos"), QStringLiteral("editOrder"));
+        const std::optional<CustomerDialogResult> result = co_await OrderCustomerDialogController::render(inputs);
+        if (result)
+            co_await save(result->map, result->kind);
     };
-    d.resources = [] { return openStandInDialog(QStringLiteral("Resources")); };
+    d.resources = []() -> QCoro::Task<void> { co_await OrderDialogChangeResourcesController::render(); };
     d.seats = [](int maximum, int) -> QCoro::Task<std::optional<int>> {
         co_await openStandInDialog(QStringLiteral("Seats (max %1)").arg(maximum));
         co_return std::nullopt;
@@ -159,9 +169,6 @@ OrderScreenDialogs orderScreenDialogs()
     d.flows = [] { return openStandInDialog(QStringLiteral("Flows")); };
     d.loyaltyCardSearch = [] { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.loyaltyCardScan = [](QJsonObject) { return openStandInDialog(QStringLiteral("Loyalty card")); };
-    d.assignResource = []() -> QCoro::Task<std::optional<QString>> {
-        co_await openStandInDialog(QStringLiteral("Assign a resource"));
-        co_return std::nullopt;
-    };
+    d.assignResource = [] { return OrderDialogAssignResourcesController::render(); };
     return d;
 }

@@ -5,10 +5,11 @@
 #include "ui/common/by_layout.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/large/order_page.h"
+#include "ui/orders/order_list.h"
 #include "ui/shell/pages.h"
 
 namespace {
-// The phone screens (and the order list) come later: their route keeps its placeholder with the bar.
+// The phone order screens come later: their routes keep the placeholder with the bar.
 QWidget* byModel(const QString& route, QWidget* (*large)())
 {
     switch (currentLayout()) {
@@ -34,10 +35,7 @@ QWidget* OrderCreatePageController::render()
     return byModel(routes::order, [] { return static_cast<QWidget*>(new large::CreateOrderPage); });
 }
 
-QWidget* OrderListPageController::render()
-{
-    return byModel(routes::orders, [] { return buildBarredPlaceholderPage(routes::orders); });
-}
+QWidget* OrderListPageController::render() { return buildOrderListPage(); }
 
 void registerOrderPages()
 {

@@ -140,5 +140,3 @@ void OrderList::makeBar()
 } // namespace large
 
 QWidget* buildOrderListPage() { return orEmptyPage(byLayout<phone::OrderList, large::OrderList>()); }
-
-void registerOrderListPage() { registerPage(routes::orders, buildOrderListPage); }

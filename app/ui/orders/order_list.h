@@ -68,5 +68,3 @@ private:
 
 // The order list of the device's layout (an empty page on a model without one).
 QWidget* buildOrderListPage();
-// Registers it for "/orders".
-void registerOrderListPage();

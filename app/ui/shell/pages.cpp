@@ -5,7 +5,6 @@
 #include "core/ui_services.h"
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/nav/placeholder_pages.h"
-#include "ui/orders/order_list.h"
 #include "ui/order/order_page_controller.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
@@ -52,7 +51,6 @@ void registerAppPages()
 {
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
-    registerOrderListPage();
     registerOrderPages();
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);

@@ -8,15 +8,15 @@
 #include "domain/order/order_screen_model.h"
 #include "ui/cart/cart_line_actions.h"
 #include "ui/cart/cart_view.h"
+#include "ui/catalogue/order_catalogue.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
-#include "ui/order/catalogue_standin.h"
 #include "ui/order/line_action.h"
 #include "ui/order/line_actions_view.h"
-#include "ui/order/order_bar_standin.h"
+#include "ui/order/order_bar.h"
 #include "ui/order/order_dialog_standins.h"
 #include "ui/order/order_resume_card.h"
 #include "ui/order/order_resume_details.h"
@@ -32,6 +32,16 @@ using namespace Qt::StringLiterals;
 namespace large {
 
 namespace {
+// The catalogue region; a pick that went through a wizard or a request refreshes the order shown.
+QWidget* createCatalogue(QPointer<OrderScreenModel> model, QWidget* parent)
+{
+    QWidget* catalogue = createOrderCatalogue(parent, [model] {
+        if (model)
+            fireAndForget(model->refetchOrderData(false), "refresh after a catalogue pick");
+    });
+    catalogue->setObjectName(QStringLiteral("orderCatalogue"));
+    return catalogue;
+}
 
 // A column whose one child is replaced when it is rebuilt.
 QWidget* slotColumn(QBoxLayout*& slot, const char* name)
@@ -167,7 +177,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_lock->hide();
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
     m_actionColumn->setParent(this);
-    m_catalogue = createCatalogueStandin(this);
+    m_catalogue = createCatalogue(model, this);
     m_shortcuts = createShortcutStandin(m_model, this);
 
     m_regions = new QWidget;
@@ -360,7 +370,7 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     m_left->addWidget(column);
     m_left->addWidget(loaderBox());
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
-    m_catalogue = createCatalogueStandin(this);
+    m_catalogue = createCatalogue(model, this);
     m_shortcuts = createShortcutStandin(m_model, this);
 
     auto* regions = new QWidget;
