@@ -50,6 +50,7 @@ function loadSeed({ large = false } = {}) {
     organizationConfig: org.config,
   };
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
+  require('./product-lines-seed').seedProductLines(data);
   if (large) growLarge(data);
   return data;
 }
