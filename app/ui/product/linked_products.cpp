@@ -20,15 +20,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kMinusGlyph = 0xF068;
-constexpr char32_t kPlusGlyph = 0xF067;
+const QString kMinusSign = QStringLiteral("\u2212");
+const QString kPlusSign = QStringLiteral("+");
 constexpr int kControl = 44;
 
-QPushButton* lineAction(char32_t glyph, const QString& name)
+QPushButton* lineAction(const QString& sign, const QString& name)
 {
-    auto* button = new QPushButton(QString::fromUcs4(&glyph, 1));
+    // The style sheet of the button sets its font, so the sign is a plain text character.
+    auto* button = new QPushButton(sign);
     button->setObjectName(name);
-    button->setFont(theme::iconFont(16));
     button->setFixedSize(kControl, kControl);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
@@ -73,8 +73,8 @@ ProductCard::ProductCard(QJsonObject selection, QString design, QWidget* parent)
 {
     setObjectName(u"productCard"_s);
     const QJsonObject product = getIn(m_selection, u"product").toObject();
-    QPushButton* minusButton = lineAction(kMinusGlyph, u"linkedMinus"_s);
-    QPushButton* plusButton = lineAction(kPlusGlyph, u"linkedPlus"_s);
+    QPushButton* minusButton = lineAction(kMinusSign, u"linkedMinus"_s);
+    QPushButton* plusButton = lineAction(kPlusSign, u"linkedPlus"_s);
     m_quantity = quantityBox(this);
     const QString icon = getInString(product, u"icon");
     if (m_design == u"v2") {
