@@ -211,9 +211,11 @@ TEST_F(ProductWizardUiTest, QuantityButtons)
     EXPECT_EQ(selector.findChildren<ChoiceTile*>().size(), 12);
     EXPECT_TRUE(selector.customButton()->isChosen());
     EXPECT_EQ(selector.customButton()->text(), "14");
-    for (ChoiceTile* t : selector.findChildren<ChoiceTile*>())
-        if (t != selector.customButton())
+    for (ChoiceTile* t : selector.findChildren<ChoiceTile*>()) {
+        if (t != selector.customButton()) {
             EXPECT_FALSE(t->isChosen());
+        }
+    }
     selector.setValue(3);
     EXPECT_TRUE(selector.findChild<ChoiceTile*>("quantity_3")->isChosen());
     EXPECT_EQ(selector.customButton()->text(), "...");
