@@ -61,7 +61,7 @@ TEST_F(LineEditRulesTest, EditorStartsFromTheLine)
     EXPECT_EQ(missing.updateBody()["product"].toString(), QString());
 }
 
-TEST(LineEditRules, QuantityModeAnswers)
+TEST_F(LineEditRulesTest, QuantityModeAnswers)
 {
     const QJsonObject single{{"quantity", 2}, {"product", QJsonObject{{"default_quantity_per_line_mode", "single"}}}};
     const QJsonObject unlimited{{"quantity", 2}, {"product", QJsonObject{}}};
