@@ -52,6 +52,7 @@ function loadSeed({ large = false } = {}) {
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
   require('./routes/order-settings').seedOrderSettings(data);
   require('./seed-catalogue').growCatalogue(data);
+  require('./product-lines-seed').seedProductLines(data);
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
   return data;

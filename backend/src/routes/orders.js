@@ -96,6 +96,7 @@ module.exports = function orderRoutes(state) {
     const b = body(req, res);
     if (!b) return undefined;
     if (typeof b.line_id !== 'string' || b.line_id === '') return badRequest(res, '"line_id" attendu');
+    if (b.product !== undefined && !book().catalog.products.some((p) => p._id === b.product)) return badRequest(res, '"product" attendu (identifiant de produit)');
     return run(res, () => {
       const result = book().updateLine(req.params.id, b, { can: can(req), ...who(req) });
       return { ...result, order: book().orderView(book().order(req.params.id)) };

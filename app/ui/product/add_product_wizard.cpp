@@ -1,0 +1,279 @@
+#include "ui/product/add_product_wizard.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/task.h"
+#include "domain/product/add_product_wizard_model.h"
+#include "ui/common/bottom_sheet.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/loader.h"
+#include "ui/common/theme.h"
+#include "ui/product/linked_products.h"
+#include "ui/product/product_choosers.h"
+#include "ui/product/quantity_selector.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char32_t kCloseGlyph = 0xF00D;
+constexpr double kScreenShare = 0.99;
+enum Page { kAttributesPage = 0, kLinkedPage = 1, kProgressPage = 2 };
+
+QPushButton* closeIcon(const QString& name)
+{
+    auto* button = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
+    button->setObjectName(name);
+    button->setFont(theme::iconFont(22));
+    button->setFixedSize(48, 48);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel* heading(const QString& key)
+{
+    return ui::label(i18n(key), ui::TextRole::Title,
+                     {.objectName = u"heading_"_s + key, .pixelSize = 17, .weight = QFont::DemiBold});
+}
+
+// The progress view both layouts show while the lines are priced and added.
+QWidget* progressPage(const QString& name, bool withTexts)
+{
+    auto* page = new QWidget;
+    page->setObjectName(u"progressPage"_s);
+    std::vector<ui::Item> items{ui::stretch()};
+    if (withTexts) {
+        items.emplace_back(ui::label(name, ui::TextRole::Title,
+                                     {.alignment = Qt::AlignCenter, .pixelSize = 24, .weight = QFont::DemiBold}));
+        items.emplace_back(ui::label(i18n(u"general.add_in_progress"_s), ui::TextRole::Muted,
+                                     {.objectName = u"progressText"_s, .alignment = Qt::AlignCenter, .pixelSize = 16}));
+    }
+    items.emplace_back(new Loader(38));
+    items.emplace_back(ui::stretch());
+    page->setLayout(ui::vbox(items, {.spacing = 16}));
+    return page;
+}
+
+SuperDialogOptions wizardOptions()
+{
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.showTitle = false;
+    options.contentPadding = QMargins(12, 12, 12, 0);
+    options.width = qRound(screen.width() * kScreenShare) - 40;
+    options.height = qRound(screen.height() * kScreenShare) - 110;
+    options.content = new QWidget;
+    options.content->setObjectName(u"wizardContent"_s);
+    options.closeLabel = i18n(u"general.cancel"_s);
+    options.validateLabel = i18n(u"general.validate_selection"_s);
+    // Both buttons act through the wizard's own rules (steps), never by closing the frame directly.
+    options.closeAction = [] {};
+    options.validateAction = [] {};
+    return options;
+}
+
+} // namespace
+
+// ---- large ----
+
+DialogOrderAddProduct::DialogOrderAddProduct(QJsonObject product, QWidget* parent)
+    : SuperDialog(wizardOptions(), parent)
+{
+    setObjectName(u"dialogOrderAddProduct"_s);
+    m_model = new AddProductWizardModel(std::move(product), false, this);
+    m_parts = makeWizardParts(m_model, {.attributes = 5, .prices = 5, .quantity = 7});
+    const QString name = getInString(m_model->product(), u"name");
+
+    QPushButton* close = closeIcon(u"wizardCloseIcon"_s);
+    QLabel* title = ui::label(
+        name, ui::TextRole::Title,
+        {.objectName = u"wizardTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
+    m_summary = ui::label({}, ui::TextRole::Muted,
+                          {.objectName = u"wizardSummary"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
+    m_header = new QWidget;
+    m_header->setObjectName(u"wizardHeader"_s);
+    m_header->setLayout(ui::hbox(
+        {ui::space(48), ui::Item(ui::vbox({title, m_summary}, {.spacing = 4}), 1), ui::Item(close, 0, Qt::AlignTop)}));
+
+    // Step "attributes": the attribute chooser on the left, price, quantity and pick-up on the right.
+    QWidget* left = m_parts.attributes
+                        ? static_cast<QWidget*>(choiceScroll(m_parts.attributes, u"attributesScroll"_s))
+                        : ui::label(i18n(u"general.no_options"_s), ui::TextRole::Muted,
+                                    {.objectName = u"noOptions"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
+    auto* right = new QWidget;
+    std::vector<ui::Item> rightItems;
+    if (m_parts.prices) {
+        rightItems.emplace_back(heading(u"order.select_price"_s));
+        rightItems.emplace_back(m_parts.prices);
+    }
+    rightItems.emplace_back(heading(u"general.quantity"_s));
+    rightItems.emplace_back(m_parts.quantity);
+    if (m_parts.pickUpLater) {
+        rightItems.emplace_back(heading(u"product.pick_up_later"_s));
+        rightItems.emplace_back(m_parts.pickUpLater);
+    }
+    rightItems.emplace_back(ui::stretch());
+    right->setLayout(ui::vbox(rightItems, {.margins = {10, 0, 10, 0}, .spacing = 10}));
+    auto* attributesPage = new QWidget;
+    attributesPage->setObjectName(u"attributesPage"_s);
+    attributesPage->setLayout(
+        ui::hbox({ui::Item(left, 1), ui::Item(choiceScroll(right, u"choicesScroll"_s), 1)}, {.spacing = 16}));
+
+    // Step "linked_products": the list, centred in half the width.
+    auto* linkedPage = new QWidget;
+    linkedPage->setObjectName(u"linkedPage"_s);
+    if (m_parts.linked) {
+        auto* scroll = choiceScroll(m_parts.linked, u"linkedScroll"_s);
+        scroll->setFixedWidth(SuperDialog::screenSize().width() / 2);
+        linkedPage->setLayout(ui::hbox({ui::stretch(), scroll, ui::stretch()}));
+    }
+
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(u"wizardPages"_s);
+    m_pages->insertWidget(kAttributesPage, attributesPage);
+    m_pages->insertWidget(kLinkedPage, linkedPage);
+    m_pages->insertWidget(kProgressPage, progressPage(name, true));
+
+    QWidget* content = findChild<QWidget*>(u"wizardContent"_s);
+    content->setLayout(ui::vbox({m_header, ui::Item(m_pages, 1)}, {.spacing = 12}));
+
+    connect(m_model, &AddProductWizardModel::changed, this, &DialogOrderAddProduct::sync);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (!m_model->inProgress())
+            reject();
+    });
+    connect(this, &SuperDialog::validateClicked, this, &DialogOrderAddProduct::onValidate);
+    connect(this, &SuperDialog::closeClicked, this, &DialogOrderAddProduct::onClose);
+    sync();
+}
+
+void DialogOrderAddProduct::sync()
+{
+    syncWizardParts(m_parts, *m_model);
+    const bool busy = m_model->inProgress();
+    const bool linkedStep = m_model->step() == AddProductWizardModel::Step::LinkedProducts;
+    m_pages->setCurrentIndex(busy ? kProgressPage : linkedStep ? kLinkedPage : kAttributesPage);
+    m_header->setVisible(!busy);
+    const QString summary = linkedStep ? m_model->summary() : QString();
+    m_summary->setText(summary);
+    m_summary->setVisible(!summary.isEmpty());
+    closeButton()->setVisible(!busy);
+    validateButton()->setVisible(!busy);
+    closeButton()->setText(i18n(linkedStep ? u"general.previous_step"_s : u"general.cancel"_s));
+    const auto action = m_model->validateAction();
+    validateButton()->setText(i18n(action == AddProductWizardModel::ValidateAction::NextStep
+                                       ? u"general.next_step"_s
+                                       : u"general.validate_selection"_s));
+    validateButton()->setEnabled(action != AddProductWizardModel::ValidateAction::Disabled);
+}
+
+void DialogOrderAddProduct::onValidate()
+{
+    std::optional<QCoro::Task<bool>> task = m_model->validate();
+    if (!task)
+        return;
+    // The lines are added by the domain task; the dialog only closes once it has ended.
+    runFor(
+        this, std::move(*task), [this](bool added) { done(added ? QDialog::Accepted : QDialog::Rejected); },
+        "add product", [this] { reject(); });
+}
+
+void DialogOrderAddProduct::onClose()
+{
+    if (m_model->inProgress())
+        return;
+    if (m_model->step() == AddProductWizardModel::Step::LinkedProducts)
+        m_model->previousStep();
+    else
+        reject();
+}
+
+// ---- phone ----
+
+BuildBottomSheetContentAddProcuct::BuildBottomSheetContentAddProcuct(QJsonObject product, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"bottomSheetAddProduct"_s);
+    m_model = new AddProductWizardModel(std::move(product), true, this);
+    m_parts = makeWizardParts(m_model, {.attributes = 3, .prices = 3, .quantity = 3});
+    const QString name = getInString(m_model->product(), u"name");
+
+    QPushButton* close = closeIcon(u"sheetCloseIcon"_s);
+    QLabel* title = ui::label(
+        name, ui::TextRole::Title,
+        {.objectName = u"sheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
+    auto* header = new QWidget;
+    header->setLayout(ui::hbox({close, ui::Item(title, 1), ui::space(48)}));
+
+    // One page, no headings: prices, quantity, attributes, linked products.
+    auto* list = new QWidget;
+    list->setLayout(ui::vbox({m_parts.prices, m_parts.quantity, m_parts.attributes, m_parts.linked, ui::stretch()},
+                             {.margins = {10, 0, 10, 10}, .spacing = 14}));
+    auto* validate = new QPushButton(i18n(u"general.validate_selection"_s));
+    validate->setObjectName(u"sheetValidate"_s);
+    validate->setMinimumHeight(52);
+    validate->setCursor(Qt::PointingHandCursor);
+    validate->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    auto* editor = new QWidget;
+    editor->setObjectName(u"sheetEditor"_s);
+    editor->setLayout(ui::vbox({header, ui::Item(choiceScroll(list, u"sheetScroll"_s), 1), validate},
+                               {.margins = {8, 8, 8, 12}, .spacing = 8}));
+
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(editor);
+    m_pages->addWidget(progressPage(name, false));
+    setLayout(ui::vbox({m_pages}));
+
+    connect(m_model, &AddProductWizardModel::changed, this, &BuildBottomSheetContentAddProcuct::sync);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (!m_model->inProgress())
+            Q_EMIT finished(false);
+    });
+    connect(validate, &QPushButton::clicked, this, &BuildBottomSheetContentAddProcuct::onValidate);
+    sync();
+}
+
+void BuildBottomSheetContentAddProcuct::sync()
+{
+    syncWizardParts(m_parts, *m_model);
+    m_pages->setCurrentIndex(m_model->inProgress() ? 1 : 0);
+    if (auto* validate = findChild<QPushButton*>(u"sheetValidate"_s))
+        validate->setEnabled(m_model->validateAction() == AddProductWizardModel::ValidateAction::Validate);
+}
+
+void BuildBottomSheetContentAddProcuct::onValidate()
+{
+    std::optional<QCoro::Task<bool>> task = m_model->validate();
+    if (!task)
+        return;
+    runFor(
+        this, std::move(*task), [this](bool added) { Q_EMIT finished(added); }, "add product",
+        [this] { Q_EMIT finished(false); });
+}
+
+// ---- entry ----
+
+QCoro::Task<bool> presentAddProductWizard(QJsonObject product, bool phoneSheet)
+{
+    if (!phoneSheet) {
+        auto* dialog = new DialogOrderAddProduct(std::move(product), hostWindow());
+        const int result = co_await showDialog(dialog);
+        co_return result == QDialog::Accepted;
+    }
+    auto* content = new BuildBottomSheetContentAddProcuct(std::move(product));
+    auto* sheet = new BottomSheet(content, hostWindow());
+    QObject::connect(content, &BuildBottomSheetContentAddProcuct::finished, sheet,
+                     [sheet](bool added) { sheet->dismiss(added ? 1 : 0); });
+    const int result = co_await showBottomSheet(sheet);
+    co_return result == 1;
+}

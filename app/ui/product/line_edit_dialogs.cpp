@@ -1,0 +1,335 @@
+#include "ui/product/line_edit_dialogs.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/task.h"
+#include "domain/order/order_requests.h"
+#include "domain/product/line_edit.h"
+#include "domain/product/product_choices.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/loader.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/common/theme.h"
+#include "ui/product/product_choosers.h"
+#include "ui/product/quantity_selector.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char32_t kCloseGlyph = 0xF00D;
+
+QLabel* heading(const QString& key)
+{
+    return ui::label(i18n(key), ui::TextRole::Title,
+                     {.objectName = u"heading_"_s + key, .pixelSize = 17, .weight = QFont::DemiBold});
+}
+
+SuperDialogOptions editorOptions()
+{
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.showTitle = false;
+    options.contentPadding = QMargins(12, 12, 12, 0);
+    options.width = qRound(screen.width() * 0.99) - 40;
+    options.height = qRound(screen.height() * 0.99) - 110;
+    options.content = new QWidget;
+    options.content->setObjectName(u"editorContent"_s);
+    options.validateLabel = i18n(u"general.validate_selection"_s);
+    options.validateAction = [] {};
+    return options;
+}
+
+} // namespace
+
+// ---- product-line editor ----
+
+DialogOrderEditLineProduct::DialogOrderEditLineProduct(QJsonObject line, QWidget* parent)
+    : SuperDialog(editorOptions(), parent)
+{
+    setObjectName(u"dialogOrderEditLineProduct"_s);
+    m_model = new EditLineProductModel(std::move(line), this);
+    const QJsonObject& product = m_model->product();
+    const QString name = getInString(product, u"name");
+
+    if (!getInBool(product, u"use_dynamic_price")) {
+        m_parts.prices = new OrderProductPrices(product, m_model->priceSelected(), false, 5);
+        connect(m_parts.prices, &OrderProductPrices::selected, m_model, &EditLineProductModel::selectPrice);
+    }
+    m_parts.quantity = new QuantitySelector({.value = m_model->quantity(),
+                                             .crossAxisCount = 7,
+                                             .maximum = 10,
+                                             .minimum = 0,
+                                             .firstValue = 0,
+                                             .spacing = 10});
+    connect(m_parts.quantity, &QuantitySelector::changed, m_model, &EditLineProductModel::setQuantity);
+    if (m_model->productHasAttributes()) {
+        m_parts.attributes = new OrderProductAttributes(product, m_model->attributesSelected(), {.crossAxisCount = 5});
+        connect(m_parts.attributes, &OrderProductAttributes::valueTapped, m_model, &EditLineProductModel::tapAttribute);
+    }
+    if (getInBool(product, u"pos_pick_up_later")) {
+        m_parts.pickUpLater = new OrderProductPickUpLater(m_model->isPickedUpLater());
+        connect(m_parts.pickUpLater, &OrderProductPickUpLater::changed, m_model,
+                &EditLineProductModel::setPickedUpLater);
+    }
+
+    auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
+    close->setObjectName(u"editorCloseIcon"_s);
+    close->setFont(theme::iconFont(22));
+    close->setFixedSize(48, 48);
+    close->setFlat(true);
+    QLabel* title = ui::label(
+        name, ui::TextRole::Title,
+        {.objectName = u"editorTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
+    QWidget* left = m_parts.attributes
+                        ? static_cast<QWidget*>(choiceScroll(m_parts.attributes, u"attributesScroll"_s))
+                        : ui::label(i18n(u"general.no_options"_s), ui::TextRole::Muted,
+                                    {.objectName = u"noOptions"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
+    auto* right = new QWidget;
+    std::vector<ui::Item> rightItems;
+    if (m_parts.prices) {
+        rightItems.emplace_back(heading(u"order.select_price"_s));
+        rightItems.emplace_back(m_parts.prices);
+    }
+    rightItems.emplace_back(heading(u"general.quantity"_s));
+    rightItems.emplace_back(m_parts.quantity);
+    if (m_parts.pickUpLater) {
+        rightItems.emplace_back(heading(u"product.pick_up_later"_s));
+        rightItems.emplace_back(m_parts.pickUpLater);
+    }
+    rightItems.emplace_back(ui::stretch());
+    right->setLayout(ui::vbox(rightItems, {.margins = {10, 0, 10, 0}, .spacing = 10}));
+    auto* editor = new QWidget;
+    editor->setLayout(ui::vbox(
+        {ui::hbox({ui::space(48), ui::Item(title, 1), close}),
+         ui::Item(ui::hbox({ui::Item(left, 1), ui::Item(choiceScroll(right, u"choicesScroll"_s), 1)}, {.spacing = 16}),
+                  1)},
+        {.spacing = 12}));
+
+    auto* progress = new QWidget;
+    progress->setObjectName(u"progressPage"_s);
+    progress->setLayout(ui::vbox({ui::stretch(),
+                                  ui::label(name, ui::TextRole::Title,
+                                            {.alignment = Qt::AlignCenter, .pixelSize = 24, .weight = QFont::DemiBold}),
+                                  ui::label(i18n(u"general.edit_in_progress"_s), ui::TextRole::Muted,
+                                            {.alignment = Qt::AlignCenter, .pixelSize = 16}),
+                                  new Loader(38), ui::stretch()},
+                                 {.spacing = 16}));
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(editor);
+    m_pages->addWidget(progress);
+    findChild<QWidget*>(u"editorContent"_s)->setLayout(ui::vbox({m_pages}));
+
+    connect(m_model, &EditLineProductModel::changed, this, &DialogOrderEditLineProduct::sync);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (!m_model->inProgress())
+            reject();
+    });
+    connect(this, &SuperDialog::validateClicked, this, &DialogOrderEditLineProduct::onValidate);
+    sync();
+}
+
+void DialogOrderEditLineProduct::sync()
+{
+    if (m_parts.prices)
+        m_parts.prices->setSelected(m_model->priceSelected());
+    m_parts.quantity->setValue(m_model->quantity());
+    if (m_parts.attributes)
+        m_parts.attributes->setSelection(m_model->attributesSelected());
+    if (m_parts.pickUpLater)
+        m_parts.pickUpLater->setValue(m_model->isPickedUpLater());
+    const bool busy = m_model->inProgress();
+    m_pages->setCurrentIndex(busy ? 1 : 0);
+    closeButton()->setVisible(!busy);
+    validateButton()->setVisible(!busy);
+}
+
+void DialogOrderEditLineProduct::onValidate()
+{
+    std::optional<QCoro::Task<LineChangeResult>> task = m_model->validate();
+    if (!task)
+        return;
+    runFor(
+        this, std::move(*task),
+        [this](LineChangeResult result) {
+            m_model->finish(result);
+            if (result.ok())
+                accept();
+        },
+        "edit product line",
+        [this] {
+            m_model->finish({LineChangeResult::Status::NoAnswer, {}});
+        });
+}
+
+QCoro::Task<bool> DialogOrderEditLineProduct::present(QJsonObject line)
+{
+    auto* dialog = new DialogOrderEditLineProduct(std::move(line), hostWindow());
+    const int result = co_await showDialog(dialog);
+    co_return result == QDialog::Accepted;
+}
+
+// ---- slice / split ----
+
+namespace {
+
+SuperDialogOptions lineActionsOptions()
+{
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.title = SuperDialog::titleLabel(i18n(u"order.update_line_quantity"_s));
+    options.content = new QWidget;
+    options.content->setObjectName(u"lineActionsContent"_s);
+    options.width = qMax(360, qRound(screen.width() * 0.3));
+    options.height = qRound(screen.height() * 0.7) - 140;
+    return options;
+}
+
+} // namespace
+
+DialogLineActions::DialogLineActions(QWidget* parent) : SuperDialog(lineActionsOptions(), parent)
+{
+    setObjectName(u"dialogLineActions"_s);
+    m_slice = new QPushButton(i18n(u"order.line_slice"_s));
+    m_slice->setObjectName(u"modeSlice"_s);
+    m_split = new QPushButton(i18n(u"order.line_split"_s));
+    m_split->setObjectName(u"modeSplit"_s);
+    for (QPushButton* b : {m_slice, m_split}) {
+        b->setMinimumHeight(48);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    m_help = ui::label({}, ui::TextRole::Muted, {.objectName = u"modeHelp"_s, .pixelSize = 14});
+    auto* box = new QWidget;
+    box->setObjectName(u"lineQuantityBox"_s);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(u"QWidget#lineQuantityBox { background: white; border-radius: 8px; }"_s);
+    m_display = ui::label(m_typed, ui::TextRole::Body,
+                          {.objectName = u"lineQuantityText"_s,
+                           .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                           .pixelSize = 26,
+                           .weight = QFont::DemiBold});
+    m_display->setStyleSheet(theme::textColorSheet(0xFF000000));
+    box->setLayout(ui::vbox({m_display}, {.margins = {14, 8, 14, 8}}));
+    auto* keypad = new NumericKeyboard({.validation = false, .doubleZero = false});
+    keypad->setObjectName(u"lineActionsKeypad"_s);
+    findChild<QWidget*>(u"lineActionsContent"_s)
+        ->setLayout(ui::vbox(
+            {ui::hbox({ui::Item(m_slice, 1), ui::Item(m_split, 1)}, {.spacing = 10}), m_help, box, ui::Item(keypad, 1)},
+            {.spacing = 12}));
+    connect(m_slice, &QPushButton::clicked, this, [this] {
+        m_mode = u"slice"_s;
+        sync();
+    });
+    connect(m_split, &QPushButton::clicked, this, [this] {
+        m_mode = u"split"_s;
+        sync();
+    });
+    connect(keypad, &NumericKeyboard::keyPressed, this, [this](const QString& key) {
+        m_typed = product_choices::typeQuantityDigit(m_typed, key);
+        sync();
+    });
+    connect(keypad, &NumericKeyboard::cleared, this, [this] {
+        m_typed = u"0"_s;
+        sync();
+    });
+    sync();
+}
+
+void DialogLineActions::sync()
+{
+    m_slice->setStyleSheet(
+        theme::buttonSheet(m_mode == u"slice" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF));
+    m_split->setStyleSheet(
+        theme::buttonSheet(m_mode == u"split" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF));
+    m_help->setText(i18n(m_mode == u"split" ? u"order.line_split_helper"_s : u"order.line_slice_helper"_s));
+    m_display->setText(m_typed);
+}
+
+QCoro::Task<std::optional<std::pair<QString, QString>>> DialogLineActions::ask()
+{
+    auto* dialog = new DialogLineActions(hostWindow());
+    auto chosen = std::make_shared<std::pair<QString, QString>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, chosen] {
+        *chosen = {dialog->mode(), dialog->typed()};
+    });
+    const int result = co_await showDialog(dialog);
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return *chosen;
+}
+
+QCoro::Task<bool> DialogLineActions::present(QJsonObject line)
+{
+    const std::optional<std::pair<QString, QString>> chosen = co_await ask();
+    if (!chosen)
+        co_return false;
+    // The server decides what a quantity of 0 means.
+    const QJsonObject body{{u"quantity"_s, chosen->second.toInt()}};
+    const std::optional<QJsonValue> answer = co_await editLineQty(getInString(line, u"_id"), body, chosen->first);
+    co_return readLineChangeAnswer(answer).ok();
+}
+
+// ---- quantity mode ----
+
+namespace {
+
+SuperDialogOptions quantityModeOptions()
+{
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.title = SuperDialog::titleLabel(i18n(u"order.update_line_quantity"_s));
+    options.content = new QWidget;
+    options.content->setObjectName(u"quantityModeContent"_s);
+    options.width = qMax(340, qRound(screen.width() * 0.3));
+    options.showValidate = false;
+    return options;
+}
+
+} // namespace
+
+DialogAlertQuantityMode::DialogAlertQuantityMode(QWidget* parent) : SuperDialog(quantityModeOptions(), parent)
+{
+    setObjectName(u"dialogAlertQuantityMode"_s);
+    auto* add = new QPushButton(i18n(u"order.update_line_quantity_add_line"_s));
+    add->setObjectName(u"modeAdd"_s);
+    add->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    auto* update = new QPushButton(i18n(u"order.update_line_quantity_add_quantity"_s));
+    update->setObjectName(u"modeUpdate"_s);
+    update->setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
+    for (QPushButton* b : {add, update})
+        b->setMinimumHeight(48);
+    findChild<QWidget*>(u"quantityModeContent"_s)
+        ->setLayout(ui::vbox({ui::label(i18n(u"order.update_line_quantity_helper"_s), ui::TextRole::Body,
+                                        {.alignment = Qt::AlignCenter, .pixelSize = 15}),
+                              ui::label(i18n(u"order.update_line_quantity_choose_action"_s), ui::TextRole::Muted,
+                                        {.alignment = Qt::AlignCenter, .pixelSize = 15}),
+                              add, update},
+                             {.spacing = 12}));
+    connect(add, &QPushButton::clicked, this, [this] {
+        m_answer = u"add"_s;
+        accept();
+    });
+    connect(update, &QPushButton::clicked, this, [this] {
+        m_answer = u"update"_s;
+        accept();
+    });
+    connect(this, &SuperDialog::closeClicked, this, [this] { m_answer = u"cancel"_s; });
+}
+
+QCoro::Task<QString> DialogAlertQuantityMode::present()
+{
+    auto* dialog = new DialogAlertQuantityMode(hostWindow());
+    auto answer = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer] { *answer = dialog->answer(); });
+    co_await showDialog(dialog);
+    co_return *answer;
+}

@@ -1,0 +1,76 @@
+#include "ui/product/product_choice_parts.h"
+
+#include "core/json_path.h"
+#include "domain/product/add_product_wizard_model.h"
+#include "ui/common/touch_scroll.h"
+#include "ui/product/linked_products.h"
+#include "ui/product/product_choosers.h"
+#include "ui/product/quantity_selector.h"
+
+using namespace Qt::StringLiterals;
+
+QScrollArea* choiceScroll(QWidget* content, const QString& objectName)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    ui::touchScroll(scroll);
+    return scroll;
+}
+
+ProductChoiceParts makeWizardParts(AddProductWizardModel* model, ProductChoiceColumns columns)
+{
+    ProductChoiceParts parts;
+    const QJsonObject& product = model->product();
+    if (!model->usesDynamicPrice()) {
+        parts.prices = new OrderProductPrices(product, model->priceSelected(), false, columns.prices);
+        QObject::connect(parts.prices, &OrderProductPrices::selected, model, &AddProductWizardModel::selectPrice);
+    }
+    parts.quantity = new QuantitySelector({.value = model->quantity(),
+                                           .crossAxisCount = columns.quantity,
+                                           .maximum = 10,
+                                           .minimum = 0,
+                                           .firstValue = 0,
+                                           .spacing = 10});
+    QObject::connect(parts.quantity, &QuantitySelector::changed, model, &AddProductWizardModel::setQuantity);
+    if (model->productHasAttributes()) {
+        parts.attributes =
+            new OrderProductAttributes(product, model->attributesSelected(), {.crossAxisCount = columns.attributes});
+        QObject::connect(parts.attributes, &OrderProductAttributes::valueTapped, model,
+                         &AddProductWizardModel::tapAttribute);
+    }
+    if (model->offersPickUpLater()) {
+        parts.pickUpLater = new OrderProductPickUpLater(model->isPickedUpLater());
+        QObject::connect(parts.pickUpLater, &OrderProductPickUpLater::changed, model,
+                         &AddProductWizardModel::setPickedUpLater);
+    }
+    if (model->hasLinkedProducts()) {
+        parts.linked = new LinkedProducts(model->linkedProductsSelected(), u"list"_s);
+        QObject::connect(parts.linked, &LinkedProducts::plusTapped, model, [model](const QJsonObject& s, int q) {
+            model->setLinkedQuantity(getIn(s, u"product._id"), q);
+        });
+        QObject::connect(parts.linked, &LinkedProducts::minusTapped, model, [model](const QJsonObject& s, int q) {
+            model->setLinkedQuantity(getIn(s, u"product._id"), q);
+        });
+        QObject::connect(
+            parts.linked, &LinkedProducts::pickUpLaterTapped, model,
+            [model](const QJsonObject& s, bool v) { model->setLinkedPickedUpLater(getIn(s, u"product._id"), v); });
+    }
+    return parts;
+}
+
+void syncWizardParts(const ProductChoiceParts& parts, const AddProductWizardModel& model)
+{
+    if (parts.prices)
+        parts.prices->setSelected(model.priceSelected());
+    parts.quantity->setValue(model.quantity());
+    if (parts.attributes)
+        parts.attributes->setSelection(model.attributesSelected());
+    if (parts.pickUpLater)
+        parts.pickUpLater->setValue(model.isPickedUpLater());
+    if (parts.linked)
+        parts.linked->setSelections(model.linkedProductsSelected());
+}
