@@ -6,10 +6,10 @@
 
 #include "core/date_format.h"
 #include "core/dates.h"
-#include "domain/orders/html_entities.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
+#include "domain/orders/html_entities.h"
 #include "ui/common/badge.h"
 #include "ui/order_dialogs/dialog_order_comment.h"
 

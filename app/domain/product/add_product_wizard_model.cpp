@@ -2,8 +2,8 @@
 
 #include "core/json_path.h"
 #include "domain/cart/cart.h"
+#include "domain/cart/product_taps.h"
 #include "domain/lookups.h"
-#include "domain/product/linked_lines.h"
 #include "domain/product/product_choices.h"
 
 #include <optional>
@@ -184,6 +184,6 @@ QCoro::Task<bool> addWizardLines(QJsonObject line, QJsonObject item, QJsonArray 
     const double amount = answer ? getInNumber(*answer, u"result.cart.amount_charged", 0) : 0;
     cartAddLine(pricedWizardLine(std::move(line), amount));
     if (!linked.isEmpty())
-        co_await addLinkedProductLines(linked);
+        co_await processAddLinkedProducts(linked);
     co_return true;
 }

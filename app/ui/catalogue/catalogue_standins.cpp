@@ -1,5 +1,7 @@
 #include "ui/catalogue/catalogue_standins.h"
 
+#include "ui/product/add_product_wizard.h"
+
 #include "core/i18n.h"
 #include "domain/domain_dialogs.h"
 #include "ui/common/dialog_host.h"
@@ -39,10 +41,8 @@ QString nameOf(const QJsonObject& record)
 void registerCatalogueDialogs()
 {
     DomainDialogs& dialogs = domainDialogs();
-    dialogs.addProduct = [](QJsonObject product, bool phoneSheet) -> QCoro::Task<bool> {
-        Q_UNUSED(phoneSheet);
-        co_await showStandin(u"dialogAddProduct"_s, u"catalogue.add_product_title"_s, nameOf(product));
-        co_return false;
+    dialogs.addProduct = [](QJsonObject product, bool phoneSheet) {
+        return presentAddProductWizard(std::move(product), phoneSheet);
     };
     dialogs.addOffers = [](QJsonObject room, QJsonObject product) -> QCoro::Task<bool> {
         const QString subject = product.isEmpty() ? nameOf(room) : nameOf(product);

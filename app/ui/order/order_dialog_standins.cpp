@@ -3,6 +3,7 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
+#include "ui/product/line_edit_dialogs.h"
 
 #include "core/clock.h"
 #include "core/dates.h"
@@ -14,10 +15,8 @@
 #include "ui/common/super_dialog.h"
 #include "ui/order/confirm_dialogs.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <memory>
 
@@ -88,26 +87,7 @@ QCoro::Task<std::optional<QString>> openShipProductDialog()
 
 QCoro::Task<std::optional<std::pair<QString, QString>>> openSplitLineDialog(QJsonObject)
 {
-    auto* content = new QWidget;
-    auto* mode = new QComboBox;
-    mode->setObjectName(QStringLiteral("splitMode"));
-    mode->addItems({QStringLiteral("split"), QStringLiteral("slice")});
-    auto* quantity = new QLineEdit(QStringLiteral("2"));
-    quantity->setObjectName(QStringLiteral("splitQuantity"));
-    content->setLayout(ui::vbox({mode, quantity}, {.spacing = 8}));
-    auto* dialog = standIn(QStringLiteral("Split or slice"), content, true);
-    auto answer = std::make_shared<std::pair<QString, QString>>();
-    QObject::connect(dialog, &SuperDialog::validateClicked, dialog, [=] {
-        QString digits;
-        for (QChar c : quantity->text())
-            if (c.isDigit())
-                digits.append(c);
-        *answer = {mode->currentText(), digits.left(6)};
-    });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted || answer->second.isEmpty())
-        co_return std::nullopt;
-    co_return *answer;
+    return DialogLineActions::ask();
 }
 
 QCoro::Task<std::optional<QJsonObject>> openDiscountDialog(QString title)
@@ -115,26 +95,7 @@ QCoro::Task<std::optional<QJsonObject>> openDiscountDialog(QString title)
     return OrderDiscountDialogController::render(std::move(title));
 }
 
-QCoro::Task<QString> openQuantityModeQuestion()
-{
-    auto* content = new QWidget;
-    auto answer = std::make_shared<QString>();
-    auto* add = new QPushButton(QStringLiteral("add"));
-    add->setObjectName(QStringLiteral("quantityModeAdd"));
-    auto* update = new QPushButton(QStringLiteral("update"));
-    update->setObjectName(QStringLiteral("quantityModeUpdate"));
-    auto* cancel = new QPushButton(QStringLiteral("cancel"));
-    cancel->setObjectName(QStringLiteral("quantityModeCancel"));
-    content->setLayout(ui::hbox({add, update, cancel}, {.spacing = 8}));
-    auto* dialog = standIn(QStringLiteral("New line or same line?"), content);
-    for (QPushButton* button : {add, update, cancel})
-        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, button, answer] {
-            *answer = button->text();
-            dialog->accept();
-        });
-    co_await showDialog(dialog);
-    co_return *answer;
-}
+QCoro::Task<QString> openQuantityModeQuestion() { return DialogAlertQuantityMode::present(); }
 
 OrderScreenDialogs orderScreenDialogs()
 {
@@ -142,9 +103,14 @@ OrderScreenDialogs orderScreenDialogs()
     d.confirmRemoveLine = [] { return confirmed(false); };
     d.confirmRemoveDiscount = [] { return confirmed(true); };
     d.quantityMode = [] { return openQuantityModeQuestion(); };
-    d.editLine = [](QJsonObject, bool calendar) -> QCoro::Task<bool> {
-        co_await openStandInDialog(calendar ? QStringLiteral("Edit the booking (calendar)")
-                                            : QStringLiteral("Edit the line"));
+    d.editLine = [](QJsonObject line, bool calendar) -> QCoro::Task<bool> {
+        // Product lines have their editor; bookings and packages keep their stand-ins for now.
+        const bool booking = !line.value(u"booking").toObject().isEmpty();
+        if (!booking && !line.value(u"is_package").toBool())
+            co_return co_await DialogOrderEditLineProduct::present(std::move(line));
+        co_await openStandInDialog(calendar  ? QStringLiteral("Edit the booking (calendar)")
+                                   : booking ? QStringLiteral("Edit the booking")
+                                             : QStringLiteral("Edit the package"));
         co_return false;
     };
     d.customer = [](QJsonObject order, bool locked,

@@ -2,7 +2,7 @@
 // The dialogs of other screens that the order screens open, each behind one function so that the real
 // dialog replaces its stand-in in one place. A stand-in is a titled dialog that says what it stands
 // for; those whose answer the order screen needs ask for it in the simplest form (a typed voucher id,
-// a ship date, a split quantity, a discount percentage).
+// a ship date). The dialogs that exist are opened from here too.
 
 #include "domain/order/order_screen_model.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/date_format.h"
 #include "core/dates.h"
-#include "domain/orders/html_entities.h"
 #include "core/json_path.h"
 #include "core/task.h"
 #include "domain/order/order_settings.h"
+#include "domain/orders/html_entities.h"
 
 #include <stdexcept>
 
