@@ -272,11 +272,12 @@ TEST_F(LoaderTest, ProductAndAttributeFilters)
         EXPECT_TRUE(products.contains(kept)) << kept;
     for (const char* dropped : {"prd_pkg_empty", "prd_poster"})
         EXPECT_FALSE(products.contains(dropped)) << dropped;
-    EXPECT_EQ(products.size(), 37);
+    EXPECT_EQ(products.size(), 38);
 
     const QStringList attributes = ids(attributesBox().get("list"));
     EXPECT_EQ(attributes, (QStringList{"attr_milk", "attr_sugar", "attr_cooking", "attr_toppings", "attr_cake_message",
-                                       "attr_size", "attr_difficulty", "attr_language"}));
+                                       "attr_size", "attr_difficulty", "attr_language", "attr_menu_size",
+                                       "attr_menu_sauce", "attr_menu_extras", "attr_menu_message"}));
 }
 
 TEST_F(LoaderTest, IconsStayInTheirFolderAndAFailedOneIsSkipped)
