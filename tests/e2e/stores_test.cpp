@@ -6,10 +6,12 @@
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -93,11 +95,16 @@ TEST_F(StoresTest, BookingsLoadSplitsTheDayAndRepeatsTheSelectedRooms)
     day.insert("end", today);
     EXPECT_EQ(sent.at(0)["query"], QJsonValue(day)) << "no premise and no room selected: no parameter of those names";
 
-    // The seeded day has a session over, one under way and coming ones.
+    // The seeded day has a session over, one under way and coming ones: the seed places them a few
+    // hours either side of now, so late in the evening the coming ones fall on the next day and just
+    // after midnight the ended ones on the day before. The split itself is checked at any hour.
     const BookingsModel& model = bookingsModel();
-    EXPECT_FALSE(model.getPastBookings().isEmpty());
-    EXPECT_FALSE(model.getCurrentBookings().isEmpty());
-    ASSERT_GE(model.getFutureBookings().size(), 2);
+    const int parisHour = QDateTime::currentDateTime().toTimeZone(QTimeZone("Europe/Paris")).time().hour();
+    if (parisHour >= 3)
+        EXPECT_FALSE(model.getPastBookings().isEmpty());
+    ASSERT_FALSE(model.getCurrentBookings().isEmpty());
+    if (parisHour < 19)
+        EXPECT_GE(model.getFutureBookings().size(), 2);
     for (const QJsonArray& list : {model.getPastBookings(), model.getCurrentBookings(), model.getFutureBookings()})
         for (const QJsonValue& booking : list)
             EXPECT_TRUE(kept(booking["order"]["status"]));
