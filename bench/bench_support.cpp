@@ -17,6 +17,12 @@ void ensureApplication()
     }
 }
 
+bool ensureWidgetApplication()
+{
+    ensureApplication();
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 void useDocumentsFolder(const QString& folder)
 {
     ensureApplication();

@@ -6,6 +6,8 @@
 
 // Makes the application object once (the benchmarks' main is Google Benchmark's).
 void ensureApplication();
+// The same, for benchmarks that draw widgets: false when a plain core application was made first.
+bool ensureWidgetApplication();
 
 // A desktop profile over `folder`, after ensureApplication().
 void useDocumentsFolder(const QString& folder);

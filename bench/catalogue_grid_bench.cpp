@@ -27,21 +27,6 @@
 
 namespace {
 
-// The grid is made of widgets: the program needs a widget application (offscreen when no screen is
-// named). False when another benchmark made a plain core application first.
-bool ensureWidgetApplication()
-{
-    static int argc = 1;
-    static char name[] = "pos_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 struct CatalogueFixture
 {
     QTemporaryDir dir;

@@ -23,20 +23,6 @@
 
 namespace {
 
-// Widgets need a QApplication; another benchmark of the same run may have made a plain core one.
-bool ensureWidgets()
-{
-    static int argc = 1;
-    static char name[] = "pos_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 struct Store
 {
     QTemporaryDir dir;
@@ -69,7 +55,7 @@ QJsonObject tapLine(int i)
 
 void BM_OrderScreen_TapToPaintedCartLine(benchmark::State& state)
 {
-    if (!ensureWidgets()) {
+    if (!ensureWidgetApplication()) {
         state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
         return;
     }
@@ -114,7 +100,7 @@ QJsonArray serverLines()
 
 void BM_OrderScreen_Order500ParsedAndDrawn(benchmark::State& state)
 {
-    if (!ensureWidgets()) {
+    if (!ensureWidgetApplication()) {
         state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
         return;
     }

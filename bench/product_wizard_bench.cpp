@@ -19,20 +19,6 @@
 
 namespace {
 
-// Widgets need a QApplication: made here when this is the first benchmark to run.
-bool ensureWidgets()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM",
-                qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-        static int argc = 1;
-        static char name[] = "pos_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 struct WizardFixture
 {
     QTemporaryDir dir;
@@ -92,7 +78,7 @@ struct WizardFixture
 // Taps `first` and `second` in turn (so every tap changes the state) and repaints the dialog.
 void tapAndRepaint(benchmark::State& state, const QString& first, const QString& second)
 {
-    if (!ensureWidgets()) {
+    if (!ensureWidgetApplication()) {
         state.SkipWithError("needs a QApplication (run with --benchmark_filter=ProductWizard)");
         return;
     }
