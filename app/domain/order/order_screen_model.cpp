@@ -15,6 +15,7 @@
 #include "domain/account.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
+#include "domain/cart/product_taps.h"
 #include "domain/lookups.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/line_actions.h"
@@ -43,15 +44,6 @@ bool succeeded(const std::optional<QJsonValue>& answer) { return answer && truth
 QJsonArray orderLinesOf(const QJsonObject& order) { return order.value(u"lines"_s).toArray(); }
 
 // The first price of a product (its "prices" list), or an empty map when it has none.
-QJsonObject firstPriceOf(const QJsonObject& product)
-{
-    const QJsonArray prices = product.value(u"prices"_s).toArray();
-    for (const QJsonValue& price : prices)
-        if (price.isObject())
-            return price.toObject();
-    return {};
-}
-
 } // namespace
 
 std::optional<QString> routeAfterCartValidation(const QJsonValue& setting)
@@ -101,18 +93,9 @@ QCoro::Task<bool> validateCart(QJsonArray lines, OrderScreenDialogs dialogs)
 
 std::optional<QJsonObject> scannedProductLine(const QJsonObject& product)
 {
-    const QJsonObject price = firstPriceOf(product);
-    if (price.isEmpty())
+    QJsonObject line = directProductLine(product);
+    if (line.isEmpty())
         return std::nullopt;
-    const QJsonValue minimumValue = product.value(u"public_shop_minimum"_s);
-    const double minimum = minimumValue.isDouble() ? minimumValue.toDouble() : 1.0;
-    QJsonObject line{
-        {u"product"_s, product.value(u"_id"_s)}, {u"type"_s, product.value(u"type"_s)},
-        {u"line_type"_s, u"product"_s},          {u"amount_charged"_s, getInNumber(price, u"amount_charged") * minimum},
-        {u"price"_s, price.value(u"_id"_s)},     {u"quantity"_s, minimum},
-    };
-    if (truthy(product.value(u"use_dynamic_price"_s)))
-        line.remove(u"price"_s);
     return line;
 }
 

@@ -179,7 +179,7 @@ class OrderBook {
         };
       list.push(record);
       order.events.push({
-        line: line._id, type: kind === 'ticket' ? 'ticket' : 'gift-voucher', event: `${kind}_add`, event_result_id: record._id,
+        line: line._id, type: kind, event: `${kind}_add`, event_result_id: record._id,
         ...(kind === 'giftVoucher' ? { event_result_data: { _id: record._id, reference: record.reference, amount_off: record.amount_off } } : {}),
         date: at,
       });
@@ -191,7 +191,7 @@ class OrderBook {
     record.status = 'cancelled';
     if (kind === 'giftVoucher') record.valid = false;
     order.events.push({
-      line: record.line, type: kind === 'ticket' ? 'ticket' : 'gift-voucher', event: `${kind}_remove`, event_result_id: record._id,
+      line: record.line, type: kind, event: `${kind}_remove`, event_result_id: record._id,
       ...(kind === 'giftVoucher' ? { event_result_data: { _id: record._id, reference: record.reference, amount_off: record.amount_off } } : {}),
       date: this.now().toISOString(),
     });
