@@ -100,11 +100,13 @@ TEST_F(StoresTest, BookingsLoadSplitsTheDayAndRepeatsTheSelectedRooms)
     // after midnight the ended ones on the day before. The split itself is checked at any hour.
     const BookingsModel& model = bookingsModel();
     const int parisHour = QDateTime::currentDateTime().toTimeZone(QTimeZone("Europe/Paris")).time().hour();
-    if (parisHour >= 3)
+    if (parisHour >= 3) {
         EXPECT_FALSE(model.getPastBookings().isEmpty());
+    }
     ASSERT_FALSE(model.getCurrentBookings().isEmpty());
-    if (parisHour < 19)
+    if (parisHour < 19) {
         EXPECT_GE(model.getFutureBookings().size(), 2);
+    }
     for (const QJsonArray& list : {model.getPastBookings(), model.getCurrentBookings(), model.getFutureBookings()})
         for (const QJsonValue& booking : list)
             EXPECT_TRUE(kept(booking["order"]["status"]));
