@@ -40,12 +40,6 @@ QPushButton* closeIcon(const QString& name)
     return button;
 }
 
-QLabel* heading(const QString& key)
-{
-    return ui::label(i18n(key), ui::TextRole::Title,
-                     {.objectName = u"heading_"_s + key, .pixelSize = 17, .weight = QFont::DemiBold});
-}
-
 // The progress view both layouts show while the lines are priced and added.
 QWidget* progressPage(const QString& name, bool withTexts)
 {
@@ -106,28 +100,9 @@ DialogOrderAddProduct::DialogOrderAddProduct(QJsonObject product, QWidget* paren
         {ui::space(48), ui::Item(ui::vbox({title, m_summary}, {.spacing = 4}), 1), ui::Item(close, 0, Qt::AlignTop)}));
 
     // Step "attributes": the attribute chooser on the left, price, quantity and pick-up on the right.
-    QWidget* left = m_parts.attributes
-                        ? static_cast<QWidget*>(choiceScroll(m_parts.attributes, u"attributesScroll"_s))
-                        : ui::label(i18n(u"general.no_options"_s), ui::TextRole::Muted,
-                                    {.objectName = u"noOptions"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
-    auto* right = new QWidget;
-    std::vector<ui::Item> rightItems;
-    if (m_parts.prices) {
-        rightItems.emplace_back(heading(u"order.select_price"_s));
-        rightItems.emplace_back(m_parts.prices);
-    }
-    rightItems.emplace_back(heading(u"general.quantity"_s));
-    rightItems.emplace_back(m_parts.quantity);
-    if (m_parts.pickUpLater) {
-        rightItems.emplace_back(heading(u"product.pick_up_later"_s));
-        rightItems.emplace_back(m_parts.pickUpLater);
-    }
-    rightItems.emplace_back(ui::stretch());
-    right->setLayout(ui::vbox(rightItems, {.margins = {10, 0, 10, 0}, .spacing = 10}));
     auto* attributesPage = new QWidget;
     attributesPage->setObjectName(u"attributesPage"_s);
-    attributesPage->setLayout(
-        ui::hbox({ui::Item(left, 1), ui::Item(choiceScroll(right, u"choicesScroll"_s), 1)}, {.spacing = 16}));
+    attributesPage->setLayout(choiceColumns(m_parts));
 
     // Step "linked_products": the list, centred in half the width.
     auto* linkedPage = new QWidget;

@@ -28,12 +28,6 @@ namespace {
 
 constexpr char32_t kCloseGlyph = 0xF00D;
 
-QLabel* heading(const QString& key)
-{
-    return ui::label(i18n(key), ui::TextRole::Title,
-                     {.objectName = u"heading_"_s + key, .pixelSize = 17, .weight = QFont::DemiBold});
-}
-
 SuperDialogOptions editorOptions()
 {
     const QSize screen = SuperDialog::screenSize();
@@ -90,30 +84,9 @@ DialogOrderEditLineProduct::DialogOrderEditLineProduct(QJsonObject line, QWidget
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"editorTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
-    QWidget* left = m_parts.attributes
-                        ? static_cast<QWidget*>(choiceScroll(m_parts.attributes, u"attributesScroll"_s))
-                        : ui::label(i18n(u"general.no_options"_s), ui::TextRole::Muted,
-                                    {.objectName = u"noOptions"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
-    auto* right = new QWidget;
-    std::vector<ui::Item> rightItems;
-    if (m_parts.prices) {
-        rightItems.emplace_back(heading(u"order.select_price"_s));
-        rightItems.emplace_back(m_parts.prices);
-    }
-    rightItems.emplace_back(heading(u"general.quantity"_s));
-    rightItems.emplace_back(m_parts.quantity);
-    if (m_parts.pickUpLater) {
-        rightItems.emplace_back(heading(u"product.pick_up_later"_s));
-        rightItems.emplace_back(m_parts.pickUpLater);
-    }
-    rightItems.emplace_back(ui::stretch());
-    right->setLayout(ui::vbox(rightItems, {.margins = {10, 0, 10, 0}, .spacing = 10}));
     auto* editor = new QWidget;
     editor->setLayout(ui::vbox(
-        {ui::hbox({ui::space(48), ui::Item(title, 1), close}),
-         ui::Item(ui::hbox({ui::Item(left, 1), ui::Item(choiceScroll(right, u"choicesScroll"_s), 1)}, {.spacing = 16}),
-                  1)},
-        {.spacing = 12}));
+        {ui::hbox({ui::space(48), ui::Item(title, 1), close}), ui::Item(choiceColumns(m_parts), 1)}, {.spacing = 12}));
 
     auto* progress = new QWidget;
     progress->setObjectName(u"progressPage"_s);

@@ -1,7 +1,10 @@
 #include "ui/product/product_choice_parts.h"
 
+#include "core/i18n.h"
 #include "core/json_path.h"
 #include "domain/product/add_product_wizard_model.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/product/linked_products.h"
 #include "ui/product/product_choosers.h"
@@ -19,6 +22,37 @@ QScrollArea* choiceScroll(QWidget* content, const QString& objectName)
     scroll->setWidget(content);
     ui::touchScroll(scroll);
     return scroll;
+}
+
+namespace {
+QLabel* heading(const QString& key)
+{
+    return ui::label(i18n(key), ui::TextRole::Title,
+                     {.objectName = u"heading_"_s + key, .pixelSize = 17, .weight = QFont::DemiBold});
+}
+} // namespace
+
+QHBoxLayout* choiceColumns(const ProductChoiceParts& parts)
+{
+    QWidget* left = parts.attributes
+                        ? static_cast<QWidget*>(choiceScroll(parts.attributes, u"attributesScroll"_s))
+                        : ui::label(i18n(u"general.no_options"_s), ui::TextRole::Muted,
+                                    {.objectName = u"noOptions"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
+    auto* right = new QWidget;
+    std::vector<ui::Item> rightItems;
+    if (parts.prices) {
+        rightItems.emplace_back(heading(u"order.select_price"_s));
+        rightItems.emplace_back(parts.prices);
+    }
+    rightItems.emplace_back(heading(u"general.quantity"_s));
+    rightItems.emplace_back(parts.quantity);
+    if (parts.pickUpLater) {
+        rightItems.emplace_back(heading(u"product.pick_up_later"_s));
+        rightItems.emplace_back(parts.pickUpLater);
+    }
+    rightItems.emplace_back(ui::stretch());
+    right->setLayout(ui::vbox(rightItems, {.margins = {10, 0, 10, 0}, .spacing = 10}));
+    return ui::hbox({ui::Item(left, 1), ui::Item(choiceScroll(right, u"choicesScroll"_s), 1)}, {.spacing = 16});
 }
 
 ProductChoiceParts makeWizardParts(AddProductWizardModel* model, ProductChoiceColumns columns)

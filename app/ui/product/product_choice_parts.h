@@ -8,6 +8,7 @@
 #include <QScrollArea>
 
 class LinkedProducts;
+class QHBoxLayout;
 class OrderProductAttributes;
 class OrderProductPickUpLater;
 class OrderProductPrices;
@@ -32,6 +33,11 @@ struct ProductChoiceColumns
 
 // A vertical scroll area over `content`, touch-scrolled, without frame.
 QScrollArea* choiceScroll(QWidget* content, const QString& objectName);
+
+// The two columns the large wizard and the line editor show side by side: the attribute chooser (or
+// "no options") on the left; price, quantity and pick-up later, under their headings, scrolling on the
+// right.
+QHBoxLayout* choiceColumns(const ProductChoiceParts& parts);
 
 class AddProductWizardModel;
 
