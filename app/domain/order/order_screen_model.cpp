@@ -39,6 +39,8 @@ void errorBanner(const std::optional<QJsonValue>& answer)
     alertBanner(i18n(u"general.error_occurred"_s) + u' ' + error, banner_colors::red);
 }
 
+QCoro::Task<void> noChange() { co_return; }
+
 bool succeeded(const std::optional<QJsonValue>& answer) { return answer && truthy(getIn(*answer, u"success")); }
 
 QJsonArray orderLinesOf(const QJsonObject& order) { return order.value(u"lines"_s).toArray(); }
@@ -369,17 +371,7 @@ void OrderScreenModel::onScanAddProduct(const ScanAddProduct& event)
 
 QCoro::Task<void> OrderScreenModel::onScanAddVoucher(QString code)
 {
-    QPointer<OrderScreenModel> self(this);
-    setBusy(true);
-    const std::optional<QJsonValue> answer = co_await addCouponToOrder(code);
-    if (!self)
-        co_return;
-    if (succeeded(answer)) {
-        co_await refetchOrderData(true);
-        co_return;
-    }
-    errorBanner(answer);
-    setBusy(false);
+    return runChange([code] { return addCouponToOrder(code); }, AfterRefusal::Stay);
 }
 
 QCoro::Task<void> OrderScreenModel::onPayment(QJsonObject payment)
@@ -633,49 +625,52 @@ QCoro::Task<void> OrderScreenModel::discountLine(QJsonObject discount, QString a
 
 QCoro::Task<void> OrderScreenModel::splitLine(QString mode, QString quantityText)
 {
-    QPointer<OrderScreenModel> self(this);
-    const QJsonObject line = m_selectedOrderLine;
-    if (line.isEmpty())
-        co_return;
-    setBusy(true);
+    const QString lineId = getInString(m_selectedOrderLine, u"_id");
+    if (m_selectedOrderLine.isEmpty())
+        return noChange();
     const QJsonObject body{{u"update_line_mode"_s, mode}, {u"quantity"_s, quantityText.toInt()}};
-    const std::optional<QJsonValue> answer = co_await splitOrSliceLineQty(getInString(line, u"_id"), body);
-    if (answer && !succeeded(answer))
-        errorBanner(answer);
-    if (self)
-        co_await self->refetchOrderData(true);
+    return runChange([this, lineId, body] { return splitOrSliceLineQty(lineId, body); }, AfterRefusal::Refresh);
 }
 
 QCoro::Task<void> OrderScreenModel::shipLine(QString shippedOn)
 {
-    QPointer<OrderScreenModel> self(this);
-    const QJsonObject line = m_selectedOrderLine;
-    if (line.isEmpty())
-        co_return;
-    setBusy(true);
-    const std::optional<QJsonValue> answer = co_await shipOrderProduct(getInString(line, u"_id"), shippedOn);
-    if (!self)
-        co_return;
-    if (succeeded(answer)) {
-        co_await refetchOrderData(true);
-        co_return;
-    }
-    errorBanner(answer);
-    setBusy(false);
+    const QString lineId = getInString(m_selectedOrderLine, u"_id");
+    if (m_selectedOrderLine.isEmpty())
+        return noChange();
+    return runChange([this, lineId, shippedOn] { return shipOrderProduct(lineId, shippedOn); }, AfterRefusal::Stay);
 }
 
 QCoro::Task<void> OrderScreenModel::linkVoucher(QString voucherId)
 {
+    const QString lineId = getInString(m_selectedOrderLine, u"_id");
+    if (m_selectedOrderLine.isEmpty())
+        return noChange();
+    return runChange([this, lineId, voucherId] { return linkVoucherToOrder(lineId, voucherId); },
+                     AfterRefusal::Refresh);
+}
+
+QCoro::Task<void> OrderScreenModel::runChange(std::function<QCoro::Task<std::optional<QJsonValue>>()> request,
+                                              AfterRefusal afterRefusal)
+{
     QPointer<OrderScreenModel> self(this);
-    const QJsonObject line = m_selectedOrderLine;
-    if (line.isEmpty())
-        co_return;
     setBusy(true);
-    const std::optional<QJsonValue> answer = co_await linkVoucherToOrder(getInString(line, u"_id"), voucherId);
-    if (answer && !succeeded(answer))
-        errorBanner(answer);
+    const std::optional<QJsonValue> answer = co_await request();
+    if (succeeded(answer)) {
+        if (self)
+            co_await self->refetchOrderData(true);
+        co_return;
+    }
+    if (afterRefusal == AfterRefusal::Refresh) {
+        // A missing answer was already reported by the server client; a refusal shows the server's text.
+        if (answer)
+            errorBanner(answer);
+        if (self)
+            co_await self->refetchOrderData(true);
+        co_return;
+    }
+    errorBanner(answer);
     if (self)
-        co_await self->refetchOrderData(true);
+        setBusy(false);
 }
 
 QCoro::Task<void> OrderScreenModel::editLine(QString mode)

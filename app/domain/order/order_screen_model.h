@@ -174,6 +174,13 @@ Q_SIGNALS:
     void regionsChanged();
 
 private:
+    // What a refused change leaves: the screen as it was, or the order fetched again (the server may
+    // have changed part of it).
+    enum class AfterRefusal { Stay, Refresh };
+    // Runs a change request with the screen busy; a success fetches the order again, a refusal shows
+    // the server's error in red.
+    QCoro::Task<void> runChange(std::function<QCoro::Task<std::optional<QJsonValue>>()> request,
+                                AfterRefusal afterRefusal);
     void subscribe();
     void setBusy(bool busy);
     void setCartDisplayed(bool shown);
