@@ -1,8 +1,9 @@
 // The large order screen's two hot paths, offscreen:
 // - a product tap until the new cart line is painted, with 30 lines in the cart and a catalogue of
 //   2,000 products (goal: one 60 Hz frame, 16.7 ms);
-// - a 500-line order parsed from its fetch answer, stored as the current order and its line list
-//   drawn (goal: 50 ms with the loopback fetch, which this program leaves to the e2e tests).
+// - a 500-line order fetched from the demo back-end on loopback, parsed, stored as the current order
+//   and the large order screen drawn (goal: 50 ms); without the back-end, the same from a fetch
+//   answer held in memory (parse and draw alone).
 #include "bench_support.h"
 #include "core/platform.h"
 #include "core/store/box_store.h"
@@ -11,15 +12,26 @@
 #include "domain/order/order_fetch.h"
 #include "ui/cart/cart_line.h"
 #include "ui/cart/cart_view.h"
+#include "ui/order/large/order_page.h"
 #include "ui/order/order_resume_details.h"
 
+#ifdef POS_BENCH_HAS_BACKEND
+#include "core/net/api_helper.h"
+#include "support/backend_process.h"
+
+#include <QCoroTask>
+#endif
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -122,5 +134,75 @@ void BM_OrderScreen_Order500ParsedAndDrawn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OrderScreen_Order500ParsedAndDrawn)->Unit(benchmark::kMillisecond);
+
+#ifdef POS_BENCH_HAS_BACKEND
+// The whole road of an opened order: the fetch over loopback HTTP, the parse, the boxes written and the
+// large screen (card, 500-line list, catalogue, bar) rebuilt and painted. The counters split the time
+// between the fetch (transport, back-end and parse) and the screen's rebuild and paint.
+void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
+        return;
+    }
+    if (auto why = BackendProcess::missing()) {
+        state.SkipWithError(why->toStdString().c_str());
+        return;
+    }
+    BackendProcess backend({QStringLiteral("--seed-large")});
+    if (!backend.start()) {
+        state.SkipWithError("the demo back-end did not start");
+        return;
+    }
+    QTemporaryDir documents;
+    PlatformProfile profile;
+    profile.documentsFolder = documents.path();
+    platform().setProfile(profile);
+    HiveHelper().init();
+    configBox().put(QStringLiteral("BASE_URL"), backend.baseUrl());
+    configBox().put(QStringLiteral("SN"), QString::fromLatin1(BackendProcess::kVirtualSerial));
+    configBox().put(QStringLiteral("API_KEY"), QString::fromLatin1(BackendProcess::kVirtualApiKey));
+    configBox().put(QStringLiteral("MODEL"), QStringLiteral("E800"));
+    baseApi().resetForTests();
+    const QJsonValue login = backend.postJson(QStringLiteral("/api/v2/auth/token-pos"),
+                                              QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
+                                                          {QStringLiteral("code"), QStringLiteral("123456")}});
+    accountBox().put(QStringLiteral("token"), login[u"token"].toString());
+    const QString orderId = backend
+                                .postJson(QStringLiteral("/__test/orders/mixed"),
+                                          QJsonObject{{QStringLiteral("count"), 500}})[u"order"][u"_id"]
+                                .toString();
+
+    auto page = std::make_unique<large::OrderPage>();
+    page->resize(1280, 800);
+    page->show();
+    QPixmap frame(page->size());
+    QElapsedTimer clock;
+    double fetchMs = 0;
+    double drawMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        clock.start();
+        const std::optional<QJsonObject> order = QCoro::waitFor(fetchOrder(orderId));
+        const qint64 fetched = clock.nsecsElapsed();
+        if (!order || order->value(u"lines").toArray().isEmpty()) {
+            state.SkipWithError("the order was not fetched");
+            break;
+        }
+        QCoreApplication::processEvents();
+        page->render(&frame);
+        fetchMs += double(fetched) / 1e6;
+        drawMs += double(clock.nsecsElapsed() - fetched) / 1e6;
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["fetch_parse_ms"] = fetchMs / runs;
+        state.counters["rebuild_draw_ms"] = drawMs / runs;
+    }
+    page.reset(); // it leaves the cart box as it closes
+    BoxStore::instance().shutdown();
+}
+BENCHMARK(BM_OrderScreen_Order500FetchedAndDrawn)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
