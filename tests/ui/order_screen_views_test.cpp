@@ -27,6 +27,7 @@
 #include "ui/order/order_row_text.h"
 #include "ui/shell/pages.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -213,6 +214,36 @@ TEST(OrderScreenViews, CartPanelLabelsResetAndRowsInPlace)
     QTest::mouseClick(cart.findChild<LineAction*>("cartReset"), Qt::LeftButton);
     ASSERT_TRUE(testenv::waitFor([&] { return resets == 2; })) << "reset fires even on an empty cart";
     EXPECT_TRUE(cart.findChildren<CartLine*>().isEmpty());
+}
+
+TEST(OrderScreenViews, CartRowsByKeyboard)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    seedCatalogue();
+    QJsonObject tapped;
+    Cart cart({.onLineTap = [&](QJsonObject line) { tapped = line; }});
+    for (const char* product : {"prd_latte", "prd_soda", "prd_latte"})
+        cartAddLine(QJsonObject{{"line_type", "product"}, {"product", product}, {"quantity", 1}}, true);
+    cart.resize(460, 700);
+    cart.show();
+    QApplication::setActiveWindow(&cart);
+    const QList<CartLine*> rows = cart.findChildren<CartLine*>();
+    ASSERT_EQ(rows.size(), 3);
+    rows[0]->setFocus();
+
+    QTest::keyClick(rows[0], Qt::Key_Up);
+    EXPECT_TRUE(rows[0]->hasFocus()) << "no row above the first";
+    QTest::keyClick(rows[0], Qt::Key_Down);
+    QTest::keyClick(rows[1], Qt::Key_Down);
+    EXPECT_TRUE(rows[2]->hasFocus());
+    QTest::keyClick(rows[2], Qt::Key_Down);
+    EXPECT_TRUE(rows[2]->hasFocus()) << "no row below the last";
+    QTest::keyClick(rows[2], Qt::Key_Up);
+    ASSERT_TRUE(rows[1]->hasFocus());
+    EXPECT_TRUE(tapped.isEmpty()) << "moving does not select";
+    QTest::keyClick(rows[1], Qt::Key_Return);
+    EXPECT_EQ(tapped["__uuid"], cartLines()[1].toObject()["__uuid"]);
 }
 
 TEST(OrderScreenViews, CartLineActionsDuplicateOnlyWithoutRoomItems)

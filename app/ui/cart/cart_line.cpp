@@ -12,6 +12,7 @@
 #include "ui/common/theme.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -167,6 +168,24 @@ void CartLine::refresh()
 }
 
 QSize CartLine::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(200, 48); }
+
+void CartLine::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        Q_EMIT stepFocus(-1);
+        break;
+    case Qt::Key_Down:
+        Q_EMIT stepFocus(1);
+        break;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        click();
+        break;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
 
 void CartLine::paintEvent(QPaintEvent*)
 {

@@ -35,8 +35,14 @@ public:
 
     QSize sizeHint() const override;
 
+Q_SIGNALS:
+    // The up (-1) or down (+1) arrow was pressed on the focused row.
+    void stepFocus(int step);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Up and down step to the neighbouring row, Enter and Return select the line.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();

@@ -126,6 +126,13 @@ void Cart::rebuild()
                 if (m_options.onLineTap)
                     m_options.onLineTap(compact->line());
             });
+            connect(compact, &CartLine::stepFocus, this, [this, compact](int step) {
+                const qsizetype next = m_rowWidgets.indexOf(compact) + step;
+                if (next < 0 || next >= m_rowWidgets.size())
+                    return;
+                m_rowWidgets[next]->setFocus(Qt::OtherFocusReason);
+                m_scroll->ensureWidgetVisible(m_rowWidgets[next]);
+            });
             row = compact;
         }
         m_rows->insertWidget(m_rows->count() - 1, row);
