@@ -10,6 +10,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/account.h"
+#include "domain/lookups.h"
 #include "domain/order/order_requests.h"
 #include "domain/planning/slot_helpers.h"
 
@@ -41,7 +42,11 @@ EditSlotLineModel::EditSlotLineModel(QJsonObject line, QString currentSlotId, bo
     , m_openOnSlotStep(openOnSlotStep)
     , m_loader(new DaySlotsLoader(this))
 {
-    m_room = getIn(m_line, u"room", QJsonObject()).toObject();
+    // The order line may carry the room as an id or a partial record: the catalogue's room has the
+    // categories and attributes the choosers need.
+    const QJsonValue lineRoom = getIn(m_line, u"room", QJsonValue());
+    const QJsonValue catalogueRoom = getRoom(lineRoom);
+    m_room = catalogueRoom.isObject() ? catalogueRoom.toObject() : lineRoom.toObject();
     m_start = appclock::now().toTimeZone(parisZone());
     const QString start = getInString(m_line, u"booking.start");
     if (!start.isEmpty()) {
