@@ -61,9 +61,9 @@ void AddSlotWizardModel::onLoaded()
     // while no slot is chosen.
     const bool pick = m_autoSelect && (!m_phone || m_slot.isEmpty()) && m_step == Step::Slot;
     if (pick) {
-        const std::optional<int> index = autoPickIndex(m_loader->slots());
+        const std::optional<int> index = autoPickIndex(m_loader->slotList());
         if (index) {
-            selectSlot(m_loader->slots().at(*index).toObject());
+            selectSlot(m_loader->slotList().at(*index).toObject());
             return;
         }
         m_autoSelect = false;

@@ -35,7 +35,7 @@ public:
     const QJsonObject& slotSelected() const { return m_slot; }
     bool hasSlot() const { return !m_slot.isEmpty(); }
     bool autoSelectSlot() const { return m_autoSelect; }
-    const QJsonArray& daySlots() const { return m_loader->slots(); }
+    const QJsonArray& daySlots() const { return m_loader->slotList(); }
     DaySlotsLoader* loader() const { return m_loader; }
     const QJsonObject& attributesSelected() const { return m_attributes; }
     const PlayerCounts& customerCategoriesSelected() const { return m_counts; }

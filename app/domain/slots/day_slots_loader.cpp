@@ -2,6 +2,7 @@
 
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/seams.h"
 #include "core/task.h"
 #include "domain/slots/slot_days.h"
 
@@ -23,6 +24,17 @@ QCoro::Task<std::optional<QJsonArray>> fetchAvailability(QJsonValue roomId, QDat
     co_return results.toArray();
 }
 
+namespace {
+AvailabilitySource& source()
+{
+    static AvailabilitySource current;
+    return current;
+}
+const bool kSourceReset = registerSeamReset([] { source() = nullptr; });
+} // namespace
+
+void setAvailabilitySource(AvailabilitySource replacement) { source() = std::move(replacement); }
+
 DaySlotsLoader::DaySlotsLoader(QObject* parent)
     : QObject(parent)
 {
@@ -36,7 +48,7 @@ void DaySlotsLoader::load(const QJsonValue& roomId, QDate day)
     m_state = State::Loading;
     Q_EMIT stateChanged();
     runFor(
-        this, fetchAvailability(roomId, day),
+        this, source() ? source()(roomId, day) : fetchAvailability(roomId, day),
         [this, generation, day](std::optional<QJsonArray> results) {
             if (generation != m_generation)
                 return;

@@ -10,11 +10,17 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // GET "/pos/bookings/availability" for `roomId` on `day` (asked at Paris midnight): the answer's
 // "results", or nothing when the request failed or the answer has none (already reported).
 QCoro::Task<std::optional<QJsonArray>> fetchAvailability(QJsonValue roomId, QDate day);
+
+// Where the loaders get a day's slots: fetchAvailability unless replaced (benchmarks feed a recorded
+// answer); goes back to the request when a test ends.
+using AvailabilitySource = std::function<QCoro::Task<std::optional<QJsonArray>>(QJsonValue roomId, QDate day)>;
+void setAvailabilitySource(AvailabilitySource source);
 
 class DaySlotsLoader : public QObject
 {
@@ -32,7 +38,7 @@ public:
     State state() const { return m_state; }
     QDate day() const { return m_day; }
     // The day's slots, earliest first (empty until loaded).
-    const QJsonArray& slots() const { return m_slots; }
+    const QJsonArray& slotList() const { return m_slots; }
     int generation() const { return m_generation; }
 
 Q_SIGNALS:

@@ -110,8 +110,8 @@ void EditSlotLineModel::onLoaded()
         return;
     }
     m_phase = Phase::Ready;
-    const QJsonArray slots = m_loader->slots();
-    for (const QJsonValue& slot : slots) {
+    const QJsonArray slotList = m_loader->slotList();
+    for (const QJsonValue& slot : slotList) {
         if (jsonToText(getIn(slot, u"slotId")) == m_currentSlotId && !m_currentSlotId.isEmpty()) {
             m_slot = slot.toObject();
             m_step = m_openOnSlotStep ? Step::Slot : Step::End;

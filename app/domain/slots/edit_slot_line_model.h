@@ -53,7 +53,7 @@ public:
     QDateTime start() const { return m_start; }
     const QJsonObject& slotSelected() const { return m_slot; }
     bool hasSlot() const { return !m_slot.isEmpty(); }
-    const QJsonArray& daySlots() const { return m_loader->slots(); }
+    const QJsonArray& daySlots() const { return m_loader->slotList(); }
     DaySlotsLoader* loader() const { return m_loader; }
     const QJsonObject& attributesSelected() const { return m_attributes; }
     const PlayerCounts& customerCategoriesSelected() const { return m_counts; }

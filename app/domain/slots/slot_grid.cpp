@@ -34,19 +34,19 @@ SlotTile slotTile(const QJsonValue& slot)
     return tile;
 }
 
-QList<SlotTile> slotTiles(const QJsonArray& slots)
+QList<SlotTile> slotTiles(const QJsonArray& slotList)
 {
     QList<SlotTile> tiles;
-    tiles.reserve(slots.size());
-    for (const QJsonValue& slot : slots)
+    tiles.reserve(slotList.size());
+    for (const QJsonValue& slot : slotList)
         tiles.append(slotTile(slot));
     return tiles;
 }
 
-std::optional<int> autoPickIndex(const QJsonArray& slots)
+std::optional<int> autoPickIndex(const QJsonArray& slotList)
 {
-    for (int i = 0; i < slots.size(); ++i) {
-        if (slotHasRoom(slots[i]) && slotAvailable(slots[i]))
+    for (int i = 0; i < slotList.size(); ++i) {
+        if (slotHasRoom(slotList[i]) && slotAvailable(slotList[i]))
             return i;
     }
     return std::nullopt;

@@ -26,11 +26,11 @@ struct SlotTile
 };
 
 SlotTile slotTile(const QJsonValue& slot);
-QList<SlotTile> slotTiles(const QJsonArray& slots);
+QList<SlotTile> slotTiles(const QJsonArray& slotList);
 
 // The index the automatic pick chooses: the first slot with room, neither booked nor disabled;
 // nothing when no slot qualifies ("NOSLOT").
-std::optional<int> autoPickIndex(const QJsonArray& slots);
+std::optional<int> autoPickIndex(const QJsonArray& slotList);
 
 // The reason codes of a slot ("disabledDetails", empty when missing).
 QStringList slotDetails(const QJsonValue& slot);

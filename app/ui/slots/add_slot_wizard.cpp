@@ -7,6 +7,7 @@
 #include "core/json_path.h"
 #include "core/task.h"
 #include "domain/slots/add_slot_wizard_model.h"
+#include "domain/slots/slot_days.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -140,7 +141,7 @@ void syncParts(SlotWizardParts& parts, const AddSlotWizardModel& model, bool hid
     parts.slotArea->setCurrentIndex(area);
     if (state == DaySlotsLoader::State::Loaded && parts.shownGeneration != loader->generation()) {
         parts.shownGeneration = loader->generation();
-        parts.grid->setSlots(loader->slots());
+        parts.grid->setSlots(loader->slotList());
     }
     parts.dayTitle->setText(formatSkeleton(parisMidnight(model.day()), u"MMMMEEEEd"));
     const QJsonObject line = model.choosersLine();

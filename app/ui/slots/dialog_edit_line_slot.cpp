@@ -6,6 +6,7 @@
 #include "core/json_path.h"
 #include "core/task.h"
 #include "domain/slots/edit_slot_line_model.h"
+#include "domain/slots/slot_days.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -210,7 +211,7 @@ void DialogOrderEditLineSlot::sync()
                                                                          : kAreaLoading);
     if (state == DaySlotsLoader::State::Loaded && m_shownGeneration != loader->generation()) {
         m_shownGeneration = loader->generation();
-        m_grid->setSlots(loader->slots());
+        m_grid->setSlots(loader->slotList());
     }
     m_dayTitle->setText(formatSkeleton(parisMidnight(m_model->day()), u"MMMMEEEEd"));
     const QJsonObject line = m_model->choosersLine();

@@ -39,10 +39,10 @@ OrderRoomSlotsAvailability::OrderRoomSlotsAvailability(int crossAxisCount, QWidg
     setCursor(Qt::PointingHandCursor);
 }
 
-void OrderRoomSlotsAvailability::setSlots(const QJsonArray& slots)
+void OrderRoomSlotsAvailability::setSlots(const QJsonArray& slotList)
 {
-    m_slots = slots;
-    m_tiles = slotTiles(slots);
+    m_slots = slotList;
+    m_tiles = slotTiles(slotList);
     updateGeometry();
     update();
 }

@@ -19,10 +19,10 @@ class OrderRoomSlotsAvailability : public QWidget
 public:
     explicit OrderRoomSlotsAvailability(int crossAxisCount, QWidget* parent = nullptr);
 
-    void setSlots(const QJsonArray& slots);
+    void setSlots(const QJsonArray& slotList);
     // The slot outlined, by "slotId"; empty outlines none.
     void setSelectedSlotId(const QString& slotId);
-    const QJsonArray& slots() const { return m_slots; }
+    const QJsonArray& slotList() const { return m_slots; }
     const QList<SlotTile>& tiles() const { return m_tiles; }
     QRect tileRect(int index) const;
     // A tap on tile `index`, as the user would.

@@ -129,7 +129,7 @@ QJsonObject OrderRoomSlotDate::slot() const
 {
     QJsonObject found;
     const QString wanted = jsonToText(getIn(m_line, u"slot"));
-    for (const QJsonValue& slot : m_loader->slots()) {
+    for (const QJsonValue& slot : m_loader->slotList()) {
         if (!wanted.isEmpty() && jsonToText(getIn(slot, u"slotId")) == wanted)
             found = slot.toObject();
     }
@@ -246,12 +246,12 @@ void OrderRoomSlots::load()
 
 void OrderRoomSlots::onLoaded()
 {
-    m_grid->setSlots(m_loader->slots());
+    m_grid->setSlots(m_loader->slotList());
     // The booking's slot is handed back once, after the load of its day.
     if (m_reselected || !getInBool(m_booking, u"autoSelectSlot"))
         return;
     const QString wanted = jsonToText(getIn(m_booking, u"slot"));
-    for (const QJsonValue& slot : m_loader->slots()) {
+    for (const QJsonValue& slot : m_loader->slotList()) {
         if (!wanted.isEmpty() && jsonToText(getIn(slot, u"slotId")) == wanted) {
             m_reselected = true;
             const QJsonObject picked = slot.toObject();
