@@ -1,6 +1,7 @@
 #include "ui/catalogue/catalogue_standins.h"
 
 #include "ui/product/add_product_wizard.h"
+#include "ui/slots/add_slot_wizard.h"
 
 #include "core/i18n.h"
 #include "domain/domain_dialogs.h"
@@ -49,11 +50,7 @@ void registerCatalogueDialogs()
         co_await showStandin(u"dialogAddOffers"_s, u"catalogue.add_offers_title"_s, subject);
         co_return false;
     };
-    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) -> QCoro::Task<bool> {
-        Q_UNUSED(phoneSheet);
-        co_await showStandin(u"dialogAddSlot"_s, u"catalogue.add_slot_title"_s, nameOf(room));
-        co_return false;
-    };
+    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) { return presentAddSlotWizard(std::move(room), phoneSheet); };
 }
 
 QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet)

@@ -4,6 +4,7 @@
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
 #include "ui/product/line_edit_dialogs.h"
+#include "ui/slots/dialog_edit_line_slot.h"
 
 #include "core/clock.h"
 #include "core/dates.h"
@@ -108,9 +109,9 @@ OrderScreenDialogs orderScreenDialogs()
         const bool booking = !line.value(u"booking").toObject().isEmpty();
         if (!booking && !line.value(u"is_package").toBool())
             co_return co_await DialogOrderEditLineProduct::present(std::move(line));
-        co_await openStandInDialog(calendar  ? QStringLiteral("Edit the booking (calendar)")
-                                   : booking ? QStringLiteral("Edit the booking")
-                                             : QStringLiteral("Edit the package"));
+        if (booking && !line.value(u"is_package").toBool())
+            co_return co_await DialogOrderEditLineSlot::present(std::move(line), calendar);
+        co_await openStandInDialog(QStringLiteral("Edit the package"));
         co_return false;
     };
     d.customer = [](QJsonObject order, bool locked,

@@ -1,0 +1,139 @@
+'use strict';
+// The day's slots of a room as the booking screens read them: GET /pos/bookings/availability.
+// Computed from the schedule and what the back-end holds: bookings make a slot "booked",
+// closings and seeded rules disable it (with their reason codes) or make it private, and a
+// slot already started is "SLOT_PAST_FAILED". The answer also carries the last slot of the day
+// before and the first of the day after, as the real server does; the app keeps its own day.
+const express = require('express');
+const { userAuth } = require('../auth');
+const { badRequest } = require('../http-helpers');
+const { parisDay, parisParts, parisInstant, shiftDay } = require('../orders/paris-time');
+
+const pad2 = (n) => String(n).padStart(2, '0');
+
+// "2026-03-29 00:00:00.000+0100", "...Z", an ISO text, or a bare "2026-03-29" (a Paris day).
+const DATE = /^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,6}))?)?)?\s*(Z|[+-]\d{2}:?\d{2})?$/;
+
+function dayOfQuery(text) {
+  const m = DATE.exec(String(text || '').trim());
+  if (!m) return null;
+  const [, y, mo, d, h = '00', mi = '00', s = '00', frac = '0', zone] = m;
+  if (Number(mo) < 1 || Number(mo) > 12 || Number(d) < 1 || Number(d) > 31) return null;
+  if (!zone) return `${y}-${mo}-${d}`;
+  let offset = 0;
+  if (zone !== 'Z') {
+    const sign = zone[0] === '-' ? -1 : 1;
+    const digits = zone.slice(1).replace(':', '');
+    offset = sign * (Number(digits.slice(0, 2)) * 60 + Number(digits.slice(2, 4)));
+  }
+  const ms = Number(`0.${frac}`) * 1000;
+  const instant = Date.UTC(Number(y), Number(mo) - 1, Number(d), Number(h), Number(mi), Number(s), ms) - offset * 60e3;
+  if (Number.isNaN(instant)) return null;
+  return parisDay(new Date(instant));
+}
+
+// An instant as Paris wall-clock time with its offset: "2026-03-29T10:00:00+02:00".
+function parisText(iso) {
+  const date = new Date(iso);
+  const p = parisParts(date);
+  const shown = Date.UTC(p.year, p.month - 1, p.day, p.hour, p.minute, p.second);
+  const offset = Math.round((shown - Math.floor(date.getTime() / 1000) * 1000) / 60e3);
+  const sign = offset < 0 ? '-' : '+';
+  const abs = Math.abs(offset);
+  return `${p.year}-${pad2(p.month)}-${pad2(p.day)}T${pad2(p.hour)}:${pad2(p.minute)}:${pad2(p.second)}${sign}${pad2(Math.floor(abs / 60))}:${pad2(abs % 60)}`;
+}
+
+// Seeded rules, relative to the Paris day of the request: a closing with reason codes and a
+// privatised slot. Each names its room, a day offset from today and the minutes of the start.
+function seedSlots(data) {
+  data.slotRules = [
+    { room: 'room_pirates', dayOffset: 1, minutes: 600, disabled: true, details: ['CLOSING_FOUND', 'ROOM_MAINTENANCE'] },
+    { room: 'room_pirates', dayOffset: 1, minutes: 660, disabled: true, details: [] },
+    { room: 'room_lab', dayOffset: 1, minutes: 900, private: true },
+  ];
+  // Categories whose weights compare as numbers (1, "10", 2, 3 in box order) and a category
+  // offered up to 25 players.
+  data.customerCategories.splice(1, 0, { _id: 'cc_senior', reference: 'senior', name: 'Senior', weight: '10' });
+  const laser = data.rooms.find((r) => r._id === 'room_laser');
+  if (laser) laser.customer_categories_allowed.push({ customer_category: 'cc_senior', default_players: 0, minimum_players: 0, maximum_players: 25 });
+  const laserPrices = data.schedule.rooms && data.schedule.rooms.room_laser;
+  if (laserPrices) laserPrices.prices.push({ _id: 'rprc_laser_senior', name: 'Senior', customer_category: 'cc_senior', amount_charged: 1300 });
+  // Room attributes of every kind, with defaults: a select, a radio and a free text.
+  data.attributes.push(
+    { _id: 'attr_room_theme', name: 'Ambiance', room: 'room_lab', display: 'select', multiple_allowed: false, required: false, weight: 1 },
+    { _id: 'attr_room_level', name: 'Niveau', room: 'room_lab', display: 'radio', multiple_allowed: false, required: false, weight: 2 },
+    { _id: 'attr_room_name', name: "Nom de l'équipe", room: 'room_lab', display: 'text', multiple_allowed: false, required: false, weight: 3 },
+  );
+  data.attributeValues.push(
+    { _id: 'av_theme_dark', attribute: 'attr_room_theme', name: 'Sombre', room: 'room_lab', is_default: true },
+    { _id: 'av_theme_light', attribute: 'attr_room_theme', name: 'Lumineuse', room: 'room_lab', is_default: false, amount_charged: 500 },
+    { _id: 'av_level_easy', attribute: 'attr_room_level', name: 'Facile', room: 'room_lab', is_default: false },
+    { _id: 'av_level_hard', attribute: 'attr_room_level', name: 'Difficile', room: 'room_lab', is_default: true },
+  );
+}
+
+module.exports = function slotRoutes(state) {
+  const router = express.Router();
+  const auth = userAuth(state);
+  const book = () => state.orderBook;
+
+  function view(slot, room, { now, today, details }) {
+    const b = book();
+    const taken = b.bookings.filter((x) => x.slot === slot._id && x.status !== 'cancelled');
+    const closing = b.closingOver(room._id, slot.start, slot.end);
+    const rules = (state.data.slotRules || []).filter((r) => r.room === room._id
+      && shiftDay(today, r.dayOffset) === slot.date && r.minutes === Number(slot.starts_on.slice(0, 2)) * 60 + Number(slot.starts_on.slice(3)));
+    const codes = [];
+    if (closing) codes.push('CLOSING_FOUND');
+    for (const r of rules) if (r.disabled) codes.push(...r.details);
+    if (new Date(slot.start).getTime() < now.getTime()) codes.push('SLOT_PAST_FAILED');
+    const disabled = Boolean(closing) || rules.some((r) => r.disabled) || new Date(slot.start).getTime() < now.getTime();
+    const teams = room.booking_groupby_method === 'teams';
+    const maximumTeams = room.maximum_teams || 1;
+    const nbTeams = Math.min(taken.length, maximumTeams);
+    const playersTaken = taken.reduce((s, x) => s + (x.room_players || 0), 0);
+    const maximumPlayers = room.maximum_players || 0;
+    const booked = teams ? nbTeams >= maximumTeams : taken.length > 0;
+    const out = {
+      _id: slot._id,
+      slotId: slot._id,
+      roomId: room._id,
+      start: parisText(slot.start),
+      end: parisText(slot.end),
+      duration: slot.duration,
+      booking_groupby_method: teams ? 'teams' : 'players',
+      booked,
+      disabled,
+      private: rules.some((r) => r.private),
+      maximumPlayers,
+      // One booking takes the room: a booked slot has no place left.
+      remainingPlayers: booked ? 0 : Math.max(maximumPlayers - playersTaken, 0),
+      nbTeams,
+      maximumTeams,
+      remainingTeams: Math.max(maximumTeams - nbTeams, 0),
+    };
+    if (details) out.disabledDetails = codes;
+    return out;
+  }
+
+  router.get('/pos/bookings/availability', auth, (req, res) => {
+    const day = dayOfQuery(req.query.date);
+    if (!day) return badRequest(res, '"date" invalide');
+    const room = book().schedule.room(String(req.query.room || ''));
+    if (!room) return badRequest(res, 'Salle inconnue');
+    const details = String(req.query.slotDisabledDetails) === 'true';
+    const now = book().now();
+    const today = parisDay(now);
+    // Opening hours are wall-clock times: the hour skipped when the clocks go forward has no slot.
+    const dayOf = (d) => book().schedule.slotsOf(room, d).filter((s) => parisText(s.start).slice(11, 16) === s.starts_on);
+    const slots = [...dayOf(shiftDay(day, -1)).slice(-1), ...dayOf(day), ...dayOf(shiftDay(day, 1)).slice(0, 1)];
+    return res.json({ success: true, results: slots.map((s) => view(s, room, { now, today, details })) });
+  });
+
+  return router;
+};
+
+module.exports.seedSlots = seedSlots;
+module.exports.dayOfQuery = dayOfQuery;
+module.exports.parisText = parisText;
+module.exports.parisInstant = parisInstant;
