@@ -1,5 +1,6 @@
 #include "ui/catalogue/catalogue_standins.h"
 
+#include "ui/offers/dialog_order_add_offers.h"
 #include "ui/product/add_product_wizard.h"
 #include "ui/slots/add_slot_wizard.h"
 
@@ -45,11 +46,7 @@ void registerCatalogueDialogs()
     dialogs.addProduct = [](QJsonObject product, bool phoneSheet) {
         return presentAddProductWizard(std::move(product), phoneSheet);
     };
-    dialogs.addOffers = [](QJsonObject room, QJsonObject product) -> QCoro::Task<bool> {
-        const QString subject = product.isEmpty() ? nameOf(room) : nameOf(product);
-        co_await showStandin(u"dialogAddOffers"_s, u"catalogue.add_offers_title"_s, subject);
-        co_return false;
-    };
+    dialogs.addOffers = [](QJsonObject room, QJsonObject product) { return presentAddOffers(room, {}, product); };
     dialogs.addSlot = [](QJsonObject room, bool phoneSheet) { return presentAddSlotWizard(std::move(room), phoneSheet); };
 }
 

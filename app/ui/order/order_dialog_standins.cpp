@@ -1,5 +1,6 @@
 #include "ui/order/order_dialog_standins.h"
 
+#include "ui/flows/dialog_flows.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
@@ -133,7 +134,7 @@ OrderScreenDialogs orderScreenDialogs()
     d.linkedOrders = [](QJsonObject) { return openStandInDialog(QStringLiteral("Linked orders")); };
     d.generateCoupon = [] { return openStandInDialog(QStringLiteral("Credit coupon")); };
     d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };
-    d.flows = [] { return openStandInDialog(QStringLiteral("Flows")); };
+    d.flows = [] { return presentDialogFlows(); };
     d.loyaltyCardSearch = [] { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.loyaltyCardScan = [](QJsonObject) { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.assignResource = [] { return OrderDialogAssignResourcesController::render(); };

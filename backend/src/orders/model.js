@@ -7,6 +7,7 @@ const crypto = require('node:crypto');
 const P = require('./pricing');
 const { Schedule } = require('./schedule');
 const { parisDay } = require('./paris-time');
+const offers = require('../routes/offers');
 
 const KEPT_STATUSES = ['pending', 'on-hold', 'completed'];
 
@@ -265,7 +266,7 @@ class OrderBook {
           if (room) roomPrice = this.schedule.priceOf(room, input.customer_category);
         }
         const input2 = input.item_mode === 'ticket' && input.players !== undefined ? { ...input, quantity: input.players } : input;
-        const result = P.priceProductLine(this.catalog, input2, { ids: this.ids, roomPrice, packagePrice });
+        const result = offers.offerOf(this.catalog, input) ? offers.priceOffer(this, P, input) : P.priceProductLine(this.catalog, input2, { ids: this.ids, roomPrice, packagePrice });
         if (result.error) fail(result.error);
         priced.push(...result.lines);
       }
@@ -575,7 +576,7 @@ class OrderBook {
         const room = roomId ? this.schedule.room(roomId) : null;
         const roomPrice = room && item.customer_category ? this.schedule.priceOf(room, item.customer_category) : null;
         const input = item.item_mode === 'ticket' && item.players !== undefined ? { ...item, quantity: item.players } : item;
-        priced = P.priceProductLine(this.catalog, input, { ids: this.ids, roomPrice, packagePrice });
+        priced = offers.offerOf(this.catalog, item) ? offers.priceOffer(this, P, item) : P.priceProductLine(this.catalog, input, { ids: this.ids, roomPrice, packagePrice });
       }
       if (priced.error) fail(priced.error);
       const counted = priced.lines.filter((l) => l.take_into_total_amount !== false);

@@ -1,0 +1,40 @@
+#pragma once
+// The day bar of the flows dialog and the offers wizard: previous day, the day (a tap opens a date
+// picker), next day and "today". It only reports; the owner moves its day and calls setDay.
+
+#include <QDate>
+#include <QDateTime>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QPushButton;
+
+class DayHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DayHeader(QWidget* parent = nullptr);
+    void setDay(const QDateTime& day);
+    // Shows the day alone, without arrows, picker nor "today".
+    void setInteractive(bool on);
+
+Q_SIGNALS:
+    void previousDay();
+    void nextDay();
+    void today();
+    void dayPicked(QDate day);
+
+private:
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_day = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_today = nullptr;
+    QDateTime m_current;
+};
+
+// A date picker on `initial` (today marked), from 1 January two years back to 1 January two years on;
+// nothing when dismissed.
+QCoro::Task<std::optional<QDate>> pickDay(QDate initial);

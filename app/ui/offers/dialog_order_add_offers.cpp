@@ -1,0 +1,346 @@
+#include "ui/offers/dialog_order_add_offers.h"
+
+#include "core/colors.h"
+#include "core/date_format.h"
+#include "core/dates.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/task.h"
+#include "domain/flows/flows_day.h"
+#include "domain/lookups.h"
+#include "domain/offers/offers_wizard_model.h"
+#include "domain/planning/slot_helpers.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/flows/day_header.h"
+#include "ui/flows/room_flows.h"
+#include "ui/offers/room_offers.h"
+#include "ui/product/linked_products.h"
+#include "ui/slots/slot_views.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimeZone>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char32_t kCloseGlyph = 0xF00D;
+
+SuperDialogOptions wizardOptions()
+{
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.showTitle = false;
+    options.showActions = false;
+    options.contentPadding = QMargins(12, 12, 12, 12);
+    options.width = qMax(320, screen.width() - 40);
+    options.height = qMax(480, screen.height() - 60);
+    options.content = new QWidget;
+    options.content->setObjectName(u"offersContent"_s);
+    return options;
+}
+
+QString colorHex(Argb color) { return QColor::fromRgba(color).name(); }
+
+// A tag filter button: filled with its colour when it is the current filter, outlined otherwise.
+QString tagSheet(Argb color, bool current)
+{
+    const QString hex = colorHex(color);
+    if (current)
+        return u"QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 6px; padding: 6px; }"_s
+            .arg(hex);
+    return u"QPushButton { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px; padding: 6px; }"_s
+        .arg(hex);
+}
+
+QPushButton* footerButton(const QString& name)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(name);
+    button->setMinimumHeight(48);
+    button->setMinimumWidth(150);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+DialogOrderAddOffers::DialogOrderAddOffers(QJsonObject room, QJsonObject slot, QJsonObject product, QWidget* parent)
+    : SuperDialog(wizardOptions(), parent)
+{
+    setObjectName(u"dialogOrderAddOffers"_s);
+    m_model = new OffersWizardModel(std::move(room), std::move(slot), std::move(product), this);
+
+    // Header: the room's name, the day, the close control.
+    auto* name = ui::label(getInString(m_model->room(), u"name"), ui::TextRole::Title,
+                           {.objectName = u"offersRoomName"_s, .pixelSize = 20, .weight = QFont::DemiBold});
+    m_dayHeader = new DayHeader;
+    m_dayAlone = ui::label({}, ui::TextRole::Title, {.objectName = u"offersDayAlone"_s, .pixelSize = 18});
+    auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
+    close->setObjectName(u"offersClose"_s);
+    close->setFont(theme::iconFont(22));
+    close->setFixedSize(48, 48);
+    close->setFlat(true);
+    close->setCursor(Qt::PointingHandCursor);
+    auto* header = new QWidget;
+    header->setObjectName(u"offersHeader"_s);
+    header->setLayout(ui::hbox({ui::Item(name, 1), m_dayHeader, m_dayAlone, ui::stretch(1), close}, {.spacing = 8}));
+
+    // Step "offer": the flows, then the offers beside the tag filter.
+    m_flowsHolder = new QWidget;
+    m_flowsHolder->setLayout(ui::vbox({}));
+    m_offers = new RoomOffers([this](const QString& id) { return m_model->quantityOf(id); },
+                              [this](QJsonObject offer, QChar sign) {
+                                  fireAndForget(m_model->changeQuantity(std::move(offer), sign), "offer quantity");
+                              });
+    m_tagColumn = new QWidget;
+    m_tagColumn->setObjectName(u"offersTags"_s);
+    m_tagColumn->setFixedWidth(170);
+    m_tagColumn->setLayout(ui::vbox({}, {.spacing = 8}));
+    auto* offersRow = new QWidget;
+    offersRow->setLayout(ui::hbox({ui::Item(m_offers, 1), m_tagColumn}, {.spacing = 12}));
+    auto* noOffer = ui::label(i18n(u"general.no_offer"_s), ui::TextRole::Muted,
+                              {.objectName = u"offersNone"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
+    m_offersArea = new QStackedWidget;
+    m_offersArea->addWidget(new QWidget); // no flow chosen yet
+    m_offersArea->addWidget(noOffer);
+    m_offersArea->addWidget(offersRow);
+    auto* offerStep = new QWidget;
+    offerStep->setObjectName(u"offersStepOffer"_s);
+    offerStep->setLayout(ui::vbox({m_flowsHolder, ui::Item(m_offersArea, 1)}, {.spacing = 12}));
+
+    // Step "options": attributes and linked products side by side.
+    m_options = new QWidget;
+    m_options->setObjectName(u"offersStepOptions"_s);
+    m_options->setLayout(ui::hbox({}, {.spacing = 16}));
+
+    m_steps = new QStackedWidget;
+    m_steps->addWidget(offerStep);
+    m_steps->addWidget(m_options);
+
+    // Footer: persons, the estimate, the step controls.
+    m_persons =
+        ui::label({}, ui::TextRole::Body, {.objectName = u"offersPersons"_s, .pixelSize = 16, .wordWrap = false});
+    auto* estimatedTitle = ui::label(i18n(u"order.estimated"_s), ui::TextRole::Muted,
+                                     {.alignment = Qt::AlignCenter, .pixelSize = 12, .wordWrap = false});
+    m_estimate = ui::label({}, ui::TextRole::Title,
+                           {.objectName = u"offersEstimate"_s,
+                            .alignment = Qt::AlignCenter,
+                            .pixelSize = 20,
+                            .weight = QFont::DemiBold,
+                            .wordWrap = false});
+    m_left = footerButton(u"offersLeft"_s);
+    m_right = footerButton(u"offersRight"_s);
+    m_right->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    auto* footer = new QWidget;
+    footer->setObjectName(u"offersFooter"_s);
+    footer->setLayout(
+        ui::hbox({ui::Item(m_persons, 1), ui::vbox({estimatedTitle, m_estimate}), ui::stretch(1), m_left, m_right},
+                 {.spacing = 12}));
+
+    findChild<QWidget*>(u"offersContent"_s)
+        ->setLayout(ui::vbox({header, ui::Item(m_steps, 1), ui::divider(Qt::Horizontal), footer}, {.spacing = 10}));
+
+    connect(m_model, &OffersWizardModel::changed, this, &DialogOrderAddOffers::sync);
+    connect(close, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_left, &QPushButton::clicked, this, &DialogOrderAddOffers::onLeft);
+    connect(m_right, &QPushButton::clicked, this, &DialogOrderAddOffers::onRight);
+    connect(m_dayHeader, &DayHeader::previousDay, m_model, &OffersWizardModel::previousDay);
+    connect(m_dayHeader, &DayHeader::nextDay, m_model, &OffersWizardModel::nextDay);
+    connect(m_dayHeader, &DayHeader::today, m_model, &OffersWizardModel::today);
+    connect(m_dayHeader, &DayHeader::dayPicked, this,
+            [this](QDate day) { m_model->setDate(QDateTime(day, QTime(0, 0), parisZone())); });
+
+    m_flows = new RoomFlows(
+        flow::parisDate(m_model->dateSelected()),
+        [this](QJsonObject f) { fireAndForget(m_model->selectSlot(std::move(f)), "offers of a flow"); },
+        m_model->room(), m_model->slotSelected());
+    m_flowsHolder->layout()->addWidget(m_flows);
+    sync();
+}
+
+void DialogOrderAddOffers::showEvent(QShowEvent* event)
+{
+    SuperDialog::showEvent(event);
+    // A wizard opened on a flow selects it when it first shows, as if the flow had been tapped.
+    if (!m_started) {
+        m_started = true;
+        if (!m_model->initialSlot().isEmpty())
+            fireAndForget(m_model->selectSlot(m_model->initialSlot()), "offers of a flow");
+    }
+}
+
+void DialogOrderAddOffers::reject()
+{
+    // Closing reports the end; the opener closes the dialog.
+    if (m_ended)
+        return;
+    m_ended = true;
+    Q_EMIT ended(false);
+}
+
+void DialogOrderAddOffers::sync()
+{
+    const bool offerStep = m_model->step() == OffersWizardModel::Step::Offer;
+    m_steps->setCurrentIndex(offerStep ? 0 : 1);
+    m_dayHeader->setVisible(offerStep);
+    m_dayAlone->setVisible(!offerStep);
+    m_dayHeader->setDay(m_model->dateSelected());
+    m_dayAlone->setText(formatSkeleton(m_model->dateSelected(), u"MMMMEEEEd"));
+
+    // A new day reloads the picker; the chosen flow stays marked.
+    const QDate day = flow::parisDate(m_model->dateSelected());
+    if (m_flows->loader()->day() != day)
+        m_flows->setDate(day);
+    m_flows->setSlotSelected(m_model->slotSelected());
+
+    if (m_model->slotSelected().isEmpty())
+        m_offersArea->setCurrentIndex(0);
+    else if (m_model->roomOffers().isEmpty())
+        m_offersArea->setCurrentIndex(m_model->offersLoading() ? 0 : 1);
+    else
+        m_offersArea->setCurrentIndex(2);
+    m_offers->setOffers(m_model->getFilteredOffers());
+    syncTags();
+
+    if (!offerStep && (m_shownAttributes != m_model->attributesSelected() || !m_attributesPanel))
+        rebuildOptions();
+    if (m_linked)
+        m_linked->setSelections(m_model->linkedProductsSelected());
+
+    m_persons->setText(i18nPlural(u"booking.number_person"_s, m_model->totalOffersSelected()));
+    m_estimate->setText(formatCents(m_model->amountChargedEstimated()));
+    m_left->setText(i18n(offerStep ? u"general.cancel"_s : u"general.previous_step"_s));
+    const auto action = m_model->validateAction();
+    m_right->setVisible(action != OffersWizardModel::ValidateAction::Hidden);
+    m_right->setText(i18n(action == OffersWizardModel::ValidateAction::NextStep ? u"general.next_step"_s
+                                                                                : u"general.validate_selection"_s));
+}
+
+void DialogOrderAddOffers::syncTags()
+{
+    const QStringList tags = m_model->availableTags();
+    m_tagColumn->setVisible(!tags.isEmpty());
+    if (tags == m_shownTags && m_shownFilter == m_model->currentTagFilter())
+        return;
+    m_shownTags = tags;
+    m_shownFilter = m_model->currentTagFilter();
+    QLayout* column = m_tagColumn->layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto addButton = [&](const QString& id, const QString& text, Argb color) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(id == u"all" ? u"tagFilterAll"_s : u"tagFilter_"_s + id);
+        button->setMinimumHeight(40);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(tagSheet(color, m_shownFilter == id));
+        connect(button, &QPushButton::clicked, m_model, [this, id] { m_model->setTagFilter(id); });
+        column->addWidget(button);
+    };
+    addButton(u"all"_s, i18n(u"general.all"_s), app_colors::primary);
+    for (const QString& id : tags) {
+        const QJsonValue tag = getTag(id);
+        addButton(id, getInString(tag, u"name"), convertToColorFromHex(getInString(tag, u"color")));
+    }
+    static_cast<QBoxLayout*>(column)->addStretch(1);
+}
+
+void DialogOrderAddOffers::rebuildOptions()
+{
+    m_shownAttributes = m_model->attributesSelected();
+    QLayout* row = m_options->layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (item->widget() && item->widget() != m_linked)
+            delete item->widget();
+        delete item;
+    }
+    m_attributesPanel = new QWidget;
+    if (m_model->roomHasAttributes()) {
+        const QJsonObject line{
+            {u"booking"_s, QJsonObject{{u"room_attributes"_s, parseAttributes(m_model->attributesSelected())}}}};
+        auto* attributes = new OrderRoomAttributes(
+            line, m_model->room(),
+            [this](QJsonObject value, bool) {
+                fireAndForget(m_model->tapAttributeValue(std::move(value)), "attribute");
+            },
+            [this](QString id, QString text) {
+                fireAndForget(m_model->setAttributeText(std::move(id), std::move(text)), "attribute text");
+            },
+            5);
+        attributes->setObjectName(u"offersAttributes"_s);
+        m_attributesPanel->setLayout(ui::vbox(
+            {ui::label(i18n(u"general.options"_s), ui::TextRole::Title, {.pixelSize = 18, .weight = QFont::DemiBold}),
+             ui::Item(attributes, 1)},
+            {.spacing = 8}));
+        static_cast<QBoxLayout*>(row)->addWidget(m_attributesPanel, 1);
+    }
+    if (m_model->hasLinkedProducts()) {
+        if (!m_linked) {
+            m_linked = new LinkedProducts(m_model->linkedProductsSelected(), u"grid"_s);
+            m_linked->setObjectName(u"offersLinked"_s);
+            connect(m_linked, &LinkedProducts::plusTapped, this, [this](const QJsonObject& s, int quantity) {
+                fireAndForget(m_model->setLinkedQuantity(getIn(s, u"product._id"), quantity), "linked quantity");
+            });
+            connect(m_linked, &LinkedProducts::minusTapped, this, [this](const QJsonObject& s, int quantity) {
+                fireAndForget(m_model->setLinkedQuantity(getIn(s, u"product._id"), quantity), "linked quantity");
+            });
+            connect(m_linked, &LinkedProducts::pickUpLaterTapped, this, [this](const QJsonObject& s, bool on) {
+                m_model->setLinkedPickedUpLater(getIn(s, u"product._id"), on);
+            });
+        }
+        static_cast<QBoxLayout*>(row)->addWidget(m_linked, 2);
+    }
+}
+
+void DialogOrderAddOffers::onLeft()
+{
+    if (m_model->step() == OffersWizardModel::Step::Options)
+        m_model->previousStep();
+    else
+        reject();
+}
+
+void DialogOrderAddOffers::onRight()
+{
+    if (m_ended)
+        return;
+    const bool nextStep = m_model->validateAction() == OffersWizardModel::ValidateAction::NextStep;
+    const bool added = m_model->validate();
+    if (nextStep || m_model->validateAction() == OffersWizardModel::ValidateAction::Hidden)
+        return;
+    m_ended = true;
+    Q_EMIT ended(added);
+}
+
+QCoro::Task<bool> presentAddOffers(QJsonObject room, QJsonObject slot, QJsonObject product,
+                                   std::function<QCoro::Task<void>(bool)> onDone)
+{
+    auto* dialog = new DialogOrderAddOffers(std::move(room), std::move(slot), std::move(product), hostWindow());
+    auto added = std::make_shared<bool>(false);
+    QPointer<DialogOrderAddOffers> guard(dialog);
+    QObject::connect(dialog, &DialogOrderAddOffers::ended, dialog, [guard, added, onDone](bool result) {
+        *added = result;
+        auto finish = [](QPointer<DialogOrderAddOffers> wizard, bool value,
+                         std::function<QCoro::Task<void>(bool)> handler) -> QCoro::Task<void> {
+            if (handler)
+                co_await handler(value);
+            if (wizard)
+                wizard->done(value ? QDialog::Accepted : QDialog::Rejected);
+        };
+        fireAndForget(finish(guard, result, onDone), "offers wizard end");
+    });
+    co_await showDialog(dialog);
+    co_return *added;
+}
