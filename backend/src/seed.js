@@ -55,6 +55,7 @@ function loadSeed({ large = false } = {}) {
   require('./product-lines-seed').seedProductLines(data);
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
+  require('./routes/payment').seedPayment(data);
   return data;
 }
 
