@@ -32,6 +32,36 @@ function seedPayment(data) {
   data.paymentRequestKeys = {};
 }
 
+// Orders of the payment screens beside the day's: partly paid in cash with a refused card, a card
+// imprint held ("charged"), a locked payment, and an order at two tables and the lounge (4 + 6 seats
+// offered; the lounge is no table).
+function seedPaymentOrders(book) {
+  const who = { serial: 'VIRTUALDEVICE', account: 'acc_claire' };
+  const make = (lines) => {
+    const order = book.createOrder(who);
+    book.addLines(order._id, lines);
+    return order;
+  };
+  const pay = (order, body) => book.addPayment(order._id, { on_site: true, balance: 'credit', status: 'captured', ...body }, who);
+
+  const partly = make([{ product: 'prd_burger', price: 'prc_burger', quantity: 2 }]);
+  pay(partly, { mode: 'cash', amount: '10.0' });
+  pay(partly, { mode: 'credit-card', amount: '19.0', status: 'failed' });
+
+  const imprint = make([{ product: 'prd_latte', price: 'prc_latte', quantity: 3 }]);
+  pay(imprint, { mode: 'credit-card', amount: '12.6', status: 'charged', is_cardprint: true, provider: 'nepting' });
+
+  const locked = make([{ product: 'prd_soda', price: 'prc_soda', quantity: 4 }]);
+  const { payment } = pay(locked, { mode: 'check', amount: '7.0', mode_reference: '0001234' });
+  payment.locked = true;
+
+  const tables = make([{ product: 'prd_tea', price: 'prc_tea', quantity: 6 }]);
+  for (const resource of ['res_table_2', 'res_table_3', 'res_space_lounge']) {
+    tables.resources_used.push({ resource, quantity: 1, method: 'teams' });
+  }
+  tables.seats = 4;
+}
+
 function amountCents(value) {
   if (typeof value !== 'string' && typeof value !== 'number') return null;
   const text = String(value).trim().replace(',', '.');
@@ -89,3 +119,4 @@ module.exports.testRoutes = function paymentTestRoutes(state) {
 };
 
 module.exports.seedPayment = seedPayment;
+module.exports.seedPaymentOrders = seedPaymentOrders;
