@@ -70,6 +70,7 @@ function createBackend(options) {
 
   if (options.testRoutes) app.use(testRoutes(state, () => realtime));
   if (options.testRoutes) app.use(require('./routes/order-lines').testRoutes(state));
+  if (options.testRoutes) app.use(require('./routes/payment').testRoutes(state));
 
   app.use(publicRoutes(state, {
     provisioningPassword: options.provisioningPassword,
@@ -85,6 +86,7 @@ function createBackend(options) {
   api.use(printingRoutes(state));
   api.use(require('./routes/order-list')(state));
   api.use(require('./routes/order-lines')(state));
+  api.use(require('./routes/payment')(state));
   api.use(orderRoutes(state));
   api.use(require('./routes/payment-terminals')(state));
   api.use(require('./routes/bookings')(state));

@@ -57,6 +57,7 @@ function loadSeed({ large = false } = {}) {
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
   require('./routes/slots').seedSlots(data);
+  require('./routes/payment').seedPayment(data);
   return data;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
+#include "ui/payment/dialog_assign_seats.h"
 #include "ui/product/line_edit_dialogs.h"
 #include "ui/slots/dialog_edit_line_slot.h"
 
@@ -127,10 +128,7 @@ OrderScreenDialogs orderScreenDialogs()
             co_await save(result->map, result->kind);
     };
     d.resources = []() -> QCoro::Task<void> { co_await OrderDialogChangeResourcesController::render(); };
-    d.seats = [](int maximum, int) -> QCoro::Task<std::optional<int>> {
-        co_await openStandInDialog(QStringLiteral("Seats (max %1)").arg(maximum));
-        co_return std::nullopt;
-    };
+    d.seats = [](int maximum, int seats) { return DialogAssignSeats::ask(maximum, seats); };
     d.linkedOrders = [](QJsonObject) { return openStandInDialog(QStringLiteral("Linked orders")); };
     d.generateCoupon = [] { return openStandInDialog(QStringLiteral("Credit coupon")); };
     d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };

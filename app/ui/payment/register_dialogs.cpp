@@ -1,10 +1,13 @@
 #include "ui/payment/register_dialogs.h"
 
+#include "core/task.h"
 #include "domain/domain_dialogs.h"
 #include "ui/catalogue/catalogue_standins.h"
 #include "ui/order/finish_dialog.h"
+#include "ui/payment/dialog_payment_gateway.h"
 #include "ui/payment/dialog_payment_status.h"
 #include "ui/payment/dialog_refund_standin.h"
+#include "ui/payment/payment_mode_panel.h"
 
 void registerDomainDialogs()
 {
@@ -18,4 +21,7 @@ void registerDomainDialogs()
     };
     dialogs.refund = [](QString step) { return DialogRefundStandin::ask(std::move(step)); };
     registerCatalogueDialogs();
+    storedTerminalResultPrompt() = [] {
+        fireAndForget(DialogPaymentGatewayWarningController::render(), "gateway warning");
+    };
 }

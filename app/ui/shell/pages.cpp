@@ -1,5 +1,7 @@
 #include "ui/shell/pages.h"
 
+#include "ui/payment/order_payment_page.h"
+
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
@@ -52,6 +54,7 @@ void registerAppPages()
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
     registerOrderPages();
+    registerPage(routes::orderPayments, OrderPaymentPageController::render);
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);

@@ -880,7 +880,8 @@ function pick(source, keys) {
 // The terminal's transaction reference in a payment's metadata, when there is one.
 function transactionOf(metadata) {
   if (!metadata || typeof metadata !== 'object') return null;
-  const value = metadata.transaction_id ?? metadata.transactionId ?? metadata.merchantTransId ?? metadata.ticket_number;
+  const value = metadata.transaction_id ?? metadata.transactionId ?? metadata.merchantTransId ?? metadata.MERCHANT_TRANS_ID
+    ?? metadata.MERCHANT_TRS_ID ?? metadata.ticket_number;
   return value === undefined || value === null || value === '' ? null : String(value);
 }
 

@@ -332,8 +332,9 @@ function computeOrderAmounts(lines) {
 function paidAmount(payments) {
   let paid = 0;
   for (const p of payments) {
-    if (p.status !== 'captured') continue;
-    paid += p.balance === 'debit' ? -p.amount : p.amount;
+    // Captured money counts both ways; a charged (held) amount counts only as a credit.
+    if (p.status === 'captured') paid += p.balance === 'debit' ? -p.amount : p.amount;
+    else if (p.status === 'charged' && p.balance !== 'debit') paid += p.amount;
   }
   return paid;
 }

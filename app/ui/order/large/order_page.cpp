@@ -20,6 +20,7 @@
 #include "ui/order/order_dialog_standins.h"
 #include "ui/order/order_resume_card.h"
 #include "ui/order/order_resume_details.h"
+#include "ui/payment/shortcut_actions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,18 +104,31 @@ QWidget* cartLineActionsFor(OrderScreenModel* model)
 
 QWidget* createShortcutStandin(OrderScreenModel* model, QWidget* parent)
 {
-    auto* column = new QWidget(parent);
-    column->setObjectName(QStringLiteral("shortcutColumn"));
     QPointer<OrderScreenModel> target(model);
-    auto* flows = new QPushButton(QStringLiteral("Flows"));
-    flows->setObjectName(QStringLiteral("shortcutFlows"));
-    flows->setMinimumHeight(48);
-    QObject::connect(flows, &QPushButton::clicked, column, [target] {
-        if (target && target->dialogs.flows)
-            fireAndForget(target->dialogs.flows(), "flows");
-    });
-    column->setLayout(ui::vbox({flows, ui::stretch()}, {.margins = {4, 4, 4, 4}, .spacing = 8}));
-    return column;
+    auto run = [target](QCoro::Task<void> (OrderScreenModel::*action)()) {
+        return [target, action] {
+            if (target)
+                fireAndForget((target.data()->*action)(), "shortcut");
+        };
+    };
+    return createShortcutColumn(
+        [target, run]() -> ShortcutActionsOptions {
+            ShortcutActionsOptions o;
+            if (target && target->kind() == OrderScreenModel::Kind::Order)
+                o.leftToPay = target->amountLeft();
+            o.refresh = [target] {
+                if (target)
+                    fireAndForget(target->refetchOrderData(false), "refresh after a shortcut");
+            };
+            o.preparation = run(&OrderScreenModel::validatePreparation);
+            o.loyalty = run(&OrderScreenModel::loyaltyCard);
+            o.flows = [target] {
+                if (target && target->dialogs.flows)
+                    fireAndForget(target->dialogs.flows(), "flows");
+            };
+            return o;
+        },
+        parent);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,0 +1,276 @@
+#include "domain/payment/payment_entry.h"
+
+#include "core/clock.h"
+#include "core/hardware/cash_drawer.h"
+#include "core/json_path.h"
+#include "core/log.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "core/ui_services.h"
+#include "domain/order/order_payments.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLastTransaction = u"last_transaction"_s;
+const QString kLastTransactionData = u"last_transaction_data"_s;
+
+qint64 digitsToCents(const QString& digits)
+{
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
+
+// A stored decimal amount cut (never rounded) to whole cents on its decimal digits: "12.345" is 1234.
+std::optional<qint64> cutToCents(const QJsonValue& amount)
+{
+    if (!amount.isString())
+        return centsFromJson(amount);
+    QString text = amount.toString().trimmed().replace(u',', u'.');
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot >= 0 && text.size() - dot - 1 > 2)
+        text.truncate(dot + 3);
+    return centsFromJson(text);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+AmountEntry AmountEntry::prefilled(const QString& prefill, qint64 leftToPay, const QString& leftToPayFormatted)
+{
+    AmountEntry entry;
+    if (!prefill.isEmpty()) {
+        entry.amount = prefill;
+        entry.display = formatCents(digitsToCents(prefill));
+    } else if (leftToPay > 0) {
+        entry.amount = QString::number(leftToPay);
+        entry.display = leftToPayFormatted.isEmpty() ? formatCents(leftToPay) : leftToPayFormatted;
+    }
+    return entry;
+}
+
+void AmountEntry::press(const QString& key)
+{
+    if (amount == u"0")
+        amount.clear();
+    amount += key;
+    display = formatCents(digitsToCents(amount));
+    typed = amount;
+}
+
+void AmountEntry::clear()
+{
+    amount.clear();
+    typed.clear();
+    display = u"0"_s;
+}
+
+qint64 AmountEntry::cents() const { return digitsToCents(amount); }
+
+// ---------------------------------------------------------------------------------------------------
+
+void CashEntry::addReceived(qint64 cents)
+{
+    received = QString::number(digitsToCents(received) + cents);
+    recompute();
+}
+
+void CashEntry::typeReceived(const QString& key)
+{
+    if (received == u"0")
+        received.clear();
+    received += key;
+    recompute();
+}
+
+void CashEntry::resetReturns()
+{
+    received = u"0"_s;
+    receivedDisplay = u"0"_s;
+    returned = u"0"_s;
+    returnedDisplay = u"0"_s;
+    diff = 0;
+    tone = Tone::Neutral;
+}
+
+bool CashEntry::validateRequested()
+{
+    if (!requested.payable())
+        return false;
+    step = Step::Returns;
+    return true;
+}
+
+void CashEntry::recompute()
+{
+    const qint64 got = digitsToCents(received);
+    receivedDisplay = formatCents(got);
+    diff = requested.cents() - got;
+    tone = diff < 0 ? Tone::Give : diff > 0 ? Tone::Missing : Tone::Even;
+    returned = QString::number(diff < 0 ? -diff : diff);
+    returnedDisplay = formatCents(digitsToCents(returned));
+}
+
+qint64 CashEntry::amountToRecord() const { return diff > 0 ? digitsToCents(received) : requested.cents(); }
+
+QJsonObject CashEntry::details() const
+{
+    QJsonObject details;
+    details.insert(u"amount_received"_s, textOrNull(received));
+    details.insert(u"amount_received_formatted"_s, received.isEmpty() ? QJsonValue() : QJsonValue(receivedDisplay));
+    if (returned.isEmpty()) {
+        details.insert(u"amount_returned"_s, QJsonValue());
+        details.insert(u"amount_returned_formatted"_s, QJsonValue());
+    } else if (diff > 0) {
+        // Money is missing: nothing is given back.
+        details.insert(u"amount_returned"_s, 0);
+        details.insert(u"amount_returned_formatted"_s, formatCents(0));
+    } else {
+        details.insert(u"amount_returned"_s, returned);
+        details.insert(u"amount_returned_formatted"_s, returnedDisplay);
+    }
+    return details;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+QString chargedOnNow()
+{
+    return QLocale(QLocale::French).toString(appclock::now().toLocalTime(), u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+QJsonObject buildPaymentMap(const PaymentMapInputs& in)
+{
+    QJsonObject map;
+    map.insert(u"mode"_s, in.mode.value(u"reference"_s));
+    map.insert(u"amount"_s, moneyText(in.cents));
+    map.insert(u"on_site"_s, true);
+    map.insert(u"is_cashback"_s, in.cashback);
+    map.insert(u"status"_s, u"captured"_s);
+    map.insert(u"balance"_s, u"credit"_s);
+    map.insert(u"charged_on"_s, in.chargedOn);
+    if (!in.paidLines.isEmpty())
+        map.insert(u"origin_paid_lines"_s, in.paidLines);
+    if (in.mode.value(u"modeReferenceEnabled"_s).toBool(false))
+        map.insert(u"mode_reference"_s, in.modeReference);
+    return map;
+}
+
+QJsonObject buildCashPaymentMap(const QJsonObject& mode, const CashEntry& cash, const QJsonArray& paidLines,
+                                const QString& chargedOn)
+{
+    QJsonObject map;
+    map.insert(u"mode"_s, mode.value(u"reference"_s));
+    map.insert(u"amount"_s, moneyText(cash.amountToRecord()));
+    map.insert(u"on_site"_s, true);
+    map.insert(u"status"_s, u"captured"_s);
+    map.insert(u"balance"_s, u"credit"_s);
+    map.insert(u"charged_on"_s, chargedOn);
+    map.insert(u"metadata"_s, cash.details());
+    if (!paidLines.isEmpty())
+        map.insert(u"origin_paid_lines"_s, paidLines);
+    return map;
+}
+
+PaymentRoad paymentRoadFor(const QJsonObject& mode)
+{
+    Q_UNUSED(mode);
+    return PaymentRoad::Plain;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+QString terminalStatus(const QJsonObject& result)
+{
+    const QString status = jsonToText(result.value(u"GLOBAL_STATUS"_s));
+    if (status == u"1")
+        return jsonToText(result.value(u"RESERVATION_ID"_s)).isEmpty() ? u"captured"_s : u"charged"_s;
+    if (status == u"2" || status == u"3" || status == u"4")
+        return u"failed"_s;
+    return u"pending"_s;
+}
+
+TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const QJsonObject& waitingData,
+                                               const QString& chargedOn)
+{
+    TerminalReconciliation out;
+    const QString named = jsonToText(result.value(u"MERCHANT_PRIVATE_DATA"_s));
+    out.paymentId = named.isEmpty() ? jsonToText(waitingData.value(u"_id"_s)) : named;
+    const QString status = terminalStatus(result);
+    const QString scheme = jsonToText(result.value(u"SCHEME"_s));
+
+    QJsonValue amount = waitingData.value(u"amount"_s);
+    const QString finalAmount = jsonToText(result.value(u"POS_FINAL_AMOUNT"_s)).trimmed();
+    bool finalOk = false;
+    const qint64 finalCents = finalAmount.toLongLong(&finalOk);
+    if (status != u"failed" && finalOk)
+        amount = moneyText(finalCents);
+    else if (const std::optional<qint64> stored = cutToCents(amount))
+        amount = moneyText(*stored);
+
+    out.body.insert(u"mode"_s, scheme == u"Cheque-Vacances" ? u"ancv"_s : u"credit-card"_s);
+    out.body.insert(u"amount"_s, amount.isUndefined() ? QJsonValue() : amount);
+    out.body.insert(u"status"_s, status);
+    out.body.insert(u"balance"_s, u"credit"_s);
+    out.body.insert(u"charged_on"_s, chargedOn);
+    out.body.insert(u"metadata"_s, result);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire)
+{
+    const std::optional<QJsonValue> answer = co_await addPaymentToOrder(payment, fire);
+    if (!answer)
+        co_return std::nullopt;
+    if (answer->toObject().value(u"success"_s) != QJsonValue(true)) {
+        alertBanner(jsonToText(getIn(*answer, u"error", u""_s)), banner_colors::red);
+        co_return std::nullopt;
+    }
+    co_return payment;
+}
+
+QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment)
+{
+    std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
+    if (!recorded)
+        co_return std::nullopt;
+    // The drawer opens after every cash payment, whatever the mode's own drawer setting says.
+    co_await openCashDrawer();
+    co_return recorded;
+}
+
+bool hasStoredTerminalResult()
+{
+    const QJsonValue result = neptingBox().get(kLastTransaction);
+    const QJsonValue data = neptingBox().get(kLastTransactionData);
+    return result.isObject() && data.isObject();
+}
+
+void dropStoredTerminalResult()
+{
+    pushLog(u"POS: Gateway stored result dropped"_s, QJsonObject{{u"result"_s, neptingBox().get(kLastTransaction)},
+                                                                 {u"data"_s, neptingBox().get(kLastTransactionData)}});
+    neptingBox().remove(kLastTransaction);
+    neptingBox().remove(kLastTransactionData);
+}
+
+QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult()
+{
+    const TerminalReconciliation update = reconcileTerminalResult(neptingBox().get(kLastTransaction).toObject(),
+                                                                  neptingBox().get(kLastTransactionData).toObject());
+    std::optional<QJsonValue> answer = co_await updateOrderPayment(update.paymentId, update.body);
+    if (answer && answer->toObject().value(u"success"_s) == QJsonValue(true)) {
+        neptingBox().remove(kLastTransaction);
+        neptingBox().remove(kLastTransactionData);
+    }
+    co_return answer;
+}

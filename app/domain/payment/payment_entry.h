@@ -1,0 +1,126 @@
+#pragma once
+// The rules of the panels that take one payment of the current order: the amount typed on a keypad,
+// the cash step with its change, the payment map the server receives, and the reconciliation of a
+// terminal's result with the payment it was waiting for. Pure functions and small value types; the
+// panels only show them and the posting functions below record them.
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// An amount typed on a keypad, kept as a text of cents digits as the user typed it ("00" stays "00"),
+// with the text the amount bar shows.
+struct AmountEntry
+{
+    QString amount;                        // cents digits; empty when nothing is typed
+    QString typed;                         // what was typed since the last clear, the pre-fill excluded
+    QString display = QStringLiteral("0"); // the amount bar
+
+    // The pre-fill rule of every panel: an explicit `prefill` (cents digits) wins; else what is left to
+    // pay when it is above 0 (shown as `leftToPayFormatted` when given); else nothing.
+    static AmountEntry prefilled(const QString& prefill, qint64 leftToPay, const QString& leftToPayFormatted = {});
+
+    // A digit or "00": a "0" amount is emptied first, the key appended.
+    void press(const QString& key);
+    // "C": everything emptied, the bar shows "0" as it stands.
+    void clear();
+    // The amount in cents; 0 for an empty or all-zero text.
+    qint64 cents() const;
+    // Whether validating records anything: the value counts, not the text ("00" is nothing).
+    bool payable() const { return cents() > 0; }
+};
+
+// The cash panel's two steps as data: the requested amount, the received amount and the change.
+struct CashEntry
+{
+    enum class Step { Payment, Returns };
+    enum class Tone { Neutral, Give, Missing, Even };
+
+    AmountEntry requested;
+    QString received; // cents digits; empty until a key or a reset
+    QString receivedDisplay = QStringLiteral("0");
+    QString returned; // |diff| as cents digits; empty until a key or a reset
+    QString returnedDisplay = QStringLiteral("0");
+    qint64 diff = 0; // requested minus received, cents
+    Tone tone = Tone::Neutral;
+    Step step = Step::Payment;
+
+    // A banknote or coin key: `cents` added to the received amount.
+    void addReceived(qint64 cents);
+    // A digit typed on the manual keypad of the received step.
+    void typeReceived(const QString& key);
+    // "C" of the received step, and a change of the keypad kind.
+    void resetReturns();
+    // The requested step's validation: to the received step when something is requested.
+    bool validateRequested();
+
+    // The amount the payment records: what was handed over when it is less than requested.
+    qint64 amountToRecord() const;
+    // The "metadata" of a cash payment (received and returned amounts; null while not entered).
+    QJsonObject details() const;
+    // Whether change must be given once recorded.
+    bool changeDue() const { return !received.isEmpty() && diff < 0; }
+
+private:
+    void recompute();
+};
+
+// "yyyy-MM-dd HH:mm:ss" of the app clock's local time.
+QString chargedOnNow();
+
+// The map of a payment in `mode` (a payment-mode record) for `cents`, keys in the order the server
+// expects: "mode", "amount", "on_site", "is_cashback", "status", "balance", "charged_on",
+// "origin_paid_lines" (only when not empty), "mode_reference" (only when the mode enables it).
+struct PaymentMapInputs
+{
+    QJsonObject mode;
+    qint64 cents = 0;
+    bool cashback = false;
+    QJsonArray paidLines;
+    QString modeReference;
+    QString chargedOn;
+};
+QJsonObject buildPaymentMap(const PaymentMapInputs& inputs);
+
+// The cash payment's map: "mode", "amount", "on_site", "status", "balance", "charged_on", "metadata",
+// "origin_paid_lines" (only when not empty).
+QJsonObject buildCashPaymentMap(const QJsonObject& mode, const CashEntry& cash, const QJsonArray& paidLines,
+                                const QString& chargedOn);
+
+// Which road a payment in `mode` takes. The terminal roads join here when the device has a card
+// terminal; until then every mode is recorded at once, "captured".
+enum class PaymentRoad { Plain };
+PaymentRoad paymentRoadFor(const QJsonObject& mode);
+
+// What a terminal's result means for the payment it names.
+struct TerminalReconciliation
+{
+    QString paymentId; // the result's "MERCHANT_PRIVATE_DATA", else the waiting data's "_id"
+    QJsonObject body;  // {"mode", "amount", "status", "balance", "charged_on", "metadata"}
+};
+// The status a terminal's "GLOBAL_STATUS" stands for: "1" captured ("charged" with a
+// "RESERVATION_ID"), "2" "3" "4" failed, anything else pending.
+QString terminalStatus(const QJsonObject& result);
+TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const QJsonObject& waitingData,
+                                               const QString& chargedOn = chargedOnNow());
+
+// Posts a payment map on the current order. On a refusal the server's "error" shows in a red banner.
+// Gives the map as posted (with "pos_serial_number") when the server recorded it, nothing otherwise.
+QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire = true);
+
+// Posts a cash payment (without `PaymentAdd`) and opens the cash drawer once it is recorded.
+QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment);
+
+// Updates the payment a terminal result names and, once the server accepted it, forgets the stored
+// result. Gives the server's answer (nothing when no answer came).
+QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult();
+// Forgets the stored terminal result, logging it whole first.
+void dropStoredTerminalResult();
+// Whether a terminal result still waits in the store for its payment.
+bool hasStoredTerminalResult();

@@ -1,0 +1,292 @@
+#include "domain/payment/payment_page_model.h"
+
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/account.h"
+#include "domain/order/after_payment.h"
+#include "domain/order/order_fetch.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isTrue(const QJsonValue& value) { return value.isBool() && value.toBool(); }
+
+QJsonObject orderFromBox() { return orderBox().get(u"order"_s).toObject(); }
+QJsonArray couponsFromBox() { return orderBox().get(u"coupons"_s).toArray(); }
+
+} // namespace
+
+// Not a lambda: the coroutine must not live in a closure that its caller may drop.
+static QCoro::Task<void> saveCustomerChange(QPointer<OrderPaymentPageModel> model, QJsonObject map, QString kind)
+{
+    if (kind == u"customer")
+        co_await editCustomer(map);
+    else if (kind == u"tags")
+        co_await editCustomerTags(map);
+    else
+        co_await editPosObservation(map);
+    if (model)
+        model->refetchOrderData();
+}
+
+PaymentRights PaymentRights::current()
+{
+    return {.removePayment = hasPermission(u"pos"_s, u"removePayment"_s),
+            .addRefund = hasPermission(u"pos"_s, u"addRefund"_s),
+            .addPayment = hasPermission(u"pos"_s, u"addPayment"_s)};
+}
+
+QStringList paymentActionsFor(const QJsonObject& payment, const PaymentRights& rights)
+{
+    QStringList actions;
+    const bool locked = isTrue(payment.value(u"locked"_s));
+    const bool cardprint = isTrue(payment.value(u"is_cardprint"_s));
+    const QString status = payment.value(u"status"_s).toString();
+    const QString balance = payment.value(u"balance"_s).toString(u"credit"_s);
+    if (!locked && rights.removePayment)
+        actions << payment_actions::remove;
+    if (cardprint && status == u"charged")
+        actions << payment_actions::cardprint;
+    if (status == u"captured" && !cardprint && !locked && balance == u"credit" && rights.addRefund)
+        actions << payment_actions::refund;
+    actions << payment_actions::proof;
+    return actions;
+}
+
+QString displayedPaymentStatus(const QJsonObject& payment)
+{
+    const QString status = payment.value(u"status"_s).toString();
+    if (status == u"captured" && payment.value(u"balance"_s).toString() == u"debit")
+        return u"refunded"_s;
+    return status;
+}
+
+quint32 paymentStatusColor(const QString& status)
+{
+    if (status == u"pending")
+        return 0xFFFEF3C7;
+    if (status == u"processing")
+        return 0xFFFCD34D;
+    if (status == u"charged")
+        return 0xFFFDBA74;
+    if (status == u"captured")
+        return 0xFF6EE7B7;
+    if (status == u"refunded")
+        return 0xFF60A5FA;
+    return 0xFFFCA5A5;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+OrderPaymentPageModel::OrderPaymentPageModel(bool large, QObject* parent)
+    : QObject(parent), m_large(large), m_order(orderFromBox()), m_coupons(couponsFromBox())
+{
+    auto& bus = eventBus();
+    m_subscriptions.push_back(bus.subscribe<PaymentAdd>([this](const PaymentAdd& e) { onPaymentAdd(e.payment); }));
+    m_subscriptions.push_back(
+        bus.subscribe<PaymentUpdate>([this](const PaymentUpdate& e) { onPaymentUpdate(e.payment); }));
+    m_subscriptions.push_back(bus.subscribe<PaymentSended>([this](const PaymentSended&) { rebuild(); }));
+    if (!m_large) {
+        m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) {
+            m_coupons = couponsFromBox();
+            rebuild();
+        }));
+        m_subscriptions.push_back(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { rebuild(); }));
+    }
+}
+
+OrderPaymentPageModel::~OrderPaymentPageModel() { *m_alive = false; }
+
+bool OrderPaymentPageModel::locked() const { return isTrue(m_order.value(u"locked"_s)); }
+
+bool OrderPaymentPageModel::publicOnHold() const
+{
+    const QJsonValue source = m_order.value(u"source"_s);
+    const bool isPublic = source.isUndefined() || source.isNull() || source == u"public"_s;
+    const QJsonValue expires = m_order.value(u"expires_on"_s);
+    return isPublic && !expires.isUndefined() && !expires.isNull();
+}
+
+qint64 OrderPaymentPageModel::leftToPay() const { return qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)); }
+
+qint64 OrderPaymentPageModel::alreadyPaid() const
+{
+    return std::max<qint64>(0, qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0)));
+}
+
+bool OrderPaymentPageModel::emptyOrder() const
+{
+    const bool empty = !locked() && m_order.value(u"lines"_s).toArray().isEmpty()
+                       && qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0)) == 0;
+    return m_large ? empty && !publicOnHold() : empty;
+}
+
+QJsonArray OrderPaymentPageModel::payments() const { return paymentBox().get(u"list"_s).toArray(); }
+
+int OrderPaymentPageModel::seatsMaximum() const
+{
+    return maximumSeats(m_order, configBox().get(u"resources"_s).toArray());
+}
+
+bool OrderPaymentPageModel::canAddPayment() const
+{
+    return !publicOnHold() && hasPermission(u"pos"_s, u"addPayment"_s);
+}
+
+QStringList OrderPaymentPageModel::actionsFor(const QJsonObject& payment) const
+{
+    return paymentActionsFor(payment, PaymentRights::current());
+}
+
+QStringList OrderPaymentPageModel::selectedActions() const
+{
+    if (m_selected.isEmpty())
+        return {};
+    // The selection may have changed on the server since it was tapped: act on the newest record.
+    for (const QJsonValue& payment : payments())
+        if (payment.toObject().value(u"_id"_s) == m_selected.value(u"_id"_s))
+            return actionsFor(payment.toObject());
+    return {};
+}
+
+void OrderPaymentPageModel::setShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && m_stale)
+        rebuild();
+}
+
+void OrderPaymentPageModel::rebuild()
+{
+    if (!m_shown) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    Q_EMIT changed();
+}
+
+void OrderPaymentPageModel::refetchOrderData()
+{
+    m_order = orderFromBox();
+    rebuild();
+}
+
+void OrderPaymentPageModel::selectPayment(const QJsonObject& payment)
+{
+    if (publicOnHold())
+        return;
+    m_selected = payment;
+    rebuild();
+}
+
+void OrderPaymentPageModel::afterPaid(const QJsonObject& payment)
+{
+    QPointer<OrderPaymentPageModel> self(this);
+    fireAndForget(processActionAfterOrderPaid(payment,
+                                              [self] {
+                                                  if (self)
+                                                      self->refetchOrderData();
+                                              }),
+                  "after a payment");
+}
+
+void OrderPaymentPageModel::onPaymentAdd(const QJsonObject& payment)
+{
+    // A card payment waiting for its terminal: its outcome comes as an update.
+    if (payment.value(u"mode"_s) == u"credit-card"_s && payment.value(u"status"_s) == u"pending"_s)
+        return;
+    afterPaid(payment);
+}
+
+void OrderPaymentPageModel::onPaymentUpdate(const QJsonObject& payment)
+{
+    // Cashback results are recorded by the refund side.
+    if (m_large && payment.value(u"mode"_s) == u"credit-card"_s && isTrue(payment.value(u"is_cashback"_s))
+        && payment.value(u"status"_s) == u"captured"_s)
+        return;
+    afterPaid(payment);
+}
+
+QCoro::Task<void> OrderPaymentPageModel::paymentAction(QJsonObject payment, QString action)
+{
+    QPointer<OrderPaymentPageModel> self(this);
+    if (action == payment_actions::remove) {
+        if (!dialogs.confirmRemovePayment)
+            co_return;
+        const bool yes = co_await dialogs.confirmRemovePayment();
+        if (!yes)
+            co_return;
+        co_await removeOrderPayment(payment);
+        if (self) {
+            self->m_selected = {};
+            self->refetchOrderData();
+        }
+    } else if (action == payment_actions::proof && dialogs.proof) {
+        co_await dialogs.proof(payment);
+    } else if (action == payment_actions::refund && dialogs.refund) {
+        co_await dialogs.refund(payment);
+        if (self)
+            self->refetchOrderData();
+    } else if (action == payment_actions::cardprint && dialogs.cardprint) {
+        co_await dialogs.cardprint(payment);
+        if (self) {
+            self->m_selected = {};
+            self->refetchOrderData();
+        }
+    }
+}
+
+QCoro::Task<void> OrderPaymentPageModel::customerTap()
+{
+    QPointer<OrderPaymentPageModel> self(this);
+    if (publicOnHold() || !dialogs.order.customer)
+        co_return;
+    auto save = [self](QJsonObject map, QString kind) { return saveCustomerChange(self, map, kind); };
+    co_await dialogs.order.customer(m_order, locked(), save);
+}
+
+QCoro::Task<void> OrderPaymentPageModel::resourcesTap()
+{
+    QPointer<OrderPaymentPageModel> self(this);
+    if (publicOnHold() || locked() || !dialogs.order.resources)
+        co_return;
+    co_await dialogs.order.resources();
+    co_await fetchOrder(currentOrderId());
+    if (self)
+        self->refetchOrderData();
+}
+
+QCoro::Task<void> OrderPaymentPageModel::seatsTap()
+{
+    QPointer<OrderPaymentPageModel> self(this);
+    if (publicOnHold() || locked() || !dialogs.order.seats)
+        co_return;
+    const int maximum = seatsMaximum();
+    const int seats = int(getInNumber(m_order, u"seats", 0));
+    const std::optional<int> chosen = co_await dialogs.order.seats(maximum, seats);
+    if (!chosen)
+        co_return;
+    co_await editSeats(*chosen);
+    if (self)
+        self->refetchOrderData();
+}
+
+QCoro::Task<void> OrderPaymentPageModel::linkedOrdersTap()
+{
+    if (publicOnHold() || locked() || !dialogs.order.linkedOrders)
+        co_return;
+    co_await dialogs.order.linkedOrders(m_order);
+}
+
+QCoro::Task<void> OrderPaymentPageModel::leftToPayTap()
+{
+    if (leftToPay() < 0 && dialogs.order.generateCoupon)
+        co_await dialogs.order.generateCoupon();
+}

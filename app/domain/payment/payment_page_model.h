@@ -1,0 +1,124 @@
+#pragma once
+// The state and rules of the payment page, layout-free: what the order owes and has paid, whether it
+// is locked or a customer's cart on hold, which actions each payment offers, the selected payment of
+// the large layout, the seats maximum, and the payment events the page answers while it is shown.
+// The phone and large views only read it and call its actions; the dialogs it opens are reached
+// through `PaymentPageDialogs`, which the ui fills in and tests script.
+//
+// It asks nothing of the server on creation: the order and the totals come from the boxes that the
+// order fetch writes. Subscriptions end with the model.
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "domain/order/order_screen_model.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The action names a payment row reports.
+namespace payment_actions {
+inline const QString remove = QStringLiteral("remove");
+inline const QString cardprint = QStringLiteral("cardprint");
+inline const QString refund = QStringLiteral("refund");
+inline const QString proof = QStringLiteral("proof");
+} // namespace payment_actions
+
+struct PaymentRights
+{
+    bool removePayment = false;
+    bool addRefund = false;
+    bool addPayment = false;
+    static PaymentRights current();
+};
+
+// The actions one payment offers, in display order. Both layouts use the same rule: remove for an
+// unlocked payment with the right; card-imprint closing for a charged imprint; refund only for a
+// captured credit that is not an imprint, unlocked, with the right (money that was really taken);
+// proof always.
+QStringList paymentActionsFor(const QJsonObject& payment, const PaymentRights& rights);
+
+// The status a row shows: "refunded" for a captured debit, else the payment's "status".
+QString displayedPaymentStatus(const QJsonObject& payment);
+// The badge colour of a displayed status.
+quint32 paymentStatusColor(const QString& displayedStatus);
+
+// The dialogs the page opens beyond those of the order screens. Unset: the harmless default.
+struct PaymentPageDialogs
+{
+    OrderScreenDialogs order; // customer, resources, seats, linked orders, credit coupon
+    std::function<QCoro::Task<bool>()> confirmRemovePayment;
+    std::function<QCoro::Task<void>(QJsonObject payment)> refund;
+    std::function<QCoro::Task<void>(QJsonObject payment)> cardprint;
+    std::function<QCoro::Task<void>(QJsonObject payment)> proof;
+};
+
+class OrderPaymentPageModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OrderPaymentPageModel(bool large, QObject* parent = nullptr);
+    ~OrderPaymentPageModel() override;
+
+    PaymentPageDialogs dialogs;
+
+    bool large() const { return m_large; }
+    const QJsonObject& currentOrder() const { return m_order; }
+    const QJsonArray& orderCoupons() const { return m_coupons; }
+    const QJsonObject& selectedPayment() const { return m_selected; }
+
+    bool locked() const;
+    bool publicOnHold() const;
+    qint64 leftToPay() const;
+    qint64 alreadyPaid() const;
+    bool emptyOrder() const;
+    QJsonArray payments() const;
+    int seatsMaximum() const;
+    bool canAddPayment() const;
+    QStringList actionsFor(const QJsonObject& payment) const;
+    // The actions of the large layout's column: those of the selected payment, none without one.
+    QStringList selectedActions() const;
+
+    // Only a shown page rebuilds on events; a hidden one catches up when shown again.
+    void setShown(bool shown);
+
+    // Re-reads the order from the box and tells the views.
+    void refetchOrderData();
+    // A tap on a row (large layout): selects it, except on a public order on hold.
+    void selectPayment(const QJsonObject& payment);
+    // A payment action from a row or the action column.
+    QCoro::Task<void> paymentAction(QJsonObject payment, QString action);
+    // The summary card's taps.
+    QCoro::Task<void> customerTap();
+    QCoro::Task<void> resourcesTap();
+    QCoro::Task<void> seatsTap();
+    QCoro::Task<void> linkedOrdersTap();
+    // The left-to-pay button: the credit coupon when overpaid; otherwise nothing here (the phone page
+    // starts a payment itself).
+    QCoro::Task<void> leftToPayTap();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void onPaymentAdd(const QJsonObject& payment);
+    void onPaymentUpdate(const QJsonObject& payment);
+    void afterPaid(const QJsonObject& payment);
+    void rebuild();
+
+    bool m_large;
+    bool m_shown = true;
+    bool m_stale = false;
+    QJsonObject m_order;
+    QJsonArray m_coupons;
+    QJsonObject m_selected;
+    std::vector<Subscription> m_subscriptions;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,257 @@
+#include "ui/payment/add_payment_sheet.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/bottom_sheet.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/order/line_action.h"
+#include "ui/payment/payment_cash.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/payment/payment_standins.h"
+#include "ui/payment/shortcut_actions.h"
+
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton* modeTile(const QString& text, const QString& name, Argb color)
+{
+    auto* tile = new QPushButton(text);
+    tile->setObjectName(name);
+    tile->setMinimumSize(130, 80);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tile->setFont(theme::font(16, QFont::DemiBold));
+    tile->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF) + u"QPushButton { border-radius: 5px; }"_s);
+    return tile;
+}
+
+QPushButton* closeCross(QWidget* owner)
+{
+    auto* close = new QPushButton(app_icons::glyph(0xF00D));
+    close->setObjectName(u"sheetClose"_s);
+    close->setFont(theme::iconFont(20));
+    close->setFlat(true);
+    close->setFixedSize(44, 44);
+    QObject::connect(close, &QPushButton::clicked, owner, [owner] {
+        if (BottomSheet* sheet = BottomSheet::of(owner))
+            sheet->dismiss(0);
+    });
+    return close;
+}
+
+} // namespace
+
+bool OrderPaymentModesGrid::modelShowsCashback()
+{
+    const QString model = configBox().get(u"MODEL"_s).toString();
+    return !model.contains(u"A920"_s) && model != u"MOBILE";
+}
+
+OrderPaymentModesGrid::OrderPaymentModesGrid(int columns, std::function<void(QJsonObject, bool)> onModeSelected,
+                                             QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"paymentModesGrid"_s);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(10);
+    int index = 0;
+    std::optional<QJsonObject> creditCard;
+    for (const QJsonValue& value : paymentModesBox().get(u"list"_s).toArray()) {
+        const QJsonObject mode = value.toObject();
+        if (!mode.value(u"pos_allowed"_s).toBool(false))
+            continue;
+        const QString reference = mode.value(u"reference"_s).toString();
+        if (reference == u"credit-card" && !creditCard)
+            creditCard = mode;
+        auto* tile = modeTile(jsonToText(mode.value(u"name"_s)), u"modeTile_"_s + reference,
+                              convertToColorFromRGB(mode.value(u"color"_s).toString()));
+        connect(tile, &QPushButton::clicked, this, [onModeSelected, mode] { onModeSelected(mode, false); });
+        grid->addWidget(tile, index / columns, index % columns);
+        ++index;
+    }
+    if (creditCard && modelShowsCashback()) {
+        auto* tile = modeTile(u"CASHBACK"_s, u"modeTile_cashback"_s, tw_colors::amber500);
+        connect(tile, &QPushButton::clicked, this,
+                [onModeSelected, mode = *creditCard] { onModeSelected(mode, true); });
+        grid->addWidget(tile, index / columns, index % columns);
+    }
+}
+
+QWidget* buildPaymentMode(const QJsonObject& mode, const QString& amount, std::function<void()> onPaid,
+                          std::function<void()> onBack)
+{
+    const QString reference = mode.value(u"reference"_s).toString();
+    auto paid = [onPaid](QJsonObject) {
+        if (onPaid)
+            onPaid();
+    };
+    if (reference.isEmpty())
+        return new QWidget;
+    if (reference == u"cash")
+        return new PaymentCash({.paymentModeSelected = mode,
+                                .prefillAmount = amount,
+                                .withAmountStep = true,
+                                .onPaid = paid,
+                                .onBack = onBack});
+    if (reference == u"passculture")
+        return passCultureStandin(onBack);
+    return new PaymentMode({.paymentModeSelected = mode, .prefillAmount = amount, .onPaid = paid, .onBack = onBack});
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+BuildBottomSheetContentAddPayment::BuildBottomSheetContentAddPayment(std::function<void()> onDone, QWidget* parent)
+    : QWidget(parent), m_onDone(std::move(onDone))
+{
+    setObjectName(u"addPaymentSheet"_s);
+    setMinimumHeight(560);
+    rebuild();
+}
+
+void BuildBottomSheetContentAddPayment::selectMode(const QJsonObject& mode)
+{
+    m_selected = mode;
+    rebuild();
+}
+
+void BuildBottomSheetContentAddPayment::clearSelection()
+{
+    m_selected = {};
+    rebuild();
+}
+
+void BuildBottomSheetContentAddPayment::rebuild()
+{
+    delete layout();
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children)
+        child->deleteLater();
+
+    const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    QPushButton* back = nullptr;
+    if (!m_selected.isEmpty()) {
+        back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));
+        back->setObjectName(u"sheetBack"_s);
+        back->setFont(theme::iconFont(20));
+        back->setFlat(true);
+        back->setFixedSize(44, 44);
+        connect(back, &QPushButton::clicked, this, &BuildBottomSheetContentAddPayment::clearSelection);
+    }
+    auto* amount = ui::label(
+        formatCents(left), ui::TextRole::Title,
+        {.objectName = u"sheetLeftToPay"_s, .alignment = Qt::AlignCenter, .pixelSize = 24, .weight = QFont::Bold});
+    auto* caption = ui::label(i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s), ui::TextRole::Muted,
+                              {.alignment = Qt::AlignCenter});
+    auto* middle = ui::vbox({amount, caption});
+    QWidget* backCell = back ? static_cast<QWidget*>(back) : new QWidget;
+    backCell->setFixedWidth(44);
+
+    QPointer<BuildBottomSheetContentAddPayment> self(this);
+    QWidget* body = nullptr;
+    if (m_selected.isEmpty()) {
+        body = new OrderPaymentModesGrid(2, [self](QJsonObject mode, bool) {
+            // Selected on the next turn: the tile that reported it is about to go.
+            QMetaObject::invokeMethod(
+                self,
+                [self, mode] {
+                    if (self)
+                        self->selectMode(mode);
+                },
+                Qt::QueuedConnection);
+        });
+    } else {
+        body = buildPaymentMode(
+            m_selected, QString(),
+            [self] {
+                if (self && self->m_onDone)
+                    self->m_onDone();
+            },
+            [self] {
+                if (self)
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self] {
+                            if (self)
+                                self->clearSelection();
+                        },
+                        Qt::QueuedConnection);
+            });
+    }
+    m_body = body;
+    setLayout(ui::vbox({ui::hbox({backCell, {middle, 1}, closeCross(this)}), {body, 1}},
+                       {.margins = {12, 8, 12, 12}, .spacing = 10}));
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+QWidget* roadTile(const QString& title, const QString& subtitle, const QString& name, std::function<void()> onTap)
+{
+    auto* tile = new QPushButton(subtitle.isEmpty() ? title : title + u"\n"_s + subtitle);
+    tile->setObjectName(name);
+    tile->setMinimumHeight(64);
+    tile->setFont(theme::font(16, QFont::Light));
+    tile->setStyleSheet(theme::buttonSheet(0xFF4B5563, 0xFFFFFFFF));
+    QObject::connect(tile, &QPushButton::clicked, tile, [onTap] { onTap(); });
+    return tile;
+}
+
+} // namespace
+
+QCoro::Task<void> processPaymentChoice()
+{
+    auto road = std::make_shared<QString>();
+    auto* content = new QWidget;
+    content->setObjectName(u"paymentChoiceSheet"_s);
+    auto choose = [content, road](QString chosen) {
+        *road = chosen;
+        if (BottomSheet* sheet = BottomSheet::of(content))
+            sheet->dismiss(1);
+    };
+    const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
+    content->setLayout(ui::vbox(
+        {ui::hbox({ui::stretch(), closeCross(content)}), card,
+         roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
+                  [choose] { choose(u"payments"_s); }),
+         ui::divider(Qt::Horizontal),
+         roadTile(i18n(u"payment.helpers.shares_short"_s), {}, u"roadShares"_s, [choose] { choose(u"shares"_s); }),
+         roadTile(i18n(u"payment.helpers.details_short"_s), {}, u"roadLines"_s, [choose] { choose(u"lines"_s); }),
+         roadTile(i18n(u"payment.helpers.calculator"_s), {}, u"roadCalculator"_s,
+                  [choose] { choose(u"calculator"_s); }),
+         ui::stretch()},
+        {.margins = {12, 8, 12, 12}, .spacing = 10}));
+    co_await showBottomSheet(new BottomSheet(content, hostWindow()));
+    const QString chosen = *road;
+    if (chosen == u"payments") {
+        // The sheet closes once a payment was added; the page rebuilds on the payment's events.
+        auto holder = std::make_shared<QPointer<QWidget>>();
+        auto* sheetContent = new BuildBottomSheetContentAddPayment([holder] {
+            if (*holder)
+                if (BottomSheet* open = BottomSheet::of(*holder))
+                    open->dismiss(1);
+        });
+        *holder = sheetContent;
+        auto* sheet = new BottomSheet(sheetContent, hostWindow());
+        co_await showBottomSheet(sheet);
+    } else if (!chosen.isEmpty()) {
+        co_await showPaymentHelperStandin(chosen);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Choosing how to pay: the grid of the modes allowed on the till, the phone's add-payment sheet (the
+// grid, then the chosen mode's panel), and the phone's choice sheet that leads to it.
+
+#include <QJsonObject>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class QStackedWidget;
+
+// The allowed modes ("pos_allowed" true) in list order; with `withCashback` and a credit-card mode
+// among them, one more "CASHBACK" tile (large-layout models only: not an A920, not "MOBILE").
+class OrderPaymentModesGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    OrderPaymentModesGrid(int columns, std::function<void(QJsonObject mode, bool cashback)> onModeSelected,
+                          QWidget* parent = nullptr);
+    // Whether this device's model shows the cashback tile.
+    static bool modelShowsCashback();
+};
+
+// The panel of a mode: cash, any other mode, nothing for a mode without reference. Culture-pass
+// payments keep a titled stand-in until their panel exists.
+QWidget* buildPaymentMode(const QJsonObject& mode, const QString& amount, std::function<void()> onPaid,
+                          std::function<void()> onBack);
+
+class BuildBottomSheetContentAddPayment : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BuildBottomSheetContentAddPayment(std::function<void()> onDone, QWidget* parent = nullptr);
+    void selectMode(const QJsonObject& mode);
+    void clearSelection();
+
+private:
+    void rebuild();
+
+    std::function<void()> m_onDone;
+    QJsonObject m_selected;
+    QWidget* m_body = nullptr;
+};
+
+// The phone's choice sheet and the road chosen in it. Completes when the road's sheet has closed.
+QCoro::Task<void> processPaymentChoice();

@@ -1,0 +1,153 @@
+#include "ui/payment/dialog_payment_gateway.h"
+
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "domain/payment/payment_entry.h"
+#include "domain/payment/payment_status.h"
+#include "ui/common/by_layout.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+QString estimatedTerminalStatus(const QJsonObject& result)
+{
+    const QJsonValue status = result.value(u"GLOBAL_STATUS"_s);
+    const bool none = status.isUndefined() || status.isNull();
+    return none || jsonToText(status) == u"0" ? u"captured"_s : u"failed"_s;
+}
+
+namespace {
+
+QWidget* warningBody(bool large, const QJsonObject& result, const QJsonObject& data)
+{
+    const std::optional<qint64> amount = centsFromJson(data.value(u"amount"_s));
+    auto row = [](const QString& label, const QString& value, const QString& name) {
+        return ui::label(label + u" : "_s + value, ui::TextRole::Body, {.objectName = name});
+    };
+    auto* box = new QWidget;
+    box->setObjectName(u"gatewayWarningBox"_s);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(
+        u"QWidget#gatewayWarningBox { background: %1; border-radius: 6px; }"_s.arg(theme::css(tw_colors::grey700)));
+    const int pad = large ? 20 : 10;
+    box->setLayout(ui::vbox({row(i18n(u"payment.amount"_s), formatCents(amount.value_or(0)), u"warningAmount"_s),
+                             row(i18n(large ? u"order.single"_s : u"order.short"_s),
+                                 jsonToText(getIn(data, u"order.reference")), u"warningOrder"_s),
+                             row(i18n(u"customer.single"_s),
+                                 jsonToText(getIn(data, large ? u"order.customer.user.name.full"
+                                                              : u"order.customer.user.name.family_name")),
+                                 u"warningCustomer"_s),
+                             row(i18n(u"payment.estimated_status"_s),
+                                 getPaymentStatusTranslated(estimatedTerminalStatus(result)), u"warningStatus"_s)},
+                            {.margins = {pad, pad, pad, pad}, .spacing = 6}));
+    auto* body = new QWidget;
+    body->setLayout(ui::vbox(
+        {ui::label(i18n(u"general.warning"_s), ui::TextRole::Title, {.alignment = Qt::AlignCenter}),
+         ui::label(i18n(u"payment.payment_in_progress_warning"_s), ui::TextRole::Body, {.alignment = Qt::AlignCenter}),
+         box},
+        {.margins = {large ? 24 : 0, 0, large ? 24 : 0, 0}, .spacing = 12}));
+    return body;
+}
+
+QPushButton* button(const QString& text, const QString& name, Argb color)
+{
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setMinimumHeight(44);
+    b->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF));
+    return b;
+}
+
+} // namespace
+
+DialogPaymentGatewayWarningBase::DialogPaymentGatewayWarningBase(bool large, QJsonObject result, QJsonObject data,
+                                                                 QWidget* parent)
+    : SuperDialog(
+        [&] {
+            const QSize screen = SuperDialog::screenSize();
+            SuperDialogOptions o;
+            o.width = large ? screen.width() / 2 : screen.width() * 99 / 100 - 60;
+            o.height = large ? screen.height() / 2 : screen.height() * 99 / 100 - 160;
+            o.title = SuperDialog::titleLabel(i18n(u"payment.payment_in_progress"_s));
+            o.content = warningBody(large, result, data);
+            o.showValidate = false;
+            o.extraButtons = {
+                button(i18n(u"payment.update_status"_s), u"gatewayUpdate"_s, app_colors::primary),
+                button(i18n(u"payment.payment_in_progress_cancellation"_s), u"gatewayCancel"_s, tw_colors::grey700)};
+            return o;
+        }(),
+        parent),
+      m_result(std::move(result)), m_data(std::move(data))
+{
+    setObjectName(u"gatewayWarningDialog"_s);
+    if (auto* update = findChild<QPushButton*>(u"gatewayUpdate"_s))
+        connect(update, &QPushButton::clicked, this, &DialogPaymentGatewayWarningBase::update);
+    if (auto* cancel = findChild<QPushButton*>(u"gatewayCancel"_s))
+        connect(cancel, &QPushButton::clicked, this, &DialogPaymentGatewayWarningBase::cancel);
+}
+
+namespace {
+// Outlives the dialog: the update may take its retries.
+QCoro::Task<void> updateFromStoredResult(QPointer<QDialog> dialog)
+{
+    const std::optional<QJsonValue> answer = co_await applyStoredTerminalResult();
+    if (answer && answer->toObject().value(u"success"_s) == QJsonValue(true)) {
+        if (dialog)
+            dialog->accept();
+        uiServices().navigate(routes::orderPayments);
+        co_return;
+    }
+    co_await processDialogPaymentStatus(false, answer ? jsonToText(getIn(*answer, u"error", u""_s)) : QString());
+}
+} // namespace
+
+void DialogPaymentGatewayWarningBase::update()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    for (auto* b : findChildren<QPushButton*>())
+        b->setEnabled(false);
+    fireAndForget(updateFromStoredResult(QPointer<QDialog>(this)), "stored terminal result");
+}
+
+void DialogPaymentGatewayWarningBase::cancel()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    dropStoredTerminalResult();
+    accept();
+    uiServices().navigate(routes::orderPayments);
+}
+
+QCoro::Task<void> DialogPaymentGatewayWarningController::render()
+{
+    const QJsonObject result = neptingBox().get(u"last_transaction"_s).toObject();
+    const QJsonObject data = neptingBox().get(u"last_transaction_data"_s).toObject();
+    co_await showDialogByLayout<phone::DialogPaymentGatewayWarning, large::DialogPaymentGatewayWarning>(result, data,
+                                                                                                        hostWindow());
+}
+
+DialogPaymentGatewayWaiting::DialogPaymentGatewayWaiting(QWidget* parent)
+    : SuperDialog(
+        {.width = 150,
+         .height = 150,
+         .showTitle = false,
+         .content = ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body, {.alignment = Qt::AlignCenter}),
+         .showActions = false},
+        parent)
+{
+    setObjectName(u"gatewayWaitingDialog"_s);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The two dialogs of a card-terminal payment: the warning shown when a terminal result is still stored
+// while a new card payment starts (update the payment from it, or drop it), and the small waiting
+// dialog that covers the screen while a terminal works.
+
+#include "ui/common/super_dialog.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+
+// The status the warning shows for a stored result: captured for "0" or none, failed otherwise. It is
+// not the status the update sends (see terminalStatus in domain/payment/payment_entry.h).
+QString estimatedTerminalStatus(const QJsonObject& result);
+
+class DialogPaymentGatewayWarningBase : public SuperDialog
+{
+    Q_OBJECT
+public:
+    DialogPaymentGatewayWarningBase(bool large, QJsonObject result, QJsonObject data, QWidget* parent = nullptr);
+
+private:
+    void update();
+    void cancel();
+
+    QJsonObject m_result;
+    QJsonObject m_data;
+    bool m_busy = false;
+};
+
+namespace phone {
+class DialogPaymentGatewayWarning : public DialogPaymentGatewayWarningBase
+{
+    Q_OBJECT
+public:
+    DialogPaymentGatewayWarning(QJsonObject result, QJsonObject data, QWidget* parent = nullptr)
+        : DialogPaymentGatewayWarningBase(false, std::move(result), std::move(data), parent)
+    {}
+};
+} // namespace phone
+
+namespace large {
+class DialogPaymentGatewayWarning : public DialogPaymentGatewayWarningBase
+{
+    Q_OBJECT
+public:
+    DialogPaymentGatewayWarning(QJsonObject result, QJsonObject data, QWidget* parent = nullptr)
+        : DialogPaymentGatewayWarningBase(true, std::move(result), std::move(data), parent)
+    {}
+};
+} // namespace large
+
+class DialogPaymentGatewayWarningController
+{
+public:
+    // Opens the layout's warning over the stored result; completes when it closes (at once on a model
+    // without a layout).
+    static QCoro::Task<void> render();
+};
+
+class DialogPaymentGatewayWaiting : public SuperDialog
+{
+    Q_OBJECT
+public:
+    explicit DialogPaymentGatewayWaiting(QWidget* parent = nullptr);
+};

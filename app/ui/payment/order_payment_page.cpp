@@ -1,0 +1,188 @@
+#include "ui/payment/order_payment_page.h"
+
+#include "core/i18n.h"
+#include "core/task.h"
+#include "domain/payment/payment_page_model.h"
+#include "ui/common/by_layout.h"
+#include "ui/common/layout.h"
+#include "ui/order/confirm_dialogs.h"
+#include "ui/order/order_app_nav.h"
+#include "ui/order/order_dialog_standins.h"
+#include "ui/order/order_resume_card.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/payment_resume.h"
+#include "ui/payment/payment_standins.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr Argb kGreen = 0xFF10B981;
+constexpr Argb kRed = 0xFFEF4444;
+
+QCoro::Task<bool> confirmRemovePayment()
+{
+    auto yes = std::make_shared<bool>(false);
+    co_await dialogConfirmRemovePayment([yes] { *yes = true; });
+    co_return *yes;
+}
+} // namespace
+
+PaymentPageDialogs paymentPageDialogs()
+{
+    PaymentPageDialogs d;
+    d.order = orderScreenDialogs();
+    d.confirmRemovePayment = [] { return confirmRemovePayment(); };
+    d.refund = [](QJsonObject payment) { return openPaymentRefundDialog(std::move(payment)); };
+    d.cardprint = [](QJsonObject payment) { return openPaymentCardPrintDialog(std::move(payment)); };
+    d.proof = [](QJsonObject payment) { return openPaymentProofDialog(std::move(payment)); };
+    return d;
+}
+
+OrderPaymentPageBase::OrderPaymentPageBase(bool large, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"orderPaymentPage"_s);
+    m_model = new OrderPaymentPageModel(large, this);
+    m_model->dialogs = paymentPageDialogs();
+    QPointer<OrderPaymentPageBase> self(this);
+    m_list = new PaymentResume(
+        {.selectedPayment = {},
+         .onPaymentAction =
+             [self](QJsonObject payment, QString action) {
+                 if (self)
+                     self->runAction(payment, action);
+             },
+         .showRowActions = !large,
+         .actionsFor =
+             [self](const QJsonObject& payment) { return self ? self->m_model->actionsFor(payment) : QStringList(); }});
+    connect(m_model, &OrderPaymentPageModel::changed, this, [this] {
+        m_list->rebuild(m_model->selectedPayment());
+        rebuild();
+    });
+}
+
+void OrderPaymentPageBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_model->setShown(true);
+}
+
+void OrderPaymentPageBase::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_model->setShown(false);
+}
+
+void OrderPaymentPageBase::runAction(const QJsonObject& payment, const QString& action)
+{
+    if (action.isEmpty()) {
+        m_model->selectPayment(payment);
+        return;
+    }
+    fireAndForget(m_model->paymentAction(payment, action), "payment action");
+}
+
+void OrderPaymentPageBase::replaceIn(QBoxLayout* slot, QWidget* widget)
+{
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (widget)
+        slot->addWidget(widget, 1);
+}
+
+QWidget* OrderPaymentPageBase::makeBar()
+{
+    OrderAppNavInputs inputs{.pageName = u"order-payments"_s,
+                             .amountLeftToPay = 0,
+                             .canRemoveOrder = m_model->emptyOrder(),
+                             .isPublicCart = m_model->publicOnHold(),
+                             .hasOrder = true};
+    QWidget* bar = nullptr;
+    if (m_model->large())
+        bar = new large::OrderAppNav(inputs);
+    else
+        bar = new phone::OrderAppNav(inputs);
+    bar->setFixedHeight(70);
+    return bar;
+}
+
+QWidget* OrderPaymentPageBase::makeCard()
+{
+    QPointer<OrderPaymentPageModel> model(m_model);
+    auto run = [model](QCoro::Task<void> (OrderPaymentPageModel::*action)()) {
+        return [model, action] {
+            if (model)
+                fireAndForget((model.data()->*action)(), "payment page card action");
+        };
+    };
+    auto* card = new OrderResumeCard({.order = m_model->currentOrder(),
+                                      .editable = true,
+                                      .onCustomerTap = run(&OrderPaymentPageModel::customerTap),
+                                      .onResourcesTap = run(&OrderPaymentPageModel::resourcesTap),
+                                      .onSeatsTap = run(&OrderPaymentPageModel::seatsTap),
+                                      .onLinkedOrdersTap = run(&OrderPaymentPageModel::linkedOrdersTap)});
+    card->setObjectName(u"paymentOrderCard"_s);
+    return card;
+}
+
+QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone)
+{
+    const qint64 left = m_model->leftToPay();
+    QPointer<OrderPaymentPageModel> model(m_model);
+    QPointer<OrderPaymentPageBase> self(this);
+    auto* button = new OrderResumeBottomButton(double(left) / 100.0,
+                                               i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+                                               left <= 0 ? kGreen : kRed, 0xFFFFFFFF, [model, phone, left] {
+                                                   if (!model)
+                                                       return;
+                                                   if (left < 0) {
+                                                       fireAndForget(model->leftToPayTap(), "left to pay");
+                                                       return;
+                                                   }
+                                                   if (phone && left > 0 && model->canAddPayment())
+                                                       fireAndForget(processPaymentChoice(), "payment choice");
+                                               });
+    button->setObjectName(u"leftToPayButton"_s);
+    // What the button shows, for the views' tests and the accessibility tree.
+    button->setProperty("amountCents", left);
+    button->setProperty("caption", left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s);
+    button->setProperty("background", QVariant::fromValue(quint32(left <= 0 ? kGreen : kRed)));
+    return button;
+}
+
+QWidget* OrderPaymentPageBase::makeAlreadyPaidButton()
+{
+    auto* button = new OrderResumeBottomButton(double(m_model->alreadyPaid()) / 100.0, i18n(u"order.already_paid"_s),
+                                               tw_colors::grey600, app_colors::whiteOpacity50, {});
+    button->setObjectName(u"alreadyPaidButton"_s);
+    button->setProperty("amountCents", m_model->alreadyPaid());
+    return button;
+}
+
+QWidget* OrderPaymentPageBase::makeCouponWarning()
+{
+    if (m_model->orderCoupons().isEmpty())
+        return nullptr;
+    auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
+    coupons->setObjectName(u"couponWarning"_s);
+    coupons->setMinimumHeight(48);
+    QPointer<OrderPaymentPageModel> model(m_model);
+    connect(coupons, &QPushButton::clicked, this, [model] {
+        if (model && model->dialogs.order.generateCoupon)
+            fireAndForget(model->dialogs.order.generateCoupon(), "credit coupon");
+    });
+    return coupons;
+}
+
+QWidget* OrderPaymentPageController::render()
+{
+    return orEmptyPage(byLayout<phone::OrderPaymentPage, large::OrderPaymentPage>());
+}

@@ -1,0 +1,329 @@
+#include "ui/payment/payment_cash.h"
+
+#include "core/colors.h"
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/order/after_payment.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool backArrow, std::function<void()> onBack,
+                           QWidget* owner);
+QLabel* paymentAmountBar(const QString& name);
+
+namespace {
+
+constexpr Argb kGive = 0xFF34D399;
+constexpr Argb kMissing = 0xFFF87171;
+constexpr Argb kNeutral = 0xFF374151;
+
+QString modeName(const QJsonObject& mode)
+{
+    const QJsonValue name = mode.value(u"name"_s);
+    return name.isUndefined() || name.isNull() ? i18n(u"general.other"_s) : jsonToText(name);
+}
+
+QPushButton* cashKey(const QString& text, const QString& name, Argb background, Argb color)
+{
+    auto* key = new QPushButton(text);
+    key->setObjectName(name);
+    key->setMinimumHeight(48);
+    key->setFont(theme::font(18, QFont::DemiBold));
+    key->setStyleSheet(theme::buttonSheet(background, color));
+    return key;
+}
+
+// What follows a recorded cash payment with change due; not a member, so that it finishes even when
+// the panel is gone.
+QCoro::Task<void> finishCashPayment(QJsonObject payment, QString changeText, std::function<void(QJsonObject)> onPaid)
+{
+    co_await showCashChangeDialog(changeText);
+    eventBus().fire(PaymentSended{});
+    co_await processActionAfterOrderPaid(payment, [onPaid, payment] { onPaid(payment); });
+}
+
+} // namespace
+
+const QList<QPair<QString, qint64>>& CashKeyboard::denominations()
+{
+    static const QList<QPair<QString, qint64>> keys = {{u"+ 50 €"_s, 5000}, {u"+ 20 €"_s, 2000}, {u"+ 10 €"_s, 1000},
+                                                       {u"+ 5 €"_s, 500},   {u"+ 2 €"_s, 200},   {u"+ 1 €"_s, 100},
+                                                       {u"+ 50 ct"_s, 50},  {u"+ 20 ct"_s, 20},  {u"+ 10 ct"_s, 10},
+                                                       {u"+ 5 ct"_s, 5},    {u"+ 2 ct"_s, 2},    {u"+ 1 ct"_s, 1}};
+    return keys;
+}
+
+CashKeyboard::CashKeyboard(const QString& validateText, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"cashKeyboard"_s);
+    static const Argb colors[] = {0xFFFB923C, 0xFF60A5FA, 0xFFF87171, 0xFF9CA3AF, 0xFFFCD34D, 0xFFD4D4D8,
+                                  0xFFEAB308, 0xFFEAB308, 0xFFEAB308, 0xFFC2410C, 0xFFC2410C, 0xFFC2410C};
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(6);
+    int index = 0;
+    for (const auto& [label, cents] : denominations()) {
+        auto* key = cashKey(label, u"cashKey_"_s + QString::number(cents), colors[index], 0xFF000000);
+        connect(key, &QPushButton::clicked, this, [this, value = cents] { Q_EMIT keyPressed(value); });
+        grid->addWidget(key, index / 3, index % 3);
+        ++index;
+    }
+    auto* clear = cashKey(u"C"_s, u"cashKey_C"_s, kNeutral, theme::kClearKeyRed);
+    connect(clear, &QPushButton::clicked, this, &CashKeyboard::cleared);
+    auto* validate = cashKey(validateText, u"validateKey"_s, kNeutral, app_colors::primary);
+    connect(validate, &QPushButton::clicked, this, &CashKeyboard::validated);
+    grid->addWidget(clear, 4, 0);
+    grid->addWidget(validate, 4, 1, 1, 2);
+    m_validate = validate;
+}
+
+void CashKeyboard::setValidationAllowed(bool allowed) { m_validate->setVisible(allowed); }
+
+// ---------------------------------------------------------------------------------------------------
+
+PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(u"paymentCash"_s);
+    const QJsonObject& mode = m_options.paymentModeSelected;
+    m_returnsMode = configBox().get(u"posCashDefaultReturnsMode"_s).toString(u"detail"_s);
+    m_cash.requested =
+        AmountEntry::prefilled(m_options.prefillAmount, qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)),
+                               paymentBox().get(u"leftToPayFormatted"_s).toString());
+    m_cash.step = m_options.withAmountStep ? CashEntry::Step::Payment : CashEntry::Step::Returns;
+
+    // Requested-amount step.
+    m_paymentStep = new QWidget;
+    m_paymentStep->setObjectName(u"cashPaymentStep"_s);
+    m_requestedDisplay = paymentAmountBar(u"cashRequested"_s);
+    auto* requestedKeys = new NumericKeyboard({.validation = true,
+                                               .validationLabel = i18n(u"payment.validate_amount_requested"_s),
+                                               .validationColor = app_colors::primary,
+                                               .doubleZero = true});
+    connect(requestedKeys, &NumericKeyboard::keyPressed, this, [this](const QString& key) {
+        m_cash.requested.press(key);
+        rebuild();
+    });
+    connect(requestedKeys, &NumericKeyboard::cleared, this, [this] {
+        m_cash.requested.clear();
+        rebuild();
+    });
+    connect(requestedKeys, &NumericKeyboard::validated, this, [this] {
+        if (m_cash.validateRequested())
+            rebuild();
+    });
+    m_paymentStep->setLayout(
+        ui::vbox({paymentModeHeader(mode, modeName(mode), m_options.withAmountStep, m_options.onBack, this),
+                  m_requestedDisplay,
+                  {requestedKeys, 1}},
+                 {.spacing = 8}));
+
+    // Received-amount step.
+    m_returnsStep = new QWidget;
+    m_returnsStep->setObjectName(u"cashReturnsStep"_s);
+    QPointer<PaymentCash> self(this);
+    QWidget* header = paymentModeHeader(
+        mode, QString(), m_options.withAmountStep,
+        [self] {
+            if (!self || self->m_addInProgress)
+                return;
+            self->m_cash.resetReturns();
+            self->m_cash.step = CashEntry::Step::Payment;
+            self->rebuild();
+        },
+        this);
+    m_returnsTitle = header->findChild<QLabel*>(u"paymentModeTitle"_s);
+    m_receivedDisplay = ui::label(QString(), ui::TextRole::Title,
+                                  {.objectName = u"cashReceived"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
+    auto* receivedBox = new QWidget;
+    receivedBox->setObjectName(u"cashReceivedBox"_s);
+    receivedBox->setAttribute(Qt::WA_StyledBackground);
+    receivedBox->setStyleSheet(
+        u"QWidget#cashReceivedBox { background: %1; border-radius: 6px; }"_s.arg(theme::css(tw_colors::grey800)));
+    receivedBox->setLayout(ui::vbox({m_receivedDisplay, ui::label(i18n(u"payment.amount_received"_s),
+                                                                  ui::TextRole::Muted, {.alignment = Qt::AlignCenter})},
+                                    {.margins = {8, 8, 8, 8}}));
+    m_returnedDisplay = ui::label(QString(), ui::TextRole::Title,
+                                  {.objectName = u"cashReturned"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
+    m_returnedStatus =
+        ui::label(QString(), ui::TextRole::Body, {.objectName = u"cashReturnedStatus"_s, .alignment = Qt::AlignCenter});
+    m_returnedBox = new QWidget;
+    m_returnedBox->setObjectName(u"cashReturnedBox"_s);
+    m_returnedBox->setAttribute(Qt::WA_StyledBackground);
+    m_returnedBox->setLayout(ui::vbox({m_returnedDisplay, m_returnedStatus}, {.margins = {8, 8, 8, 8}}));
+    m_modeSwitch = new QCheckBox;
+    m_modeSwitch->setObjectName(u"returnsModeSwitch"_s);
+    connect(m_modeSwitch, &QCheckBox::clicked, this, &PaymentCash::toggleReturnsMode);
+    auto* switchRow =
+        ui::hbox({ui::stretch(), ui::label(i18n(u"payment_location.cash_details"_s), ui::TextRole::Muted), m_modeSwitch,
+                  ui::label(i18n(u"payment_location.without_details"_s), ui::TextRole::Muted), ui::stretch()},
+                 {.spacing = 8});
+    m_cashKeys = new CashKeyboard(i18n(u"payment.validate_amount_received"_s));
+    connect(m_cashKeys, &CashKeyboard::keyPressed, this, [this](qint64 cents) {
+        if (m_addInProgress)
+            return;
+        m_cash.addReceived(cents);
+        rebuild();
+    });
+    auto* manual = new NumericKeyboard({.validation = true,
+                                        .validationLabel = i18n(u"payment.validate_amount_received"_s),
+                                        .validationColor = app_colors::primary,
+                                        .doubleZero = true});
+    manual->setObjectName(u"cashManualKeyboard"_s);
+    m_manualKeys = manual;
+    connect(manual, &NumericKeyboard::keyPressed, this, [this](const QString& key) {
+        if (m_addInProgress)
+            return;
+        m_cash.typeReceived(key);
+        rebuild();
+    });
+    connect(m_cashKeys, &CashKeyboard::cleared, this, [this] {
+        if (!m_addInProgress) {
+            m_cash.resetReturns();
+            rebuild();
+        }
+    });
+    connect(m_cashKeys, &CashKeyboard::validated, this, &PaymentCash::processAddPayment);
+    connect(manual, &NumericKeyboard::cleared, this, [this] {
+        if (!m_addInProgress) {
+            m_cash.resetReturns();
+            rebuild();
+        }
+    });
+    connect(manual, &NumericKeyboard::validated, this, &PaymentCash::processAddPayment);
+    m_returnsStep->setLayout(ui::vbox({header,
+                                       ui::hbox({{receivedBox, 1}, {m_returnedBox, 1}}, {.spacing = 8}),
+                                       switchRow,
+                                       {m_cashKeys, 1},
+                                       {m_manualKeys, 1}},
+                                      {.spacing = 8}));
+
+    m_steps = new QStackedWidget;
+    m_steps->addWidget(m_paymentStep);
+    m_steps->addWidget(m_returnsStep);
+    setLayout(ui::vbox({m_steps}));
+    rebuild();
+}
+
+void PaymentCash::toggleReturnsMode()
+{
+    if (m_addInProgress)
+        return;
+    m_cash.resetReturns();
+    m_returnsMode = m_returnsMode == u"detail" ? u"manual"_s : u"detail"_s;
+    rebuild();
+}
+
+void PaymentCash::rebuild()
+{
+    const bool returns = m_cash.step == CashEntry::Step::Returns;
+    m_steps->setCurrentWidget(returns ? m_returnsStep : m_paymentStep);
+    m_requestedDisplay->setText(m_cash.requested.display);
+    if (m_returnsTitle)
+        m_returnsTitle->setText(modeName(m_options.paymentModeSelected) + u" ("_s + m_cash.requested.display + u")"_s);
+    m_receivedDisplay->setText(m_cash.receivedDisplay);
+    m_returnedDisplay->setText(m_cash.returnedDisplay);
+    QString status;
+    Argb color = kNeutral;
+    switch (m_cash.tone) {
+    case CashEntry::Tone::Neutral:
+        break;
+    case CashEntry::Tone::Give:
+        status = i18n(u"payment.to_give"_s);
+        color = kGive;
+        break;
+    case CashEntry::Tone::Missing:
+        status = i18n(u"general.rest"_s);
+        color = kMissing;
+        break;
+    case CashEntry::Tone::Even:
+        color = kGive;
+        break;
+    }
+    m_returnedStatus->setText(status);
+    m_returnedBox->setStyleSheet(
+        u"QWidget#cashReturnedBox { background: %1; border-radius: 6px; }"_s.arg(theme::css(color)));
+    m_modeSwitch->setChecked(m_returnsMode == u"manual");
+    m_cashKeys->setVisible(m_returnsMode == u"detail");
+    m_manualKeys->setVisible(m_returnsMode == u"manual");
+    // Locked while the payment is being recorded: a key then would change what the change dialog shows.
+    m_cashKeys->setValidationAllowed(!m_addInProgress);
+    m_cashKeys->setEnabled(!m_addInProgress);
+    m_manualKeys->setEnabled(!m_addInProgress);
+    if (auto* validate = m_manualKeys->findChild<QPushButton*>(u"validateKey"_s))
+        validate->setVisible(!m_addInProgress);
+    m_modeSwitch->setEnabled(!m_addInProgress);
+}
+
+void PaymentCash::processAddPayment()
+{
+    if (m_addInProgress)
+        return;
+    m_addInProgress = true;
+    rebuild();
+    const QJsonObject map =
+        buildCashPaymentMap(m_options.paymentModeSelected, m_cash, m_options.paidLines, chargedOnNow());
+    const bool changeDue = m_cash.changeDue();
+    const QString changeText = m_cash.returnedDisplay;
+    QPointer<PaymentCash> self(this);
+    auto onPaid = [self](QJsonObject payment) {
+        if (self && self->m_options.onPaid)
+            self->m_options.onPaid(payment);
+    };
+    auto failed = [this] {
+        m_addInProgress = false;
+        rebuild();
+    };
+    runFor(
+        this, recordCashPayment(map),
+        [failed, changeDue, changeText, onPaid](std::optional<QJsonObject> posted) {
+            if (!posted)
+                return failed();
+            if (!changeDue) {
+                eventBus().fire(PaymentSended{});
+                onPaid(*posted);
+                return;
+            }
+            fireAndForget(finishCashPayment(*posted, changeText, onPaid), "cash change");
+        },
+        "cash payment", failed);
+}
+
+QCoro::Task<void> showCashChangeDialog(QString returnedDisplay)
+{
+    const QSize screen = SuperDialog::screenSize();
+    auto* amount = ui::label(
+        returnedDisplay, ui::TextRole::Title,
+        {.objectName = u"cashChangeAmount"_s, .alignment = Qt::AlignCenter, .pixelSize = 40, .weight = QFont::Bold});
+    amount->setStyleSheet(theme::textColorSheet(kGive));
+    auto* content = new QWidget;
+    content->setLayout(ui::vbox({ui::stretch(),
+                                 ui::label(i18n(u"payment.amount_to_give"_s), ui::TextRole::Body,
+                                           {.alignment = Qt::AlignCenter, .pixelSize = 20}),
+                                 amount, ui::stretch()},
+                                {.spacing = 10}));
+    auto* dialog = new SuperDialog({.width = std::max(300, screen.width() * 3 / 10),
+                                    .height = std::max(160, screen.height() * 3 / 10),
+                                    .showTitle = false,
+                                    .content = content,
+                                    .showValidate = false},
+                                   hostWindow());
+    dialog->setObjectName(u"cashChangeDialog"_s);
+    co_await showDialog(dialog);
+}

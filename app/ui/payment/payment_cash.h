@@ -1,0 +1,83 @@
+#pragma once
+// The cash panel: the amount requested (what this payment settles), then the amount received with the
+// change worked out in cents, on banknote and coin keys or on the digit keypad. Recording posts the
+// payment with its cash details, opens the drawer, and when change is due shows it before the
+// after-payment steps run. The keys are locked while the payment is being recorded.
+
+#include "domain/payment/payment_entry.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QStackedWidget;
+
+// The banknote and coin keys, "C" and the validate key.
+class CashKeyboard : public QWidget
+{
+    Q_OBJECT
+public:
+    CashKeyboard(const QString& validateText, QWidget* parent = nullptr);
+    void setValidationAllowed(bool allowed);
+
+    // The twelve keys: label and value in cents.
+    static const QList<QPair<QString, qint64>>& denominations();
+
+Q_SIGNALS:
+    void keyPressed(qint64 cents);
+    void cleared();
+    void validated();
+
+private:
+    QWidget* m_validate = nullptr;
+};
+
+struct PaymentCashOptions
+{
+    QJsonObject paymentModeSelected;
+    QJsonArray paidLines;
+    QString prefillAmount;
+    bool withAmountStep = true;
+    std::function<void(QJsonObject)> onPaid;
+    std::function<void()> onBack;
+};
+
+class PaymentCash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PaymentCash(PaymentCashOptions options, QWidget* parent = nullptr);
+
+    const CashEntry& entry() const { return m_cash; }
+    bool addInProgress() const { return m_addInProgress; }
+    QString returnsMode() const { return m_returnsMode; }
+    void processAddPayment();
+
+private:
+    void rebuild();
+    void toggleReturnsMode();
+
+    PaymentCashOptions m_options;
+    CashEntry m_cash;
+    QString m_returnsMode;
+    bool m_addInProgress = false;
+    QStackedWidget* m_steps;
+    QWidget* m_paymentStep;
+    QWidget* m_returnsStep;
+    QLabel* m_requestedDisplay = nullptr;
+    QLabel* m_returnsTitle = nullptr;
+    QLabel* m_receivedDisplay = nullptr;
+    QLabel* m_returnedDisplay = nullptr;
+    QLabel* m_returnedStatus = nullptr;
+    QWidget* m_returnedBox = nullptr;
+    QCheckBox* m_modeSwitch = nullptr;
+    CashKeyboard* m_cashKeys = nullptr;
+    QWidget* m_manualKeys = nullptr;
+};
+
+// The change dialog: the amount to give back, closed only by its button.
+QCoro::Task<void> showCashChangeDialog(QString returnedDisplay);

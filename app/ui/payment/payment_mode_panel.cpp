@@ -1,0 +1,220 @@
+#include "ui/payment/payment_mode_panel.h"
+
+#include "core/colors.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/log.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/order/order_requests.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/common/theme.h"
+#include "ui/order/line_action.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+std::function<void()>& storedTerminalResultPrompt()
+{
+    static std::function<void()> prompt;
+    return prompt;
+}
+
+namespace {
+
+QString modeTitle(const QJsonObject& mode, bool cashback)
+{
+    if (cashback)
+        return u"Cashback"_s;
+    const QJsonValue name = mode.value(u"name"_s);
+    return name.isUndefined() || name.isNull() ? i18n(u"general.other"_s) : jsonToText(name);
+}
+
+} // namespace
+
+// The mode's coloured header with its optional back arrow, shared with the cash panel.
+QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool backArrow, std::function<void()> onBack,
+                           QWidget* owner)
+{
+    const Argb color = convertToColorFromRGB(mode.value(u"color"_s).toString());
+    auto* header = new QWidget;
+    header->setObjectName(u"paymentModeHeader"_s);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(
+        u"QWidget#paymentModeHeader { background: %1; border: 1px solid %1; border-radius: 6px; }"_s.arg(
+            theme::css(color)));
+    QPushButton* back = nullptr;
+    if (backArrow) {
+        back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));
+        back->setObjectName(u"paymentBack"_s);
+        back->setFont(theme::iconFont(18));
+        back->setFlat(true);
+        back->setFixedSize(44, 44);
+        QObject::connect(back, &QPushButton::clicked, owner, [onBack] {
+            if (onBack)
+                onBack();
+        });
+    }
+    header->setLayout(
+        ui::hbox({back,
+                  {ui::label(title, ui::TextRole::Title,
+                             {.objectName = u"paymentModeTitle"_s, .pixelSize = 20, .weight = QFont::DemiBold}),
+                   1}},
+                 {.margins = {10, 6, 10, 6}, .spacing = 8}));
+    return header;
+}
+
+QLabel* paymentAmountBar(const QString& name)
+{
+    auto* display = ui::label(QString(), ui::TextRole::Title,
+                              {.objectName = name, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 30});
+    display->setMinimumHeight(56);
+    display->setAttribute(Qt::WA_StyledBackground);
+    display->setStyleSheet(
+        u"background: %1; border-radius: 6px; padding: 0 12px;"_s.arg(theme::css(tw_colors::grey800)));
+    return display;
+}
+
+PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(u"paymentMode"_s);
+    const QJsonObject& mode = m_options.paymentModeSelected;
+    m_gatewayOpening = mode.value(u"pos_payment_gateway_opening"_s).toBool(false);
+    m_entry = AmountEntry::prefilled(m_options.prefillAmount, qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)),
+                                     paymentBox().get(u"leftToPayFormatted"_s).toString());
+    // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
+    m_scan = eventBus().subscribe<ScanResult>([this](const ScanResult& scan) {
+        m_scanned = scan.code;
+        if (m_reference)
+            m_reference->setText(scan.code);
+    });
+
+    if (m_options.directMode) {
+        setLayout(ui::vbox({ui::stretch(),
+                            ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body,
+                                      {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter}),
+                            ui::stretch()}));
+        // The panel has no key to press twice, but the tile may be tapped again while it opens.
+        m_addInProgress = true;
+        QMetaObject::invokeMethod(
+            this, [this] { processAddPayment(); }, Qt::QueuedConnection);
+        return;
+    }
+
+    QWidget* header =
+        paymentModeHeader(mode, modeTitle(mode, m_options.cashback), m_options.showBackArrow, m_options.onBack, this);
+    m_display = paymentAmountBar(u"paymentAmount"_s);
+    const bool cardPrintAllowed = configBox().get(u"posCardPrintEnabled"_s).toBool(false);
+    if (m_gatewayOpening && cardPrintAllowed && mode.value(u"reference"_s) == u"credit-card"_s && !m_options.cashback) {
+        m_cardPrint = new QCheckBox(i18n(u"payment.make_card_print"_s));
+        m_cardPrint->setObjectName(u"cardPrintSwitch"_s);
+    }
+    QWidget* referenceLabel = nullptr;
+    if (mode.value(u"modeReferenceEnabled"_s).toBool(false)) {
+        const QJsonValue name = mode.value(u"modeReferenceName"_s);
+        referenceLabel =
+            ui::label(name.isString() ? name.toString() : i18n(u"payment.check_number"_s), ui::TextRole::Muted);
+        m_reference = new QLineEdit(m_scanned);
+        m_reference->setObjectName(u"modeReference"_s);
+        m_reference->setMinimumHeight(40);
+    }
+    m_keyboard = new NumericKeyboard(
+        {.validation = true, .validationColor = app_colors::primary, .doubleZero = true, .sound = true});
+    connect(m_keyboard, &NumericKeyboard::keyPressed, this, &PaymentMode::press);
+    connect(m_keyboard, &NumericKeyboard::cleared, this, &PaymentMode::clear);
+    connect(m_keyboard, &NumericKeyboard::validated, this, [this] {
+        if (m_addInProgress)
+            return;
+        m_addInProgress = true;
+        refresh();
+        processAddPayment();
+    });
+    setLayout(ui::vbox({header, m_display, m_cardPrint, referenceLabel, m_reference, {m_keyboard, 1}}, {.spacing = 8}));
+    refresh();
+}
+
+PaymentMode::~PaymentMode() = default;
+
+void PaymentMode::press(const QString& key)
+{
+    if (m_addInProgress)
+        return;
+    m_entry.press(key);
+    refresh();
+}
+
+void PaymentMode::clear()
+{
+    if (m_addInProgress)
+        return;
+    m_entry.clear();
+    if (m_reference)
+        m_reference->clear();
+    refresh();
+}
+
+void PaymentMode::refresh()
+{
+    if (m_display)
+        m_display->setText(m_entry.display);
+    if (m_keyboard) {
+        if (auto* validate = m_keyboard->findChild<QPushButton*>(u"validateKey"_s))
+            validate->setVisible(!m_addInProgress);
+        m_keyboard->setEnabled(!m_addInProgress);
+    }
+}
+
+void PaymentMode::processAddPayment()
+{
+    m_addInProgress = true;
+    refresh();
+    pushLog(u"DEBUG-POS: PROCESS ADD PAYMENT"_s, QJsonObject{{u"order"_s, currentOrderId()}, {u"paymentId"_s, u""_s}});
+    auto stop = [this] {
+        m_addInProgress = false;
+        refresh();
+        if (m_options.onEnded)
+            m_options.onEnded();
+    };
+    // The value counts, not the text: "00" records nothing.
+    if (!m_entry.payable())
+        return stop();
+    if (m_gatewayOpening && hasStoredTerminalResult()) {
+        // An earlier terminal result must be settled before a new card payment starts.
+        if (storedTerminalResultPrompt())
+            storedTerminalResultPrompt()();
+        return stop();
+    }
+    qint64 cents = m_entry.cents();
+    const qint64 leftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    if (m_options.cashback && leftToPay > 0)
+        cents += leftToPay;
+    PaymentMapInputs inputs{.mode = m_options.paymentModeSelected,
+                            .cents = cents,
+                            .cashback = m_options.cashback,
+                            .paidLines = m_options.paidLines,
+                            .modeReference = m_reference ? m_reference->text() : QString(),
+                            .chargedOn = chargedOnNow()};
+    const QJsonObject map = buildPaymentMap(inputs);
+    pushLog(u"POS: Gateway Opening"_s,
+            QJsonObject{{u"deviceInfos"_s, QJsonObject()},
+                        {u"posPaymentGatewayOpening"_s, m_gatewayOpening ? u"true"_s : u"false"_s},
+                        {u"hasntNeptingLoginValue"_s, u"true"_s},
+                        {u"hasMerchantCode"_s, u"false"_s}});
+    // Only the plain road exists on this device: the payment is recorded as it stands.
+    runFor(
+        this, recordPayment(map),
+        [this, stop](std::optional<QJsonObject> posted) {
+            stop();
+            if (posted && m_options.onPaid)
+                m_options.onPaid(*posted);
+        },
+        "payment by mode", stop);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The panel that records one payment in a chosen mode other than cash: the mode's header, the amount
+// bar, the keypad pre-filled with what is left to pay, the mode reference (a check number, filled by a
+// scan too) and, for a card payment on a terminal, the card-imprint switch. In direct mode it shows
+// only a waiting text and records at once. Recording goes through the domain (`recordPayment`); the
+// panel only locks itself and waits for the outcome.
+
+#include "core/event_bus.h"
+#include "domain/payment/payment_entry.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class NumericKeyboard;
+
+struct PaymentModeOptions
+{
+    QJsonObject paymentModeSelected;
+    QString prefillAmount; // cents digits; empty: what is left to pay
+    QJsonArray paidLines;
+    bool cashback = false;
+    bool showBackArrow = false;
+    bool directMode = false;
+    std::function<void(QJsonObject)> onPaid;
+    std::function<void()> onBack;
+    // Run whenever an attempt ends with no terminal transaction under way (recorded, refused, nothing to
+    // record): the direct mode's host closes its waiting dialog then.
+    std::function<void()> onEnded;
+};
+
+// What a panel needs when a card payment finds an earlier terminal result still stored: the warning
+// dialog (the ui registers it; empty: the payment just stops).
+std::function<void()>& storedTerminalResultPrompt();
+
+class PaymentMode : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PaymentMode(PaymentModeOptions options, QWidget* parent = nullptr);
+    ~PaymentMode() override;
+
+    const AmountEntry& entry() const { return m_entry; }
+    bool addInProgress() const { return m_addInProgress; }
+    // Validates: what the validate key and the direct mode run.
+    void processAddPayment();
+
+private:
+    void press(const QString& key);
+    void clear();
+    void refresh();
+
+    PaymentModeOptions m_options;
+    AmountEntry m_entry;
+    bool m_addInProgress = false;
+    bool m_gatewayOpening = false;
+    QLabel* m_display = nullptr;
+    QLineEdit* m_reference = nullptr;
+    QCheckBox* m_cardPrint = nullptr;
+    NumericKeyboard* m_keyboard = nullptr;
+    QString m_scanned;
+    Subscription m_scan;
+};

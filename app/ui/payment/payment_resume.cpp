@@ -1,0 +1,201 @@
+#include "ui/payment/payment_resume.h"
+
+#include "core/dates.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "domain/payment/payment_modes.h"
+#include "domain/payment/payment_page_model.h"
+#include "domain/payment/payment_status.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
+#include "ui/order/line_action.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr quint32 kSelected = 0xFF374151;
+constexpr quint32 kCredit = 0xFF6EE7B7;
+constexpr quint32 kDebit = 0xFFFCA5A5;
+
+char32_t glyphOf(const QString& action)
+{
+    if (action == payment_actions::remove)
+        return line_glyphs::trash;
+    if (action == payment_actions::cardprint)
+        return 0xF577; // fingerprint
+    if (action == payment_actions::refund)
+        return 0xF0E2; // undo
+    return 0xF543;     // receipt
+}
+
+} // namespace
+
+PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent)
+    : QAbstractButton(parent), m_payment(std::move(payment)), m_selected(selected)
+{
+    setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
+    setCursor(Qt::PointingHandCursor);
+    const QDateTime when = parseToUTC(m_payment.value(u"date"_s).toString()).toTimeZone(parisZone());
+    const QLocale locale;
+    m_debit = m_payment.value(u"balance"_s).toString() == u"debit";
+    const QString status = displayedPaymentStatus(m_payment);
+    m_badge = paymentStatusColor(status);
+    m_texts = {when.isValid() ? locale.toString(when, u"d MMM"_s) : QString(),
+               when.isValid() ? locale.toString(when, u"HH:mm"_s) : QString(),
+               i18n(m_debit ? u"payment.debit"_s : u"payment.credit"_s),
+               getPaymentStatusTranslated(status),
+               getPaymentModeTranslated(m_payment.value(u"mode"_s).toString()),
+               jsonToText(m_payment.value(u"mode_reference"_s)),
+               jsonToText(m_payment.value(u"amount_formatted"_s))};
+    setAccessibleName(m_texts.join(u' '));
+}
+
+void PaymentResumeLine::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect r = rect().adjusted(8, 4, -8, -4);
+    if (m_selected)
+        p.fillRect(rect(), theme::color(kSelected));
+    // Shares: date 1, balance natural, badge 2, mode 2, amount 1.
+    const int balanceWidth = fontMetrics().horizontalAdvance(m_texts[2]) + 12;
+    const int unit = std::max(1, (r.width() - balanceWidth) / 6);
+    int x = r.left();
+    p.setPen(Qt::white);
+    p.setFont(theme::font(14));
+    const QRect date(x, r.top(), unit, r.height() / 2);
+    p.drawText(date, Qt::AlignLeft | Qt::AlignBottom, m_texts[0]);
+    p.setFont(theme::font(12));
+    p.drawText(date.translated(0, r.height() / 2), Qt::AlignLeft | Qt::AlignTop, m_texts[1]);
+    if (m_payment.value(u"locked"_s).toBool()) {
+        p.setFont(theme::iconFont(12));
+        p.drawText(QRect(x + unit - 16, r.top(), 16, r.height()), Qt::AlignCenter, app_icons::glyph(line_glyphs::lock));
+    }
+    x += unit;
+    p.setFont(theme::font(13));
+    p.setPen(theme::color(m_debit ? kDebit : kCredit));
+    p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, m_texts[2]);
+    x += balanceWidth;
+    const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * unit - 12, 24);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme::color(m_badge));
+    p.drawRoundedRect(badge, 12, 12);
+    p.setPen(Qt::black);
+    p.drawText(badge, Qt::AlignCenter, p.fontMetrics().elidedText(m_texts[3], Qt::ElideRight, badge.width() - 8));
+    x += 2 * unit;
+    p.setPen(Qt::white);
+    QString mode = m_texts[4];
+    if (m_payment.value(u"is_sharepay"_s).toBool())
+        mode += u"  "_s + app_icons::glyph(0xF1E0);
+    const QRect modeRect(x, r.top(), 2 * unit, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
+    p.setFont(theme::font(14));
+    p.drawText(modeRect, Qt::AlignRight | (m_texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
+               p.fontMetrics().elidedText(mode, Qt::ElideRight, modeRect.width()));
+    if (!m_texts[5].isEmpty()) {
+        p.setFont(theme::font(11));
+        p.drawText(modeRect.translated(0, r.height() / 2), Qt::AlignRight | Qt::AlignTop,
+                   p.fontMetrics().elidedText(m_texts[5], Qt::ElideRight, modeRect.width()));
+    }
+    x += 2 * unit;
+    p.setFont(theme::font(15, QFont::DemiBold));
+    p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignRight | Qt::AlignVCenter, m_texts[6]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+PaymentResume::PaymentResume(PaymentResumeOptions options, QWidget* parent)
+    : QScrollArea(parent), m_options(std::move(options))
+{
+    setObjectName(u"paymentResume"_s);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    m_content = new QWidget;
+    m_content->setObjectName(u"paymentResumeContent"_s);
+    m_content->setStyleSheet(
+        u"QWidget#paymentResumeContent { background: %1; border-radius: 8px; }"_s.arg(theme::css(tw_colors::grey800)));
+    m_rows = ui::vbox({}, {.margins = {0, 4, 0, 4}});
+    m_content->setLayout(m_rows);
+    setWidget(m_content);
+    ui::touchScroll(this);
+    // Scrolling closes an open row.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_openId.isEmpty())
+            openRow({});
+    });
+    rebuild(m_options.selectedPayment);
+}
+
+QList<PaymentResumeLine*> PaymentResume::lines() const { return m_content->findChildren<PaymentResumeLine*>(); }
+
+void PaymentResume::rebuild(const QJsonObject& selectedPayment)
+{
+    m_options.selectedPayment = selectedPayment;
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            delete w;
+        delete item;
+    }
+    const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
+    const QJsonValue selectedId = selectedPayment.value(u"_id"_s);
+    bool first = true;
+    for (const QJsonValue& value : payments) {
+        const QJsonObject payment = value.toObject();
+        const QString id = payment.value(u"_id"_s).toString();
+        if (!first)
+            m_rows->addWidget(ui::divider(Qt::Horizontal));
+        first = false;
+        const bool selected =
+            !m_options.showRowActions && !selectedId.isUndefined() && payment.value(u"_id"_s) == selectedId;
+        auto* line = new PaymentResumeLine(payment, selected);
+        m_rows->addWidget(line);
+        connect(line, &QAbstractButton::clicked, this, [this, payment, id] {
+            if (m_options.showRowActions)
+                openRow(m_openId == id ? QString() : id);
+            else if (m_options.onPaymentAction)
+                m_options.onPaymentAction(payment, {});
+        });
+        if (!m_options.showRowActions || id != m_openId)
+            continue;
+        auto* strip = new QWidget;
+        strip->setObjectName(u"paymentRowActions"_s);
+        auto* row = ui::hbox({ui::stretch()}, {.margins = {8, 0, 8, 6}, .spacing = 6});
+        const QStringList actions = m_options.actionsFor ? m_options.actionsFor(payment) : QStringList();
+        for (const QString& action : actions) {
+            auto* button = new QPushButton(app_icons::glyph(glyphOf(action)));
+            button->setObjectName(u"paymentAction_"_s + action);
+            button->setFont(theme::iconFont(18));
+            button->setFixedSize(56, 44);
+            button->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
+            connect(button, &QPushButton::clicked, this, [this, payment, action] {
+                openRow({});
+                if (m_options.onPaymentAction)
+                    m_options.onPaymentAction(payment, action);
+            });
+            row->addWidget(button);
+        }
+        strip->setLayout(row);
+        m_rows->addWidget(strip);
+    }
+    m_rows->addStretch(1);
+}
+
+void PaymentResume::openRow(const QString& id)
+{
+    if (id == m_openId)
+        return;
+    m_openId = id;
+    // Rebuilt on the next turn: the tap that asked for it comes from a row that is about to go.
+    QMetaObject::invokeMethod(
+        this, [this] { rebuild(m_options.selectedPayment); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,164 @@
+#include "ui/payment/payment_standins.h"
+
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "domain/domain_dialogs.h"
+#include "ui/common/bottom_sheet.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/payment_mode_panel.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget* notYet(const QString& title)
+{
+    auto* box = new QWidget;
+    box->setObjectName(u"paymentStandin"_s);
+    box->setLayout(
+        ui::vbox({ui::label(title, ui::TextRole::Title, {.alignment = Qt::AlignCenter, .pixelSize = 18}),
+                  ui::label(i18n(u"routes.not_available"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter})},
+                 {.margins = {12, 12, 12, 12}, .spacing = 8}));
+    return box;
+}
+
+QCoro::Task<void> titledDialog(QString title)
+{
+    auto* dialog = new SuperDialog(
+        {.width = 420, .title = SuperDialog::titleLabel(title), .content = notYet(title), .showValidate = false},
+        hostWindow());
+    dialog->setObjectName(u"paymentStandinDialog"_s);
+    co_await showDialog(dialog);
+}
+
+// The free-amount road of the helper panel: the modes grid, then the chosen mode's panel, back to the
+// grid once recorded.
+class FreeAmountStandin : public QWidget
+{
+public:
+    FreeAmountStandin(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(u"calculationHelper"_s);
+        setLayout(new QVBoxLayout);
+        layout()->setContentsMargins(0, 0, 0, 0);
+        showGrid();
+    }
+
+private:
+    void replace(QWidget* widget)
+    {
+        while (QLayoutItem* item = layout()->takeAt(0)) {
+            if (QWidget* w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
+        layout()->addWidget(widget);
+    }
+
+    void showGrid()
+    {
+        QPointer<FreeAmountStandin> self(this);
+        auto* grid = new OrderPaymentModesGrid(3, [self](QJsonObject mode, bool cashback) {
+            if (self)
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, mode, cashback] {
+                        if (self)
+                            self->showMode(mode, cashback);
+                    },
+                    Qt::QueuedConnection);
+        });
+        auto* column = new QWidget;
+        column->setLayout(ui::vbox(
+            {ui::label(u"Calculation helper"_s, ui::TextRole::Muted, {.objectName = u"calculationHelperTitle"_s}), grid,
+             ui::stretch()},
+            {.spacing = 10}));
+        replace(column);
+    }
+
+    void showMode(const QJsonObject& mode, bool cashback)
+    {
+        QPointer<FreeAmountStandin> self(this);
+        auto back = [self] {
+            if (self)
+                QMetaObject::invokeMethod(
+                    self,
+                    [self] {
+                        if (self)
+                            self->showGrid();
+                    },
+                    Qt::QueuedConnection);
+        };
+        if (cashback) {
+            replace(new PaymentMode({.paymentModeSelected = mode,
+                                     .cashback = true,
+                                     .showBackArrow = true,
+                                     .onPaid = [back](QJsonObject) { back(); },
+                                     .onBack = back}));
+            return;
+        }
+        replace(buildPaymentMode(mode, QString(), back, back));
+    }
+};
+
+} // namespace
+
+QWidget* createCalculationHelper(QWidget* parent) { return new FreeAmountStandin(parent); }
+
+QCoro::Task<void> showPaymentHelperStandin(QString road)
+{
+    auto* content = new QWidget;
+    auto* close = new QPushButton(i18n(u"general.close"_s));
+    close->setObjectName(u"sheetClose"_s);
+    QObject::connect(close, &QPushButton::clicked, content, [content] {
+        if (BottomSheet* sheet = BottomSheet::of(content))
+            sheet->dismiss(0);
+    });
+    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), close}), notYet(u"Payment helper: "_s + road), ui::stretch()},
+                                {.margins = {12, 8, 12, 12}}));
+    content->setMinimumHeight(400);
+    co_await showBottomSheet(new BottomSheet(content, hostWindow()));
+}
+
+QWidget* passCultureStandin(std::function<void()> onBack)
+{
+    auto* box = notYet(u"Culture pass"_s);
+    auto* back = new QPushButton(i18n(u"general.close"_s));
+    back->setObjectName(u"paymentBack"_s);
+    QObject::connect(back, &QPushButton::clicked, box, [onBack] {
+        if (onBack)
+            onBack();
+    });
+    box->layout()->addWidget(back);
+    return box;
+}
+
+QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment)
+{
+    co_await titledDialog(u"Refund "_s + jsonToText(payment.value(u"amount_formatted"_s)));
+}
+
+QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment)
+{
+    co_await titledDialog(u"Card imprint "_s + jsonToText(payment.value(u"amount_formatted"_s)));
+}
+
+QCoro::Task<void> openPaymentProofDialog(QJsonObject payment)
+{
+    co_await titledDialog(u"Payment proof "_s + jsonToText(payment.value(u"amount_formatted"_s)));
+}
+
+QCoro::Task<bool> openOverpaidRefundDialog()
+{
+    const QJsonValue result = co_await openRefundDialog(u"refund"_s);
+    co_return !result.isNull() && !result.isUndefined();
+}

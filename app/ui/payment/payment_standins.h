@@ -1,0 +1,26 @@
+#pragma once
+// The pieces the payment page shows before their own screens exist, each behind one function so that
+// the real one replaces it in one place: the calculation helper panel of the large layout (its
+// free-amount road is real: the modes grid and the mode's panel), the phone's three helper roads,
+// the culture-pass panel, and the refund, card-imprint and proof dialogs.
+
+#include <QJsonObject>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+
+// The large layout's helper panel beside the payment list.
+QWidget* createCalculationHelper(QWidget* parent = nullptr);
+// A helper road of the phone's choice sheet ("shares", "lines", "calculator") in its own sheet.
+QCoro::Task<void> showPaymentHelperStandin(QString road);
+// The culture-pass panel.
+QWidget* passCultureStandin(std::function<void()> onBack);
+// The dialogs the page opens on one payment.
+QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment);
+QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment);
+QCoro::Task<void> openPaymentProofDialog(QJsonObject payment);
+// The refund of an overpaid order from the shortcut column; true when it reported a refund.
+QCoro::Task<bool> openOverpaidRefundDialog();

@@ -1,0 +1,251 @@
+#include "ui/payment/shortcut_actions.h"
+
+#include "core/i18n.h"
+#include "core/inbound/nepting_handler.h"
+#include "core/json_path.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "domain/account.h"
+#include "domain/payment/payment_entry.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
+#include "ui/payment/dialog_payment_gateway.h"
+#include "ui/payment/payment_cash.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/payment/payment_standins.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr Argb kTileGrey = 0xFF4B5563;
+
+std::optional<QJsonObject> firstMode(const QString& reference)
+{
+    for (const QJsonValue& mode : paymentModesBox().get(u"list"_s).toArray())
+        if (mode.toObject().value(u"reference"_s) == reference)
+            return mode.toObject();
+    return std::nullopt;
+}
+
+bool shortcutsEnabled()
+{
+    const QJsonValue flag = getIn(devicesBox().get(u"current_device"_s), u"pos_shortcut_enabled", QJsonValue());
+    return !flag.isBool() || flag.toBool();
+}
+
+// A tile: the icon over its two lines, light and centred.
+QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const QString& first, const QString& second,
+                           std::function<void()> onTap)
+{
+    QString text = app_icons::glyph(icon);
+    auto* tile = new QPushButton;
+    tile->setObjectName(u"shortcut_"_s + name);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tile->setMinimumHeight(64);
+    tile->setStyleSheet(theme::buttonSheet(kTileGrey, color));
+    auto* iconLabel = ui::label(text, ui::TextRole::Body, {.alignment = Qt::AlignCenter});
+    iconLabel->setFont(theme::iconFont(24));
+    iconLabel->setStyleSheet(theme::textColorSheet(color));
+    QList<QWidget*> lines;
+    for (const QString& line : {first, second}) {
+        if (line.isEmpty())
+            continue;
+        auto* label = ui::label(line, ui::TextRole::Body,
+                                {.alignment = Qt::AlignCenter, .weight = QFont::Light, .wordWrap = false});
+        label->setStyleSheet(theme::textColorSheet(color));
+        lines << label;
+    }
+    auto* box = ui::vbox({ui::stretch(), iconLabel}, {.margins = {4, 4, 4, 4}, .spacing = 2});
+    for (QWidget* line : lines)
+        box->addWidget(line);
+    box->addStretch();
+    for (int i = 0; i < box->count(); ++i)
+        if (QWidget* w = box->itemAt(i)->widget())
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tile->setLayout(box);
+    QObject::connect(tile, &QPushButton::clicked, tile, [onTap] {
+        if (onTap)
+            onTap();
+    });
+    return tile;
+}
+
+// At most one card dialog at a time: a second tap while the first runs does nothing.
+bool& cardDialogOpen()
+{
+    static bool open = false;
+    return open;
+}
+
+QCoro::Task<void> runCardDialog(QJsonObject mode, qint64 leftToPay, std::function<void()> refresh)
+{
+    auto guard = std::make_shared<QPointer<SuperDialog>>();
+    auto* panel = new PaymentMode({.paymentModeSelected = mode,
+                                   .prefillAmount = QString::number(leftToPay),
+                                   .directMode = true,
+                                   .onPaid =
+                                       [refresh](QJsonObject) {
+                                           if (refresh)
+                                               refresh();
+                                       },
+                                   .onBack = [] {},
+                                   // No terminal transaction is under way once an attempt ended here: the
+                                   // dialog that cannot be dismissed must not stay.
+                                   .onEnded =
+                                       [guard] {
+                                           if (*guard)
+                                               (*guard)->reject();
+                                       }});
+    auto* dialog = new SuperDialog(
+        {.contentPadding = {}, .width = 150, .height = 150, .showTitle = false, .content = panel, .showActions = false},
+        hostWindow());
+    dialog->setObjectName(u"cardPaymentDialog"_s);
+    *guard = dialog;
+    co_await showDialog(dialog);
+}
+
+} // namespace
+
+void payLeftByCard(qint64 leftToPay, std::function<void()> refresh)
+{
+    const std::optional<QJsonObject> mode = firstMode(u"credit-card"_s);
+    if (!mode || leftToPay <= 0 || cardDialogOpen())
+        return;
+    if (hasStoredTerminalResult() && isNeptingLoggedIn().value_or(QString()).size() > 0) {
+        fireAndForget(DialogPaymentGatewayWarningController::render(), "gateway warning");
+        return;
+    }
+    cardDialogOpen() = true;
+    auto task = [](QJsonObject m, qint64 left, std::function<void()> r) -> QCoro::Task<void> {
+        co_await runCardDialog(m, left, r);
+        cardDialogOpen() = false;
+    };
+    fireAndForget(task(*mode, leftToPay, refresh), "card shortcut");
+}
+
+void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
+{
+    const std::optional<QJsonObject> mode = firstMode(u"cash"_s);
+    if (!mode || leftToPay <= 0)
+        return;
+    const QSize screen = SuperDialog::screenSize();
+    auto* panel = new PaymentCash({.paymentModeSelected = *mode,
+                                   .prefillAmount = QString::number(leftToPay),
+                                   .withAmountStep = false,
+                                   .onPaid =
+                                       [refresh](QJsonObject) {
+                                           if (refresh)
+                                               refresh();
+                                       },
+                                   .onBack = [] {}});
+    auto* dialog = new SuperDialog({.width = std::max(420, screen.width() / 2),
+                                    .height = std::max(560, screen.height() * 99 / 100 - 120),
+                                    .showTitle = false,
+                                    .content = panel,
+                                    .showValidate = false},
+                                   hostWindow());
+    dialog->setObjectName(u"cashPaymentDialog"_s);
+    fireAndForget(showDialog(dialog), "cash shortcut");
+}
+
+QWidget* createOrderShortcutCreditCard(qint64 leftToPay, std::function<void()> refresh)
+{
+    return orderShortcut(u"card"_s, 0xF09D, 0xFFFFFFFF, i18n(u"general.total"_s),
+                         i18n(u"payment_mode.mode.credit_card_short"_s),
+                         [leftToPay, refresh] { payLeftByCard(leftToPay, refresh); });
+}
+
+QStringList shortcutTiles(const ShortcutActionsOptions& options)
+{
+    QStringList tiles;
+    const QJsonObject order = orderBox().get(u"order"_s).toObject();
+    if (order.value(u"atLeastOneWaitingPreparation"_s).toBool(false)
+        && configBox().get(u"posLivePreparationEnabled"_s).toBool(false))
+        tiles << u"preparation"_s;
+    if (options.loyalty)
+        tiles << u"loyalty"_s;
+    tiles << u"flows"_s;
+    const qint64 left = options.leftToPay.value_or(0);
+    const bool enabled = shortcutsEnabled();
+    if (left > 0 && enabled && hasPermission(u"pos"_s, u"addPayment"_s))
+        tiles << u"card"_s << u"cash"_s << u"payments"_s;
+    if (left < 0 && enabled && hasPermission(u"pos"_s, u"addRefund"_s))
+        tiles << u"refund"_s;
+    return tiles;
+}
+
+ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"shortcutColumn"_s);
+    const QJsonObject order = orderBox().get(u"order"_s).toObject();
+    const QJsonValue card = order.value(u"loyalty_card"_s);
+    const bool hasCard = !(card.isUndefined() || card.isNull() || (card.isObject() && card.toObject().isEmpty())
+                           || (card.isString() && card.toString().isEmpty()));
+    const Argb loyaltyColor = hasCard ? app_colors::primary : 0xFFFFFFFF;
+    const qint64 left = options.leftToPay.value_or(0);
+    auto refresh = options.refresh;
+    auto* column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
+    for (const QString& tile : shortcutTiles(options)) {
+        QWidget* w = nullptr;
+        if (tile == u"preparation")
+            w = orderShortcut(tile, 0xF2E7, loyaltyColor, i18n(u"general.validate"_s),
+                              i18n(u"order.preparation_short"_s), options.preparation);
+        else if (tile == u"loyalty")
+            w = orderShortcut(tile, 0xF521, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
+                              i18n(u"loyalty.loyalty_part_2"_s), options.loyalty);
+        else if (tile == u"flows")
+            w = orderShortcut(tile, 0xE474, 0xFFFFFFFF, i18n(u"flow.flow_part_1"_s), i18n(u"flow.flow_part_2"_s),
+                              options.flows);
+        else if (tile == u"card")
+            w = createOrderShortcutCreditCard(left, refresh);
+        else if (tile == u"cash")
+            w = orderShortcut(tile, 0xE1F3, 0xFFFFFFFF, i18n(u"general.total"_s), i18n(u"payment_mode.mode.cash"_s),
+                              [left, refresh] { payLeftInCash(left, refresh); });
+        else if (tile == u"payments")
+            w = orderShortcut(tile, 0xF788, 0xFFFFFFFF, i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s),
+                              [] { uiServices().navigate(routes::orderPayments); });
+        else if (tile == u"refund")
+            w = orderShortcut(tile, 0xF2EA, 0xFFFFFFFF, i18n(u"payment.refund_short"_s), i18n(u"customer.single"_s),
+                              [refresh] {
+                                  auto task = [](std::function<void()> r) -> QCoro::Task<void> {
+                                      const bool done = co_await openOverpaidRefundDialog();
+                                      if (done && r)
+                                          r();
+                                  };
+                                  fireAndForget(task(refresh), "overpaid refund");
+                              });
+        column->addWidget(w, 1);
+    }
+    setLayout(column);
+}
+
+QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, QWidget* parent)
+{
+    auto* host = new QWidget(parent);
+    host->setObjectName(u"shortcutHost"_s);
+    auto* box = ui::vbox({});
+    host->setLayout(box);
+    auto build = [host, box, options] {
+        while (QLayoutItem* item = box->takeAt(0)) {
+            if (QWidget* w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
+        box->addWidget(new ShortcutActionsList(options()), 1);
+    };
+    build();
+    QObject::connect(&paymentBox(), &Box::changed, host, build);
+    QObject::connect(&orderBox(), &Box::changed, host, build);
+    return host;
+}

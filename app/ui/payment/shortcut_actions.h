@@ -1,0 +1,41 @@
+#pragma once
+// The quick tiles of the large order screens' right-hand column (preparation, loyalty, flows, pay the
+// whole rest by card or cash, other payments, refund an overpaid order), and the card tile the phone
+// payment page shows on its own. The column holds no state: it reads the boxes when built.
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+struct ShortcutActionsOptions
+{
+    std::optional<qint64> leftToPay; // nothing: the new-order screen, no payment tiles
+    std::function<void()> refresh;
+    std::function<void()> preparation; // empty: no action
+    std::function<void()> loyalty;     // empty: no loyalty tile
+    std::function<void()> flows;
+};
+
+// Which tiles stand in the column, in order: "preparation", "loyalty", "flows", "card", "cash",
+// "payments", "refund".
+QStringList shortcutTiles(const ShortcutActionsOptions& options);
+
+class ShortcutActionsList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ShortcutActionsList(ShortcutActionsOptions options, QWidget* parent = nullptr);
+};
+
+// The card tile: pays what is left by card in one tap (or offers the stored terminal result first).
+QWidget* createOrderShortcutCreditCard(qint64 leftToPay, std::function<void()> refresh);
+// The card tile's tap, for the phone's own tile and tests.
+void payLeftByCard(qint64 leftToPay, std::function<void()> refresh);
+// The cash tile's tap: the cash panel on its received-amount step, in a dialog.
+void payLeftInCash(qint64 leftToPay, std::function<void()> refresh);
+
+// The column as the order screens place it: built again, from fresh options, whenever the order or its
+// payments change.
+QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, QWidget* parent = nullptr);

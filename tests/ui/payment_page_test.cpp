@@ -1,0 +1,373 @@
+// The payment page offscreen, both layouts, over orders and totals put in the boxes: the amounts,
+// captions and colours, the customer cart on hold, the actions per payment (rights x locked x status
+// x layout), the seats offered, the events it answers, the panels' keypads and the cash step.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/dialog_recorder.h"
+#include "support/test_env.h"
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "domain/payment/payment_page_model.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/dialog_assign_seats.h"
+#include "ui/payment/dialog_payment_gateway.h"
+#include "ui/payment/order_payment_page.h"
+#include "ui/payment/payment_cash.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/payment/payment_resume.h"
+#include "ui/payment/shortcut_actions.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QJsonObject payment(const char* id, const char* mode, const char* status, qint64 cents, QJsonObject extra = {})
+{
+    QJsonObject p{{"_id", id},
+                  {"mode", mode},
+                  {"status", status},
+                  {"balance", "credit"},
+                  {"amount", double(cents) / 100.0},
+                  {"amount_formatted", formatCents(cents)},
+                  {"date", "2026-12-14T09:30:00.000Z"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        p.insert(it.key(), it.value());
+    return p;
+}
+
+void putOrder(QJsonObject order, qint64 total, QJsonArray payments, qint64 paid)
+{
+    order.insert("_id", order.value("_id").toString("ord_1"));
+    order.insert("reference", "C-0042");
+    if (!order.contains("lines"))
+        order.insert("lines", QJsonArray{QJsonObject{{"_id", "l1"}, {"quantity", 1}, {"amount_charged", total}}});
+    orderBox().put("order", order);
+    orderBox().put("id", order.value("_id"));
+    paymentBox().put("list", payments);
+    paymentBox().put("alreadyPaid", paid);
+    paymentBox().put("leftToPay", total - paid);
+    paymentBox().put("leftToPayFormatted", formatCents(total - paid));
+}
+
+void rights(const QStringList& actions)
+{
+    QJsonArray pos;
+    for (const QString& a : actions)
+        pos.append(a);
+    accountBox().put("permissions", QJsonObject{{"pos", pos}});
+}
+
+QJsonArray modes()
+{
+    return {QJsonObject{{"_id", "pm_cash"},
+                        {"reference", "cash"},
+                        {"name", "Espèces"},
+                        {"pos_allowed", true},
+                        {"color", "#10B981"}},
+            QJsonObject{{"_id", "pm_card"},
+                        {"reference", "credit-card"},
+                        {"name", "Carte"},
+                        {"pos_allowed", true},
+                        {"color", "#3B82F6"},
+                        {"pos_payment_gateway_opening", true}},
+            QJsonObject{{"_id", "pm_check"},
+                        {"reference", "check"},
+                        {"name", "Chèque"},
+                        {"pos_allowed", true},
+                        {"modeReferenceEnabled", true}},
+            QJsonObject{{"_id", "pm_meal"}, {"reference", "meal-voucher"}, {"name", "Titre"}, {"pos_allowed", false}}};
+}
+
+class PaymentPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store.open();
+        paymentModesBox().put("list", modes());
+    }
+    TempStore store;
+};
+
+} // namespace
+
+TEST_F(PaymentPageTest, AmountsCaptionsAndColoursFromTheBoxes)
+{
+    const struct
+    {
+        const char* what;
+        qint64 total, paid;
+        qint64 left;
+        const char* caption;
+        quint32 color;
+        qint64 shownPaid;
+    } cases[] = {
+        {"unpaid", 3000, 0, 3000, "order.left_to_pay", 0xFFEF4444, 0},
+        {"partly paid", 3000, 1000, 2000, "order.left_to_pay", 0xFFEF4444, 1000},
+        {"paid", 3000, 3000, 0, "order.left_to_pay", 0xFF10B981, 3000},
+        {"overpaid", 3000, 3500, -500, "order.too_much_paid", 0xFF10B981, 3500},
+    };
+    for (const char* model : {"E800", "A920"}) {
+        configBox().put("MODEL", model);
+        for (const auto& c : cases) {
+            putOrder({}, c.total, {}, c.paid);
+            std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+            auto* left = page->findChild<QWidget*>("leftToPayButton");
+            ASSERT_TRUE(left) << model << c.what;
+            EXPECT_EQ(left->property("amountCents").toLongLong(), c.left) << model << c.what;
+            EXPECT_EQ(left->property("caption").toString(), c.caption) << model << c.what;
+            EXPECT_EQ(left->property("background").toUInt(), c.color) << model << c.what;
+            if (QString(model) == "E800") {
+                auto* paid = page->findChild<QWidget*>("alreadyPaidButton");
+                ASSERT_TRUE(paid);
+                EXPECT_EQ(paid->property("amountCents").toLongLong(), c.shownPaid) << c.what;
+            } else {
+                auto* paid = page->findChild<QLabel*>("alreadyPaidAmount");
+                ASSERT_TRUE(paid);
+                EXPECT_EQ(paid->text(), formatCents(c.shownPaid)) << c.what;
+            }
+        }
+    }
+}
+
+TEST_F(PaymentPageTest, CustomerCartOnHoldPerLayout)
+{
+    const QJsonObject onHold{{"source", "public"}, {"expires_on", "2026-12-14T12:00:00Z"}};
+    putOrder(onHold, 3000, {payment("p1", "cash", "captured", 1000)}, 1000);
+    configBox().put("MODEL", "E800");
+    {
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        EXPECT_TRUE(page->findChild<QWidget*>("publicOnHoldNotice"));
+        EXPECT_FALSE(page->findChild<QWidget*>("calculationHelper"));
+        // A tap selects nothing.
+        auto* line = page->findChild<PaymentResumeLine*>("paymentRow_p1");
+        ASSERT_TRUE(line);
+        line->click();
+        auto* base = static_cast<OrderPaymentPageBase*>(page.get());
+        EXPECT_TRUE(base->model()->selectedPayment().isEmpty());
+    }
+    configBox().put("MODEL", "A920");
+    {
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        EXPECT_FALSE(page->findChild<QWidget*>("newPaymentButton"));
+        // The card tile follows the page's rules too: no payment on a cart on hold.
+        EXPECT_FALSE(page->findChild<QWidget*>("shortcut_card"));
+    }
+    putOrder({}, 3000, {}, 0);
+    {
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        EXPECT_TRUE(page->findChild<QWidget*>("newPaymentButton"));
+        EXPECT_TRUE(page->findChild<QWidget*>("shortcut_card"));
+    }
+    rights({"removePayment"});
+    {
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        EXPECT_FALSE(page->findChild<QWidget*>("newPaymentButton"));
+        EXPECT_FALSE(page->findChild<QWidget*>("shortcut_card")) << "the card tile needs the right to add a payment";
+    }
+}
+
+TEST_F(PaymentPageTest, ActionsPerPaymentInBothLayouts)
+{
+    const QJsonArray payments{payment("p_cap", "cash", "captured", 1000),
+                              payment("p_fail", "credit-card", "failed", 500),
+                              payment("p_lock", "cash", "captured", 500, {{"locked", true}}),
+                              payment("p_print", "credit-card", "charged", 500, {{"is_cardprint", true}})};
+    const struct
+    {
+        const char* row;
+        QStringList rights;
+        QStringList actions;
+    } cases[] = {
+        {"p_cap", {"removePayment", "addRefund", "addPayment"}, {"remove", "refund", "proof"}},
+        {"p_cap", {}, {"proof"}},
+        {"p_fail", {"removePayment", "addRefund"}, {"remove", "proof"}},
+        {"p_lock", {"removePayment", "addRefund"}, {"proof"}},
+        {"p_print", {"addRefund"}, {"cardprint", "proof"}},
+    };
+    for (const auto& c : cases) {
+        rights(c.rights);
+        putOrder({}, 5000, payments, 1500);
+        for (const char* model : {"E800", "A920"}) {
+            configBox().put("MODEL", model);
+            std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+            page->resize(1280, 800);
+            auto* line = page->findChild<PaymentResumeLine*>(QString("paymentRow_") + c.row);
+            ASSERT_TRUE(line) << c.row;
+            line->click();
+            QStringList shown;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                shown.clear();
+                for (auto* b : page->findChildren<QPushButton*>(QRegularExpression("^paymentAction_")))
+                    shown << b->objectName().mid(QString("paymentAction_").size());
+                return !shown.isEmpty();
+            }));
+            EXPECT_EQ(shown, c.actions) << model << " " << c.row << " " << c.rights.join(",").toStdString();
+        }
+    }
+}
+
+TEST_F(PaymentPageTest, PaymentRowShowsStatusModeAndReference)
+{
+    putOrder({}, 5000,
+             {payment("p_ref", "cash", "captured", 500, {{"balance", "debit"}}),
+              payment("p_chk", "check", "captured", 1000, {{"mode_reference", "<b>123456</b>"}})},
+             500);
+    PaymentResume list({});
+    const auto lines = list.lines();
+    ASSERT_EQ(lines.size(), 2);
+    const QStringList refund = lines[0]->texts();
+    EXPECT_EQ(refund[2], i18n("payment.debit"));
+    EXPECT_EQ(refund[3], i18n("payment.status.refunded"));
+    EXPECT_EQ(refund[1], "10:30") << "Paris time";
+    EXPECT_EQ(lines[1]->texts()[5], "<b>123456</b>") << "outside text drawn as it is";
+}
+
+TEST_F(PaymentPageTest, SeatsOfferedFromTheTables)
+{
+    configBox().put("resources", QJsonArray{QJsonObject{{"_id", "t4"}, {"type", "table"}, {"maximum_seats", 4}},
+                                            QJsonObject{{"_id", "t6"}, {"type", "table"}, {"maximum_seats", "6"}},
+                                            QJsonObject{{"_id", "s10"}, {"type", "space"}, {"maximum_seats", 10}}});
+    putOrder({{"resources_used", QJsonArray{QJsonObject{{"resource", "t4"}}, QJsonObject{{"resource", "t6"}},
+                                            QJsonObject{{"resource", "s10"}}, QJsonObject{{"resource", "gone"}}}},
+              {"seats", 3}},
+             1000, {}, 0);
+    configBox().put("MODEL", "E800");
+    OrderPaymentPageModel model(true);
+    EXPECT_EQ(model.seatsMaximum(), 10);
+    DialogAssignSeats dialog(model.seatsMaximum(), 3);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QString("seat_%1").arg(n))) << n;
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("seat_11"));
+    dialog.findChild<QPushButton*>("seat_7")->click();
+    EXPECT_EQ(dialog.picked(), 7);
+}
+
+TEST_F(PaymentPageTest, PendingCardAddIsLeftToItsUpdate)
+{
+    RecordingDomainDialogs dialogs;
+    putOrder({}, 3000, {}, 0);
+    configBox().put("MODEL", "E800");
+    OrderPaymentPageModel model(true);
+    eventBus().fire(PaymentAdd{QJsonObject{{"mode", "credit-card"}, {"status", "pending"}, {"amount", "30.0"}}});
+    QTest::qWait(50);
+    EXPECT_TRUE(dialogs.kinds().isEmpty());
+    eventBus().fire(
+        PaymentUpdate{QJsonObject{{"mode", "credit-card"}, {"status", "captured"}, {"amount", "30.0"}}, {}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.kinds().contains("payment_status"); }));
+}
+
+TEST_F(PaymentPageTest, ModesGridShowsAllowedModesAndCashbackOnLargeOnly)
+{
+    for (const auto& [model, cashback] : {std::pair{"E800", true}, std::pair{"A920", false}}) {
+        configBox().put("MODEL", model);
+        OrderPaymentModesGrid grid(3, [](QJsonObject, bool) {});
+        EXPECT_TRUE(grid.findChild<QPushButton*>("modeTile_cash")) << model;
+        EXPECT_TRUE(grid.findChild<QPushButton*>("modeTile_check")) << model;
+        EXPECT_FALSE(grid.findChild<QPushButton*>("modeTile_meal-voucher")) << model;
+        EXPECT_EQ(bool(grid.findChild<QPushButton*>("modeTile_cashback")), cashback) << model;
+    }
+    paymentModesBox().put("list", QJsonArray{});
+    configBox().put("MODEL", "E800");
+    OrderPaymentModesGrid empty(3, [](QJsonObject, bool) {});
+    EXPECT_TRUE(empty.findChildren<QPushButton*>().isEmpty());
+}
+
+TEST_F(PaymentPageTest, ModePanelKeypadAndScan)
+{
+    putOrder({}, 5000, {}, 0);
+    PaymentMode panel({.paymentModeSelected = modes()[2].toObject()});
+    auto* display = panel.findChild<QLabel*>("paymentAmount");
+    ASSERT_TRUE(display);
+    EXPECT_EQ(panel.entry().amount, "5000");
+    panel.findChild<QPushButton*>("key_1")->click();
+    EXPECT_EQ(panel.entry().amount, "50001");
+    EXPECT_EQ(display->text(), formatCents(50001));
+    panel.findChild<QPushButton*>("key_C")->click();
+    EXPECT_EQ(display->text(), "0");
+    eventBus().fire(ScanResult{"CHK-998"});
+    auto* reference = panel.findChild<QLineEdit*>("modeReference");
+    ASSERT_TRUE(reference);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reference->text() == "CHK-998"; }));
+}
+
+TEST_F(PaymentPageTest, CashPanelStepsAndChange)
+{
+    putOrder({}, 1500, {}, 0);
+    PaymentCash panel({.paymentModeSelected = modes()[0].toObject(), .withAmountStep = true});
+    EXPECT_EQ(panel.entry().step, CashEntry::Step::Payment);
+    panel.findChild<QWidget*>("cashPaymentStep")->findChild<QPushButton*>("validateKey")->click();
+    ASSERT_EQ(panel.entry().step, CashEntry::Step::Returns);
+    panel.findChild<QPushButton*>("cashKey_2000")->click();
+    EXPECT_EQ(panel.findChild<QLabel*>("cashReturned")->text(), formatCents(500));
+    EXPECT_EQ(panel.findChild<QLabel*>("cashReturnedStatus")->text(), i18n("payment.to_give"));
+    panel.findChild<QPushButton*>("cashKey_C")->click();
+    EXPECT_EQ(panel.entry().received, "0");
+
+    // Opened by the cash tile: on the received step, the rest in the title, no back arrow.
+    PaymentCash tile({.paymentModeSelected = modes()[0].toObject(), .prefillAmount = "1500", .withAmountStep = false});
+    EXPECT_EQ(tile.entry().step, CashEntry::Step::Returns);
+    auto* titles = tile.findChildren<QLabel*>("paymentModeTitle");
+    ASSERT_FALSE(titles.isEmpty());
+    bool found = false;
+    for (QLabel* t : titles)
+        found = found || t->text() == QString("Espèces (%1)").arg(formatCents(1500));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(tile.findChildren<QPushButton*>("paymentBack").isEmpty());
+}
+
+TEST_F(PaymentPageTest, ShortcutTilesPresence)
+{
+    putOrder({}, 1500, {}, 0);
+    const struct
+    {
+        const char* what;
+        std::optional<qint64> left;
+        QStringList rights;
+        QJsonValue shortcutFlag;
+        QStringList tiles;
+    } cases[] = {
+        {"nothing left", 0, {"addPayment", "addRefund"}, QJsonValue(), {"flows"}},
+        {"rest to pay", 1500, {"addPayment"}, QJsonValue(), {"flows", "card", "cash", "payments"}},
+        {"device without shortcuts", 1500, {"addPayment"}, false, {"flows"}},
+        {"no right", 1500, {}, QJsonValue(), {"flows"}},
+        {"overpaid", -500, {"addPayment", "addRefund"}, true, {"flows", "refund"}},
+        {"new order", std::nullopt, {"addPayment", "addRefund"}, QJsonValue(), {"flows"}},
+    };
+    for (const auto& c : cases) {
+        rights(c.rights);
+        devicesBox().put("current_device", c.shortcutFlag.isUndefined() || c.shortcutFlag.isNull()
+                                               ? QJsonObject{}
+                                               : QJsonObject{{"pos_shortcut_enabled", c.shortcutFlag}});
+        EXPECT_EQ(shortcutTiles({.leftToPay = c.left}), c.tiles) << c.what;
+    }
+    ShortcutActionsOptions withLoyalty{.leftToPay = 0, .loyalty = [] {}};
+    EXPECT_EQ(shortcutTiles(withLoyalty), QStringList({"loyalty", "flows"}));
+}
+
+TEST_F(PaymentPageTest, WarningShowsTheEstimatedStatus)
+{
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "1"}}), "failed");
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "0"}}), "captured");
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{}), "captured");
+    configBox().put("MODEL", "E800");
+    large::DialogPaymentGatewayWarning dialog(QJsonObject{{"GLOBAL_STATUS", "1"}},
+                                              QJsonObject{{"_id", "p1"}, {"order", QJsonObject{{"reference", "C-1"}}}});
+    auto* amount = dialog.findChild<QLabel*>("warningAmount");
+    ASSERT_TRUE(amount);
+    EXPECT_TRUE(amount->text().endsWith(formatCents(0)));
+    EXPECT_TRUE(dialog.findChild<QLabel*>("warningStatus")->text().endsWith(i18n("payment.status.failed")));
+}
