@@ -50,7 +50,9 @@ void registerCatalogueDialogs()
         co_await showStandin(u"dialogAddOffers"_s, u"catalogue.add_offers_title"_s, subject);
         co_return false;
     };
-    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) { return presentAddSlotWizard(std::move(room), phoneSheet); };
+    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) {
+        return presentAddSlotWizard(std::move(room), phoneSheet);
+    };
 }
 
 QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet)
