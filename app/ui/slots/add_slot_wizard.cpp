@@ -69,6 +69,9 @@ QScrollArea* scrolled(QWidget* content, const QString& name)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The dialog's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -316,7 +319,7 @@ BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room,
     header->setLayout(ui::hbox({close, ui::Item(title, 1), ui::space(48)}));
 
     m_parts.calendar = new CalendarFull([this](QDate day) { m_model->setDay(day); }, 0.8);
-    m_parts.calendar->setFixedHeight(450);
+    // Tall cells: the calendar takes the height its six rows need rather than a fixed one.
     QStackedWidget* area = slotArea(m_parts, 4, m_model);
     makeChoosers(m_parts, m_model, 4, 4);
 
