@@ -33,14 +33,14 @@ QJsonArray recordedDay(QDate day)
     for (int i = 0; i < 48; ++i) {
         const QDateTime start(day, QTime(0, 0).addSecs(i * 1800), paris);
         slotList.append(QJsonObject{{"slotId", QStringLiteral("bench-%1-%2").arg(day.toString("yyyyMMdd")).arg(i)},
-                                 {"start", start.toOffsetFromUtc(start.offsetFromUtc()).toString(Qt::ISODate)},
-                                 {"booking_groupby_method", "players"},
-                                 {"maximumPlayers", 8},
-                                 {"remainingPlayers", i % 5 == 0 ? 0 : 8 - i % 8},
-                                 {"booked", i % 7 == 0},
-                                 {"disabled", i % 11 == 0},
-                                 {"disabledDetails", QJsonArray{"SLOT_PAST_FAILED"}},
-                                 {"private", i % 13 == 0}});
+                                    {"start", start.toOffsetFromUtc(start.offsetFromUtc()).toString(Qt::ISODate)},
+                                    {"booking_groupby_method", "players"},
+                                    {"maximumPlayers", 8},
+                                    {"remainingPlayers", i % 5 == 0 ? 0 : 8 - i % 8},
+                                    {"booked", i % 7 == 0},
+                                    {"disabled", i % 11 == 0},
+                                    {"disabledDetails", QJsonArray{"SLOT_PAST_FAILED"}},
+                                    {"private", i % 13 == 0}});
     }
     return slotList;
 }
@@ -65,9 +65,8 @@ struct SlotWizardFixture
         attributesBox().put("list", QJsonArray{});
         attributeValuesBox().put("list", QJsonArray{});
         // The recorded answer, served at once: what is measured is the app's own work.
-        setAvailabilitySource([](QJsonValue, QDate day) -> QCoro::Task<std::optional<QJsonArray>> {
-            co_return recordedDay(day);
-        });
+        setAvailabilitySource(
+            [](QJsonValue, QDate day) -> QCoro::Task<std::optional<QJsonArray>> { co_return recordedDay(day); });
         dialog = std::make_unique<DialogOrderAddSlot>(
             QJsonObject{{"_id", "room_bench"}, {"name", "Bench room"}, {"customer_categories_allowed", allowed}});
         dialog->resize(1280, 800);

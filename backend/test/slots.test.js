@@ -103,3 +103,39 @@ describe('availability route', () => {
     assert.equal(lab.filter((s) => s.private).length, 1);
   });
 });
+
+describe('removing a booking', () => {
+  const { loadSeed } = require('../src/seed');
+  const { OrderBook } = require('../src/orders/model');
+
+  test('without "removeBooking" a booking leaves only an order with nothing paid', () => {
+    const book = new OrderBook(loadSeed(), { now: () => new Date('2030-07-01T08:00:00Z'), notify: () => {} });
+    const slots = book.schedule.slotsOf(book.schedule.room('room_pirates'), '2030-07-02');
+    const lineOf = (order) => order.lines.find((l) => l.booking);
+    const cannot = (action) => action !== 'removeBooking';
+
+    const free = book.createOrder({});
+    book.saveBooking({ order: free._id, room: 'room_pirates', slot: slots[10]._id, players: [{ _id: 'cc_adult', value: 2 }] });
+    book.updateLine(free._id, { line_id: lineOf(book.order(free._id))._id, update_line_mode: 'remove' }, { can: cannot });
+    assert.equal(lineOf(book.order(free._id)), undefined);
+
+    const paid = book.createOrder({});
+    book.saveBooking({ order: paid._id, room: 'room_pirates', slot: slots[11]._id, players: [{ _id: 'cc_adult', value: 2 }] });
+    book.order(paid._id).alreadyPaid = 1000;
+    assert.throws(() => book.updateLine(paid._id, { line_id: lineOf(book.order(paid._id))._id, update_line_mode: 'remove' }, { can: cannot }), /droits/);
+    assert.ok(lineOf(book.order(paid._id)));
+    book.updateLine(paid._id, { line_id: lineOf(book.order(paid._id))._id, update_line_mode: 'remove' });
+    assert.equal(lineOf(book.order(paid._id)), undefined);
+  });
+
+  test('a slot booked by another order and a booking without players are refused', () => {
+    const book = new OrderBook(loadSeed(), { now: () => new Date('2030-07-01T08:00:00Z'), notify: () => {} });
+    const slot = book.schedule.slotsOf(book.schedule.room('room_pirates'), '2030-07-02')[12];
+    const first = book.createOrder({});
+    const second = book.createOrder({});
+    book.saveBooking({ order: first._id, room: 'room_pirates', slot: slot._id, players: [{ _id: 'cc_adult', value: 2 }] });
+    assert.throws(() => book.saveBooking({ order: second._id, room: 'room_pirates', slot: slot._id, players: [{ _id: 'cc_adult', value: 2 }] }), /déjà réservé/);
+    const other = book.schedule.slotsOf(book.schedule.room('room_pirates'), '2030-07-02')[13];
+    assert.throws(() => book.saveBooking({ order: second._id, room: 'room_pirates', slot: other._id, players: [] }), /joueurs/);
+  });
+});

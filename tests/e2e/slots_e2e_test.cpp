@@ -94,12 +94,10 @@ protected:
         const QJsonObject slot = freeSlot(roomId, day);
         EXPECT_FALSE(slot.isEmpty());
         EXPECT_TRUE(testenv::run(createOrder()));
-        const QJsonObject body{{"room", roomId},
-                               {"order", orderBox().get("id")},
-                               {"slot", slot["slotId"]},
-                               {"mode", "validate"},
-                               {"quantity", 1},
-                               {"players", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"value", players}}}}};
+        const QJsonObject body{
+            {"room", roomId},         {"order", orderBox().get("id")},
+            {"slot", slot["slotId"]}, {"mode", "validate"},
+            {"quantity", 1},          {"players", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"value", players}}}}};
         EXPECT_TRUE(testenv::run(addSlotToOrder(body)));
         clearJournal();
         for (const QJsonValue& line : getIn(orderBox().get("order"), u"lines").toArray()) {
@@ -198,22 +196,24 @@ TEST_F(SlotsE2eTest, PlayersAndAnAttributeGiveTheEstimateTheCartLineAndTheBookin
     EXPECT_EQ(line["slot"].toString(), slotId);
     EXPECT_EQ(line["players"].toArray(), (QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"value", 2}},
                                                      QJsonObject{{"_id", "cc_child"}, {"value", 1}}}));
-    EXPECT_EQ(line["amount_charged"].toDouble(), estimates[0]["response"]["result"]["cart"]["amount_charged"].toDouble());
-    EXPECT_GT(line["amount_charged"].toDouble(), 0);
+    // The back-end's prices of the room: 28 € an adult, 22 € a child; "hard" costs nothing more.
+    EXPECT_EQ(line["amount_charged"].toDouble(), 2 * 2800 + 2200);
 
     // The cart handed over to a new order: the booking goes out with its players.
+    // (The new order's fetch empties the cart box: the validated lines are taken first.)
+    const QJsonArray validated = cartLines();
     ASSERT_TRUE(testenv::run(createOrder()));
     clearJournal();
-    const QJsonObject prepared = prepareCartLines(cartLines());
+    const QJsonObject prepared = prepareCartLines(validated);
     CartSave save;
     save.cartLines = prepared["cartLines"].toArray();
     save.orderLines = prepared["orderLines"].toArray();
     save.slotLines = prepared["slotLines"].toArray();
-    save.validatedLines = cartLines();
+    save.validatedLines = validated;
     const CartHandOverResult result = testenv::run(handOverCart(save));
     EXPECT_TRUE(result.ok()) << result.error.toStdString();
     const QJsonArray saves = requests(api("/bookings/save"));
-    ASSERT_EQ(saves.size(), 1);
+    ASSERT_EQ(saves.size(), 1) << paths(journal(), true).join(", ").toStdString();
     EXPECT_EQ(saves[0]["body"]["players"].toArray(), line["players"].toArray());
     QJsonObject booking;
     for (const QJsonValue& l : getIn(orderBox().get("order"), u"lines").toArray())
@@ -316,8 +316,9 @@ TEST_F(SlotsE2eTest, EditorWithNoPlayerLeftRemovesOnlyWhenAllowed)
     int offset = 5;
     for (const Case& c : cases) {
         const QJsonObject line = orderWithBooking("room_pirates", parisToday().addDays(offset++));
-        accountBox().put("permissions", QJsonObject{{"pos", c.right ? QJsonArray{"addBooking", "removeBooking", "editOrder"}
-                                                                     : QJsonArray{"addBooking", "editOrder"}}});
+        accountBox().put("permissions",
+                         QJsonObject{{"pos", c.right ? QJsonArray{"addBooking", "removeBooking", "editOrder"}
+                                                     : QJsonArray{"addBooking", "editOrder"}}});
         paymentBox().put("alreadyPaid", c.paid ? 1000 : 0);
         ui.banners.clear();
         auto* dialog = new DialogOrderEditLineSlot(line, line["slot"].toString(), false);
@@ -325,9 +326,13 @@ TEST_F(SlotsE2eTest, EditorWithNoPlayerLeftRemovesOnlyWhenAllowed)
         QPointer<QDialog> guard(dialog);
         EditSlotLineModel* model = dialog->model();
         dialog->open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == EditSlotLineModel::Phase::Ready; }, 10000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == EditSlotLineModel::Phase::Ready; }, 10000))
+            << c.name;
         ASSERT_EQ(model->step(), EditSlotLineModel::Step::End) << c.name;
-        dialog->players()->findChild<QuantitySelector*>("playersSelector_cc_adult")->findChild<ChoiceTile*>("quantity_0")->click();
+        dialog->players()
+            ->findChild<QuantitySelector*>("playersSelector_cc_adult")
+            ->findChild<ChoiceTile*>("quantity_0")
+            ->click();
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         const QString removePath = api("/orders/") + orderBox().get("id").toString() + "/lines-product-update";
         if (c.removed) {
@@ -342,7 +347,8 @@ TEST_F(SlotsE2eTest, EditorWithNoPlayerLeftRemovesOnlyWhenAllowed)
             EXPECT_EQ(model->step(), EditSlotLineModel::Step::End) << "back on the players: " << c.name;
             EXPECT_FALSE(model->inProgress()) << c.name;
             EXPECT_TRUE(requests(removePath).isEmpty()) << c.name;
-            EXPECT_TRUE(journal().isEmpty() || requests(api("/bookings/") + line["booking"]["_id"].toString() + "/save").isEmpty());
+            EXPECT_TRUE(journal().isEmpty()
+                        || requests(api("/bookings/") + line["booking"]["_id"].toString() + "/save").isEmpty());
             ASSERT_FALSE(ui.banners.isEmpty()) << c.name;
             dialog->reject();
             waitClosed(guard);
@@ -361,7 +367,10 @@ TEST_F(SlotsE2eTest, ARefusedSaveKeepsTheEditorOpenWithTheServersText)
     EditSlotLineModel* model = dialog->model();
     dialog->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == EditSlotLineModel::Phase::Ready; }, 10000));
-    dialog->players()->findChild<QuantitySelector*>("playersSelector_cc_adult")->findChild<ChoiceTile*>("quantity_3")->click();
+    dialog->players()
+        ->findChild<QuantitySelector*>("playersSelector_cc_adult")
+        ->findChild<ChoiceTile*>("quantity_3")
+        ->click();
     FailRule rule;
     rule.method = "POST";
     rule.path = path;
@@ -388,7 +397,8 @@ TEST_F(SlotsE2eTest, ABookedSlotMissingFromItsDaySaysSoOnTheTwentyFourHourClock)
     const QJsonObject line{{"_id", "line_x"},
                            {"slot", "pirates-20300701-9999"},
                            {"room", QJsonObject{{"_id", "room_pirates"}}},
-                           {"booking", QJsonObject{{"_id", "bk_x"}, {"start", "2030-07-01T12:00:00.000Z"},
+                           {"booking", QJsonObject{{"_id", "bk_x"},
+                                                   {"start", "2030-07-01T12:00:00.000Z"},
                                                    {"players_category", QJsonArray{"cc_adult"}}}}};
     auto* dialog = new DialogOrderEditLineSlot(line, "pirates-20300701-9999", false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -400,12 +410,14 @@ TEST_F(SlotsE2eTest, ABookedSlotMissingFromItsDaySaysSoOnTheTwentyFourHourClock)
     EXPECT_FALSE(model->hasSlot());
     EXPECT_FALSE(dialog->validateButton()->isEnabled()) << "the slot step waits for a slot";
     QLabel* text = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "slotNotFoundDialog" && w->isVisible())
-                text = w->findChild<QLabel*>("slotNotFoundText");
-        return text != nullptr;
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "slotNotFoundDialog" && w->isVisible())
+                    text = w->findChild<QLabel*>("slotNotFoundText");
+            return text != nullptr;
+        },
+        5000));
     EXPECT_TRUE(text->text().contains("14:00")) << text->text().toStdString();
     EXPECT_FALSE(text->text().contains("02:00")) << text->text().toStdString();
     EXPECT_EQ(availabilityRequests(), 1);

@@ -44,15 +44,16 @@ QJsonArray recordedDay(QDate day)
     for (int i = 0; i < 14; ++i) {
         const QDateTime start = QDateTime(day, QTime(10, 0).addSecs(i * 3600), parisZone());
         const bool teams = false;
-        list.append(QJsonObject{{"slotId", QStringLiteral("pirates-%1-%2").arg(day.toString("yyyyMMdd")).arg(10 + i)},
-                                {"start", start.toOffsetFromUtc(start.offsetFromUtc()).toString(Qt::ISODate)},
-                                {"booking_groupby_method", teams ? "teams" : "players"},
-                                {"maximumPlayers", 6},
-                                {"remainingPlayers", i == 3 ? 0 : 6 - i % 4},
-                                {"booked", i == 3},
-                                {"disabled", i == 5},
-                                {"disabledDetails", i == 5 ? QJsonArray{"CLOSING_FOUND", "ROOM_MAINTENANCE"} : QJsonArray{}},
-                                {"private", i == 8}});
+        list.append(
+            QJsonObject{{"slotId", QStringLiteral("pirates-%1-%2").arg(day.toString("yyyyMMdd")).arg(10 + i)},
+                        {"start", start.toOffsetFromUtc(start.offsetFromUtc()).toString(Qt::ISODate)},
+                        {"booking_groupby_method", teams ? "teams" : "players"},
+                        {"maximumPlayers", 6},
+                        {"remainingPlayers", i == 3 ? 0 : 6 - i % 4},
+                        {"booked", i == 3},
+                        {"disabled", i == 5},
+                        {"disabledDetails", i == 5 ? QJsonArray{"CLOSING_FOUND", "ROOM_MAINTENANCE"} : QJsonArray{}},
+                        {"private", i == 8}});
     }
     return list;
 }
@@ -70,15 +71,29 @@ QJsonObject pirates()
 void seed()
 {
     configBox().put("MODEL", "WINDOWS");
-    customerCategoriesBox().put("list", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
-                                                   QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}}});
-    attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "attr_difficulty"}, {"name", "Difficulté"}, {"room", "room_pirates"}, {"display", "select"}},
-                                           QJsonObject{{"_id", "attr_team"}, {"name", "Nom de l'équipe"}, {"room", "room_pirates"}, {"display", "text"}}});
-    attributeValuesBox().put(
-        "list", QJsonArray{QJsonObject{{"_id", "av_easy"}, {"attribute", "attr_difficulty"}, {"name", "Facile"}, {"room", "room_pirates"}, {"is_default", true}},
-                           QJsonObject{{"_id", "av_hard"}, {"attribute", "attr_difficulty"}, {"name", "Difficile"}, {"room", "room_pirates"}}});
+    customerCategoriesBox().put("list",
+                                QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
+                                           QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}}});
+    attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "attr_difficulty"},
+                                                       {"name", "Difficulté"},
+                                                       {"room", "room_pirates"},
+                                                       {"display", "select"}},
+                                           QJsonObject{{"_id", "attr_team"},
+                                                       {"name", "Nom de l'équipe"},
+                                                       {"room", "room_pirates"},
+                                                       {"display", "text"}}});
+    attributeValuesBox().put("list", QJsonArray{QJsonObject{{"_id", "av_easy"},
+                                                            {"attribute", "attr_difficulty"},
+                                                            {"name", "Facile"},
+                                                            {"room", "room_pirates"},
+                                                            {"is_default", true}},
+                                                QJsonObject{{"_id", "av_hard"},
+                                                            {"attribute", "attr_difficulty"},
+                                                            {"name", "Difficile"},
+                                                            {"room", "room_pirates"}}});
     roomsBox().put("list", QJsonArray{pirates()});
-    setAvailabilitySource([](QJsonValue, QDate day) -> QCoro::Task<std::optional<QJsonArray>> { co_return recordedDay(day); });
+    setAvailabilitySource(
+        [](QJsonValue, QDate day) -> QCoro::Task<std::optional<QJsonArray>> { co_return recordedDay(day); });
 }
 
 void grabDialog(const QSize& size, const QString& name, std::function<QDialog*(QWidget*)> make,
@@ -158,21 +173,26 @@ TEST(SlotsScreenshot, EditDialog)
     seed();
     const QDate day = parisToday().addDays(2);
     const QJsonArray list = recordedDay(day);
-    const QJsonObject line{{"_id", "line_1"},
-                           {"slot", list.at(2)["slotId"]},
-                           {"room", QJsonObject{{"_id", "room_pirates"}}},
-                           {"booking", QJsonObject{{"_id", "bk_1"},
-                                                   {"start", list.at(2)["start"]},
-                                                   {"players_category", QJsonArray{"cc_adult", "cc_adult", "cc_child"}}}}};
+    const QJsonObject line{
+        {"_id", "line_1"},
+        {"slot", list.at(2)["slotId"]},
+        {"room", QJsonObject{{"_id", "room_pirates"}}},
+        {"booking", QJsonObject{{"_id", "bk_1"},
+                                {"start", list.at(2)["start"]},
+                                {"players_category", QJsonArray{"cc_adult", "cc_adult", "cc_child"}}}}};
     grabDialog(
         kLarge, "slot_edit_dialog",
-        [line](QWidget* parent) -> QDialog* { return new DialogOrderEditLineSlot(line, line["slot"].toString(), false, parent); },
+        [line](QWidget* parent) -> QDialog* {
+            return new DialogOrderEditLineSlot(line, line["slot"].toString(), false, parent);
+        },
         [](QDialog* dialog) {
             EXPECT_EQ(static_cast<DialogOrderEditLineSlot*>(dialog)->model()->step(), EditSlotLineModel::Step::End);
         });
     grabDialog(
         kLarge, "slot_edit_dialog_calendar",
-        [line](QWidget* parent) -> QDialog* { return new DialogOrderEditLineSlot(line, line["slot"].toString(), true, parent); },
+        [line](QWidget* parent) -> QDialog* {
+            return new DialogOrderEditLineSlot(line, line["slot"].toString(), true, parent);
+        },
         [](QDialog*) {});
 }
 

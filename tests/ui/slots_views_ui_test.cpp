@@ -39,12 +39,14 @@ QJsonObject slot(const char* id, QJsonObject extra = {})
 SuperDialog* openAlert()
 {
     SuperDialog* found = nullptr;
-    QTest::qWaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "slotAvailabilityAlert" && w->isVisible())
-                found = qobject_cast<SuperDialog*>(w);
-        return found != nullptr;
-    }, 3000);
+    [[maybe_unused]] const bool shown = QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "slotAvailabilityAlert" && w->isVisible())
+                    found = qobject_cast<SuperDialog*>(w);
+            return found != nullptr;
+        },
+        3000);
     return found;
 }
 
@@ -53,16 +55,20 @@ class SlotsViewsUiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        customerCategoriesBox().put(
-            "list", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
-                               QJsonObject{{"_id", "cc_senior"}, {"name", "Senior"}, {"weight", "10"}},
-                               QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}}});
-        attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "at_level"}, {"name", "Niveau"}, {"room", "r1"}, {"display", "select"}},
-                                               QJsonObject{{"_id", "at_team"}, {"name", "Équipe"}, {"room", "r1"}, {"display", "text"}},
-                                               QJsonObject{{"_id", "at_empty"}, {"name", "Vide"}, {"room", "r1"}, {"display", "radio"}}});
+        customerCategoriesBox().put("list",
+                                    QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
+                                               QJsonObject{{"_id", "cc_senior"}, {"name", "Senior"}, {"weight", "10"}},
+                                               QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}}});
+        attributesBox().put(
+            "list",
+            QJsonArray{QJsonObject{{"_id", "at_level"}, {"name", "Niveau"}, {"room", "r1"}, {"display", "select"}},
+                       QJsonObject{{"_id", "at_team"}, {"name", "Équipe"}, {"room", "r1"}, {"display", "text"}},
+                       QJsonObject{{"_id", "at_empty"}, {"name", "Vide"}, {"room", "r1"}, {"display", "radio"}}});
         attributeValuesBox().put(
-            "list", QJsonArray{QJsonObject{{"_id", "v_easy"}, {"attribute", "at_level"}, {"name", "Facile"}, {"room", "r1"}},
-                               QJsonObject{{"_id", "v_hard"}, {"attribute", "at_level"}, {"name", "Difficile"}, {"room", "r1"}}});
+            "list",
+            QJsonArray{
+                QJsonObject{{"_id", "v_easy"}, {"attribute", "at_level"}, {"name", "Facile"}, {"room", "r1"}},
+                QJsonObject{{"_id", "v_hard"}, {"attribute", "at_level"}, {"name", "Difficile"}, {"room", "r1"}}});
     }
 
     static QJsonObject room(bool withAttributes = true)
@@ -120,9 +126,10 @@ TEST_F(SlotsViewsUiTest, GridPicksAFreeSlotAtOnceAndABookedOneOnlyThroughTheAler
 {
     OrderRoomSlotsAvailability grid(4);
     grid.resize(600, 400);
-    grid.setSlots(QJsonArray{slot("free"), slot("full", {{"remainingPlayers", 0}}),
-                             slot("booked", {{"booked", true}, {"disabledDetails", QJsonArray{"SLOT_FULL", "ODD_CODE"}}}),
-                             slot("off", {{"disabled", true}})});
+    grid.setSlots(
+        QJsonArray{slot("free"), slot("full", {{"remainingPlayers", 0}}),
+                   slot("booked", {{"booked", true}, {"disabledDetails", QJsonArray{"SLOT_FULL", "ODD_CODE"}}}),
+                   slot("off", {{"disabled", true}})});
     grid.show();
     QSignalSpy picked(&grid, &OrderRoomSlotsAvailability::slotPicked);
     QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.tileRect(0).center());
@@ -161,7 +168,8 @@ TEST_F(SlotsViewsUiTest, GridPicksAFreeSlotAtOnceAndABookedOneOnlyThroughTheAler
 TEST_F(SlotsViewsUiTest, PlayersPickerOrdersByWeightAndReportsEveryCategory)
 {
     QList<QJsonObject> reports;
-    const QJsonObject line{{"booking", QJsonObject{{"players_category", QJsonArray{"cc_adult", "cc_adult", "cc_adult", "cc_child"}}}}};
+    const QJsonObject line{
+        {"booking", QJsonObject{{"players_category", QJsonArray{"cc_adult", "cc_adult", "cc_adult", "cc_child"}}}}};
     OrderRoomSlotCustomerCategories picker(room(), line, 7, [&](QJsonObject r) { reports.append(r); });
     ASSERT_EQ(picker.selectors().size(), 3);
     EXPECT_EQ(picker.selectors().at(0)->objectName(), "playersSelector_cc_adult");
@@ -183,10 +191,18 @@ TEST_F(SlotsViewsUiTest, AttributesReportTapsAndTextOnFocusLossAndKeepAFieldBein
 {
     QList<QPair<QString, bool>> taps;
     QList<QPair<QString, QString>> texts;
-    const QJsonObject line{{"booking", QJsonObject{{"room_attributes", QJsonArray{QJsonObject{{"attribute", "at_level"}, {"value", "v_hard"}}}}}}};
+    const QJsonObject line{
+        {"booking",
+         QJsonObject{{"room_attributes", QJsonArray{QJsonObject{{"attribute", "at_level"}, {"value", "v_hard"}}}}}}};
     OrderRoomAttributes attributes(
-        line, room(), [&](QJsonObject v, bool was) { taps.append({v["_id"].toString(), was}); },
-        [&](QString id, QString text) { texts.append({id, text}); }, 5);
+        line, room(),
+        [&](QJsonObject v, bool was) {
+            taps.append({v["_id"].toString(), was});
+        },
+        [&](QString id, QString text) {
+            texts.append({id, text});
+        },
+        5);
     attributes.show();
     EXPECT_TRUE(attributes.valueTile("v_hard")->isChosen());
     EXPECT_FALSE(attributes.valueTile("v_easy")->isChosen());
@@ -198,7 +214,7 @@ TEST_F(SlotsViewsUiTest, AttributesReportTapsAndTextOnFocusLossAndKeepAFieldBein
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "");
     field->setFocus();
-    QTest::qWaitFor([&] { return field->hasFocus(); }, 1000);
+    [[maybe_unused]] const bool focused = QTest::qWaitFor([&] { return field->hasFocus(); }, 1000);
     QTest::keyClicks(field, "Castors");
     // The owner updates while the user types: the field keeps its text.
     attributes.setLine(line);

@@ -1,9 +1,11 @@
 // The room-slot rules without widgets: calendar months, Paris day steps and the availability date
 // text, the day filter, the grid's marking and automatic pick, the players and attributes choices,
 // the add-slot wizard's line and estimate item, and the slot-line editor's start and save rules.
+#include "core/date_format.h"
 #include "core/dates.h"
 #include "core/store/hive_helper.h"
 #include "domain/slots/add_slot_wizard_model.h"
+#include "domain/slots/day_slots_loader.h"
 #include "domain/slots/edit_slot_line_model.h"
 #include "domain/slots/slot_choices.h"
 #include "domain/slots/slot_days.h"
@@ -74,7 +76,7 @@ TEST(SlotDays, DayStepsMoveTheCalendarDateAcrossClockChanges)
         {paris(2026, 10, 26, 0), -1, QDate(2026, 10, 25), QTime(0, 0)},
         {paris(2026, 10, 24, 23, 30), 1, QDate(2026, 10, 25), QTime(23, 30)},
         // A UTC value is stepped on its Paris day.
-        {QDateTime(QDate(2026, 3, 28), QTime(23, 30), QTimeZone::UTC), 1, QDate(2026, 3, 30), QTime(0, 30)},
+        {QDateTime(QDate(2026, 3, 28), QTime(23, 30), Qt::UTC), 1, QDate(2026, 3, 30), QTime(0, 30)},
     };
     for (const Case& c : cases) {
         const QDateTime stepped = stepParisDay(c.from, c.days).toTimeZone(parisZone());
@@ -88,9 +90,9 @@ TEST(SlotDays, TheAvailabilityDateCarriesZOrTheParisOffset)
     EXPECT_EQ(availabilityDateText(parisMidnight(QDate(2026, 3, 29))), "2026-03-29 00:00:00.000+0100");
     EXPECT_EQ(availabilityDateText(parisMidnight(QDate(2026, 3, 30))), "2026-03-30 00:00:00.000+0200");
     EXPECT_EQ(availabilityDateText(parisMidnight(QDate(2026, 10, 26))), "2026-10-26 00:00:00.000+0100");
-    EXPECT_EQ(availabilityDateText(QDateTime(QDate(2026, 7, 1), QTime(8, 5, 3, 42), QTimeZone::UTC)),
+    EXPECT_EQ(availabilityDateText(QDateTime(QDate(2026, 7, 1), QTime(8, 5, 3, 42), Qt::UTC)),
               "2026-07-01 08:05:03.042Z");
-    EXPECT_EQ(availabilityDateText(QDateTime(QDate(2026, 7, 1), QTime(8, 0), QTimeZone::fromSecondsAheadOfUtc(-5 * 3600))),
+    EXPECT_EQ(availabilityDateText(QDateTime(QDate(2026, 7, 1), QTime(8, 0), Qt::OffsetFromUTC, -5 * 3600)),
               "2026-07-01 08:00:00.000-0500");
 }
 
@@ -134,9 +136,12 @@ TEST(SlotGrid, TilesAreMarkedAndTheAutomaticPickSkipsWhatCannotBeBooked)
         bool striped;
         QString occupancy;
     };
-    const QJsonObject teams{{"slotId", "t"},           {"start", "2026-07-01T14:00:00+02:00"},
-                            {"booking_groupby_method", "teams"}, {"nbTeams", 2},
-                            {"maximumTeams", 4},       {"remainingTeams", 2}};
+    const QJsonObject teams{{"slotId", "t"},
+                            {"start", "2026-07-01T14:00:00+02:00"},
+                            {"booking_groupby_method", "teams"},
+                            {"nbTeams", 2},
+                            {"maximumTeams", 4},
+                            {"remainingTeams", 2}};
     const Case cases[] = {
         {"room left", players("a", 6, 2), true, false, "4 / 6"},
         {"full, not booked", players("b", 6, 0), false, false, ""},
@@ -144,7 +149,8 @@ TEST(SlotGrid, TilesAreMarkedAndTheAutomaticPickSkipsWhatCannotBeBooked)
         {"disabled with room", players("d", 6, 6, {{"disabled", true}}), true, true, "0 / 6"},
         {"private", players("e", 6, 3, {{"private", true}}), true, false, ""},
         {"teams", teams, true, false, "2 / 4"},
-        {"teams without remaining", QJsonObject{{"slotId", "u"}, {"booking_groupby_method", "teams"}}, false, false, ""},
+        {"teams without remaining", QJsonObject{{"slotId", "u"}, {"booking_groupby_method", "teams"}}, false, false,
+         ""},
     };
     for (const Case& c : cases) {
         const SlotTile tile = slotTile(c.slot);
@@ -152,7 +158,11 @@ TEST(SlotGrid, TilesAreMarkedAndTheAutomaticPickSkipsWhatCannotBeBooked)
         EXPECT_EQ(tile.striped, c.striped) << c.name;
         EXPECT_EQ(tile.occupancy, c.occupancy) << c.name;
     }
-    EXPECT_EQ(slotTile(players("a", 6, 2)).time, "14:00");
+    // The start is read as an instant and shown on the Paris clock, in the current language's form.
+    EXPECT_EQ(slotTile(players("a", 6, 2)).time,
+              formatSkeleton(QDateTime(QDate(2026, 7, 1), QTime(14, 0), parisZone()), u"jm"));
+    EXPECT_EQ(slotTile(players("a", 6, 2)).time,
+              formatSkeleton(QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC), u"jm"));
 
     // The pick: the first slot with room that is neither booked nor disabled; none gives "NOSLOT".
     const QJsonArray day{players("full", 6, 0), players("booked", 6, 6, {{"booked", true}}),
@@ -182,18 +192,25 @@ class SlotChoicesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        customerCategoriesBox().put(
-            "list", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
-                               QJsonObject{{"_id", "cc_senior"}, {"name", "Senior"}, {"weight", "10"}},
-                               QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}},
-                               QJsonObject{{"_id", "cc_student"}, {"name", "Étudiant"}}});
-        attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "at_level"}, {"name", "Niveau"}, {"room", "r1"}, {"display", "select"}},
-                                               QJsonObject{{"_id", "at_team"}, {"name", "Équipe"}, {"room", "r1"}, {"display", "text"}},
-                                               QJsonObject{{"_id", "at_other"}, {"name", "Autre"}, {"room", "r2"}}});
+        customerCategoriesBox().put("list",
+                                    QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
+                                               QJsonObject{{"_id", "cc_senior"}, {"name", "Senior"}, {"weight", "10"}},
+                                               QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}},
+                                               QJsonObject{{"_id", "cc_student"}, {"name", "Étudiant"}}});
+        attributesBox().put(
+            "list",
+            QJsonArray{QJsonObject{{"_id", "at_level"}, {"name", "Niveau"}, {"room", "r1"}, {"display", "select"}},
+                       QJsonObject{{"_id", "at_team"}, {"name", "Équipe"}, {"room", "r1"}, {"display", "text"}},
+                       QJsonObject{{"_id", "at_other"}, {"name", "Autre"}, {"room", "r2"}}});
         attributeValuesBox().put(
-            "list", QJsonArray{QJsonObject{{"_id", "v_easy"}, {"attribute", "at_level"}, {"name", "Facile"}, {"room", "r1"}},
-                               QJsonObject{{"_id", "v_hard"}, {"attribute", "at_level"}, {"name", "Difficile"}, {"room", "r1"}, {"is_default", true}},
-                               QJsonObject{{"_id", "v_x"}, {"attribute", "at_other"}, {"room", "r2"}, {"is_default", true}}});
+            "list",
+            QJsonArray{QJsonObject{{"_id", "v_easy"}, {"attribute", "at_level"}, {"name", "Facile"}, {"room", "r1"}},
+                       QJsonObject{{"_id", "v_hard"},
+                                   {"attribute", "at_level"},
+                                   {"name", "Difficile"},
+                                   {"room", "r1"},
+                                   {"is_default", true}},
+                       QJsonObject{{"_id", "v_x"}, {"attribute", "at_other"}, {"room", "r2"}, {"is_default", true}}});
     }
 
     static QJsonObject allowed(const char* id, QJsonValue maximum, int minimum = 0)
@@ -203,11 +220,12 @@ protected:
 
     QJsonObject room() const
     {
-        return QJsonObject{{"_id", "r1"},
-                           {"name", "Salle"},
-                           {"customer_categories_allowed",
-                            QJsonArray{allowed("cc_senior", 25), allowed("cc_adult", 6, 1), allowed("cc_child", 4),
-                                       allowed("cc_student", 0), allowed("cc_gone", 5), allowed("cc_child", QJsonValue())}}};
+        return QJsonObject{
+            {"_id", "r1"},
+            {"name", "Salle"},
+            {"customer_categories_allowed",
+             QJsonArray{allowed("cc_senior", 25), allowed("cc_adult", 6, 1), allowed("cc_child", 4),
+                        allowed("cc_student", 0), allowed("cc_gone", 5), allowed("cc_child", QJsonValue())}}};
     }
 
     TempStore store;
@@ -235,8 +253,8 @@ TEST_F(SlotChoicesTest, CountsComeFromTheLineAndReportEveryCategory)
     EXPECT_EQ(report.value("cc_student").toInt(-1), 0);
 
     // Back from a report: the box's order, so "players" follows it.
-    const PlayerCounts back = countsFromReport(QJsonObject{
-        {"players", QJsonObject{{"cc_child", 1}, {"cc_adult", 2}, {"cc_senior", 0}, {"cc_student", 0}}}});
+    const PlayerCounts back = countsFromReport(
+        QJsonObject{{"players", QJsonObject{{"cc_child", 1}, {"cc_adult", 2}, {"cc_senior", 0}, {"cc_student", 0}}}});
     EXPECT_EQ(QJsonDocument(playersOf(back)).toJson(QJsonDocument::Compact),
               R"([{"_id":"cc_adult","value":2},{"_id":"cc_child","value":1}])");
     EXPECT_EQ(playersCategoryOf(back), (QJsonArray{"cc_adult", "cc_adult", "cc_child"}));
@@ -264,7 +282,8 @@ TEST_F(SlotChoicesTest, WizardLineAndEstimateItemForTwoAdultsAndNoChild)
     const QJsonObject slot = players("r1-20260701-1400", 6, 6);
     model.selectSlot(slot);
     EXPECT_EQ(model.step(), AddSlotWizardModel::Step::CustomerCategories);
-    model.setPlayers(QJsonObject{{"players", QJsonObject{{"cc_adult", 2}, {"cc_child", 0}, {"cc_senior", 0}, {"cc_student", 0}}}});
+    model.setPlayers(
+        QJsonObject{{"players", QJsonObject{{"cc_adult", 2}, {"cc_child", 0}, {"cc_senior", 0}, {"cc_student", 0}}}});
 
     const QJsonObject line = model.buildLine();
     EXPECT_EQ(line.value("room").toString(), "r1");
@@ -346,16 +365,18 @@ QJsonObject bookingLine(QJsonObject booking)
 TEST_F(SlotChoicesTest, EditorStartsFromTheBookingAndDefaultsOnlyWithoutStoredAttributes)
 {
     roomsBox().put("list", QJsonArray{room()});
-    const QJsonObject stored{{"_id", "bk_1"},
-                             {"start", "2026-07-01T12:00:00.000Z"},
-                             {"players_category", QJsonArray{"cc_adult", "cc_adult", "cc_adult", "cc_child"}},
-                             {"room_attributes", QJsonArray{QJsonObject{{"attribute", "at_team"}, {"value", "Les Castors"}}}}};
+    const QJsonObject stored{
+        {"_id", "bk_1"},
+        {"start", "2026-07-01T12:00:00.000Z"},
+        {"players_category", QJsonArray{"cc_adult", "cc_adult", "cc_adult", "cc_child"}},
+        {"room_attributes", QJsonArray{QJsonObject{{"attribute", "at_team"}, {"value", "Les Castors"}}}}};
     EditSlotLineModel model(bookingLine(stored), "r1-20260701-1400", false);
     EXPECT_EQ(model.phase(), EditSlotLineModel::Phase::FirstLoad);
     EXPECT_EQ(model.day(), QDate(2026, 7, 1));
     EXPECT_EQ(countOf(model.customerCategoriesSelected(), "cc_adult"), 3);
     EXPECT_EQ(countOf(model.customerCategoriesSelected(), "cc_child"), 1);
-    EXPECT_EQ(model.attributesSelected(), (QJsonObject{{"at_team", "Les Castors"}})) << "no default over stored answers";
+    EXPECT_EQ(model.attributesSelected(), (QJsonObject{{"at_team", "Les Castors"}}))
+        << "no default over stored answers";
     EXPECT_TRUE(model.roomHasAttributes());
     EXPECT_EQ(model.room().value("customer_categories_allowed").toArray().size(), 6) << "the catalogue's room";
 
@@ -388,10 +409,11 @@ TEST_F(SlotChoicesTest, EditorRemovesOnlyWithTheRightOrNothingPaid)
         {"no right, paid as text", false, "12.5", false},
     };
     for (const Case& c : cases) {
-        accountBox().put("permissions",
-                         QJsonObject{{"pos", c.right ? QJsonArray{"addBooking", "removeBooking"} : QJsonArray{"addBooking"}}});
+        accountBox().put("permissions", QJsonObject{{"pos", c.right ? QJsonArray{"addBooking", "removeBooking"}
+                                                                    : QJsonArray{"addBooking"}}});
         paymentBox().put("alreadyPaid", c.paid);
-        EditSlotLineModel model(bookingLine(QJsonObject{{"_id", "bk_1"}, {"start", "2026-07-01T12:00:00Z"}}), "x", false);
+        EditSlotLineModel model(bookingLine(QJsonObject{{"_id", "bk_1"}, {"start", "2026-07-01T12:00:00Z"}}), "x",
+                                false);
         EXPECT_EQ(model.mayRemove(), c.mayRemove) << c.name;
     }
 }
@@ -403,7 +425,20 @@ TEST_F(SlotChoicesTest, EditorSaveBodyCarriesTheSlotPlayersAboveZeroAndTheAttrib
                                                     {"start", "2026-07-01T12:00:00Z"},
                                                     {"players_category", QJsonArray{"cc_adult", "cc_child"}}}),
                             "r1-20260701-1400", true);
-    model.selectSlot(players("r1-20260701-1600", 6, 6));
+    // The day's slots as the server gave them; the first load finds the booked one.
+    QJsonObject booked = players("r1-20260701-1400", 6, 4);
+    QJsonObject later = players("r1-20260701-1600", 6, 6);
+    later.insert("start", "2026-07-01T16:00:00+02:00");
+    setAvailabilitySource([booked, later](QJsonValue, QDate) -> QCoro::Task<std::optional<QJsonArray>> {
+        co_return QJsonArray{later, booked};
+    });
+    model.start();
+    ASSERT_EQ(model.phase(), EditSlotLineModel::Phase::Ready);
+    EXPECT_EQ(model.step(), EditSlotLineModel::Step::Slot) << "calendar mode";
+    EXPECT_EQ(model.slotSelected(), booked);
+    EXPECT_EQ(model.daySlots().first(), booked) << "earliest first";
+    model.selectSlot(later);
+    EXPECT_EQ(model.step(), EditSlotLineModel::Step::End);
     model.setPlayers(QJsonObject{{"players", QJsonObject{{"cc_adult", 2}, {"cc_child", 0}}}});
     const QJsonObject body = model.saveBody();
     EXPECT_EQ(body.value("room").toString(), "r1");

@@ -11,10 +11,7 @@
 using namespace Qt::StringLiterals;
 
 AddSlotWizardModel::AddSlotWizardModel(QJsonObject room, bool phone, QObject* parent)
-    : QObject(parent)
-    , m_room(std::move(room))
-    , m_phone(phone)
-    , m_loader(new DaySlotsLoader(this))
+    : QObject(parent), m_room(std::move(room)), m_phone(phone), m_loader(new DaySlotsLoader(this))
 {
     const QJsonValue roomId = getIn(m_room, u"_id");
     m_roomHasAttributes = !roomAttributes(roomId).isEmpty();
@@ -25,9 +22,10 @@ AddSlotWizardModel::AddSlotWizardModel(QJsonObject room, bool phone, QObject* pa
         const QJsonValue product = getProduct(getIn(entry, u"product"));
         if (!product.isObject())
             continue;
-        m_linked.append(QJsonObject{{u"product"_s, product},
-                                    {u"quantity"_s, 0},
-                                    {u"pos_picked_up_later"_s, getInBool(product, u"pos_pick_up_later_default_value")}});
+        m_linked.append(
+            QJsonObject{{u"product"_s, product},
+                        {u"quantity"_s, 0},
+                        {u"pos_picked_up_later"_s, getInBool(product, u"pos_pick_up_later_default_value")}});
     }
     m_autoSelect = getInBool(m_room, u"pos_select_first_available_slot");
     connect(m_loader, &DaySlotsLoader::loaded, this, &AddSlotWizardModel::onLoaded);
@@ -44,7 +42,8 @@ void AddSlotWizardModel::setDay(QDate day)
 {
     if (m_inProgress || !day.isValid())
         return;
-    const bool sameDay = day == m_day && m_loader->state() != DaySlotsLoader::State::Failed;
+    const auto state = m_loader->state();
+    const bool sameDay = day == m_day && state != DaySlotsLoader::State::Failed && state != DaySlotsLoader::State::Idle;
     m_day = day;
     if (m_phone)
         m_slot = {};

@@ -15,7 +15,8 @@ QCoro::Task<std::optional<QJsonArray>> fetchAvailability(QJsonValue roomId, QDat
     query.insert(QStringLiteral("room"), jsonToText(roomId));
     query.insert(QStringLiteral("slotDisabledDetails"), true);
     query.insert(QStringLiteral("viewDuration"), 1);
-    const std::optional<QJsonValue> answer = co_await baseApi().get(QStringLiteral("/pos/bookings/availability"), query);
+    const std::optional<QJsonValue> answer =
+        co_await baseApi().get(QStringLiteral("/pos/bookings/availability"), query);
     if (!answer)
         co_return std::nullopt;
     const QJsonValue results = getIn(*answer, u"results", QJsonValue());
@@ -35,10 +36,7 @@ const bool kSourceReset = registerSeamReset([] { source() = nullptr; });
 
 void setAvailabilitySource(AvailabilitySource replacement) { source() = std::move(replacement); }
 
-DaySlotsLoader::DaySlotsLoader(QObject* parent)
-    : QObject(parent)
-{
-}
+DaySlotsLoader::DaySlotsLoader(QObject* parent) : QObject(parent) {}
 
 void DaySlotsLoader::load(const QJsonValue& roomId, QDate day)
 {

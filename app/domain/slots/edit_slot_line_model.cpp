@@ -36,11 +36,8 @@ QCoro::Task<SlotLineSaveResult> saveSlotLine(QString bookingId, QJsonObject body
 }
 
 EditSlotLineModel::EditSlotLineModel(QJsonObject line, QString currentSlotId, bool openOnSlotStep, QObject* parent)
-    : QObject(parent)
-    , m_line(std::move(line))
-    , m_currentSlotId(std::move(currentSlotId))
-    , m_openOnSlotStep(openOnSlotStep)
-    , m_loader(new DaySlotsLoader(this))
+    : QObject(parent), m_line(std::move(line)), m_currentSlotId(std::move(currentSlotId)),
+      m_openOnSlotStep(openOnSlotStep), m_loader(new DaySlotsLoader(this))
 {
     // The order line may carry the room as an id or a partial record: the catalogue's room has the
     // categories and attributes the choosers need.
@@ -52,8 +49,7 @@ EditSlotLineModel::EditSlotLineModel(QJsonObject line, QString currentSlotId, bo
     if (!start.isEmpty()) {
         try {
             m_start = parseToUTC(start);
-        } catch (const std::invalid_argument&) {
-        }
+        } catch (const std::invalid_argument&) {}
     }
     m_day = m_start.date();
     const QJsonValue roomId = getIn(m_room, u"_id");
@@ -98,9 +94,8 @@ QString EditSlotLineModel::notFoundMessage() const
     // The time is written on the 24-hour clock: "hh:mm" would turn 14:00 into 02:00.
     const QLocale french(QLocale::French, QLocale::France);
     const QDateTime paris = m_start.toTimeZone(parisZone());
-    return i18n(u"slot.not_found"_s,
-                {{u"day"_s, formatSkeleton(m_start, u"MMMMEEEEd", u"fr_FR")},
-                 {u"time"_s, french.toString(paris.time(), u"HH:mm"_s)}});
+    return i18n(u"slot.not_found"_s, {{u"day"_s, formatSkeleton(m_start, u"MMMMEEEEd", u"fr_FR")},
+                                      {u"time"_s, french.toString(paris.time(), u"HH:mm"_s)}});
 }
 
 void EditSlotLineModel::onLoaded()
@@ -129,7 +124,9 @@ void EditSlotLineModel::setDay(QDate day)
 {
     if (inProgress() || !day.isValid())
         return;
-    const bool sameDay = day == m_day && m_loader->state() == DaySlotsLoader::State::Loaded;
+    // The calendar reports the booking's day while its first load runs: that load serves it.
+    const auto state = m_loader->state();
+    const bool sameDay = day == m_day && state != DaySlotsLoader::State::Failed && state != DaySlotsLoader::State::Idle;
     m_day = day;
     if (!sameDay)
         m_loader->load(getIn(m_room, u"_id"), day);
@@ -180,19 +177,13 @@ bool EditSlotLineModel::canValidate() const
     return m_step == Step::End || hasSlot();
 }
 
-bool EditSlotLineModel::mayRemove() const
-{
-    return hasPermission(u"pos"_s, u"removeBooking"_s) || m_alreadyPaid <= 0;
-}
+bool EditSlotLineModel::mayRemove() const { return hasPermission(u"pos"_s, u"removeBooking"_s) || m_alreadyPaid <= 0; }
 
 QJsonObject EditSlotLineModel::saveBody() const
 {
-    return QJsonObject{{u"room"_s, getIn(m_room, u"_id")},
-                       {u"order"_s, orderBox().get(u"id"_s)},
-                       {u"mode"_s, u"validate"_s},
-                       {u"quantity"_s, 1},
-                       {u"room_attributes"_s, m_attributes},
-                       {u"slot"_s, getIn(m_slot, u"slotId")},
+    return QJsonObject{{u"room"_s, getIn(m_room, u"_id")},   {u"order"_s, orderBox().get(u"id"_s)},
+                       {u"mode"_s, u"validate"_s},           {u"quantity"_s, 1},
+                       {u"room_attributes"_s, m_attributes}, {u"slot"_s, getIn(m_slot, u"slotId")},
                        {u"players"_s, playersOf(m_counts)}};
 }
 
@@ -214,8 +205,7 @@ void EditSlotLineModel::validate()
     m_phase = Phase::Saving;
     Q_EMIT changed();
     runFor(
-        this,
-        saveSlotLine(getInString(m_line, u"booking._id"), saveBody(), getInString(m_line, u"_id"), remove),
+        this, saveSlotLine(getInString(m_line, u"booking._id"), saveBody(), getInString(m_line, u"_id"), remove),
         [this](SlotLineSaveResult result) {
             m_phase = Phase::Ready;
             if (result.done) {

@@ -46,7 +46,8 @@ QString availabilityDateText(const QDateTime& when)
     const int offset = when.offsetFromUtc() / 60;
     const int minutes = std::abs(offset);
     text += offset < 0 ? u'-' : u'+';
-    text += QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    text +=
+        QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     return text;
 }
 

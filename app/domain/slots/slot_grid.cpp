@@ -8,10 +8,7 @@
 
 #include <stdexcept>
 
-bool slotAvailable(const QJsonValue& slot)
-{
-    return !getInBool(slot, u"booked") && !getInBool(slot, u"disabled");
-}
+bool slotAvailable(const QJsonValue& slot) { return !getInBool(slot, u"booked") && !getInBool(slot, u"disabled"); }
 
 bool slotHasRoom(const QJsonValue& slot)
 {
@@ -24,8 +21,7 @@ SlotTile slotTile(const QJsonValue& slot)
     SlotTile tile;
     try {
         tile.time = formatSkeleton(parseToUTC(getInString(slot, u"start")), u"jm");
-    } catch (const std::invalid_argument&) {
-    }
+    } catch (const std::invalid_argument&) {}
     tile.available = slotHasRoom(slot);
     tile.striped = !slotAvailable(slot);
     tile.teams = getInString(slot, u"booking_groupby_method") != u"players";

@@ -69,6 +69,9 @@ QScrollArea* scrolled(QWidget* content, const QString& name)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The dialog's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -76,9 +79,9 @@ QScrollArea* scrolled(QWidget* content, const QString& name)
 QStackedWidget* slotArea(SlotWizardParts& parts, int columns, AddSlotWizardModel* model)
 {
     parts.grid = new OrderRoomSlotsAvailability(columns);
-    parts.dayTitle = ui::label({}, ui::TextRole::Title,
-                               {.objectName = u"slotDayTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 18,
-                                .weight = QFont::DemiBold});
+    parts.dayTitle = ui::label(
+        {}, ui::TextRole::Title,
+        {.objectName = u"slotDayTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 18, .weight = QFont::DemiBold});
     auto* gridPage = new QWidget;
     gridPage->setLayout(ui::vbox({parts.dayTitle, parts.grid, ui::stretch()}, {.spacing = 4}));
     auto* retry = new QPushButton(i18n(u"general.retry"_s));
@@ -121,10 +124,9 @@ void makeChoosers(SlotWizardParts& parts, AddSlotWizardModel* model, int attribu
         QObject::connect(parts.linked, &LinkedProducts::minusTapped, model, [model](const QJsonObject& s, int q) {
             model->setLinkedQuantity(getIn(s, u"product._id"), q);
         });
-        QObject::connect(parts.linked, &LinkedProducts::pickUpLaterTapped, model,
-                         [model](const QJsonObject& s, bool on) {
-                             model->setLinkedPickedUpLater(getIn(s, u"product._id"), on);
-                         });
+        QObject::connect(
+            parts.linked, &LinkedProducts::pickUpLaterTapped, model,
+            [model](const QJsonObject& s, bool on) { model->setLinkedPickedUpLater(getIn(s, u"product._id"), on); });
     }
 }
 
@@ -132,7 +134,7 @@ void syncParts(SlotWizardParts& parts, const AddSlotWizardModel& model, bool hid
 {
     const DaySlotsLoader* loader = model.loader();
     const auto state = loader->state();
-    int area = state == DaySlotsLoader::State::Loaded ? kAreaGrid
+    int area = state == DaySlotsLoader::State::Loaded   ? kAreaGrid
                : state == DaySlotsLoader::State::Failed ? kAreaFailed
                                                         : kAreaLoading;
     // The phone keeps its grid while a slot is chosen: its slot is not being replaced.
@@ -182,8 +184,7 @@ QString slotStartText(const QJsonObject& slot)
 
 // ---- large ----
 
-DialogOrderAddSlot::DialogOrderAddSlot(QJsonObject room, QWidget* parent)
-    : SuperDialog(wizardOptions(), parent)
+DialogOrderAddSlot::DialogOrderAddSlot(QJsonObject room, QWidget* parent) : SuperDialog(wizardOptions(), parent)
 {
     setObjectName(u"dialogOrderAddSlot"_s);
     m_model = new AddSlotWizardModel(std::move(room), false, this);
@@ -197,13 +198,14 @@ DialogOrderAddSlot::DialogOrderAddSlot(QJsonObject room, QWidget* parent)
                           {.objectName = u"wizardSummary"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
     m_playersTitle = ui::label({}, ui::TextRole::Muted,
                                {.objectName = u"wizardPlayersTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 14});
-    m_attributesTitle = ui::label(
-        {}, ui::TextRole::Muted, {.objectName = u"wizardAttributesTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 14});
+    m_attributesTitle =
+        ui::label({}, ui::TextRole::Muted,
+                  {.objectName = u"wizardAttributesTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 14});
     m_header = new QWidget;
     m_header->setObjectName(u"wizardHeader"_s);
-    m_header->setLayout(
-        ui::hbox({ui::space(48), ui::Item(ui::vbox({title, m_summary, m_playersTitle, m_attributesTitle}, {.spacing = 4}), 1),
-                  ui::Item(close, 0, Qt::AlignTop)}));
+    m_header->setLayout(ui::hbox(
+        {ui::space(48), ui::Item(ui::vbox({title, m_summary, m_playersTitle, m_attributesTitle}, {.spacing = 4}), 1),
+         ui::Item(close, 0, Qt::AlignTop)}));
 
     // Step "slot": the calendar on the left, the day's slots on the right.
     m_parts.calendar = new CalendarFull([this](QDate day) { m_model->setDay(day); }, 1.2);
@@ -211,16 +213,15 @@ DialogOrderAddSlot::DialogOrderAddSlot(QJsonObject room, QWidget* parent)
     calendarBox->setLayout(ui::vbox({m_parts.calendar, ui::stretch()}, {.margins = {20, 20, 20, 20}}));
     auto* slotPage = new QWidget;
     slotPage->setObjectName(u"slotPage"_s);
-    slotPage->setLayout(ui::hbox({ui::Item(calendarBox, 1),
-                                  ui::Item(scrolled(slotArea(m_parts, 6, m_model), u"slotScroll"_s), 1)},
-                                 {.spacing = 12}));
+    slotPage->setLayout(
+        ui::hbox({ui::Item(calendarBox, 1), ui::Item(scrolled(slotArea(m_parts, 6, m_model), u"slotScroll"_s), 1)},
+                 {.spacing = 12}));
 
     // Step "customer_categories": options on the left, players on the right.
     makeChoosers(m_parts, m_model, 5, 7);
-    QWidget* left = m_parts.attributes
-                        ? static_cast<QWidget*>(m_parts.attributes)
-                        : ui::label(i18n(u"general.no_options"_s), ui::TextRole::Muted,
-                                    {.objectName = u"noOptions"_s, .alignment = Qt::AlignCenter});
+    QWidget* left = m_parts.attributes ? static_cast<QWidget*>(m_parts.attributes)
+                                       : ui::label(i18n(u"general.no_options"_s), ui::TextRole::Muted,
+                                                   {.objectName = u"noOptions"_s, .alignment = Qt::AlignCenter});
     auto* playersPage = new QWidget;
     playersPage->setObjectName(u"playersPage"_s);
     playersPage->setLayout(ui::hbox({ui::Item(scrolled(left, u"attributesScroll"_s), 1),
@@ -264,8 +265,8 @@ void DialogOrderAddSlot::sync()
     m_pages->setCurrentIndex(busy ? 3 : step == Step::Slot ? 0 : step == Step::CustomerCategories ? 1 : 2);
     m_header->setVisible(!busy);
     const bool afterSlot = step != Step::Slot && m_model->hasSlot();
-    m_summary->setText(afterSlot ? formatSkeleton(parisMidnight(m_model->day()), u"MMMMEEEEd") + u' ' +
-                                       slotStartText(m_model->slotSelected())
+    m_summary->setText(afterSlot ? formatSkeleton(parisMidnight(m_model->day()), u"MMMMEEEEd") + u' '
+                                       + slotStartText(m_model->slotSelected())
                                  : QString());
     m_summary->setVisible(afterSlot);
     const bool linkedStep = step == Step::LinkedProducts;
@@ -277,8 +278,9 @@ void DialogOrderAddSlot::sync()
     closeButton()->setText(i18n(step == Step::Slot ? u"general.cancel"_s : u"general.previous_step"_s));
     const auto action = m_model->validateAction();
     validateButton()->setVisible(action != AddSlotWizardModel::ValidateAction::Hidden);
-    validateButton()->setText(i18n(action == AddSlotWizardModel::ValidateAction::NextStep ? u"general.next_step"_s
-                                                                                           : u"general.validate_selection"_s));
+    validateButton()->setText(i18n(action == AddSlotWizardModel::ValidateAction::NextStep
+                                       ? u"general.next_step"_s
+                                       : u"general.validate_selection"_s));
 }
 
 void DialogOrderAddSlot::onValidate()
@@ -287,8 +289,8 @@ void DialogOrderAddSlot::onValidate()
     if (!task)
         return;
     runFor(
-        this, std::move(*task), [this](bool added) { done(added ? QDialog::Accepted : QDialog::Rejected); },
-        "add slot", [this] { reject(); });
+        this, std::move(*task), [this](bool added) { done(added ? QDialog::Accepted : QDialog::Rejected); }, "add slot",
+        [this] { reject(); });
 }
 
 void DialogOrderAddSlot::onClose()
@@ -303,8 +305,7 @@ void DialogOrderAddSlot::onClose()
 
 // ---- phone ----
 
-BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room, QWidget* parent)
-    : QWidget(parent)
+BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"bottomSheetAddRoom"_s);
     m_model = new AddSlotWizardModel(std::move(room), true, this);
@@ -318,7 +319,7 @@ BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room,
     header->setLayout(ui::hbox({close, ui::Item(title, 1), ui::space(48)}));
 
     m_parts.calendar = new CalendarFull([this](QDate day) { m_model->setDay(day); }, 0.8);
-    m_parts.calendar->setFixedHeight(450);
+    // Tall cells: the calendar takes the height its six rows need rather than a fixed one.
     QStackedWidget* area = slotArea(m_parts, 4, m_model);
     makeChoosers(m_parts, m_model, 4, 4);
 
@@ -338,7 +339,8 @@ BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room,
     m_choices->setLayout(ui::vbox(choices, {.spacing = 10}));
 
     auto* list = new QWidget;
-    list->setLayout(ui::vbox({m_parts.calendar, area, m_choices, ui::stretch()}, {.margins = {10, 0, 10, 10}, .spacing = 14}));
+    list->setLayout(
+        ui::vbox({m_parts.calendar, area, m_choices, ui::stretch()}, {.margins = {10, 0, 10, 10}, .spacing = 14}));
     m_validate = new QPushButton(i18n(u"general.validate_selection"_s));
     m_validate->setObjectName(u"sheetValidate"_s);
     m_validate->setMinimumHeight(52);

@@ -68,9 +68,7 @@ void paintContainerPattern(QPainter& painter, const QRectF& rect, const QColor& 
 
 CalendarFull::CalendarFull(std::function<void(QDate)> onChange, qreal dayAspectRatio, QDate initialDate,
                            QWidget* parent, QDate today)
-    : QWidget(parent)
-    , m_onChange(std::move(onChange))
-    , m_today(today.isValid() ? today : parisToday())
+    : QWidget(parent), m_onChange(std::move(onChange)), m_today(today.isValid() ? today : parisToday())
 {
     setObjectName(u"calendarFull"_s);
     m_selected = initialDate.isValid() ? initialDate : m_today;
@@ -78,9 +76,9 @@ CalendarFull::CalendarFull(std::function<void(QDate)> onChange, qreal dayAspectR
 
     QPushButton* previous = chevron(kLeft, u"calendarPrevious"_s);
     QPushButton* next = chevron(kRight, u"calendarNext"_s);
-    m_title = ui::label({}, ui::TextRole::Title,
-                        {.objectName = u"calendarTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 18,
-                         .weight = QFont::DemiBold});
+    m_title = ui::label(
+        {}, ui::TextRole::Title,
+        {.objectName = u"calendarTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 18, .weight = QFont::DemiBold});
     m_grid = new CalendarDayGrid(this, dayAspectRatio);
     m_grid->setObjectName(u"calendarDays"_s);
     setLayout(ui::vbox({ui::hbox({previous, ui::Item(m_title, 1), next}), ui::Item(m_grid, 1)}, {.spacing = 6}));
@@ -143,9 +141,7 @@ void CalendarFull::refresh()
 // ---- day grid ----
 
 CalendarDayGrid::CalendarDayGrid(CalendarFull* calendar, qreal ratio)
-    : QWidget(calendar)
-    , m_calendar(calendar)
-    , m_ratio(ratio)
+    : QWidget(calendar), m_calendar(calendar), m_ratio(ratio)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -213,8 +209,7 @@ void CalendarDayGrid::paintEvent(QPaintEvent*)
         if (today) {
             painter.drawText(r.adjusted(0, 0, 0, -r.height() / 3), Qt::AlignCenter, QLocale().toString(d));
             painter.setFont(theme::font(10));
-            painter.drawText(r.adjusted(0, r.height() / 2, 0, 0), Qt::AlignCenter,
-                             i18n(u"planning.today"_s));
+            painter.drawText(r.adjusted(0, r.height() / 2, 0, 0), Qt::AlignCenter, i18n(u"planning.today"_s));
         } else {
             painter.drawText(r, Qt::AlignCenter, QLocale().toString(d));
         }

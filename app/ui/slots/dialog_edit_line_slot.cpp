@@ -55,6 +55,8 @@ QScrollArea* scrolled(QWidget* content, const QString& name)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -87,23 +89,24 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
     m_summary = ui::label({}, ui::TextRole::Muted,
                           {.objectName = u"editorSummary"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
     m_header = new QWidget;
-    m_header->setLayout(ui::hbox({ui::space(48), ui::Item(ui::vbox({title, m_summary}, {.spacing = 4}), 1),
-                                  ui::Item(close, 0, Qt::AlignTop)}));
+    m_header->setLayout(ui::hbox(
+        {ui::space(48), ui::Item(ui::vbox({title, m_summary}, {.spacing = 4}), 1), ui::Item(close, 0, Qt::AlignTop)}));
 
     // Step "slot".
     m_calendar = new CalendarFull([this](QDate day) { m_model->setDay(day); }, 1.2, m_model->day());
     m_grid = new OrderRoomSlotsAvailability(6);
-    m_dayTitle = ui::label({}, ui::TextRole::Title,
-                           {.objectName = u"slotDayTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 18,
-                            .weight = QFont::DemiBold});
+    m_dayTitle = ui::label(
+        {}, ui::TextRole::Title,
+        {.objectName = u"slotDayTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 18, .weight = QFont::DemiBold});
     auto* gridPage = new QWidget;
     gridPage->setLayout(ui::vbox({m_dayTitle, m_grid, ui::stretch()}, {.spacing = 4}));
     auto* retryDay = new QPushButton(i18n(u"general.retry"_s));
     retryDay->setObjectName(u"slotsRetry"_s);
     auto* failedDay = new QWidget;
-    failedDay->setLayout(ui::vbox({ui::stretch(), ui::label(i18n(u"slot.load_failed"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter}),
-                                   ui::Item(retryDay, 0, Qt::AlignCenter), ui::stretch()},
-                                  {.spacing = 10}));
+    failedDay->setLayout(ui::vbox(
+        {ui::stretch(), ui::label(i18n(u"slot.load_failed"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter}),
+         ui::Item(retryDay, 0, Qt::AlignCenter), ui::stretch()},
+        {.spacing = 10}));
     m_slotArea = new QStackedWidget;
     m_slotArea->insertWidget(kAreaLoading, new Loader(38));
     m_slotArea->insertWidget(kAreaGrid, gridPage);
@@ -112,8 +115,8 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
     calendarBox->setLayout(ui::vbox({m_calendar, ui::stretch()}, {.margins = {20, 20, 20, 20}}));
     auto* slotPage = new QWidget;
     slotPage->setObjectName(u"slotPage"_s);
-    slotPage->setLayout(ui::hbox({ui::Item(calendarBox, 1), ui::Item(scrolled(m_slotArea, u"slotScroll"_s), 1)},
-                                 {.spacing = 12}));
+    slotPage->setLayout(
+        ui::hbox({ui::Item(calendarBox, 1), ui::Item(scrolled(m_slotArea, u"slotScroll"_s), 1)}, {.spacing = 12}));
 
     // Step "end".
     if (m_model->roomHasAttributes()) {
@@ -150,12 +153,12 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
     closeFailed->setMinimumHeight(44);
     auto* failed = new QWidget;
     failed->setObjectName(u"firstLoadFailed"_s);
-    failed->setLayout(ui::vbox({ui::stretch(),
-                                ui::label(i18n(u"slot.load_failed"_s), ui::TextRole::Body,
-                                          {.objectName = u"firstLoadFailedText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
-                                ui::hbox({ui::stretch(), retry, closeFailed, ui::stretch()}, {.spacing = 12}),
-                                ui::stretch()},
-                               {.spacing = 16}));
+    failed->setLayout(
+        ui::vbox({ui::stretch(),
+                  ui::label(i18n(u"slot.load_failed"_s), ui::TextRole::Body,
+                            {.objectName = u"firstLoadFailedText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
+                  ui::hbox({ui::stretch(), retry, closeFailed, ui::stretch()}, {.spacing = 12}), ui::stretch()},
+                 {.spacing = 16}));
 
     m_pages = new QStackedWidget;
     m_pages->setObjectName(u"editorPages"_s);
@@ -199,8 +202,8 @@ void DialogOrderEditLineSlot::sync()
     validateButton()->setVisible(!busy && !failed);
     validateButton()->setEnabled(m_model->canValidate());
     closeButton()->setText(i18n(slotStep ? u"general.cancel"_s : u"general.previous_step"_s));
-    m_summary->setText(m_model->hasSlot() ? formatSkeleton(parisMidnight(m_model->day()), u"MMMMEEEEd") + u' ' +
-                                                startTime(m_model->slotSelected())
+    m_summary->setText(m_model->hasSlot() ? formatSkeleton(parisMidnight(m_model->day()), u"MMMMEEEEd") + u' '
+                                                + startTime(m_model->slotSelected())
                                           : QString());
     m_summary->setVisible(m_model->hasSlot());
 
@@ -235,7 +238,8 @@ void DialogOrderEditLineSlot::onClose()
 void DialogOrderEditLineSlot::showNotFound(const QString& message)
 {
     const QSize screen = SuperDialog::screenSize();
-    auto* text = ui::label(message, ui::TextRole::Body, {.objectName = u"slotNotFoundText"_s, .alignment = Qt::AlignCenter});
+    auto* text =
+        ui::label(message, ui::TextRole::Body, {.objectName = u"slotNotFoundText"_s, .alignment = Qt::AlignCenter});
     auto* dialog = new SuperDialog({.width = std::max(360, int(screen.width() * 0.3)),
                                     .height = std::max(200, int(screen.height() * 0.3)),
                                     .title = SuperDialog::titleLabel(i18n(u"slot.error_occurred"_s)),
@@ -243,7 +247,8 @@ void DialogOrderEditLineSlot::showNotFound(const QString& message)
                                     .showValidate = false},
                                    this);
     dialog->setObjectName(u"slotNotFoundDialog"_s);
-    runFor(this, showDialog(dialog), [](int) {}, "slot not found message");
+    runFor(
+        this, showDialog(dialog), [](int) {}, "slot not found message");
 }
 
 QCoro::Task<bool> DialogOrderEditLineSlot::present(QJsonObject line, bool calendar)

@@ -29,8 +29,7 @@ constexpr char32_t kWarning = 0xF071;
 } // namespace
 
 OrderRoomSlotsAvailability::OrderRoomSlotsAvailability(int crossAxisCount, QWidget* parent)
-    : QWidget(parent)
-    , m_columns(std::max(crossAxisCount, 1))
+    : QWidget(parent), m_columns(std::max(crossAxisCount, 1))
 {
     setObjectName(u"orderRoomSlotsAvailability"_s);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -164,7 +163,8 @@ SuperDialogOptions alertOptions(const QStringList& details)
     auto* lines = new QWidget;
     std::vector<ui::Item> items;
     for (const QString& line : alertLines(details))
-        items.emplace_back(ui::label(line, ui::TextRole::Body, {.objectName = u"slotAlertLine"_s, .alignment = Qt::AlignCenter}));
+        items.emplace_back(
+            ui::label(line, ui::TextRole::Body, {.objectName = u"slotAlertLine"_s, .alignment = Qt::AlignCenter}));
     items.emplace_back(ui::stretch());
     lines->setLayout(ui::vbox(items, {.spacing = 6}));
     auto* scroll = new QScrollArea;
@@ -174,8 +174,10 @@ SuperDialogOptions alertOptions(const QStringList& details)
     auto* content = new QWidget;
     content->setLayout(ui::vbox({icon,
                                  ui::label(i18n(u"slot.not_available"_s), ui::TextRole::Title,
-                                           {.objectName = u"slotAlertTitle"_s, .alignment = Qt::AlignCenter,
-                                            .pixelSize = 18, .weight = QFont::DemiBold}),
+                                           {.objectName = u"slotAlertTitle"_s,
+                                            .alignment = Qt::AlignCenter,
+                                            .pixelSize = 18,
+                                            .weight = QFont::DemiBold}),
                                  ui::Item(scroll, 1)},
                                 {.spacing = 10}));
     SuperDialogOptions options;

@@ -1,9 +1,9 @@
 #include "ui/slots/slot_views.h"
 
+#include "core/clock.h"
 #include "core/colors.h"
 #include "core/date_format.h"
 #include "core/dates.h"
-#include "core/clock.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/task.h"
@@ -67,9 +67,7 @@ QPushButton* iconButton(char32_t glyph, const QString& name)
 class FocusOutFilter : public QObject
 {
 public:
-    FocusOutFilter(QLineEdit* field, std::function<void()> onLeave)
-        : QObject(field)
-        , m_onLeave(std::move(onLeave))
+    FocusOutFilter(QLineEdit* field, std::function<void()> onLeave) : QObject(field), m_onLeave(std::move(onLeave))
     {
         field->installEventFilter(this);
     }
@@ -90,10 +88,7 @@ private:
 // ---- OrderRoomSlotDate ----
 
 OrderRoomSlotDate::OrderRoomSlotDate(QJsonObject line, bool startIsUtc, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
-    , m_line(std::move(line))
-    , m_onTap(std::move(onTap))
-    , m_loader(new DaySlotsLoader(this))
+    : QWidget(parent), m_line(std::move(line)), m_onTap(std::move(onTap)), m_loader(new DaySlotsLoader(this))
 {
     setObjectName(u"orderRoomSlotDate"_s);
     m_date = readStart(getInString(m_line, u"booking.start"), startIsUtc);
@@ -109,8 +104,8 @@ OrderRoomSlotDate::OrderRoomSlotDate(QJsonObject line, bool startIsUtc, std::fun
     time->setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
     m_occupancy = ui::label({}, ui::TextRole::Muted, {.objectName = u"slotDateOccupancy"_s, .pixelSize = 12});
     auto* card = new QWidget;
-    card->setLayout(ui::vbox({ui::hbox({ui::Item(day, 3), ui::Item(time, 1)}, {.spacing = 8}), m_occupancy},
-                             {.spacing = 4}));
+    card->setLayout(
+        ui::vbox({ui::hbox({ui::Item(day, 3), ui::Item(time, 1)}, {.spacing = 8}), m_occupancy}, {.spacing = 4}));
     m_pages = new QStackedWidget;
     m_pages->addWidget(new Loader(38));
     m_pages->addWidget(card);
@@ -156,11 +151,8 @@ void OrderRoomSlotDate::onLoaded()
 
 OrderRoomSlots::OrderRoomSlots(QJsonObject room, QJsonObject booking, std::function<void(QJsonObject)> onSelect,
                                QWidget* parent)
-    : QWidget(parent)
-    , m_room(std::move(room))
-    , m_booking(std::move(booking))
-    , m_onSelect(std::move(onSelect))
-    , m_loader(new DaySlotsLoader(this))
+    : QWidget(parent), m_room(std::move(room)), m_booking(std::move(booking)), m_onSelect(std::move(onSelect)),
+      m_loader(new DaySlotsLoader(this))
 {
     setObjectName(u"orderRoomSlots"_s);
     const QDateTime now = appclock::now().toTimeZone(parisZone());
@@ -184,9 +176,10 @@ OrderRoomSlots::OrderRoomSlots(QJsonObject room, QJsonObject booking, std::funct
     auto* retry = new QPushButton(i18n(u"general.retry"_s));
     retry->setObjectName(u"slotsRetry"_s);
     auto* failed = new QWidget;
-    failed->setLayout(ui::vbox({ui::label(i18n(u"slot.load_failed"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter}),
-                                ui::Item(retry, 0, Qt::AlignCenter)},
-                               {.spacing = 8}));
+    failed->setLayout(
+        ui::vbox({ui::label(i18n(u"slot.load_failed"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter}),
+                  ui::Item(retry, 0, Qt::AlignCenter)},
+                 {.spacing = 8}));
     m_pages = new QStackedWidget;
     m_pages->addWidget(new Loader(38));
     m_pages->addWidget(m_grid);
@@ -269,8 +262,7 @@ void OrderRoomSlots::onLoaded()
 OrderRoomSlotCustomerCategories::OrderRoomSlotCustomerCategories(QJsonObject room, QJsonObject line, int crossAxisCount,
                                                                  std::function<void(QJsonObject)> onChange,
                                                                  QWidget* parent)
-    : QWidget(parent)
-    , m_onChange(std::move(onChange))
+    : QWidget(parent), m_onChange(std::move(onChange))
 {
     setObjectName(u"orderRoomSlotCustomerCategories"_s);
     m_offered = offeredCustomerCategories(room);
@@ -297,8 +289,8 @@ OrderRoomSlotCustomerCategories::OrderRoomSlotCustomerCategories(QJsonObject roo
         auto* selector = new QuantitySelector(options);
         selector->setObjectName(u"playersSelector_"_s + id);
         m_selectors.append(selector);
-        items.emplace_back(ui::label(getInString(entry, u"name"), ui::TextRole::Title,
-                                     {.pixelSize = 16, .weight = QFont::Bold}));
+        items.emplace_back(
+            ui::label(getInString(entry, u"name"), ui::TextRole::Title, {.pixelSize = 16, .weight = QFont::Bold}));
         items.emplace_back(selector);
         connect(selector, &QuantitySelector::changed, this, [this, id](int quantity) {
             PlayerCounts now = countsFromPlayersCategory(m_playersCategory);
@@ -328,8 +320,7 @@ OrderRoomAttributes::OrderRoomAttributes(QJsonObject line, QJsonObject room,
                                          std::function<void(QJsonObject, bool)> onValueTap,
                                          std::function<void(QString, QString)> onText, int crossAxisCount,
                                          QMargins padding, QWidget* parent)
-    : QWidget(parent)
-    , m_line(std::move(line))
+    : QWidget(parent), m_line(std::move(line))
 {
     setObjectName(u"orderRoomAttributes"_s);
     const QJsonValue roomId = getIn(room, u"_id");
@@ -337,8 +328,8 @@ OrderRoomAttributes::OrderRoomAttributes(QJsonObject line, QJsonObject room,
     std::vector<ui::Item> items;
     for (const QJsonValue& attribute : roomAttributes(roomId)) {
         const QString attributeId = jsonToText(getIn(attribute, u"_id"));
-        items.emplace_back(ui::label(getInString(attribute, u"name"), ui::TextRole::Title,
-                                     {.pixelSize = 16, .weight = QFont::Bold}));
+        items.emplace_back(
+            ui::label(getInString(attribute, u"name"), ui::TextRole::Title, {.pixelSize = 16, .weight = QFont::Bold}));
         if (getInString(attribute, u"display") == u"text") {
             auto* field = new QLineEdit(getBookingAttributeValue(attributeId));
             field->setObjectName(u"attributeText_"_s + attributeId);

@@ -376,6 +376,7 @@ class OrderBook {
         if (P.isDiscountLine(line) && !can('removeDiscount')) fail("Vous n'avez pas les droits pour cette action", true);
         let removed;
         if (line.booking) {
+          if (!can('removeBooking') && (order.alreadyPaid || 0) > 0) fail("Vous n'avez pas les droits pour retirer une réservation d'une commande payée", true);
           removed = order.lines.filter((l) => l.booking && l.booking._id === line.booking._id);
           const booking = this.bookings.find((b) => b._id === line.booking._id);
           if (booking) { booking.status = 'cancelled'; context.bookingIds.add(booking._id); }
