@@ -134,6 +134,8 @@ RoomFlowsGrid::RoomFlowsGrid(QJsonArray flows, std::function<void(QJsonObject)> 
 
 void RoomFlowsGrid::setSlotSelected(const QJsonObject& slot)
 {
+    if (slot.value(u"_id") == m_selected.value(u"_id") && slot.isEmpty() == m_selected.isEmpty())
+        return;
     m_selected = slot;
     rebuild();
 }
