@@ -213,11 +213,9 @@ QWidget* roadTile(const QString& title, const QString& subtitle, const QString& 
     return tile;
 }
 
-} // namespace
-
-QCoro::Task<void> processPaymentChoice()
+// Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
+QWidget* choiceContent(std::shared_ptr<QString> road)
 {
-    auto road = std::make_shared<QString>();
     auto* content = new QWidget;
     content->setObjectName(u"paymentChoiceSheet"_s);
     auto choose = [content, road](QString chosen) {
@@ -227,31 +225,43 @@ QCoro::Task<void> processPaymentChoice()
     };
     const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
     QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
-    content->setLayout(ui::vbox(
-        {ui::hbox({ui::stretch(), closeCross(content)}), card,
-         roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
-                  [choose] { choose(u"payments"_s); }),
-         ui::divider(Qt::Horizontal),
-         roadTile(i18n(u"payment.helpers.shares_short"_s), {}, u"roadShares"_s, [choose] { choose(u"shares"_s); }),
-         roadTile(i18n(u"payment.helpers.details_short"_s), {}, u"roadLines"_s, [choose] { choose(u"lines"_s); }),
-         roadTile(i18n(u"payment.helpers.calculator"_s), {}, u"roadCalculator"_s,
-                  [choose] { choose(u"calculator"_s); }),
-         ui::stretch()},
-        {.margins = {12, 8, 12, 12}, .spacing = 10}));
-    co_await showBottomSheet(new BottomSheet(content, hostWindow()));
+    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), closeCross(content)}), card,
+                                 roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
+                                          [choose] { choose(u"payments"_s); }),
+                                 ui::divider(Qt::Horizontal),
+                                 roadTile(i18n(u"payment.helpers.shares_short"_s), QString(), u"roadShares"_s,
+                                          [choose] { choose(u"shares"_s); }),
+                                 roadTile(i18n(u"payment.helpers.details_short"_s), QString(), u"roadLines"_s,
+                                          [choose] { choose(u"lines"_s); }),
+                                 roadTile(i18n(u"payment.helpers.calculator"_s), QString(), u"roadCalculator"_s,
+                                          [choose] { choose(u"calculator"_s); }),
+                                 ui::stretch()},
+                                {.margins = {12, 8, 12, 12}, .spacing = 10}));
+    return content;
+}
+
+BottomSheet* addPaymentSheet()
+{
+    // The sheet closes once a payment was added; the page rebuilds on the payment's events.
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto* sheetContent = new BuildBottomSheetContentAddPayment([holder] {
+        if (*holder)
+            if (BottomSheet* open = BottomSheet::of(*holder))
+                open->dismiss(1);
+    });
+    *holder = sheetContent;
+    return new BottomSheet(sheetContent, hostWindow());
+}
+
+} // namespace
+
+QCoro::Task<void> processPaymentChoice()
+{
+    auto road = std::make_shared<QString>();
+    co_await showBottomSheet(new BottomSheet(choiceContent(road), hostWindow()));
     const QString chosen = *road;
-    if (chosen == u"payments") {
-        // The sheet closes once a payment was added; the page rebuilds on the payment's events.
-        auto holder = std::make_shared<QPointer<QWidget>>();
-        auto* sheetContent = new BuildBottomSheetContentAddPayment([holder] {
-            if (*holder)
-                if (BottomSheet* open = BottomSheet::of(*holder))
-                    open->dismiss(1);
-        });
-        *holder = sheetContent;
-        auto* sheet = new BottomSheet(sheetContent, hostWindow());
-        co_await showBottomSheet(sheet);
-    } else if (!chosen.isEmpty()) {
+    if (chosen == u"payments")
+        co_await showBottomSheet(addPaymentSheet());
+    else if (!chosen.isEmpty())
         co_await showPaymentHelperStandin(chosen);
-    }
 }

@@ -137,7 +137,6 @@ QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone)
 {
     const qint64 left = m_model->leftToPay();
     QPointer<OrderPaymentPageModel> model(m_model);
-    QPointer<OrderPaymentPageBase> self(this);
     auto* button = new OrderResumeBottomButton(double(left) / 100.0,
                                                i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
                                                left <= 0 ? kGreen : kRed, 0xFFFFFFFF, [model, phone, left] {

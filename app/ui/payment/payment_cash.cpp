@@ -55,8 +55,9 @@ QPushButton* cashKey(const QString& text, const QString& name, Argb background, 
 QCoro::Task<void> finishCashPayment(QJsonObject payment, QString changeText, std::function<void(QJsonObject)> onPaid)
 {
     co_await showCashChangeDialog(changeText);
-    eventBus().fire(PaymentSended{});
-    co_await processActionAfterOrderPaid(payment, [onPaid, payment] { onPaid(payment); });
+    eventBus().fire(PaymentSended());
+    std::function<void()> done = [onPaid, payment] { onPaid(payment); };
+    co_await processActionAfterOrderPaid(payment, done);
 }
 
 } // namespace
@@ -305,7 +306,8 @@ void PaymentCash::processAddPayment()
         "cash payment", failed);
 }
 
-QCoro::Task<void> showCashChangeDialog(QString returnedDisplay)
+// Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
+static SuperDialog* cashChangeDialog(const QString& returnedDisplay)
 {
     const QSize screen = SuperDialog::screenSize();
     auto* amount = ui::label(
@@ -325,5 +327,10 @@ QCoro::Task<void> showCashChangeDialog(QString returnedDisplay)
                                     .showValidate = false},
                                    hostWindow());
     dialog->setObjectName(u"cashChangeDialog"_s);
-    co_await showDialog(dialog);
+    return dialog;
+}
+
+QCoro::Task<void> showCashChangeDialog(QString returnedDisplay)
+{
+    co_await showDialog(cashChangeDialog(returnedDisplay));
 }

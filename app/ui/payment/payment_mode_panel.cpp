@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/order_requests.h"
@@ -27,6 +28,10 @@ std::function<void()>& storedTerminalResultPrompt()
     static std::function<void()> prompt;
     return prompt;
 }
+
+namespace {
+const bool kPromptReset = registerSeamReset([] { storedTerminalResultPrompt() = {}; });
+} // namespace
 
 namespace {
 

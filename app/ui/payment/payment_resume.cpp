@@ -162,8 +162,8 @@ void PaymentResume::rebuild(const QJsonObject& selectedPayment)
         connect(line, &QAbstractButton::clicked, this, [this, payment, id] {
             if (m_options.showRowActions)
                 openRow(m_openId == id ? QString() : id);
-            else if (m_options.onPaymentAction)
-                m_options.onPaymentAction(payment, {});
+            else
+                report(payment, {});
         });
         if (!m_options.showRowActions || id != m_openId)
             continue;
@@ -179,8 +179,7 @@ void PaymentResume::rebuild(const QJsonObject& selectedPayment)
             button->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
             connect(button, &QPushButton::clicked, this, [this, payment, action] {
                 openRow({});
-                if (m_options.onPaymentAction)
-                    m_options.onPaymentAction(payment, action);
+                report(payment, action);
             });
             row->addWidget(button);
         }
@@ -188,6 +187,18 @@ void PaymentResume::rebuild(const QJsonObject& selectedPayment)
         m_rows->addWidget(strip);
     }
     m_rows->addStretch(1);
+}
+
+void PaymentResume::report(const QJsonObject& payment, const QString& action)
+{
+    // Reported on the next turn: what the page does may rebuild the list, and with it the row tapped.
+    QMetaObject::invokeMethod(
+        this,
+        [this, payment, action] {
+            if (m_options.onPaymentAction)
+                m_options.onPaymentAction(payment, action);
+        },
+        Qt::QueuedConnection);
 }
 
 void PaymentResume::openRow(const QString& id)

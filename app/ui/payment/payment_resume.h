@@ -62,6 +62,7 @@ public:
 
 private:
     void openRow(const QString& id);
+    void report(const QJsonObject& payment, const QString& action);
 
     PaymentResumeOptions m_options;
     QWidget* m_content;

@@ -31,13 +31,31 @@ QWidget* notYet(const QString& title)
     return box;
 }
 
-QCoro::Task<void> titledDialog(QString title)
+// Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
+SuperDialog* titledStandin(const QString& title)
 {
     auto* dialog = new SuperDialog(
         {.width = 420, .title = SuperDialog::titleLabel(title), .content = notYet(title), .showValidate = false},
         hostWindow());
     dialog->setObjectName(u"paymentStandinDialog"_s);
-    co_await showDialog(dialog);
+    return dialog;
+}
+
+QCoro::Task<void> titledDialog(QString title) { co_await showDialog(titledStandin(title)); }
+
+BottomSheet* helperSheet(const QString& road)
+{
+    auto* content = new QWidget;
+    auto* close = new QPushButton(i18n(u"general.close"_s));
+    close->setObjectName(u"sheetClose"_s);
+    QObject::connect(close, &QPushButton::clicked, content, [content] {
+        if (BottomSheet* sheet = BottomSheet::of(content))
+            sheet->dismiss(0);
+    });
+    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), close}), notYet(u"Payment helper: "_s + road), ui::stretch()},
+                                {.margins = {12, 8, 12, 12}}));
+    content->setMinimumHeight(400);
+    return new BottomSheet(content, hostWindow());
 }
 
 // The free-amount road of the helper panel: the modes grid, then the chosen mode's panel, back to the
@@ -114,20 +132,7 @@ private:
 
 QWidget* createCalculationHelper(QWidget* parent) { return new FreeAmountStandin(parent); }
 
-QCoro::Task<void> showPaymentHelperStandin(QString road)
-{
-    auto* content = new QWidget;
-    auto* close = new QPushButton(i18n(u"general.close"_s));
-    close->setObjectName(u"sheetClose"_s);
-    QObject::connect(close, &QPushButton::clicked, content, [content] {
-        if (BottomSheet* sheet = BottomSheet::of(content))
-            sheet->dismiss(0);
-    });
-    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), close}), notYet(u"Payment helper: "_s + road), ui::stretch()},
-                                {.margins = {12, 8, 12, 12}}));
-    content->setMinimumHeight(400);
-    co_await showBottomSheet(new BottomSheet(content, hostWindow()));
-}
+QCoro::Task<void> showPaymentHelperStandin(QString road) { co_await showBottomSheet(helperSheet(road)); }
 
 QWidget* passCultureStandin(std::function<void()> onBack)
 {

@@ -88,7 +88,8 @@ bool& cardDialogOpen()
     return open;
 }
 
-QCoro::Task<void> runCardDialog(QJsonObject mode, qint64 leftToPay, std::function<void()> refresh)
+// Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
+SuperDialog* cardDialog(const QJsonObject& mode, qint64 leftToPay, std::function<void()> refresh)
 {
     auto guard = std::make_shared<QPointer<SuperDialog>>();
     auto* panel = new PaymentMode({.paymentModeSelected = mode,
@@ -112,7 +113,20 @@ QCoro::Task<void> runCardDialog(QJsonObject mode, qint64 leftToPay, std::functio
         hostWindow());
     dialog->setObjectName(u"cardPaymentDialog"_s);
     *guard = dialog;
-    co_await showDialog(dialog);
+    return dialog;
+}
+
+QCoro::Task<void> runCardDialog(QJsonObject mode, qint64 leftToPay, std::function<void()> refresh)
+{
+    co_await showDialog(cardDialog(mode, leftToPay, refresh));
+    cardDialogOpen() = false;
+}
+
+QCoro::Task<void> refundOverpaid(std::function<void()> refresh)
+{
+    const bool done = co_await openOverpaidRefundDialog();
+    if (done && refresh)
+        refresh();
 }
 
 } // namespace
@@ -127,11 +141,7 @@ void payLeftByCard(qint64 leftToPay, std::function<void()> refresh)
         return;
     }
     cardDialogOpen() = true;
-    auto task = [](QJsonObject m, qint64 left, std::function<void()> r) -> QCoro::Task<void> {
-        co_await runCardDialog(m, left, r);
-        cardDialogOpen() = false;
-    };
-    fireAndForget(task(*mode, leftToPay, refresh), "card shortcut");
+    fireAndForget(runCardDialog(*mode, leftToPay, refresh), "card shortcut");
 }
 
 void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
@@ -217,14 +227,7 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget
                               [] { uiServices().navigate(routes::orderPayments); });
         else if (tile == u"refund")
             w = orderShortcut(tile, 0xF2EA, 0xFFFFFFFF, i18n(u"payment.refund_short"_s), i18n(u"customer.single"_s),
-                              [refresh] {
-                                  auto task = [](std::function<void()> r) -> QCoro::Task<void> {
-                                      const bool done = co_await openOverpaidRefundDialog();
-                                      if (done && r)
-                                          r();
-                                  };
-                                  fireAndForget(task(refresh), "overpaid refund");
-                              });
+                              [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); });
         column->addWidget(w, 1);
     }
     setLayout(column);

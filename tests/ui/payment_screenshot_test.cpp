@@ -1,0 +1,168 @@
+// Pictures of the payment screens in the app's theme, written to docs/ with POS_WRITE_SCREENSHOTS=1:
+// the page in both layouts, the add-payment sheet, the cash panel on both steps, the modes grid, the
+// gateway warning and the shortcut column. Each checks a few things of its look as well.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "ui/common/theme.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/dialog_payment_gateway.h"
+#include "ui/payment/order_payment_page.h"
+#include "ui/payment/payment_cash.h"
+#include "ui/payment/payment_resume.h"
+#include "ui/payment/shortcut_actions.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+using namespace kit_test;
+
+const QSize kPhone(480, 854);
+const QSize kLarge(1280, 800);
+
+void save(const QImage& image, const QString& name)
+{
+    const QString written = grab::saveIfAsked(image, name);
+    if (!written.isEmpty())
+        std::cout << "screenshot: " << written.toStdString() << "\n";
+}
+
+void seed()
+{
+    paymentModesBox().put(
+        "list",
+        QJsonArray{QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}, {"color", "#10B981"}},
+                   QJsonObject{{"reference", "credit-card"},
+                               {"name", "Carte bancaire"},
+                               {"pos_allowed", true},
+                               {"color", "#3B82F6"}},
+                   QJsonObject{{"reference", "check"},
+                               {"name", "Chèque"},
+                               {"pos_allowed", true},
+                               {"color", "#8B5CF6"},
+                               {"modeReferenceEnabled", true}},
+                   QJsonObject{{"reference", "gift-voucher"},
+                               {"name", "Bon cadeau"},
+                               {"pos_allowed", true},
+                               {"color", "#EC4899"}},
+                   QJsonObject{{"reference", "ancv"},
+                               {"name", "Chèques-Vacances"},
+                               {"pos_allowed", true},
+                               {"color", "#0EA5E9"}}});
+    orderBox().put(
+        "order",
+        QJsonObject{{"_id", "ord_1"},
+                    {"reference", "C-0042"},
+                    {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Emma Roux"}}}}}}},
+                    {"lines", QJsonArray{QJsonObject{{"_id", "l1"}}}}});
+    orderBox().put("id", "ord_1");
+    auto pay = [](const char* id, const char* mode, const char* status, qint64 cents, QJsonObject extra = {}) {
+        QJsonObject p{{"_id", id},
+                      {"mode", mode},
+                      {"status", status},
+                      {"balance", "credit"},
+                      {"amount_formatted", formatCents(cents)},
+                      {"date", "2026-12-14T09:30:00.000Z"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            p.insert(it.key(), it.value());
+        return p;
+    };
+    paymentBox().put("list", QJsonArray{pay("p1", "cash", "captured", 2000), pay("p2", "credit-card", "failed", 1500),
+                                        pay("p3", "check", "captured", 1000, {{"mode_reference", "123456"}}),
+                                        pay("p4", "credit-card", "charged", 500, {{"is_cardprint", true}}),
+                                        pay("p5", "cash", "captured", 300, {{"balance", "debit"}})});
+    paymentBox().put("alreadyPaid", 3200);
+    paymentBox().put("leftToPay", 4300);
+    paymentBox().put("leftToPayFormatted", formatCents(4300));
+}
+
+} // namespace
+
+TEST(PaymentScreenshots, PagePhoneAndLarge)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seed();
+    for (const auto& [model, size, name] :
+         {std::tuple{"A920", kPhone, "payment_page_phone"}, std::tuple{"E800", kLarge, "payment_page_large"}}) {
+        configBox().put("MODEL", model);
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        if (QString(model) == "E800") {
+            page->findChild<PaymentResumeLine*>("paymentRow_p1")->click();
+            QTest::qWait(20);
+        }
+        const QImage image = grab::page(page.get(), size);
+        auto* left = page->findChild<QWidget*>("leftToPayButton");
+        ASSERT_TRUE(left);
+        EXPECT_EQ(image.pixelColor(left->mapTo(page.get(), QPoint(left->width() / 2, 4))), QColor(0xEF, 0x44, 0x44))
+            << name;
+        EXPECT_EQ(page->findChildren<PaymentResumeLine*>().size(), 5);
+        save(image, name);
+    }
+}
+
+TEST(PaymentScreenshots, AddPaymentSheetAndModesGrid)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seed();
+    configBox().put("MODEL", "A920");
+    BuildBottomSheetContentAddPayment sheet({});
+    sheet.setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(tw_colors::grey900)));
+    save(grab::page(&sheet, QSize(480, 640)), "payment_add_sheet_phone");
+    configBox().put("MODEL", "E800");
+    OrderPaymentModesGrid grid(3, [](QJsonObject, bool) {});
+    EXPECT_TRUE(grid.findChild<QPushButton*>("modeTile_cashback"));
+    save(grab::page(&grid, QSize(640, 320)), "payment_modes_grid_large");
+}
+
+TEST(PaymentScreenshots, CashPanelBothSteps)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seed();
+    PaymentCash panel(
+        {.paymentModeSelected = QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"color", "#10B981"}},
+         .withAmountStep = true});
+    save(grab::page(&panel, QSize(480, 720)), "payment_cash_requested");
+    panel.findChild<QWidget*>("cashPaymentStep")->findChild<QPushButton*>("validateKey")->click();
+    panel.findChild<QPushButton*>("cashKey_5000")->click();
+    EXPECT_EQ(panel.findChild<QLabel*>("cashReturned")->text(), formatCents(700));
+    save(grab::page(&panel, QSize(480, 720)), "payment_cash_received");
+}
+
+TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seed();
+    configBox().put("MODEL", "E800");
+    large::DialogPaymentGatewayWarning warning(
+        QJsonObject{{"GLOBAL_STATUS", "1"}},
+        QJsonObject{{"_id", "p9"},
+                    {"amount", "43.0"},
+                    {"order",
+                     QJsonObject{{"reference", "C-0042"},
+                                 {"customer",
+                                  QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Emma Roux"}}}}}}}}}});
+    save(grab::page(&warning, QSize(760, 520)), "payment_gateway_warning_large");
+    ShortcutActionsList column({.leftToPay = 4300, .loyalty = [] {}, .flows = [] {}});
+    EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_card"));
+    EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_cash"));
+    column.setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
+    save(grab::page(&column, QSize(160, 720)), "payment_shortcut_column");
+}
