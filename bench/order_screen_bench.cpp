@@ -3,7 +3,9 @@
 //   2,000 products (goal: one 60 Hz frame, 16.7 ms);
 // - a 500-line order fetched from the demo back-end on loopback, parsed, stored as the current order
 //   and the large order screen drawn (goal: 50 ms); without the back-end, the same from a fetch
-//   answer held in memory (parse and draw alone).
+//   answer held in memory (parse and draw alone);
+// - the phone order screen showing a 500-line order fetched from the demo back-end on loopback:
+//   the fetch, the parse, the screen's refresh and one full paint at 720×1280 (goal: 50 ms).
 #include "bench_support.h"
 #include "core/platform.h"
 #include "core/store/box_store.h"
@@ -14,9 +16,13 @@
 #include "ui/cart/cart_view.h"
 #include "ui/order/large/order_page.h"
 #include "ui/order/order_resume_details.h"
+#include "ui/order/phone/order_page.h"
 
 #ifdef POS_BENCH_HAS_BACKEND
 #include "core/net/api_helper.h"
+#include "core/task.h"
+#include "domain/order/order_requests.h"
+#include "domain/order/order_screen_model.h"
 #include "support/backend_process.h"
 
 #include <QCoroTask>
@@ -203,6 +209,58 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
     BoxStore::instance().shutdown();
 }
 BENCHMARK(BM_OrderScreen_Order500FetchedAndDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_OrderScreen_Phone500FetchedAndDrawn(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
+        return;
+    }
+    if (auto why = BackendProcess::missing()) {
+        state.SkipWithError(why->toStdString().c_str());
+        return;
+    }
+    BackendProcess backend;
+    if (!backend.start()) {
+        state.SkipWithError("the demo back-end did not start");
+        return;
+    }
+    Store store;
+    configBox().put(QStringLiteral("MODEL"), QStringLiteral("A920"));
+    configBox().put(QStringLiteral("BASE_URL"), backend.baseUrl());
+    configBox().put(QStringLiteral("SN"), QString::fromLatin1(BackendProcess::kVirtualSerial));
+    configBox().put(QStringLiteral("API_KEY"), QString::fromLatin1(BackendProcess::kVirtualApiKey));
+    baseApi().resetForTests();
+    const QJsonValue login = backend.postJson(QStringLiteral("/api/v2/auth/token-pos"),
+                                              QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
+                                                          {QStringLiteral("code"), QStringLiteral("123456")}});
+    accountBox().put(QStringLiteral("token"), login[u"token"].toString());
+
+    waitForTask(createOrder());
+    const QString id = currentOrderId();
+    QJsonArray lines;
+    for (int i = 0; i < 500; ++i)
+        lines.append(QJsonObject{{"product", i % 2 ? "prd_soda" : "prd_juice"},
+                                 {"price", i % 2 ? "prc_soda" : "prc_juice"},
+                                 {"quantity", 1 + i % 3}});
+    waitForTask(addLines(lines));
+    if (id.isEmpty() || orderBox().get(QStringLiteral("order"))[u"lines"].toArray().size() != 500) {
+        state.SkipWithError("the 500-line order could not be made");
+        return;
+    }
+
+    phone::OrderPage page;
+    page.resize(720, 1280);
+    page.show();
+    QPixmap frame(page.size());
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        waitForTask(fetchOrder(id));
+        waitForTask(page.model()->refetchOrderData(true));
+        page.render(&frame);
+    }
+}
+BENCHMARK(BM_OrderScreen_Phone500FetchedAndDrawn)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

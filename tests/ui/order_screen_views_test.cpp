@@ -401,9 +401,13 @@ TEST(OrderScreenViews, ControllersPerModel)
         const char* create; // object name of "/order-create"
     };
     const Case cases[] = {
-        {"E700", "orderPage", "createOrderPage"},   {"E800", "orderPage", "createOrderPage"},
-        {"TABLET", "orderPage", "createOrderPage"}, {"WINDOWS", "orderPage", "createOrderPage"},
-        {"MOBILE", "barredPage", "barredPage"},     {"OTHER", "emptyPage", "emptyPage"},
+        {"E700", "orderPage", "createOrderPage"},
+        {"E800", "orderPage", "createOrderPage"},
+        {"TABLET", "orderPage", "createOrderPage"},
+        {"WINDOWS", "orderPage", "createOrderPage"},
+        {"MOBILE", "phoneOrderPage", "phoneOrderPage"},
+        {"A920", "phoneOrderPage", "phoneOrderPage"},
+        {"OTHER", "emptyPage", "emptyPage"},
     };
     for (const Case& c : cases) {
         configBox().put("MODEL", c.model);

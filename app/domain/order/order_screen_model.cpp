@@ -177,7 +177,8 @@ OrderScreenModel::~OrderScreenModel()
 {
     *m_alive = false;
     m_subscriptions.clear();
-    resetCart();
+    if (!m_cartHandedOn)
+        resetCart();
 }
 
 void OrderScreenModel::subscribe()
@@ -186,6 +187,20 @@ void OrderScreenModel::subscribe()
     auto add = [this](Subscription s) { m_subscriptions.push_back(std::move(s)); };
     if (m_kind == Kind::Create) {
         add(bus.subscribe<CartSave>([this](const CartSave& e) { fireAndForget(handOver(e), "cart hand-over"); }));
+        add(bus.subscribe<ScanAddProduct>([this](const ScanAddProduct& e) { onScanAddProduct(e); }));
+        return;
+    }
+    if (m_kind == Kind::Phone) {
+        add(bus.subscribe<CartSave>([this](const CartSave& e) { fireAndForget(handOver(e), "cart hand-over"); }));
+        add(bus.subscribe<PaymentSended>([this](const PaymentSended&) { Q_EMIT orderChanged(); }));
+        add(bus.subscribe<CouponAdd>([this](const CouponAdd&) {
+            // Only the coupon warning changes: the order itself is not read again.
+            m_orderCoupons = orderBox().get(u"coupons"_s).toArray();
+            Q_EMIT orderChanged();
+        }));
+        add(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { Q_EMIT orderChanged(); }));
+        add(bus.subscribe<DialogScanAddVoucher>(
+            [this](const DialogScanAddVoucher& e) { fireAndForget(onScanAddVoucher(e.code), "scanned voucher"); }));
         add(bus.subscribe<ScanAddProduct>([this](const ScanAddProduct& e) { onScanAddProduct(e); }));
         return;
     }
@@ -307,7 +322,8 @@ QCoro::Task<void> OrderScreenModel::refetchOrderData(bool reset)
     QPointer<OrderScreenModel> self(this);
     const QJsonObject order = orderBox().get(u"order"_s).toObject();
     auto& display = DisplayManagerHelper::instance();
-    if (m_automaticCast || display.lastMethod() == QString::fromUtf16(display::kOrderResume))
+    // The phone screens leave the customer display alone.
+    if (m_kind != Kind::Phone && (m_automaticCast || display.lastMethod() == QString::fromUtf16(display::kOrderResume)))
         display.invokMethod(QString::fromUtf16(display::kOrderResume),
                             {{u"order"_s, order.toVariantMap()}, {u"lines"_s, orderLinesOf(order).toVariantList()}});
     if (!self)
@@ -365,8 +381,19 @@ void OrderScreenModel::beforeCartLineChanged()
 
 void OrderScreenModel::onScanAddProduct(const ScanAddProduct& event)
 {
-    if (const std::optional<QJsonObject> line = scannedProductLine(event.product))
-        cartAddLine(*line);
+    const std::optional<QJsonObject> line = scannedProductLine(event.product);
+    if (!line)
+        return;
+    cartAddLine(*line);
+    // The phone screen has no cart of its own: the line is shown where the cart is.
+    if (m_kind == Kind::Phone)
+        openAddLines();
+}
+
+void OrderScreenModel::openAddLines()
+{
+    m_cartHandedOn = true;
+    uiServices().navigate(routes::orderAddLines);
 }
 
 QCoro::Task<void> OrderScreenModel::onScanAddVoucher(QString code)
@@ -391,7 +418,7 @@ QCoro::Task<void> OrderScreenModel::handOver(CartSave save)
     const Kind kind = m_kind; // read after the awaits, when the screen may be gone
     if (kind == Kind::Create) {
         m_saveInProgress = true;
-    } else {
+    } else if (kind == Kind::Order) {
         m_actionInProgress = true;
         m_cartIsDisplayed = false;
     }
@@ -427,7 +454,7 @@ QCoro::Task<void> OrderScreenModel::handOver(CartSave save)
             logTaskFailure("print after cart validation", std::current_exception());
         }
         co_await fetchOrder(currentOrderId());
-        if (self && kind == Kind::Order)
+        if (self && kind != Kind::Create)
             co_await self->refetchOrderData(true);
     }
 
@@ -811,4 +838,75 @@ QCoro::Task<void> OrderScreenModel::leftToPayTap()
         co_return;
     }
     uiServices().navigate(routes::orderPayments);
+}
+
+// --- the phone line list's swipe actions ------------------------------------------------------------------
+
+QCoro::Task<void> OrderScreenModel::swipeLineAction(QJsonObject line, QString action)
+{
+    if (action == u"remove")
+        return swipeRemove(std::move(line));
+    if (action == u"discount")
+        return swipeDiscount(std::move(line));
+    if (action != u"edit" || !dialogs.editLine)
+        return noChange();
+    QPointer<OrderScreenModel> self(this);
+    return [](QPointer<OrderScreenModel> self, OrderScreenDialogs dialogs, QJsonObject line) -> QCoro::Task<void> {
+        co_await dialogs.editLine(line, false);
+        if (self)
+            co_await self->refetchOrderData(true);
+    }(self, dialogs, std::move(line));
+}
+
+QCoro::Task<void> OrderScreenModel::swipeRemove(QJsonObject line)
+{
+    QPointer<OrderScreenModel> self(this);
+    const OrderScreenDialogs asked = dialogs; // the model may be gone while the question is open
+    if (!asked.confirmRemoveLine)
+        co_return;
+    const bool yes = co_await asked.confirmRemoveLine();
+    if (!yes)
+        co_return;
+    const QString id =
+        truthy(line.value(u"is_package"_s)) ? getInString(line, u"first_line_id") : getInString(line, u"_id");
+    co_await removeOrderLine(id);
+    if (self)
+        co_await self->refetchOrderData(true);
+}
+
+QCoro::Task<void> OrderScreenModel::swipeDiscount(QJsonObject line)
+{
+    QPointer<OrderScreenModel> self(this);
+    const OrderScreenDialogs asked = dialogs; // the model may be gone while a dialog is open
+    const QJsonObject entry = lineDiscountEntry(m_order, line);
+    if (!entry.isEmpty() && hasPermission(u"pos"_s, u"removeDiscount"_s)) {
+        if (!asked.confirmRemoveDiscount)
+            co_return;
+        const bool yes = co_await asked.confirmRemoveDiscount();
+        if (!yes)
+            co_return;
+        const QString discountId = getInString(entry, u"_id");
+        co_await removeOrderLine(discountId);
+        if (self)
+            co_await self->refetchOrderData(true);
+        co_return;
+    }
+    if (!hasPermission(u"pos"_s, u"addDiscount"_s) || !asked.discount)
+        co_return;
+    std::optional<QJsonObject> discount = co_await asked.discount(i18n(u"discount.on_line"_s));
+    if (!discount)
+        co_return;
+    const QString group = getInString(line, u"group_uuid");
+    if (group.isEmpty())
+        discount->insert(u"discount_line"_s, line.value(u"_id"_s));
+    else
+        discount->insert(u"discount_group_uuid"_s, group);
+    const std::optional<QJsonValue> answer = co_await addDiscountToOrder(*discount);
+    // Without an answer the server client has shown its banner already.
+    if (succeeded(answer))
+        alertBanner(i18n(u"order.discount_applied"_s), banner_colors::green600);
+    else if (answer)
+        errorBanner(answer);
+    if (self)
+        co_await self->refetchOrderData(true);
 }

@@ -54,6 +54,8 @@ struct OrderScreenDialogs
     std::function<QCoro::Task<void>(QJsonObject card)> loyaltyCardScan;
     // Assign a resource before a new order is made: its "_id", nothing when closed without one.
     std::function<QCoro::Task<std::optional<QString>>()> assignResource;
+    // The discount dialog titled `title`: the discount chosen, nothing when closed.
+    std::function<QCoro::Task<std::optional<QJsonObject>>(QString title)> discount;
 };
 
 // The route a validated cart leads to, from "posActionAfterCardValidated" (absent counts as "none"):
@@ -86,6 +88,9 @@ public:
     enum class Kind {
         Order,  // "/order": the current order, its cart beside it
         Create, // "/order-create": a new order made from the cart alone
+        // "/order" and "/order-create" on a phone: the order alone, its lines acted on by swipe; the
+        // cart is filled on the add-line page. No busy state and no customer display.
+        Phone,
     };
 
     explicit OrderScreenModel(Kind kind, QObject* parent = nullptr);
@@ -165,6 +170,14 @@ public:
     // The hand-over of a validated cart (also what `CartSave` runs).
     QCoro::Task<void> handOver(CartSave save);
 
+    // The phone line list's swipe actions on `line`: "remove" (asked first; a package by its
+    // "first_line_id"), "discount" (the line's discount removed when it has one and the right allows,
+    // else a new one chosen and applied, with its banner), "edit" (the line's editor); each ends with
+    // the order re-read. Any other action does nothing.
+    QCoro::Task<void> swipeLineAction(QJsonObject line, QString action);
+    // Opens the add-line page. The cart goes with it: leaving for it does not empty the cart.
+    void openAddLines();
+
 Q_SIGNALS:
     // The order shown changed (a refresh).
     void orderChanged();
@@ -189,6 +202,8 @@ private:
     QCoro::Task<void> onScanAddVoucher(QString code);
     QCoro::Task<void> onPayment(QJsonObject payment);
     QCoro::Task<void> afterLineChange(QJsonObject oldLine, bool keepSelected, bool reset);
+    QCoro::Task<void> swipeRemove(QJsonObject line);
+    QCoro::Task<void> swipeDiscount(QJsonObject line);
 
     Kind m_kind;
     QJsonObject m_order;
@@ -199,6 +214,8 @@ private:
     bool m_actionInProgress = false;
     bool m_cartIsDisplayed = false;
     bool m_saveInProgress = false;
+    // The cart was handed on to the add-line page: leaving keeps it.
+    bool m_cartHandedOn = false;
     std::vector<Subscription> m_subscriptions;
     // Shared with running coroutines, so that they can tell the model is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -3,20 +3,20 @@
 #include "core/device.h"
 #include "core/routing/routes.h"
 #include "ui/common/by_layout.h"
-#include "ui/nav/placeholder_pages.h"
 #include "ui/order/large/order_page.h"
+#include "ui/order/phone/order_page.h"
 #include "ui/orders/order_list.h"
 #include "ui/shell/pages.h"
 
 namespace {
-// The phone order screens come later: their routes keep the placeholder with the bar.
-QWidget* byModel(const QString& route, QWidget* (*large)())
+// A phone has one order screen for both routes: the order, with the cart on the add-line page.
+QWidget* byModel(QWidget* (*large)())
 {
     switch (currentLayout()) {
     case Layout::Large:
         return large();
     case Layout::Phone:
-        return buildBarredPlaceholderPage(route);
+        return new phone::OrderPage;
     case Layout::None:
         break;
     }
@@ -26,13 +26,13 @@ QWidget* byModel(const QString& route, QWidget* (*large)())
 
 QWidget* OrderPageController::render()
 {
-    return byModel(routes::order, [] { return static_cast<QWidget*>(new large::OrderPage); });
+    return byModel([] { return static_cast<QWidget*>(new large::OrderPage); });
 }
 
 QWidget* OrderCreatePageController::render()
 {
     // The phone layout has no new-order screen of its own: it shows its order screen.
-    return byModel(routes::order, [] { return static_cast<QWidget*>(new large::CreateOrderPage); });
+    return byModel([] { return static_cast<QWidget*>(new large::CreateOrderPage); });
 }
 
 QWidget* OrderListPageController::render() { return buildOrderListPage(); }

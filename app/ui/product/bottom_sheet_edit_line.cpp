@@ -2,6 +2,8 @@
 
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "domain/lookups.h"
 #include "domain/product/line_edit.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
@@ -13,8 +15,10 @@
 #include "ui/product/product_choice_parts.h"
 #include "ui/product/product_choosers.h"
 #include "ui/product/quantity_selector.h"
+#include "ui/slots/slot_views.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -22,16 +26,32 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr char32_t kCloseGlyph = 0xF00D;
 
-// A titled placeholder for the booking views of the room slots, which come with them.
-QWidget* standIn(const QString& title, const QString& name)
+// The room of a booking line as the catalogue holds it (with its customer categories), else the
+// line's own copy.
+QJsonObject lineRoom(const QJsonObject& line)
 {
-    auto* box = new QPushButton(title);
-    box->setObjectName(name);
-    box->setMinimumHeight(64);
-    box->setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
-    return box;
+    const QJsonValue catalogued = getRoom(getIn(line, u"room"));
+    return catalogued.isObject() ? catalogued.toObject() : getIn(line, u"room").toObject();
 }
 } // namespace
+
+QList<QPair<QString, int>> BuildBottomSheetContentEditLine::playerCounts(const QJsonObject& change)
+{
+    // The categories come in the order staff know them (the customer categories list), the ones it
+    // does not list after them.
+    QJsonObject counts = getIn(change, u"players").toObject();
+    QList<QPair<QString, int>> ordered;
+    for (const QJsonValue& category : customerCategoriesBox().get(u"list"_s).toArray()) {
+        const QString id = getInString(category, u"_id");
+        if (!counts.contains(id))
+            continue;
+        ordered.append({id, int(getInNumber(counts, id, 0))});
+        counts.remove(id);
+    }
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        ordered.append({it.key(), int(it.value().toDouble(0))});
+    return ordered;
+}
 
 BuildBottomSheetContentEditLine::BuildBottomSheetContentEditLine(QJsonObject line, QWidget* parent) : QWidget(parent)
 {
@@ -118,24 +138,49 @@ QWidget* BuildBottomSheetContentEditLine::productEditor()
 
 QWidget* BuildBottomSheetContentEditLine::bookingEditor()
 {
+    const QJsonObject line = m_model->line();
+    const QJsonObject room = lineRoom(line);
+    QPointer<EditLineSheetModel> model(m_model);
     auto* editor = new QWidget;
     editor->setObjectName(u"editSheetBooking"_s);
-    QWidget* slotCard =
-        standIn(getInString(m_model->line(), u"room.name") + u" · "_s + getInString(m_model->line(), u"booking.start"),
-                u"editSheetSlotCard"_s);
-    connect(qobject_cast<QPushButton*>(slotCard), &QPushButton::clicked, m_model, &EditLineSheetModel::openSlotPicker);
-    editor->setLayout(ui::vbox({slotCard, standIn(u"OrderRoomSlotCustomerCategories"_s, u"editSheetPlayers"_s),
-                                ui::divider(Qt::Horizontal),
-                                standIn(u"OrderRoomAttributes"_s, u"editSheetRoomAttributes"_s), ui::stretch()},
-                               {.spacing = 10}));
+    // The order line's start is an instant, shown in the venue's zone.
+    auto* slotCard = new OrderRoomSlotDate(line, true, [model] {
+        if (model)
+            model->openSlotPicker();
+    });
+    auto* players = new OrderRoomSlotCustomerCategories(room, line, 4, [model](QJsonObject change) {
+        if (model)
+            model->changePlayers(playerCounts(change));
+    });
+    auto* attributes = new OrderRoomAttributes(
+        line, room,
+        [model](QJsonObject value, bool wasSelected) {
+            if (model)
+                model->chooseRoomAttribute(value, wasSelected);
+        },
+        [model](QString attributeId, QString text) {
+            if (model)
+                model->typeRoomAttribute(attributeId, text);
+        },
+        3, QMargins(10, 0, 10, 0));
+    auto* list = new QWidget;
+    list->setLayout(ui::vbox({players, ui::divider(Qt::Horizontal), attributes, ui::stretch()}, {.spacing = 12}));
+    editor->setLayout(
+        ui::vbox({slotCard, ui::Item(choiceScroll(list, u"editSheetBookingScroll"_s), 1)}, {.spacing = 10}));
     return editor;
 }
 
 QWidget* BuildBottomSheetContentEditLine::slotPicker()
 {
+    QPointer<EditLineSheetModel> model(m_model);
     auto* picker = new QWidget;
     picker->setObjectName(u"editSheetSlotPicker"_s);
-    picker->setLayout(ui::vbox({standIn(u"OrderRoomSlots"_s, u"editSheetSlots"_s), ui::stretch()}));
+    // No booking given: the picker starts on today and marks no slot.
+    auto* dayPicker = new OrderRoomSlots(lineRoom(m_model->line()), QJsonObject(), [model](QJsonObject slot) {
+        if (model)
+            model->changeSlot(slot);
+    });
+    picker->setLayout(ui::vbox({ui::Item(dayPicker, 1)}));
     return picker;
 }
 

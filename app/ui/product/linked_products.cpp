@@ -5,11 +5,14 @@
 #include "core/money.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/row_tags.h"
 #include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
 #include "ui/product/product_choosers.h"
 #include "ui/product/product_image_cache.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -47,6 +50,29 @@ QLabel* quantityBox(QWidget* parent)
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(u"QLabel { background: %1; border-radius: 6px; }"_s.arg(theme::css(tw_colors::grey900)));
     return box;
+}
+
+// The product's tag chips in a row that scrolls sideways (empty when it has none).
+QWidget* tagRow(const QJsonArray& tags)
+{
+    auto* chips = new QWidget;
+    auto* row = new QHBoxLayout(chips);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (QWidget* chip : generateRowTags(tags, 18))
+        row->addWidget(chip);
+    row->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"cardTags"_s);
+    scroll->setWidget(chips);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(tags.isEmpty() ? 0 : 18);
+    scroll->setStyleSheet(u"background: transparent;"_s);
+    ui::touchScroll(scroll);
+    return scroll;
 }
 
 // Display prices of the "v2" cards, by product id; a catalogue reload does not reach them, but a
@@ -104,7 +130,7 @@ ProductCard::ProductCard(QJsonObject selection, QString design, QWidget* parent)
         }
         setLayout(ui::hbox(
             {m_image ? ui::Item(m_image) : ui::space(0),
-             ui::Item(ui::vbox({title, m_price, ui::stretch(),
+             ui::Item(ui::vbox({title, tagRow(getIn(product, u"tags").toArray()), m_price, ui::stretch(),
                                 ui::hbox({ui::stretch(), minusButton, m_quantity, plusButton}, {.spacing = 4})},
                                {.margins = {8, 8, 8, 8}, .spacing = 4}),
                       1)}));

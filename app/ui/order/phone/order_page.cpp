@@ -1,0 +1,179 @@
+#include "ui/order/phone/order_page.h"
+
+#include "core/i18n.h"
+#include "core/store/box.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/order/order_screen_model.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/nav/nav_icon_button.h"
+#include "ui/order/line_action.h"
+#include "ui/order/order_app_nav.h"
+#include "ui/order/order_dialog_standins.h"
+#include "ui/order/order_resume_card.h"
+#include "ui/order/order_resume_details.h"
+#include "ui/product/bottom_sheet_edit_line.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace phone {
+
+namespace {
+
+void replaceIn(QBoxLayout* slot, QWidget* widget)
+{
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Out of the page at once; deleted later, as its own click may be what rebuilt it.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (widget)
+        slot->addWidget(widget);
+}
+
+QWidget* orderBar(QWidget* parent)
+{
+    auto* bar = new phone::OrderAppNav(orderAppNavInputsFromBoxes(false), parent);
+    bar->setObjectName(u"orderBar"_s);
+    bar->setFixedHeight(70);
+    const auto refresh = [bar] { bar->setInputs(orderAppNavInputsFromBoxes(false)); };
+    QObject::connect(&orderBox(), &Box::changed, bar, refresh);
+    QObject::connect(&paymentBox(), &Box::changed, bar, refresh);
+    return bar;
+}
+
+} // namespace
+
+OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"phoneOrderPage"_s);
+    m_model = new OrderScreenModel(OrderScreenModel::Kind::Phone, this);
+    m_model->dialogs = orderScreenDialogs();
+    // On a phone a line is edited in the sheet that sends each change at once.
+    m_model->dialogs.editLine = [](QJsonObject line, bool) -> QCoro::Task<bool> {
+        return BuildBottomSheetContentEditLine::present(std::move(line));
+    };
+    m_model->dialogs.discount = [](QString title) { return openDiscountDialog(std::move(title)); };
+    QPointer<OrderScreenModel> model(m_model);
+
+    QWidget* bar = orderBar(this);
+
+    auto* cardHost = new QWidget;
+    m_cardSlot = ui::vbox({});
+    cardHost->setLayout(m_cardSlot);
+
+    m_details = new OrderResumeDetails(
+        {.order = m_model->currentOrder(), .editable = true, .onLineAction = [model](QJsonObject line, QString action) {
+             if (model && !action.isEmpty())
+                 fireAndForget(model->swipeLineAction(line, action), "line action");
+         }});
+    m_details->setObjectName(u"orderLines"_s);
+
+    m_addProduct = new QPushButton(navGlyphIcon(line_glyphs::plus, 0xFFFFFFFF, 20), i18n(u"order.add_product"_s));
+    m_addProduct->setObjectName(u"addProductButton"_s);
+    m_addProduct->setFixedHeight(75);
+    m_addProduct->setIconSize({20, 20});
+    m_addProduct->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
+    connect(m_addProduct, &QPushButton::clicked, this, [model] {
+        if (model)
+            model->openAddLines();
+    });
+
+    m_foot = new QWidget;
+    m_foot->setObjectName(u"orderFoot"_s);
+    m_footSlot = ui::vbox({}, {.spacing = 10});
+    m_foot->setLayout(m_footSlot);
+
+    auto* column = new QWidget;
+    column->setLayout(
+        ui::vbox({cardHost, {m_details, 1}, m_addProduct, m_foot}, {.margins = {10, 10, 10, 10}, .spacing = 10}));
+    setLayout(ui::vbox({bar, {column, 1}}));
+
+    connect(m_model, &OrderScreenModel::orderChanged, this, &OrderPage::onOrderChanged);
+    connect(&paymentBox(), &Box::changed, this, &OrderPage::refreshFoot);
+    refreshCard();
+    refreshFoot();
+}
+
+void OrderPage::onOrderChanged()
+{
+    m_details->setOrder(m_model->currentOrder());
+    refreshCard();
+    refreshFoot();
+}
+
+void OrderPage::refreshCard()
+{
+    QPointer<OrderScreenModel> model(m_model);
+    auto run = [model](QCoro::Task<void> (OrderScreenModel::*action)()) {
+        return [model, action] {
+            if (model)
+                fireAndForget((model.data()->*action)(), "order card action");
+        };
+    };
+    replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
+                                               .editable = true,
+                                               .onCustomerTap = run(&OrderScreenModel::customerTap),
+                                               .onResourcesTap = run(&OrderScreenModel::resourcesTap),
+                                               .onSeatsTap = run(&OrderScreenModel::seatsTap),
+                                               .onLinkedOrdersTap = run(&OrderScreenModel::linkedOrdersTap)}));
+}
+
+void OrderPage::refreshFoot()
+{
+    replaceIn(m_footSlot, nullptr);
+    m_foot->setVisible(m_model->hasOrder());
+    if (!m_model->hasOrder())
+        return;
+    QPointer<OrderScreenModel> model(m_model);
+    if (m_model->notPrinted()) {
+        auto* send = new QPushButton(i18n(u"order.send_in_preparation"_s));
+        send->setObjectName(u"sendInPreparation"_s);
+        send->setMinimumHeight(56);
+        send->setStyleSheet(theme::buttonSheet(tw_colors::red400, 0xFFFFFFFF));
+        connect(send, &QPushButton::clicked, this, [model] {
+            if (model && model->dialogs.printToDevice)
+                fireAndForget(model->dialogs.printToDevice(model->currentOrder()), "print to devices");
+        });
+        m_footSlot->addWidget(send);
+        return;
+    }
+    // The row wraps on a narrow screen: the coupon warning above the two amounts.
+    if (!m_model->orderCoupons().isEmpty()) {
+        auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
+        coupons->setObjectName(u"couponWarning"_s);
+        coupons->setMinimumHeight(48);
+        coupons->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
+        connect(coupons, &QPushButton::clicked, this, [model] {
+            if (model && model->dialogs.generateCoupon)
+                fireAndForget(model->dialogs.generateCoupon(), "credit coupon");
+        });
+        m_footSlot->addWidget(coupons);
+    }
+    const qint64 paid = std::max<qint64>(0, m_model->alreadyPaid());
+    const qint64 left = m_model->amountLeft();
+    auto* already = new OrderResumeBottomButton(double(paid) / 100.0, i18n(u"order.already_paid"_s), tw_colors::grey600,
+                                                app_colors::whiteOpacity50, {});
+    already->setObjectName(u"alreadyPaidButton"_s);
+    auto* leftButton = new OrderResumeBottomButton(
+        double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+        left <= 0 ? tw_colors::green600 : tw_colors::red400, 0xFFFFFFFF, [model] {
+            if (model)
+                fireAndForget(model->leftToPayTap(), "left to pay");
+        });
+    leftButton->setObjectName(u"leftToPayButton"_s);
+    auto* row = new QWidget;
+    row->setLayout(ui::hbox({{already, 1}, {leftButton, 1}}, {.spacing = 10}));
+    m_footSlot->addWidget(row);
+}
+
+} // namespace phone
