@@ -32,6 +32,7 @@ class State {
     this.orderBook = new OrderBook(this.data);
     seedOrders(this.orderBook, { large });
     require('./orders/order-list-seed').seedOrderList(this.orderBook);
+    require('./routes/order-search').seedLinkedOrders(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

@@ -3,6 +3,7 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
+#include "ui/order_dialogs/sub_order_views.h"
 #include "ui/product/line_edit_dialogs.h"
 
 #include "core/clock.h"
@@ -129,7 +130,7 @@ OrderScreenDialogs orderScreenDialogs()
         co_await openStandInDialog(QStringLiteral("Seats (max %1)").arg(maximum));
         co_return std::nullopt;
     };
-    d.linkedOrders = [](QJsonObject) { return openStandInDialog(QStringLiteral("Linked orders")); };
+    d.linkedOrders = [](QJsonObject order) { return presentLinkedOrders(std::move(order)); };
     d.generateCoupon = [] { return openStandInDialog(QStringLiteral("Credit coupon")); };
     d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };
     d.flows = [] { return openStandInDialog(QStringLiteral("Flows")); };
