@@ -33,6 +33,7 @@ class State {
     seedOrders(this.orderBook, { large });
     require('./orders/order-list-seed').seedOrderList(this.orderBook);
     require('./routes/payment').seedPaymentOrders(this.orderBook);
+    require('./routes/order-search').seedLinkedOrders(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

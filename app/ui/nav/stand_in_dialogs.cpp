@@ -5,6 +5,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
+#include "ui/order_dialogs/search_dialog.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -37,14 +38,4 @@ QCoro::Task<std::optional<QString>> showDialogScan()
     co_return *code;
 }
 
-QCoro::Task<void> showSearchDialog()
-{
-    auto* dialog = new SuperDialog({.width = 360,
-                                    .title = SuperDialog::titleLabel(i18n(QStringLiteral("nav.search_title"))),
-                                    .content = ui::label(i18n(QStringLiteral("routes.not_available")),
-                                                         ui::TextRole::Muted, {.alignment = Qt::AlignCenter}),
-                                    .showValidate = false},
-                                   hostWindow());
-    dialog->setObjectName(QStringLiteral("searchDialog"));
-    co_await showDialog(dialog);
-}
+QCoro::Task<void> showSearchDialog() { co_await SearchDialog::present(); }

@@ -1,7 +1,6 @@
 #pragma once
-// The camera scan dialog and the order search dialog the bars open. Both are titled stand-ins until
-// their screens exist: the scan dialog takes a typed code in place of the camera's, the search dialog
-// says that the search is coming.
+// The camera scan dialog and the order search dialog the bars open. The scan dialog is a titled
+// stand-in that takes a typed code in place of the camera's; the search opens the order search.
 
 #include <QString>
 

@@ -4,6 +4,7 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
+#include "ui/order_dialogs/sub_order_views.h"
 #include "ui/payment/dialog_assign_seats.h"
 #include "ui/product/line_edit_dialogs.h"
 #include "ui/slots/dialog_edit_line_slot.h"
@@ -129,7 +130,7 @@ OrderScreenDialogs orderScreenDialogs()
     };
     d.resources = []() -> QCoro::Task<void> { co_await OrderDialogChangeResourcesController::render(); };
     d.seats = [](int maximum, int seats) { return DialogAssignSeats::ask(maximum, seats); };
-    d.linkedOrders = [](QJsonObject) { return openStandInDialog(QStringLiteral("Linked orders")); };
+    d.linkedOrders = [](QJsonObject order) { return presentLinkedOrders(std::move(order)); };
     d.generateCoupon = [] { return openStandInDialog(QStringLiteral("Credit coupon")); };
     d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };
     d.flows = [] { return presentDialogFlows(); };

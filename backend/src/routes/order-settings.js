@@ -1,12 +1,12 @@
 'use strict';
-// The order-settings dialogs' routes: the customer search, an order's comment thread and the search
-// of past orders. The customers live in the order model (src/orders/model.js); the comments here.
+// The order-settings dialogs' routes: the customer search and an order's comment thread (the search of
+// past orders is in order-search.js). The customers live in the order model (src/orders/model.js);
+// the comments here.
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, isPlainObject } = require('../http-helpers');
 
 const MAX_CUSTOMERS = 50;
-const MAX_ORDERS = 200;
 
 const lower = (v) => (typeof v === 'string' ? v.toLowerCase() : '');
 
@@ -63,24 +63,6 @@ module.exports = function orderSettingsRoutes(state) {
     comments().push(comment);
     book().change(b.order, (o) => { o.has_comment = true; });
     return res.json({ success: true, comment });
-  });
-
-  router.get('/orders/search/json', auth, (req, res) => {
-    const q = lower(typeof req.query.q === 'string' ? req.query.q : '').trim();
-    if (!q) return res.json({ success: true, orders: [] });
-    const customerText = (o) => (o.customer ? [o.customer.user && o.customer.user.name && o.customer.user.name.full, o.customer.user && o.customer.user.email, o.customer.company && o.customer.company.name] : []);
-    const orders = book().orders
-      .filter((o) => lower(o.reference).includes(q) || customerText(o).some((t) => lower(t).includes(q)))
-      .slice(0, MAX_ORDERS)
-      .map((o) => {
-        const view = book().orderView(o);
-        return {
-          _id: o._id, reference: o.reference, status: o.status, locked: Boolean(o.locked), created_on: o.created_on,
-          customer: o.customer || null, amount_total: view.amount_total, left_to_pay: view.left_to_pay,
-          date_start: o.date_start || null, source: o.source || null,
-        };
-      });
-    return res.json({ success: true, orders });
   });
 
   return router;

@@ -1,0 +1,265 @@
+#include "ui/order_dialogs/search_dialog.h"
+
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/task.h"
+#include "domain/orders/order_listing.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTableView>
+
+#include <array>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr char32_t kLockGlyph = 0xF023;
+constexpr Argb kRowTint = 0x1460A5FA; // a faint blue
+constexpr int kRowHeight = 52;
+
+const std::array<const char16_t*, Orders::ColumnCount> kHeaders{
+    u"order.validated_on", u"order.single",         u"order.fields.play_date", u"order.fields.type",
+    u"customer.single",    u"order.fields.incl_tx", u"order.fields.status"};
+
+} // namespace
+
+Orders::Orders(QObject* parent) : QAbstractTableModel(parent) {}
+
+void Orders::setResults(const QJsonArray& results)
+{
+    beginResetModel();
+    m_results = results;
+    m_cells.clear();
+    m_cells.reserve(results.size());
+    for (const QJsonValue& result : results)
+        m_cells.append(orderSearchCells(result));
+    endResetModel();
+}
+
+int Orders::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_cells.size()); }
+int Orders::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant Orders::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_cells.size())
+        return {};
+    const OrderSearchCells& cells = m_cells.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Date:
+            return cells.date;
+        case Reference:
+            return cells.reference;
+        case PlayDate:
+            return cells.playDate;
+        case Type:
+            return cells.type;
+        case Customer:
+            return cells.customer;
+        case Amount:
+            return cells.amount;
+        case Status:
+            return cells.status;
+        default:
+            return {};
+        }
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case LockedRole:
+        return cells.locked;
+    case BadgeColorRole:
+        return index.column() == Status ? QVariant(cells.statusColor) : QVariant();
+    case RecordRole:
+        return m_results.at(index.row()).toObject();
+    default:
+        return {};
+    }
+}
+
+QVariant Orders::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return i18n(QString::fromUtf16(kHeaders[size_t(section)]));
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect box = option.rect;
+    if (index.row() % 2 == 0)
+        painter->fillRect(box, theme::color(kRowTint));
+    painter->setPen(theme::color(tw_colors::grey600));
+    painter->drawLine(box.bottomLeft(), box.bottomRight());
+
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect inner = box.adjusted(6, 4, -6, -4);
+    if (index.column() == Orders::Reference) {
+        QFont bold = theme::font(15, QFont::Bold);
+        painter->setFont(bold);
+        painter->setPen(theme::color(app_colors::primary));
+        const bool locked = index.data(Orders::LockedRole).toBool();
+        const QString lock = QString::fromUcs4(&kLockGlyph, 1);
+        const QFont icon = theme::iconFont(13);
+        const int textWidth = QFontMetrics(bold).horizontalAdvance(text);
+        const int lockWidth = locked ? QFontMetrics(icon).horizontalAdvance(lock) + 6 : 0;
+        const int left = inner.left() + qMax(0, (inner.width() - textWidth - lockWidth) / 2);
+        painter->drawText(QRect(left, inner.top(), textWidth + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                          text);
+        if (locked) {
+            painter->setFont(icon);
+            painter->drawText(QRect(left + textWidth + 6, inner.top(), lockWidth, inner.height()),
+                              Qt::AlignVCenter | Qt::AlignLeft, lock);
+        }
+    } else if (index.column() == Orders::Status) {
+        const QFont font = theme::font(13, QFont::Medium);
+        painter->setFont(font);
+        const QFontMetrics metrics(font);
+        const int width = qMin(inner.width(), metrics.horizontalAdvance(text) + 20);
+        const QRect badge(inner.center().x() - width / 2, inner.center().y() - 13, width, 26);
+        QPainterPath path;
+        path.addRoundedRect(badge, 8, 8);
+        painter->fillPath(path, theme::color(index.data(Orders::BadgeColorRole).value<Argb>()));
+        painter->setPen(Qt::black);
+        painter->drawText(badge.adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                          metrics.elidedText(text, Qt::ElideRight, badge.width() - 16));
+    } else {
+        painter->setFont(theme::font(14));
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(inner, Qt::AlignCenter,
+                          QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, inner.width()));
+    }
+    painter->restore();
+}
+
+QSize OrderSearchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {120, kRowHeight}; }
+
+SearchDialog::Parts SearchDialog::build()
+{
+    Parts parts{};
+    parts.field = new QLineEdit;
+    parts.field->setObjectName(u"searchField"_s);
+    parts.field->setPlaceholderText(i18n(u"search.title"_s));
+    parts.field->setClearButtonEnabled(true);
+    parts.field->setMinimumHeight(48);
+    parts.search = new QPushButton(i18n(u"search.search"_s));
+    parts.search->setObjectName(u"searchOrdersButton"_s);
+    parts.search->setMinimumHeight(48);
+    parts.search->setAutoDefault(false);
+    parts.search->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+
+    parts.grid = new QTableView;
+    parts.grid->setObjectName(u"searchGrid"_s);
+    parts.grid->setSelectionMode(QAbstractItemView::NoSelection);
+    parts.grid->setShowGrid(false);
+    parts.grid->setFrameShape(QFrame::NoFrame);
+    parts.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    parts.grid->setFocusPolicy(Qt::NoFocus);
+    parts.grid->verticalHeader()->hide();
+    parts.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    parts.grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    parts.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    parts.grid->horizontalHeader()->setHighlightSections(false);
+    parts.grid->horizontalHeader()->setStyleSheet(u"QHeaderView::section { background: transparent; border: none; "
+                                                  u"font-weight: 600; padding: 8px; }"_s);
+    parts.grid->setStyleSheet(u"QTableView { background: transparent; }"_s);
+    parts.grid->setItemDelegate(new OrderSearchDelegate(parts.grid));
+    ui::touchScroll(parts.grid);
+
+    const int half = SuperDialog::screenSize().width() / 2;
+    auto* row = new QWidget;
+    row->setMaximumWidth(qMax(half, 320));
+    row->setLayout(ui::hbox({{parts.field, 1}, parts.search}, {.spacing = 10}));
+    parts.content = new QWidget;
+    parts.content->setLayout(ui::vbox({{row, 0, Qt::AlignLeft}, {parts.grid, 1}}, {.spacing = 12}));
+    return parts;
+}
+
+namespace {
+SuperDialogOptions searchFrame(QWidget* content)
+{
+    SuperDialogOptions options;
+    options.showTitle = false;
+    options.content = content;
+    options.showValidate = false;
+    const QSize screen = SuperDialog::screenSize();
+    options.width = int(screen.width() * 0.99) - 48;
+    options.height = int(screen.height() * 0.99) - 120;
+    return options;
+}
+} // namespace
+
+SearchDialog::SearchDialog(QWidget* parent) : SearchDialog(build(), parent) {}
+
+SearchDialog::SearchDialog(Parts parts, QWidget* parent)
+    : SuperDialog(searchFrame(parts.content), parent), m_field(parts.field), m_search(parts.search), m_grid(parts.grid),
+      m_orders(new Orders(this))
+{
+    setObjectName(u"searchDialog"_s);
+    m_grid->setModel(m_orders);
+    connect(m_search, &QPushButton::clicked, this, &SearchDialog::search);
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == Orders::Reference)
+            openRow(index.row());
+    });
+    m_field->setFocus();
+}
+
+void SearchDialog::search()
+{
+    // Sent exactly as typed: blanks are a search too.
+    const QString text = m_field->text();
+    if (text.isEmpty())
+        return;
+    if (QInputMethod* keyboard = QGuiApplication::inputMethod())
+        keyboard->hide();
+    // Only the newest search's answer is shown.
+    const quint64 generation = ++m_generation;
+    runFor(
+        this, searchOrders(text),
+        [this, generation](std::optional<QJsonArray> orders) {
+            if (generation != m_generation || !orders)
+                return; // outdated, or no answer (the client reported it): the rows stay
+            m_orders->setResults(*orders);
+        },
+        "order search");
+}
+
+void SearchDialog::openRow(int row)
+{
+    if (row < 0 || row >= m_orders->results().size())
+        return;
+    const QString id = getInString(m_orders->results().at(row), u"_id");
+    // The order opens on another screen: the work outlives the dialog.
+    fireAndForget(openListedOrder(id), "open a searched order");
+}
+
+void SearchDialog::keyPressEvent(QKeyEvent* event)
+{
+    // The keyboard's enter key does not search (nor press any of the dialog's buttons).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    SuperDialog::keyPressEvent(event);
+}
+
+QCoro::Task<void> SearchDialog::present() { co_await showDialog(new SearchDialog(hostWindow())); }

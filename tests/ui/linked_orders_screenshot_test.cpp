@@ -1,0 +1,115 @@
+// Pictures of the linked-orders views (the phone sheet and the large dialog over the seeded family) and
+// of the order search with results, over a themed window, written to docs/ when
+// POS_WRITE_SCREENSHOTS=1.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/backend_fixture.h"
+#include "support/test_env.h"
+
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+#include "domain/order/order_fetch.h"
+#include "domain/orders/order_search.h"
+#include "ui/common/bottom_sheet.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/theme.h"
+#include "ui/live/live_card.h"
+#include "ui/order_dialogs/search_dialog.h"
+#include "ui/order_dialogs/sub_order_views.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSize kPhone(720, 1280);
+const QSize kLarge(1280, 800);
+
+class LinkedOrdersScreenshot : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::optional<QJsonArray> found = testenv::run(searchOrders(u"F-MAIN"_s));
+        ASSERT_TRUE(found && found->size() == 1);
+        const std::optional<QJsonObject> order = testenv::run(fetchOrder(getInString(found->at(0), u"_id")));
+        ASSERT_TRUE(order);
+        main = *order;
+    }
+
+    kit_test::ThemeApplied themed;
+    RecordingUiServices ui;
+    QJsonObject main;
+};
+
+} // namespace
+
+TEST_F(LinkedOrdersScreenshot, SheetAndDialog)
+{
+    {
+        configBox().put("MODEL", "A920");
+        kit_test::MainWindow window;
+        window.window.resize(kPhone);
+        window.page->setStyleSheet(u"background: %1;"_s.arg(theme::css(app_colors::midnight)));
+        QTest::qWait(20);
+        auto* content = new BottomSheetSubOrder(main);
+        auto* sheet = new BottomSheet(content, &window.window);
+        sheet->setAnimationDuration(0);
+        QCoro::Task<int> shown = showBottomSheet(sheet);
+        ASSERT_TRUE(testenv::waitFor([&] { return content->cards() && content->cards()->linkCards().size() == 2; }));
+        QTest::qWait(100);
+        grab::saveIfAsked(grab::composeWindow(&window.window), u"linked_orders_phone"_s);
+        sheet->dismiss();
+        QCoro::waitFor(shown);
+    }
+    {
+        configBox().put("MODEL", "E800");
+        kit_test::MainWindow window;
+        window.window.resize(kLarge);
+        QTest::qWait(20);
+        auto* dialog = new DialogSubOrder(main, &window.window);
+        QCoro::Task<int> shown = showDialog(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        ASSERT_TRUE(testenv::waitFor([&] { return dialog->cards()->linkCards().size() == 2; }));
+        // The main card with its drawer open.
+        dialog->cards()->mainCard()->openDrawer();
+        QTest::qWait(300);
+        dialog->move(window.window.geometry().center() - dialog->rect().center());
+        QTest::qWait(50);
+        const QImage image = grab::composeWindow(&window.window, {dialog});
+        EXPECT_FALSE(image.isNull());
+        grab::saveIfAsked(image, u"linked_orders_large"_s);
+        dialog->reject();
+        QCoro::waitFor(shown);
+    }
+}
+
+TEST_F(LinkedOrdersScreenshot, Search)
+{
+    for (const auto& [model, size, name] :
+         {std::tuple{"A920", kPhone, "order_search_phone"}, std::tuple{"E800", kLarge, "order_search_large"}}) {
+        configBox().put("MODEL", QString::fromLatin1(model));
+        kit_test::MainWindow window;
+        window.window.resize(size);
+        QTest::qWait(20);
+        auto* dialog = new SearchDialog(&window.window);
+        QCoro::Task<int> shown = showDialog(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->field()->setText(u"c"_s);
+        dialog->search();
+        ASSERT_TRUE(testenv::waitFor([&] { return dialog->orders()->rowCount() > 3; }));
+        QTest::qWait(50);
+        dialog->move(window.window.geometry().center() - dialog->rect().center());
+        QTest::qWait(50);
+        grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), QString::fromLatin1(name));
+        dialog->reject();
+        QCoro::waitFor(shown);
+    }
+}
