@@ -53,6 +53,7 @@ function loadSeed({ large = false } = {}) {
   require('./routes/order-settings').seedOrderSettings(data);
   require('./seed-catalogue').growCatalogue(data);
   require('./product-lines-seed').seedProductLines(data);
+  require('./routes/packages').seedPackages(data);
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
   return data;

@@ -3,6 +3,7 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
+#include "ui/packages/dialog_order_edit_line_package.h"
 #include "ui/product/line_edit_dialogs.h"
 
 #include "core/clock.h"
@@ -104,9 +105,11 @@ OrderScreenDialogs orderScreenDialogs()
     d.confirmRemoveDiscount = [] { return confirmed(true); };
     d.quantityMode = [] { return openQuantityModeQuestion(); };
     d.editLine = [](QJsonObject line, bool calendar) -> QCoro::Task<bool> {
-        // Product lines have their editor; bookings and packages keep their stand-ins for now.
+        // Product and package lines have their editors; bookings keep their stand-in for now.
         const bool booking = !line.value(u"booking").toObject().isEmpty();
-        if (!booking && !line.value(u"is_package").toBool())
+        if (line.value(u"is_package").toBool())
+            co_return co_await DialogOrderEditLinePackage::present(std::move(line));
+        if (!booking)
             co_return co_await DialogOrderEditLineProduct::present(std::move(line));
         co_await openStandInDialog(calendar  ? QStringLiteral("Edit the booking (calendar)")
                                    : booking ? QStringLiteral("Edit the booking")
