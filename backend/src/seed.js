@@ -54,6 +54,7 @@ function loadSeed({ large = false } = {}) {
   require('./seed-catalogue').growCatalogue(data);
   require('./product-lines-seed').seedProductLines(data);
   require('./routes/offers').seedOffers(data);
+  require('./routes/packages').seedPackages(data);
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
   require('./routes/slots').seedSlots(data);

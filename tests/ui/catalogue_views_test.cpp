@@ -181,7 +181,7 @@ TEST_F(CatalogueViewsTest, APackageOpensThePackageWizardOnLargeAndTheHostSheetOn
     useModel("WINDOWS");
     auto* large = show(new BuildGridLayouts({}));
     tap(large->buttonArea(), "prd_pack");
-    SuperDialog* wizard = openDialog("dialogAddPackage");
+    SuperDialog* wizard = openDialog("dialogOrderAddPackage");
     ASSERT_TRUE(wizard);
     wizard->closeButton()->click();
     testenv::processEvents();

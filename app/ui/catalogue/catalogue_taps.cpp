@@ -10,6 +10,7 @@
 #include "domain/domain_dialogs.h"
 #include "domain/order/order_requests.h"
 #include "ui/catalogue/catalogue_standins.h"
+#include "ui/packages/add_package_wizard.h"
 
 #include <QPointer>
 
@@ -30,7 +31,7 @@ std::function<void()> whileAlive(QObject* context, std::function<void()> onAdded
 
 QCoro::Task<void> addPackage(QJsonObject product, std::function<void()> onAdded)
 {
-    const bool added = co_await presentAddPackageStandin(std::move(product), false);
+    const bool added = co_await presentAddPackage(std::move(product), false);
     if (added)
         onAdded();
 }

@@ -16,6 +16,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
+#include "ui/packages/add_package_wizard.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -251,7 +252,7 @@ void OrderAddLinePage::onAction(std::optional<QString> action, QJsonObject recor
         return;
     }
     if (*action == u"package")
-        fireAndForget(presentAddPackageStandin(std::move(record), true), "package sheet");
+        fireAndForget(presentAddPackage(std::move(record), true), "package sheet");
 }
 
 QWidget* buildOrderAddLinePage() { return new OrderAddLinePage; }

@@ -6,6 +6,7 @@
 #include "ui/order_dialogs/resource_dialogs.h"
 #include "ui/order_dialogs/sub_order_views.h"
 #include "ui/payment/dialog_assign_seats.h"
+#include "ui/packages/dialog_order_edit_line_package.h"
 #include "ui/product/line_edit_dialogs.h"
 #include "ui/slots/dialog_edit_line_slot.h"
 
@@ -108,14 +109,12 @@ OrderScreenDialogs orderScreenDialogs()
     d.confirmRemoveDiscount = [] { return confirmed(true); };
     d.quantityMode = [] { return openQuantityModeQuestion(); };
     d.editLine = [](QJsonObject line, bool calendar) -> QCoro::Task<bool> {
-        // Product lines have their editor; bookings and packages keep their stand-ins for now.
-        const bool booking = !line.value(u"booking").toObject().isEmpty();
-        if (!booking && !line.value(u"is_package").toBool())
-            co_return co_await DialogOrderEditLineProduct::present(std::move(line));
-        if (booking && !line.value(u"is_package").toBool())
+        // Each kind of line has its editor: packages, bookings, then plain products.
+        if (line.value(u"is_package").toBool())
+            co_return co_await DialogOrderEditLinePackage::present(std::move(line));
+        if (!line.value(u"booking").toObject().isEmpty())
             co_return co_await DialogOrderEditLineSlot::present(std::move(line), calendar);
-        co_await openStandInDialog(QStringLiteral("Edit the package"));
-        co_return false;
+        co_return co_await DialogOrderEditLineProduct::present(std::move(line));
     };
     d.customer = [](QJsonObject order, bool locked,
                     std::function<QCoro::Task<void>(QJsonObject, QString)> save) -> QCoro::Task<void> {

@@ -424,7 +424,8 @@ class OrderBook {
         return { line: result.lines[0] };
       }
       const input = {
-        product: master.product._id,
+        // Inside a package another entry of the same item may replace the product.
+        product: master.package && typeof body.product === 'string' && body.product ? body.product : master.product._id,
         quantity,
         price: body.price !== undefined ? body.price : master.price && master.price._id,
         product_attributes: body.product_attributes !== undefined ? body.product_attributes : master.product_attributes,
@@ -443,7 +444,7 @@ class OrderBook {
       let packagePrice = null;
       if (master.package) {
         const pkg = this.catalog.products.find((p) => p._id === master.package);
-        packagePrice = pkg ? (pkg.prices || []).find((p) => p.product === master.product._id) || null : null;
+        packagePrice = pkg ? (pkg.prices || []).find((p) => p.product === input.product) || null : null;
       }
       const lineRoom = master.room ? this.schedule.room(master.room._id) : null;
       const roomPrice = lineRoom && master.customer_category ? this.schedule.priceOf(lineRoom, master.customer_category) : null;
@@ -556,6 +557,7 @@ class OrderBook {
     const lines = [];
     for (const item of items) {
       if (!item || typeof item !== 'object') fail('Élément invalide');
+      if (item.package) { const refused = require('../routes/packages').packageItemError(this.catalog.products, item); if (refused) fail(refused); }
       let priced;
       if (item.slot && !item.product) {
         const slot = this.schedule.slotById(item.slot);
