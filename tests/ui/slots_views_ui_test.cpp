@@ -1,8 +1,10 @@
 // The room-slot widgets offscreen: the month calendar's picks and reports, the slot grid's taps and
 // its alert, the players and attribute choosers, and the wizard's layouts (the phone validate rule).
+#include "core/dates.h"
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "domain/slots/add_slot_wizard_model.h"
+#include "domain/slots/day_slots_loader.h"
 #include "support/test_env.h"
 #include "ui/product/choice_tile.h"
 #include "ui/product/quantity_selector.h"
@@ -261,6 +263,57 @@ TEST_F(SlotsViewsUiTest, PhoneSheetValidatesOnlyWithASlotAndAPlayer)
     EXPECT_FALSE(choices->isVisible()) << "another day drops the slot";
     EXPECT_FALSE(validate->isEnabled()) << "and validate waits for a new slot";
     EXPECT_EQ(sheet.parts().players->selectors().at(0)->value(), 2) << "the choices stay";
+}
+
+TEST_F(SlotsViewsUiTest, DayPickerStepsCalendarDaysAndHandsTheBookedSlotBackOnce)
+{
+    QList<QDate> asked;
+    // A day's answer also holds the neighbouring days' edge slots: only the shown day is listed.
+    setAvailabilitySource([&asked](QJsonValue, QDate day) -> QCoro::Task<std::optional<QJsonArray>> {
+        asked.append(day);
+        QJsonArray list;
+        for (int offset : {-1, 0, 0, 1}) {
+            const QDate d = day.addDays(offset);
+            const int hour = offset == 0 ? (list.size() == 1 ? 20 : 18) : 12;
+            const QDateTime start(d, QTime(hour, 0), parisZone());
+            list.append(QJsonObject{{"slotId", QStringLiteral("s-%1-%2").arg(d.toString("MMdd")).arg(hour)},
+                                    {"start", start.toOffsetFromUtc(start.offsetFromUtc()).toString(Qt::ISODate)},
+                                    {"booking_groupby_method", "players"},
+                                    {"maximumPlayers", 6},
+                                    {"remainingPlayers", 0}});
+        }
+        co_return list;
+    });
+    QList<QString> selected;
+    const QJsonObject booking{{"start", "2026-03-28T17:00:00.000Z"}, {"slot", "s-0328-18"}, {"autoSelectSlot", true}};
+    OrderRoomSlots picker(room(), booking, [&](QJsonObject s) { selected.append(s["slotId"].toString()); });
+    EXPECT_EQ(asked, QList<QDate>({QDate(2026, 3, 28)}));
+    ASSERT_EQ(picker.grid()->slotList().size(), 2);
+    EXPECT_EQ(picker.grid()->slotList().at(0)["slotId"].toString(), "s-0328-18") << "earliest first";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selected.isEmpty(); }, 1000));
+    EXPECT_EQ(selected, QList<QString>({"s-0328-18"}));
+
+    // The night the clocks go forward: the next day is the 29th at the same wall-clock time.
+    picker.changeDateSelected(true);
+    EXPECT_EQ(picker.dateSelected().toTimeZone(parisZone()).date(), QDate(2026, 3, 29));
+    EXPECT_EQ(picker.dateSelected().toTimeZone(parisZone()).time(), QTime(18, 0));
+    picker.changeDateSelected(false);
+    QTest::qWait(20);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(selected.size(), 1) << "the booked slot is handed back once";
+
+    // The card: the booked slot full but not booked shows 6 / 6; a slot of another day shows nothing.
+    OrderRoomSlotDate card(QJsonObject{{"booking", QJsonObject{{"start", "2026-03-28T17:00:00.000Z"}}},
+                                       {"room", QJsonObject{{"_id", "r1"}}},
+                                       {"slot", "s-0328-18"}},
+                           true, [] {});
+    EXPECT_EQ(card.occupancy(), "6 / 6");
+    EXPECT_EQ(card.findChild<QPushButton*>("slotDateTime")->text(), "18:00");
+    OrderRoomSlotDate other(QJsonObject{{"booking", QJsonObject{{"start", "2026-03-28T17:00:00.000Z"}}},
+                                        {"room", QJsonObject{{"_id", "r1"}}},
+                                        {"slot", "s-0329-12"}},
+                            true, [] {});
+    EXPECT_EQ(other.occupancy(), "");
 }
 
 } // namespace
