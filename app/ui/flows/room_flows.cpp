@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize kTileSize(112, 96);
+constexpr QSize kTileSize(150, 96);
 constexpr char32_t kCheckGlyph = 0xF00C;
 
 QColor argb(Argb c) { return QColor::fromRgba(c); }

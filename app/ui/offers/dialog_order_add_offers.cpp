@@ -85,7 +85,8 @@ DialogOrderAddOffers::DialogOrderAddOffers(QJsonObject room, QJsonObject slot, Q
     auto* name = ui::label(getInString(m_model->room(), u"name"), ui::TextRole::Title,
                            {.objectName = u"offersRoomName"_s, .pixelSize = 20, .weight = QFont::DemiBold});
     m_dayHeader = new DayHeader;
-    m_dayAlone = ui::label({}, ui::TextRole::Title, {.objectName = u"offersDayAlone"_s, .pixelSize = 18});
+    m_dayAlone =
+        ui::label({}, ui::TextRole::Title, {.objectName = u"offersDayAlone"_s, .pixelSize = 18, .wordWrap = false});
     auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
     close->setObjectName(u"offersClose"_s);
     close->setFont(theme::iconFont(22));

@@ -24,7 +24,12 @@ QPushButton* stepButton(const QString& text, const QString& name)
     button->setObjectName(name);
     button->setFixedSize(40, 40);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    QFont font = button->font();
+    font.setPixelSize(22);
+    font.setWeight(QFont::DemiBold);
+    button->setFont(font);
+    // The kit's button padding would leave no room for the sign in a 40 px square.
+    button->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF) + u"QPushButton { padding: 0px; }"_s);
     return button;
 }
 
