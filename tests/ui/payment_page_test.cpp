@@ -321,7 +321,7 @@ TEST_F(PaymentPageTest, CashPanelStepsAndChange)
     // Opened by the cash tile: on the received step, the rest in the title, no back arrow.
     PaymentCash tile({.paymentModeSelected = modes()[0].toObject(), .prefillAmount = "1500", .withAmountStep = false});
     EXPECT_EQ(tile.entry().step, CashEntry::Step::Returns);
-    auto* titles = tile.findChildren<QLabel*>("paymentModeTitle");
+    const QList<QLabel*> titles = tile.findChildren<QLabel*>("paymentModeTitle");
     ASSERT_FALSE(titles.isEmpty());
     bool found = false;
     for (QLabel* t : titles)

@@ -201,7 +201,10 @@ TEST(TerminalResult, ReconciledWithItsPayment)
 
 TEST(PaymentActions, OneTableForBothLayouts)
 {
-    using namespace payment_actions;
+    const QString& remove = payment_actions::remove;
+    const QString& refund = payment_actions::refund;
+    const QString& proof = payment_actions::proof;
+    const QString& cardprint = payment_actions::cardprint;
     const PaymentRights all{.removePayment = true, .addRefund = true, .addPayment = true};
     const PaymentRights none{};
     const struct
