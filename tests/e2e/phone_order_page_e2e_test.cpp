@@ -65,9 +65,18 @@ protected:
         QJsonArray lines;
         for (const auto& [product, price] : products)
             lines.append(QJsonObject{{"product", product}, {"price", price}, {"quantity", 2}});
-        if (!lines.isEmpty())
+        if (!lines.isEmpty()) {
             EXPECT_TRUE(testenv::run(addLines(lines)));
+        }
         return id;
+    }
+
+    // The lines are sent to preparation: the foot shows the amounts.
+    static void markPrinted()
+    {
+        QJsonObject order = orderBox().get("order").toObject();
+        order.insert("atLeastOneNotPrint", false);
+        orderBox().put("order", order);
     }
 
     phone::OrderPage* openPage()
@@ -156,7 +165,7 @@ TEST_F(PhoneOrderPageE2eTest, SwipeRemoveAsksThenRemovesAndAPackageGoesByItsFirs
 {
     const QString id = newOrderWith({{"prd_soda", "prc_soda"}, {"prd_juice", "prc_juice"}});
     openPage();
-    QList<bool> answers{false, true};
+    QList<bool> answers{false, true, true};
     int asked = 0;
     page->model()->dialogs.confirmRemoveLine = [&]() -> QCoro::Task<bool> { return ready(answers.value(asked++)); };
     const int row = rowOf("prd_soda");
@@ -288,7 +297,7 @@ TEST_F(PhoneOrderPageE2eTest, AScannedProductGoesToTheAddLinePageWithItsLine)
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
     EXPECT_EQ(ui.routes.last(), routes::orderAddLines);
     ASSERT_EQ(cartLines().size(), 1);
-    EXPECT_EQ(cartLines()[0]["product"].toString(), "prd_juice");
+    EXPECT_EQ(cartLines().at(0)["product"].toString(), "prd_juice");
     // The screen goes; the line stays for the add-line page.
     page.reset();
     EXPECT_EQ(cartLines().size(), 1);
@@ -327,6 +336,7 @@ TEST_F(PhoneOrderPageE2eTest, LockedOrderHasNoSwipeActionsButTheAddButton)
 TEST_F(PhoneOrderPageE2eTest, ANewCouponUpdatesTheWarningWithoutReadingTheOrder)
 {
     newOrderWith({{"prd_soda", "prc_soda"}});
+    markPrinted();
     openPage();
     EXPECT_EQ(page->findChild<QPushButton*>("couponWarning"), nullptr);
     // The order box changes behind the screen; only the coupons are read again.
@@ -343,6 +353,7 @@ TEST_F(PhoneOrderPageE2eTest, ANewCouponUpdatesTheWarningWithoutReadingTheOrder)
 TEST_F(PhoneOrderPageE2eTest, AmountButtonsFollowWhatIsLeftToPay)
 {
     newOrderWith({{"prd_soda", "prc_soda"}});
+    markPrinted();
     openPage();
     auto* left = page->findChild<QAbstractButton*>("leftToPayButton");
     ASSERT_NE(left, nullptr);

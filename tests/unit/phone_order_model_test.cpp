@@ -115,8 +115,8 @@ TEST(PhoneOrderModel, AScannedProductGoesToTheAddLinePageAndTheCartStays)
         ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
         EXPECT_EQ(ui.routes, QStringList{routes::orderAddLines});
         ASSERT_EQ(cartLines().size(), 1);
-        EXPECT_EQ(cartLines()[0]["quantity"].toInt(), 2);
-        EXPECT_EQ(cartLines()[0]["amount_charged"].toInt(), 800);
+        EXPECT_EQ(cartLines().at(0)["quantity"].toInt(), 2);
+        EXPECT_EQ(cartLines().at(0)["amount_charged"].toInt(), 800);
     }
     EXPECT_EQ(cartLines().size(), 1) << "leaving for the add-line page keeps the cart";
 
