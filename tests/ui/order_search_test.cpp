@@ -143,7 +143,7 @@ protected:
 
 TEST_F(OrderSearchDialogTest, EmptySendsNothingBlanksGoAsTypedEnterDoesNotSearch)
 {
-    QCoro::Task<void> task = [] -> QCoro::Task<void> { co_return; }();
+    QCoro::Task<void> task = []() -> QCoro::Task<void> { co_return; }();
     SearchDialog* dialog = openDialog(task);
     ASSERT_TRUE(dialog);
     dialog->searchButton()->click();
@@ -166,7 +166,7 @@ TEST_F(OrderSearchDialogTest, EmptySendsNothingBlanksGoAsTypedEnterDoesNotSearch
 
 TEST_F(OrderSearchDialogTest, ResultsRefusalFailureReopenAndATapOnAReferenceOpensTheOrder)
 {
-    QCoro::Task<void> task = [] -> QCoro::Task<void> { co_return; }();
+    QCoro::Task<void> task = []() -> QCoro::Task<void> { co_return; }();
     SearchDialog* dialog = openDialog(task);
     ASSERT_TRUE(dialog);
     dialog->field()->setText(u"F-"_s);

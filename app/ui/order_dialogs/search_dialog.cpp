@@ -144,8 +144,12 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     } else {
         painter->setFont(theme::font(14));
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(inner, Qt::AlignCenter,
-                          QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, inner.width()));
+        const QFontMetrics metrics(painter->font());
+        // A narrow column (the phone) puts a date's time under its day rather than cutting it.
+        if (metrics.horizontalAdvance(text) <= inner.width() || !text.contains(u' '))
+            painter->drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        else
+            painter->drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     painter->restore();
 }
@@ -178,15 +182,18 @@ SearchDialog::Parts SearchDialog::build()
     parts.grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     parts.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     parts.grid->horizontalHeader()->setHighlightSections(false);
-    parts.grid->horizontalHeader()->setStyleSheet(u"QHeaderView::section { background: transparent; border: none; "
-                                                  u"font-weight: 600; padding: 8px; }"_s);
-    parts.grid->setStyleSheet(u"QTableView { background: transparent; }"_s);
+    // The header takes the dialog's own colour: it has no background of its own.
+    parts.grid->setStyleSheet(u"QTableView { background: transparent; }"
+                              u"QHeaderView { background: %1; border: none; }"
+                              u"QHeaderView::section { background: %1; color: white; border: none; "
+                              u"border-bottom: 1px solid %2; font-weight: 600; padding: 8px; }"_s.arg(
+                                  theme::css(tw_colors::grey900), theme::css(tw_colors::grey600)));
     parts.grid->setItemDelegate(new OrderSearchDelegate(parts.grid));
     ui::touchScroll(parts.grid);
 
     const int half = SuperDialog::screenSize().width() / 2;
     auto* row = new QWidget;
-    row->setMaximumWidth(qMax(half, 320));
+    row->setFixedWidth(qMax(half, 320));
     row->setLayout(ui::hbox({{parts.field, 1}, parts.search}, {.spacing = 10}));
     parts.content = new QWidget;
     parts.content->setLayout(ui::vbox({{row, 0, Qt::AlignLeft}, {parts.grid, 1}}, {.spacing = 12}));

@@ -158,6 +158,7 @@ void SubOrderCards::rebuild()
         row->setWidgetResizable(true);
         row->setFrameShape(QFrame::NoFrame);
         row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        row->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
         row->setWidget(links);
         ui::touchScroll(row);
         auto* right = ui::vbox({heading(u"order.link_orders"_s, u"subOrderLinksTitle"_s), {row, 1}}, {.spacing = 8});
@@ -194,6 +195,7 @@ BottomSheetSubOrder::BottomSheetSubOrder(QJsonObject order, QWidget* parent)
     column->setWidgetResizable(true);
     column->setFrameShape(QFrame::NoFrame);
     column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     m_cards = new SubOrderCards(m_state, false);
     column->setWidget(m_cards);
     ui::touchScroll(column);
