@@ -350,7 +350,7 @@ void OrderPackageContent::sync()
     QLayout* row = m_summaryRow->layout();
     while (QLayoutItem* old = row->takeAt(0)) {
         if (QWidget* widget = old->widget())
-            widget->deleteLater();
+            delete widget; // plain labels: nothing of theirs is on the stack here
         delete old;
     }
     for (qsizetype i = 0; i < m_model->itemCount(); ++i) {
