@@ -534,7 +534,7 @@ describe('order routes', () => {
     for (const key of ['orders', 'bookings', 'payments', 'tickets', 'giftVouchers']) assert.ok(Array.isArray(before[key]), key);
     await srv.request('POST', '/__test/reset');
     const after = (await srv.request('GET', '/__test/state')).json;
-    assert.equal(after.orders.orders.length, 15);
+    assert.equal(after.orders.orders.length, 17);
     assert.deepEqual(after.realtime.pushes, []);
   });
 });
