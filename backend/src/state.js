@@ -31,8 +31,8 @@ class State {
     // The order model, seeded relative to now; its pushes start after the seed.
     this.orderBook = new OrderBook(this.data);
     seedOrders(this.orderBook, { large });
-    require('./routes/paylines').seedPaylinesOrders(this.orderBook);
     require('./orders/order-list-seed').seedOrderList(this.orderBook);
+    require('./routes/paylines').seedPaylinesOrders(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

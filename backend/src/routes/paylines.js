@@ -70,10 +70,19 @@ function seedPaylinesOrders(book) {
   const pay = (order, mode, cents, extra = {}) => book.addPayment(order._id, {
     mode, amount: (cents / 100).toFixed(2), status: 'captured', balance: 'credit', on_site: true, ...extra,
   }, who);
+  // The slots around now depend on the hour: the first free one from `offset` on.
+  const book1 = (order, roomId, offset, players) => {
+    for (let o = offset; o < offset + 12; o += 1) {
+      try {
+        return book.saveBooking({ order: order._id, room: roomId, slot: slot(roomId, o)._id, players });
+      } catch (e) { if (!/réservé/.test(e.message)) throw e; }
+    }
+    return null;
+  };
   const made = new Date(now.getTime() - 45 * 60e3).toISOString();
 
   const shares = book.createOrder({ ...who, customer: book.customers.find((c) => c._id === 'cus_chloe') || null });
-  book.saveBooking({ order: shares._id, room: 'room_vr', slot: slot('room_vr', 1)._id, players: [{ _id: 'cc_adult', value: 4 }] });
+  book1(shares, 'room_vr', 1, [{ _id: 'cc_adult', value: 4 }]);
   if (shares.amount_charged > 5000) {
     book.addDiscount(shares._id, { name: 'Remise groupe', mode: 'charged', amount_off: shares.amount_charged - 5000 });
   } else if (shares.amount_charged < 5000) {
@@ -93,7 +102,7 @@ function seedPaylinesOrders(book) {
     { ...pkg, package_item: 'pki_duo_1', product: 'prd_espresso', quantity: 1 },
     { ...pkg, package_item: 'pki_duo_2', product: 'prd_soda', quantity: 1 },
   ]);
-  book.saveBooking({ order: lines._id, room: 'room_vr', slot: slot('room_vr', 3)._id, players: [{ _id: 'cc_adult', value: 2 }, { _id: 'cc_child', value: 1 }] });
+  book1(lines, 'room_vr', 3, [{ _id: 'cc_adult', value: 2 }, { _id: 'cc_child', value: 1 }]);
   book.addVoucher(lines._id, 'STUDENT5');
   lines.pos_observations = 'Paiement par ligne';
   pay(lines, 'credit-card', 1000, { origin_paid_lines: [{ line: tickets._id, price: 'prc_ticket_single', product: 'prd_ticket_single', booking: null, quantity: 1, amount: 1000 }] });
