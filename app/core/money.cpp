@@ -12,7 +12,8 @@ namespace {
 
 // Cents from the digits of an exact decimal, rounded half away from zero at the third decimal. Gives
 // nothing past the range of qint64.
-std::optional<qint64> roundDecimal(bool negative, std::string_view whole, std::string_view fraction)
+std::optional<qint64> roundDecimal(bool negative, std::string_view whole, std::string_view fraction,
+                                   bool truncate = false)
 {
     constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max());
     quint64 cents = 0;
@@ -30,7 +31,7 @@ std::optional<qint64> roundDecimal(bool negative, std::string_view whole, std::s
         if (!push(i < fraction.size() ? fraction[i] : '0'))
             return std::nullopt;
     // The decimal is exact, so a third digit of 5 or more is at least half a cent.
-    if (fraction.size() > 2 && fraction[2] >= '5') {
+    if (!truncate && fraction.size() > 2 && fraction[2] >= '5') {
         if (cents == limit)
             return std::nullopt;
         ++cents;
@@ -109,6 +110,24 @@ qint64 centsFromUnits(double units)
     if (const std::optional<qint64> cents = centsFromDouble(units))
         return *cents;
     return units < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+std::optional<qint64> centsDroppingFraction(const QString& text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    std::string_view rest(latin.constData(), size_t(latin.size()));
+    bool negative = false;
+    if (!rest.empty() && rest.front() == '-') {
+        negative = true;
+        rest.remove_prefix(1);
+    }
+    const size_t point = rest.find('.');
+    const std::string_view whole = rest.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction))
+        return std::nullopt;
+    // Non-ASCII text was turned into '?' above, which allDigits refuses.
+    return roundDecimal(negative, whole.empty() ? std::string_view("0") : whole, fraction, true);
 }
 
 std::optional<qint64> centsFromJson(const QJsonValue& value)

@@ -23,6 +23,12 @@ QString moneyText(qint64 cents);
 // saturates.
 qint64 centsFromUnits(double units);
 
+// A decimal text in currency units with a point ("19.99", "12.345", "0.5", "7", ".5", "12.", "-2.00") to
+// cents taken exactly on its digits, any digit past the second decimal dropped: 19.99 -> 1999,
+// 12.345 -> 1234, 0.5 -> 50. Anything else (blanks inside, a comma, exponents, several points) gives
+// nothing.
+std::optional<qint64> centsDroppingFraction(const QString& text);
+
 // An amount from a JSON record: a number in currency units (as centsFromUnits), or a numeric text with
 // a dot or a comma as decimal separator ("15.05", "15,05", "-3", " 7.5 ") under the same rounding.
 // Anything else (other texts, grouping, exponents, null, booleans, non-finite or out-of-range numbers)

@@ -614,6 +614,7 @@ class OrderBook {
       // The terminal told us twice about one transaction: it is recorded once.
       return { payment: this.payments.find((p) => p._id === this.transactions.get(transaction)), duplicate: true };
     }
+    require('../routes/paylines').checkPaidLines(this, this.mustOrder(orderId), body.origin_paid_lines, fail);
     return this.change(orderId, (order) => {
       if (order.locked) fail('Cette commande est verrouillée');
       const at = this.now().toISOString();
@@ -769,8 +770,7 @@ class OrderBook {
       lines: order.lines.map((l) => ({ ...l })),
       discount_lines: order.lines.filter((l) => l.discount_line || l.discount_group_uuid).map((d) => ({
         _id: d._id,
-        lines: order.lines.filter((l) => !P.isDiscountLine(l) && (l._id === d.discount_line || l.group_uuid === d.discount_group_uuid))
-          .map((l) => ({ line: l._id, unit_amount_charged: l.unit_amount_charged })),
+        lines: require('../routes/paylines').discountLineElements(order, d),
       })),
       bookings: this.bookingsOf(order).map((b) => b._id),
     };

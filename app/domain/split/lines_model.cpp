@@ -1,0 +1,257 @@
+#include "domain/split/lines_model.h"
+
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kId = u"_id"_s;
+const QString kQuantity = u"quantity"_s;
+const QString kAmount = u"amount_charged"_s;
+
+bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty()); }
+
+// Line ids as hash keys: a text id as it is, any other value in its JSON text.
+QString idKey(const QJsonValue& id) { return id.isString() ? id.toString() : jsonToText(id); }
+
+bool isWholeLine(const QJsonObject& line)
+{
+    return line.value(u"is_package"_s).toBool() || line.value(u"is_master_product"_s).toBool();
+}
+
+double number(const QJsonValue& v, double fallback = 0)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        return ok ? d : fallback;
+    }
+    return fallback;
+}
+
+QJsonValue idOf(const QJsonObject& line, const QString& key)
+{
+    const QJsonValue v = getIn(line, QStringList{key, kId}, QJsonValue());
+    return absent(v) ? QJsonValue() : v;
+}
+
+} // namespace
+
+namespace pay_lines {
+
+QJsonArray splitOrderLines(const QJsonObject& order)
+{
+    QJsonArray out;
+    for (const QJsonValue& value : order.value(u"lines"_s).toArray()) {
+        const QJsonObject line = value.toObject();
+        const QJsonArray subLines = line.value(u"sub_lines"_s).toArray();
+        if (subLines.isEmpty() || isWholeLine(line)) {
+            out.append(line);
+            continue;
+        }
+        for (const QJsonValue& sub : subLines)
+            out.append(sub);
+    }
+    return out;
+}
+
+PaidLines parsePaidLines(const QJsonArray& payments)
+{
+    PaidLines paid;
+    for (const QJsonValue& value : payments) {
+        const QJsonObject payment = value.toObject();
+        const QJsonArray lines =
+            isFailedPayment(payment) ? QJsonArray() : payment.value(u"origin_paid_lines"_s).toArray();
+        if (lines.isEmpty())
+            ++paid.withoutPaidLines;
+        for (const QJsonValue& entry : lines) {
+            const QJsonObject e = entry.toObject();
+            paid.quantityByLine[idKey(e.value(u"line"_s))] += qRound64(number(e.value(kQuantity)));
+        }
+    }
+    return paid;
+}
+
+QJsonArray parseOrderLines(const QJsonArray& splitLines, const PaidLines& paid)
+{
+    QJsonArray unpaidRows;
+    QJsonArray paidRows;
+    for (const QJsonValue& value : splitLines) {
+        const QJsonObject line = value.toObject();
+        if (!absent(line.value(u"coupon"_s)))
+            continue;
+        const QJsonValue quantity = line.value(kQuantity);
+        const qint64 units = absent(quantity) ? 1 : qRound64(number(quantity, 1));
+        const qint64 settled = paid.quantityByLine.value(idKey(line.value(kId)), 0);
+
+        QJsonObject row = line;
+        row.insert(kQuantity, 1);
+        row.insert(u"selected"_s, false);
+        double unit = 0;
+        if (isWholeLine(line)) {
+            const QJsonValue unitAmount = line.value(u"unit_amount_charged"_s);
+            unit = !absent(unitAmount) ? number(unitAmount) : number(line.value(kAmount));
+        } else {
+            unit = number(getIn(line, u"price.amount_charged", QJsonValue()));
+        }
+        row.insert(kAmount, unit);
+        for (qint64 i = 0; i < units; ++i) {
+            const bool isPaid = i < settled;
+            row.insert(u"is_paid"_s, isPaid);
+            (isPaid ? paidRows : unpaidRows).append(row);
+        }
+    }
+    for (const QJsonValue& row : std::as_const(paidRows))
+        unpaidRows.append(row);
+    return unpaidRows;
+}
+
+QString getPriceCharged(const QJsonObject& row, const QJsonArray& linesDiscount, const QJsonArray& discountLines)
+{
+    double s =
+        isWholeLine(row) ? number(row.value(kAmount)) : number(getIn(row, u"price.amount_charged", QJsonValue()));
+    const QJsonValue rowId = row.value(kId);
+    const QJsonValue group = row.value(u"group_uuid"_s);
+
+    double intermediate = s;
+    for (qsizetype i = linesDiscount.size() - 1; i >= 0; --i) {
+        const QJsonObject entry = linesDiscount.at(i).toObject();
+        const QJsonValue entryGroup = entry.value(u"discount_group_uuid"_s);
+        const QJsonValue entryLine = entry.value(u"discount_line"_s);
+        const bool matches = (!absent(group) && entryGroup == group) || (!absent(rowId) && entryLine == rowId);
+        if (matches) {
+            intermediate = s - std::abs(number(entry.value(kAmount)));
+            break;
+        }
+    }
+
+    bool matched = false;
+    for (const QJsonValue& entry : discountLines) {
+        for (const QJsonValue& element : entry.toObject().value(u"lines"_s).toArray()) {
+            const QJsonObject e = element.toObject();
+            if (!absent(rowId) && e.value(u"line"_s) == rowId) {
+                s -= number(e.value(u"unit_amount_charged"_s));
+                matched = true;
+            }
+        }
+    }
+    const double result = matched ? s : intermediate;
+    return QString::number(qint64(std::round(result))); // std::round: halves away from zero
+}
+
+QJsonArray buildPaidLines(const QJsonArray& rows, const std::vector<bool>& ticked)
+{
+    QJsonArray entries;
+    QHash<QString, qsizetype> byLine;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (size_t(i) >= ticked.size() || !ticked[size_t(i)])
+            continue;
+        const QJsonObject row = rows.at(i).toObject();
+        const double units = std::max(1.0, number(row.value(kQuantity), 1));
+        const double amount = number(row.value(kAmount)) / units;
+        const QString key = idKey(row.value(kId));
+        const auto found = byLine.constFind(key);
+        if (found != byLine.constEnd()) {
+            QJsonObject entry = entries.at(*found).toObject();
+            entry.insert(kQuantity, entry.value(kQuantity).toInteger() + 1);
+            entry.insert(u"amount"_s, entry.value(u"amount"_s).toDouble() + amount);
+            entries.replace(*found, entry);
+            continue;
+        }
+        byLine.insert(key, entries.size());
+        entries.append(QJsonObject{
+            {u"line"_s, row.value(kId)},
+            {u"price"_s, idOf(row, u"price"_s)},
+            {u"product"_s, idOf(row, u"product"_s)},
+            {u"booking"_s, idOf(row, u"booking"_s)},
+            {kQuantity, 1},
+            {u"amount"_s, amount},
+        });
+    }
+    return entries;
+}
+
+} // namespace pay_lines
+
+// ---- LinesModel ----
+
+LinesModel::LinesModel(QObject* parent) : QObject(parent) { reload(); }
+
+bool LinesModel::isPaid(int row) const
+{
+    return row >= 0 && row < rowCount() && m_rows.at(row).toObject().value(u"is_paid"_s).toBool();
+}
+
+qint64 LinesModel::priceAt(int row) const
+{
+    return row >= 0 && size_t(row) < m_prices.size() ? m_prices[size_t(row)] : 0;
+}
+
+QString LinesModel::buttonText() const { return formatCents(m_total); }
+
+void LinesModel::toggle(int row)
+{
+    if (row < 0 || row >= rowCount() || isPaid(row))
+        return;
+    const size_t i = size_t(row);
+    m_total += m_ticked[i] ? -m_prices[i] : m_prices[i];
+    m_ticked[i] = !m_ticked[i];
+    Q_EMIT rowToggled(row);
+}
+
+void LinesModel::reset()
+{
+    std::fill(m_ticked.begin(), m_ticked.end(), false);
+    m_total = 0;
+    Q_EMIT changed();
+}
+
+std::optional<ToolPayment> LinesModel::validate()
+{
+    QJsonArray paidLines = pay_lines::buildPaidLines(m_rows, m_ticked);
+    if (paidLines.isEmpty() || m_total <= 0)
+        return std::nullopt;
+    m_paidLines = paidLines;
+    m_step = u"payment"_s;
+    Q_EMIT changed();
+    return ToolPayment{m_total, std::move(paidLines)};
+}
+
+void LinesModel::backToCapture()
+{
+    m_step = u"capture"_s;
+    Q_EMIT changed();
+}
+
+void LinesModel::complete(const QJsonObject& payment)
+{
+    Q_UNUSED(payment); // a failed payment settles nothing: the boxes say so
+    reload();
+}
+
+void LinesModel::reload()
+{
+    m_order = orderBox().get(u"order"_s).toObject();
+    const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
+    m_linesDiscount = m_order.value(u"lines_discount"_s).toArray();
+    m_discountLines = m_order.value(u"discount_lines"_s).toArray();
+    const pay_lines::PaidLines paid = pay_lines::parsePaidLines(payments);
+    m_withoutPaidLines = paid.withoutPaidLines;
+    m_rows = pay_lines::parseOrderLines(pay_lines::splitOrderLines(m_order), paid);
+    m_prices.assign(size_t(m_rows.size()), 0);
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_prices[size_t(i)] =
+            pay_lines::getPriceCharged(m_rows.at(i).toObject(), m_linesDiscount, m_discountLines).toLongLong();
+    m_ticked.assign(size_t(m_rows.size()), false);
+    m_total = 0;
+    m_step = u"capture"_s;
+    m_paidLines = QJsonArray();
+    Q_EMIT changed();
+}

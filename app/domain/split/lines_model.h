@@ -1,0 +1,95 @@
+#pragma once
+// Pay by lines: the order shown unit by unit, the units earlier payments settled marked paid, the
+// units ticked summed at their discounted prices, and the payment's "origin_paid_lines" built from
+// them. The rules are pure functions over the records (pay_lines::); LinesModel holds the state of
+// one opening of the tool.
+
+#include "domain/split/tool_payment.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace pay_lines {
+
+// The order's "lines", a line with sub-lines (a room slot, for instance) replaced by its sub-lines;
+// package and master product lines stay whole.
+QJsonArray splitOrderLines(const QJsonObject& order);
+
+struct PaidLines
+{
+    QHash<QString, qint64> quantityByLine; // order line id -> units settled
+    int withoutPaidLines = 0;              // payments that settle no line (failed ones included)
+};
+// What the payments settled: a failed payment settles nothing and counts as carrying no paid lines.
+PaidLines parsePaidLines(const QJsonArray& payments);
+
+// One unit row per unit of each split line ("quantity" 1, "selected" false, "is_paid" for the first
+// units settled, "amount_charged" the unit amount), lines carrying a coupon left out, unpaid rows
+// first.
+QJsonArray parseOrderLines(const QJsonArray& splitLines, const PaidLines& paid);
+
+// A unit row's price after line discounts, as an integer text (halves away from zero). A
+// "discount_lines" match wins over the "lines_discount" entry.
+QString getPriceCharged(const QJsonObject& row, const QJsonArray& linesDiscount, const QJsonArray& discountLines);
+
+// The "origin_paid_lines" of the ticked rows, one entry per order line in the order first ticked:
+// "line", "price", "product", "booking", "quantity", "amount" (undiscounted cents, a number).
+QJsonArray buildPaidLines(const QJsonArray& rows, const std::vector<bool>& ticked);
+
+} // namespace pay_lines
+
+class LinesModel : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads the order and payments boxes.
+    explicit LinesModel(QObject* parent = nullptr);
+
+    const QJsonArray& rows() const { return m_rows; }
+    int rowCount() const { return int(m_rows.size()); }
+    bool isTicked(int row) const { return row >= 0 && size_t(row) < m_ticked.size() && m_ticked[size_t(row)]; }
+    bool isPaid(int row) const;
+    // The row's price after line discounts, cents.
+    qint64 priceAt(int row) const;
+    qint64 totalAmount() const { return m_total; }
+    QString buttonText() const;
+    int paymentsWithoutPaidLines() const { return m_withoutPaidLines; }
+    // "capture" or "payment".
+    QString currentStep() const { return m_step; }
+    const QJsonObject& order() const { return m_order; }
+
+    // Ticks or unticks an unpaid row; a paid row changes nothing.
+    void toggle(int row);
+    // Unticks every row.
+    void reset();
+    // The ticked units as a payment (amount and paid lines), moving to "payment"; nothing when none.
+    std::optional<ToolPayment> validate();
+    void backToCapture();
+    // After the panel recorded the payment (it refreshed the boxes first): everything is built again.
+    void complete(const QJsonObject& payment);
+    // Reads the boxes and builds the rows again, all unticked.
+    void reload();
+
+Q_SIGNALS:
+    void changed();
+    // One row's tick and the total changed (cheaper to redraw than the whole list).
+    void rowToggled(int row);
+
+private:
+    QJsonObject m_order;
+    QJsonArray m_linesDiscount;
+    QJsonArray m_discountLines;
+    QJsonArray m_rows;
+    std::vector<qint64> m_prices;
+    std::vector<bool> m_ticked;
+    qint64 m_total = 0;
+    int m_withoutPaidLines = 0;
+    QString m_step = QStringLiteral("capture");
+    QJsonArray m_paidLines;
+};

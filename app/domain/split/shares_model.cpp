@@ -1,0 +1,208 @@
+#include "domain/split/shares_model.h"
+
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+qint64 estimateShare(qint64 base, qint64 count)
+{
+    if (count == 0)
+        return base;
+    // Integer floor division, toward minus infinity like the real-number floor.
+    qint64 q = base / count;
+    if ((base % count != 0) && ((base < 0) != (count < 0)))
+        --q;
+    return q;
+}
+
+QList<qint64> splitShares(qint64 base, qint64 count)
+{
+    QList<qint64> shares;
+    if (count <= 0)
+        return shares;
+    const qint64 share = estimateShare(base, count);
+    shares.reserve(count);
+    for (qint64 i = 0; i + 1 < count; ++i)
+        shares.append(share);
+    shares.append(base - (count - 1) * share);
+    return shares;
+}
+
+// ---- SharesModel ----
+
+SharesModel::SharesModel(QObject* parent) : QObject(parent)
+{
+    const QJsonValue order = orderBox().get(u"order"_s);
+    m_totalPlayers = qRound64(getInNumber(order, u"room_players", 0));
+    m_currentShares = QString::number(m_totalPlayers);
+    m_amountCharged = qRound64(getInNumber(order, u"amount_charged", 0));
+    m_leftToPay = boxCents(paymentBox().get(u"leftToPay"_s));
+    eventBus().subscribe<PaymentAdd>(this, [this](const PaymentAdd&) { refresh(); });
+    if (m_leftToPay > 0)
+        m_mode = u"leftToPay"_s;
+    recompute();
+}
+
+QString SharesModel::sharesAmountFormatted() const { return formatCents(m_sharesAmount); }
+
+qint64 SharesModel::base() const { return m_mode == u"leftToPay"_s ? m_leftToPay : m_amountCharged; }
+
+QString SharesModel::buttonText() const { return m_currentShares + u" x "_s + sharesAmountFormatted(); }
+
+void SharesModel::setCalculationMode(const QString& mode)
+{
+    if (mode != u"total"_s && mode != u"leftToPay"_s)
+        return;
+    m_mode = mode;
+    recompute();
+}
+
+void SharesModel::pressDigit(int digit)
+{
+    if (digit < 0 || digit > 9)
+        return;
+    if (m_currentShares == u"0"_s)
+        m_currentShares.clear();
+    const QString typed = m_currentShares + QString::number(digit);
+    bool ok = false;
+    const qint64 value = typed.toLongLong(&ok);
+    if (!ok || value > std::numeric_limits<int>::max())
+        return; // past the integer range: the key is ignored
+    m_currentShares = typed;
+    m_totalPlayers = value;
+    recompute();
+}
+
+void SharesModel::clear()
+{
+    m_currentShares = u"0"_s;
+    m_totalPlayers = 0;
+    recompute();
+}
+
+std::optional<QList<qint64>> SharesModel::validate()
+{
+    if (m_totalPlayers <= 0)
+        return std::nullopt;
+    const QList<qint64> shares = splitShares(base(), m_totalPlayers);
+    Q_EMIT sharesComputed(shares);
+    return shares;
+}
+
+void SharesModel::refresh()
+{
+    m_leftToPay = boxCents(paymentBox().get(u"leftToPay"_s));
+    m_amountCharged = qRound64(getInNumber(orderBox().get(u"order"_s), u"amount_charged", 0));
+    recompute();
+}
+
+void SharesModel::recompute()
+{
+    m_sharesAmount = estimateShare(base(), m_totalPlayers);
+    Q_EMIT changed();
+}
+
+// ---- SharesDrawerModel ----
+
+SharesDrawerModel::SharesDrawerModel(const QList<qint64>& shares, QObject* parent)
+    : QObject(parent), m_amounts(shares), m_paid(shares.size(), false)
+{
+    resetSelection();
+}
+
+qint64 SharesDrawerModel::selectedAmount() const
+{
+    qint64 sum = 0;
+    for (const int position : m_selected)
+        sum += m_amounts.value(position);
+    return sum;
+}
+
+bool SharesDrawerModel::allPaid() const { return firstUnpaid() < 0; }
+
+QString SharesDrawerModel::buttonText() const
+{
+    return allPaid() ? i18n(u"payment.all_shares_paid"_s) : formatCents(selectedAmount());
+}
+
+void SharesDrawerModel::backToCapture()
+{
+    m_step = u"capture"_s;
+    m_handed.reset();
+    Q_EMIT changed();
+}
+
+void SharesDrawerModel::setSelectedPayments(int position)
+{
+    if (position < 0 || position >= count() || m_paid[position])
+        return;
+    if (m_selected.contains(position))
+        m_selected.removeOne(position);
+    else
+        m_selected.append(position);
+    if (m_selected.isEmpty())
+        resetSelection();
+    if (m_handed) {
+        // The open panel took the amount of the former selection: it must not pay for this one.
+        m_handed.reset();
+        Q_EMIT handOverWithdrawn();
+    }
+    Q_EMIT changed();
+}
+
+std::optional<ToolPayment> SharesDrawerModel::handOver()
+{
+    const qint64 amount = selectedAmount();
+    if (m_selected.isEmpty() || amount <= 0)
+        return std::nullopt;
+    m_handed = m_selected;
+    m_step = u"payment"_s;
+    Q_EMIT changed();
+    return ToolPayment{amount, {}};
+}
+
+void SharesDrawerModel::complete(const QJsonObject& payment)
+{
+    if (!m_handed)
+        return;
+    const bool paid = !isFailedPayment(payment);
+    for (const int position : std::as_const(*m_handed))
+        if (position >= 0 && position < count())
+            m_paid[position] = paid;
+    m_handed.reset();
+    const bool everyPaid = allPaid();
+
+    // Unpaid first, each group in its former order.
+    QList<qint64> amounts;
+    QList<bool> marks;
+    for (const bool wanted : {false, true}) {
+        for (int i = 0; i < count(); ++i) {
+            if (m_paid[i] == wanted) {
+                amounts.append(m_amounts[i]);
+                marks.append(m_paid[i]);
+            }
+        }
+    }
+    m_amounts = amounts;
+    m_paid = marks;
+    m_step = u"capture"_s;
+    resetSelection();
+    Q_EMIT changed();
+    if (everyPaid)
+        Q_EMIT allPaidReached();
+}
+
+int SharesDrawerModel::firstUnpaid() const { return int(m_paid.indexOf(false)); }
+
+void SharesDrawerModel::resetSelection()
+{
+    m_selected.clear();
+    if (const int first = firstUnpaid(); first >= 0)
+        m_selected.append(first);
+}

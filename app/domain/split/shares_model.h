@@ -1,0 +1,124 @@
+#pragma once
+// Equal shares of a bill: the input (how many shares of which base) and the list of computed shares,
+// each paid as an ordinary payment. Both are layout-free; the phone and large views only draw them.
+
+#include "core/event_bus.h"
+#include "domain/split/tool_payment.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The nominal share: floor(base / count) in real numbers (toward minus infinity); with no count, the
+// whole base.
+qint64 estimateShare(qint64 base, qint64 count);
+// `count` shares adding up to `base`: count - 1 estimates, the last one takes the remainder
+// (1000 in 3 gives 333, 333, 334). Empty for a count of zero or below.
+QList<qint64> splitShares(qint64 base, qint64 count);
+
+// The input of the shares tool. Reads the order box ("room_players", "amount_charged") and the
+// payments box ("leftToPay") when made, and again after each recorded payment (PaymentAdd). It only
+// refreshes then: the payment page runs the after-payment job for that event already.
+class SharesModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SharesModel(QObject* parent = nullptr);
+
+    QString currentShares() const { return m_currentShares; }
+    qint64 totalPlayers() const { return m_totalPlayers; }
+    qint64 orderAmountCharged() const { return m_amountCharged; }
+    qint64 orderLeftToPay() const { return m_leftToPay; }
+    // "total" or "leftToPay".
+    QString calculationMode() const { return m_mode; }
+    qint64 sharesAmount() const { return m_sharesAmount; }
+    QString sharesAmountFormatted() const;
+    // The base of the current mode.
+    qint64 base() const;
+    // The validate button's text: "4 x 12,50 €".
+    QString buttonText() const;
+
+    void setCalculationMode(const QString& mode);
+    // A digit key 0-9; "C" is clear().
+    void pressDigit(int digit);
+    void clear();
+    // The shares of the current inputs, also handed out through sharesComputed; nothing with no count.
+    std::optional<QList<qint64>> validate();
+
+    // Reads the boxes again (done on PaymentAdd).
+    void refresh();
+
+Q_SIGNALS:
+    void changed();
+    void sharesComputed(const QList<qint64>& shares);
+
+private:
+    void recompute();
+
+    QString m_currentShares = QStringLiteral("0");
+    qint64 m_totalPlayers = 0;
+    qint64 m_amountCharged = 0;
+    qint64 m_leftToPay = 0;
+    QString m_mode = QStringLiteral("total");
+    qint64 m_sharesAmount = 0;
+};
+
+// The computed shares, their paid marks and the selection. The selection only ever holds unpaid
+// shares: once every share is paid it is empty and nothing can be paid again.
+//
+// Paying goes in two steps so that the shares marked are the ones paid for: handOver() gives the
+// amount of the selection to a payment panel and remembers those shares; complete() marks them. A
+// change of selection while a panel holds an amount withdraws the hand-over (handOverWithdrawn: the
+// view takes its panel back to the modes grid).
+class SharesDrawerModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SharesDrawerModel(const QList<qint64>& shares, QObject* parent = nullptr);
+
+    int count() const { return int(m_amounts.size()); }
+    qint64 amountAt(int position) const { return m_amounts.value(position); }
+    bool isPaid(int position) const { return m_paid.value(position); }
+    bool isSelected(int position) const { return m_selected.contains(position); }
+    QList<int> selectedPayments() const { return m_selected; }
+    qint64 selectedAmount() const;
+    bool allPaid() const;
+    // The validate text: the selected amount, or "all shares are paid" once none is left.
+    QString buttonText() const;
+
+    // Phone steps: "capture" (the list) or "payment".
+    QString currentStep() const { return m_step; }
+    void backToCapture();
+
+    // Toggles one share in the selection; a paid share changes nothing. An empty selection falls back
+    // to the first unpaid share.
+    void setSelectedPayments(int position);
+
+    // Hands the selection to a payment panel: its amount, or nothing when no unpaid share is selected
+    // or the amount is zero. On the phone it moves to "payment".
+    std::optional<ToolPayment> handOver();
+    bool handedOver() const { return m_handed.has_value(); }
+    QList<int> handedPositions() const { return m_handed.value_or(QList<int>()); }
+
+    // The recorded payment: the shares handed over become paid unless its "status" is "failed"; unpaid
+    // shares move first; the selection is the first unpaid share. Runs allPaidReached once every share
+    // is paid.
+    void complete(const QJsonObject& payment);
+
+Q_SIGNALS:
+    void changed();
+    void handOverWithdrawn();
+    void allPaidReached();
+
+private:
+    int firstUnpaid() const;
+    void resetSelection();
+
+    QList<qint64> m_amounts;
+    QList<bool> m_paid;
+    QList<int> m_selected;
+    std::optional<QList<int>> m_handed;
+    QString m_step = QStringLiteral("capture");
+};

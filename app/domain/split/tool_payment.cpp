@@ -1,0 +1,37 @@
+#include "domain/split/tool_payment.h"
+
+#include "core/store/hive_helper.h"
+
+using namespace Qt::StringLiterals;
+
+qint64 boxCents(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return qRound64(value.toDouble());
+    return value.isString() ? qRound64(value.toString().toDouble()) : 0;
+}
+
+QString freeAmountPrefill(const QString& amount)
+{
+    if (!amount.isEmpty())
+        return amount;
+    const qint64 left = boxCents(paymentBox().get(u"leftToPay"_s));
+    return left > 0 ? QString::number(left) : QString();
+}
+
+void attachPaidLines(QJsonObject& payment, const QJsonArray& paidLines)
+{
+    if (!paidLines.isEmpty())
+        payment.insert(u"origin_paid_lines"_s, paidLines);
+}
+
+int paymentsWithoutPaidLines(const QJsonArray& list)
+{
+    int count = 0;
+    for (const QJsonValue& payment : list)
+        if (payment.toObject().value(u"origin_paid_lines"_s).toArray().isEmpty())
+            ++count;
+    return count;
+}
+
+bool isFailedPayment(const QJsonObject& payment) { return payment.value(u"status"_s) == QJsonValue(u"failed"_s); }
