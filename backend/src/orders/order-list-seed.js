@@ -3,10 +3,11 @@
 // (completed, failed, refunded), a locked order, comments of every kind, an order made yesterday and
 // played today, and one made on another till. Everything goes through the model, as the other seeded
 // orders do.
+const { seedMoment } = require('./paris-time');
 const MINUTE = 60e3;
 
 function seedOrderList(book) {
-  const now = book.now();
+  const now = seedMoment(book.now());
   const at = (minutes) => new Date(now.getTime() + minutes * MINUTE).toISOString();
   const customer = (id) => book.customers.find((c) => c._id === id) || null;
   const made = [];
@@ -49,9 +50,16 @@ function seedOrderList(book) {
 
   // Booked yesterday for a session today.
   const early = make(24 * 60, { serial: 'E800SERIAL01', account: 'acc_lea', customer: customer('cus_bruno'), status: 'on-hold' });
-  book.saveBooking({ order: early._id, room: 'room_lab', slot: book.schedule.slotAround(book.schedule.room('room_lab'), now, 1)._id, players: [{ _id: 'cc_adult', value: 3 }] });
+  // The lab's first free slot from the one after now (other seeds book some of its slots).
+  const lab = book.schedule.room('room_lab');
+  let booking = null;
+  for (let offset = 1; !booking && offset < 12; offset += 1) {
+    try {
+      booking = book.saveBooking({ order: early._id, room: 'room_lab', slot: book.schedule.slotAround(lab, now, offset)._id, players: [{ _id: 'cc_adult', value: 3 }] });
+    } catch (e) { if (!/réservé/.test(e.message)) throw e; }
+  }
   early.created_on = at(-24 * 60);
-  early.play_date = at(60);
+  early.play_date = booking && booking.start ? booking.start : at(60);
 
   for (const order of made) {
     book.recompute(order);

@@ -54,4 +54,17 @@ function shiftDay(day, by) {
   return new Date(Date.UTC(y, m - 1, d + by)).toISOString().slice(0, 10);
 }
 
-module.exports = { ZONE, parisParts, parisDay, parisInstant, parisMinutes, shiftDay };
+// The moment the seeds place today's orders and sessions around. Seeded orders lie up to five hours
+// before it and sessions an hour or two after it; late in the evening or just after midnight that
+// would spill them onto the day before or after, and the venue's "today" would lose them. So the
+// moment is the present, held inside 05:10–22:30 of the present Paris day.
+function seedMoment(date) {
+  const day = parisDay(date);
+  const earliest = parisInstant(day, 5 * 60 + 10);
+  const latest = parisInstant(day, 22 * 60 + 30);
+  if (date < earliest) return earliest;
+  if (date > latest) return latest;
+  return date;
+}
+
+module.exports = { ZONE, parisParts, parisDay, parisInstant, parisMinutes, shiftDay, seedMoment };

@@ -3,10 +3,11 @@
 // reset): a past, a current and coming sessions; paid, unpaid, overpaid and on-hold
 // orders; a main order with a sub-order; lines of every kind. Everything goes through
 // the model, so the seeded orders are priced and totalled like the ones the app makes.
+const { seedMoment } = require('./paris-time');
 const MINUTE = 60e3;
 
 function seedOrders(book, { large = false } = {}) {
-  const now = book.now();
+  const now = seedMoment(book.now());
   const room = (id) => book.schedule.room(id);
   const slot = (roomId, offset) => book.schedule.slotAround(room(roomId), now, offset);
   const customer = (id) => book.customers.find((c) => c._id === id) || null;
