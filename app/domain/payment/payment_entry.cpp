@@ -25,6 +25,13 @@ qint64 digitsToCents(const QString& digits)
     return ok ? value : 0;
 }
 
+// A result's field as text; the empty text when it is missing.
+QString fieldText(const QJsonObject& map, const QString& key)
+{
+    const QJsonValue value = map.value(key);
+    return value.isUndefined() || value.isNull() ? QString() : jsonToText(value);
+}
+
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
 
 // A stored decimal amount cut (never rounded) to whole cents on its decimal digits: "12.345" is 1234.
@@ -189,9 +196,9 @@ PaymentRoad paymentRoadFor(const QJsonObject& mode)
 
 QString terminalStatus(const QJsonObject& result)
 {
-    const QString status = jsonToText(result.value(u"GLOBAL_STATUS"_s));
+    const QString status = fieldText(result, u"GLOBAL_STATUS"_s);
     if (status == u"1")
-        return jsonToText(result.value(u"RESERVATION_ID"_s)).isEmpty() ? u"captured"_s : u"charged"_s;
+        return fieldText(result, u"RESERVATION_ID"_s).isEmpty() ? u"captured"_s : u"charged"_s;
     if (status == u"2" || status == u"3" || status == u"4")
         return u"failed"_s;
     return u"pending"_s;
@@ -201,13 +208,13 @@ TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const 
                                                const QString& chargedOn)
 {
     TerminalReconciliation out;
-    const QString named = jsonToText(result.value(u"MERCHANT_PRIVATE_DATA"_s));
-    out.paymentId = named.isEmpty() ? jsonToText(waitingData.value(u"_id"_s)) : named;
+    const QString named = fieldText(result, u"MERCHANT_PRIVATE_DATA"_s);
+    out.paymentId = named.isEmpty() ? fieldText(waitingData, u"_id"_s) : named;
     const QString status = terminalStatus(result);
-    const QString scheme = jsonToText(result.value(u"SCHEME"_s));
+    const QString scheme = fieldText(result, u"SCHEME"_s);
 
     QJsonValue amount = waitingData.value(u"amount"_s);
-    const QString finalAmount = jsonToText(result.value(u"POS_FINAL_AMOUNT"_s)).trimmed();
+    const QString finalAmount = fieldText(result, u"POS_FINAL_AMOUNT"_s).trimmed();
     bool finalOk = false;
     const qint64 finalCents = finalAmount.toLongLong(&finalOk);
     if (status != u"failed" && finalOk)
