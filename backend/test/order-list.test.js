@@ -50,8 +50,8 @@ describe('order list', () => {
     assert.equal((await listing({ date: today(), limit: 2 })).length, 2);
     const all = await listing({ limit: 100 });
     assert.ok(all.length > dated.length);
-    const sorted = [...dated].sort((a, b) => (a.date < b.date ? 1 : -1));
-    assert.deepEqual(dated.map((o) => o._id), sorted.map((o) => o._id), 'newest first');
+    // Newest first; orders of the same instant may come in either order.
+    assert.ok(dated.every((o, i) => i === 0 || dated[i - 1].date >= o.date), 'newest first');
   });
 
   test('the first invoice is stored and comes back with the order; it takes the right', async () => {

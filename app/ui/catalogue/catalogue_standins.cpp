@@ -47,7 +47,9 @@ void registerCatalogueDialogs()
         return presentAddProductWizard(std::move(product), phoneSheet);
     };
     dialogs.addOffers = [](QJsonObject room, QJsonObject product) { return presentAddOffers(room, {}, product); };
-    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) { return presentAddSlotWizard(std::move(room), phoneSheet); };
+    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) {
+        return presentAddSlotWizard(std::move(room), phoneSheet);
+    };
 }
 
 QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet)

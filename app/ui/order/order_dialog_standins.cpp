@@ -5,8 +5,8 @@
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
 #include "ui/order_dialogs/sub_order_views.h"
-#include "ui/payment/dialog_assign_seats.h"
 #include "ui/packages/dialog_order_edit_line_package.h"
+#include "ui/payment/dialog_assign_seats.h"
 #include "ui/product/line_edit_dialogs.h"
 #include "ui/slots/dialog_edit_line_slot.h"
 

@@ -82,7 +82,8 @@ module.exports = function paymentRoutes(state) {
     const rights = state.permissionsOf(req.account).pos || [];
     if (!rights.includes('addPayment')) return refuse(res, 'Droit insuffisant pour ajouter un paiement');
     const cents = amountCents(b.amount);
-    if (cents === null || cents <= 0) return refuse(res, 'Le montant doit être supérieur à 0');
+    if (cents === null || cents < 0) return refuse(res, 'Montant du paiement invalide');
+    if (cents === 0) return refuse(res, 'Le montant doit être supérieur à 0');
     const mode = state.data.paymentModes.find((m) => m.reference === b.mode && m.enabled !== false);
     if (!mode) return refuse(res, 'Mode de paiement inconnu');
     if (mode.pos_allowed === false) return refuse(res, "Ce mode de paiement n'est pas autorisé sur la caisse");
