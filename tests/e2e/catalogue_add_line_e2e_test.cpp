@@ -34,10 +34,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QJsonObject data = backend().getJson("/__test/state")["data"].toObject();
-        productsBox().put("list", data["products"]);
-        roomsBox().put("list", data["rooms"]);
-        productCategoriesBox().put("list", data["productCategories"]);
+        loadSeedLists({"products", "rooms", "productCategories"});
         gridLayoutsBox().put("list", QJsonArray{});
         configBox().put("MODEL", "MOBILE");
         clearJournal();

@@ -46,12 +46,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QJsonObject data = backend().getJson("/__test/state")["data"].toObject();
-        productsBox().put("list", data["products"]);
-        roomsBox().put("list", data["rooms"]);
-        productCategoriesBox().put("list", data["productCategories"]);
-        priceCategoriesBox().put("list", data["priceCategories"]);
-        couponsBox().put("list", data["coupons"]);
+        loadSeedLists({"products", "rooms", "productCategories", "priceCategories", "coupons"});
         configBox().put("MODEL", "WINDOWS");
         clearJournal();
     }

@@ -160,7 +160,7 @@ TEST_F(LoaderTest, DownloadsInTheirOrderWithTheirQueries)
             EXPECT_FALSE(e[u"headers"].toObject().contains(u"authorization")) << path.toStdString();
         }
     }
-    EXPECT_EQ(productIcons, 8);
+    EXPECT_EQ(productIcons, 9);
 
     // What the boxes hold.
     Box& config = configBox();
@@ -272,12 +272,13 @@ TEST_F(LoaderTest, ProductAndAttributeFilters)
         EXPECT_TRUE(products.contains(kept)) << kept;
     for (const char* dropped : {"prd_pkg_empty", "prd_poster"})
         EXPECT_FALSE(products.contains(dropped)) << dropped;
-    EXPECT_EQ(products.size(), 38);
+    EXPECT_EQ(products.size(), 45);
 
     const QStringList attributes = ids(attributesBox().get("list"));
     EXPECT_EQ(attributes, (QStringList{"attr_milk", "attr_sugar", "attr_cooking", "attr_toppings", "attr_cake_message",
                                        "attr_size", "attr_difficulty", "attr_language", "attr_menu_size",
-                                       "attr_menu_sauce", "attr_menu_extras", "attr_menu_message"}));
+                                       "attr_menu_sauce", "attr_menu_extras", "attr_menu_message", "attr_arena_mode",
+                                       "attr_room_theme", "attr_room_level", "attr_room_name"}));
 }
 
 TEST_F(LoaderTest, IconsStayInTheirFolderAndAFailedOneIsSkipped)

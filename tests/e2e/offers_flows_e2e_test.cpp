@@ -51,12 +51,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         configBox().put("MODEL", "WINDOWS");
-        const QJsonValue data = backend().getJson("/__test/state")["data"];
-        productsBox().put("list", data["products"]);
-        roomsBox().put("list", data["rooms"]);
-        tagsBox().put("list", data["tags"]);
-        attributesBox().put("list", data["attributes"]);
-        attributeValuesBox().put("list", data["attributeValues"]);
+        loadSeedLists({"products", "rooms", "tags", "attributes", "attributeValues"});
         resetCart();
         clearJournal();
     }

@@ -182,8 +182,10 @@ TEST_F(PaymentPageE2eTest, CashWithChangeOpensTheDrawerAndShowsTheChange)
     EXPECT_EQ(sended, 0) << "announced once the change was given";
     change->closeButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return paid; }, 10000));
-    EXPECT_EQ(sended, 1);
+    // Events reach their subscribers on a later turn of the loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sended == 1; }, 2000));
     QTest::qWait(50);
+    EXPECT_EQ(sended, 1);
     EXPECT_EQ(added, 0) << "a cash payment is announced without PaymentAdd";
 }
 

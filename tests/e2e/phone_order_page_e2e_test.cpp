@@ -51,9 +51,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QJsonObject data = backend().getJson("/__test/state")["data"].toObject();
-        productsBox().put("list", data["products"]);
-        roomsBox().put("list", data["rooms"]);
+        loadSeedLists({"products", "rooms"});
         configBox().put("MODEL", "A920");
     }
 

@@ -27,11 +27,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The catalogue as the back-end holds it, in the boxes as the loader leaves them.
-        const QJsonObject data = backend().getJson("/__test/state")["data"].toObject();
-        productsBox().put("list", data["products"]);
-        couponsBox().put("list", data["coupons"]);
-        attributesBox().put("list", data["attributes"]);
-        roomsBox().put("list", data["rooms"]);
+        loadSeedLists({"products", "coupons", "attributes", "rooms"});
         configBox().put("MODEL", "WINDOWS");
         clearJournal();
     }

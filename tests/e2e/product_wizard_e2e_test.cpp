@@ -43,10 +43,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         configBox().put("MODEL", "WINDOWS");
-        const QJsonValue data = backend().getJson("/__test/state")["data"];
-        productsBox().put("list", data["products"]);
-        attributesBox().put("list", data["attributes"]);
-        attributeValuesBox().put("list", data["attributeValues"]);
+        loadSeedLists({"products", "attributes", "attributeValues"});
         clearJournal();
     }
 

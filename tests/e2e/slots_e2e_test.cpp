@@ -51,12 +51,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         configBox().put("MODEL", "WINDOWS");
-        const QJsonValue data = backend().getJson("/__test/state")["data"];
-        productsBox().put("list", data["products"]);
-        roomsBox().put("list", data["rooms"]);
-        customerCategoriesBox().put("list", data["customerCategories"]);
-        attributesBox().put("list", data["attributes"]);
-        attributeValuesBox().put("list", data["attributeValues"]);
+        loadSeedLists({"products", "rooms", "customerCategories", "attributes", "attributeValues"});
         resetCart();
         clearJournal();
     }

@@ -22,6 +22,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Whether the demo back-end's seed places its sessions around the present (see its seed moment).
+bool seededAroundNow()
+{
+    const QTime paris = QDateTime::currentDateTime().toTimeZone(QTimeZone("Europe/Paris")).time();
+    return paris >= QTime(5, 10) && paris <= QTime(22, 30);
+}
+
 const QString kOrdersListing = QStringLiteral("/api/v2/pos/orders/listing");
 const QString kBookingsListing = QStringLiteral("/api/v2/bookings/listing/order-payments");
 const QString kDashboard = QStringLiteral("/api/v2/dashboard/json");
@@ -95,15 +102,15 @@ TEST_F(StoresTest, BookingsLoadSplitsTheDayAndRepeatsTheSelectedRooms)
     day.insert("end", today);
     EXPECT_EQ(sent.at(0)["query"], QJsonValue(day)) << "no premise and no room selected: no parameter of those names";
 
-    // The seeded day has a session over, one under way and coming ones: the seed places them a few
-    // hours either side of now, so late in the evening the coming ones fall on the next day and just
-    // after midnight the ended ones on the day before. The split itself is checked at any hour.
+    // The seeded day has a session over, one under way and coming ones, placed around the present
+    // while it lies between 05:10 and 22:30 in Paris; outside those hours the seed keeps them on the
+    // day, before or after the present, and none is under way. The split itself is checked at any hour.
     const BookingsModel& model = bookingsModel();
-    const int parisHour = QDateTime::currentDateTime().toTimeZone(QTimeZone("Europe/Paris")).time().hour();
-    if (parisHour >= 3) {
+    if (seededAroundNow()) {
         EXPECT_FALSE(model.getPastBookings().isEmpty());
+        EXPECT_FALSE(model.getCurrentBookings().isEmpty());
     }
-    ASSERT_FALSE(model.getCurrentBookings().isEmpty());
+    const int parisHour = QDateTime::currentDateTime().toTimeZone(QTimeZone("Europe/Paris")).time().hour();
     if (parisHour < 19) {
         EXPECT_GE(model.getFutureBookings().size(), 2);
     }
@@ -225,5 +232,7 @@ TEST_F(StoresTest, AnOlderAnswerIsDropped)
          {bookingsModel().getPastBookings(), bookingsModel().getCurrentBookings(), bookingsModel().getFutureBookings()})
         for (const QJsonValue& booking : list)
             EXPECT_EQ(booking["room"]["_id"], QJsonValue("room_bank"));
-    EXPECT_FALSE(bookingsModel().getCurrentBookings().isEmpty()) << "the bank's session is under way";
+    if (seededAroundNow()) {
+        EXPECT_FALSE(bookingsModel().getCurrentBookings().isEmpty()) << "the bank's session is under way";
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 
+#include <QHash>
 #include <QJsonDocument>
 
 #include <memory>
@@ -106,6 +107,25 @@ QString BackendFixture::logInAs(const QString& username, const QString& code)
     const QString token = login[u"token"].toString();
     accountBox().put(QStringLiteral("token"), token);
     return token;
+}
+
+void BackendFixture::loadSeedLists(const QStringList& keys)
+{
+    static const QHash<QString, Box& (*)()> boxes = {{QStringLiteral("products"), &productsBox},
+                                                     {QStringLiteral("rooms"), &roomsBox},
+                                                     {QStringLiteral("productCategories"), &productCategoriesBox},
+                                                     {QStringLiteral("priceCategories"), &priceCategoriesBox},
+                                                     {QStringLiteral("coupons"), &couponsBox},
+                                                     {QStringLiteral("tags"), &tagsBox},
+                                                     {QStringLiteral("attributes"), &attributesBox},
+                                                     {QStringLiteral("attributeValues"), &attributeValuesBox},
+                                                     {QStringLiteral("customerCategories"), &customerCategoriesBox}};
+    const QJsonValue data = backend().getJson(QStringLiteral("/__test/state"))[u"data"];
+    for (const QString& key : keys) {
+        Box& (*box)() = boxes.value(key);
+        ASSERT_NE(box, nullptr) << "no look-up box for " << key.toStdString();
+        box().put(QStringLiteral("list"), data[key]);
+    }
 }
 
 QJsonArray BackendFixture::journal() { return backend().getJson(QStringLiteral("/__test/journal")).toArray(); }

@@ -62,6 +62,11 @@ protected:
     // login would, with the user client pointed at the back-end; gives the token (empty on refusal).
     QString logInAs(const QString& username, const QString& code);
 
+    // Puts the back-end's seeded lists into their look-up boxes, named by the state's keys: "products",
+    // "rooms", "productCategories", "priceCategories", "coupons", "tags", "attributes", "attributeValues",
+    // "customerCategories".
+    void loadSeedLists(const QStringList& keys);
+
     // The requests received since the test began (or the last clearJournal), in order: each
     // {method, path, query, headers, body}.
     QJsonArray journal();

@@ -8,6 +8,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // The tests run where the venue is, as its terminals do: "today" is the venue's day, the one the
+    // demo back-end seeds its orders and sessions on, whatever zone the machine running them is set to.
+    qputenv("TZ", "Europe/Paris");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     testenv::installGlobalFixtures();

@@ -7,6 +7,7 @@ const { seedMoment } = require('./paris-time');
 const MINUTE = 60e3;
 
 function seedOrders(book, { large = false } = {}) {
+  // Orders and sessions lie around the seed's moment: the present, held on the present Paris day.
   const now = seedMoment(book.now());
   const room = (id) => book.schedule.room(id);
   const slot = (roomId, offset) => book.schedule.slotAround(room(roomId), now, offset);

@@ -3,8 +3,6 @@
 // the order before the payment is recorded, the discount lines of the fetch carry the discount per
 // unit of each line they touch, and two seeded orders give the calculation tools something to split.
 
-const { seedMoment } = require('../orders/paris-time');
-
 const PAID_LINE_KEYS = ['line', 'quantity'];
 
 const unitsOf = (line) => (line.quantity === undefined || line.quantity === null ? 1 : Number(line.quantity) || 0);
@@ -66,7 +64,7 @@ function discountLineElements(order, discount) {
 //   burger with its side dishes, a package, a room slot for two categories of players, a coupon, and
 //   two payments without paid lines (one of them failed).
 function seedPaylinesOrders(book) {
-  const now = seedMoment(book.now());
+  const now = book.now();
   const slot = (roomId, offset) => book.schedule.slotAround(book.schedule.room(roomId), now, offset);
   const who = { serial: 'VIRTUALDEVICE', account: 'acc_claire' };
   const pay = (order, mode, cents, extra = {}) => book.addPayment(order._id, {
