@@ -39,6 +39,12 @@ char32_t glyphOf(const QString& action)
     return 0xF543;     // receipt
 }
 
+// A payment's optional text (its reference): nothing when the server sent none or null.
+QString textOrEmpty(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined() ? QString() : jsonToText(value);
+}
+
 } // namespace
 
 PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent)
@@ -46,6 +52,7 @@ PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget
 {
     setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const QDateTime when = parseToUTC(m_payment.value(u"date"_s).toString()).toTimeZone(parisZone());
     const QLocale locale;
     m_debit = m_payment.value(u"balance"_s).toString() == u"debit";
@@ -56,7 +63,7 @@ PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget
                i18n(m_debit ? u"payment.debit"_s : u"payment.credit"_s),
                getPaymentStatusTranslated(status),
                getPaymentModeTranslated(m_payment.value(u"mode"_s).toString()),
-               jsonToText(m_payment.value(u"mode_reference"_s)),
+               textOrEmpty(m_payment.value(u"mode_reference"_s)),
                jsonToText(m_payment.value(u"amount_formatted"_s))};
     setAccessibleName(m_texts.join(u' '));
 }
@@ -98,7 +105,7 @@ void PaymentResumeLine::paintEvent(QPaintEvent*)
     QString mode = m_texts[4];
     if (m_payment.value(u"is_sharepay"_s).toBool())
         mode += u"  "_s + app_icons::glyph(0xF1E0);
-    const QRect modeRect(x, r.top(), 2 * unit, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
+    const QRect modeRect(x, r.top(), 2 * unit - 10, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
     p.setFont(theme::font(14));
     p.drawText(modeRect, Qt::AlignRight | (m_texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
                p.fontMetrics().elidedText(mode, Qt::ElideRight, modeRect.width()));

@@ -26,6 +26,8 @@ public:
     // amount.
     QStringList texts() const { return m_texts; }
     QSize sizeHint() const override { return {480, 64}; }
+    // The row paints into any width its list gives it: it never widens the list.
+    QSize minimumSizeHint() const override { return {240, 64}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
