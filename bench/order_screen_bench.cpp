@@ -144,7 +144,9 @@ BENCHMARK(BM_OrderScreen_Order500ParsedAndDrawn)->Unit(benchmark::kMillisecond);
 #ifdef POS_BENCH_HAS_BACKEND
 // The whole road of an opened order: the fetch over loopback HTTP, the parse, the boxes written and the
 // large screen (card, 500-line list, catalogue, bar) rebuilt and painted. The counters split the time
-// between the fetch (transport, back-end and parse) and the screen's rebuild and paint.
+// between the fetch (transport, back-end and parse) and the screen's rebuild and paint. The back-end
+// runs its usual seed: with the large one its fetch answer scans thousands of seeded orders and
+// tickets, a cost of the demo server that is not the app's.
 void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
 {
     if (!ensureWidgetApplication()) {
@@ -155,7 +157,7 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
         state.SkipWithError(why->toStdString().c_str());
         return;
     }
-    BackendProcess backend({QStringLiteral("--seed-large")});
+    BackendProcess backend;
     if (!backend.start()) {
         state.SkipWithError("the demo back-end did not start");
         return;
