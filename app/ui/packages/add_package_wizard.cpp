@@ -11,6 +11,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
+#include "ui/common/wizard_entry.h"
 #include "ui/packages/order_package_content.h"
 #include "ui/product/linked_products.h"
 #include "ui/product/product_choice_parts.h"
@@ -275,15 +276,5 @@ void BuildBottomSheetContentAddPackage::onValidate()
 
 QCoro::Task<bool> presentAddPackage(QJsonObject product, bool phoneSheet)
 {
-    if (!phoneSheet) {
-        auto* dialog = new DialogOrderAddPackage(std::move(product), hostWindow());
-        const int result = co_await showDialog(dialog);
-        co_return result == QDialog::Accepted;
-    }
-    auto* content = new BuildBottomSheetContentAddPackage(std::move(product));
-    auto* sheet = new BottomSheet(content, hostWindow());
-    QObject::connect(content, &BuildBottomSheetContentAddPackage::finished, sheet,
-                     [sheet](bool added) { sheet->dismiss(added ? 1 : 0); });
-    const int result = co_await showBottomSheet(sheet);
-    co_return result == 1;
+    return presentWizard<DialogOrderAddPackage, BuildBottomSheetContentAddPackage>(std::move(product), phoneSheet);
 }

@@ -11,6 +11,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
+#include "ui/common/wizard_entry.h"
 #include "ui/product/linked_products.h"
 #include "ui/product/product_choosers.h"
 #include "ui/product/quantity_selector.h"
@@ -240,15 +241,5 @@ void BuildBottomSheetContentAddProcuct::onValidate()
 
 QCoro::Task<bool> presentAddProductWizard(QJsonObject product, bool phoneSheet)
 {
-    if (!phoneSheet) {
-        auto* dialog = new DialogOrderAddProduct(std::move(product), hostWindow());
-        const int result = co_await showDialog(dialog);
-        co_return result == QDialog::Accepted;
-    }
-    auto* content = new BuildBottomSheetContentAddProcuct(std::move(product));
-    auto* sheet = new BottomSheet(content, hostWindow());
-    QObject::connect(content, &BuildBottomSheetContentAddProcuct::finished, sheet,
-                     [sheet](bool added) { sheet->dismiss(added ? 1 : 0); });
-    const int result = co_await showBottomSheet(sheet);
-    co_return result == 1;
+    return presentWizard<DialogOrderAddProduct, BuildBottomSheetContentAddProcuct>(std::move(product), phoneSheet);
 }

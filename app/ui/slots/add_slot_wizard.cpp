@@ -14,6 +14,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
+#include "ui/common/wizard_entry.h"
 #include "ui/product/linked_products.h"
 #include "ui/product/product_choice_parts.h"
 #include "ui/slots/calendar_full.h"
@@ -389,15 +390,5 @@ void BuildBottomSheetContentAddRoom::onValidate()
 
 QCoro::Task<bool> presentAddSlotWizard(QJsonObject room, bool phoneSheet)
 {
-    if (!phoneSheet) {
-        auto* dialog = new DialogOrderAddSlot(std::move(room), hostWindow());
-        const int result = co_await showDialog(dialog);
-        co_return result == QDialog::Accepted;
-    }
-    auto* content = new BuildBottomSheetContentAddRoom(std::move(room));
-    auto* sheet = new BottomSheet(content, hostWindow());
-    QObject::connect(content, &BuildBottomSheetContentAddRoom::finished, sheet,
-                     [sheet](bool added) { sheet->dismiss(added ? 1 : 0); });
-    const int result = co_await showBottomSheet(sheet);
-    co_return result == 1;
+    return presentWizard<DialogOrderAddSlot, BuildBottomSheetContentAddRoom>(std::move(room), phoneSheet);
 }
