@@ -5,11 +5,20 @@
 
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/super_dialog.h"
 
 #include <QCoroTask>
 #include <QDialog>
 
 #include <utility>
+
+class QPushButton;
+
+// The wizards' frame: no title, nearly the whole screen, cancel and validate buttons that act only
+// through the wizard's own steps (their actions do nothing by themselves), an empty "wizardContent".
+SuperDialogOptions wizardDialogOptions();
+// The round close button of the wizards' phone sheets and headers.
+QPushButton* wizardCloseIcon(const QString& name);
 
 template <typename Dialog, typename SheetContent, typename Subject>
 QCoro::Task<bool> presentWizard(Subject subject, bool phoneSheet)

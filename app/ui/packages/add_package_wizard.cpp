@@ -25,20 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kCloseGlyph = 0xF00D;
-constexpr double kScreenShare = 0.99;
-
-QPushButton* closeIcon(const QString& name)
-{
-    auto* button = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    button->setObjectName(name);
-    button->setFont(theme::iconFont(22));
-    button->setFixedSize(48, 48);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 QWidget* progressPage()
 {
     auto* page = new QWidget;
@@ -70,23 +56,6 @@ QPushButton* primaryButton(const QString& name, const QString& text)
     return button;
 }
 
-SuperDialogOptions wizardOptions()
-{
-    const QSize screen = SuperDialog::screenSize();
-    SuperDialogOptions options;
-    options.showTitle = false;
-    options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * kScreenShare) - 40;
-    options.height = qRound(screen.height() * kScreenShare) - 110;
-    options.content = new QWidget;
-    options.content->setObjectName(u"wizardContent"_s);
-    options.closeLabel = i18n(u"general.cancel"_s);
-    options.validateLabel = i18n(u"general.validate_selection"_s);
-    options.closeAction = [] {};
-    options.validateAction = [] {};
-    return options;
-}
-
 void showMessage(QLabel* label, const QString& text)
 {
     label->setText(text);
@@ -98,7 +67,7 @@ void showMessage(QLabel* label, const QString& text)
 // ---- large ----
 
 DialogOrderAddPackage::DialogOrderAddPackage(QJsonObject product, QWidget* parent)
-    : SuperDialog(wizardOptions(), parent)
+    : SuperDialog(wizardDialogOptions(), parent)
 {
     setObjectName(u"dialogOrderAddPackage"_s);
     m_model = new AddPackageWizardModel(std::move(product), false, this);
@@ -183,7 +152,7 @@ OrderBottomSheetPackageAttributesContent::OrderBottomSheetPackageAttributesConte
     : QWidget(parent)
 {
     setObjectName(u"orderBottomSheetPackageAttributesContent"_s);
-    QPushButton* close = closeIcon(u"packageSheetClose"_s);
+    QPushButton* close = wizardCloseIcon(u"packageSheetClose"_s);
     QLabel* title = ui::label(getInString(model->currentChoice(), u"name"), ui::TextRole::Title,
                               {.objectName = u"packageSheetTitle"_s,
                                .alignment = Qt::AlignCenter,
@@ -204,7 +173,7 @@ BuildBottomSheetContentAddPackage::BuildBottomSheetContentAddPackage(QJsonObject
 {
     setObjectName(u"bottomSheetAddPackage"_s);
     m_model = new AddPackageWizardModel(std::move(product), true, this);
-    QPushButton* close = closeIcon(u"sheetCloseIcon"_s);
+    QPushButton* close = wizardCloseIcon(u"sheetCloseIcon"_s);
     QLabel* title = ui::label(
         getInString(m_model->package(), u"name"), ui::TextRole::Title,
         {.objectName = u"sheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});

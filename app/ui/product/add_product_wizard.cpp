@@ -26,20 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kCloseGlyph = 0xF00D;
-constexpr double kScreenShare = 0.99;
 enum Page { kAttributesPage = 0, kLinkedPage = 1, kProgressPage = 2 };
-
-QPushButton* closeIcon(const QString& name)
-{
-    auto* button = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    button->setObjectName(name);
-    button->setFont(theme::iconFont(22));
-    button->setFixedSize(48, 48);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 // The progress view both layouts show while the lines are priced and added.
 QWidget* progressPage(const QString& name, bool withTexts)
@@ -59,37 +46,19 @@ QWidget* progressPage(const QString& name, bool withTexts)
     return page;
 }
 
-SuperDialogOptions wizardOptions()
-{
-    const QSize screen = SuperDialog::screenSize();
-    SuperDialogOptions options;
-    options.showTitle = false;
-    options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * kScreenShare) - 40;
-    options.height = qRound(screen.height() * kScreenShare) - 110;
-    options.content = new QWidget;
-    options.content->setObjectName(u"wizardContent"_s);
-    options.closeLabel = i18n(u"general.cancel"_s);
-    options.validateLabel = i18n(u"general.validate_selection"_s);
-    // Both buttons act through the wizard's own rules (steps), never by closing the frame directly.
-    options.closeAction = [] {};
-    options.validateAction = [] {};
-    return options;
-}
-
 } // namespace
 
 // ---- large ----
 
 DialogOrderAddProduct::DialogOrderAddProduct(QJsonObject product, QWidget* parent)
-    : SuperDialog(wizardOptions(), parent)
+    : SuperDialog(wizardDialogOptions(), parent)
 {
     setObjectName(u"dialogOrderAddProduct"_s);
     m_model = new AddProductWizardModel(std::move(product), false, this);
     m_parts = makeWizardParts(m_model, {.attributes = 5, .prices = 5, .quantity = 7});
     const QString name = getInString(m_model->product(), u"name");
 
-    QPushButton* close = closeIcon(u"wizardCloseIcon"_s);
+    QPushButton* close = wizardCloseIcon(u"wizardCloseIcon"_s);
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"wizardTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
@@ -184,7 +153,7 @@ BuildBottomSheetContentAddProcuct::BuildBottomSheetContentAddProcuct(QJsonObject
     m_parts = makeWizardParts(m_model, {.attributes = 3, .prices = 3, .quantity = 3});
     const QString name = getInString(m_model->product(), u"name");
 
-    QPushButton* close = closeIcon(u"sheetCloseIcon"_s);
+    QPushButton* close = wizardCloseIcon(u"sheetCloseIcon"_s);
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"sheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});

@@ -30,20 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kCloseGlyph = 0xF00D;
-constexpr double kScreenShare = 0.99;
 enum SlotArea { kAreaLoading = 0, kAreaGrid = 1, kAreaFailed = 2 };
-
-QPushButton* closeIcon(const QString& name)
-{
-    auto* button = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    button->setObjectName(name);
-    button->setFont(theme::iconFont(22));
-    button->setFixedSize(48, 48);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 QWidget* progressPage(const QString& name, const QString& textKey)
 {
@@ -155,23 +142,6 @@ void syncParts(SlotWizardParts& parts, const AddSlotWizardModel& model, bool hid
         parts.linked->setSelections(model.linkedProductsSelected());
 }
 
-SuperDialogOptions wizardOptions()
-{
-    const QSize screen = SuperDialog::screenSize();
-    SuperDialogOptions options;
-    options.showTitle = false;
-    options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * kScreenShare) - 40;
-    options.height = qRound(screen.height() * kScreenShare) - 110;
-    options.content = new QWidget;
-    options.content->setObjectName(u"wizardContent"_s);
-    options.closeLabel = i18n(u"general.cancel"_s);
-    options.validateLabel = i18n(u"general.validate_selection"_s);
-    options.closeAction = [] {};
-    options.validateAction = [] {};
-    return options;
-}
-
 QString slotStartText(const QJsonObject& slot)
 {
     try {
@@ -185,13 +155,13 @@ QString slotStartText(const QJsonObject& slot)
 
 // ---- large ----
 
-DialogOrderAddSlot::DialogOrderAddSlot(QJsonObject room, QWidget* parent) : SuperDialog(wizardOptions(), parent)
+DialogOrderAddSlot::DialogOrderAddSlot(QJsonObject room, QWidget* parent) : SuperDialog(wizardDialogOptions(), parent)
 {
     setObjectName(u"dialogOrderAddSlot"_s);
     m_model = new AddSlotWizardModel(std::move(room), false, this);
     const QString name = getInString(m_model->room(), u"name");
 
-    QPushButton* close = closeIcon(u"wizardCloseIcon"_s);
+    QPushButton* close = wizardCloseIcon(u"wizardCloseIcon"_s);
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"wizardTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
@@ -312,7 +282,7 @@ BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room,
     m_model = new AddSlotWizardModel(std::move(room), true, this);
     const QString name = getInString(m_model->room(), u"name");
 
-    QPushButton* close = closeIcon(u"sheetCloseIcon"_s);
+    QPushButton* close = wizardCloseIcon(u"sheetCloseIcon"_s);
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"sheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});

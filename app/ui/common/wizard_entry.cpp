@@ -1,0 +1,38 @@
+#include "ui/common/wizard_entry.h"
+
+#include "core/i18n.h"
+#include "ui/common/theme.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+SuperDialogOptions wizardDialogOptions()
+{
+    constexpr double kScreenShare = 0.99;
+    const QSize screen = SuperDialog::screenSize();
+    SuperDialogOptions options;
+    options.showTitle = false;
+    options.contentPadding = QMargins(12, 12, 12, 0);
+    options.width = qRound(screen.width() * kScreenShare) - 40;
+    options.height = qRound(screen.height() * kScreenShare) - 110;
+    options.content = new QWidget;
+    options.content->setObjectName(u"wizardContent"_s);
+    options.closeLabel = i18n(u"general.cancel"_s);
+    options.validateLabel = i18n(u"general.validate_selection"_s);
+    options.closeAction = [] {};
+    options.validateAction = [] {};
+    return options;
+}
+
+QPushButton* wizardCloseIcon(const QString& name)
+{
+    constexpr char32_t kCloseGlyph = 0xF00D;
+    auto* button = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
+    button->setObjectName(name);
+    button->setFont(theme::iconFont(22));
+    button->setFixedSize(48, 48);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
