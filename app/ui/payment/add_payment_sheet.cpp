@@ -110,7 +110,7 @@ QWidget* buildPaymentMode(const QJsonObject& mode, const QString& amount, std::f
                                 .onPaid = paid,
                                 .onBack = onBack});
     if (reference == u"passculture")
-        return passCultureStandin(onBack);
+        return createPaymentPassculture({.paymentModeSelected = mode, .onPaid = paid, .onBack = onBack});
     return new PaymentMode({.paymentModeSelected = mode, .prefillAmount = amount, .onPaid = paid, .onBack = onBack});
 }
 
