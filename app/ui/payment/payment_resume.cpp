@@ -47,12 +47,18 @@ QString textOrEmpty(const QJsonValue& value)
 
 } // namespace
 
-PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent)
-    : QAbstractButton(parent), m_payment(std::move(payment)), m_selected(selected)
+PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent) : QAbstractButton(parent)
 {
-    setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setPayment(std::move(payment), selected);
+}
+
+void PaymentResumeLine::setPayment(QJsonObject payment, bool selected)
+{
+    m_payment = std::move(payment);
+    m_selected = selected;
+    setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
     const QDateTime when = parseToUTC(m_payment.value(u"date"_s).toString()).toTimeZone(parisZone());
     const QLocale locale;
     m_debit = m_payment.value(u"balance"_s).toString() == u"debit";
@@ -66,6 +72,7 @@ PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget
                textOrEmpty(m_payment.value(u"mode_reference"_s)),
                jsonToText(m_payment.value(u"amount_formatted"_s))};
     setAccessibleName(m_texts.join(u' '));
+    update();
 }
 
 void PaymentResumeLine::paintEvent(QPaintEvent*)
@@ -143,39 +150,58 @@ PaymentResume::PaymentResume(PaymentResumeOptions options, QWidget* parent)
     rebuild(m_options.selectedPayment);
 }
 
-QList<PaymentResumeLine*> PaymentResume::lines() const { return m_content->findChildren<PaymentResumeLine*>(); }
+QList<PaymentResumeLine*> PaymentResume::lines() const { return m_lines; }
 
 void PaymentResume::rebuild(const QJsonObject& selectedPayment)
 {
     m_options.selectedPayment = selectedPayment;
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            delete w;
-        delete item;
+    if (m_strip) {
+        m_rows->removeWidget(m_strip);
+        m_strip->deleteLater();
+        m_strip = nullptr;
     }
+    // The stretch under the rows goes and comes back last.
+    if (m_rows->count() > 0 && m_rows->itemAt(m_rows->count() - 1)->spacerItem())
+        delete m_rows->takeAt(m_rows->count() - 1);
+
     const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
+    while (m_lines.size() > payments.size()) {
+        delete m_lines.takeLast();
+        if (!m_dividers.isEmpty())
+            delete m_dividers.takeLast();
+    }
     const QJsonValue selectedId = selectedPayment.value(u"_id"_s);
-    bool first = true;
-    for (const QJsonValue& value : payments) {
-        const QJsonObject payment = value.toObject();
-        const QString id = payment.value(u"_id"_s).toString();
-        if (!first)
-            m_rows->addWidget(ui::divider(Qt::Horizontal));
-        first = false;
+    for (qsizetype i = 0; i < payments.size(); ++i) {
+        const QJsonObject payment = payments[i].toObject();
         const bool selected =
             !m_options.showRowActions && !selectedId.isUndefined() && payment.value(u"_id"_s) == selectedId;
+        if (i < m_lines.size()) {
+            m_lines[i]->setPayment(payment, selected);
+            continue;
+        }
+        if (i > 0) {
+            m_dividers.append(ui::divider(Qt::Horizontal));
+            m_rows->addWidget(m_dividers.last());
+        }
         auto* line = new PaymentResumeLine(payment, selected);
+        m_lines.append(line);
         m_rows->addWidget(line);
-        connect(line, &QAbstractButton::clicked, this, [this, payment, id] {
+        connect(line, &QAbstractButton::clicked, this, [this, line] {
+            const QJsonObject tapped = line->payment();
+            const QString id = tapped.value(u"_id"_s).toString();
             if (m_options.showRowActions)
                 openRow(m_openId == id ? QString() : id);
             else
-                report(payment, {});
+                report(tapped, {});
         });
-        if (!m_options.showRowActions || id != m_openId)
+    }
+
+    for (PaymentResumeLine* line : std::as_const(m_lines)) {
+        const QJsonObject payment = line->payment();
+        if (!m_options.showRowActions || m_openId.isEmpty() || payment.value(u"_id"_s).toString() != m_openId)
             continue;
-        auto* strip = new QWidget;
-        strip->setObjectName(u"paymentRowActions"_s);
+        m_strip = new QWidget;
+        m_strip->setObjectName(u"paymentRowActions"_s);
         auto* row = ui::hbox({ui::stretch()}, {.margins = {8, 0, 8, 6}, .spacing = 6});
         const QStringList actions = m_options.actionsFor ? m_options.actionsFor(payment) : QStringList();
         for (const QString& action : actions) {
@@ -190,8 +216,9 @@ void PaymentResume::rebuild(const QJsonObject& selectedPayment)
             });
             row->addWidget(button);
         }
-        strip->setLayout(row);
-        m_rows->addWidget(strip);
+        m_strip->setLayout(row);
+        m_rows->insertWidget(m_rows->indexOf(line) + 1, m_strip);
+        break;
     }
     m_rows->addStretch(1);
 }
