@@ -60,7 +60,8 @@ void PaymentResumeLine::setPayment(QJsonObject payment, bool selected)
     m_selected = selected;
     setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
     const QDateTime when = parseToUTC(m_payment.value(u"date"_s).toString()).toTimeZone(parisZone());
-    const QLocale locale;
+    // The app's language, not the machine's: a French till on an English system still says "déc.".
+    const QLocale locale(Translator::instance().language());
     m_debit = m_payment.value(u"balance"_s).toString() == u"debit";
     const QString status = displayedPaymentStatus(m_payment);
     m_badge = paymentStatusColor(status);
@@ -82,37 +83,41 @@ void PaymentResumeLine::paintEvent(QPaintEvent*)
     const QRect r = rect().adjusted(8, 4, -8, -4);
     if (m_selected)
         p.fillRect(rect(), theme::color(kSelected));
-    // Shares: date 1, balance natural, badge 2, mode 2, amount 1.
+    // Shares: date 1, balance natural, badge 2, mode 2, amount 1 — but never less than the amount's own
+    // width: a narrow list shortens the mode and the badge, never the money.
     const int balanceWidth = fontMetrics().horizontalAdvance(m_texts[2]) + 12;
+    const int amountWidth = QFontMetrics(theme::font(15, QFont::DemiBold)).horizontalAdvance(m_texts[6]) + 4;
     const int unit = std::max(1, (r.width() - balanceWidth) / 6);
+    const int shared = std::max(1, (r.width() - balanceWidth - std::max(unit, amountWidth)) / 5);
     int x = r.left();
     p.setPen(Qt::white);
     p.setFont(theme::font(14));
-    const QRect date(x, r.top(), unit, r.height() / 2);
+    const QRect date(x, r.top(), shared, r.height() / 2);
     p.drawText(date, Qt::AlignLeft | Qt::AlignBottom, m_texts[0]);
     p.setFont(theme::font(12));
     p.drawText(date.translated(0, r.height() / 2), Qt::AlignLeft | Qt::AlignTop, m_texts[1]);
     if (m_payment.value(u"locked"_s).toBool()) {
         p.setFont(theme::iconFont(12));
-        p.drawText(QRect(x + unit - 16, r.top(), 16, r.height()), Qt::AlignCenter, app_icons::glyph(line_glyphs::lock));
+        p.drawText(QRect(x + shared - 16, r.top(), 16, r.height()), Qt::AlignCenter,
+                   app_icons::glyph(line_glyphs::lock));
     }
-    x += unit;
+    x += shared;
     p.setFont(theme::font(13));
     p.setPen(theme::color(m_debit ? kDebit : kCredit));
     p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, m_texts[2]);
     x += balanceWidth;
-    const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * unit - 12, 24);
+    const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * shared - 12, 24);
     p.setPen(Qt::NoPen);
     p.setBrush(theme::color(m_badge));
     p.drawRoundedRect(badge, 12, 12);
     p.setPen(Qt::black);
     p.drawText(badge, Qt::AlignCenter, p.fontMetrics().elidedText(m_texts[3], Qt::ElideRight, badge.width() - 8));
-    x += 2 * unit;
+    x += 2 * shared;
     p.setPen(Qt::white);
     QString mode = m_texts[4];
     if (m_payment.value(u"is_sharepay"_s).toBool())
         mode += u"  "_s + app_icons::glyph(0xF1E0);
-    const QRect modeRect(x, r.top(), 2 * unit - 10, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
+    const QRect modeRect(x, r.top(), 2 * shared - 10, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
     p.setFont(theme::font(14));
     p.drawText(modeRect, Qt::AlignRight | (m_texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
                p.fontMetrics().elidedText(mode, Qt::ElideRight, modeRect.width()));
@@ -121,7 +126,7 @@ void PaymentResumeLine::paintEvent(QPaintEvent*)
         p.drawText(modeRect.translated(0, r.height() / 2), Qt::AlignRight | Qt::AlignTop,
                    p.fontMetrics().elidedText(m_texts[5], Qt::ElideRight, modeRect.width()));
     }
-    x += 2 * unit;
+    x += 2 * shared;
     p.setFont(theme::font(15, QFont::DemiBold));
     p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignRight | Qt::AlignVCenter, m_texts[6]);
 }
