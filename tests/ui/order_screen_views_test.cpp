@@ -9,6 +9,7 @@
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
+#include "core/money.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
@@ -572,4 +573,26 @@ TEST(OrderScreenViews, QuantityDialogPicture)
     save(grab::composeWindow(&main.window, QList<QWidget*>{dialog}), "quantity_dialog_large");
     dialog->reject();
     QCoro::waitFor(shown);
+}
+
+TEST(OrderScreenViews, DiscountTextOfARow)
+{
+    const struct
+    {
+        QJsonObject discount;
+        QString expected;
+    } cases[] = {
+        {QJsonObject{{"percent_off", 10}, {"amount_off", QJsonValue()}}, "10%"},
+        {QJsonObject{{"percent_off", QJsonValue()}, {"amount_off", 150}}, formatCurrency(1.5)},
+        {QJsonObject{{"amount_off", 150}}, formatCurrency(1.5)},
+    };
+    for (const auto& c : cases) {
+        QJsonObject line = orderLine("l1", "Latte", 2, 840);
+        QJsonObject order = demoOrder();
+        order["lines_discount"] =
+            QJsonArray{QJsonObject{{"discount_group_uuid", "g_l1"}, {"discount", c.discount}, {"amount_charged", 150}}};
+        const OrderRowText text = orderRowText(order, line, true, false);
+        EXPECT_TRUE(text.discount.endsWith("(" + c.expected + ")")) << text.discount.toStdString();
+        EXPECT_FALSE(text.discount.contains("null"));
+    }
 }

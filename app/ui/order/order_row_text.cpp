@@ -242,7 +242,9 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     const QJsonObject entry = lineDiscountEntry(order, line);
     if (!entry.isEmpty()) {
         const QJsonValue source = present(entry, u"discount"_s) ? entry.value(u"discount"_s) : entry.value(u"coupon"_s);
-        const QString percent = jsonToText(getIn(source, u"percent_off", QJsonValue()));
+        // A discount of a fixed amount carries "percent_off" null: no "null%" in its place.
+        const QJsonValue percentOff = getIn(source, u"percent_off", QJsonValue());
+        const QString percent = percentOff.isNull() || percentOff.isUndefined() ? QString() : jsonToText(percentOff);
         const QJsonValue amountOff = getIn(source, u"amount_off", QJsonValue());
         QString text;
         if (!percent.isEmpty())
