@@ -29,11 +29,9 @@ QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 QJsonArray tillModes()
 {
-    return {QJsonObject{{"_id", "pm_cash"}, {"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},
-            QJsonObject{{"_id", "pm_meal_voucher"},
-                        {"reference", "meal-voucher"},
-                        {"name", "Titre-restaurant"},
-                        {"pos_allowed", true}}};
+    return {
+        QJsonObject{{"_id", "pm_cash"}, {"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},
+        QJsonObject{{"_id", "pm_gift"}, {"reference", "gift-voucher"}, {"name", "Bon cadeau"}, {"pos_allowed", true}}};
 }
 
 void tapCalculator(QWidget* calculator, const QString& keys)
@@ -57,15 +55,15 @@ void pressKeypad(QWidget* panel, const QString& keys)
 }
 
 // The panel a mode tile opens in `host` (its FreeAmount's grid).
-PaymentMode* openVoucherPanel(QWidget* host)
+PaymentMode* openGiftVoucherPanel(QWidget* host)
 {
-    auto* tile = host->findChild<QPushButton*>("modeTile_meal-voucher");
+    auto* tile = host->findChild<QPushButton*>("modeTile_gift-voucher");
     if (!tile)
         return nullptr;
     tile->click();
     PaymentMode* panel = nullptr;
-    QTest::qWaitFor([&] { return (panel = host->findChild<PaymentMode*>()) != nullptr; });
-    return panel;
+    const bool opened = QTest::qWaitFor([&] { return (panel = host->findChild<PaymentMode*>()) != nullptr; });
+    return opened ? panel : nullptr;
 }
 
 class CalculationHelperE2eTest : public LoggedInBackendFixture
@@ -116,7 +114,7 @@ TEST_F(CalculationHelperE2eTest, CalculatorResultsArePaidAndTheLogKept)
         Calculator calculator;
         tapCalculator(&calculator, c.keys);
         calculator.findChild<QPushButton*>("buttonValidateAmount")->click();
-        PaymentMode* panel = openVoucherPanel(&calculator);
+        PaymentMode* panel = openGiftVoucherPanel(&calculator);
         ASSERT_TRUE(panel) << c.keys;
         EXPECT_EQ(panel->entry().amount, c.cents) << c.keys;
         panel->findChild<QPushButton*>("validateKey")->click();
@@ -126,7 +124,7 @@ TEST_F(CalculationHelperE2eTest, CalculatorResultsArePaidAndTheLogKept)
         ASSERT_EQ(bodies.size(), ++sent) << c.keys;
         const QJsonObject body = bodies.last()["body"].toObject();
         EXPECT_EQ(body["amount"], c.posted) << c.keys;
-        EXPECT_EQ(body["mode"], "meal-voucher") << c.keys;
+        EXPECT_EQ(body["mode"], "gift-voucher") << c.keys;
         EXPECT_FALSE(body.contains("origin_paid_lines")) << c.keys;
 
         // Back on the keys: the expression emptied, the button at zero, the log as it was.
@@ -155,7 +153,7 @@ TEST_F(CalculationHelperE2eTest, FreeAmountOpensOnWhatIsLeftAndAgainAfterAPaymen
 {
     CalculationHelper helper;
     ASSERT_EQ(helper.selectedHelper(), "free_amount");
-    PaymentMode* panel = openVoucherPanel(&helper);
+    PaymentMode* panel = openGiftVoucherPanel(&helper);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->entry().amount, "6000");
     pressKeypad(panel, "C 2 5 0 0");
@@ -163,11 +161,12 @@ TEST_F(CalculationHelperE2eTest, FreeAmountOpensOnWhatIsLeftAndAgainAfterAPaymen
     // Recorded: the grid shows again.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !helper.findChild<PaymentMode*>() && helper.findChild<OrderPaymentModesGrid*>(); }, 10000));
-    ASSERT_EQ(posts().size(), 1);
-    EXPECT_EQ(posts()[0]["body"]["amount"], "25.0");
+    const QJsonArray sent = posts();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["body"]["amount"], "25.0");
     EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(3500));
 
-    panel = openVoucherPanel(&helper);
+    panel = openGiftVoucherPanel(&helper);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->entry().amount, "3500") << "the new left to pay";
 }

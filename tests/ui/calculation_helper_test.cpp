@@ -203,9 +203,9 @@ TEST_F(CalculationHelperTest, SharesOpenTheDrawerOverTheWholeWindow)
     EXPECT_EQ(helper->selectedHelper(), "shares") << "the shares stay beside the drawer";
 
     // Closed by its control: gone with its content, the shares tool still selected.
+    QPointer<HelperEndDrawer> closed(drawer);
     drawer->findChild<QAbstractButton*>("helperDrawerClose")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return helper->drawer() == nullptr; }));
-    QPointer<HelperEndDrawer> closed(drawer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
     EXPECT_EQ(helper->selectedHelper(), "shares");
     EXPECT_TRUE(main.window.findChildren<large::SharesDrawer*>().isEmpty());
@@ -316,6 +316,19 @@ TEST_F(CalculationHelperTest, PhoneRoadsOpenTheirToolInASheet)
     // An unknown road opens nothing.
     QCoro::Task<void> none = showPaymentHelper("nothing");
     EXPECT_TRUE(none.isReady());
+
+    // From the page's choice sheet: the calculator road replaces it with the calculator's sheet.
+    QCoro::Task<void> choice = processPaymentChoice();
+    QPushButton* road = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (road = main.window.findChild<QPushButton*>("roadCalculator")); }));
+    road->click();
+    Calculator* calculator = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        calculator = main.window.findChild<Calculator*>();
+        return calculator && calculator->isVisible() && !main.window.findChild<QWidget*>("paymentChoiceSheet");
+    }));
+    BottomSheet::of(calculator)->findChild<QPushButton*>("sheetClose")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return choice.isReady(); }, 3000));
 }
 
 TEST_F(CalculationHelperTest, PhoneSharesListSheet)

@@ -163,7 +163,7 @@ TEST_F(CalculatorViewTest, LogScrollsToItsNewestLine)
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->duration(), Calculator::kLogScrollMs);
     for (int i = 1; i <= 8; ++i)
-        tap(calculator, QString::number(i) + " + 1 =");
+        tap(calculator, "C " + QString::number(i) + " + 1 =");
     EXPECT_EQ(log->count(), 8);
     EXPECT_EQ(log->item(7)->text(), "8 + 1 = 9.00");
     EXPECT_GT(log->verticalScrollBar()->maximum(), 0) << "more lines than the box shows";

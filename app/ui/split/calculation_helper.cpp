@@ -153,7 +153,7 @@ void CalculationHelper::buildTiles()
     if (hasPermission(u"pos"_s, u"openCashDrawer"_s)) {
         m_cashDrawerTile = new HelperTile(0xF788, i18n(u"payment.cash_drawer"_s)); // cash-register
         m_cashDrawerTile->setObjectName(u"helperTile_openCashDrawer"_s);
-        m_cashDrawerTile->setFixedWidth(kTileWidth);
+        m_cashDrawerTile->setFixedWidth(kTileWidth + 8);
         connect(m_cashDrawerTile, &QAbstractButton::clicked, this, &CalculationHelper::cashDrawerTapped);
         column->addWidget(m_cashDrawerTile);
     }
