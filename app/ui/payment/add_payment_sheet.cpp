@@ -289,5 +289,5 @@ QCoro::Task<void> processPaymentChoice()
     if (chosen == u"payments")
         co_await showBottomSheet(addPaymentSheet());
     else if (!chosen.isEmpty())
-        co_await showPaymentHelperStandin(chosen);
+        co_await showPaymentHelper(chosen);
 }

@@ -11,7 +11,9 @@
 #include "ui/common/theme.h"
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/payment_mode_panel.h"
+#include "ui/split/calculation_helper.h"
 #include "ui/split/free_amount.h"
+#include "ui/split/helper_sheets.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -44,31 +46,11 @@ SuperDialog* titledStandin(const QString& title)
 
 QCoro::Task<void> titledDialog(QString title) { co_await showDialog(titledStandin(title)); }
 
-BottomSheet* helperSheet(const QString& road)
-{
-    auto* content = new QWidget;
-    auto* close = new QPushButton(i18n(u"general.close"_s));
-    close->setObjectName(u"sheetClose"_s);
-    QObject::connect(close, &QPushButton::clicked, content, [content] {
-        if (BottomSheet* sheet = BottomSheet::of(content))
-            sheet->dismiss(0);
-    });
-    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), close}), notYet(u"Payment helper: "_s + road), ui::stretch()},
-                                {.margins = {12, 8, 12, 12}}));
-    content->setMinimumHeight(400);
-    return new BottomSheet(content, hostWindow());
-}
-
 } // namespace
 
-QWidget* createCalculationHelper(QWidget* parent)
-{
-    auto* helper = new FreeAmount({}, parent);
-    helper->setObjectName(u"calculationHelper"_s);
-    return helper;
-}
+QWidget* createCalculationHelper(QWidget* parent) { return new CalculationHelper(parent); }
 
-QCoro::Task<void> showPaymentHelperStandin(QString road) { co_await showBottomSheet(helperSheet(road)); }
+QCoro::Task<void> showPaymentHelper(QString road) { co_await showPaymentHelperSheet(road); }
 
 QWidget* createPaymentPassculture(PassCulturePanelOptions options)
 {

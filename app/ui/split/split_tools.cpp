@@ -49,9 +49,3 @@ Lines::Lines(QWidget* parent) : QWidget(parent)
     setObjectName(u"linesTool"_s);
     placeholder(this, u"Pay by lines"_s);
 }
-
-Calculator::Calculator(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(u"calculator"_s);
-    placeholder(this, u"Calculator"_s);
-}

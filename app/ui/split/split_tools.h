@@ -3,6 +3,8 @@
 // the drawer listing them, pay by lines, and the calculator. Each ends in a `FreeAmount` that records the
 // payment; the helper panel (large) and the phone's choice sheet host them.
 
+#include "ui/split/calculator.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -42,12 +44,4 @@ class Lines : public QWidget
     Q_OBJECT
 public:
     explicit Lines(QWidget* parent = nullptr);
-};
-
-// The four-operation calculator whose result is paid.
-class Calculator : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit Calculator(QWidget* parent = nullptr);
 };

@@ -1,0 +1,174 @@
+// The calculator as the user drives it: keys tapped on the view, what the expression, the log and the
+// validate button then show, and which amount the payment step opens with (or that it does not open).
+#include "support/test_env.h"
+
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "domain/split/calculator_model.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/split/calculator.h"
+#include "ui/split/free_amount.h"
+
+#include <QAbstractAnimation>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QJsonObject kVoucher{{"_id", "pm_meal"},
+                           {"reference", "meal-voucher"},
+                           {"name", "Titre-restaurant"},
+                           {"pos_allowed", true}};
+
+// "1 2 + 3 =": each key by its label, as on the grid.
+void tap(Calculator& calculator, const QString& keys)
+{
+    static const QHash<QString, QString> signs{{"+", "plus"},    {"-", "minus"}, {"*", "times"}, {"/", "divide"},
+                                               {"%", "percent"}, {".", "point"}, {"=", "equals"}};
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+        auto* button = calculator.findChild<QPushButton*>("calcKey_" + signs.value(key, key));
+        ASSERT_TRUE(button) << key.toStdString();
+        button->click();
+    }
+}
+
+QString operation(const Calculator& calculator) { return calculator.findChild<QLabel*>("calculatorOperation")->text(); }
+
+QStringList logLines(const Calculator& calculator)
+{
+    QStringList lines;
+    const auto* log = calculator.findChild<QListWidget*>("calculatorLog");
+    for (int i = 0; i < log->count(); ++i)
+        lines << log->item(i)->text();
+    return lines;
+}
+
+QPushButton* validateButton(const Calculator& calculator)
+{
+    return calculator.findChild<QPushButton*>("buttonValidateAmount");
+}
+
+// The amount the payment step's panel opens with, once a mode is chosen; nothing when no payment
+// step is shown.
+std::optional<QString> payingAmount(Calculator& calculator)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* pay = calculator.findChild<FreeAmount*>();
+    if (!pay || !pay->isVisibleTo(&calculator))
+        return std::nullopt;
+    return pay->prefill();
+}
+
+class CalculatorViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store.open();
+        paymentModesBox().put("list", QJsonArray{kVoucher});
+        paymentBox().put("leftToPay", 4000);
+    }
+    TempStore store;
+};
+
+} // namespace
+
+TEST_F(CalculatorViewTest, KeysLogAndPaymentStep)
+{
+    const struct
+    {
+        const char* keys;
+        bool validate;
+        QString expression; // shown after the keys (before validating)
+        QStringList log;
+        QString button; // the validate button's amount text
+        std::optional<QString> paid;
+    } cases[] = {
+        {"1 2 + 3 =", true, "15.00", {"12 + 3 = 15.00"}, formatCents(1500), "1500"},
+        // The trailing operator is dropped before evaluating.
+        {"1 0 +", false, "10 + ", {}, formatCents(0), std::nullopt},
+        // The blank before the dropped operator stays in the logged expression.
+        {"1 0 + =", false, "10.00", {"10  = 10.00"}, formatCents(1000), std::nullopt},
+        {"5 %", true, "0.05", {}, formatCents(0), "5"},
+        {"3 - 5 =", true, "-2.00", {"3 - 5 = -2.00"}, formatCents(-200), std::nullopt},
+        // A division by zero is a failed evaluation: nothing is logged or shown, nothing can be paid.
+        {"1 / 0 =", true, "1 / 0", {}, formatCents(0), std::nullopt},
+        // Validated without "=": paid as typed, the button still shows the last result.
+        {"1 9 . 9 9", true, "19.99", {}, formatCents(0), "1999"},
+        {"1 2 . 3 4 5", true, "12.345", {}, formatCents(0), "1234"},
+        {"0", true, "0", {}, formatCents(0), std::nullopt},
+        {"1 2 del", false, "1", {}, formatCents(0), std::nullopt},
+        {"1 + del del del", false, "1", {}, formatCents(0), std::nullopt},
+        {"4 2 C", false, "", {}, formatCents(0), std::nullopt},
+        {"C del % =", true, "", {}, formatCents(0), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Calculator calculator;
+        tap(calculator, c.keys);
+        EXPECT_EQ(operation(calculator), c.expression) << c.keys;
+        EXPECT_EQ(logLines(calculator), c.log) << c.keys;
+        EXPECT_TRUE(validateButton(calculator)->text().endsWith(c.button)) << c.keys;
+        if (!c.validate)
+            continue;
+        validateButton(calculator)->click();
+        EXPECT_EQ(payingAmount(calculator), c.paid) << c.keys;
+        EXPECT_EQ(calculator.model()->currentStep(), c.paid ? "payment" : "capture") << c.keys;
+        EXPECT_EQ(calculator.findChild<QWidget*>("calculatorCapture")->isVisibleTo(&calculator), !c.paid) << c.keys;
+    }
+}
+
+TEST_F(CalculatorViewTest, BackRowKeepsTheExpression)
+{
+    Calculator calculator;
+    tap(calculator, "7 * 3 =");
+    validateButton(calculator)->click();
+    ASSERT_EQ(payingAmount(calculator), "2100");
+    // A mode chosen in the payment step is dropped with the step.
+    calculator.findChild<QPushButton*>("modeTile_meal-voucher")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calculator.findChild<PaymentMode*>() != nullptr; }));
+
+    calculator.findChild<QPushButton*>("calculatorBack")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(calculator.model()->currentStep(), "capture");
+    EXPECT_FALSE(calculator.findChild<FreeAmount*>());
+    EXPECT_FALSE(calculator.findChild<PaymentMode*>());
+    EXPECT_EQ(operation(calculator), "21.00");
+    EXPECT_EQ(logLines(calculator), QStringList{"7 * 3 = 21.00"});
+
+    // Validating again opens a fresh step on the modes grid.
+    tap(calculator, "+ 1");
+    validateButton(calculator)->click();
+    EXPECT_EQ(payingAmount(calculator), "2200");
+    EXPECT_TRUE(calculator.findChild<OrderPaymentModesGrid*>());
+}
+
+TEST_F(CalculatorViewTest, LogScrollsToItsNewestLine)
+{
+    Calculator calculator;
+    calculator.resize(400, 700);
+    calculator.show();
+    auto* log = calculator.findChild<QListWidget*>("calculatorLog");
+    auto* scroll = calculator.findChild<QPropertyAnimation*>("calculatorLogScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->duration(), Calculator::kLogScrollMs);
+    for (int i = 1; i <= 8; ++i)
+        tap(calculator, "C " + QString::number(i) + " + 1 =");
+    EXPECT_EQ(log->count(), 8);
+    EXPECT_EQ(log->item(7)->text(), "8 + 1 = 9.00");
+    EXPECT_GT(log->verticalScrollBar()->maximum(), 0) << "more lines than the box shows";
+    // Animated: under way now, at the newest line once done.
+    EXPECT_EQ(scroll->state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->state() == QAbstractAnimation::Stopped; }, 2000));
+    EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+}
