@@ -19,37 +19,6 @@ void placeholder(QWidget* host, const QString& title)
 
 } // namespace
 
-Shares::Shares(std::function<void(QList<qint64>)> onShares, QWidget* parent) : QWidget(parent)
-{
-    Q_UNUSED(onShares);
-    setObjectName(u"shares"_s);
-    placeholder(this, u"Equal shares"_s);
-}
-
-large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> onAllPaid, QWidget* parent)
-    : QWidget(parent)
-{
-    Q_UNUSED(shares);
-    Q_UNUSED(onAllPaid);
-    setObjectName(u"sharesDrawer"_s);
-    placeholder(this, u"Shares"_s);
-}
-
-phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> onAllPaid, QWidget* parent)
-    : QWidget(parent)
-{
-    Q_UNUSED(shares);
-    Q_UNUSED(onAllPaid);
-    setObjectName(u"sharesDrawer"_s);
-    placeholder(this, u"Shares"_s);
-}
-
-Lines::Lines(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(u"linesTool"_s);
-    placeholder(this, u"Pay by lines"_s);
-}
-
 Calculator::Calculator(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"calculator"_s);
