@@ -42,12 +42,21 @@ QColor at(const QImage& image, const QWidget* page, const QWidget* child, QPoint
 
 void seedBoxes()
 {
-    paymentModesBox().put(
-        "list",
-        QJsonArray{
-            QJsonObject{{"_id", "pm_cash"}, {"reference", "cash"}, {"name", "Espèces"}, {"color", "#10B981"}},
-            QJsonObject{{"_id", "pm_card"}, {"reference", "credit-card"}, {"name", "Carte"}, {"color", "#3B82F6"}},
-            QJsonObject{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"color", "#8B5CF6"}}});
+    paymentModesBox().put("list", QJsonArray{QJsonObject{{"_id", "pm_cash"},
+                                                         {"reference", "cash"},
+                                                         {"name", "Espèces"},
+                                                         {"color", "#10B981"},
+                                                         {"pos_allowed", true}},
+                                             QJsonObject{{"_id", "pm_card"},
+                                                         {"reference", "credit-card"},
+                                                         {"name", "Carte"},
+                                                         {"color", "#3B82F6"},
+                                                         {"pos_allowed", true}},
+                                             QJsonObject{{"_id", "pm_check"},
+                                                         {"reference", "check"},
+                                                         {"name", "Chèque"},
+                                                         {"color", "#8B5CF6"},
+                                                         {"pos_allowed", true}}});
     auto line = [](const char* id, const char* name, int quantity, int price) {
         return QJsonObject{{"_id", id},
                            {"quantity", quantity},
@@ -63,7 +72,10 @@ void seedBoxes()
                     {"amount_charged", 5000},
                     {"lines", QJsonArray{line("L1", "Entrée escape game", 3, 1000),
                                          line("L2", "Pizza margherita", 2, 1200), line("L3", "Soda", 2, 350)}},
-                    {"lines_discount", QJsonArray{QJsonObject{{"discount_line", "L2"}, {"amount_charged", -300}}}}});
+                    {"lines_discount",
+                     QJsonArray{QJsonObject{{"discount_line", "L2"},
+                                            {"amount_charged", -300},
+                                            {"discount", QJsonObject{{"name", "Remise"}, {"amount_off", 300}}}}}}});
     paymentBox().put("leftToPay", 3000);
     paymentBox().put(
         "list", QJsonArray{QJsonObject{{"status", "captured"},

@@ -143,6 +143,7 @@ TEST_F(SplitViewsTest, LargeDrawerHandsTheSelectionToItsPanel)
     tapRow(list, 1);
     EXPECT_EQ(drawer.model()->selectedPayments(), (QList<int>{0, 1}));
     EXPECT_EQ(free->prefill(), "1500");
+    EXPECT_EQ(drawer.findChild<QLabel*>("sharesStatus")->text(), formatCents(1500));
 
     // A panel opened on 15.00; a new selection takes it back to the grid with the new amount.
     free->selectMode(kCheck, false);

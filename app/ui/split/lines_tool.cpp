@@ -108,7 +108,9 @@ public:
         painter->setFont(theme::font(15, QFont::DemiBold));
         painter->drawText(QRect(x, r.top() + 8, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(t.title, Qt::ElideRight, width));
-        const QString detail = t.detail.isEmpty() ? t.discount : t.detail;
+        // The discount shows as the struck price; the line's detail (price name, players) goes under
+        // the title.
+        const QString& detail = t.detail;
         if (!detail.isEmpty()) {
             painter->setPen(theme::color(app_colors::whiteOpacity75));
             painter->setFont(theme::font(13));

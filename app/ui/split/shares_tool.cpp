@@ -208,8 +208,9 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
 {
     setObjectName(u"sharesDrawer"_s);
     auto* list = new ShareList(m_model);
-    m_status = ui::label(QString(), ui::TextRole::Muted,
-                         {.objectName = u"sharesStatus"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
+    m_status = ui::label(
+        QString(), ui::TextRole::Title,
+        {.objectName = u"sharesStatus"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
     QPointer<SharesDrawer> self(this);
     m_freeAmount = new FreeAmount({.onPaid = [self](QJsonObject payment) {
         if (self)
@@ -240,7 +241,8 @@ void large::SharesDrawer::handOverSelection()
     // Nothing to pay (every share paid, or a selection worth 0): the grid stays out of reach.
     m_freeAmount->setAmount(handed ? QString::number(handed->amount) : u"0"_s);
     m_freeAmount->setEnabled(handed.has_value());
-    m_status->setText(m_model->allPaid() ? i18n(u"payment.all_shares_paid"_s) : QString());
+    // The sum the panels open with, under the list; once every share is paid, that they all are.
+    m_status->setText(m_model->buttonText());
 }
 
 // ---- phone::SharesDrawer ----
