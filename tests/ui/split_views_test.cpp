@@ -112,6 +112,17 @@ TEST_F(SplitViewsTest, SharesToolTilesEstimateAndKeypad)
     EXPECT_EQ(tool.findChild<QLabel*>("sharesCount")->text(), "12");
 }
 
+TEST_F(SplitViewsTest, NothingLeftOpensOnTheTotalAndTheLastShareTakesTheRemainder)
+{
+    order(3, 1000, 0);
+    QList<qint64> handed;
+    Shares tool([&](QList<qint64> shares) { handed = shares; });
+    EXPECT_TRUE(tool.findChild<QPushButton*>("sharesTile_total")->property("current").toBool());
+    EXPECT_EQ(validateText(&tool), "3 x " + formatCents(333));
+    tool.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_EQ(handed, (QList<qint64>{333, 333, 334}));
+}
+
 TEST_F(SplitViewsTest, SharesToolOnlyRefreshesAfterARecordedPayment)
 {
     order(4, 5000, 3000);
