@@ -1,16 +1,23 @@
 // Pay by lines on a big order: 500 lines of 4 units (2,000 unit rows), a third of them with a line
-// discount and a few units paid, turned into unit rows with their prices (goal, with the drawing of
-// the list: under 50 ms), and one tick to the new total (goal, with the redraw: under 16 ms). The
-// drawing belongs to the view; these measure the model's part.
+// discount and a few units paid. Goals: the tool opened (split, paid lines parsed, unit rows priced)
+// and drawn under 50 ms; a tick to the redrawn row and total under 16 ms. The model's part and the
+// whole view are measured apart, so a slow run says which side grew.
 #include "bench_support.h"
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
 #include "domain/split/lines_model.h"
+#include "ui/split/free_amount.h"
+#include "ui/split/lines_tool.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -79,9 +86,10 @@ void BM_PayByLinesBuild(benchmark::State& state)
         const QJsonArray split = pay_lines::splitOrderLines(big.order);
         const pay_lines::PaidLines paid = pay_lines::parsePaidLines(big.payments);
         const QJsonArray unitRows = pay_lines::parseOrderLines(split, paid);
+        const pay_lines::DiscountIndex discounts(linesDiscount, discountLines);
         qint64 sum = 0;
         for (const QJsonValue& row : unitRows)
-            sum += pay_lines::getPriceCharged(row.toObject(), linesDiscount, discountLines).toLongLong();
+            sum += discounts.priceCharged(row.toObject());
         benchmark::DoNotOptimize(sum);
         rows = unitRows.size();
     }
@@ -111,5 +119,71 @@ void BM_PayByLinesTick(benchmark::State& state)
     BoxStore::instance().shutdown();
 }
 BENCHMARK(BM_PayByLinesTick)->Unit(benchmark::kMicrosecond);
+
+// The boxes of the big order in a store of the benchmark's own.
+struct BigOrderStore
+{
+    QTemporaryDir dir;
+    BigOrderStore()
+    {
+        useDocumentsFolder(dir.path());
+        HiveHelper().init();
+        orderBox().put("order", bigOrder().order);
+        paymentBox().put("list", bigOrder().payments);
+    }
+    ~BigOrderStore() { BoxStore::instance().shutdown(); }
+};
+
+// The tool opened on the big order and drawn in full: what staff wait for after choosing it.
+void BM_PayByLinesView_OpenedAndDrawn(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application (run with --benchmark_filter=PayByLinesView)");
+        return;
+    }
+    BigOrderStore store;
+    QPixmap frame(640, 900);
+    for (auto _ : state) {
+        auto tool = std::make_unique<Lines>();
+        tool->resize(frame.size());
+        tool->render(&frame);
+        state.PauseTiming();
+        tool.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PayByLinesView_OpenedAndDrawn)->Unit(benchmark::kMillisecond);
+
+// A tap on a unit row to the list and the validate button drawn again with the new total.
+void BM_PayByLinesView_TickRedrawn(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application (run with --benchmark_filter=PayByLinesView)");
+        return;
+    }
+    BigOrderStore store;
+    Lines tool;
+    tool.resize(640, 900);
+    tool.show();
+    QCoreApplication::processEvents();
+    auto* list = tool.findChild<QListView*>("lineUnits");
+    auto* button = tool.findChild<ButtonValidateAmount*>("buttonValidateAmount");
+    QPixmap listFrame(list->viewport()->size());
+    QPixmap buttonFrame(button->size());
+    const QPoint tap = list->visualRect(list->model()->index(0, 0)).center();
+    for (auto _ : state) {
+        QMouseEvent press(QEvent::MouseButtonPress, tap, list->viewport()->mapToGlobal(tap), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, tap, list->viewport()->mapToGlobal(tap), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &release);
+        list->viewport()->render(&listFrame);
+        button->render(&buttonFrame);
+    }
+    state.counters["total"] = double(tool.model()->totalAmount());
+}
+BENCHMARK(BM_PayByLinesView_TickRedrawn)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 
 #include <cmath>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -102,48 +103,80 @@ QJsonArray parseOrderLines(const QJsonArray& splitLines, const PaidLines& paid)
             unit = number(getIn(line, u"price.amount_charged", QJsonValue()));
         }
         row.insert(kAmount, unit);
-        for (qint64 i = 0; i < units; ++i) {
-            const bool isPaid = i < settled;
-            row.insert(u"is_paid"_s, isPaid);
-            (isPaid ? paidRows : unpaidRows).append(row);
-        }
+        // Two records per line, shared by its units: the rows of a 40-unit line are not 40 copies.
+        QJsonObject paidRow = row;
+        paidRow.insert(u"is_paid"_s, true);
+        row.insert(u"is_paid"_s, false);
+        for (qint64 i = 0; i < units; ++i)
+            (i < settled ? paidRows : unpaidRows).append(i < settled ? paidRow : row);
     }
     for (const QJsonValue& row : std::as_const(paidRows))
         unpaidRows.append(row);
     return unpaidRows;
 }
 
-QString getPriceCharged(const QJsonObject& row, const QJsonArray& linesDiscount, const QJsonArray& discountLines)
+namespace {
+
+// A JSON id as a lookup key: values of different types never meet (5 and "5" are different ids).
+QString lookupKey(const QJsonValue& v) { return v.isString() ? u"s"_s + v.toString() : u"j"_s + jsonToText(v); }
+
+} // namespace
+
+size_t DiscountIndex::Hash::operator()(const QString& key) const noexcept
 {
-    double s =
-        isWholeLine(row) ? number(row.value(kAmount)) : number(getIn(row, u"price.amount_charged", QJsonValue()));
-    const QJsonValue rowId = row.value(kId);
-    const QJsonValue group = row.value(u"group_uuid"_s);
+    // Qt 6.4's qHash of short texts is slow on some machines: std's hash of the UTF-16 view.
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size())));
+}
 
-    double intermediate = s;
-    for (qsizetype i = linesDiscount.size() - 1; i >= 0; --i) {
+DiscountIndex::DiscountIndex(const QJsonArray& linesDiscount, const QJsonArray& discountLines)
+    : m_linesDiscount(linesDiscount)
+{
+    for (qsizetype i = 0; i < linesDiscount.size(); ++i) {
         const QJsonObject entry = linesDiscount.at(i).toObject();
-        const QJsonValue entryGroup = entry.value(u"discount_group_uuid"_s);
-        const QJsonValue entryLine = entry.value(u"discount_line"_s);
-        const bool matches = (!absent(group) && entryGroup == group) || (!absent(rowId) && entryLine == rowId);
-        if (matches) {
-            intermediate = s - std::abs(number(entry.value(kAmount)));
-            break;
-        }
+        const QJsonValue group = entry.value(u"discount_group_uuid"_s);
+        const QJsonValue line = entry.value(u"discount_line"_s);
+        // Later entries replace earlier ones: the last match counts.
+        if (!group.isUndefined())
+            m_lastByGroup[lookupKey(group)] = i;
+        if (!line.isUndefined())
+            m_lastByLine[lookupKey(line)] = i;
     }
-
-    bool matched = false;
     for (const QJsonValue& entry : discountLines) {
         for (const QJsonValue& element : entry.toObject().value(u"lines"_s).toArray()) {
             const QJsonObject e = element.toObject();
-            if (!absent(rowId) && e.value(u"line"_s) == rowId) {
-                s -= number(e.value(u"unit_amount_charged"_s));
-                matched = true;
-            }
+            m_perUnit[lookupKey(e.value(u"line"_s))].off += number(e.value(u"unit_amount_charged"_s));
         }
     }
-    const double result = matched ? s : intermediate;
-    return QString::number(qint64(std::round(result))); // std::round: halves away from zero
+}
+
+qint64 DiscountIndex::priceCharged(const QJsonObject& row) const
+{
+    const double s =
+        isWholeLine(row) ? number(row.value(kAmount)) : number(getIn(row, u"price.amount_charged", QJsonValue()));
+    const QJsonValue rowId = row.value(kId);
+    const QJsonValue group = row.value(u"group_uuid"_s);
+    const QString idKey = absent(rowId) ? QString() : lookupKey(rowId);
+
+    // A per-unit discount of "discount_lines" wins over the line discount.
+    if (!idKey.isEmpty()) {
+        if (const auto found = m_perUnit.find(idKey); found != m_perUnit.end())
+            return qint64(std::round(s - found->second.off)); // std::round: halves away from zero
+    }
+    qsizetype last = -1;
+    if (!absent(group))
+        if (const auto found = m_lastByGroup.find(lookupKey(group)); found != m_lastByGroup.end())
+            last = found->second;
+    if (!idKey.isEmpty())
+        if (const auto found = m_lastByLine.find(idKey); found != m_lastByLine.end())
+            last = std::max(last, found->second);
+    const double result = last < 0 ? s : s - std::abs(number(m_linesDiscount.at(last).toObject().value(kAmount)));
+    return qint64(std::round(result));
+}
+
+QString getPriceCharged(const QJsonObject& row, const QJsonArray& linesDiscount, const QJsonArray& discountLines)
+{
+    return QString::number(DiscountIndex(linesDiscount, discountLines).priceCharged(row));
 }
 
 QJsonArray buildPaidLines(const QJsonArray& rows, const std::vector<bool>& ticked)
@@ -245,13 +278,14 @@ void LinesModel::reload()
     const pay_lines::PaidLines paid = pay_lines::parsePaidLines(payments);
     m_withoutPaidLines = paid.withoutPaidLines;
     m_rows = pay_lines::parseOrderLines(pay_lines::splitOrderLines(m_order), paid);
+    const pay_lines::DiscountIndex discounts(m_linesDiscount, m_discountLines);
     m_prices.assign(size_t(m_rows.size()), 0);
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_prices[size_t(i)] =
-            pay_lines::getPriceCharged(m_rows.at(i).toObject(), m_linesDiscount, m_discountLines).toLongLong();
+        m_prices[size_t(i)] = discounts.priceCharged(m_rows.at(i).toObject());
     m_ticked.assign(size_t(m_rows.size()), false);
     m_total = 0;
     m_step = u"capture"_s;
     m_paidLines = QJsonArray();
+    Q_EMIT rowsRebuilt();
     Q_EMIT changed();
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace pay_lines {
@@ -37,6 +38,29 @@ QJsonArray parseOrderLines(const QJsonArray& splitLines, const PaidLines& paid);
 // A unit row's price after line discounts, as an integer text (halves away from zero). A
 // "discount_lines" match wins over the "lines_discount" entry.
 QString getPriceCharged(const QJsonObject& row, const QJsonArray& linesDiscount, const QJsonArray& discountLines);
+
+// The order's line discounts looked up by line and group, read once, so that pricing thousands of unit
+// rows does not scan every discount for each of them. priceCharged(row) is getPriceCharged as cents.
+class DiscountIndex
+{
+public:
+    DiscountIndex(const QJsonArray& linesDiscount, const QJsonArray& discountLines);
+    qint64 priceCharged(const QJsonObject& row) const;
+
+private:
+    struct Hash
+    {
+        size_t operator()(const QString& key) const noexcept;
+    };
+    struct PerUnit
+    {
+        double off = 0;
+    };
+    QJsonArray m_linesDiscount;
+    std::unordered_map<QString, qsizetype, Hash> m_lastByGroup; // "discount_group_uuid" -> last entry
+    std::unordered_map<QString, qsizetype, Hash> m_lastByLine;  // "discount_line" -> last entry
+    std::unordered_map<QString, PerUnit, Hash> m_perUnit;       // "discount_lines" element "line" -> sum
+};
 
 // The "origin_paid_lines" of the ticked rows, one entry per order line in the order first ticked:
 // "line", "price", "product", "booking", "quantity", "amount" (undiscounted cents, a number).
@@ -78,6 +102,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The rows were read again from the boxes (before the `changed` that follows).
+    void rowsRebuilt();
     // One row's tick and the total changed (cheaper to redraw than the whole list).
     void rowToggled(int row);
 

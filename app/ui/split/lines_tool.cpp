@@ -1,0 +1,240 @@
+#include "ui/split/lines_tool.h"
+
+#include "core/i18n.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "domain/split/lines_model.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
+#include "ui/order/order_row_text.h"
+#include "ui/split/free_amount.h"
+#include "ui/split/tool_parts.h"
+
+#include <QAbstractListModel>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRowHeight = 58;
+constexpr int kPad = 12;
+constexpr int kBox = 40;
+constexpr int kPrice = 110;
+
+// The unit rows as the view sees them: LinesModel holds them; a tick repaints one row, a rebuild of the
+// rows (after a payment) resets the list.
+class UnitRows final : public QAbstractListModel
+{
+public:
+    explicit UnitRows(LinesModel* model, QObject* parent) : QAbstractListModel(parent), m_model(model)
+    {
+        connect(model, &LinesModel::rowToggled, this, [this](int row) { Q_EMIT dataChanged(index(row), index(row)); });
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_model->rowCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid())
+            return formatCents(m_model->priceAt(index.row()));
+        return {};
+    }
+
+private:
+    LinesModel* m_model;
+};
+
+class UnitRowDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit UnitRowDelegate(LineUnitList* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), kRowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const LinesModel* model = m_list->linesModel();
+        const int row = index.row();
+        const QRect r = option.rect;
+        const bool paid = model->isPaid(row);
+        const bool ticked = model->isTicked(row);
+        const OrderRowText& t = m_list->rowText(row);
+        painter->save();
+        if (ticked)
+            painter->fillRect(r, theme::color(tw_colors::grey700));
+        painter->setPen(theme::color(tw_colors::grey600));
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (paid)
+            painter->setOpacity(0.5);
+        else
+            split_ui::paintCheckbox(*painter, QRect(r.left() + kPad, r.top(), 28, r.height()), ticked);
+
+        // Price per unit after line discounts, the undiscounted one struck through under it.
+        const qint64 price = model->priceAt(row);
+        const qint64 undiscounted = qRound64(model->rows().at(row).toObject().value(u"amount_charged"_s).toDouble());
+        const QRect priceBox(r.right() - kPad - kPrice, r.top() + 8, kPrice, 22);
+        painter->setPen(Qt::white);
+        painter->setFont(theme::font(15, QFont::DemiBold));
+        painter->drawText(priceBox, Qt::AlignRight | Qt::AlignVCenter, formatCents(price));
+        if (undiscounted != price) {
+            QFont struck = theme::font(12);
+            struck.setStrikeOut(true);
+            painter->setFont(struck);
+            painter->setPen(theme::color(app_colors::whiteOpacity50));
+            painter->drawText(priceBox.translated(0, 22), Qt::AlignRight | Qt::AlignVCenter, formatCents(undiscounted));
+        }
+
+        const int x = r.left() + kPad + kBox;
+        const int width = priceBox.left() - 8 - x;
+        painter->setPen(Qt::white);
+        painter->setFont(theme::font(15, QFont::DemiBold));
+        painter->drawText(QRect(x, r.top() + 8, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(t.title, Qt::ElideRight, width));
+        // The discount shows as the struck price; the line's detail (price name, players) goes under
+        // the title.
+        const QString& detail = t.detail;
+        if (!detail.isEmpty()) {
+            painter->setPen(theme::color(app_colors::whiteOpacity75));
+            painter->setFont(theme::font(13));
+            painter->drawText(QRect(x, r.top() + 30, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                              painter->fontMetrics().elidedText(detail, Qt::ElideRight, width));
+        }
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        m_list->linesModel()->toggle(index.row());
+        return true;
+    }
+
+private:
+    LineUnitList* m_list;
+};
+
+} // namespace
+
+// ---- LineUnitList ----
+
+LineUnitList::LineUnitList(LinesModel* model, QWidget* parent) : QListView(parent), m_model(model)
+{
+    setObjectName(u"lineUnits"_s);
+    auto* rows = new UnitRows(model, this);
+    setModel(rows);
+    setItemDelegate(new UnitRowDelegate(this));
+    // One height for every row: the view lays out thousands of rows without asking each one.
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);
+    ui::touchScroll(this);
+    // Rows read again (after a payment) reset the list; any other change (a reset of the ticks, a
+    // step) only repaints the rows in view.
+    connect(model, &LinesModel::rowsRebuilt, this, [this, rows] {
+        rebuild();
+        rows->reset();
+    });
+    connect(model, &LinesModel::changed, viewport(), qOverload<>(&QWidget::update));
+    rebuild();
+}
+
+LineUnitList::~LineUnitList() = default;
+
+void LineUnitList::rebuild() { m_texts.assign(size_t(m_model->rowCount()), std::nullopt); }
+
+const OrderRowText& LineUnitList::rowText(int row) const
+{
+    static const OrderRowText empty;
+    if (row < 0 || size_t(row) >= m_texts.size())
+        return empty;
+    std::optional<OrderRowText>& text = m_texts[size_t(row)];
+    if (!text)
+        text = orderRowText(m_model->order(), m_model->rows().at(row).toObject(), true, false);
+    return *text;
+}
+
+// ---- Lines ----
+
+Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
+{
+    setObjectName(u"linesTool"_s);
+    m_steps = new QStackedWidget;
+    m_capture = new QWidget;
+    m_capture->setObjectName(u"linesCapture"_s);
+    auto* reset = new QPushButton(u"Reset"_s);
+    reset->setObjectName(u"linesReset"_s);
+    ui::setRole(reset, "link");
+    reset->setCursor(Qt::PointingHandCursor);
+    m_warning = split_ui::warningBand(u"linesWarning"_s);
+    m_validate = new ButtonValidateAmount(QString(), [this] {
+        // Nothing ticked: nothing happens.
+        if (const std::optional<ToolPayment> payment = m_model->validate())
+            showPayment(payment->amount, payment->paidLines);
+    });
+    m_capture->setLayout(ui::vbox(
+        {ui::hbox({ui::stretch(), reset}), m_warning, {new LineUnitList(m_model), 1}, m_validate}, {.spacing = 8}));
+    m_payment = new QWidget;
+    m_steps->addWidget(m_capture);
+    m_steps->addWidget(m_payment);
+    setLayout(ui::vbox({m_steps}, {.margins = {12, 12, 12, 12}}));
+
+    connect(reset, &QPushButton::clicked, m_model, &LinesModel::reset);
+    connect(m_model, &LinesModel::changed, this, &Lines::refresh);
+    connect(m_model, &LinesModel::rowToggled, this, [this] { m_validate->setAmountText(m_model->buttonText()); });
+    refresh();
+}
+
+void Lines::showPayment(qint64 amount, const QJsonArray& paidLines)
+{
+    auto* step = new QWidget;
+    step->setObjectName(u"linesPayment"_s);
+    QPointer<Lines> self(this);
+    step->setLayout(ui::vbox({split_ui::backInputRow([this] { m_model->backToCapture(); }, step),
+                              {new FreeAmount({.amount = QString::number(amount),
+                                               .paidLines = paidLines,
+                                               .onPaid =
+                                                   [self](QJsonObject payment) {
+                                                       // The panel refreshed the order and the payments
+                                                       // before reporting: the rows are read again.
+                                                       if (self)
+                                                           self->m_model->complete(payment);
+                                                   }}),
+                               1}},
+                             {.spacing = 8}));
+    m_steps->insertWidget(1, step);
+    m_steps->removeWidget(m_payment);
+    m_payment->deleteLater();
+    m_payment = step;
+    refresh();
+}
+
+void Lines::refresh()
+{
+    const int unlinked = m_model->paymentsWithoutPaidLines();
+    split_ui::setWarning(m_warning,
+                         unlinked > 0 ? i18nPlural(u"payment.warning_unlink_payment_products"_s, unlinked) : QString());
+    m_validate->setAmountText(m_model->buttonText());
+    m_steps->setCurrentWidget(m_model->currentStep() == u"payment"_s ? m_payment : m_capture);
+}

@@ -1,0 +1,75 @@
+#include "ui/split/tool_parts.h"
+
+#include "core/i18n.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/order/line_action.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace split_ui {
+
+QWidget* backInputRow(std::function<void()> onBack, QWidget* owner)
+{
+    auto* row = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft) + u"  "_s + i18n(u"payment.back_input"_s));
+    row->setObjectName(u"backInput"_s);
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setMinimumHeight(44);
+    row->setStyleSheet(u"QPushButton { text-align: left; padding: 0 8px; }"_s);
+    // The arrow comes from the icon font, the words from the text font: the font's fallback draws both.
+    QFont font = theme::font(16, QFont::DemiBold);
+    font.setFamilies({theme::fontFamily(), QString::fromLatin1(theme::kSolidFamily)});
+    row->setFont(font);
+    QObject::connect(row, &QPushButton::clicked, owner, [onBack = std::move(onBack)] {
+        if (onBack)
+            onBack();
+    });
+    return row;
+}
+
+QLabel* warningBand(const QString& objectName)
+{
+    QLabel* band = ui::label(QString(), ui::TextRole::OnColor, {.objectName = objectName, .pixelSize = 14});
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(0xFFDC2626)));
+    band->hide();
+    return band;
+}
+
+void setWarning(QLabel* band, const QString& text)
+{
+    band->setText(text);
+    band->setVisible(!text.isEmpty());
+}
+
+void paintCheckbox(QPainter& painter, const QRect& area, bool ticked)
+{
+    const int side = std::min({22, area.width(), area.height()});
+    const QRect box(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (ticked) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::color(app_colors::primary));
+        painter.drawRoundedRect(box, 4, 4);
+        painter.setPen(Qt::white);
+        painter.setFont(theme::iconFont(side - 8));
+        painter.drawText(box, Qt::AlignCenter, app_icons::glyph(app_icons::solid(u"check").value_or(0xF00C)));
+    } else {
+        painter.setPen(QPen(theme::color(tw_colors::grey400), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
+    }
+    painter.restore();
+}
+
+} // namespace split_ui

@@ -1,0 +1,151 @@
+// Pictures of the equal-shares tool, its drawer in both layouts and the pay-by-lines tool in both
+// layouts, written to docs/ when POS_WRITE_SCREENSHOTS=1. Each checks the marks that carry meaning
+// (the current base tile in the primary colour, the selected share on grey, the warning band in red).
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/colors.h"
+#include "core/store/hive_helper.h"
+#include "ui/common/theme.h"
+#include "ui/split/split_tools.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using namespace kit_test;
+
+const QSize kPhone(480, 854);
+const QSize kLargeTool(760, 720);
+const QSize kLargeDrawer(1280, 720);
+
+void save(const QImage& image, const QString& name)
+{
+    const QString written = grab::saveIfAsked(image, name);
+    if (!written.isEmpty())
+        std::cout << "screenshot: " << written.toStdString() << "\n";
+}
+
+QColor at(const QImage& image, const QWidget* page, const QWidget* child, QPoint point)
+{
+    return image.pixelColor(child->mapTo(page, point));
+}
+
+void seedBoxes()
+{
+    paymentModesBox().put("list", QJsonArray{QJsonObject{{"_id", "pm_cash"},
+                                                         {"reference", "cash"},
+                                                         {"name", "Espèces"},
+                                                         {"color", "#10B981"},
+                                                         {"pos_allowed", true}},
+                                             QJsonObject{{"_id", "pm_card"},
+                                                         {"reference", "credit-card"},
+                                                         {"name", "Carte"},
+                                                         {"color", "#3B82F6"},
+                                                         {"pos_allowed", true}},
+                                             QJsonObject{{"_id", "pm_check"},
+                                                         {"reference", "check"},
+                                                         {"name", "Chèque"},
+                                                         {"color", "#8B5CF6"},
+                                                         {"pos_allowed", true}}});
+    auto line = [](const char* id, const char* name, int quantity, int price) {
+        return QJsonObject{{"_id", id},
+                           {"quantity", quantity},
+                           {"product_type", "product"},
+                           {"product", QJsonObject{{"_id", QString("prd_") + id}, {"name", name}}},
+                           {"price", QJsonObject{{"_id", QString("prc_") + id}, {"amount_charged", price}}},
+                           {"amount_charged", quantity * price}};
+    };
+    orderBox().put(
+        "order",
+        QJsonObject{{"_id", "ord_1"},
+                    {"room_players", 4},
+                    {"amount_charged", 5000},
+                    {"lines", QJsonArray{line("L1", "Entrée escape game", 3, 1000),
+                                         line("L2", "Pizza margherita", 2, 1200), line("L3", "Soda", 2, 350)}},
+                    {"lines_discount",
+                     QJsonArray{QJsonObject{{"discount_line", "L2"},
+                                            {"amount_charged", -300},
+                                            {"discount", QJsonObject{{"name", "Remise"}, {"amount_off", 300}}}}}}});
+    paymentBox().put("leftToPay", 3000);
+    paymentBox().put(
+        "list", QJsonArray{QJsonObject{{"status", "captured"},
+                                       {"origin_paid_lines", QJsonArray{QJsonObject{{"line", "L1"}, {"quantity", 1}}}}},
+                           QJsonObject{{"status", "captured"}}});
+}
+
+} // namespace
+
+TEST(SplitViewsScreenshot, SharesTool)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    store.open();
+    seedBoxes();
+    for (const auto& [size, name] :
+         {std::pair{kLargeTool, "split_shares_large"}, std::pair{kPhone, "split_shares_phone"}}) {
+        Shares tool([](QList<qint64>) {});
+        const QImage image = grab::page(&tool, size);
+        auto* current = tool.findChild<QPushButton*>("sharesTile_leftToPay");
+        EXPECT_EQ(at(image, &tool, current, {6, current->height() / 2}), theme::color(app_colors::primary));
+        save(image, QString::fromLatin1(name));
+    }
+}
+
+TEST(SplitViewsScreenshot, SharesDrawers)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    store.open();
+    seedBoxes();
+    {
+        large::SharesDrawer drawer({750, 750, 750, 750}, [] {});
+        auto* list = drawer.findChild<QListView*>("shareList");
+        drawer.resize(kLargeDrawer);
+        drawer.show();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(2, 0)).center());
+        const QImage image = grab::page(&drawer, kLargeDrawer);
+        const QRect selected = list->visualRect(list->model()->index(2, 0));
+        EXPECT_EQ(at(image, &drawer, list->viewport(), selected.topRight() + QPoint(-4, 4)),
+                  theme::color(tw_colors::grey700));
+        save(image, QStringLiteral("split_shares_drawer_large"));
+    }
+    {
+        phone::SharesDrawer drawer({1666, 1666, 1668}, [] {});
+        const QImage image = grab::page(&drawer, kPhone);
+        save(image, QStringLiteral("split_shares_drawer_phone"));
+    }
+}
+
+TEST(SplitViewsScreenshot, LinesTool)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    store.open();
+    seedBoxes();
+    for (const auto& [size, name] :
+         {std::pair{kLargeTool, "split_lines_large"}, std::pair{kPhone, "split_lines_phone"}}) {
+        Lines tool;
+        auto* list = tool.findChild<QListView*>("lineUnits");
+        tool.resize(size);
+        tool.show();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(0, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(2, 0)).center());
+        const QImage image = grab::page(&tool, size);
+        auto* band = tool.findChild<QLabel*>("linesWarning");
+        EXPECT_EQ(at(image, &tool, band, {3, band->height() / 2}), QColor(0xDC, 0x26, 0x26));
+        save(image, QString::fromLatin1(name));
+    }
+}

@@ -1,0 +1,274 @@
+// The views of the equal-shares and pay-by-lines tools over boxes written by the test: what the tiles,
+// the estimate and the validate buttons say, what the keypad does, which amount the payment step
+// opens on, and what a selection change does to a panel already open.
+#include "support/dialog_recorder.h"
+#include "support/test_env.h"
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "domain/split/lines_model.h"
+#include "domain/split/shares_model.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/split/free_amount.h"
+#include "ui/split/split_tools.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QJsonObject kCheck{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"pos_allowed", true}};
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void press(QWidget* host, const QString& keys)
+{
+    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
+        auto* button = host->findChild<QPushButton*>("key_" + key);
+        ASSERT_TRUE(button) << key.toStdString();
+        button->click();
+    }
+}
+
+// Taps the row of a painted list as a finger would.
+void tapRow(QListView* list, int row)
+{
+    list->scrollTo(list->model()->index(row, 0));
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QString validateText(QWidget* tool)
+{
+    const auto buttons = tool->findChildren<ButtonValidateAmount*>();
+    for (ButtonValidateAmount* b : buttons)
+        if (b->isVisibleTo(tool))
+            return b->text().section(u'\n', 1);
+    return {};
+}
+
+class SplitViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store.open();
+        paymentModesBox().put("list", QJsonArray{kCheck});
+    }
+    void order(qint64 players, qint64 charged, qint64 left)
+    {
+        orderBox().put("order", QJsonObject{{"_id", "ord_1"}, {"room_players", players}, {"amount_charged", charged}});
+        paymentBox().put("leftToPay", left);
+    }
+    TempStore store;
+};
+
+} // namespace
+
+TEST_F(SplitViewsTest, SharesToolTilesEstimateAndKeypad)
+{
+    order(4, 5000, 3000);
+    QList<QList<qint64>> handed;
+    Shares tool([&](QList<qint64> shares) { handed.append(shares); });
+    auto* total = tool.findChild<QPushButton*>("sharesTile_total");
+    auto* left = tool.findChild<QPushButton*>("sharesTile_leftToPay");
+    ASSERT_TRUE(total && left);
+    EXPECT_TRUE(left->property("current").toBool());
+    EXPECT_TRUE(total->text().contains(formatCents(5000)));
+    EXPECT_TRUE(left->text().contains(formatCents(3000)));
+    EXPECT_TRUE(tool.findChild<QLabel*>("sharesEstimate")->text().contains(formatCents(750)));
+    EXPECT_EQ(validateText(&tool), "4 x " + formatCents(750));
+    EXPECT_FALSE(tool.findChild<QPushButton*>("key_00")) << "shares are counted in whole numbers";
+
+    total->click();
+    EXPECT_TRUE(total->property("current").toBool());
+    EXPECT_EQ(validateText(&tool), "4 x " + formatCents(1250));
+
+    // "C" then validate: no shares, nothing handed over; the estimate is the whole base.
+    press(&tool, "C");
+    EXPECT_EQ(tool.findChild<QLabel*>("sharesCount")->text(), "0");
+    EXPECT_TRUE(tool.findChild<QLabel*>("sharesEstimate")->text().contains(formatCents(5000)));
+    tool.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_TRUE(handed.isEmpty());
+
+    press(&tool, "3");
+    EXPECT_EQ(tool.findChild<QLabel*>("sharesCount")->text(), "3");
+    tool.findChild<ButtonValidateAmount*>()->click();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0], (QList<qint64>{1666, 1666, 1668}));
+
+    press(&tool, "C 1 2");
+    EXPECT_EQ(tool.findChild<QLabel*>("sharesCount")->text(), "12");
+}
+
+TEST_F(SplitViewsTest, NothingLeftOpensOnTheTotalAndTheLastShareTakesTheRemainder)
+{
+    order(3, 1000, 0);
+    QList<qint64> handed;
+    Shares tool([&](QList<qint64> shares) { handed = shares; });
+    EXPECT_TRUE(tool.findChild<QPushButton*>("sharesTile_total")->property("current").toBool());
+    EXPECT_EQ(validateText(&tool), "3 x " + formatCents(333));
+    tool.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_EQ(handed, (QList<qint64>{333, 333, 334}));
+}
+
+TEST_F(SplitViewsTest, SharesToolOnlyRefreshesAfterARecordedPayment)
+{
+    order(4, 5000, 3000);
+    RecordingDomainDialogs dialogs;
+    Shares tool([](QList<qint64>) {});
+    paymentBox().put("leftToPay", 0);
+    paymentBox().put("alreadyPaid", 5000);
+    eventBus().fire(PaymentAdd{QJsonObject{{"_id", "pay_9"}, {"amount", "30.0"}, {"status", "captured"}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.model()->orderLeftToPay() == 0; }, 2000));
+    EXPECT_TRUE(tool.findChild<QPushButton*>("sharesTile_leftToPay")->text().contains(formatCents(0)));
+    // The mode and the count stay as they were.
+    EXPECT_EQ(validateText(&tool), "4 x " + formatCents(0));
+    QTest::qWait(50);
+    // The payment page runs the after-payment job for this event; the tool asks nothing itself.
+    EXPECT_TRUE(dialogs.kinds().isEmpty()) << dialogs.kinds().join(",").toStdString();
+}
+
+TEST_F(SplitViewsTest, LargeDrawerHandsTheSelectionToItsPanel)
+{
+    large::SharesDrawer drawer({750, 750, 750, 750}, [] {});
+    auto* list = drawer.findChild<QListView*>("shareList");
+    auto* free = drawer.findChild<FreeAmount*>();
+    ASSERT_TRUE(list && free);
+    drawer.resize(900, 600);
+    drawer.show();
+    EXPECT_EQ(free->prefill(), "750");
+    EXPECT_TRUE(free->isEnabled());
+
+    tapRow(list, 1);
+    EXPECT_EQ(drawer.model()->selectedPayments(), (QList<int>{0, 1}));
+    EXPECT_EQ(free->prefill(), "1500");
+    EXPECT_EQ(drawer.findChild<QLabel*>("sharesStatus")->text(), formatCents(1500));
+
+    // A panel opened on 15.00; a new selection takes it back to the grid with the new amount.
+    free->selectMode(kCheck, false);
+    settle();
+    ASSERT_TRUE(free->findChild<PaymentMode*>());
+    EXPECT_EQ(free->findChild<PaymentMode*>()->entry().amount, "1500");
+    tapRow(list, 2);
+    settle();
+    EXPECT_TRUE(free->paymentModeSelected().isEmpty());
+    EXPECT_TRUE(free->findChild<OrderPaymentModesGrid*>());
+    EXPECT_EQ(free->prefill(), "2250");
+    EXPECT_EQ(drawer.model()->handedPositions(), (QList<int>{0, 1, 2}));
+
+    // Deselecting every share falls back to the first one.
+    tapRow(list, 0);
+    tapRow(list, 1);
+    tapRow(list, 2);
+    EXPECT_EQ(drawer.model()->selectedPayments(), QList<int>{0});
+    EXPECT_EQ(free->prefill(), "750");
+}
+
+TEST_F(SplitViewsTest, AShareOfZeroIsNeverHandedToAPanel)
+{
+    // 5 cents in 3 shares: 0, 0 and 5.
+    large::SharesDrawer large({0, 0, 5}, [] {});
+    auto* free = large.findChild<FreeAmount*>();
+    EXPECT_FALSE(free->isEnabled());
+    EXPECT_FALSE(large.model()->handedOver());
+
+    phone::SharesDrawer phone({0, 0, 5}, [] {});
+    phone.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_EQ(phone.model()->currentStep(), "capture");
+    EXPECT_FALSE(phone.findChild<FreeAmount*>());
+}
+
+TEST_F(SplitViewsTest, PhoneDrawerTwoStepsWithABackRow)
+{
+    phone::SharesDrawer drawer({1000, 1000, 1001}, [] {});
+    drawer.resize(420, 700);
+    drawer.show();
+    auto* list = drawer.findChild<QListView*>("shareList");
+    auto* steps = drawer.findChild<QStackedWidget*>();
+    EXPECT_EQ(validateText(&drawer), formatCents(1000));
+    tapRow(list, 2);
+    EXPECT_EQ(validateText(&drawer), formatCents(2001));
+
+    drawer.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_EQ(steps->currentWidget()->objectName(), "sharesPayment");
+    auto* free = steps->currentWidget()->findChild<FreeAmount*>();
+    ASSERT_TRUE(free);
+    EXPECT_EQ(free->prefill(), "2001");
+
+    steps->currentWidget()->findChild<QPushButton*>("backInput")->click();
+    EXPECT_EQ(steps->currentWidget()->objectName(), "sharesCapture");
+    EXPECT_EQ(drawer.model()->selectedPayments(), (QList<int>{0, 2})) << "the selection survives the back row";
+}
+
+TEST_F(SplitViewsTest, LinesToolRowsBandResetAndValidate)
+{
+    const QJsonObject order{
+        {"_id", "ord_1"},
+        {"lines",
+         QJsonArray{
+             QJsonObject{{"_id", "L1"},
+                         {"quantity", 3},
+                         {"product", QJsonObject{{"_id", "prd_t"}, {"name", "Ticket"}}},
+                         {"price", QJsonObject{{"_id", "prc_t"}, {"amount_charged", 1000}}}},
+             QJsonObject{{"_id", "L2"},
+                         {"quantity", 1},
+                         {"product", QJsonObject{{"_id", "prd_p"}, {"name", "Pizza"}}},
+                         {"price", QJsonObject{{"_id", "prc_p"}, {"amount_charged", 1200}}}},
+             QJsonObject{{"_id", "L3"}, {"coupon", QJsonObject{{"_id", "cp"}, {"name", "Bon"}}}},
+         }},
+        {"lines_discount", QJsonArray{QJsonObject{{"discount_line", "L2"}, {"amount_charged", -150}}}}};
+    orderBox().put("order", order);
+    paymentBox().put(
+        "list",
+        QJsonArray{QJsonObject{{"status", "captured"},
+                               {"origin_paid_lines", QJsonArray{QJsonObject{{"line", "L1"}, {"quantity", 1}}}}},
+                   QJsonObject{{"status", "captured"}},
+                   QJsonObject{{"status", "failed"},
+                               {"origin_paid_lines", QJsonArray{QJsonObject{{"line", "L1"}, {"quantity", 1}}}}}});
+    Lines tool;
+    tool.resize(500, 700);
+    tool.show();
+    auto* list = tool.findChild<QListView*>("lineUnits");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->model()->rowCount(), 4) << "three ticket units and the pizza; the coupon is left out";
+    EXPECT_TRUE(tool.model()->isPaid(3)) << "the unit paid comes last";
+    auto* band = tool.findChild<QLabel*>("linesWarning");
+    EXPECT_TRUE(band->isVisibleTo(&tool));
+    EXPECT_EQ(band->text(), i18nPlural("payment.warning_unlink_payment_products", 2));
+
+    tapRow(list, 3); // paid: nothing
+    EXPECT_EQ(tool.model()->totalAmount(), 0);
+    tapRow(list, 0);
+    tapRow(list, 2); // the pizza, 12.00 less 1.50
+    EXPECT_EQ(validateText(&tool), formatCents(2050));
+
+    tool.findChild<QPushButton*>("linesReset")->click();
+    EXPECT_EQ(validateText(&tool), formatCents(0));
+    EXPECT_FALSE(tool.model()->isTicked(0));
+    tool.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_EQ(tool.model()->currentStep(), "capture");
+    EXPECT_FALSE(tool.findChild<FreeAmount*>());
+
+    tapRow(list, 1);
+    tool.findChild<ButtonValidateAmount*>()->click();
+    auto* steps = tool.findChild<QStackedWidget*>();
+    EXPECT_EQ(steps->currentWidget()->objectName(), "linesPayment");
+    auto* free = steps->currentWidget()->findChild<FreeAmount*>();
+    ASSERT_TRUE(free);
+    EXPECT_EQ(free->prefill(), "1000");
+    steps->currentWidget()->findChild<QPushButton*>("backInput")->click();
+    EXPECT_EQ(steps->currentWidget()->objectName(), "linesCapture");
+    EXPECT_TRUE(tool.model()->isTicked(1)) << "the ticks survive the back row";
+}
