@@ -19,6 +19,7 @@
 #include "domain/order/order_requests.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 #include <memory>
 
@@ -36,7 +37,17 @@ std::unique_ptr<Subscription>& resultSubscription()
     return subscription;
 }
 
-const bool kSubscriptionReset = registerSeamReset([] { resultSubscription().reset(); });
+// The payments whose update is on its way to the server.
+QSet<QString>& posting()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+const bool kSubscriptionReset = registerSeamReset([] {
+    resultSubscription().reset();
+    posting().clear();
+});
 
 QJsonArray closings() { return neptingBox().get(kClosingsKey).toArray(); }
 
@@ -168,14 +179,14 @@ bool CardPrintRecorder::waiting(const QString& paymentId) const
     if (index < 0)
         return false;
     const QJsonObject closing = list[index].toObject();
-    return !closing.contains(u"result"_s) && withinTimeLimit(closing);
+    return posting().contains(paymentId) || (!closing.contains(u"result"_s) && withinTimeLimit(closing));
 }
 
 bool CardPrintRecorder::hasUnrecordedResult(const QString& paymentId) const
 {
     const QJsonArray list = closings();
     const int index = indexOf(list, u"paymentId"_s, paymentId);
-    return index >= 0 && list[index].toObject().contains(u"update"_s);
+    return index >= 0 && list[index].toObject().contains(u"update"_s) && !posting().contains(paymentId);
 }
 
 QCoro::Task<CardPrintRecorder::SendOutcome> CardPrintRecorder::sendClosing(QJsonObject payment, qint64 amountCents,
@@ -265,7 +276,12 @@ QCoro::Task<bool> CardPrintRecorder::post(QString paymentId)
     const QString orderId = closing.value(u"orderId"_s).toString();
     const QJsonObject update = closing.value(u"update"_s).toObject();
     const QString path = apiPath({u"orders"_s, orderId, u"payments"_s, paymentId});
+    if (posting().contains(paymentId))
+        co_return false;
+    posting().insert(paymentId);
+    Q_EMIT waitingChanged();
     const std::optional<QJsonValue> answer = co_await baseApi().post(path, update);
+    posting().remove(paymentId);
     if (!answer || getIn(*answer, u"success"_s) != QJsonValue(true)) {
         const QString error = answer ? getInString(*answer, u"error") : QString();
         const QString message = error.isEmpty() ? i18n(u"payment.card_print_refused"_s) : error;
@@ -273,6 +289,7 @@ QCoro::Task<bool> CardPrintRecorder::post(QString paymentId)
         if (answer)
             alertBanner(message, banner_colors::red);
         Q_EMIT refused(paymentId, message);
+        Q_EMIT waitingChanged();
         co_return false;
     }
     QJsonArray after = closings();
@@ -284,5 +301,6 @@ QCoro::Task<bool> CardPrintRecorder::post(QString paymentId)
     if (currentOrderId() == orderId)
         co_await fetchOrder(orderId);
     Q_EMIT recorded(paymentId, update);
+    Q_EMIT waitingChanged();
     co_return true;
 }

@@ -69,7 +69,8 @@ public:
     // Sends "close_cardprint_transaction" for `payment` (a card imprint of the current order) and keeps
     // the closing in the nepting box.
     QCoro::Task<SendOutcome> sendClosing(QJsonObject payment, qint64 amountCents, Layout layout);
-    // True while a closing of this payment waits for its result within the time limit.
+    // True while a closing of this payment waits for its result within the time limit, or while its
+    // update is on its way to the server.
     bool waiting(const QString& paymentId) const;
     // True when a result of this payment is kept because the server refused or missed its update.
     bool hasUnrecordedResult(const QString& paymentId) const;
