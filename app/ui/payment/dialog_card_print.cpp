@@ -24,15 +24,28 @@ namespace {
 constexpr Argb kFillGrey = 0xFF374151;
 constexpr Argb kCancelGreen = 0xFF10B981;
 
+// The free icon font has no 0xF2F7 (the pro set's cancel mark); its rectangle-xmark stands in.
+constexpr char32_t kCancelGlyph = 0xF410;
+
 QPushButton* bigButton(char32_t glyph, const QString& text, const QString& name, Argb background)
 {
-    auto* button = new QPushButton(app_icons::glyph(glyph) + u"   "_s + text);
+    auto* button = new QPushButton;
     button->setObjectName(name);
+    button->setAccessibleName(text);
     button->setMinimumHeight(72);
-    QFont font = theme::font(18, QFont::DemiBold);
-    font.setFamilies({font.family(), theme::iconFont(18).family()});
-    button->setFont(font);
     button->setStyleSheet(theme::buttonSheet(background, 0xFFFFFFFF));
+    auto* icon = new QLabel(app_icons::glyph(glyph));
+    icon->setFont(theme::iconFont(20));
+    auto* caption =
+        ui::label(text, ui::TextRole::Title, {.pixelSize = 18, .weight = QFont::DemiBold, .wordWrap = false});
+    for (QLabel* part : {icon, caption}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        part->setStyleSheet(u"background: transparent; color: white;"_s);
+    }
+    button->setLayout(
+        ui::hbox({ui::stretch(), icon, caption, ui::stretch()}, {.margins = {16, 0, 16, 0}, .spacing = 12}));
+    // A button leaves its layout out of its size hint: the icon and the caption give its width.
+    button->setMinimumWidth(button->layout()->sizeHint().width());
     return button;
 }
 
@@ -47,16 +60,18 @@ CardPrintContent::CardPrintContent(QJsonObject payment, Layout layout, QWidget* 
 
     // Choice step.
     m_fill = bigButton(0xF153, i18n(u"payment.card_print_fill_amount"_s), u"cardPrintFill"_s, kFillGrey);
-    m_cancel = bigButton(0xF2F7, i18n(u"payment.card_print_cancel"_s).toUpper(), u"cardPrintCancel"_s, kCancelGreen);
+    m_cancel =
+        bigButton(kCancelGlyph, i18n(u"payment.card_print_cancel"_s).toUpper(), u"cardPrintCancel"_s, kCancelGreen);
     if (m_layout == Layout::Large) {
         const int width = SuperDialog::screenSize().width() * 35 / 100;
         m_fill->setFixedWidth(width);
         m_cancel->setFixedWidth(width);
     }
     m_choice = new QWidget;
-    m_choice->setLayout(ui::vbox({ui::stretch(), ui::hbox({ui::stretch(), m_fill, ui::stretch()}),
-                                  ui::hbox({ui::stretch(), m_cancel, ui::stretch()}), ui::stretch()},
-                                 {.spacing = 16}));
+    // On the phone the buttons span the dialog; on the large layout each is centred at its fixed width.
+    const Qt::Alignment centred = m_layout == Layout::Large ? Qt::AlignHCenter : Qt::Alignment();
+    m_choice->setLayout(
+        ui::vbox({ui::stretch(), {m_fill, 0, centred}, {m_cancel, 0, centred}, ui::stretch()}, {.spacing = 16}));
 
     // Amount step.
     auto* back = new QPushButton(app_icons::glyph(0xF053));

@@ -133,11 +133,14 @@ PaymentProofContent::PaymentProofContent(QJsonObject payment, Layout layout, QWi
         merchantTile->setVisible(m_tickets.hasMerchant());
         customerTile->setVisible(m_tickets.hasCustomer());
         emailPart->setVisible(m_tickets.hasCustomer());
-        setLayout(
-            ui::vbox({headerRow(m_payment),
-                      ui::hbox({{proofPart, 1}, {merchantTile, 1}, {customerTile, 1}, {emailPart, 1}}, {.spacing = 12}),
-                      ui::stretch()},
-                     {.spacing = 12}));
+        setLayout(ui::vbox({headerRow(m_payment),
+                            ui::hbox({{proofPart, 1, Qt::AlignTop},
+                                      {merchantTile, 1, Qt::AlignTop},
+                                      {customerTile, 1, Qt::AlignTop},
+                                      {emailPart, 1, Qt::AlignTop}},
+                                     {.spacing = 12}),
+                            ui::stretch()},
+                           {.spacing = 12}));
     }
 }
 
