@@ -2,13 +2,16 @@
 // payment posted, or the failure dialog with its message), the code sent intact as the query value, a
 // validated booking whose recording failed recorded again without a second validation, and the panel's
 // button, off while an attempt runs.
+#include "core/i18n.h"
 #include "core/money.h"
+#include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/passculture.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/test_env.h"
+#include "terminal_sim/terminal_simulator.h"
 #include "ui/payment/payment_passculture.h"
 
 #include <QJsonArray>
@@ -176,6 +179,44 @@ TEST_F(PassCultureE2eTest, AValidatedBookingWhoseRecordingFailedIsRecordedAgainW
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(panel.unrecordedMap().isEmpty());
     EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(3000));
+}
+
+TEST_F(PassCultureE2eTest, TheRearCameraReadsTheCodeOfATokenTextAndRefusesAnyOther)
+{
+    PlatformProfile profile = platform().profile();
+    profile.desktop = false;
+    platform().setProfile(profile);
+    configBox().put("MODEL", "A920");
+    configBox().put("SN", "A920SERIAL01");
+    TerminalSimulatorOptions options;
+    options.model = "A920";
+    TerminalSimulator simulator(options);
+    simulator.install();
+
+    bool paid = false;
+    PaymentPassculture panel({.paymentModeSelected = QJsonObject{{"reference", "passculture"}},
+                              .showBackArrow = false,
+                              .onPaid = [&](QJsonObject) { paid = true; }});
+    auto* scan = panel.findChild<QPushButton*>("passcultureScan");
+    simulator.setScanAnswer("https://example.com/qr:ABC");
+    scan->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.banners.isEmpty(); }));
+    EXPECT_EQ(ui.banners.last().text, i18n("scan.bad_qrcode"));
+    EXPECT_TRUE(journal().isEmpty());
+
+    simulator.setScanAnswer("PASSCULTURE:TOKEN:PC-1250");
+    scan->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paid; }, 10000));
+    const QJsonArray rear = [&] {
+        QJsonArray calls;
+        for (const TerminalSimulator::Call& call : simulator.calls("scanner", "launchScanner"))
+            calls.append(call.arguments);
+        return calls;
+    }();
+    ASSERT_EQ(rear.size(), 2);
+    EXPECT_EQ(rear[0].toObject(), (QJsonObject{{"type", "REAR"}}));
+    ASSERT_EQ(posts().size(), 1);
+    EXPECT_EQ(posts().at(0)["body"]["mode_reference"], QJsonValue("PC-1250"));
 }
 
 TEST(PassCultureScan, TheBookingCodeIsTheTextAfterTheLastColonOfATokenText)
