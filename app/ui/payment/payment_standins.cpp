@@ -10,7 +10,10 @@
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/dialog_card_print.h"
+#include "ui/payment/dialog_print_payment_proof.h"
 #include "ui/payment/payment_mode_panel.h"
+#include "ui/payment/payment_passculture.h"
 #include "ui/split/calculation_helper.h"
 #include "ui/split/free_amount.h"
 #include "ui/split/helper_sheets.h"
@@ -54,16 +57,7 @@ QCoro::Task<void> showPaymentHelper(QString road) { co_await showPaymentHelperSh
 
 QWidget* createPaymentPassculture(PassCulturePanelOptions options)
 {
-    auto onBack = std::move(options.onBack);
-    auto* box = notYet(u"Culture pass"_s);
-    auto* back = new QPushButton(i18n(u"general.close"_s));
-    back->setObjectName(u"paymentBack"_s);
-    QObject::connect(back, &QPushButton::clicked, box, [onBack] {
-        if (onBack)
-            onBack();
-    });
-    box->layout()->addWidget(back);
-    return box;
+    return new PaymentPassculture(std::move(options));
 }
 
 QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment)
@@ -73,12 +67,12 @@ QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment)
 
 QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment)
 {
-    co_await titledDialog(u"Card imprint "_s + jsonToText(payment.value(u"amount_formatted"_s)));
+    co_await OrderPaymentDialogCardPrintController::render(payment);
 }
 
 QCoro::Task<void> openPaymentProofDialog(QJsonObject payment)
 {
-    co_await titledDialog(u"Payment proof "_s + jsonToText(payment.value(u"amount_formatted"_s)));
+    co_await OrderPaymentDialogPrintProofController::render(payment);
 }
 
 QCoro::Task<bool> openOverpaidRefundDialog()

@@ -13,6 +13,7 @@
 #include "core/store/box_store.h"
 #include "core/task.h"
 #include "core/update/app_update.h"
+#include "domain/payment/card_print.h"
 #include "domain/realtime/realtime_handlers.h"
 #include "domain/scan/scan_dispatcher.h"
 #include "domain/terminal_login.h"
@@ -94,6 +95,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     registerScanDialogs();
     installScanDispatcher();
     installSoundOutput();
+    installCardPrintRecorder();
     if (hasConfigFile) {
         // Lives as long as the routed application, i.e. the window.
         new ConnectivityWatcher(&window);

@@ -659,6 +659,8 @@ class OrderBook {
     let amount = null;
     if (body.amount !== undefined) {
       amount = P.parsePaymentAmount(body.amount);
+      // A card imprint cancelled on the terminal is settled for nothing.
+      if (amount === null && payment.is_cardprint && /^0+(\.0+)?$/.test(String(body.amount).trim())) amount = 0;
       if (amount === null) fail('Montant du paiement invalide');
     }
     return this.change(order._id, () => {

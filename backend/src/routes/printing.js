@@ -12,6 +12,7 @@ const DOCUMENTS = new Set([
   'print-qrcode',
   'print-order-ticket',
   'print-order-proof',
+  'print-payment-proof',
   'print-lines-preparations-later',
   'print-x-ticket',
   'print-z-ticket',

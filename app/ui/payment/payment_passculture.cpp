@@ -1,0 +1,138 @@
+#include "ui/payment/payment_passculture.h"
+
+#include "core/colors.h"
+#include "core/device.h"
+#include "core/hardware/terminal_channels.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "domain/payment/passculture.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/nav/stand_in_dialogs.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool backArrow, std::function<void()> onBack,
+                           QWidget* owner);
+
+namespace {
+
+constexpr char32_t kQrcodeGlyph = 0xf029;
+
+QString modeName(const QJsonObject& mode)
+{
+    const QJsonValue name = mode.value(u"name"_s);
+    return name.isUndefined() || name.isNull() ? i18n(u"general.other"_s) : jsonToText(name);
+}
+
+// The text the camera or the scan dialog read; nothing when the user gave up or the camera failed.
+QCoro::Task<std::optional<QString>> scanText()
+{
+    if (isVirtualDevice())
+        co_return co_await showDialogScan();
+    co_return co_await scanner_channel::launchScanner();
+}
+
+} // namespace
+
+PaymentPassculture::PaymentPassculture(PassCulturePanelOptions options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(u"paymentPassculture"_s);
+    const QJsonObject& mode = m_options.paymentModeSelected;
+
+    m_code = new QLineEdit;
+    m_code->setObjectName(u"passcultureCode"_s);
+    m_code->setPlaceholderText(i18n(u"payment.passculture_code"_s));
+    m_code->setMinimumHeight(48);
+    m_code->setFont(theme::font(18));
+    m_scan = new QPushButton(app_icons::glyph(kQrcodeGlyph));
+    m_scan->setObjectName(u"passcultureScan"_s);
+    m_scan->setFont(theme::iconFont(22));
+    m_scan->setFixedSize(56, 48);
+    m_scan->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFF000000));
+    m_validate = new QPushButton;
+    m_validate->setObjectName(u"passcultureValidate"_s);
+    m_validate->setMinimumHeight(56);
+    m_validate->setFont(theme::font(18, QFont::DemiBold));
+    m_validate->setStyleSheet(theme::buttonSheet(tw_colors::grey700, app_colors::primary));
+
+    setLayout(ui::vbox({paymentModeHeader(mode, modeName(mode), m_options.showBackArrow, m_options.onBack, this),
+                        ui::hbox({{m_code, 1}, m_scan}, {.spacing = 8}), m_validate, ui::stretch()},
+                       {.spacing = 12}));
+
+    connect(m_validate, &QPushButton::clicked, this, &PaymentPassculture::processPassCulture);
+    connect(m_code, &QLineEdit::returnPressed, this, &PaymentPassculture::processPassCulture);
+    connect(m_scan, &QPushButton::clicked, this, &PaymentPassculture::scan);
+    connect(m_code, &QLineEdit::textChanged, this, &PaymentPassculture::refresh);
+    refresh();
+}
+
+void PaymentPassculture::refresh()
+{
+    const bool retry = !m_unrecorded.isEmpty() && getIn(m_unrecorded, u"metadata.token"_s).toString() == m_code->text();
+    m_validate->setText(i18n(retry ? u"payment.passculture_retry"_s : u"payment.passculture_validate"_s));
+    // Off while an attempt runs: a second tap would validate the same booking twice.
+    m_validate->setEnabled(!m_inProgress);
+    m_scan->setEnabled(!m_inProgress);
+    m_code->setReadOnly(m_inProgress);
+}
+
+void PaymentPassculture::processPassCulture()
+{
+    if (m_inProgress)
+        return;
+    m_inProgress = true;
+    refresh();
+    auto onPaid = m_options.onPaid;
+    runFor(
+        this, ::processPassCulture(m_code->text(), m_options.paidLines, m_unrecorded),
+        [this, onPaid](PassCultureAttempt attempt) {
+            m_inProgress = false;
+            if (attempt.outcome == PassCultureAttempt::Outcome::Paid) {
+                m_unrecorded = {};
+                m_code->clear();
+            } else if (!attempt.unrecordedMap.isEmpty()) {
+                m_unrecorded = attempt.unrecordedMap;
+            }
+            refresh();
+            if (attempt.outcome == PassCultureAttempt::Outcome::Paid && onPaid)
+                onPaid(attempt.payment);
+        },
+        "culture pass payment",
+        [this] {
+            m_inProgress = false;
+            refresh();
+        });
+}
+
+void PaymentPassculture::readScanResult(const QString& scanned)
+{
+    const std::optional<QString> code = passcultureCodeFromScan(scanned);
+    if (!code) {
+        alertBanner(i18n(u"scan.bad_qrcode"_s), banner_colors::red);
+        return;
+    }
+    m_code->setText(*code);
+    processPassCulture();
+}
+
+void PaymentPassculture::scan()
+{
+    if (m_inProgress)
+        return;
+    runFor(
+        this, scanText(),
+        [this](std::optional<QString> text) {
+            if (text)
+                readScanResult(*text);
+        },
+        "culture pass scan");
+}
