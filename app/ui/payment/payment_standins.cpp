@@ -9,7 +9,9 @@
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
+#include "domain/payment/refunds.h"
 #include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/payment_mode_panel.h"
 
 #include <QPointer>
@@ -39,6 +41,12 @@ SuperDialog* titledStandin(const QString& title)
         hostWindow());
     dialog->setObjectName(u"paymentStandinDialog"_s);
     return dialog;
+}
+
+// The page's refund action: the refund is recorded (and sent to a terminal) by the domain.
+QCoro::Task<void> refundThroughAction(QJsonObject record, QString refundMode)
+{
+    co_await refundPayment(std::move(record), std::move(refundMode));
 }
 
 QCoro::Task<void> titledDialog(QString title) { co_await showDialog(titledStandin(title)); }
@@ -149,7 +157,7 @@ QWidget* passCultureStandin(std::function<void()> onBack)
 
 QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment)
 {
-    co_await titledDialog(u"Refund "_s + jsonToText(payment.value(u"amount_formatted"_s)));
+    co_await OrderPaymentDialogRefundController::render(std::move(payment), refundThroughAction);
 }
 
 QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment)
