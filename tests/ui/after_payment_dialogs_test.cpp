@@ -6,16 +6,16 @@
 
 #include "core/colors.h"
 #include "core/i18n.h"
+#include "core/store/hive_helper.h"
 #include "domain/domain_dialogs.h"
 #include "domain/payment/payment_status.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
-#include "ui/order/finish_dialog.h"
-#include "ui/payment/dialog_payment_status.h"
-#include "core/store/hive_helper.h"
-#include "ui/payment/dialog_payment_refund.h"
-#include "ui/payment/dialog_refund.h"
 #include "ui/coupons/dialog_generate_coupon.h"
+#include "ui/order/finish_dialog.h"
+#include "ui/payment/dialog_payment_refund.h"
+#include "ui/payment/dialog_payment_status.h"
+#include "ui/payment/dialog_refund.h"
 #include "ui/payment/register_dialogs.h"
 
 #include <QJsonObject>

@@ -13,8 +13,8 @@
 #include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/dialog_refund.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -96,12 +96,9 @@ TEST_F(RefundDialogsTest, KeypadAppendsToTheProposedAmountAndChecksRefuseWithABa
         const char* amount;
         const char* banner; // empty: handed over
     } cases[] = {
-        {"5", "15005", "payment.refund_warning_greater"},
-        {"C 0 5", "5", ""},
-        {"C 00", "00", "payment.refund_warning_zero"},
-        {"C 00 5", "005", ""},
-        {"C 1 5 0 1", "1501", "payment.refund_warning_greater"},
-        {"C 1 5 0 0", "1500", ""},
+        {"5", "15005", "payment.refund_warning_greater"},        {"C 0 5", "5", ""},
+        {"C 00", "00", "payment.refund_warning_zero"},           {"C 00 5", "005", ""},
+        {"C 1 5 0 1", "1501", "payment.refund_warning_greater"}, {"C 1 5 0 0", "1500", ""},
     };
     for (const auto& c : cases) {
         const qsizetype before = handed->records.size();
@@ -219,7 +216,10 @@ TEST_F(RefundDialogsTest, OverpaymentDialogChoiceThenStepsBoundedByTheExcess)
 {
     paymentBox().put("leftToPay", -500);
     paymentBox().put("alreadyPaid", 3500);
-    orderBox().put("order", QJsonObject{{"_id", "ord_1"}, {"customer", QJsonObject{{"_id", "cus_1"}, {"user", QJsonObject{{"email", "a+b@example.com"}}}}}});
+    orderBox().put(
+        "order",
+        QJsonObject{{"_id", "ord_1"},
+                    {"customer", QJsonObject{{"_id", "cus_1"}, {"user", QJsonObject{{"email", "a+b@example.com"}}}}}});
 
     // The phone twin starts on the choice; its refund step starts at 0 but is bounded all the same.
     phone::DialogRefund phoneDialog(&main.window);

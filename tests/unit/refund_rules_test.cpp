@@ -35,7 +35,9 @@ TEST(RefundBounds, WhatIsLeftOfThePaymentOnceEarlierRefundsAreTakenOff)
         {"a refund waiting for its terminal", {debit(1000, "pending", "pay_card")}, 2000},
         {"a failed refund", {debit(1000, "failed", "pay_card")}, 3000},
         {"a refund of another payment", {debit(1000, "captured", "pay_other")}, 3000},
-        {"a credit naming the payment", {QJsonObject{{"amount", 500}, {"balance", "credit"}, {"origin_payment", "pay_card"}}}, 3000},
+        {"a credit naming the payment",
+         {QJsonObject{{"amount", 500}, {"balance", "credit"}, {"origin_payment", "pay_card"}}},
+         3000},
         {"refunds above the payment", {debit(2000, "captured", "pay_card"), debit(2000, "captured", "pay_card")}, 0},
     };
     for (const auto& c : cases) {
@@ -80,8 +82,10 @@ TEST(RefundChecks, TableOfTypedAmounts)
         {"500", 3000, manual, "", RefundCheck::NoMode},
     };
     for (const auto& c : cases) {
-        const RefundCheck got = checkRefund(
-            {.amount = QString::fromLatin1(c.amount), .bound = c.bound, .refundMode = c.refundMode, .paymentMode = c.mode});
+        const RefundCheck got = checkRefund({.amount = QString::fromLatin1(c.amount),
+                                             .bound = c.bound,
+                                             .refundMode = c.refundMode,
+                                             .paymentMode = c.mode});
         EXPECT_EQ(got, c.check) << c.amount << " " << c.mode;
     }
     EXPECT_EQ(refundCheckMessageKey(RefundCheck::Zero), "payment.refund_warning_zero");
@@ -141,10 +145,16 @@ TEST(RefundResult, BodyOfATerminalsAnswer)
         const char* mode;
     } cases[] = {
         {{{"POS_FINAL_AMOUNT", "1250"}, {"GLOBAL_STATUS", "1"}}, "12.5", "captured", "credit-card"},
-        {{{"POS_FINAL_AMOUNT", "1200"}, {"GLOBAL_STATUS", "1"}, {"RESERVATION_ID", "R1"}}, "12.0", "charged", "credit-card"},
+        {{{"POS_FINAL_AMOUNT", "1200"}, {"GLOBAL_STATUS", "1"}, {"RESERVATION_ID", "R1"}},
+         "12.0",
+         "charged",
+         "credit-card"},
         {{{"POS_FINAL_AMOUNT", "0"}, {"GLOBAL_STATUS", "3"}}, "0.0", "failed", "credit-card"},
         {{{"POS_FINAL_AMOUNT", "1000"}}, "10.0", "pending", "credit-card"},
-        {{{"POS_FINAL_AMOUNT", "1000"}, {"GLOBAL_STATUS", "1"}, {"SCHEME", "Cheque-Vacances"}}, "10.0", "captured", "ancv"},
+        {{{"POS_FINAL_AMOUNT", "1000"}, {"GLOBAL_STATUS", "1"}, {"SCHEME", "Cheque-Vacances"}},
+         "10.0",
+         "captured",
+         "ancv"},
     };
     for (const auto& c : cases) {
         const std::optional<QJsonObject> body = refundResultBody(c.result, "2024-05-03 14:07:09");

@@ -14,9 +14,9 @@
 // What the bodies are built from, read once when a dialog opens.
 struct CouponContext
 {
-    QJsonObject order;     // the order box's "order"
-    QJsonArray coupons;    // the order box's "coupons"
-    QJsonValue leftToPay;  // the payments box's "leftToPay" as stored (cents; undefined when absent)
+    QJsonObject order;    // the order box's "order"
+    QJsonArray coupons;   // the order box's "coupons"
+    QJsonValue leftToPay; // the payments box's "leftToPay" as stored (cents; undefined when absent)
     qint64 alreadyPaid = 0;
 
     static CouponContext current();

@@ -37,7 +37,8 @@ bool succeeded(const std::optional<QJsonValue>& answer)
     return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
 }
 
-qint64 centsOf(const QJsonValue& value) { return centsFromJson(value).value_or(0); }
+// An id as text; nothing for a missing or null one.
+QString idText(const QJsonValue& value) { return value.isString() || value.isDouble() ? jsonToText(value) : QString(); }
 
 // A payment's "amount" is integer cents on the server's records.
 qint64 recordCents(const QJsonObject& payment) { return qint64(payment.value(u"amount"_s).toDouble(0)); }
@@ -46,7 +47,7 @@ qint64 recordCents(const QJsonObject& payment) { return qint64(payment.value(u"a
 QString terminalIdOf(const QJsonValue& terminal)
 {
     if (terminal.isObject())
-        return jsonToText(terminal.toObject().value(u"_id"_s));
+        return idText(terminal.toObject().value(u"_id"_s));
     if (terminal.isString())
         return terminal.toString();
     return {};
@@ -106,7 +107,8 @@ QJsonObject failedUpdate(const QString& error)
 
 void logRefundSent(const QString& paymentId, qint64 cents)
 {
-    pushLog(u"POS: Remboursement vers TPE"_s, QJsonObject{{u"paymentId"_s, paymentId}, {u"amount"_s, moneyText(cents)}});
+    pushLog(u"POS: Remboursement vers TPE"_s,
+            QJsonObject{{u"paymentId"_s, paymentId}, {u"amount"_s, moneyText(cents)}});
 }
 
 void logRefundResult(const QString& message, const QString& paymentId, std::optional<bool> success = std::nullopt)
@@ -174,7 +176,7 @@ qint64 refundedAmountOf(const QString& paymentId, const QJsonArray& payments)
         const QJsonObject p = value.toObject();
         if (p.value(u"balance"_s) != u"debit"_s || p.value(u"status"_s) == u"failed"_s)
             continue;
-        if (jsonToText(p.value(u"origin_payment"_s)) == paymentId)
+        if (idText(p.value(u"origin_payment"_s)) == paymentId)
             total += recordCents(p);
     }
     return total;
@@ -182,7 +184,7 @@ qint64 refundedAmountOf(const QString& paymentId, const QJsonArray& payments)
 
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments)
 {
-    const qint64 left = recordCents(payment) - refundedAmountOf(jsonToText(payment.value(u"_id"_s)), payments);
+    const qint64 left = recordCents(payment) - refundedAmountOf(idText(payment.value(u"_id"_s)), payments);
     return std::max<qint64>(0, left);
 }
 

@@ -37,8 +37,7 @@ QLabel* couponsWarning(const CouponContext& context)
 {
     if (context.coupons.isEmpty())
         return nullptr;
-    QLabel* warning = ui::label(Translator::instance().plural(u"order.warning_already_coupon"_s,
-                                                              context.coupons.size(),
+    QLabel* warning = ui::label(Translator::instance().plural(u"order.warning_already_coupon"_s, context.coupons.size(),
                                                               {{u"count"_s, QString::number(context.coupons.size())}}),
                                 ui::TextRole::Body, {.objectName = u"couponWarning"_s, .alignment = Qt::AlignCenter});
     warning->setStyleSheet(u"color: %1;"_s.arg(theme::css(app_colors::primary)));
@@ -53,9 +52,9 @@ SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
     QLabel* text = ui::label(i18n(u"order.generate_coupon_text"_s, {{u"amount"_s, excess}}), ui::TextRole::Body,
                              {.objectName = u"couponText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
     auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
-    content->setLayout(ui::vbox({ui::stretch(), text, ui::stretch(), couponsWarning(context), ui::stretch(), emailLabel,
-                                 email, ui::stretch()},
-                                {.spacing = 6}));
+    content->setLayout(ui::vbox(
+        {ui::stretch(), text, ui::stretch(), couponsWarning(context), ui::stretch(), emailLabel, email, ui::stretch()},
+        {.spacing = 6}));
     SuperDialogOptions options;
     const QSize screen = SuperDialog::screenSize();
     options.width = std::max(360, screen.width() * 30 / 100);
@@ -94,7 +93,10 @@ void OrderDialogGenerateCoupon::validate()
     accept();
 }
 
-QCoro::Task<void> OrderDialogGenerateCoupon::present() { co_await showDialog(new OrderDialogGenerateCoupon(hostWindow())); }
+QCoro::Task<void> OrderDialogGenerateCoupon::present()
+{
+    co_await showDialog(new OrderDialogGenerateCoupon(hostWindow()));
+}
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -104,16 +106,17 @@ OrderDialogGenerateFreeCoupon::Parts OrderDialogGenerateFreeCoupon::makeParts(co
     parts.content = new QWidget;
     parts.content->setObjectName(u"freeCouponContent"_s);
     parts.email = emailField(context);
-    parts.amount = ui::label(
-        u"0"_s, ui::TextRole::Title,
-        {.objectName = u"couponAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
+    parts.amount =
+        ui::label(u"0"_s, ui::TextRole::Title,
+                  {.objectName = u"couponAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
     parts.amount->setStyleSheet(
         u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
     parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
     parts.keypad->setObjectName(u"couponKeypad"_s);
     auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
-    parts.content->setLayout(ui::vbox(
-        {couponsWarning(context), emailLabel, parts.email, parts.amount, parts.keypad, ui::stretch()}, {.spacing = 10}));
+    parts.content->setLayout(
+        ui::vbox({couponsWarning(context), emailLabel, parts.email, parts.amount, parts.keypad, ui::stretch()},
+                 {.spacing = 10}));
     return parts;
 }
 

@@ -80,20 +80,27 @@ DialogPaymentRefundBase::Parts DialogPaymentRefundBase::makeParts()
     parts.switchRow->setObjectName(u"refundSwitchRow"_s);
     parts.switchRow->setLayout(ui::hbox(
         {ui::stretch(), parts.manualLabel, parts.terminalSwitch, parts.terminalLabel, ui::stretch()}, {.spacing = 12}));
-    parts.amount = ui::label(
-        u"0"_s, ui::TextRole::Title,
-        {.objectName = u"refundAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
+    parts.amount =
+        ui::label(u"0"_s, ui::TextRole::Title,
+                  {.objectName = u"refundAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
     parts.amount->setStyleSheet(
         u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
     parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
     parts.keypad->setObjectName(u"refundKeypad"_s);
-    parts.form->setLayout(ui::vbox({parts.modes, parts.switchRow, parts.amount, parts.keypad}, {.spacing = 12}));
+    parts.form->setLayout(
+        ui::vbox({parts.modes, parts.switchRow, parts.amount, parts.keypad, ui::stretch()}, {.spacing = 12}));
 
     parts.scroll = new QScrollArea;
     parts.scroll->setObjectName(u"refundScroll"_s);
     parts.scroll->setWidgetResizable(true);
     parts.scroll->setFrameShape(QFrame::NoFrame);
     parts.scroll->setWidget(parts.form);
+    // The frame's grey shows through: the form is part of the dialog, not a well in it.
+    parts.scroll->viewport()->setAutoFillBackground(false);
+    parts.form->setAutoFillBackground(false);
+    parts.scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+    parts.form->setStyleSheet(u"#refundForm { background: transparent; }"_s);
+    parts.form->setObjectName(u"refundForm"_s);
 
     parts.progress = new ProgressRing(ProgressRing::Mode::Busy, ProgressRing::medium());
     parts.progress->setObjectName(u"refundProgress"_s);
@@ -106,8 +113,7 @@ DialogPaymentRefundBase::DialogPaymentRefundBase(PaymentRefundOptions options, b
     : DialogPaymentRefundBase(makeParts(), std::move(options), large, parent)
 {}
 
-DialogPaymentRefundBase::DialogPaymentRefundBase(Parts parts, PaymentRefundOptions options, bool large,
-                                                 QWidget* parent)
+DialogPaymentRefundBase::DialogPaymentRefundBase(Parts parts, PaymentRefundOptions options, bool large, QWidget* parent)
     : SuperDialog(frameOptions(options, large, parts.content), parent), m_parts(parts), m_options(std::move(options)),
       m_large(large)
 {
@@ -182,8 +188,8 @@ void DialogPaymentRefundBase::validate()
 {
     if (m_busy)
         return;
-    const RefundCheck check = checkRefund(
-        {.amount = m_amount, .bound = m_options.bound, .refundMode = m_refundMode, .paymentMode = m_mode});
+    const RefundCheck check =
+        checkRefund({.amount = m_amount, .bound = m_options.bound, .refundMode = m_refundMode, .paymentMode = m_mode});
     if (check == RefundCheck::Empty)
         return;
     if (check != RefundCheck::Ok) {
@@ -198,7 +204,7 @@ void DialogPaymentRefundBase::validate()
     }
     const QJsonObject record = buildRefundRecord({.amount = m_amount,
                                                   .paymentMode = m_mode,
-                                                  .originPayment = jsonToText(m_options.payment.value(u"_id"_s)),
+                                                  .originPayment = m_options.payment.value(u"_id"_s).toString(),
                                                   .refundMode = m_refundMode});
     if (m_large)
         setBusy(true);
@@ -249,8 +255,9 @@ DialogPaymentRefund::DialogPaymentRefund(PaymentRefundOptions options, QWidget* 
 {}
 } // namespace large
 
-QCoro::Task<void> OrderPaymentDialogRefundController::render(
-    QJsonObject payment, std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund)
+QCoro::Task<void>
+OrderPaymentDialogRefundController::render(QJsonObject payment,
+                                           std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund)
 {
     const PaymentRefundOptions options{.payment = payment,
                                        .bound = refundBoundFor(payment, paymentBox().get(u"list"_s).toArray())};

@@ -40,7 +40,8 @@ QPushButton* choiceTile(const QString& objectName, const QString& line1, const Q
     tile->setObjectName(objectName);
     tile->setMinimumSize(200, 110);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    tile->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF) + u"QPushButton { font-size: 20px; font-weight: 600; }"_s);
+    tile->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF)
+                        + u"QPushButton { font-size: 20px; font-weight: 600; }"_s);
     return tile;
 }
 
@@ -152,7 +153,8 @@ QWidget* DialogRefundBase::refundStepWidget()
                 if (outcome.road == RefundRoad::ByHand)
                     Q_EMIT reported(true);
             },
-            "overpaid refund", [guard] {
+            "overpaid refund",
+            [guard] {
                 if (guard)
                     guard->setBusy(false);
             });
