@@ -13,7 +13,12 @@ function startServer(args = [], env = {}) {
     });
     let out = '';
     let err = '';
-    const timer = setTimeout(() => reject(new Error(`server did not start: ${err}`)), 5000);
+    // A loaded machine (the app's build beside these tests) may take a while to seed; a server that never
+    // says it listens is stopped, or its open pipes would keep this test file running for ever.
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`server did not start: ${err}`));
+    }, 30000);
     child.stderr.on('data', (d) => { err += d; });
     child.stdout.on('data', (d) => {
       out += d;

@@ -143,6 +143,8 @@ TEST_F(PaymentPageE2eTest, CheckWithItsNumberFromThePhoneSheet)
     EXPECT_EQ(body["mode"], "check");
     EXPECT_EQ(body["mode_reference"], "123456");
     EXPECT_EQ(body["status"], "captured");
+    EXPECT_FALSE(sent[0].toObject()["headers"].toObject()["idempotency-key"].toString().isEmpty())
+        << "the request key, once";
     EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(0));
 
     // The page over the paid order: the left-to-pay button is green.
@@ -242,6 +244,36 @@ TEST_F(PaymentPageE2eTest, RefusalKeepsTheAmountAndFailureLeavesTheList)
     failing.findChild<QPushButton*>("validateKey")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !failing.addInProgress(); }, 10000));
     EXPECT_EQ(paymentBox().get("list"), before);
+}
+
+TEST_F(PaymentPageE2eTest, RequestKeyIsKeptForARetryOfTheSamePaymentOnly)
+{
+    auto keyOf = [this](int index) {
+        return posts()[index].toObject()["headers"].toObject()["idempotency-key"].toString();
+    };
+    patch("paymentModes", "pm_meal_voucher", QJsonObject{{"pos_allowed", false}});
+    PaymentMode panel({.paymentModeSelected = mode("meal-voucher")});
+    press(&panel, "C 7 0 0");
+    auto validate = [&panel] {
+        panel.findChild<QPushButton*>("validateKey")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.addInProgress(); }, 10000));
+    };
+    validate(); // refused: not allowed on the till
+    patch("paymentModes", "pm_meal_voucher", QJsonObject{{"pos_allowed", true}});
+    validate(); // the same payment again: recorded under the first key
+    validate(); // a new payment of the same amount: a new key
+    press(&panel, "C 5 0 0");
+    failNext("POST", api("/orders/" + orderId + "/payment-json"), 500);
+    validate(); // no answer
+    validate(); // repeated under the same key
+
+    ASSERT_EQ(posts().size(), 5);
+    EXPECT_FALSE(keyOf(0).isEmpty());
+    EXPECT_EQ(keyOf(1), keyOf(0));
+    EXPECT_NE(keyOf(2), keyOf(1));
+    EXPECT_NE(keyOf(3), keyOf(2));
+    EXPECT_EQ(keyOf(4), keyOf(3));
+    EXPECT_EQ(paymentBox().get("list").toArray().size(), 3);
 }
 
 TEST_F(PaymentPageE2eTest, RemovingAPaymentFromTheLargePage)

@@ -50,7 +50,7 @@ void ApiHelper::fillHeaders()
 }
 
 QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonObject query, QJsonValue body,
-                                        ResponseType type)
+                                        ResponseType type, HeaderList extraHeaders)
 {
     // Made before the configuration file was read, the client would otherwise keep an empty
     // address for the whole run.
@@ -66,6 +66,7 @@ QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonOb
     request.responseType = type;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.headers.append({it.key(), it.value()});
+    request.headers.append(extraHeaders);
     // The failure, if any, has been reported by sendRequest; the caller only sees "nothing".
     co_return co_await sendRequest(std::move(request));
 }
@@ -79,9 +80,9 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::get(const QString& path, const
 }
 
 QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, const QJsonValue& body,
-                                                       const QJsonObject& query)
+                                                       const QJsonObject& query, HeaderList extraHeaders)
 {
-    const HttpResult result = co_await send("POST", path, query, body, ResponseType::Json);
+    const HttpResult result = co_await send("POST", path, query, body, ResponseType::Json, std::move(extraHeaders));
     if (!result.ok())
         co_return std::nullopt;
     co_return result.data;

@@ -22,8 +22,9 @@ public:
 
     // `query` is sent as the address's query parameters (every value as text).
     QCoro::Task<std::optional<QJsonValue>> get(const QString& path, const QJsonObject& query = {});
+    // `extraHeaders` go with this request only (a payment's request key).
     QCoro::Task<std::optional<QJsonValue>> post(const QString& path, const QJsonValue& body = QJsonValue(),
-                                                const QJsonObject& query = {});
+                                                const QJsonObject& query = {}, HeaderList extraHeaders = {});
     // As get/post, with the answer kept as raw bytes (PDF documents, exports).
     QCoro::Task<std::optional<QByteArray>> getBytes(const QString& path, const QJsonObject& query = {});
     QCoro::Task<std::optional<QByteArray>> postBytes(const QString& path, const QJsonValue& body = QJsonValue());
@@ -42,8 +43,8 @@ public:
 
 private:
     ApiHelper();
-    QCoro::Task<HttpResult> send(QByteArray method, QString path, QJsonObject query, QJsonValue body,
-                                 ResponseType type);
+    QCoro::Task<HttpResult> send(QByteArray method, QString path, QJsonObject query, QJsonValue body, ResponseType type,
+                                 HeaderList extraHeaders = {});
 
     void readBaseUrl();
 

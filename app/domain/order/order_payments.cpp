@@ -12,6 +12,7 @@
 #include "domain/order/order_requests.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 
 #include <exception>
 
@@ -35,7 +36,44 @@ QJsonValue errorOf(const std::optional<QJsonValue>& answer)
     return error.isUndefined() ? QJsonValue(u""_s) : error;
 }
 
+// The last post that did not record its payment, with the key it went out with.
+struct UnsettledPost
+{
+    QString orderId;
+    QJsonObject payment;
+    QByteArray key;
+};
+std::optional<UnsettledPost>& unsettledPost()
+{
+    static std::optional<UnsettledPost> post;
+    return post;
+}
+
+// What makes two posts the same payment: everything but the moment and the till it was sent from.
+QJsonObject samePaymentShape(QJsonObject payment)
+{
+    payment.remove(u"charged_on"_s);
+    payment.remove(u"pos_serial_number"_s);
+    return payment;
+}
+
 } // namespace
+
+QByteArray paymentRequestKey(const QString& orderId, const QJsonObject& payment)
+{
+    const QJsonObject shape = samePaymentShape(payment);
+    std::optional<UnsettledPost>& last = unsettledPost();
+    if (!last || last->orderId != orderId || last->payment != shape)
+        last = UnsettledPost{orderId, shape, QUuid::createUuid().toByteArray(QUuid::WithoutBraces)};
+    return last->key;
+}
+
+void paymentRequestSettled(const QString& orderId, const QJsonObject& payment, bool recorded)
+{
+    std::optional<UnsettledPost>& last = unsettledPost();
+    if (recorded && last && last->orderId == orderId && last->payment == samePaymentShape(payment))
+        last.reset();
+}
 
 std::chrono::seconds paymentUpdatePause(int attempt) { return std::chrono::seconds((attempt + 1) * 3 / 2); }
 
@@ -49,8 +87,11 @@ QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, b
         co_return std::nullopt;
 
     const QString path = apiPath({u"orders"_s, orderId, u"payment-json"_s});
-    std::optional<QJsonValue> answer = co_await baseApi().post(path, posted);
+    HeaderList headers;
+    headers.append({QByteArrayLiteral("Idempotency-Key"), paymentRequestKey(orderId, posted)});
+    std::optional<QJsonValue> answer = co_await baseApi().post(path, posted, {}, headers);
     pushLog(u"POS: Ajout paiement"_s, posted);
+    paymentRequestSettled(orderId, posted, succeeded(answer));
     if (!succeeded(answer))
         co_return answer;
     co_await refreshCurrentOrder(orderId);

@@ -25,7 +25,17 @@
 // touched after it), POST /orders/<current id>/payment-json, logs "POS: Ajout paiement" with the map,
 // and when the answer's "success" is true fetches the order and, with `fire`, fires `PaymentAdd` with
 // the posted map. Gives the answer (nothing when the request failed).
+//
+// Each post carries a request key ("Idempotency-Key"). A post whose answer never came may still have
+// been recorded, so the same payment validated again after a failed or refused post carries the same
+// key and the server answers its first recording instead of making a second one; any other payment, or
+// any payment after a recorded one, gets a new key.
 QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire = true);
+
+// The key the next post of `payment` on order `orderId` carries (see addPaymentToOrder), and the
+// outcome of that post: a recorded payment retires its key.
+QByteArray paymentRequestKey(const QString& orderId, const QJsonObject& payment);
+void paymentRequestSettled(const QString& orderId, const QJsonObject& payment, bool recorded);
 
 // POST /orders/<current id>/payments/<payment id> with `update`, up to 15 attempts: each is logged
 // ("POS: Tentative de modification paiement (essai N)"), a refusal or a failure too, and the next one

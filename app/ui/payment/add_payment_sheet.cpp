@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <memory>
 
@@ -29,9 +31,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A mode's tile: its name wraps onto a second line rather than being cut at both ends in a narrow
+// column ("Chèques-Vacances" on a phone).
+class ModeTile : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(option.palette.color(QPalette::ButtonText));
+        const QRect box = rect().adjusted(8, 4, -8, -4);
+        const QString shown = fontMetrics().boundingRect(box, Qt::TextWordWrap, text()).height() <= box.height()
+                                  ? text()
+                                  : fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, shown);
+    }
+};
+
 QPushButton* modeTile(const QString& text, const QString& name, Argb color)
 {
-    auto* tile = new QPushButton(text);
+    auto* tile = new ModeTile(text);
     tile->setObjectName(name);
     tile->setMinimumSize(130, 80);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -110,7 +136,7 @@ QWidget* buildPaymentMode(const QJsonObject& mode, const QString& amount, std::f
                                 .onPaid = paid,
                                 .onBack = onBack});
     if (reference == u"passculture")
-        return passCultureStandin(onBack);
+        return createPaymentPassculture({.paymentModeSelected = mode, .onPaid = paid, .onBack = onBack});
     return new PaymentMode({.paymentModeSelected = mode, .prefillAmount = amount, .onPaid = paid, .onBack = onBack});
 }
 

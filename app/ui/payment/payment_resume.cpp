@@ -47,14 +47,21 @@ QString textOrEmpty(const QJsonValue& value)
 
 } // namespace
 
-PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent)
-    : QAbstractButton(parent), m_payment(std::move(payment)), m_selected(selected)
+PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent) : QAbstractButton(parent)
 {
-    setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setPayment(std::move(payment), selected);
+}
+
+void PaymentResumeLine::setPayment(QJsonObject payment, bool selected)
+{
+    m_payment = std::move(payment);
+    m_selected = selected;
+    setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
     const QDateTime when = parseToUTC(m_payment.value(u"date"_s).toString()).toTimeZone(parisZone());
-    const QLocale locale;
+    // The app's language, not the machine's: a French till on an English system still says "déc.".
+    const QLocale locale(Translator::instance().language());
     m_debit = m_payment.value(u"balance"_s).toString() == u"debit";
     const QString status = displayedPaymentStatus(m_payment);
     m_badge = paymentStatusColor(status);
@@ -66,6 +73,7 @@ PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget
                textOrEmpty(m_payment.value(u"mode_reference"_s)),
                jsonToText(m_payment.value(u"amount_formatted"_s))};
     setAccessibleName(m_texts.join(u' '));
+    update();
 }
 
 void PaymentResumeLine::paintEvent(QPaintEvent*)
@@ -75,37 +83,41 @@ void PaymentResumeLine::paintEvent(QPaintEvent*)
     const QRect r = rect().adjusted(8, 4, -8, -4);
     if (m_selected)
         p.fillRect(rect(), theme::color(kSelected));
-    // Shares: date 1, balance natural, badge 2, mode 2, amount 1.
+    // Shares: date 1, balance natural, badge 2, mode 2, amount 1 — but never less than the amount's own
+    // width: a narrow list shortens the mode and the badge, never the money.
     const int balanceWidth = fontMetrics().horizontalAdvance(m_texts[2]) + 12;
+    const int amountWidth = QFontMetrics(theme::font(15, QFont::DemiBold)).horizontalAdvance(m_texts[6]) + 4;
     const int unit = std::max(1, (r.width() - balanceWidth) / 6);
+    const int shared = std::max(1, (r.width() - balanceWidth - std::max(unit, amountWidth)) / 5);
     int x = r.left();
     p.setPen(Qt::white);
     p.setFont(theme::font(14));
-    const QRect date(x, r.top(), unit, r.height() / 2);
+    const QRect date(x, r.top(), shared, r.height() / 2);
     p.drawText(date, Qt::AlignLeft | Qt::AlignBottom, m_texts[0]);
     p.setFont(theme::font(12));
     p.drawText(date.translated(0, r.height() / 2), Qt::AlignLeft | Qt::AlignTop, m_texts[1]);
     if (m_payment.value(u"locked"_s).toBool()) {
         p.setFont(theme::iconFont(12));
-        p.drawText(QRect(x + unit - 16, r.top(), 16, r.height()), Qt::AlignCenter, app_icons::glyph(line_glyphs::lock));
+        p.drawText(QRect(x + shared - 16, r.top(), 16, r.height()), Qt::AlignCenter,
+                   app_icons::glyph(line_glyphs::lock));
     }
-    x += unit;
+    x += shared;
     p.setFont(theme::font(13));
     p.setPen(theme::color(m_debit ? kDebit : kCredit));
     p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, m_texts[2]);
     x += balanceWidth;
-    const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * unit - 12, 24);
+    const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * shared - 12, 24);
     p.setPen(Qt::NoPen);
     p.setBrush(theme::color(m_badge));
     p.drawRoundedRect(badge, 12, 12);
     p.setPen(Qt::black);
     p.drawText(badge, Qt::AlignCenter, p.fontMetrics().elidedText(m_texts[3], Qt::ElideRight, badge.width() - 8));
-    x += 2 * unit;
+    x += 2 * shared;
     p.setPen(Qt::white);
     QString mode = m_texts[4];
     if (m_payment.value(u"is_sharepay"_s).toBool())
         mode += u"  "_s + app_icons::glyph(0xF1E0);
-    const QRect modeRect(x, r.top(), 2 * unit - 10, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
+    const QRect modeRect(x, r.top(), 2 * shared - 10, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
     p.setFont(theme::font(14));
     p.drawText(modeRect, Qt::AlignRight | (m_texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
                p.fontMetrics().elidedText(mode, Qt::ElideRight, modeRect.width()));
@@ -114,7 +126,7 @@ void PaymentResumeLine::paintEvent(QPaintEvent*)
         p.drawText(modeRect.translated(0, r.height() / 2), Qt::AlignRight | Qt::AlignTop,
                    p.fontMetrics().elidedText(m_texts[5], Qt::ElideRight, modeRect.width()));
     }
-    x += 2 * unit;
+    x += 2 * shared;
     p.setFont(theme::font(15, QFont::DemiBold));
     p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignRight | Qt::AlignVCenter, m_texts[6]);
 }
@@ -143,39 +155,58 @@ PaymentResume::PaymentResume(PaymentResumeOptions options, QWidget* parent)
     rebuild(m_options.selectedPayment);
 }
 
-QList<PaymentResumeLine*> PaymentResume::lines() const { return m_content->findChildren<PaymentResumeLine*>(); }
+QList<PaymentResumeLine*> PaymentResume::lines() const { return m_lines; }
 
 void PaymentResume::rebuild(const QJsonObject& selectedPayment)
 {
     m_options.selectedPayment = selectedPayment;
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            delete w;
-        delete item;
+    if (m_strip) {
+        m_rows->removeWidget(m_strip);
+        m_strip->deleteLater();
+        m_strip = nullptr;
     }
+    // The stretch under the rows goes and comes back last.
+    if (m_rows->count() > 0 && m_rows->itemAt(m_rows->count() - 1)->spacerItem())
+        delete m_rows->takeAt(m_rows->count() - 1);
+
     const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
+    while (m_lines.size() > payments.size()) {
+        delete m_lines.takeLast();
+        if (!m_dividers.isEmpty())
+            delete m_dividers.takeLast();
+    }
     const QJsonValue selectedId = selectedPayment.value(u"_id"_s);
-    bool first = true;
-    for (const QJsonValue& value : payments) {
-        const QJsonObject payment = value.toObject();
-        const QString id = payment.value(u"_id"_s).toString();
-        if (!first)
-            m_rows->addWidget(ui::divider(Qt::Horizontal));
-        first = false;
+    for (qsizetype i = 0; i < payments.size(); ++i) {
+        const QJsonObject payment = payments[i].toObject();
         const bool selected =
             !m_options.showRowActions && !selectedId.isUndefined() && payment.value(u"_id"_s) == selectedId;
+        if (i < m_lines.size()) {
+            m_lines[i]->setPayment(payment, selected);
+            continue;
+        }
+        if (i > 0) {
+            m_dividers.append(ui::divider(Qt::Horizontal));
+            m_rows->addWidget(m_dividers.last());
+        }
         auto* line = new PaymentResumeLine(payment, selected);
+        m_lines.append(line);
         m_rows->addWidget(line);
-        connect(line, &QAbstractButton::clicked, this, [this, payment, id] {
+        connect(line, &QAbstractButton::clicked, this, [this, line] {
+            const QJsonObject tapped = line->payment();
+            const QString id = tapped.value(u"_id"_s).toString();
             if (m_options.showRowActions)
                 openRow(m_openId == id ? QString() : id);
             else
-                report(payment, {});
+                report(tapped, {});
         });
-        if (!m_options.showRowActions || id != m_openId)
+    }
+
+    for (PaymentResumeLine* line : std::as_const(m_lines)) {
+        const QJsonObject payment = line->payment();
+        if (!m_options.showRowActions || m_openId.isEmpty() || payment.value(u"_id"_s).toString() != m_openId)
             continue;
-        auto* strip = new QWidget;
-        strip->setObjectName(u"paymentRowActions"_s);
+        m_strip = new QWidget;
+        m_strip->setObjectName(u"paymentRowActions"_s);
         auto* row = ui::hbox({ui::stretch()}, {.margins = {8, 0, 8, 6}, .spacing = 6});
         const QStringList actions = m_options.actionsFor ? m_options.actionsFor(payment) : QStringList();
         for (const QString& action : actions) {
@@ -190,8 +221,9 @@ void PaymentResume::rebuild(const QJsonObject& selectedPayment)
             });
             row->addWidget(button);
         }
-        strip->setLayout(row);
-        m_rows->addWidget(strip);
+        m_strip->setLayout(row);
+        m_rows->insertWidget(m_rows->indexOf(line) + 1, m_strip);
+        break;
     }
     m_rows->addStretch(1);
 }

@@ -21,6 +21,8 @@ class PaymentResumeLine : public QAbstractButton
 public:
     PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent = nullptr);
 
+    // Shows another payment in this row (the list reuses its rows when it is rebuilt).
+    void setPayment(QJsonObject payment, bool selected);
     const QJsonObject& payment() const { return m_payment; }
     // The texts the row draws, for tests and the picture: date, time, balance, status, mode, reference,
     // amount.
@@ -56,7 +58,8 @@ class PaymentResume : public QScrollArea
 public:
     explicit PaymentResume(PaymentResumeOptions options, QWidget* parent = nullptr);
 
-    // Reads the payments box again and rebuilds the rows.
+    // Reads the payments box again and shows it: the rows are reused, a payment event redraws a list of
+    // hundreds of payments without making them again.
     void rebuild(const QJsonObject& selectedPayment);
     QList<PaymentResumeLine*> lines() const;
     // The payment whose actions are open on the phone, empty when none.
@@ -69,5 +72,8 @@ private:
     PaymentResumeOptions m_options;
     QWidget* m_content;
     QVBoxLayout* m_rows;
+    QList<PaymentResumeLine*> m_lines; // in list order; each but the first has a divider above it
+    QList<QWidget*> m_dividers;
+    QWidget* m_strip = nullptr;
     QString m_openId;
 };

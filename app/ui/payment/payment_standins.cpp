@@ -13,6 +13,7 @@
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/payment_mode_panel.h"
+#include "ui/split/free_amount.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -66,84 +67,20 @@ BottomSheet* helperSheet(const QString& road)
     return new BottomSheet(content, hostWindow());
 }
 
-// The free-amount road of the helper panel: the modes grid, then the chosen mode's panel, back to the
-// grid once recorded.
-class FreeAmountStandin : public QWidget
-{
-public:
-    FreeAmountStandin(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(u"calculationHelper"_s);
-        setLayout(new QVBoxLayout);
-        layout()->setContentsMargins(0, 0, 0, 0);
-        showGrid();
-    }
-
-private:
-    void replace(QWidget* widget)
-    {
-        while (QLayoutItem* item = layout()->takeAt(0)) {
-            if (QWidget* w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
-        layout()->addWidget(widget);
-    }
-
-    void showGrid()
-    {
-        QPointer<FreeAmountStandin> self(this);
-        auto* grid = new OrderPaymentModesGrid(3, [self](QJsonObject mode, bool cashback) {
-            if (self)
-                QMetaObject::invokeMethod(
-                    self,
-                    [self, mode, cashback] {
-                        if (self)
-                            self->showMode(mode, cashback);
-                    },
-                    Qt::QueuedConnection);
-        });
-        auto* column = new QWidget;
-        column->setLayout(ui::vbox(
-            {ui::label(u"Calculation helper"_s, ui::TextRole::Muted, {.objectName = u"calculationHelperTitle"_s}), grid,
-             ui::stretch()},
-            {.spacing = 10}));
-        replace(column);
-    }
-
-    void showMode(const QJsonObject& mode, bool cashback)
-    {
-        QPointer<FreeAmountStandin> self(this);
-        auto back = [self] {
-            if (self)
-                QMetaObject::invokeMethod(
-                    self,
-                    [self] {
-                        if (self)
-                            self->showGrid();
-                    },
-                    Qt::QueuedConnection);
-        };
-        if (cashback) {
-            replace(new PaymentMode({.paymentModeSelected = mode,
-                                     .cashback = true,
-                                     .showBackArrow = true,
-                                     .onPaid = [back](QJsonObject) { back(); },
-                                     .onBack = back}));
-            return;
-        }
-        replace(buildPaymentMode(mode, QString(), back, back));
-    }
-};
-
 } // namespace
 
-QWidget* createCalculationHelper(QWidget* parent) { return new FreeAmountStandin(parent); }
+QWidget* createCalculationHelper(QWidget* parent)
+{
+    auto* helper = new FreeAmount({}, parent);
+    helper->setObjectName(u"calculationHelper"_s);
+    return helper;
+}
 
 QCoro::Task<void> showPaymentHelperStandin(QString road) { co_await showBottomSheet(helperSheet(road)); }
 
-QWidget* passCultureStandin(std::function<void()> onBack)
+QWidget* createPaymentPassculture(PassCulturePanelOptions options)
 {
+    auto onBack = std::move(options.onBack);
     auto* box = notYet(u"Culture pass"_s);
     auto* back = new QPushButton(i18n(u"general.close"_s));
     back->setObjectName(u"paymentBack"_s);

@@ -4,6 +4,7 @@
 // free-amount road is real: the modes grid and the mode's panel), the phone's three helper roads,
 // the culture-pass panel, and the refund, card-imprint and proof dialogs.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QWidget>
@@ -16,8 +17,17 @@
 QWidget* createCalculationHelper(QWidget* parent = nullptr);
 // A helper road of the phone's choice sheet ("shares", "lines", "calculator") in its own sheet.
 QCoro::Task<void> showPaymentHelperStandin(QString road);
-// The culture-pass panel.
-QWidget* passCultureStandin(std::function<void()> onBack);
+// The culture-pass panel: takes a culture-pass code and records it as a payment in `paymentModeSelected`,
+// settling `paidLines`; `onPaid` gets the recorded payment.
+struct PassCulturePanelOptions
+{
+    QJsonObject paymentModeSelected;
+    QJsonArray paidLines;
+    bool showBackArrow = true;
+    std::function<void(QJsonObject payment)> onPaid;
+    std::function<void()> onBack;
+};
+QWidget* createPaymentPassculture(PassCulturePanelOptions options);
 // The dialogs the page opens on one payment.
 QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment);
 QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment);

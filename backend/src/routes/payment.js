@@ -23,6 +23,10 @@ function seedPayment(data) {
   const check = modes.find((m) => m.reference === 'check');
   if (check) { check.modeReferenceEnabled = true; check.modeReferenceName = 'Numéro de chèque'; }
   const add = (mode) => { if (!modes.some((m) => m.reference === mode.reference)) modes.push(mode); };
+  // The catalogue's own culture-pass entry has an older reference the till does not know: one tile
+  // for the pass, the one below.
+  const legacyPass = modes.findIndex((m) => m.reference === 'pass-culture');
+  if (legacyPass >= 0) modes.splice(legacyPass, 1);
   add({ _id: 'pm_ancv', reference: 'ancv', name: 'Chèques-Vacances', system: true, enabled: true, weight: 8,
     pos_allowed: true, color: '#0EA5E9', pos_payment_gateway_opening: true, pos_cash_drawer_opening: false });
   add({ _id: 'pm_alma', reference: 'alma', name: 'Paiement fractionné', system: false, enabled: true, weight: 9,

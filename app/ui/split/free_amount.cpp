@@ -1,0 +1,175 @@
+#include "ui/split/free_amount.h"
+
+#include "core/hardware/cash_drawer.h"
+#include "core/i18n.h"
+#include "core/task.h"
+#include "domain/split/tool_payment.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/payment_cash.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/payment/payment_standins.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `action` on a later turn of the loop while `target` lives: a panel's callbacks fire from inside
+// the panel, which the rebuild deletes.
+void later(QWidget* target, std::function<void()> action)
+{
+    QMetaObject::invokeMethod(
+        target,
+        [guard = QPointer<QWidget>(target), action = std::move(action)] {
+            if (guard)
+                action();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> openDrawerThen(std::function<void()> then)
+{
+    co_await openCashDrawer();
+    then();
+}
+
+} // namespace
+
+FreeAmount::FreeAmount(FreeAmountOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(u"freeAmount"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+QString FreeAmount::prefill() const { return freeAmountPrefill(m_options.amount); }
+
+void FreeAmount::setAmount(const QString& amount)
+{
+    m_options.amount = amount;
+    if (!m_mode.isEmpty())
+        showGrid();
+}
+
+void FreeAmount::selectMode(const QJsonObject& mode, bool cashback)
+{
+    m_mode = mode;
+    m_cashback = cashback;
+    rebuild();
+}
+
+void FreeAmount::showGrid()
+{
+    m_mode = {};
+    m_cashback = false;
+    rebuild();
+}
+
+void FreeAmount::rebuild()
+{
+    while (QLayoutItem* item = layout()->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    if (m_mode.isEmpty()) {
+        QPointer<FreeAmount> self(this);
+        layout()->addWidget(new OrderPaymentModesGrid(3, [self](QJsonObject mode, bool cashback) {
+            if (self)
+                later(self, [self, mode, cashback] { self->selectMode(mode, cashback); });
+        }));
+        static_cast<QVBoxLayout*>(layout())->addStretch();
+        return;
+    }
+    layout()->addWidget(buildPanel());
+}
+
+QWidget* FreeAmount::buildPanel()
+{
+    QPointer<FreeAmount> self(this);
+    auto onBack = [self] {
+        if (self)
+            later(self, [self] { self->showGrid(); });
+    };
+    const QString reference = m_mode.value(u"reference"_s).toString();
+    if (reference.isEmpty())
+        return new QWidget;
+    if (reference == u"passculture")
+        return createPaymentPassculture({.paymentModeSelected = m_mode,
+                                         .paidLines = m_options.paidLines,
+                                         .showBackArrow = true,
+                                         .onPaid =
+                                             [self](QJsonObject payment) {
+                                                 if (self)
+                                                     self->completed(payment, false);
+                                             },
+                                         .onBack = onBack});
+    if (reference == u"cash")
+        return new PaymentCash({.paymentModeSelected = m_mode,
+                                .paidLines = m_options.paidLines,
+                                .prefillAmount = prefill(),
+                                .withAmountStep = true,
+                                .onPaid =
+                                    [self](QJsonObject payment) {
+                                        if (self)
+                                            self->completed(payment, false);
+                                    },
+                                .onBack = onBack});
+    const bool drawer = m_mode.value(u"pos_cash_drawer_opening"_s).toBool();
+    return new PaymentMode({.paymentModeSelected = m_mode,
+                            .prefillAmount = prefill(),
+                            .paidLines = m_options.paidLines,
+                            .cashback = m_cashback,
+                            .showBackArrow = true,
+                            .directMode = false,
+                            .onPaid =
+                                [self, drawer](QJsonObject payment) {
+                                    if (self)
+                                        self->completed(payment, drawer);
+                                },
+                            .onBack = onBack});
+}
+
+void FreeAmount::completed(const QJsonObject& payment, bool openDrawer)
+{
+    QPointer<FreeAmount> self(this);
+    auto finish = [self, payment] {
+        if (!self)
+            return;
+        // The host's handler may replace this panel: it runs last, on a later turn.
+        auto onPaid = self->m_options.onPaid;
+        later(self, [self] { self->showGrid(); });
+        if (onPaid)
+            onPaid(payment);
+    };
+    if (openDrawer)
+        fireAndForget(openDrawerThen(finish), "cash drawer after payment");
+    else
+        finish();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+ButtonValidateAmount::ButtonValidateAmount(const QString& text, std::function<void()> onValidate, QWidget* parent)
+    : QPushButton(parent)
+{
+    setObjectName(u"buttonValidateAmount"_s);
+    setProperty("role", u"primary"_s);
+    setMinimumHeight(64);
+    setCursor(Qt::PointingHandCursor);
+    setAmountText(text);
+    connect(this, &QPushButton::clicked, this, [onValidate = std::move(onValidate)] {
+        if (onValidate)
+            onValidate();
+    });
+}
+
+void ButtonValidateAmount::setAmountText(const QString& text)
+{
+    setText(i18n(u"payment.validate_amount"_s) + u'\n' + text);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The two pieces every calculation tool ends with: `FreeAmount`, through which a tool's amount becomes a
+// payment (the modes grid, then the chosen mode's panel prefilled with the amount and carrying the lines
+// it settles), and `ButtonValidateAmount`, the block under each tool's amount.
+//
+// FreeAmount posts nothing itself: the mode's panel records the payment, refreshes the order and the
+// payments box, and only then reports it, so an `onPaid` that reads the boxes sees the new payment.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+struct FreeAmountOptions
+{
+    QString amount;       // cents as decimal text; empty: what is left to pay
+    QJsonArray paidLines; // "origin_paid_lines" entries; empty but for the lines tool
+    std::function<void(QJsonObject payment)> onPaid;
+};
+
+class FreeAmount : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FreeAmount(FreeAmountOptions options, QWidget* parent = nullptr);
+
+    // A new amount for the next panel. A panel already open took its amount when it opened, so it goes
+    // back to the grid: a payment never records an amount the tool no longer shows.
+    void setAmount(const QString& amount);
+    // The chosen mode, empty while the grid shows.
+    const QJsonObject& paymentModeSelected() const { return m_mode; }
+    bool cashback() const { return m_cashback; }
+    // What the next panel opens with.
+    QString prefill() const;
+
+    void selectMode(const QJsonObject& mode, bool cashback);
+    void showGrid();
+
+private:
+    void rebuild();
+    QWidget* buildPanel();
+    void completed(const QJsonObject& payment, bool openDrawer);
+
+    FreeAmountOptions m_options;
+    QJsonObject m_mode;
+    bool m_cashback = false;
+};
+
+// "payment.validate_amount" above `text`, in the primary colour; never disabled: the tool's
+// `onValidate` decides whether anything happens.
+class ButtonValidateAmount : public QPushButton
+{
+    Q_OBJECT
+public:
+    ButtonValidateAmount(const QString& text, std::function<void()> onValidate, QWidget* parent = nullptr);
+    void setAmountText(const QString& text);
+};

@@ -1,0 +1,103 @@
+// The hand-over every calculation tool ends with: which panel a chosen mode opens, what it is
+// prefilled with, and how a new amount or a back tap returns to the grid.
+#include "support/test_env.h"
+
+#include "core/store/hive_helper.h"
+#include "ui/payment/add_payment_sheet.h"
+#include "ui/payment/payment_cash.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/split/free_amount.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QJsonObject kCash{{"_id", "pm_cash"}, {"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}};
+const QJsonObject kCheck{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"pos_allowed", true}};
+
+class FreeAmountTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store.open();
+        paymentModesBox().put("list", QJsonArray{kCash, kCheck});
+        paymentBox().put("leftToPay", 2000);
+    }
+    TempStore store;
+};
+
+} // namespace
+
+TEST_F(FreeAmountTest, ChosenModeOpensItsPanelWithTheAmount)
+{
+    const struct
+    {
+        const char* amount;
+        qint64 left;
+        QString prefill;
+    } cases[] = {{"", 2000, "2000"}, {"", 0, ""}, {"", -500, ""}, {"1250", 2000, "1250"}};
+    for (const auto& c : cases) {
+        paymentBox().put("leftToPay", c.left);
+        FreeAmount tool({.amount = c.amount});
+        EXPECT_EQ(tool.prefill(), c.prefill) << c.amount << " " << c.left;
+        EXPECT_TRUE(tool.findChild<OrderPaymentModesGrid*>());
+
+        tool.selectMode(kCheck, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* panel = tool.findChild<PaymentMode*>();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->entry().amount, c.prefill);
+        EXPECT_FALSE(tool.findChild<OrderPaymentModesGrid*>());
+
+        tool.selectMode(kCash, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* cash = tool.findChild<PaymentCash*>();
+        ASSERT_TRUE(cash);
+        EXPECT_EQ(cash->entry().requested.amount, c.prefill);
+    }
+}
+
+TEST_F(FreeAmountTest, ModeWithoutReferenceShowsNothing)
+{
+    FreeAmount tool({});
+    tool.selectMode(QJsonObject{{"_id", "pm_x"}, {"name", "Sans référence"}}, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tool.findChild<PaymentMode*>());
+    EXPECT_FALSE(tool.findChild<PaymentCash*>());
+    EXPECT_FALSE(tool.findChild<OrderPaymentModesGrid*>());
+}
+
+TEST_F(FreeAmountTest, NewAmountTakesAnOpenPanelBackToTheGrid)
+{
+    FreeAmount tool({.amount = "1000"});
+    tool.selectMode(kCheck, true);
+    EXPECT_TRUE(tool.cashback());
+    tool.setAmount("1500");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tool.paymentModeSelected().isEmpty());
+    EXPECT_FALSE(tool.cashback());
+    EXPECT_TRUE(tool.findChild<OrderPaymentModesGrid*>());
+    EXPECT_FALSE(tool.findChild<PaymentMode*>());
+
+    tool.selectMode(kCheck, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tool.findChild<PaymentMode*>()->entry().amount, "1500");
+}
+
+TEST_F(FreeAmountTest, ValidateButtonShowsItsTextAndIsNeverDisabled)
+{
+    int taps = 0;
+    ButtonValidateAmount button("12,50 €", [&] { ++taps; });
+    EXPECT_TRUE(button.text().endsWith("12,50 €"));
+    EXPECT_TRUE(button.isEnabled());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    button.setAmountText("0,00 €");
+    EXPECT_TRUE(button.text().endsWith("0,00 €"));
+}
