@@ -1,18 +1,21 @@
 // The dialogs of the after-payment road as the user meets them: the finish dialog's two tiles (and no
 // other way out), the payment-status dialog closing whatever was open beneath it, the refund
-// stand-in's result, and the domain reaching them through the interface the ui registers.
+// dialog's steps and its result when closed, and the domain reaching them through the interface the ui registers.
 #include "kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
 #include "core/i18n.h"
+#include "core/store/hive_helper.h"
 #include "domain/domain_dialogs.h"
 #include "domain/payment/payment_status.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/order/finish_dialog.h"
+#include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/dialog_payment_status.h"
-#include "ui/payment/dialog_refund_standin.h"
+#include "ui/payment/dialog_refund.h"
 #include "ui/payment/register_dialogs.h"
 
 #include <QJsonObject>
@@ -127,27 +130,25 @@ TEST(DialogPaymentStatus, ClosingItClosesTheDialogsBeneath)
     EXPECT_TRUE(main.window.isVisible()) << "the page under the dialogs stays";
 }
 
-TEST(DialogRefundStandin, HandsBackWhetherTheRefundWasMade)
+TEST(DialogRefund, OpensOnTheStepAskedAndHandsBackNothingWhenClosed)
 {
     TempStore store;
     MainWindow main;
     registerDomainDialogs();
+    paymentBox().put("leftToPay", -500);
 
-    for (const bool validate : {true, false}) {
-        QCoro::Task<QJsonValue> refund = openRefundDialog("refund");
-        auto* dialog = main.window.findChild<DialogRefundStandin*>("dialogRefund");
-        if (!dialog)
-            dialog = waitForDialog<DialogRefundStandin>("dialogRefund");
+    for (const char* step : {"refund", "coupon"}) {
+        QCoro::Task<QJsonValue> refund = openRefundDialog(QString::fromLatin1(step));
+        auto* dialog = waitForDialog<large::DialogRefund>("dialogRefund");
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->property("step").toString(), "refund");
-        EXPECT_TRUE(labelTexts(dialog).contains(i18n("payment.refund_title")));
-        QTest::mouseClick(validate ? dialog->validateButton() : dialog->closeButton(), Qt::LeftButton);
-        const QJsonValue result = testenv::run(std::move(refund));
-        if (validate) {
-            EXPECT_EQ(result, QJsonValue(QJsonObject{{"step", "refund"}, {"refunded", true}}));
-        } else {
-            EXPECT_TRUE(result.isNull());
-        }
+        EXPECT_EQ(dialog->currentStep(), QString::fromLatin1(step));
+        QWidget* shown = dialog->refundStep() ? static_cast<QWidget*>(dialog->refundStep())
+                                              : static_cast<QWidget*>(dialog->couponStep());
+        ASSERT_NE(shown, nullptr) << step;
+        auto* close = shown->findChild<QPushButton*>("closeButton");
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_TRUE(testenv::run(std::move(refund)).isNull()) << step;
         testenv::processEvents();
     }
 }

@@ -12,7 +12,7 @@
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/order_payment_page.h"
 #include "ui/payment/payment_mode_panel.h"
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 #include "ui/split/calculation_helper.h"
 #include "ui/split/free_amount.h"
 #include "ui/split/helper_end_drawer.h"

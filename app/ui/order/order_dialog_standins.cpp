@@ -1,5 +1,6 @@
 #include "ui/order/order_dialog_standins.h"
 
+#include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/flows/dialog_flows.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
@@ -130,7 +131,7 @@ OrderScreenDialogs orderScreenDialogs()
     d.resources = []() -> QCoro::Task<void> { co_await OrderDialogChangeResourcesController::render(); };
     d.seats = [](int maximum, int seats) { return DialogAssignSeats::ask(maximum, seats); };
     d.linkedOrders = [](QJsonObject order) { return presentLinkedOrders(std::move(order)); };
-    d.generateCoupon = [] { return openStandInDialog(QStringLiteral("Credit coupon")); };
+    d.generateCoupon = [] { return OrderDialogGenerateCoupon::present(); };
     d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };
     d.flows = [] { return presentDialogFlows(); };
     d.loyaltyCardSearch = [] { return openStandInDialog(QStringLiteral("Loyalty card")); };

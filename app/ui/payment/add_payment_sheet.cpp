@@ -14,7 +14,7 @@
 #include "ui/order/line_action.h"
 #include "ui/payment/payment_cash.h"
 #include "ui/payment/payment_mode_panel.h"
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 #include "ui/payment/shortcut_actions.h"
 
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "ui/order/order_resume_card.h"
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/payment_resume.h"
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 
 #include <QBoxLayout>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // The validate button is off while an attempt runs; a booking validated but not recorded is kept, and
 // the button then records it again without validating the code a second time.
 
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 
 #include <QJsonObject>
 #include <QWidget>

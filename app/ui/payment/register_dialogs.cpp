@@ -6,7 +6,7 @@
 #include "ui/order/finish_dialog.h"
 #include "ui/payment/dialog_payment_gateway.h"
 #include "ui/payment/dialog_payment_status.h"
-#include "ui/payment/dialog_refund_standin.h"
+#include "ui/payment/dialog_refund.h"
 #include "ui/payment/payment_mode_panel.h"
 
 void registerDomainDialogs()
@@ -19,7 +19,7 @@ void registerDomainDialogs()
         Q_UNUSED(action);
         return FinishDialog::ask();
     };
-    dialogs.refund = [](QString step) { return DialogRefundStandin::ask(std::move(step)); };
+    dialogs.refund = [](QString step) { return large::DialogRefund::ask(std::move(step)); };
     registerCatalogueDialogs();
     storedTerminalResultPrompt() = [] {
         fireAndForget(DialogPaymentGatewayWarningController::render(), "gateway warning");

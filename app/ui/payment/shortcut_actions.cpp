@@ -18,7 +18,7 @@
 #include "ui/payment/dialog_payment_gateway.h"
 #include "ui/payment/payment_cash.h"
 #include "ui/payment/payment_mode_panel.h"
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 #include "ui/split/free_amount.h"
 #include "ui/split/helper_end_drawer.h"
 #include "ui/split/split_tools.h"

@@ -9,7 +9,7 @@
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/payment_cash.h"
 #include "ui/payment/payment_mode_panel.h"
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -609,6 +609,7 @@ class OrderBook {
     const status = body.status || 'captured';
     if (!['captured', 'pending', 'failed', 'charged'].includes(status)) fail(`Statut de paiement inconnu: ${status}`);
     const balance = body.balance === 'debit' ? 'debit' : 'credit';
+    if (balance === 'debit') require('./debits').checkDebit(this, this.mustOrder(orderId), body, amount, fail);
     const transaction = transactionOf(body.metadata);
     if (transaction && this.transactions.has(transaction)) {
       // The terminal told us twice about one transaction: it is recorded once.
@@ -663,6 +664,7 @@ class OrderBook {
       if (amount === null && payment.is_cardprint && /^0+(\.0+)?$/.test(String(body.amount).trim())) amount = 0;
       if (amount === null) fail('Montant du paiement invalide');
     }
+    if (payment.balance === 'debit') require('./debits').checkDebit(this, order, body, amount ?? payment.amount, fail, { exclude: payment, status: body.status || payment.status });
     return this.change(order._id, () => {
       Object.assign(payment, pick(body, ['status', 'metadata', 'provider', 'mode_reference', 'is_cardprint', 'charged_on', 'origin_paid_lines']));
       if (amount !== null) { payment.amount = amount; payment.amount_formatted = P.formatMoney(amount); }

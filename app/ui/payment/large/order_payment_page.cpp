@@ -10,7 +10,7 @@
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
 #include "ui/payment/payment_resume.h"
-#include "ui/payment/payment_standins.h"
+#include "ui/payment/payment_openers.h"
 
 #include <QBoxLayout>
 #include <QJsonObject>

@@ -1,8 +1,7 @@
 #pragma once
-// The pieces the payment page shows before their own screens exist, each behind one function so that
-// the real one replaces it in one place: the calculation helper panel of the large layout (its
-// free-amount road is real: the modes grid and the mode's panel), the phone's three helper roads,
-// the culture-pass panel, and the refund, card-imprint and proof dialogs.
+// What the payment page opens, one function each, so that the page and the panels it hosts depend on
+// no dialog's header: the calculation helper panel of the large layout, the phone's three helper
+// roads, the culture-pass panel, and the refund, card-imprint, proof and overpayment dialogs.
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,0 +1,109 @@
+#include "domain/coupons/credit_coupons.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "core/ui_services.h"
+#include "domain/lookups.h"
+#include "domain/order/order_requests.h"
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject commonBody(const CouponContext& context, const QString& email)
+{
+    QJsonObject body;
+    body.insert(u"to"_s, email);
+    body.insert(u"notify"_s, true);
+    body.insert(u"type"_s, u"coupon"_s);
+    body.insert(u"max_redemptions"_s, 1);
+    body.insert(u"is_credit"_s, true);
+    body.insert(u"order"_s, getInString(context.order, u"_id"));
+    const QJsonValue customer = getIn(context.order, u"customer._id", QJsonValue(QJsonValue::Null));
+    body.insert(u"customer"_s, customer.isUndefined() ? QJsonValue(QJsonValue::Null) : customer);
+    body.insert(u"create_no_show"_s, context.leftToPay.isDouble() ? context.leftToPay : QJsonValue(false));
+    return body;
+}
+
+bool succeeded(const std::optional<QJsonValue>& answer)
+{
+    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
+}
+
+void reportRefusal(const std::optional<QJsonValue>& answer)
+{
+    // No answer at all was already reported by the server client.
+    if (answer)
+        alertBanner(i18n(u"general.error_occurred"_s) + u' ' + getInString(*answer, u"error"), banner_colors::red);
+}
+
+} // namespace
+
+CouponContext CouponContext::current()
+{
+    CouponContext context;
+    context.order = orderBox().get(u"order"_s).toObject();
+    context.coupons = orderBox().get(u"coupons"_s).toArray();
+    context.leftToPay = paymentBox().get(u"leftToPay"_s);
+    context.alreadyPaid = qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0));
+    return context;
+}
+
+QString CouponContext::customerEmail() const { return getInString(order, u"customer.user.email"); }
+
+QJsonObject buildCreditCouponBody(const CouponContext& context, const QString& email)
+{
+    QJsonObject body = commonBody(context, email);
+    body.insert(u"amount_off"_s, double(std::llabs(context.leftToPayCents())) / 100.0);
+    return body;
+}
+
+QJsonObject buildFreeCouponBody(const CouponContext& context, const QString& email, qint64 amountCents)
+{
+    QJsonObject body = commonBody(context, email);
+    body.insert(u"no_show_amount"_s, double(std::llabs(context.leftToPayCents())));
+    body.insert(u"amount_off"_s, double(std::llabs(amountCents)) / 100.0);
+    return body;
+}
+
+QString freeCouponRefusalKey(const QString& email, const QString& amountText, qint64 bound)
+{
+    if (email.trimmed().isEmpty())
+        return u"customer.warning_email"_s;
+    bool ok = false;
+    const qint64 cents = std::llabs(amountText.toLongLong(&ok));
+    if (!ok || cents == 0)
+        return u"coupon.warning_amount"_s;
+    if (cents > bound)
+        return u"payment.refund_warning_greater"_s;
+    return {};
+}
+
+QCoro::Task<bool> createCreditCoupon(QJsonObject body)
+{
+    const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
+    if (!succeeded(answer)) {
+        reportRefusal(answer);
+        co_return false;
+    }
+    alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
+    co_await reloadProductsStock();
+    uiServices().navigate(routes::order);
+    co_return true;
+}
+
+QCoro::Task<bool> createFreeCoupon(QJsonObject body)
+{
+    const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
+    if (!succeeded(answer)) {
+        reportRefusal(answer);
+        co_return false;
+    }
+    alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
+    co_return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Credit coupons for an overpaid order: the excess handed back as a single-use coupon sent to the
+// customer by e-mail. The bodies posted to "/coupons/add" and the two ways they are recorded: the
+// credit coupon of the whole excess (then back to the order screen) and the coupon step of the
+// overpayment dialog (an amount chosen on a keypad, bounded by the excess).
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <QCoroTask>
+
+// What the bodies are built from, read once when a dialog opens.
+struct CouponContext
+{
+    QJsonObject order;    // the order box's "order"
+    QJsonArray coupons;   // the order box's "coupons"
+    QJsonValue leftToPay; // the payments box's "leftToPay" as stored (cents; undefined when absent)
+    qint64 alreadyPaid = 0;
+
+    static CouponContext current();
+    qint64 leftToPayCents() const { return qint64(leftToPay.toDouble(0)); }
+    QString customerEmail() const;
+};
+
+// The credit coupon of the whole excess: "to", "notify", "type", "max_redemptions", "is_credit",
+// "order", "customer", "create_no_show", "amount_off" (|leftToPay| / 100).
+QJsonObject buildCreditCouponBody(const CouponContext& context, const QString& email);
+
+// The coupon step's body: the same keys with "no_show_amount" (|leftToPay| cents) before
+// "amount_off" (|amount typed| / 100).
+QJsonObject buildFreeCouponBody(const CouponContext& context, const QString& email, qint64 amountCents);
+
+// Why the coupon step does not hand a body over: the e-mail empty, the amount 0 (or not a number),
+// the amount above what may be given back. Empty when it may.
+QString freeCouponRefusalKey(const QString& email, const QString& amountText, qint64 bound);
+
+// Posts the credit coupon; on success a green banner, the stock reloaded and the order screen opened
+// afresh, otherwise a red banner with the server's error. True when the coupon was created.
+QCoro::Task<bool> createCreditCoupon(QJsonObject body);
+
+// Posts the coupon step's body; a green banner on success, a red one with the server's error
+// otherwise. True when the coupon was created.
+QCoro::Task<bool> createFreeCoupon(QJsonObject body);

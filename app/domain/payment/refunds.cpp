@@ -1,0 +1,368 @@
+#include "domain/payment/refunds.h"
+
+#include "core/clock.h"
+#include "core/colors.h"
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/hardware/terminal_channels.h"
+#include "core/i18n.h"
+#include "core/inbound/nepting_handler.h"
+#include "core/json_path.h"
+#include "core/log.h"
+#include "core/money.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "core/seams.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "domain/order/order_fetch.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/payment_entry.h"
+#include "domain/payment/payment_status.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <exception>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool succeeded(const std::optional<QJsonValue>& answer)
+{
+    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
+}
+
+// An id as text; nothing for a missing or null one.
+QString idText(const QJsonValue& value) { return value.isString() || value.isDouble() ? jsonToText(value) : QString(); }
+
+// A payment's "amount" is integer cents on the server's records.
+qint64 recordCents(const QJsonObject& payment) { return qint64(payment.value(u"amount"_s).toDouble(0)); }
+
+// The device record's terminal: its id, whether the record holds the id or the terminal itself.
+QString terminalIdOf(const QJsonValue& terminal)
+{
+    if (terminal.isObject())
+        return idText(terminal.toObject().value(u"_id"_s));
+    if (terminal.isString())
+        return terminal.toString();
+    return {};
+}
+
+QJsonValue deviceTerminal() { return devicesBox().get(u"current_device"_s).toObject().value(u"terminal"_s); }
+
+QString merchantCode()
+{
+    const QJsonValue code = configBox().get(u"MERCHANT_CODE"_s);
+    return code.isDouble() ? QString::number(code.toInteger()) : code.toString();
+}
+
+QString fieldText(const QJsonObject& map, const QString& key)
+{
+    const QJsonValue value = map.value(key);
+    return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+}
+
+// The refunds sent to the card terminal and not yet answered, with the order each belongs to.
+struct Recorder
+{
+    QHash<QString, QString> orders; // refund payment id -> order id
+    Subscription subscription;
+};
+
+std::unique_ptr<Recorder>& recorderSlot()
+{
+    static std::unique_ptr<Recorder> recorder;
+    return recorder;
+}
+
+const bool kRegistered = registerSeamReset([] { recorderSlot().reset(); });
+
+Recorder& recorder()
+{
+    std::unique_ptr<Recorder>& slot = recorderSlot();
+    if (!slot) {
+        slot = std::make_unique<Recorder>();
+        slot->subscription = eventBus().subscribe<MethodChannelResponseTransactionRefund>(
+            [](const MethodChannelResponseTransactionRefund& event) {
+                fireAndForget(refund_recorder::record(event.result), "terminal refund result");
+            });
+    }
+    return *slot;
+}
+
+// Built outside the coroutines: GCC 12 cannot keep an initializer list in a coroutine frame.
+QJsonObject failedUpdate(const QString& error)
+{
+    QJsonObject update;
+    update.insert(u"status"_s, u"failed"_s);
+    update.insert(u"balance"_s, u"debit"_s);
+    update.insert(u"metadata"_s, QJsonObject{{u"error"_s, error}});
+    return update;
+}
+
+void logRefundSent(const QString& paymentId, qint64 cents)
+{
+    pushLog(u"POS: Remboursement vers TPE"_s,
+            QJsonObject{{u"paymentId"_s, paymentId}, {u"amount"_s, moneyText(cents)}});
+}
+
+void logRefundResult(const QString& message, const QString& paymentId, std::optional<bool> success = std::nullopt)
+{
+    QJsonObject metadata{{u"paymentId"_s, paymentId}};
+    if (success)
+        metadata.insert(u"success"_s, *success);
+    pushLog(message, metadata);
+}
+
+QString refundPath(const QString& orderId, const QString& paymentId)
+{
+    return apiPath({u"orders"_s, orderId, u"payments"_s, paymentId});
+}
+
+// The card terminal could not be asked: the refund is marked failed so that it no longer holds back
+// the payment's refundable amount.
+QCoro::Task<void> markFailed(QString paymentId, QString error)
+{
+    co_await updateOrderPayment(paymentId, failedUpdate(error));
+}
+
+QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 cents)
+{
+    NeptingTransactionArgs args;
+    args.token = isNeptingLoggedIn().value_or(QString());
+    args.merchantCode = merchantCode();
+    args.merchantTransId = paymentId;
+    args.isCardPrint = false;
+    args.isRefund = true;
+    args.amountCents = cents;
+    refund_recorder::expect(paymentId, orderId);
+    QString failure;
+    try {
+        co_await nepting_channel::transaction(args);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    logRefundSent(paymentId, cents);
+    if (failure.isEmpty())
+        co_return;
+    if (recorderSlot())
+        recorderSlot()->orders.remove(paymentId);
+    alertBanner(i18n(u"payment.payment_failed"_s), banner_colors::red);
+    co_await markFailed(paymentId, failure);
+}
+
+QCoro::Task<void> sendToServerTerminal(QString paymentId, QString terminalId, QString orderId)
+{
+    const std::optional<QJsonValue> answer = co_await sendPaymentToTerminal(paymentId, terminalId);
+    if (!succeeded(answer))
+        co_await processDialogPaymentStatus(false, i18n(u"payment.payment_failed"_s));
+    co_await fetchOrder(orderId);
+    eventBus().fire(PaymentSended{});
+}
+
+} // namespace
+
+qint64 refundedAmountOf(const QString& paymentId, const QJsonArray& payments)
+{
+    if (paymentId.isEmpty())
+        return 0;
+    qint64 total = 0;
+    for (const QJsonValue& value : payments) {
+        const QJsonObject p = value.toObject();
+        if (p.value(u"balance"_s) != u"debit"_s || p.value(u"status"_s) == u"failed"_s)
+            continue;
+        if (idText(p.value(u"origin_payment"_s)) == paymentId)
+            total += recordCents(p);
+    }
+    return total;
+}
+
+qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments)
+{
+    const qint64 left = recordCents(payment) - refundedAmountOf(idText(payment.value(u"_id"_s)), payments);
+    return std::max<qint64>(0, left);
+}
+
+qint64 overpaidRefundBound(qint64 leftToPay, qint64 alreadyPaid)
+{
+    if (leftToPay < 0)
+        return -leftToPay;
+    return std::max<qint64>(0, alreadyPaid);
+}
+
+qint64 overpaidRefundBoundNow()
+{
+    const Box& box = paymentBox();
+    return overpaidRefundBound(qint64(box.get(u"leftToPay"_s).toDouble(0)),
+                               qint64(box.get(u"alreadyPaid"_s).toDouble(0)));
+}
+
+RefundCheck checkRefund(const RefundCheckInputs& in)
+{
+    if (in.amount.isEmpty())
+        return RefundCheck::Empty;
+    bool ok = false;
+    const qint64 cents = in.amount.toLongLong(&ok);
+    if (!ok)
+        return RefundCheck::Empty;
+    if (cents <= 0)
+        return RefundCheck::Zero;
+    if (in.bound && cents > *in.bound)
+        return RefundCheck::Greater;
+    if (cents < 100 && in.refundMode == refund_modes::terminal)
+        return RefundCheck::Lower;
+    if (in.paymentMode.isEmpty())
+        return RefundCheck::NoMode;
+    return RefundCheck::Ok;
+}
+
+QString refundCheckMessageKey(RefundCheck check)
+{
+    switch (check) {
+    case RefundCheck::Zero:
+        return u"payment.refund_warning_zero"_s;
+    case RefundCheck::Greater:
+        return u"payment.refund_warning_greater"_s;
+    case RefundCheck::Lower:
+        return u"payment.refund_warning_lower"_s;
+    case RefundCheck::NoMode:
+        return u"payment.choose_payment_mode"_s;
+    case RefundCheck::Ok:
+    case RefundCheck::Empty:
+        break;
+    }
+    return {};
+}
+
+QString refundDateNow()
+{
+    return QLocale(QLocale::French).toString(appclock::now().toLocalTime(), u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+}
+
+QJsonObject buildRefundRecord(const RefundRecordInputs& in)
+{
+    const qint64 cents = in.amount.toLongLong();
+    QJsonObject record;
+    record.insert(u"tpe_amount"_s, in.amount);
+    record.insert(u"amount"_s, double(cents) / 100.0);
+    record.insert(u"mode"_s, in.paymentMode);
+    record.insert(u"origin_payment"_s, in.originPayment);
+    record.insert(u"on_site"_s, true);
+    record.insert(u"balance"_s, u"debit"_s);
+    record.insert(u"status"_s, in.refundMode == refund_modes::terminal ? u"pending"_s : u"captured"_s);
+    record.insert(u"date"_s, in.date);
+    return record;
+}
+
+RefundRoad refundRoadFor(const QString& refundMode, const QJsonValue& terminal, bool cardTerminalLoggedIn)
+{
+    if (refundMode != refund_modes::terminal)
+        return RefundRoad::ByHand;
+    if (!terminalIdOf(terminal).isEmpty())
+        return RefundRoad::ServerTerminal;
+    return cardTerminalLoggedIn ? RefundRoad::CardTerminal : RefundRoad::NoTerminal;
+}
+
+RefundRoad refundRoadNow(const QString& refundMode)
+{
+    return refundRoadFor(refundMode, deviceTerminal(), isNeptingLoggedIn().has_value());
+}
+
+QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd)
+{
+    RefundOutcome outcome;
+    outcome.road = refundRoadNow(refundMode);
+    if (outcome.road == RefundRoad::NoTerminal) {
+        alertBanner(i18n(u"payment.refund_no_terminal"_s), banner_colors::red);
+        co_return outcome;
+    }
+    const QString terminalId = terminalIdOf(deviceTerminal());
+    const qint64 cents = record.take(u"tpe_amount"_s).toString().toLongLong();
+    if (outcome.road != RefundRoad::ByHand)
+        record.insert(u"status"_s, u"pending"_s);
+    const QString orderId = currentOrderId();
+    const std::optional<QJsonValue> answer = co_await addPaymentToOrder(record);
+    if (!answer)
+        co_return outcome;
+    if (!succeeded(answer)) {
+        alertBanner(getInString(*answer, u"error"), banner_colors::red);
+        co_return outcome;
+    }
+    outcome.recorded = true;
+    outcome.paymentId = getInString(*answer, u"payment._id");
+    if (fireRefundAdd)
+        eventBus().fire(PaymentRefundAdd{});
+    switch (outcome.road) {
+    case RefundRoad::ServerTerminal:
+        co_await sendToServerTerminal(outcome.paymentId, terminalId, orderId);
+        break;
+    case RefundRoad::CardTerminal:
+        co_await sendToCardTerminal(outcome.paymentId, orderId, cents);
+        break;
+    case RefundRoad::ByHand:
+    case RefundRoad::NoTerminal:
+        break;
+    }
+    co_return outcome;
+}
+
+std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QString& chargedOn)
+{
+    const QString finalAmount = fieldText(result, u"POS_FINAL_AMOUNT"_s);
+    if (finalAmount.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 cents = finalAmount.trimmed().toLongLong(&ok);
+    const QString mode = result.value(u"SCHEME"_s) == u"Cheque-Vacances"_s ? u"ancv"_s : u"credit-card"_s;
+    QJsonObject body;
+    body.insert(u"mode"_s, mode);
+    body.insert(u"amount"_s, moneyText(ok ? cents : 0));
+    body.insert(u"status"_s, terminalStatus(result));
+    body.insert(u"balance"_s, u"debit"_s);
+    body.insert(u"provider"_s, u"nepting"_s);
+    body.insert(u"charged_on"_s, chargedOn);
+    body.insert(u"metadata"_s, result);
+    return body;
+}
+
+namespace refund_recorder {
+
+void expect(const QString& paymentId, const QString& orderId)
+{
+    if (!paymentId.isEmpty())
+        recorder().orders.insert(paymentId, orderId);
+}
+
+QStringList waiting() { return recorderSlot() ? recorderSlot()->orders.keys() : QStringList(); }
+
+QCoro::Task<void> record(QJsonObject result)
+{
+    const std::optional<QJsonObject> body = refundResultBody(result, chargedOnNow());
+    if (!body)
+        co_return;
+    const QString paymentId = fieldText(result, u"MERCHANT_PRIVATE_DATA"_s);
+    Recorder& state = recorder();
+    if (!state.orders.contains(paymentId)) {
+        logRefundResult(u"POS: Résultat de remboursement ignoré"_s, paymentId);
+        co_return;
+    }
+    const QString orderId = state.orders.value(paymentId);
+    // A result that is not final leaves the refund waiting for the next one.
+    if (body->value(u"status"_s) != u"pending"_s)
+        state.orders.remove(paymentId);
+    if (orderId == currentOrderId()) {
+        co_await updateOrderPayment(paymentId, *body);
+        co_return;
+    }
+    // The user has moved to another order: the refund's own order is updated all the same.
+    const QString path = refundPath(orderId, paymentId);
+    const std::optional<QJsonValue> answer = co_await baseApi().post(path, *body);
+    logRefundResult(u"POS: Modification remboursement"_s, paymentId, succeeded(answer));
+}
+
+} // namespace refund_recorder

@@ -1,0 +1,190 @@
+#include "ui/coupons/dialog_generate_coupon.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/money.h"
+#include "core/task.h"
+#include "core/ui_services.h"
+#include "domain/payment/refunds.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/common/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLineEdit* emailField(const CouponContext& context)
+{
+    auto* email = new QLineEdit(context.customerEmail());
+    email->setObjectName(u"couponEmail"_s);
+    email->setPlaceholderText(i18n(u"customer.fields.email"_s));
+    email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    email->setMinimumHeight(40);
+    return email;
+}
+
+// The warning that the order already has coupons; nothing when it has none.
+QLabel* couponsWarning(const CouponContext& context)
+{
+    if (context.coupons.isEmpty())
+        return nullptr;
+    QLabel* warning = ui::label(Translator::instance().plural(u"order.warning_already_coupon"_s, context.coupons.size(),
+                                                              {{u"count"_s, QString::number(context.coupons.size())}}),
+                                ui::TextRole::Body, {.objectName = u"couponWarning"_s, .alignment = Qt::AlignCenter});
+    warning->setStyleSheet(u"color: %1;"_s.arg(theme::css(app_colors::primary)));
+    return warning;
+}
+
+SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
+{
+    auto* content = new QWidget;
+    content->setObjectName(u"couponContent"_s);
+    const QString excess = formatCents(std::llabs(context.leftToPayCents()));
+    QLabel* text = ui::label(i18n(u"order.generate_coupon_text"_s, {{u"amount"_s, excess}}), ui::TextRole::Body,
+                             {.objectName = u"couponText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
+    auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
+    content->setLayout(ui::vbox(
+        {ui::stretch(), text, ui::stretch(), couponsWarning(context), ui::stretch(), emailLabel, email, ui::stretch()},
+        {.spacing = 6}));
+    SuperDialogOptions options;
+    const QSize screen = SuperDialog::screenSize();
+    options.width = std::max(360, screen.width() * 30 / 100);
+    options.height = std::max(220, screen.height() * 30 / 100);
+    QLabel* title = SuperDialog::titleLabel(i18n(u"order.generate_coupon"_s));
+    title->setObjectName(u"couponTitle"_s);
+    options.title = title;
+    options.content = content;
+    options.closeLabel = i18n(u"general.cancel"_s);
+    options.validateAction = [] {};
+    return options;
+}
+
+} // namespace
+
+OrderDialogGenerateCoupon::OrderDialogGenerateCoupon(QWidget* parent)
+    : OrderDialogGenerateCoupon(nullptr, CouponContext::current(), parent)
+{}
+
+OrderDialogGenerateCoupon::OrderDialogGenerateCoupon(QLineEdit* email, CouponContext context, QWidget* parent)
+    : SuperDialog(creditOptions(email ? email : (email = emailField(context)), context), parent), m_email(email),
+      m_context(std::move(context))
+{
+    setObjectName(u"dialogGenerateCoupon"_s);
+    connect(this, &SuperDialog::validateClicked, this, &OrderDialogGenerateCoupon::validate);
+}
+
+void OrderDialogGenerateCoupon::validate()
+{
+    if (m_email->text().trimmed().isEmpty()) {
+        alertBanner(i18n(u"customer.warning_email"_s), banner_colors::red);
+        return;
+    }
+    // The coupon goes on in the domain: this dialog is gone before the answer comes.
+    fireAndForget(createCreditCoupon(buildCreditCouponBody(m_context, m_email->text().trimmed())), "credit coupon");
+    accept();
+}
+
+QCoro::Task<void> OrderDialogGenerateCoupon::present()
+{
+    co_await showDialog(new OrderDialogGenerateCoupon(hostWindow()));
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+OrderDialogGenerateFreeCoupon::Parts OrderDialogGenerateFreeCoupon::makeParts(const CouponContext& context)
+{
+    Parts parts{};
+    parts.content = new QWidget;
+    parts.content->setObjectName(u"freeCouponContent"_s);
+    parts.email = emailField(context);
+    parts.amount =
+        ui::label(u"0"_s, ui::TextRole::Title,
+                  {.objectName = u"couponAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
+    parts.amount->setStyleSheet(
+        u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
+    parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
+    parts.keypad->setObjectName(u"couponKeypad"_s);
+    auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
+    parts.content->setLayout(
+        ui::vbox({couponsWarning(context), emailLabel, parts.email, parts.amount, parts.keypad, ui::stretch()},
+                 {.spacing = 10}));
+    return parts;
+}
+
+OrderDialogGenerateFreeCoupon::OrderDialogGenerateFreeCoupon(std::function<void(QJsonObject)> onValidate,
+                                                             QWidget* parent)
+    : OrderDialogGenerateFreeCoupon(makeParts(CouponContext::current()), CouponContext::current(),
+                                    std::move(onValidate), parent)
+{}
+
+namespace {
+SuperDialogOptions freeOptions(QWidget* content)
+{
+    SuperDialogOptions options;
+    const QSize screen = SuperDialog::screenSize();
+    options.width = std::max(340, screen.width() * 30 / 100);
+    options.height = std::max(420, screen.height() * 99 / 100 - 160);
+    QLabel* title = SuperDialog::titleLabel(i18n(u"order.generate_coupon"_s));
+    title->setObjectName(u"couponTitle"_s);
+    options.title = title;
+    options.content = content;
+    options.closeLabel = i18n(u"general.cancel"_s);
+    options.validateAction = [] {};
+    return options;
+}
+} // namespace
+
+OrderDialogGenerateFreeCoupon::OrderDialogGenerateFreeCoupon(Parts parts, CouponContext context,
+                                                             std::function<void(QJsonObject)> onValidate,
+                                                             QWidget* parent)
+    : SuperDialog(freeOptions(parts.content), parent), m_parts(parts), m_context(std::move(context)),
+      m_onValidate(std::move(onValidate))
+{
+    setObjectName(u"dialogGenerateFreeCoupon"_s);
+    m_amount = QString::number(m_context.leftToPayCents());
+    m_display = formatCents(m_amount.toLongLong());
+    connect(m_parts.keypad, &NumericKeyboard::keyPressed, this, &OrderDialogGenerateFreeCoupon::pressKey);
+    connect(m_parts.keypad, &NumericKeyboard::cleared, this, &OrderDialogGenerateFreeCoupon::clearAmount);
+    connect(this, &SuperDialog::validateClicked, this, &OrderDialogGenerateFreeCoupon::validate);
+    refresh();
+}
+
+void OrderDialogGenerateFreeCoupon::pressKey(const QString& key)
+{
+    if (m_amount == u"0")
+        m_amount.clear();
+    m_amount += key;
+    m_display = formatCents(m_amount.toLongLong());
+    refresh();
+}
+
+void OrderDialogGenerateFreeCoupon::clearAmount()
+{
+    m_amount.clear();
+    m_display = u"0"_s;
+    refresh();
+}
+
+void OrderDialogGenerateFreeCoupon::validate()
+{
+    const QString email = m_parts.email->text().trimmed();
+    const qint64 bound = overpaidRefundBound(m_context.leftToPayCents(), m_context.alreadyPaid);
+    const QString refusal = freeCouponRefusalKey(email, m_amount, bound);
+    if (!refusal.isEmpty()) {
+        alertBanner(i18n(refusal), banner_colors::red);
+        return;
+    }
+    if (m_onValidate)
+        m_onValidate(buildFreeCouponBody(m_context, email, m_amount.toLongLong()));
+}
+
+void OrderDialogGenerateFreeCoupon::refresh() { m_parts.amount->setText(m_display); }

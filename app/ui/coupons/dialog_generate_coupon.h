@@ -1,0 +1,69 @@
+#pragma once
+// The two coupon dialogs of an overpaid order, on every device model:
+// - `OrderDialogGenerateCoupon`: a credit coupon of the whole excess, sent to the e-mail typed; it
+//   closes, hands the coupon to the domain (createCreditCoupon) and the order screen opens afresh;
+// - `OrderDialogGenerateFreeCoupon`: the amount chosen on a keypad (starting from the excess, bounded
+//   by it); it hands the coupon body to `onValidate` and stays open (the overpayment dialog's coupon
+//   step posts it).
+
+#include "domain/coupons/credit_coupons.h"
+#include "ui/common/super_dialog.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class NumericKeyboard;
+
+class OrderDialogGenerateCoupon final : public SuperDialog
+{
+    Q_OBJECT
+public:
+    explicit OrderDialogGenerateCoupon(QWidget* parent = nullptr);
+
+    // Opens the dialog and completes once it has closed (the coupon, when validated, is on its way).
+    static QCoro::Task<void> present();
+
+private:
+    OrderDialogGenerateCoupon(QLineEdit* email, CouponContext context, QWidget* parent);
+    void validate();
+
+    QLineEdit* m_email;
+    CouponContext m_context;
+};
+
+class OrderDialogGenerateFreeCoupon final : public SuperDialog
+{
+    Q_OBJECT
+public:
+    explicit OrderDialogGenerateFreeCoupon(std::function<void(QJsonObject)> onValidate, QWidget* parent = nullptr);
+
+    const QString& currentAmount() const { return m_amount; }
+    const QString& currentDisplayAmount() const { return m_display; }
+
+    void pressKey(const QString& key);
+    void clearAmount();
+    void validate();
+
+private:
+    struct Parts
+    {
+        QWidget* content;
+        QLineEdit* email;
+        QLabel* amount;
+        NumericKeyboard* keypad;
+    };
+    static Parts makeParts(const CouponContext& context);
+    OrderDialogGenerateFreeCoupon(Parts parts, CouponContext context, std::function<void(QJsonObject)> onValidate,
+                                  QWidget* parent);
+    void refresh();
+
+    Parts m_parts;
+    CouponContext m_context;
+    std::function<void(QJsonObject)> m_onValidate;
+    QString m_amount;
+    QString m_display;
+};

@@ -1,0 +1,293 @@
+#include "ui/payment/dialog_payment_refund.h"
+
+#include "core/colors.h"
+#include "core/device.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "core/ui_services.h"
+#include "domain/payment/refunds.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/numeric_keyboard.h"
+#include "ui/common/progress_ring.h"
+#include "ui/common/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCard = u"credit-card"_s;
+
+qint64 paymentCents(const QJsonObject& payment) { return qint64(payment.value(u"amount"_s).toDouble(0)); }
+
+QString titleFor(const QJsonObject& payment, bool large)
+{
+    if (large && payment.isEmpty())
+        return i18n(u"payment.refund"_s);
+    return i18n(u"payment.refund_of"_s, {{u"amount"_s, formatCents(paymentCents(payment))}});
+}
+
+SuperDialogOptions frameOptions(const PaymentRefundOptions& options, bool large, QWidget* content)
+{
+    SuperDialogOptions frame;
+    QLabel* title = SuperDialog::titleLabel(titleFor(options.payment, large));
+    title->setObjectName(u"refundTitle"_s);
+    frame.title = title;
+    frame.content = content;
+    frame.validateLabel = i18n(u"payment.make_refund"_s);
+    // The checks decide whether the refund is handed over; the opener closes the dialog.
+    frame.validateAction = [] {};
+    const QSize screen = SuperDialog::screenSize();
+    frame.contentPadding = QMargins(16, 12, 16, 16);
+    frame.width = large ? std::max(340, screen.width() * 30 / 100) : screen.width() * 99 / 100 - 32;
+    frame.height = std::max(420, screen.height() * 99 / 100 - 160);
+    return frame;
+}
+
+} // namespace
+
+DialogPaymentRefundBase::Parts DialogPaymentRefundBase::makeParts()
+{
+    Parts parts;
+    parts.content = new QWidget;
+    parts.content->setObjectName(u"refundContent"_s);
+    parts.form = new QWidget;
+    parts.modes = new QComboBox;
+    parts.modes->setObjectName(u"refundPaymentMode"_s);
+    parts.modes->setMinimumHeight(44);
+    parts.manualLabel =
+        ui::label(i18n(u"payment.manual_refund"_s), ui::TextRole::Body, {.objectName = u"refundManualLabel"_s});
+    parts.terminalSwitch = new QCheckBox;
+    parts.terminalSwitch->setObjectName(u"refundTerminalSwitch"_s);
+    parts.terminalLabel =
+        ui::label(i18n(u"payment.provider_refund"_s), ui::TextRole::Body, {.objectName = u"refundTerminalLabel"_s});
+    parts.switchRow = new QWidget;
+    parts.switchRow->setObjectName(u"refundSwitchRow"_s);
+    parts.switchRow->setLayout(ui::hbox(
+        {ui::stretch(), parts.manualLabel, parts.terminalSwitch, parts.terminalLabel, ui::stretch()}, {.spacing = 12}));
+    parts.amount =
+        ui::label(u"0"_s, ui::TextRole::Title,
+                  {.objectName = u"refundAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
+    parts.amount->setStyleSheet(
+        u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
+    parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
+    parts.keypad->setObjectName(u"refundKeypad"_s);
+    parts.form->setLayout(
+        ui::vbox({parts.modes, parts.switchRow, parts.amount, parts.keypad, ui::stretch()}, {.spacing = 12}));
+
+    parts.scroll = new QScrollArea;
+    parts.scroll->setObjectName(u"refundScroll"_s);
+    parts.scroll->setWidgetResizable(true);
+    parts.scroll->setFrameShape(QFrame::NoFrame);
+    parts.scroll->setWidget(parts.form);
+    // The frame's grey shows through: the form is part of the dialog, not a well in it.
+    parts.scroll->viewport()->setAutoFillBackground(false);
+    parts.form->setAutoFillBackground(false);
+    parts.scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+    parts.form->setStyleSheet(u"#refundForm { background: transparent; }"_s);
+    parts.form->setObjectName(u"refundForm"_s);
+
+    parts.progress = new ProgressRing(ProgressRing::Mode::Busy, ProgressRing::medium());
+    parts.progress->setObjectName(u"refundProgress"_s);
+    parts.progress->hide();
+    parts.content->setLayout(ui::vbox({parts.scroll, {parts.progress, 0, Qt::AlignCenter}}));
+    return parts;
+}
+
+DialogPaymentRefundBase::DialogPaymentRefundBase(PaymentRefundOptions options, bool large, QWidget* parent)
+    : DialogPaymentRefundBase(makeParts(), std::move(options), large, parent)
+{}
+
+DialogPaymentRefundBase::DialogPaymentRefundBase(Parts parts, PaymentRefundOptions options, bool large, QWidget* parent)
+    : SuperDialog(frameOptions(options, large, parts.content), parent), m_parts(parts), m_options(std::move(options)),
+      m_large(large)
+{
+    setObjectName(u"dialogPaymentRefund"_s);
+    const QJsonObject& payment = m_options.payment;
+    m_amount = payment.isEmpty() ? u"0"_s : QString::number(paymentCents(payment));
+    m_display = formatCents(m_amount.toLongLong());
+    m_mode = payment.value(u"mode"_s).toString();
+    if (m_mode.isEmpty() && !large)
+        m_mode = u"cash"_s;
+    m_refundMode = m_mode == kCard ? refund_modes::terminal : refund_modes::manual;
+
+    // The organisation's modes as they are listed, read once.
+    if (large) {
+        m_parts.modes->addItem(i18n(u"payment_mode.single"_s), QString());
+        if (auto* model = qobject_cast<QStandardItemModel*>(m_parts.modes->model()))
+            model->item(0)->setEnabled(false);
+    }
+    for (const QJsonValue& mode : paymentModesBox().get(u"list"_s).toArray())
+        m_parts.modes->addItem(getInString(mode, u"name"), getInString(mode, u"reference"));
+    m_parts.modes->setPlaceholderText(i18n(u"payment_mode.single"_s));
+
+    connect(m_parts.modes, &QComboBox::activated, this,
+            [this](int index) { chooseMode(m_parts.modes->itemData(index).toString()); });
+    connect(m_parts.terminalSwitch, &QCheckBox::toggled, this, &DialogPaymentRefundBase::setTerminalRefund);
+    connect(m_parts.keypad, &NumericKeyboard::keyPressed, this, &DialogPaymentRefundBase::pressKey);
+    connect(m_parts.keypad, &NumericKeyboard::cleared, this, &DialogPaymentRefundBase::clearAmount);
+    connect(this, &SuperDialog::validateClicked, this, &DialogPaymentRefundBase::validate);
+    if (validateButton())
+        validateButton()->setObjectName(u"refundValidate"_s);
+    refresh();
+}
+
+void DialogPaymentRefundBase::pressKey(const QString& key)
+{
+    if (m_busy)
+        return;
+    if (m_amount == u"0")
+        m_amount.clear();
+    m_amount += key;
+    m_display = formatCents(m_amount.toLongLong());
+    refresh();
+}
+
+void DialogPaymentRefundBase::clearAmount()
+{
+    if (m_busy)
+        return;
+    m_amount.clear();
+    m_display = u"0"_s;
+    refresh();
+}
+
+void DialogPaymentRefundBase::chooseMode(const QString& reference)
+{
+    if (m_busy || reference.isEmpty())
+        return;
+    m_mode = reference;
+    m_refundMode = reference == kCard ? refund_modes::terminal : refund_modes::manual;
+    refresh();
+}
+
+void DialogPaymentRefundBase::setTerminalRefund(bool onTerminal)
+{
+    if (m_busy)
+        return;
+    m_refundMode = onTerminal ? refund_modes::terminal : refund_modes::manual;
+    refresh();
+}
+
+void DialogPaymentRefundBase::validate()
+{
+    if (m_busy)
+        return;
+    const RefundCheck check =
+        checkRefund({.amount = m_amount, .bound = m_options.bound, .refundMode = m_refundMode, .paymentMode = m_mode});
+    if (check == RefundCheck::Empty)
+        return;
+    if (check != RefundCheck::Ok) {
+        alertBanner(i18n(refundCheckMessageKey(check)), banner_colors::red);
+        return;
+    }
+    // A card refund needs a terminal to go to: refused here, before anything is recorded, so that the
+    // user may give it back by hand instead.
+    if (refundRoadNow(m_refundMode) == RefundRoad::NoTerminal) {
+        alertBanner(i18n(u"payment.refund_no_terminal"_s), banner_colors::red);
+        return;
+    }
+    const QJsonObject record = buildRefundRecord({.amount = m_amount,
+                                                  .paymentMode = m_mode,
+                                                  .originPayment = m_options.payment.value(u"_id"_s).toString(),
+                                                  .refundMode = m_refundMode});
+    if (m_large)
+        setBusy(true);
+    Q_EMIT handed(record, m_refundMode);
+}
+
+void DialogPaymentRefundBase::setBusy(bool busy)
+{
+    if (!m_large)
+        return;
+    m_busy = busy;
+    refresh();
+}
+
+void DialogPaymentRefundBase::refresh()
+{
+    const int index = m_parts.modes->findData(m_mode);
+    m_parts.modes->setCurrentIndex(m_mode.isEmpty() ? -1 : index);
+    m_parts.switchRow->setVisible(m_mode == kCard);
+    {
+        const QSignalBlocker block(m_parts.terminalSwitch);
+        m_parts.terminalSwitch->setChecked(m_refundMode == refund_modes::terminal);
+    }
+    const QString on = u"color: %1; font-weight: 600;"_s.arg(theme::css(app_colors::primary));
+    const QString off = u"color: %1;"_s.arg(theme::css(tw_colors::grey400));
+    const bool terminal = m_refundMode == refund_modes::terminal;
+    m_parts.manualLabel->setStyleSheet(terminal ? off : on);
+    m_parts.terminalLabel->setStyleSheet(terminal ? on : off);
+    m_parts.amount->setText(m_display);
+
+    m_parts.scroll->setVisible(!m_busy);
+    m_parts.progress->setVisible(m_busy);
+    if (closeButton())
+        closeButton()->setVisible(!m_busy);
+    if (validateButton())
+        validateButton()->setVisible(!m_busy);
+}
+
+namespace phone {
+DialogPaymentRefund::DialogPaymentRefund(PaymentRefundOptions options, QWidget* parent)
+    : DialogPaymentRefundBase(std::move(options), false, parent)
+{}
+} // namespace phone
+
+namespace large {
+DialogPaymentRefund::DialogPaymentRefund(PaymentRefundOptions options, QWidget* parent)
+    : DialogPaymentRefundBase(std::move(options), true, parent)
+{}
+} // namespace large
+
+QCoro::Task<void>
+OrderPaymentDialogRefundController::render(QJsonObject payment,
+                                           std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund)
+{
+    const PaymentRefundOptions options{.payment = payment,
+                                       .bound = refundBoundFor(payment, paymentBox().get(u"list"_s).toArray())};
+    DialogPaymentRefundBase* dialog = nullptr;
+    switch (currentLayout()) {
+    case Layout::Phone:
+        dialog = new phone::DialogPaymentRefund(options, hostWindow());
+        break;
+    case Layout::Large:
+        dialog = new large::DialogPaymentRefund(options, hostWindow());
+        break;
+    case Layout::None:
+        co_return;
+    }
+    struct Handed
+    {
+        QJsonObject record;
+        QString refundMode;
+    };
+    auto handed = std::make_shared<std::optional<Handed>>();
+    QPointer<DialogPaymentRefundBase> guard(dialog);
+    QObject::connect(dialog, &DialogPaymentRefundBase::handed, dialog,
+                     [handed, guard](const QJsonObject& record, const QString& refundMode) {
+                         *handed = Handed{record, refundMode};
+                         if (guard)
+                             guard->accept();
+                     });
+    co_await showDialog(dialog);
+    if (!*handed || !onRefund)
+        co_return;
+    const Handed refund = **handed;
+    co_await onRefund(refund.record, refund.refundMode);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The refund dialog: the amount to give back, the payment mode it goes back in and, for a card,
+// whether it is given by hand or on the terminal. It records nothing: it hands the refund record
+// (domain/payment/refunds.h, `buildRefundRecord`) and the refund mode to its opener, who posts it
+// with the refund action.
+//
+//     co_await OrderPaymentDialogRefundController::render(payment, onRefund);
+//
+// The phone twin proposes cash when the payment names no mode; the large twin starts with no mode
+// and shows a progress ring from a validation until its opener calls `setBusy(false)` (a refusal),
+// so that it hands over one refund at a time.
+
+#include "ui/common/super_dialog.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+
+#include <functional>
+#include <optional>
+
+class NumericKeyboard;
+class ProgressRing;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+
+struct PaymentRefundOptions
+{
+    QJsonObject payment;         // the payment refunded ("amount" in cents, "mode", "_id"); empty: none
+    std::optional<qint64> bound; // the most the refund may give back; nothing: no upper bound
+};
+
+class DialogPaymentRefundBase : public SuperDialog
+{
+    Q_OBJECT
+public:
+    const QString& currentAmount() const { return m_amount; }
+    const QString& currentDisplayAmount() const { return m_display; }
+    const QString& selectedPaymentMode() const { return m_mode; }
+    const QString& refundMode() const { return m_refundMode; }
+    bool addInProgress() const { return m_busy; }
+
+    // Shows the progress ring instead of the content and buttons (large twin only), or takes it away
+    // after a refusal so that the user may correct and validate again.
+    void setBusy(bool busy);
+
+    // The user's actions, as the widgets call them.
+    void pressKey(const QString& key);
+    void clearAmount();
+    void chooseMode(const QString& reference);
+    void setTerminalRefund(bool onTerminal);
+    void validate();
+
+Q_SIGNALS:
+    // Once per validation that passes the checks.
+    void handed(const QJsonObject& record, const QString& refundMode);
+
+protected:
+    DialogPaymentRefundBase(PaymentRefundOptions options, bool large, QWidget* parent);
+
+private:
+    struct Parts
+    {
+        QWidget* content = nullptr;
+        QWidget* form = nullptr;
+        QScrollArea* scroll = nullptr;
+        QComboBox* modes = nullptr;
+        QWidget* switchRow = nullptr;
+        QLabel* manualLabel = nullptr;
+        QCheckBox* terminalSwitch = nullptr;
+        QLabel* terminalLabel = nullptr;
+        QLabel* amount = nullptr;
+        NumericKeyboard* keypad = nullptr;
+        ProgressRing* progress = nullptr;
+    };
+    static Parts makeParts();
+    DialogPaymentRefundBase(Parts parts, PaymentRefundOptions options, bool large, QWidget* parent);
+    void refresh();
+
+    Parts m_parts;
+    PaymentRefundOptions m_options;
+    bool m_large;
+    QString m_amount;
+    QString m_display;
+    QString m_mode;
+    QString m_refundMode;
+    bool m_busy = false;
+};
+
+namespace phone {
+class DialogPaymentRefund final : public DialogPaymentRefundBase
+{
+    Q_OBJECT
+public:
+    explicit DialogPaymentRefund(PaymentRefundOptions options, QWidget* parent = nullptr);
+};
+} // namespace phone
+
+namespace large {
+class DialogPaymentRefund final : public DialogPaymentRefundBase
+{
+    Q_OBJECT
+public:
+    explicit DialogPaymentRefund(PaymentRefundOptions options, QWidget* parent = nullptr);
+};
+} // namespace large
+
+class OrderPaymentDialogRefundController
+{
+public:
+    // Opens the layout's refund dialog for `payment`, bounded by what is left of it once its earlier
+    // refunds are taken off. When the dialog hands a refund over, it is closed first and `onRefund`
+    // then runs with the record and the refund mode; completes once that has finished. Nothing opens
+    // on a model without a layout.
+    static QCoro::Task<void> render(QJsonObject payment,
+                                    std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund);
+};

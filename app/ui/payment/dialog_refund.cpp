@@ -1,0 +1,232 @@
+#include "ui/payment/dialog_refund.h"
+
+#include "core/device.h"
+#include "core/i18n.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/coupons/credit_coupons.h"
+#include "domain/payment/refunds.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/theme.h"
+#include "ui/coupons/dialog_generate_coupon.h"
+#include "ui/payment/dialog_payment_refund.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+SuperDialogOptions outerOptions(QWidget* host)
+{
+    SuperDialogOptions options;
+    options.contentPadding = QMargins(0, 0, 0, 0);
+    options.showTitle = false;
+    options.showActions = false;
+    options.content = host;
+    return options;
+}
+
+QPushButton* choiceTile(const QString& objectName, const QString& line1, const QString& line2, Argb color)
+{
+    auto* tile = new QPushButton(line1 + u'\n' + line2);
+    tile->setObjectName(objectName);
+    tile->setMinimumSize(200, 110);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tile->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF)
+                        + u"QPushButton { font-size: 20px; font-weight: 600; }"_s);
+    return tile;
+}
+
+} // namespace
+
+DialogRefundBase::Parts DialogRefundBase::makeParts()
+{
+    auto* host = new QWidget;
+    host->setObjectName(u"refundSteps"_s);
+    auto* stack = new QStackedLayout(host);
+    stack->setContentsMargins(0, 0, 0, 0);
+    return {host, stack};
+}
+
+DialogRefundBase::DialogRefundBase(const QString& firstStep, bool large, QWidget* parent)
+    : DialogRefundBase(makeParts(), firstStep, large, parent)
+{}
+
+DialogRefundBase::DialogRefundBase(Parts parts, const QString& firstStep, bool large, QWidget* parent)
+    : SuperDialog(outerOptions(parts.host), parent), m_parts(parts), m_large(large)
+{
+    setObjectName(u"dialogRefund"_s);
+    showStep(large ? firstStep : refund_steps::choice);
+}
+
+void DialogRefundBase::embed(SuperDialog* step)
+{
+    // A step is a whole dialog drawn inside this one: a plain child widget, whose close button
+    // closes this dialog.
+    step->setParent(m_parts.host, Qt::Widget);
+    connect(step, &QDialog::rejected, this, &QDialog::reject);
+    while (m_parts.stack->count() > 0) {
+        QWidget* old = m_parts.stack->widget(0);
+        m_parts.stack->removeWidget(old);
+        old->deleteLater();
+    }
+    m_parts.stack->addWidget(step);
+    step->show();
+    adjustSize();
+}
+
+void DialogRefundBase::showStep(const QString& step)
+{
+    m_step = step;
+    m_refund = nullptr;
+    m_coupon = nullptr;
+    if (step == refund_steps::choice)
+        choiceStep();
+    else if (step == refund_steps::refund)
+        refundStepWidget();
+    else if (step == refund_steps::coupon)
+        couponStepWidget();
+    else {
+        auto* empty = new SuperDialog({.showTitle = false, .content = new QWidget, .showValidate = false});
+        embed(empty);
+    }
+}
+
+QWidget* DialogRefundBase::choiceStep()
+{
+    QPushButton* coupon = choiceTile(u"refundChoiceCoupon"_s, i18n(u"order.generate_coupon_1"_s),
+                                     i18n(u"order.generate_coupon_2"_s), app_colors::primary);
+    QPushButton* refund = choiceTile(u"refundChoiceRefund"_s, i18n(u"order.make_refund_1"_s),
+                                     i18n(u"order.make_refund_2"_s), tw_colors::grey700);
+    auto* content = new QWidget;
+    content->setObjectName(u"refundChoice"_s);
+    if (m_large)
+        content->setLayout(ui::hbox({coupon, refund}, {.spacing = 16}));
+    else
+        content->setLayout(ui::vbox({coupon, refund}, {.spacing = 16}));
+    const QSize screen = SuperDialog::screenSize();
+    QLabel* title = SuperDialog::titleLabel(i18n(u"order.coupon_refund"_s));
+    title->setObjectName(u"refundChoiceTitle"_s);
+    auto* dialog = new SuperDialog({.width = std::max(360, screen.width() * 70 / 100 - 48),
+                                    .height = std::max(m_large ? 140 : 250, screen.height() * 30 / 100),
+                                    .title = title,
+                                    .content = content,
+                                    .showValidate = false});
+    dialog->setObjectName(u"refundChoiceStep"_s);
+    connect(coupon, &QPushButton::clicked, this, [this] { showStep(refund_steps::coupon); });
+    connect(refund, &QPushButton::clicked, this, [this] { showStep(refund_steps::refund); });
+    embed(dialog);
+    return dialog;
+}
+
+QWidget* DialogRefundBase::refundStepWidget()
+{
+    const qint64 leftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    PaymentRefundOptions options;
+    // The large twin proposes the whole excess; both are bounded by it, or by what was paid when the
+    // order is not overpaid.
+    if (m_large && leftToPay < 0)
+        options.payment = QJsonObject{{u"amount"_s, -leftToPay}};
+    options.bound = overpaidRefundBoundNow();
+    auto* step = new large::DialogPaymentRefund(options);
+    m_refund = step;
+    QPointer<DialogPaymentRefundBase> guard(step);
+    connect(step, &DialogPaymentRefundBase::handed, this, [this, guard](QJsonObject record, QString refundMode) {
+        runFor(
+            this, refundPayment(std::move(record), refundMode, true),
+            [this, guard](RefundOutcome outcome) {
+                if (!outcome.recorded) {
+                    // Refused: the step comes back so that the user may correct and try again.
+                    if (guard)
+                        guard->setBusy(false);
+                    return;
+                }
+                // A card refund goes on with its terminal; the dialog stays until closed.
+                if (outcome.road == RefundRoad::ByHand)
+                    Q_EMIT reported(true);
+            },
+            "overpaid refund",
+            [guard] {
+                if (guard)
+                    guard->setBusy(false);
+            });
+    });
+    embed(step);
+    return step;
+}
+
+QWidget* DialogRefundBase::couponStepWidget()
+{
+    QPointer<DialogRefundBase> self(this);
+    auto* step = new OrderDialogGenerateFreeCoupon([self](QJsonObject body) {
+        if (!self)
+            return;
+        runFor(
+            self, createFreeCoupon(std::move(body)),
+            [self](bool created) {
+                if (created && self)
+                    Q_EMIT self->reported(true);
+            },
+            "overpaid coupon");
+    });
+    m_coupon = step;
+    embed(step);
+    return step;
+}
+
+namespace phone {
+DialogRefund::DialogRefund(QWidget* parent) : DialogRefundBase(refund_steps::choice, false, parent) {}
+} // namespace phone
+
+namespace large {
+DialogRefund::DialogRefund(const QString& firstStep, QWidget* parent) : DialogRefundBase(firstStep, true, parent) {}
+
+QCoro::Task<QJsonValue> DialogRefund::ask(QString step)
+{
+    auto* dialog = new DialogRefund(step, hostWindow());
+    auto result = std::make_shared<bool>(false);
+    QPointer<DialogRefund> guard(dialog);
+    QObject::connect(dialog, &DialogRefundBase::reported, dialog, [result, guard](bool done) {
+        *result = done;
+        if (guard)
+            guard->accept();
+    });
+    co_await showDialog(dialog);
+    if (!*result)
+        co_return QJsonValue();
+    co_return QJsonValue(true);
+}
+} // namespace large
+
+QCoro::Task<void> OrderRefundDialogController::render(std::function<void(bool)> onResult)
+{
+    DialogRefundBase* dialog = nullptr;
+    switch (currentLayout()) {
+    case Layout::Phone:
+        dialog = new phone::DialogRefund(hostWindow());
+        break;
+    case Layout::Large:
+        dialog = new large::DialogRefund(refund_steps::choice, hostWindow());
+        break;
+    case Layout::None:
+        co_return;
+    }
+    auto result = std::make_shared<std::optional<bool>>();
+    QPointer<DialogRefundBase> guard(dialog);
+    QObject::connect(dialog, &DialogRefundBase::reported, dialog, [result, guard](bool done) {
+        *result = done;
+        if (guard)
+            guard->accept();
+    });
+    co_await showDialog(dialog);
+    if (*result && onResult)
+        onResult(**result);
+}

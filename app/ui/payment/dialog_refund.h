@@ -1,0 +1,93 @@
+#pragma once
+// The overpayment dialog: the excess of an overpaid order goes back to the customer as a credit
+// coupon or as a refund. It starts on the choice of the two (the large twin may start straight on
+// the refund), records the refund (the refund action of domain/payment/refunds.h) or creates the
+// coupon itself, and reports true once either is done; its opener closes it.
+//
+// The steps are whole dialogs drawn inside this one: the refund step is the large refund dialog,
+// bounded by the excess (by what was paid when the order is not overpaid), the coupon step the
+// refund-as-coupon dialog. Their close buttons close the whole dialog without result. A refused
+// refund or coupon leaves its step usable so that the user may try again.
+
+#include "ui/common/super_dialog.h"
+
+#include <QCoroTask>
+#include <QJsonValue>
+
+class DialogPaymentRefundBase;
+class OrderDialogGenerateFreeCoupon;
+class QStackedLayout;
+
+namespace refund_steps {
+inline const QString choice;
+inline const QString refund = QStringLiteral("refund");
+inline const QString coupon = QStringLiteral("coupon");
+} // namespace refund_steps
+
+class DialogRefundBase : public SuperDialog
+{
+    Q_OBJECT
+public:
+    const QString& currentStep() const { return m_step; }
+    void showStep(const QString& step);
+
+    // The step dialogs while shown (nullptr otherwise), for tests and pictures.
+    DialogPaymentRefundBase* refundStep() const { return m_refund; }
+    OrderDialogGenerateFreeCoupon* couponStep() const { return m_coupon; }
+
+Q_SIGNALS:
+    // True once a refund by hand or a coupon was recorded.
+    void reported(bool done);
+
+protected:
+    DialogRefundBase(const QString& firstStep, bool large, QWidget* parent);
+
+private:
+    struct Parts
+    {
+        QWidget* host;
+        QStackedLayout* stack;
+    };
+    static Parts makeParts();
+    DialogRefundBase(Parts parts, const QString& firstStep, bool large, QWidget* parent);
+    QWidget* choiceStep();
+    QWidget* refundStepWidget();
+    QWidget* couponStepWidget();
+    void embed(SuperDialog* step);
+
+    Parts m_parts;
+    bool m_large;
+    QString m_step;
+    DialogPaymentRefundBase* m_refund = nullptr;
+    OrderDialogGenerateFreeCoupon* m_coupon = nullptr;
+};
+
+namespace phone {
+class DialogRefund final : public DialogRefundBase
+{
+    Q_OBJECT
+public:
+    explicit DialogRefund(QWidget* parent = nullptr);
+};
+} // namespace phone
+
+namespace large {
+class DialogRefund final : public DialogRefundBase
+{
+    Q_OBJECT
+public:
+    explicit DialogRefund(const QString& firstStep = QString(), QWidget* parent = nullptr);
+
+    // The large dialog opened at `step` on any device; completes with true once a refund or coupon
+    // was recorded, null when it was closed otherwise. Registered for the domain's refund dialog.
+    static QCoro::Task<QJsonValue> ask(QString step);
+};
+} // namespace large
+
+class OrderRefundDialogController
+{
+public:
+    // Opens the layout's dialog on its choice step; when it reports, closes it and then calls
+    // `onResult` with the result. Nothing opens on a model without a layout.
+    static QCoro::Task<void> render(std::function<void(bool)> onResult);
+};

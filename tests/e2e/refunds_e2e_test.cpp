@@ -1,0 +1,387 @@
+// Refunds against the demo back-end and the terminal simulator, through the real dialogs: a card
+// refund on the terminal recorded "pending", sent with "isRefund" and the cents, and its result
+// recorded whichever layout is shown and after the page is gone; the bounds checked by the app and by
+// the server; a card refund with no terminal refused before anything is recorded; the server-side
+// terminal road; and the overpayment dialog's refund (a refusal leaves it usable) and coupon.
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/inbound/inbound_handlers.h"
+#include "core/json_path.h"
+#include "core/platform.h"
+#include "core/print_queue.h"
+#include "core/store/hive_helper.h"
+#include "domain/domain_dialogs.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/refunds.h"
+#include "support/backend_fixture.h"
+#include "support/dialog_recorder.h"
+#include "support/test_env.h"
+#include "terminal_sim/terminal_simulator.h"
+#include "ui/coupons/dialog_generate_coupon.h"
+#include "ui/payment/dialog_payment_refund.h"
+#include "ui/payment/dialog_refund.h"
+#include "ui/payment/order_payment_page.h"
+#include "ui/payment/payment_openers.h"
+#include "ui/payment/register_dialogs.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
+
+QJsonArray tillModes()
+{
+    return {QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},
+            QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}, {"pos_allowed", true}}};
+}
+
+template <typename T>
+T* openDialog(const char* name)
+{
+    T* found = nullptr;
+    testenv::waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == QLatin1String(name))
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void press(QWidget* dialog, const QString& keys)
+{
+    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
+        auto* button = dialog->findChild<QPushButton*>("key_" + key);
+        ASSERT_TRUE(button) << key.toStdString();
+        button->click();
+    }
+}
+
+class RefundsE2eTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        PlatformProfile profile = platform().profile();
+        profile.desktop = false;
+        platform().setProfile(profile);
+        configBox().put("MODEL", "E800");
+        configBox().put("MERCHANT_CODE", "MC123");
+        paymentModesBox().put("list", tillModes());
+        // No server-side terminal unless a test gives the device one.
+        QJsonObject device = devicesBox().get("current_device").toObject();
+        device.remove("terminal");
+        devicesBox().put("current_device", device);
+        TerminalSimulatorOptions options;
+        options.model = QStringLiteral("E800");
+        simulator = std::make_unique<TerminalSimulator>(options);
+        simulator->install();
+        simulator->setAnswerDelay(300ms);
+        testenv::run(registerInboundChannelHandlers());
+        registerDomainDialogs();
+        window.resize(1280, 800);
+        window.show();
+    }
+
+    void TearDown() override
+    {
+        testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); });
+        simulator.reset();
+        LoggedInBackendFixture::TearDown();
+    }
+
+    // A current order of 30.00 (ten teas) paid as `paid`; gives the order's id.
+    QString paidOrder(const char* mode, const char* amount)
+    {
+        const std::optional<QJsonValue> created = testenv::run(createOrder());
+        const QString id = created ? (*created)["order"]["_id"].toString() : QString();
+        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
+        EXPECT_TRUE(testenv::run(addLines(lines)));
+        QJsonObject payment{{"mode", mode}, {"amount", amount}, {"status", "captured"}, {"balance", "credit"}};
+        const std::optional<QJsonValue> answer = testenv::run(addPaymentToOrder(payment, false));
+        EXPECT_TRUE(answer && (*answer)["success"].toBool());
+        clearJournal();
+        return id;
+    }
+
+    QJsonObject firstPayment() const { return paymentBox().get("list").toArray().first().toObject(); }
+
+    QJsonArray refundPosts(const QString& orderId)
+    {
+        return requests(api("/orders/" + orderId + "/payment-json"), "POST");
+    }
+
+    QString lastBanner() const { return ui.banners.isEmpty() ? QString() : ui.banners.last().text; }
+
+    // Opens the refund dialog of `payment` as the page does, types `keys` after clearing and
+    // validates; gives the dialog's task (it ends once the refund action has).
+    QCoro::Task<void> refundThroughDialog(QJsonObject payment, const QString& keys)
+    {
+        QCoro::Task<void> task = openPaymentRefundDialog(std::move(payment));
+        auto* dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+        EXPECT_TRUE(dialog);
+        if (dialog) {
+            dialog->findChild<QPushButton*>("key_C")->click();
+            press(dialog, keys);
+            dialog->findChild<QPushButton*>("refundValidate")->click();
+        }
+        return task;
+    }
+
+    RecordingUiServices ui;
+    QMainWindow window;
+    std::unique_ptr<TerminalSimulator> simulator;
+};
+
+} // namespace
+
+TEST_F(RefundsE2eTest, CardRefundOnTheTerminalIsRecordedFromEitherLayoutAndAfterLeavingThePage)
+{
+    neptingBox().put("token", "tok");
+    const struct
+    {
+        const char* what;
+        const char* model;
+        bool leaveThePage;
+    } cases[] = {{"phone page", "A920", false}, {"large page", "E800", false}, {"page left", "E800", true}};
+    for (const auto& c : cases) {
+        configBox().put("MODEL", c.model);
+        const QString orderId = paidOrder("credit-card", "30.0");
+        const QJsonObject card = firstPayment();
+        QPointer<QWidget> page = OrderPaymentPageController::render();
+        ASSERT_TRUE(page) << c.what;
+        window.setCentralWidget(page);
+        simulator->clearCalls();
+
+        testenv::run(refundThroughDialog(card, "1 0 0 0"));
+        const QJsonArray posts = refundPosts(orderId);
+        ASSERT_EQ(posts.size(), 1) << c.what;
+        const QJsonObject posted = posts[0]["body"].toObject();
+        EXPECT_EQ(posted["amount"].toDouble(), 10.0);
+        EXPECT_EQ(posted["status"], "pending");
+        EXPECT_EQ(posted["balance"], "debit");
+        EXPECT_EQ(posted["origin_payment"], card["_id"]);
+        EXPECT_FALSE(posted.contains("tpe_amount"));
+
+        const auto sent = simulator->calls("nepting", "transaction");
+        ASSERT_EQ(sent.size(), 1) << c.what;
+        const QJsonObject args = sent[0].arguments.toObject();
+        EXPECT_EQ(args["isRefund"], true);
+        EXPECT_EQ(args["isCardPrint"], false);
+        EXPECT_EQ(args["amount"], "1000");
+        EXPECT_EQ(args["merchantCode"], "MC123");
+        QString refundId;
+        for (const QJsonValue& p : paymentBox().get("list").toArray())
+            if (p["balance"] == "debit")
+                refundId = p["_id"].toString();
+        EXPECT_EQ(args["merchantTransId"], refundId);
+        if (c.leaveThePage)
+            delete page.data();
+
+        // The terminal's answer lands on the refund whatever is shown.
+        const QString updatePath = api("/orders/" + orderId + "/payments/" + refundId);
+        ASSERT_TRUE(testenv::waitFor([&] { return requests(updatePath, "POST").size() == 1; })) << c.what;
+        const QJsonObject update = requests(updatePath, "POST").at(0)["body"].toObject();
+        EXPECT_EQ(update["status"], "captured");
+        EXPECT_EQ(update["amount"], "10.0");
+        EXPECT_EQ(update["balance"], "debit");
+        EXPECT_EQ(update["provider"], "nepting");
+        ASSERT_TRUE(testenv::waitFor([&] {
+            for (const QJsonValue& p : paymentBox().get("list").toArray())
+                if (p["_id"] == refundId)
+                    return p["status"] == "captured";
+            return false;
+        })) << c.what;
+        EXPECT_TRUE(refund_recorder::waiting().isEmpty());
+    }
+}
+
+TEST_F(RefundsE2eTest, BoundsAreCheckedByTheAppAndByTheServer)
+{
+    neptingBox().put("token", "tok");
+    const QString orderId = paidOrder("credit-card", "30.0");
+    const QJsonObject card = firstPayment();
+    testenv::run(refundThroughDialog(card, "1 0 0 0"));
+    ASSERT_EQ(refundPosts(orderId).size(), 1);
+
+    // 25.00 more: the dialog refuses it (20.00 left of the payment) and stays open.
+    QCoro::Task<void> task = openPaymentRefundDialog(card);
+    auto* dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+    ASSERT_TRUE(dialog);
+    const struct
+    {
+        const char* keys;
+        const char* banner;
+    } refused[] = {{"2 5 0 0", "payment.refund_warning_greater"},
+                   {"9 9", "payment.refund_warning_lower"},
+                   {"00", "payment.refund_warning_zero"}};
+    for (const auto& r : refused) {
+        dialog->findChild<QPushButton*>("key_C")->click();
+        press(dialog, r.keys);
+        dialog->findChild<QPushButton*>("refundValidate")->click();
+        EXPECT_EQ(lastBanner(), i18n(r.banner)) << r.keys;
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    dialog->closeButton()->click();
+    testenv::run(std::move(task));
+    EXPECT_EQ(refundPosts(orderId).size(), 1) << "nothing more was posted";
+
+    // The server refuses it as well, whoever sends it.
+    QJsonObject over{{"mode", "credit-card"},
+                     {"amount", "25.0"},
+                     {"status", "captured"},
+                     {"balance", "debit"},
+                     {"origin_payment", card["_id"]}};
+    const std::optional<QJsonValue> answer = testenv::run(addPaymentToOrder(over));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["success"], false);
+}
+
+TEST_F(RefundsE2eTest, CardRefundWithoutAnyTerminalIsRefusedBeforeAnythingIsRecorded)
+{
+    const QString orderId = paidOrder("credit-card", "30.0");
+    // Straight to the refund action, as any opener would hand it.
+    const QJsonObject record = buildRefundRecord({.amount = "1000",
+                                                  .paymentMode = "credit-card",
+                                                  .originPayment = firstPayment()["_id"].toString(),
+                                                  .refundMode = refund_modes::terminal});
+    const RefundOutcome outcome = testenv::run(refundPayment(record, refund_modes::terminal));
+    EXPECT_FALSE(outcome.recorded);
+    EXPECT_EQ(outcome.road, RefundRoad::NoTerminal);
+    EXPECT_EQ(lastBanner(), i18n("payment.refund_no_terminal"));
+    EXPECT_TRUE(refundPosts(orderId).isEmpty());
+    EXPECT_TRUE(simulator->calls("nepting", "transaction").isEmpty());
+}
+
+TEST_F(RefundsE2eTest, ADeviceWithAServerTerminalHandsTheRefundToIt)
+{
+    neptingBox().put("token", "tok");
+    QJsonObject device = devicesBox().get("current_device").toObject();
+    device.insert("terminal", QJsonObject{{"_id", "term_accueil"}, {"name", "TPE Accueil"}});
+    devicesBox().put("current_device", device);
+    const QString orderId = paidOrder("credit-card", "30.0");
+    int sended = 0;
+    Subscription sub = eventBus().subscribe<PaymentSended>([&](const PaymentSended&) { ++sended; });
+
+    testenv::run(refundThroughDialog(firstPayment(), "1 0 0 0"));
+    ASSERT_EQ(refundPosts(orderId).size(), 1);
+    const QJsonArray handed = journal();
+    bool toTerminal = false;
+    for (const QJsonValue& entry : handed)
+        if (entry["path"].toString().endsWith("/terminals") && entry["body"]["terminal"] == "term_accueil")
+            toTerminal = true;
+    EXPECT_TRUE(toTerminal);
+    EXPECT_TRUE(simulator->calls("nepting", "transaction").isEmpty()) << "the server's terminal wins";
+    EXPECT_TRUE(testenv::waitFor([&] { return sended == 1; }));
+}
+
+TEST_F(RefundsE2eTest, OverpaidOrderRefundedByHandAfterARefusalAndTheBoundChecked)
+{
+    paidOrder("cash", "35.0");
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-500));
+    const QString orderId = jsonToText(orderBox().get("order")["_id"]);
+    int refundAdds = 0;
+    Subscription sub = eventBus().subscribe<PaymentRefundAdd>([&](const PaymentRefundAdd&) { ++refundAdds; });
+
+    QCoro::Task<bool> asked = openOverpaidRefundDialog();
+    auto* dialog = openDialog<large::DialogRefund>("dialogRefund");
+    ASSERT_TRUE(dialog);
+    DialogPaymentRefundBase* step = dialog->refundStep();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->currentAmount(), "500");
+
+    press(step, "1");
+    step->chooseMode("cash");
+    step->findChild<QPushButton*>("refundValidate")->click();
+    EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
+    step->findChild<QPushButton*>("key_C")->click();
+    press(step, "5 0 1");
+    step->findChild<QPushButton*>("refundValidate")->click();
+    EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
+    EXPECT_TRUE(refundPosts(orderId).isEmpty());
+
+    // The server refuses once: the banner, and the step comes back for another try.
+    FailRule rule;
+    rule.method = "POST";
+    rule.path = api("/orders/" + orderId + "/payment-json");
+    rule.status = 200;
+    rule.body = QJsonObject{{"success", false}, {"error", "Caisse fermée"}};
+    failNext(rule);
+    step->findChild<QPushButton*>("key_C")->click();
+    press(step, "5 0 0");
+    step->findChild<QPushButton*>("refundValidate")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return lastBanner() == "Caisse fermée"; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return !step->addInProgress(); }));
+    EXPECT_TRUE(step->validateButton()->isVisible());
+    EXPECT_EQ(refundAdds, 0);
+
+    step->findChild<QPushButton*>("refundValidate")->click();
+    EXPECT_TRUE(testenv::run(std::move(asked)));
+    EXPECT_TRUE(testenv::waitFor([&] { return refundAdds == 1; }));
+    const QJsonArray posts = refundPosts(orderId);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1]["body"]["amount"].toDouble(), 5.0);
+    EXPECT_EQ(posts[1]["body"]["status"], "captured");
+    EXPECT_EQ(posts[1]["body"]["balance"], "debit");
+    EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(0));
+}
+
+TEST_F(RefundsE2eTest, OverpaidOrderAsACreditCoupon)
+{
+    paidOrder("cash", "35.0");
+    QCoro::Task<QJsonValue> asked = openRefundDialog("coupon");
+    auto* dialog = openDialog<large::DialogRefund>("dialogRefund");
+    ASSERT_TRUE(dialog);
+    OrderDialogGenerateFreeCoupon* step = dialog->couponStep();
+    ASSERT_TRUE(step);
+    step->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+    press(step, "C 5 0 0");
+    step->findChild<QPushButton*>("validateButton")->click();
+    EXPECT_EQ(testenv::run(std::move(asked)), QJsonValue(true));
+    const QJsonArray posts = requests(api("/coupons/add"), "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0]["body"]["amount_off"].toDouble(), 5.0);
+    EXPECT_EQ(posts[0]["body"]["to"], "a+b@example.com");
+    EXPECT_EQ(posts[0]["body"]["no_show_amount"].toDouble(), 500);
+    EXPECT_EQ(lastBanner(), i18n("order.generate_coupon_success"));
+}
+
+TEST_F(RefundsE2eTest, CreditCouponOfTheWholeExcessThenBackToTheOrder)
+{
+    paidOrder("cash", "35.0");
+    QCoro::Task<void> shown = OrderDialogGenerateCoupon::present();
+    auto* dialog = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>("couponEmail")->setText("");
+    dialog->validateButton()->click();
+    EXPECT_EQ(lastBanner(), i18n("customer.warning_email"));
+    dialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+    dialog->validateButton()->click();
+    testenv::run(std::move(shown));
+    ASSERT_TRUE(testenv::waitFor([&] { return ui.routes.contains("/order"); }));
+    const QJsonArray posts = requests(api("/coupons/add"), "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0]["body"]["amount_off"].toDouble(), 5.0);
+    EXPECT_EQ(posts[0]["body"]["create_no_show"].toDouble(), -500);
+    EXPECT_FALSE(posts[0]["body"].toObject().contains("no_show_amount"));
+}

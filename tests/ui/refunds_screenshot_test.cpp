@@ -1,0 +1,107 @@
+// Pictures of the refund dialogs in both layouts, over an order overpaid by 5.00 with one card
+// payment of 30.00: refund_payment_*, overpaid_choice_*, overpaid_refund_*, overpaid_coupon_*,
+// credit_coupon_*. Written to docs/ with POS_WRITE_SCREENSHOTS=1.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/store/hive_helper.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/theme.h"
+#include "ui/coupons/dialog_generate_coupon.h"
+#include "ui/payment/dialog_payment_refund.h"
+#include "ui/payment/dialog_refund.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+namespace {
+
+using namespace kit_test;
+
+const QSize kPhone(480, 854);
+const QSize kLarge(1280, 800);
+
+void seedOverpaidOrder()
+{
+    paymentModesBox().put("list", QJsonArray{QJsonObject{{"reference", "cash"}, {"name", "Espèces"}},
+                                             QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}},
+                                             QJsonObject{{"reference", "check"}, {"name", "Chèque"}}});
+    paymentBox().put("leftToPay", -500);
+    paymentBox().put("alreadyPaid", 3500);
+    orderBox().put(
+        "order",
+        QJsonObject{{"_id", "ord_1"},
+                    {"customer", QJsonObject{{"_id", "cus_1"}, {"user", QJsonObject{{"email", "lea@example.com"}}}}}});
+    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cpn_1"}}});
+}
+
+// Opens the dialog over a themed window of `size`, grabs the window with it and closes it.
+void grabDialogOver(const QSize& size, const QString& name, const std::function<QDialog*(QWidget*)>& make)
+{
+    MainWindow main;
+    main.window.resize(size);
+    main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
+    QTest::qWait(20);
+    QDialog* dialog = make(&main.window);
+    QCoro::Task<int> shown = showDialog(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->adjustSize();
+    dialog->move(main.window.geometry().center() - dialog->rect().center());
+    QTest::qWait(50);
+    const QImage image = grab::composeWindow(&main.window, {dialog});
+    EXPECT_FALSE(image.isNull());
+    const QString written = grab::saveIfAsked(image, name);
+    if (!written.isEmpty())
+        std::cout << "screenshot: " << written.toStdString() << "\n";
+    dialog->reject();
+    QCoro::waitFor(shown);
+}
+
+} // namespace
+
+TEST(RefundsScreenshot, EveryRefundDialogInBothLayouts)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seedOverpaidOrder();
+    const QJsonObject card{{"_id", "pay_card"}, {"amount", 3000}, {"mode", "credit-card"}};
+    for (const auto& [size, layout] : {std::pair{kPhone, "phone"}, std::pair{kLarge, "large"}}) {
+        const bool large = QString::fromLatin1(layout) == u"large";
+        const QString suffix = QStringLiteral("_") + QString::fromLatin1(layout);
+        grabDialogOver(size, "refund_payment" + suffix, [&](QWidget* parent) -> QDialog* {
+            const PaymentRefundOptions options{.payment = card, .bound = 3000};
+            if (large)
+                return new large::DialogPaymentRefund(options, parent);
+            return new phone::DialogPaymentRefund(options, parent);
+        });
+        grabDialogOver(size, "overpaid_choice" + suffix, [&](QWidget* parent) -> QDialog* {
+            if (large)
+                return new large::DialogRefund(refund_steps::choice, parent);
+            return new phone::DialogRefund(parent);
+        });
+        grabDialogOver(size, "overpaid_refund" + suffix, [&](QWidget* parent) -> QDialog* {
+            DialogRefundBase* dialog =
+                large ? static_cast<DialogRefundBase*>(new large::DialogRefund(refund_steps::choice, parent))
+                      : new phone::DialogRefund(parent);
+            dialog->findChild<QPushButton*>("refundChoiceRefund")->click();
+            return dialog;
+        });
+        grabDialogOver(size, "overpaid_coupon" + suffix, [&](QWidget* parent) -> QDialog* {
+            DialogRefundBase* dialog =
+                large ? static_cast<DialogRefundBase*>(new large::DialogRefund(refund_steps::choice, parent))
+                      : new phone::DialogRefund(parent);
+            dialog->findChild<QPushButton*>("refundChoiceCoupon")->click();
+            return dialog;
+        });
+        grabDialogOver(size, "credit_coupon" + suffix,
+                       [](QWidget* parent) -> QDialog* { return new OrderDialogGenerateCoupon(parent); });
+    }
+}

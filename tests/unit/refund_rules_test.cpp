@@ -1,0 +1,213 @@
+// The rules of refunds and credit coupons: what is left to refund of a payment (earlier refunds that
+// did not fail are taken off), the bound of an overpaid order's refund and coupon, the checks of a
+// typed refund, the record the server receives, where a card refund goes, the body that records a
+// terminal's refund result, and the coupon bodies.
+#include "domain/coupons/credit_coupons.h"
+#include "domain/payment/refunds.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject debit(qint64 cents, const char* status, const char* origin)
+{
+    return {{"_id", "pay_r"}, {"amount", cents}, {"status", status}, {"balance", "debit"}, {"origin_payment", origin}};
+}
+
+} // namespace
+
+TEST(RefundBounds, WhatIsLeftOfThePaymentOnceEarlierRefundsAreTakenOff)
+{
+    const QJsonObject card{{"_id", "pay_card"}, {"amount", 3000}, {"status", "captured"}, {"balance", "credit"}};
+    const struct
+    {
+        const char* what;
+        QJsonArray others;
+        qint64 bound;
+    } cases[] = {
+        {"no refund yet", {}, 3000},
+        {"a captured refund", {debit(1000, "captured", "pay_card")}, 2000},
+        {"a refund waiting for its terminal", {debit(1000, "pending", "pay_card")}, 2000},
+        {"a failed refund", {debit(1000, "failed", "pay_card")}, 3000},
+        {"a refund of another payment", {debit(1000, "captured", "pay_other")}, 3000},
+        {"a credit naming the payment",
+         {QJsonObject{{"amount", 500}, {"balance", "credit"}, {"origin_payment", "pay_card"}}},
+         3000},
+        {"refunds above the payment", {debit(2000, "captured", "pay_card"), debit(2000, "captured", "pay_card")}, 0},
+    };
+    for (const auto& c : cases) {
+        QJsonArray payments{card};
+        for (const QJsonValue& p : c.others)
+            payments.append(p);
+        EXPECT_EQ(refundBoundFor(card, payments), c.bound) << c.what;
+    }
+}
+
+TEST(RefundBounds, OverpaidOrderTheExcessElseWhatWasPaid)
+{
+    EXPECT_EQ(overpaidRefundBound(-500, 3500), 500);
+    EXPECT_EQ(overpaidRefundBound(0, 3000), 3000);
+    EXPECT_EQ(overpaidRefundBound(1200, 800), 800);
+    EXPECT_EQ(overpaidRefundBound(0, -10), 0);
+}
+
+TEST(RefundChecks, TableOfTypedAmounts)
+{
+    const QString tpe = refund_modes::terminal;
+    const QString manual = refund_modes::manual;
+    const struct
+    {
+        const char* amount;
+        std::optional<qint64> bound;
+        QString refundMode;
+        const char* mode;
+        RefundCheck check;
+    } cases[] = {
+        {"", 3000, manual, "cash", RefundCheck::Empty},
+        {"0", 3000, manual, "cash", RefundCheck::Zero},
+        {"00", 3000, manual, "cash", RefundCheck::Zero},
+        {"3000", 3000, manual, "cash", RefundCheck::Ok},
+        {"3001", 3000, manual, "cash", RefundCheck::Greater},
+        {"15005", 1500, tpe, "credit-card", RefundCheck::Greater},
+        {"99", 3000, tpe, "credit-card", RefundCheck::Lower},
+        {"99", 3000, manual, "credit-card", RefundCheck::Ok},
+        {"100", 3000, tpe, "credit-card", RefundCheck::Ok},
+        {"005", 3000, manual, "cash", RefundCheck::Ok},
+        {"999999", std::nullopt, manual, "cash", RefundCheck::Ok},
+        {"500", 3000, manual, "", RefundCheck::NoMode},
+    };
+    for (const auto& c : cases) {
+        const RefundCheck got = checkRefund({.amount = QString::fromLatin1(c.amount),
+                                             .bound = c.bound,
+                                             .refundMode = c.refundMode,
+                                             .paymentMode = c.mode});
+        EXPECT_EQ(got, c.check) << c.amount << " " << c.mode;
+    }
+    EXPECT_EQ(refundCheckMessageKey(RefundCheck::Zero), "payment.refund_warning_zero");
+    EXPECT_EQ(refundCheckMessageKey(RefundCheck::Greater), "payment.refund_warning_greater");
+    EXPECT_EQ(refundCheckMessageKey(RefundCheck::Lower), "payment.refund_warning_lower");
+    EXPECT_EQ(refundCheckMessageKey(RefundCheck::NoMode), "payment.choose_payment_mode");
+    EXPECT_TRUE(refundCheckMessageKey(RefundCheck::Empty).isEmpty());
+}
+
+TEST(RefundRecord, KeysInTheServersOrderAmountInUnitsTerminalAmountAsTyped)
+{
+    const QJsonObject record = buildRefundRecord({.amount = "005",
+                                                  .paymentMode = "credit-card",
+                                                  .originPayment = "pay_card",
+                                                  .refundMode = refund_modes::terminal,
+                                                  .date = "2024-05-03 14:07:09.120"});
+    EXPECT_EQ(record.value("tpe_amount"), "005");
+    EXPECT_DOUBLE_EQ(record.value("amount").toDouble(), 0.05);
+    EXPECT_EQ(record.value("mode"), "credit-card");
+    EXPECT_EQ(record.value("origin_payment"), "pay_card");
+    EXPECT_EQ(record.value("on_site"), true);
+    EXPECT_EQ(record.value("balance"), "debit");
+    EXPECT_EQ(record.value("status"), "pending");
+    EXPECT_EQ(record.value("date"), "2024-05-03 14:07:09.120");
+
+    const QJsonObject byHand = buildRefundRecord(
+        {.amount = "1250", .paymentMode = "cash", .originPayment = "", .refundMode = refund_modes::manual});
+    EXPECT_EQ(byHand.value("status"), "captured");
+    EXPECT_DOUBLE_EQ(byHand.value("amount").toDouble(), 12.5);
+    EXPECT_EQ(byHand.value("origin_payment"), "");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}$)")
+                    .match(byHand.value("date").toString())
+                    .hasMatch());
+}
+
+TEST(RefundRoad, ServerTerminalFirstThenTheCardTerminalElseRefused)
+{
+    const QJsonValue none;
+    const QJsonValue record = QJsonObject{{"_id", "term_accueil"}};
+    const QJsonValue id = QStringLiteral("term_bar");
+    EXPECT_EQ(refundRoadFor(refund_modes::manual, none, false), RefundRoad::ByHand);
+    EXPECT_EQ(refundRoadFor(refund_modes::manual, record, true), RefundRoad::ByHand);
+    EXPECT_EQ(refundRoadFor(refund_modes::terminal, record, true), RefundRoad::ServerTerminal);
+    EXPECT_EQ(refundRoadFor(refund_modes::terminal, id, false), RefundRoad::ServerTerminal);
+    EXPECT_EQ(refundRoadFor(refund_modes::terminal, none, true), RefundRoad::CardTerminal);
+    EXPECT_EQ(refundRoadFor(refund_modes::terminal, none, false), RefundRoad::NoTerminal);
+    EXPECT_EQ(refundRoadFor(refund_modes::terminal, QJsonValue(QJsonValue::Null), false), RefundRoad::NoTerminal);
+}
+
+TEST(RefundResult, BodyOfATerminalsAnswer)
+{
+    const struct
+    {
+        QJsonObject result;
+        const char* amount;
+        const char* status;
+        const char* mode;
+    } cases[] = {
+        {{{"POS_FINAL_AMOUNT", "1250"}, {"GLOBAL_STATUS", "1"}}, "12.5", "captured", "credit-card"},
+        {{{"POS_FINAL_AMOUNT", "1200"}, {"GLOBAL_STATUS", "1"}, {"RESERVATION_ID", "R1"}},
+         "12.0",
+         "charged",
+         "credit-card"},
+        {{{"POS_FINAL_AMOUNT", "0"}, {"GLOBAL_STATUS", "3"}}, "0.0", "failed", "credit-card"},
+        {{{"POS_FINAL_AMOUNT", "1000"}}, "10.0", "pending", "credit-card"},
+        {{{"POS_FINAL_AMOUNT", "1000"}, {"GLOBAL_STATUS", "1"}, {"SCHEME", "Cheque-Vacances"}},
+         "10.0",
+         "captured",
+         "ancv"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QJsonObject> body = refundResultBody(c.result, "2024-05-03 14:07:09");
+        ASSERT_TRUE(body) << c.amount;
+        EXPECT_EQ(body->value("amount"), c.amount);
+        EXPECT_EQ(body->value("status"), c.status) << c.amount;
+        EXPECT_EQ(body->value("mode"), c.mode);
+        EXPECT_EQ(body->value("balance"), "debit");
+        EXPECT_EQ(body->value("provider"), "nepting");
+        EXPECT_EQ(body->value("charged_on"), "2024-05-03 14:07:09");
+        EXPECT_EQ(body->value("metadata"), c.result);
+    }
+    EXPECT_FALSE(refundResultBody({{"GLOBAL_STATUS", "1"}}, "x"));
+    EXPECT_FALSE(refundResultBody({{"POS_FINAL_AMOUNT", ""}, {"GLOBAL_STATUS", "1"}}, "x"));
+}
+
+TEST(CreditCoupons, BodiesOfBothDialogs)
+{
+    CouponContext context;
+    context.order = QJsonObject{{"_id", "ord_1"}, {"customer", QJsonObject{{"_id", "cus_1"}}}};
+    context.leftToPay = -2350;
+    const QJsonObject credit = buildCreditCouponBody(context, "a+b@example.com");
+    EXPECT_EQ(credit.keys().size(), 9);
+    EXPECT_EQ(credit.value("to"), "a+b@example.com");
+    EXPECT_EQ(credit.value("notify"), true);
+    EXPECT_EQ(credit.value("type"), "coupon");
+    EXPECT_EQ(credit.value("max_redemptions"), 1);
+    EXPECT_EQ(credit.value("is_credit"), true);
+    EXPECT_EQ(credit.value("order"), "ord_1");
+    EXPECT_EQ(credit.value("customer"), "cus_1");
+    EXPECT_EQ(credit.value("create_no_show"), -2350);
+    EXPECT_DOUBLE_EQ(credit.value("amount_off").toDouble(), 23.5);
+    EXPECT_FALSE(credit.contains("no_show_amount"));
+
+    context.leftToPay = -1500;
+    const QJsonObject free = buildFreeCouponBody(context, "x@example.com", 200);
+    EXPECT_DOUBLE_EQ(free.value("amount_off").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(free.value("no_show_amount").toDouble(), 1500);
+
+    // No customer, no total yet.
+    const QJsonObject bare = buildCreditCouponBody(CouponContext{}, "x@example.com");
+    EXPECT_TRUE(bare.value("customer").isNull());
+    EXPECT_EQ(bare.value("order"), "");
+    EXPECT_EQ(bare.value("create_no_show"), false);
+}
+
+TEST(CreditCoupons, RefusalsOfTheCouponStep)
+{
+    EXPECT_EQ(freeCouponRefusalKey("", "500", 500), "customer.warning_email");
+    EXPECT_EQ(freeCouponRefusalKey("a@b.c", "", 500), "coupon.warning_amount");
+    EXPECT_EQ(freeCouponRefusalKey("a@b.c", "00", 500), "coupon.warning_amount");
+    EXPECT_EQ(freeCouponRefusalKey("a@b.c", "501", 500), "payment.refund_warning_greater");
+    EXPECT_EQ(freeCouponRefusalKey("a@b.c", "-5001", 500), "payment.refund_warning_greater");
+    EXPECT_EQ(freeCouponRefusalKey("a@b.c", "-500", 500), "");
+    EXPECT_EQ(freeCouponRefusalKey("a@b.c", "200", 500), "");
+}
