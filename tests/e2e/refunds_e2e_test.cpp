@@ -135,9 +135,9 @@ protected:
 
     // Opens the refund dialog of `payment` as the page does, types `keys` after clearing and
     // validates; gives the dialog's task (it ends once the refund action has).
-    QCoro::Task<void> refundThroughDialog(QJsonObject payment, const QString& keys)
+    QCoro::Task<bool> refundThroughDialog(QJsonObject payment, const QString& keys)
     {
-        QCoro::Task<void> task = openPaymentRefundDialog(std::move(payment));
+        QCoro::Task<bool> task = openPaymentRefundDialog(std::move(payment));
         auto* dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
         EXPECT_TRUE(dialog);
         if (dialog) {
@@ -173,7 +173,7 @@ TEST_F(RefundsE2eTest, CardRefundOnTheTerminalIsRecordedFromEitherLayoutAndAfter
         window.setCentralWidget(page);
         simulator->clearCalls();
 
-        testenv::run(refundThroughDialog(card, "1 0 0 0"));
+        EXPECT_FALSE(testenv::run(refundThroughDialog(card, "1 0 0 0"))) << "a terminal refund keeps the selection";
         const QJsonArray posts = refundPosts(orderId);
         ASSERT_EQ(posts.size(), 1) << c.what;
         const QJsonObject posted = posts[0]["body"].toObject();
@@ -225,7 +225,7 @@ TEST_F(RefundsE2eTest, BoundsAreCheckedByTheAppAndByTheServer)
     ASSERT_EQ(refundPosts(orderId).size(), 1);
 
     // 25.00 more: the dialog refuses it (20.00 left of the payment) and stays open.
-    QCoro::Task<void> task = openPaymentRefundDialog(card);
+    QCoro::Task<bool> task = openPaymentRefundDialog(card);
     auto* dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
     ASSERT_TRUE(dialog);
     const struct

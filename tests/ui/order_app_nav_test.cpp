@@ -322,13 +322,14 @@ TEST_F(OrderAppNavTest, OtherEntriesOpenTheirDialogs)
 {
     orderBox().put("order", QJsonObject{{"_id", "o1"}});
     devicesBox().put("list", QJsonArray{QJsonObject{{"_id", "d1"}}, QJsonObject{{"_id", "d2"}}});
+    configBox().put("MODEL", "A920"); // the refund dialog opens in the device's layout
     phone::OrderAppNav bar(OrderAppNavInputs{.hasOrder = true});
     const struct
     {
         QString value;
         QString dialog;
     } cases[] = {{u"comment"_s, u"dialogOrderComments"_s},
-                 {u"coupon_refund"_s, u"dialogOrderRefund"_s},
+                 {u"coupon_refund"_s, u"dialogRefund"_s},
                  {u"send_to_device"_s, u"dialogSendToDevice"_s},
                  {u"proof"_s, u"dialogOrderProof"_s},
                  {u"paymentLink"_s, u"dialogSendPayment"_s},

@@ -257,6 +257,19 @@ TEST_F(PaymentPageTest, SeatsOfferedFromTheTables)
     EXPECT_EQ(dialog.picked(), 7);
 }
 
+TEST_F(PaymentPageTest, RefundByHandClearsTheSelectionATerminalRefundKeepsIt)
+{
+    const QJsonObject card = payment("pay_card", "credit-card", "captured", 3000);
+    putOrder({}, 3000, {card}, 3000);
+    for (const bool byHand : {true, false}) {
+        OrderPaymentPageModel model(true);
+        model.dialogs.refund = [byHand](QJsonObject) -> QCoro::Task<bool> { co_return byHand; };
+        model.selectPayment(card);
+        testenv::run(model.paymentAction(card, payment_actions::refund));
+        EXPECT_EQ(model.selectedPayment().isEmpty(), byHand) << byHand;
+    }
+}
+
 TEST_F(PaymentPageTest, PendingCardAddIsLeftToItsUpdate)
 {
     RecordingDomainDialogs dialogs;

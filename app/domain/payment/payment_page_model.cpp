@@ -231,9 +231,12 @@ QCoro::Task<void> OrderPaymentPageModel::paymentAction(QJsonObject payment, QStr
     } else if (action == payment_actions::proof && dialogs.proof) {
         co_await dialogs.proof(payment);
     } else if (action == payment_actions::refund && dialogs.refund) {
-        co_await dialogs.refund(payment);
-        if (self)
+        const bool byHand = co_await dialogs.refund(payment);
+        if (self) {
+            if (byHand)
+                self->m_selected = {};
             self->refetchOrderData();
+        }
     } else if (action == payment_actions::cardprint && dialogs.cardprint) {
         co_await dialogs.cardprint(payment);
         if (self) {

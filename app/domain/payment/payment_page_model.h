@@ -55,7 +55,8 @@ struct PaymentPageDialogs
 {
     OrderScreenDialogs order; // customer, resources, seats, linked orders, credit coupon
     std::function<QCoro::Task<bool>()> confirmRemovePayment;
-    std::function<QCoro::Task<void>(QJsonObject payment)> refund;
+    // True when a refund by hand was recorded (a terminal refund goes on without the page).
+    std::function<QCoro::Task<bool>(QJsonObject payment)> refund;
     std::function<QCoro::Task<void>(QJsonObject payment)> cardprint;
     std::function<QCoro::Task<void>(QJsonObject payment)> proof;
 };

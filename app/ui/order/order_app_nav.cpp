@@ -25,6 +25,7 @@
 #include "ui/nav/scan_from_bar.h"
 #include "ui/order/confirm_dialogs.h"
 #include "ui/order/order_app_nav_dialogs.h"
+#include "ui/payment/dialog_refund.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -256,7 +257,7 @@ void OrderAppNavBase::choose(const QString& value)
     if (value == u"comment") {
         openDialogTask(showOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
     } else if (value == u"coupon_refund") {
-        openDialogTask(showOrderBarStandIn(u"dialogOrderRefund"_s, u"order_app_nav.refund"_s), "refund");
+        openDialogTask(OrderRefundDialogController::render(nullptr), "refund");
     } else if (value == u"barcode_scan") {
         fireAndForget(scanFromBar(), "scan from the order bar");
     } else if (value == u"qrcode") {

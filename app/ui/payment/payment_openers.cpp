@@ -5,18 +5,23 @@
 #include "ui/payment/dialog_card_print.h"
 #include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/dialog_print_payment_proof.h"
+#include "ui/payment/dialog_refund.h"
 #include "ui/payment/payment_passculture.h"
 #include "ui/split/calculation_helper.h"
 #include "ui/split/helper_sheets.h"
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page's refund action: the refund is recorded (and sent to a terminal) by the domain.
-QCoro::Task<void> refundThroughAction(QJsonObject record, QString refundMode)
+// The page's refund action: the refund is recorded (and sent to a terminal) by the domain; `byHand`
+// learns whether a refund by hand was recorded.
+QCoro::Task<void> refundThroughAction(QJsonObject record, QString refundMode, std::shared_ptr<bool> byHand)
 {
-    co_await refundPayment(std::move(record), std::move(refundMode));
+    const RefundOutcome outcome = co_await refundPayment(std::move(record), std::move(refundMode));
+    *byHand = outcome.recorded && outcome.road == RefundRoad::ByHand;
 }
 
 } // namespace
@@ -30,9 +35,14 @@ QWidget* createPaymentPassculture(PassCulturePanelOptions options)
     return new PaymentPassculture(std::move(options));
 }
 
-QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment)
+QCoro::Task<bool> openPaymentRefundDialog(QJsonObject payment)
 {
-    co_await OrderPaymentDialogRefundController::render(std::move(payment), refundThroughAction);
+    auto byHand = std::make_shared<bool>(false);
+    co_await OrderPaymentDialogRefundController::render(
+        std::move(payment), [byHand](QJsonObject record, QString refundMode) {
+            return refundThroughAction(std::move(record), std::move(refundMode), byHand);
+        });
+    co_return *byHand;
 }
 
 QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment)
@@ -49,4 +59,11 @@ QCoro::Task<bool> openOverpaidRefundDialog()
 {
     const QJsonValue result = co_await openRefundDialog(u"refund"_s);
     co_return !result.isNull() && !result.isUndefined();
+}
+
+QCoro::Task<bool> openRefundChoice()
+{
+    bool done = false;
+    co_await OrderRefundDialogController::render([&done](bool result) { done = result; });
+    co_return done;
 }

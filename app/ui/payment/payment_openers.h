@@ -28,8 +28,13 @@ struct PassCulturePanelOptions
 };
 QWidget* createPaymentPassculture(PassCulturePanelOptions options);
 // The dialogs the page opens on one payment.
-QCoro::Task<void> openPaymentRefundDialog(QJsonObject payment);
+// The refund of one payment; true when a refund by hand was recorded.
+QCoro::Task<bool> openPaymentRefundDialog(QJsonObject payment);
 QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment);
 QCoro::Task<void> openPaymentProofDialog(QJsonObject payment);
-// The refund of an overpaid order from the shortcut column; true when it reported a refund.
+// The refund of an overpaid order from the shortcut column, opened on its refund step; true when it
+// reported a refund.
 QCoro::Task<bool> openOverpaidRefundDialog();
+// The overpayment dialog on its choice between a refund and a coupon (the helper panel's refund tile);
+// true when it reported a refund or a coupon.
+QCoro::Task<bool> openRefundChoice();

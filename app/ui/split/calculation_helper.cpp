@@ -242,7 +242,7 @@ void CalculationHelper::closeDrawer()
 void CalculationHelper::refundTapped()
 {
     runFor(
-        this, openOverpaidRefundDialog(),
+        this, openRefundChoice(),
         [this](bool refunded) {
             // The amounts are not held here: the next panel opened reads what is left to pay.
             if (refunded)
