@@ -54,11 +54,25 @@ void seed()
                                {"name", "Bon cadeau"},
                                {"pos_allowed", true},
                                {"color", "#EC4899"}}});
-    orderBox().put("order", QJsonObject{{"_id", "ord_1"},
-                                        {"reference", "C-0042"},
-                                        {"room_players", 4},
-                                        {"amount_charged", 5000},
-                                        {"lines", QJsonArray{QJsonObject{{"_id", "l1"}}}}});
+    orderBox().put(
+        "order",
+        QJsonObject{
+            {"_id", "ord_1"},
+            {"reference", "C-0042"},
+            {"room_players", 4},
+            {"amount_charged", 5000},
+            {"lines", QJsonArray{QJsonObject{{"_id", "l1"},
+                                             {"quantity", 3},
+                                             {"product_type", "product"},
+                                             {"amount_charged", 3000},
+                                             {"product", QJsonObject{{"_id", "prd_t"}, {"name", "Escape ticket"}}},
+                                             {"price", QJsonObject{{"_id", "prc_t"}, {"amount_charged", 1000}}}},
+                                 QJsonObject{{"_id", "l2"},
+                                             {"quantity", 2},
+                                             {"product_type", "product"},
+                                             {"amount_charged", 2000},
+                                             {"product", QJsonObject{{"_id", "prd_s"}, {"name", "Soda 33cl"}}},
+                                             {"price", QJsonObject{{"_id", "prc_s"}, {"amount_charged", 1000}}}}}}});
     orderBox().put("id", "ord_1");
     paymentBox().put("list", QJsonArray{QJsonObject{{"_id", "p1"},
                                                     {"mode", "cash"},
