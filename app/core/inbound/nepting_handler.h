@@ -40,3 +40,10 @@ QString neptingTicketId(const QJsonObject& result);
 // True when the result's code is 30 or 31 (the terminal gave up on the transaction), read as a whole
 // number: "30", "31 - ..." or "Code 30" count, "130" or "2030" do not.
 bool isAbandonedResultCode(const QString& extendedResultText);
+
+// Results already applied to their payment, remembered in the nepting box by a fingerprint of the
+// payment they name, their status and their amount, so that a result the terminal sends again is
+// neither stored nor printed a second time. A later result of the same payment with another status
+// (a final one after a result that was not) still counts.
+bool isSettledTerminalResult(const QJsonObject& result);
+void markTerminalResultSettled(const QJsonObject& result);
