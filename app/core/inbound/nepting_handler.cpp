@@ -133,8 +133,9 @@ QCoro::Task<QVariant> MethodChannelCallNepting::handle(MethodCall call, InboundC
                        && (hasValue(result, QStringLiteral("MERCHANT_TRANS_ID"))
                            || hasValue(result, QStringLiteral("MERCHANT_TRS_ID")))) {
                 // The payment page finishes the payment from the stored result; no event.
+                const bool sentAgain = neptingBox().get(kLastTransaction) == QJsonValue(result);
                 neptingBox().put(kLastTransaction, result);
-                processNeptingTicket(result);
+                processNeptingTicket(result, sentAgain);
                 done();
             } else {
                 if (present && isAbandonedResultCode(jsonToText(result.value(QStringLiteral("EXTENDED_RESULT_TEXT")))))
@@ -185,12 +186,12 @@ bool isAbandonedResultCode(const QString& extendedResultText)
     return code == u"30" || code == u"31";
 }
 
-void processNeptingTicket(const QJsonObject& result)
+void processNeptingTicket(const QJsonObject& result, bool sentAgain)
 {
-    fireAndForget(printNeptingTickets(result), "terminal receipts");
+    fireAndForget(printNeptingTickets(result, sentAgain), "terminal receipts");
 }
 
-QCoro::Task<void> printNeptingTickets(QJsonObject result)
+QCoro::Task<void> printNeptingTickets(QJsonObject result, bool sentAgain)
 {
     try {
         const QString holderTicket = getInString(result, u"HOLDER_TICKET");
@@ -205,7 +206,7 @@ QCoro::Task<void> printNeptingTickets(QJsonObject result)
         // queue drops the copies itself; once printed, nothing is queued again.
         const QString fingerprint = settledFingerprint(result);
         auto& known = queuedReceipts();
-        if (known.contains(fingerprint)
+        if (sentAgain && known.contains(fingerprint)
             && !PrintTaskQueue::instance().hasKey(QStringLiteral("payment-%1-ticket-holder").arg(id))
             && !PrintTaskQueue::instance().hasKey(QStringLiteral("payment-%1-ticket-merchant").arg(id))) {
             pushLog(QStringLiteral("POS: Receipts already printed"), idMetadata(id));

@@ -28,10 +28,11 @@ public:
 // The terminal's login token, or nothing when the terminal is not logged in.
 std::optional<QString> isNeptingLoggedIn();
 
-// Queues the printing of a transaction's receipts and returns at once.
-void processNeptingTicket(const QJsonObject& result);
+// Queues the printing of a transaction's receipts and returns at once. `sentAgain`: the terminal sent
+// the result that is already stored; its receipts are not queued again once they have printed.
+void processNeptingTicket(const QJsonObject& result, bool sentAgain = false);
 // The same, awaited: completes once the receipts were queued (or found not to be printed).
-QCoro::Task<void> printNeptingTickets(QJsonObject result);
+QCoro::Task<void> printNeptingTickets(QJsonObject result, bool sentAgain = false);
 
 // The identifier in the receipts' queue keys: the result's private data (the payment's id), else its
 // merchant transaction id, so that two payments never share a key; "none" when it has neither.
