@@ -368,6 +368,13 @@ TEST_F(TerminalRoadTest, ASilentTerminalOffersToFinishLater)
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(posts().size(), before);
     EXPECT_EQ(transactions().size(), 1);
+
+    // The card shortcut's direct mode checks first too.
+    PaymentMode direct({.paymentModeSelected = kCard, .prefillAmount = "500", .directMode = true});
+    ASSERT_TRUE(testenv::waitFor([&] { return !direct.addInProgress(); }));
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(posts().size(), before);
+    EXPECT_EQ(transactions().size(), 1);
 }
 
 TEST_F(TerminalRoadTest, AFailingTerminalChannelFailsThePaymentOnRecord)
