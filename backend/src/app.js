@@ -71,6 +71,7 @@ function createBackend(options) {
   if (options.testRoutes) app.use(testRoutes(state, () => realtime));
   if (options.testRoutes) app.use(require('./routes/order-lines').testRoutes(state));
   if (options.testRoutes) app.use(require('./routes/payment').testRoutes(state));
+  if (options.testRoutes) app.use(require('./routes/payment-terminals').testRoutes(state));
 
   app.use(publicRoutes(state, {
     provisioningPassword: options.provisioningPassword,

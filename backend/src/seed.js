@@ -59,6 +59,7 @@ function loadSeed({ large = false } = {}) {
   require('./routes/scan').seedScan(data);
   require('./routes/slots').seedSlots(data);
   require('./routes/payment').seedPayment(data);
+  require('./routes/payment-terminals').seedPaymentTerminals(data);
   return data;
 }
 

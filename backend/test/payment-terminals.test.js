@@ -29,7 +29,9 @@ describe('payment terminals and pool documents', () => {
     assert.ok(terminals.length >= 1);
 
     const ok = await api('POST', `/payments/${payment}/terminals`, { terminal: terminals[0]._id });
-    assert.deepEqual(ok.json, { success: true, payment, terminal: terminals[0]._id });
+    assert.equal(ok.json.success, true);
+    assert.equal(ok.json.payment._id, payment);
+    assert.equal(ok.json.terminal, terminals[0]._id);
     for (const [paymentId, terminal, error] of [[payment, 'term_nowhere', 'Terminal inconnu'], ['pay_nowhere', terminals[0]._id, 'Paiement introuvable']]) {
       const refused = await api('POST', `/payments/${paymentId}/terminals`, { terminal });
       assert.equal(refused.status, 200);
@@ -43,6 +45,37 @@ describe('payment terminals and pool documents', () => {
     // A reset forgets them.
     await srv.request('POST', '/__test/reset', { body: {} });
     assert.equal((await state()).data.paymentTerminalHandOvers, undefined);
+  });
+
+  test('the terminal outcome: approved captures with both receipts, refused fails, none cuts the line', async () => {
+    await fresh();
+    const devices = (await state()).data.devices;
+    const desktop = devices.find((d) => d.reference === 'VIRTUALDEVICE');
+    assert.equal(typeof desktop.terminal._id, 'string', 'the desktop demo device has a server terminal');
+    const e800 = devices.find((d) => d.reference === 'E800SERIAL01');
+    const order = (await api('POST', '/orders/add', { pos_serial_number: 'E800SERIAL01' })).json.order._id;
+    const pay = async () => (await api('POST', `/orders/${order}/payment-json`, { mode: 'credit-card', amount: '12.5', status: 'pending', provider: 'zaroruziveri' })).json.payment._id;
+
+    const approvedId = await pay();
+    const approved = await api('POST', `/payments/${approvedId}/terminals`, { terminal: e800.terminal._id });
+    assert.equal(approved.json.success, true);
+    assert.equal(approved.json.payment.status, 'captured');
+    assert.match(approved.json.cashierReceipt, /TICKET COMMERCANT[\s\S]*12,50 EUR/);
+    assert.match(approved.json.customerReceipt, /TICKET CLIENT[\s\S]*\*\*\*\* 4242/);
+
+    for (const outcome of ['refused', 'none']) {
+      assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome } })).json.success, true);
+      const id = await pay();
+      if (outcome === 'refused') {
+        const refused = await api('POST', `/payments/${id}/terminals`, { terminal: e800.terminal._id });
+        assert.equal(refused.json.success, false);
+        assert.equal(refused.json.payment.status, 'failed');
+      } else {
+        await assert.rejects(api('POST', `/payments/${id}/terminals`, { terminal: e800.terminal._id }));
+      }
+    }
+    assert.deepEqual((await state()).data.paymentTerminalHandOvers.map((h) => h.outcome), ['approved', 'refused', 'none']);
+    assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome: 'maybe' } })).status, 400);
   });
 
   test('the pool keeps the pick-up-later lines and the QR ticket it was sent', async () => {

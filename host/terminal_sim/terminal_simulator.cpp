@@ -59,7 +59,8 @@ QJsonValue journalValue(const QVariant& value, const QString& key = QString())
 QString receipt(const QString& who, const QJsonObject& arguments, const QString& status)
 {
     const qint64 cents = arguments.value(QStringLiteral("amount")).toString().toLongLong();
-    return QStringLiteral("%1\nTRANSACTION %2\nMONTANT %3.%4 EUR\n%5")
+    // The card number is printed masked, as on any card receipt.
+    return QStringLiteral("%1\nTRANSACTION %2\nCARTE **** **** **** 4242\nMONTANT %3.%4 EUR\n%5")
         .arg(who, arguments.value(QStringLiteral("merchantTransId")).toString())
         .arg(cents / 100)
         .arg(cents % 100, 2, 10, QLatin1Char('0'))
@@ -219,11 +220,17 @@ QCoro::Task<QVariant> TerminalSimulator::answer(QString channel, QString method,
 QJsonObject TerminalSimulator::transactionResult(const QJsonObject& args, bool approved) const
 {
     const QString id = args.value(QStringLiteral("merchantTransId")).toString();
-    const QString status = approved ? QStringLiteral("ACCEPTE") : QStringLiteral("REFUSE");
+    const bool notFinal = m_outcome == Outcome::NotFinal;
+    const QString status = notFinal   ? QStringLiteral("EN COURS")
+                           : approved ? QStringLiteral("ACCEPTE")
+                                      : QStringLiteral("REFUSE");
     QJsonObject result{
         {QStringLiteral("MERCHANT_TRANS_ID"), id},
+        {QStringLiteral("MERCHANT_TRS_ID"), id},
         {QStringLiteral("MERCHANT_PRIVATE_DATA"), id},
-        {QStringLiteral("GLOBAL_STATUS"), approved ? QStringLiteral("1") : QStringLiteral("3")},
+        {QStringLiteral("GLOBAL_STATUS"), notFinal   ? QStringLiteral("9")
+                                          : approved ? QStringLiteral("1")
+                                                     : QStringLiteral("3")},
         {QStringLiteral("EXTENDED_RESULT_TEXT"),
          approved ? QStringLiteral("00 Transaction acceptee") : QStringLiteral("05 Transaction refusee")},
         {QStringLiteral("POS_FINAL_AMOUNT"),
@@ -253,8 +260,13 @@ QVariant TerminalSimulator::answerNepting(const QString& method, const QJsonObje
         switch (m_outcome) {
         case Outcome::Approved:
         case Outcome::Refused:
-            sendLater(resultMethod, QVariant(transactionResult(args, m_outcome == Outcome::Approved)));
+        case Outcome::NotFinal: {
+            const QVariant result(transactionResult(args, m_outcome != Outcome::Refused));
+            sendLater(resultMethod, result);
+            if (m_sendTwice)
+                sendLater(resultMethod, result);
             break;
+        }
         case Outcome::Abandoned:
             // The terminal gave up (cancelled on its keypad, card removed): no transaction id.
             sendLater(resultMethod, QVariantMap{{QStringLiteral("GLOBAL_STATUS"), QStringLiteral("2")},
@@ -356,6 +368,9 @@ bool installTerminalSimulator(const QString& model, const QString& serial, const
         simulator->setOutcome(TerminalSimulator::Outcome::Abandoned);
     else if (outcome == u"none")
         simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
+    else if (outcome == u"notfinal")
+        simulator->setOutcome(TerminalSimulator::Outcome::NotFinal);
+    simulator->setSendTwice(qEnvironmentVariable("POS_SIM_SEND_TWICE") == u"1");
     if (qEnvironmentVariableIsSet("POS_SIM_LOGIN_TOKEN")) {
         const QString token = qEnvironmentVariable("POS_SIM_LOGIN_TOKEN");
         simulator->setLoginToken(token == u"none" ? std::nullopt : std::optional<QString>(token));

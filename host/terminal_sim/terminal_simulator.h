@@ -33,7 +33,8 @@ class TerminalSimulator : public QObject
 {
     Q_OBJECT
 public:
-    enum class Outcome { Approved, Refused, Abandoned, NoAnswer };
+    // NotFinal: the terminal answers a result that is not final ("GLOBAL_STATUS" "9").
+    enum class Outcome { Approved, Refused, Abandoned, NoAnswer, NotFinal };
 
     struct Call
     {
@@ -65,6 +66,8 @@ public:
     void setOutcome(Outcome outcome) { m_outcome = outcome; }
     // The text the rear camera reads on "launchScanner".
     void setScanAnswer(QString code) { m_scanAnswer = std::move(code); }
+    // Every transaction result is sent twice (as a terminal does when its first call is not acknowledged).
+    void setSendTwice(bool twice) { m_sendTwice = twice; }
     // Delay before a terminal result or token is sent back (the terminal's own screens).
     void setAnswerDelay(std::chrono::milliseconds delay) { m_answerDelay = delay; }
     // How long the printer takes to answer a print (a receipt takes a moment to come out).
@@ -102,6 +105,7 @@ private:
     QString m_scanAnswer = QStringLiteral("3760123456789");
     std::chrono::milliseconds m_answerDelay{0};
     std::chrono::milliseconds m_printDelay{0};
+    bool m_sendTwice = false;
     bool m_installed = false;
     bool m_ownsUsbLister = false;
 };
@@ -109,5 +113,6 @@ private:
 // For the `pos` program: makes the app run as the given terminal (platform profile of a terminal,
 // native side answered by a simulator that lives as long as the application). Settings may come from
 // the environment: POS_SIM_PRINTER_STATUS, POS_SIM_OUTCOME ("approved", "refused", "abandoned",
-// "none"), POS_SIM_LOGIN_TOKEN ("none": never answer), POS_SIM_SCAN. False for an unknown model.
+// "none", "notfinal"), POS_SIM_SEND_TWICE ("1"), POS_SIM_LOGIN_TOKEN ("none": never answer),
+// POS_SIM_SCAN. False for an unknown model.
 bool installTerminalSimulator(const QString& model, const QString& serial, const QString& journalPath);

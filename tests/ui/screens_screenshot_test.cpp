@@ -194,6 +194,7 @@ TEST(ScreensScreenshot, ConfirmRemoveLine)
 #include "domain/domain_dialogs.h"
 #include "ui/common/dialog_host.h"
 #include "ui/order/finish_dialog.h"
+#include "ui/payment/dialog_payment_gateway.h"
 #include "ui/payment/dialog_payment_status.h"
 
 namespace {
@@ -255,6 +256,36 @@ TEST(ScreensScreenshot, PaymentStatusPhoneAndLarge)
                 auto* message = dialog->findChild<QLabel*>("paymentStatusMessage");
                 ASSERT_NE(message, nullptr);
                 EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(Qt::white));
+            });
+    }
+}
+
+TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    for (const auto& [size, suffix] : {std::pair{kPhoneTall, "phone"}, std::pair{kLarge, "large"}}) {
+        grabDialogOver(
+            size, QStringLiteral("terminal_waiting_") + QString::fromLatin1(suffix),
+            [](QWidget* parent) -> QDialog* { return new DialogPaymentGatewayWaiting(parent); },
+            [](const QImage&, QDialog* dialog, QPoint) {
+                auto* text = dialog->findChild<QLabel*>("gatewayWaitingText");
+                ASSERT_NE(text, nullptr);
+                EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty()) << "nothing to press while it waits";
+            });
+        const bool large = size == kLarge;
+        grabDialogOver(
+            size, QStringLiteral("terminal_time_limit_") + QString::fromLatin1(suffix),
+            large ? [](QWidget* parent) -> QDialog* {
+                return new DialogTerminalTimeLimit(DialogTerminalTimeLimit::Wait::Result, true, parent);
+            }
+                  : [](QWidget* parent) -> QDialog* {
+                        return new DialogTerminalTimeLimit(DialogTerminalTimeLimit::Wait::Result, false, parent);
+                    },
+            [](const QImage&, QDialog* dialog, QPoint) {
+                auto* limit = static_cast<SuperDialog*>(dialog);
+                EXPECT_EQ(limit->validateButton()->text(), i18n("payment.terminal_wait.keep_waiting"));
+                EXPECT_EQ(limit->closeButton()->text(), i18n("payment.terminal_wait.finish_later"));
             });
     }
 }

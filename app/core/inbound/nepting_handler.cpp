@@ -12,12 +12,15 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/print_queue.h"
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 
+#include <QJsonArray>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -27,6 +30,21 @@ namespace {
 
 const QString kToken = QStringLiteral("token");
 const QString kLastTransaction = QStringLiteral("last_transaction");
+const QString kSettled = QStringLiteral("settled_transactions");
+constexpr qsizetype kSettledKept = 50;
+
+QSet<QString>& queuedReceipts()
+{
+    static QSet<QString> fingerprints;
+    return fingerprints;
+}
+const bool kReceiptsReset = registerSeamReset([] { queuedReceipts().clear(); });
+
+QString settledFingerprint(const QJsonObject& result)
+{
+    return neptingTicketId(result) + u'|' + jsonToText(result.value(QStringLiteral("GLOBAL_STATUS"))) + u'|'
+           + jsonToText(result.value(QStringLiteral("POS_FINAL_AMOUNT")));
+}
 
 bool hasValue(const QJsonObject& map, const QString& key)
 {
@@ -41,6 +59,8 @@ QString poolReceiptPath()
 {
     return apiPath({QStringLiteral("pool-printers"), printerReference(), QStringLiteral("print-receipt-ticket")});
 }
+
+QJsonObject idMetadata(const QString& id) { return QJsonObject{{QStringLiteral("id"), id}}; }
 
 QJsonObject receiptBody(const QString& ticket) { return QJsonObject{{QStringLiteral("ticket"), ticket}}; }
 
@@ -103,10 +123,19 @@ QCoro::Task<QVariant> MethodChannelCallNepting::handle(MethodCall call, InboundC
             const QJsonObject result = argument.toObject();
             if (present
                 && (hasValue(result, QStringLiteral("MERCHANT_TRANS_ID"))
-                    || hasValue(result, QStringLiteral("MERCHANT_TRS_ID")))) {
+                    || hasValue(result, QStringLiteral("MERCHANT_TRS_ID")))
+                && isSettledTerminalResult(result)) {
+                // Sent again after it was applied to its payment: neither stored again (the warning
+                // dialog would offer it) nor printed again.
+                pushLog(QStringLiteral("POS: Retour Nepting en double"), idMetadata(neptingTicketId(result)));
+                done();
+            } else if (present
+                       && (hasValue(result, QStringLiteral("MERCHANT_TRANS_ID"))
+                           || hasValue(result, QStringLiteral("MERCHANT_TRS_ID")))) {
                 // The payment page finishes the payment from the stored result; no event.
+                const bool sentAgain = neptingBox().get(kLastTransaction) == QJsonValue(result);
                 neptingBox().put(kLastTransaction, result);
-                processNeptingTicket(result);
+                processNeptingTicket(result, sentAgain);
                 done();
             } else {
                 if (present && isAbandonedResultCode(jsonToText(result.value(QStringLiteral("EXTENDED_RESULT_TEXT")))))
@@ -157,12 +186,12 @@ bool isAbandonedResultCode(const QString& extendedResultText)
     return code == u"30" || code == u"31";
 }
 
-void processNeptingTicket(const QJsonObject& result)
+void processNeptingTicket(const QJsonObject& result, bool sentAgain)
 {
-    fireAndForget(printNeptingTickets(result), "terminal receipts");
+    fireAndForget(printNeptingTickets(result, sentAgain), "terminal receipts");
 }
 
-QCoro::Task<void> printNeptingTickets(QJsonObject result)
+QCoro::Task<void> printNeptingTickets(QJsonObject result, bool sentAgain)
 {
     try {
         const QString holderTicket = getInString(result, u"HOLDER_TICKET");
@@ -173,12 +202,25 @@ QCoro::Task<void> printNeptingTickets(QJsonObject result)
         const QString id = neptingTicketId(result);
 
         const QString status = co_await checkPrinterStatus();
+        // A result the terminal sent again: its receipts are queued once. While they still wait the
+        // queue drops the copies itself; once printed, nothing is queued again.
+        const QString fingerprint = settledFingerprint(result);
+        auto& known = queuedReceipts();
+        if (sentAgain && known.contains(fingerprint)
+            && !PrintTaskQueue::instance().hasKey(QStringLiteral("payment-%1-ticket-holder").arg(id))
+            && !PrintTaskQueue::instance().hasKey(QStringLiteral("payment-%1-ticket-merchant").arg(id))) {
+            pushLog(QStringLiteral("POS: Receipts already printed"), idMetadata(id));
+            co_return;
+        }
         // A printer that is not ready prints neither receipt; the result stays stored for the payment
         // page. The cashier is told, or the customer would leave without a receipt nobody noticed.
         if (!status.contains(u"Success")) {
             reportPrinterNotReady(id, status);
             co_return;
         }
+        known.insert(fingerprint);
+        if (known.size() > 200)
+            known.erase(known.begin());
         auto& queue = PrintTaskQueue::instance();
         // The holder's receipt is queued first: the customer leaves with it while the merchant's prints.
         if (!holderTicket.isEmpty() && holderEnabled)
@@ -190,4 +232,21 @@ QCoro::Task<void> printNeptingTickets(QJsonObject result)
     } catch (const std::exception& e) {
         pushLog(QStringLiteral("POS: ERROR PRINT TICKET"), printErrorMetadata(result, e.what()));
     }
+}
+
+bool isSettledTerminalResult(const QJsonObject& result)
+{
+    return neptingBox().get(kSettled).toArray().contains(QJsonValue(settledFingerprint(result)));
+}
+
+void markTerminalResultSettled(const QJsonObject& result)
+{
+    QJsonArray settled = neptingBox().get(kSettled).toArray();
+    const QJsonValue print(settledFingerprint(result));
+    if (settled.contains(print))
+        return;
+    settled.append(print);
+    while (settled.size() > kSettledKept)
+        settled.removeFirst();
+    neptingBox().put(kSettled, settled);
 }

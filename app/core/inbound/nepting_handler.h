@@ -28,10 +28,11 @@ public:
 // The terminal's login token, or nothing when the terminal is not logged in.
 std::optional<QString> isNeptingLoggedIn();
 
-// Queues the printing of a transaction's receipts and returns at once.
-void processNeptingTicket(const QJsonObject& result);
+// Queues the printing of a transaction's receipts and returns at once. `sentAgain`: the terminal sent
+// the result that is already stored; its receipts are not queued again once they have printed.
+void processNeptingTicket(const QJsonObject& result, bool sentAgain = false);
 // The same, awaited: completes once the receipts were queued (or found not to be printed).
-QCoro::Task<void> printNeptingTickets(QJsonObject result);
+QCoro::Task<void> printNeptingTickets(QJsonObject result, bool sentAgain = false);
 
 // The identifier in the receipts' queue keys: the result's private data (the payment's id), else its
 // merchant transaction id, so that two payments never share a key; "none" when it has neither.
@@ -40,3 +41,10 @@ QString neptingTicketId(const QJsonObject& result);
 // True when the result's code is 30 or 31 (the terminal gave up on the transaction), read as a whole
 // number: "30", "31 - ..." or "Code 30" count, "130" or "2030" do not.
 bool isAbandonedResultCode(const QString& extendedResultText);
+
+// Results already applied to their payment, remembered in the nepting box by a fingerprint of the
+// payment they name, their status and their amount, so that a result the terminal sends again is
+// neither stored nor printed a second time. A later result of the same payment with another status
+// (a final one after a result that was not) still counts.
+bool isSettledTerminalResult(const QJsonObject& result);
+void markTerminalResultSettled(const QJsonObject& result);

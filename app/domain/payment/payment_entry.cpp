@@ -2,12 +2,14 @@
 
 #include "core/clock.h"
 #include "core/hardware/cash_drawer.h"
+#include "core/inbound/nepting_handler.h"
 #include "core/json_path.h"
 #include "core/log.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/order/order_payments.h"
+#include "domain/payment/terminal_road.h"
 
 #include <QLocale>
 
@@ -186,12 +188,6 @@ QJsonObject buildCashPaymentMap(const QJsonObject& mode, const CashEntry& cash, 
     return map;
 }
 
-PaymentRoad paymentRoadFor(const QJsonObject& mode)
-{
-    Q_UNUSED(mode);
-    return PaymentRoad::Plain;
-}
-
 // ---------------------------------------------------------------------------------------------------
 
 QString terminalStatus(const QJsonObject& result)
@@ -270,14 +266,24 @@ void dropStoredTerminalResult()
     neptingBox().remove(kLastTransactionData);
 }
 
+QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, QJsonObject waitingData, QString typed)
+{
+    const TerminalReconciliation update = reconcileTerminalResult(result, waitingData);
+    std::optional<QJsonValue> answer = co_await updateOrderPayment(update.paymentId, update.body, typed);
+    if (!answer || answer->toObject().value(u"success"_s) != QJsonValue(true))
+        co_return answer;
+    neptingBox().remove(kLastTransaction);
+    neptingBox().remove(kLastTransactionData);
+    markTerminalResultSettled(result);
+    if (waitingData.value(u"is_cashback"_s).toBool() && update.body.value(u"status"_s) == u"captured"_s)
+        co_await recordCashbackDebit(update.paymentId, digitsToCents(waitingData.value(u"cashback_cash"_s).toString()));
+    co_return answer;
+}
+
 QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult()
 {
-    const TerminalReconciliation update = reconcileTerminalResult(neptingBox().get(kLastTransaction).toObject(),
-                                                                  neptingBox().get(kLastTransactionData).toObject());
-    std::optional<QJsonValue> answer = co_await updateOrderPayment(update.paymentId, update.body);
-    if (answer && answer->toObject().value(u"success"_s) == QJsonValue(true)) {
-        neptingBox().remove(kLastTransaction);
-        neptingBox().remove(kLastTransactionData);
-    }
+    const QJsonObject result = neptingBox().get(kLastTransaction).toObject();
+    const QJsonObject data = neptingBox().get(kLastTransactionData).toObject();
+    std::optional<QJsonValue> answer = co_await settleTerminalResult(result, data);
     co_return answer;
 }

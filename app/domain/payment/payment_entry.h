@@ -93,11 +93,6 @@ QJsonObject buildPaymentMap(const PaymentMapInputs& inputs);
 QJsonObject buildCashPaymentMap(const QJsonObject& mode, const CashEntry& cash, const QJsonArray& paidLines,
                                 const QString& chargedOn);
 
-// Which road a payment in `mode` takes. The terminal roads join here when the device has a card
-// terminal; until then every mode is recorded at once, "captured".
-enum class PaymentRoad { Plain };
-PaymentRoad paymentRoadFor(const QJsonObject& mode);
-
 // What a terminal's result means for the payment it names.
 struct TerminalReconciliation
 {
@@ -117,8 +112,14 @@ QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool 
 // Posts a cash payment (without `PaymentAdd`) and opens the cash drawer once it is recorded.
 QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment);
 
-// Updates the payment a terminal result names and, once the server accepted it, forgets the stored
-// result. Gives the server's answer (nothing when no answer came).
+// Updates the payment a terminal result names (`typed` reaches `PaymentUpdate` as its second value)
+// and, once the server accepted it: forgets the stored result and its waiting data, remembers the
+// result as settled (the terminal may send it again), and for a captured cashback card payment records
+// the cash handed back ("cashback_cash" of the waiting data, cents digits), once. Gives the server's
+// answer (nothing when no answer came). Runs to its end whoever started it.
+QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, QJsonObject waitingData,
+                                                            QString typed = {});
+// The same over the stored result and waiting data (the warning dialog's update).
 QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult();
 // Forgets the stored terminal result, logging it whole first.
 void dropStoredTerminalResult();

@@ -1,5 +1,6 @@
 #include "ui/payment/dialog_payment_gateway.h"
 
+#include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
@@ -15,6 +16,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -140,14 +142,70 @@ QCoro::Task<void> DialogPaymentGatewayWarningController::render()
                                                                                                         hostWindow());
 }
 
-DialogPaymentGatewayWaiting::DialogPaymentGatewayWaiting(QWidget* parent)
-    : SuperDialog(
-        {.width = 150,
-         .height = 150,
-         .showTitle = false,
-         .content = ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body, {.alignment = Qt::AlignCenter}),
-         .showActions = false},
-        parent)
+DialogPaymentGatewayWaiting::DialogPaymentGatewayWaiting(QWidget* parent, bool dismissible)
+    : SuperDialog({.width = 150,
+                   .height = 150,
+                   .showTitle = false,
+                   .content = ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body,
+                                        {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter}),
+                   .showActions = dismissible,
+                   .showValidate = false},
+                  parent)
 {
     setObjectName(u"gatewayWaitingDialog"_s);
+}
+
+DialogTerminalDisconnected::DialogTerminalDisconnected(QWidget* parent)
+    : SuperDialog(
+        [] {
+            auto* icon =
+                ui::label(QString(QChar(0x26A0)), ui::TextRole::Title, {.alignment = Qt::AlignCenter, .pixelSize = 48});
+            icon->setStyleSheet(u"color: %1;"_s.arg(theme::css(app_colors::primary)));
+            auto* content = new QWidget;
+            content->setLayout(ui::vbox(
+                {ui::stretch(), icon,
+                 ui::label(i18n(u"TPE déconnecté."_s), ui::TextRole::Title,
+                           {.objectName = u"terminalDisconnectedText"_s, .alignment = Qt::AlignCenter}),
+                 ui::label(i18n(u"Redémarrez la caisse."_s), ui::TextRole::Body, {.alignment = Qt::AlignCenter}),
+                 ui::stretch()},
+                {.spacing = 8}));
+            SuperDialogOptions o;
+            o.width = 250;
+            o.height = 250;
+            o.showTitle = false;
+            o.content = content;
+            o.showValidate = false;
+            return o;
+        }(),
+        parent)
+{
+    setObjectName(u"terminalDisconnectedDialog"_s);
+}
+
+DialogTerminalTimeLimit::DialogTerminalTimeLimit(Wait wait, bool large, QWidget* parent)
+    : SuperDialog(
+        [&] {
+            const bool login = wait == Wait::Login;
+            const QSize screen = SuperDialog::screenSize();
+            SuperDialogOptions o;
+            o.width = large ? std::max(420, screen.width() / 2) : std::max(300, screen.width() * 99 / 100 - 60);
+            o.title = SuperDialog::titleLabel(
+                i18n(login ? u"payment.terminal_wait.login_title"_s : u"payment.terminal_wait.result_title"_s));
+            o.content =
+                ui::label(i18n(login ? u"payment.terminal_wait.login_text"_s : u"payment.terminal_wait.result_text"_s),
+                          ui::TextRole::Body, {.objectName = u"terminalTimeLimitText"_s, .alignment = Qt::AlignCenter});
+            o.closeLabel = i18n(u"payment.terminal_wait.finish_later"_s);
+            o.validateLabel = i18n(u"payment.terminal_wait.keep_waiting"_s);
+            return o;
+        }(),
+        parent)
+{
+    setObjectName(u"terminalTimeLimitDialog"_s);
+}
+
+QCoro::Task<bool> DialogTerminalTimeLimit::ask(Wait wait)
+{
+    auto* dialog = new DialogTerminalTimeLimit(wait, currentLayout() == Layout::Large, hostWindow());
+    const int result = co_await showDialog(dialog);
+    co_return result == QDialog::Accepted;
 }

@@ -61,5 +61,26 @@ class DialogPaymentGatewayWaiting : public SuperDialog
 {
     Q_OBJECT
 public:
-    explicit DialogPaymentGatewayWaiting(QWidget* parent = nullptr);
+    // `dismissible`: the user may close it (a cashback payment's waiting dialog) with its close key.
+    explicit DialogPaymentGatewayWaiting(QWidget* parent = nullptr, bool dismissible = false);
+};
+
+// Shown after an on-demand terminal login that brought no token: the terminal is disconnected.
+class DialogTerminalDisconnected : public SuperDialog
+{
+    Q_OBJECT
+public:
+    explicit DialogTerminalDisconnected(QWidget* parent = nullptr);
+};
+
+// A terminal wait passed its time limit: keep waiting (accepted) or finish later (rejected). Half the
+// screen on a large-layout device, almost all of it on a phone.
+class DialogTerminalTimeLimit : public SuperDialog
+{
+    Q_OBJECT
+public:
+    enum class Wait { Login, Result };
+    DialogTerminalTimeLimit(Wait wait, bool large, QWidget* parent = nullptr);
+    // Opens it over the window for this device's layout; true to keep waiting.
+    static QCoro::Task<bool> ask(Wait wait);
 };

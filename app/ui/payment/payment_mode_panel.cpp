@@ -4,17 +4,18 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
-#include "core/log.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/order_requests.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
+#include "ui/payment/dialog_payment_gateway.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -93,8 +94,12 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     setObjectName(u"paymentMode"_s);
     const QJsonObject& mode = m_options.paymentModeSelected;
     m_gatewayOpening = mode.value(u"pos_payment_gateway_opening"_s).toBool(false);
-    m_entry = AmountEntry::prefilled(m_options.prefillAmount, qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)),
-                                     paymentBox().get(u"leftToPayFormatted"_s).toString());
+    // A cashback panel opens empty: the keypad takes the cash to hand back, never what is left to pay
+    // (the card adds that itself).
+    if (!m_options.cashback)
+        m_entry = AmountEntry::prefilled(m_options.prefillAmount, qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)),
+                                         paymentBox().get(u"leftToPayFormatted"_s).toString());
+    m_attempt = new PaymentAttempt(attemptUi(), this);
     // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
     m_scan = eventBus().subscribe<ScanResult>([this](const ScanResult& scan) {
         m_scanned = scan.code;
@@ -177,49 +182,66 @@ void PaymentMode::refresh()
     }
 }
 
+QString PaymentMode::paymentId() const { return m_attempt->paymentId(); }
+
+SuperDialog* PaymentMode::waitingDialog() const { return m_waiting.data(); }
+
+TerminalAttemptUi PaymentMode::attemptUi()
+{
+    TerminalAttemptUi ui;
+    ui.storedResultWarning = []() -> QCoro::Task<void> {
+        if (storedTerminalResultPrompt())
+            storedTerminalResultPrompt()();
+        co_return;
+    };
+    ui.terminalDisconnected = []() -> QCoro::Task<void> {
+        co_await showDialog(new DialogTerminalDisconnected(hostWindow()));
+    };
+    ui.openWaiting = [this](bool dismissible) {
+        auto* dialog = new DialogPaymentGatewayWaiting(hostWindow(), dismissible);
+        m_waiting = dialog;
+        fireAndForget(showDialog(dialog), "gateway waiting");
+    };
+    // By its own handle, and only while it is open: never a step back that could leave the page.
+    ui.closeWaiting = [this] {
+        if (m_waiting && m_waiting->isVisible())
+            m_waiting->reject();
+        m_waiting.clear();
+    };
+    ui.keepWaiting = [](TerminalWait wait) {
+        return DialogTerminalTimeLimit::ask(wait == TerminalWait::Login ? DialogTerminalTimeLimit::Wait::Login
+                                                                        : DialogTerminalTimeLimit::Wait::Result);
+    };
+    return ui;
+}
+
 void PaymentMode::processAddPayment()
 {
     m_addInProgress = true;
     refresh();
-    pushLog(u"DEBUG-POS: PROCESS ADD PAYMENT"_s, QJsonObject{{u"order"_s, currentOrderId()}, {u"paymentId"_s, u""_s}});
     auto stop = [this] {
         m_addInProgress = false;
         refresh();
         if (m_options.onEnded)
             m_options.onEnded();
     };
-    // The value counts, not the text: "00" records nothing.
-    if (!m_entry.payable())
-        return stop();
-    if (m_gatewayOpening && hasStoredTerminalResult()) {
-        // An earlier terminal result must be settled before a new card payment starts.
-        if (storedTerminalResultPrompt())
-            storedTerminalResultPrompt()();
-        return stop();
-    }
-    qint64 cents = m_entry.cents();
-    const qint64 leftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
-    if (m_options.cashback && leftToPay > 0)
-        cents += leftToPay;
-    PaymentMapInputs inputs{.mode = m_options.paymentModeSelected,
-                            .cents = cents,
-                            .cashback = m_options.cashback,
-                            .paidLines = m_options.paidLines,
-                            .modeReference = m_reference ? m_reference->text() : QString(),
-                            .chargedOn = chargedOnNow()};
-    const QJsonObject map = buildPaymentMap(inputs);
-    pushLog(u"POS: Gateway Opening"_s,
-            QJsonObject{{u"deviceInfos"_s, QJsonObject()},
-                        {u"posPaymentGatewayOpening"_s, m_gatewayOpening ? u"true"_s : u"false"_s},
-                        {u"hasntNeptingLoginValue"_s, u"true"_s},
-                        {u"hasMerchantCode"_s, u"false"_s}});
-    // Only the plain road exists on this device: the payment is recorded as it stands.
+    PaymentAttemptInputs inputs{.mode = m_options.paymentModeSelected,
+                                .amountText = m_entry.amount,
+                                .typedText = m_entry.typed,
+                                .cashback = m_options.cashback,
+                                .paidLines = m_options.paidLines,
+                                .modeReference = m_reference ? m_reference->text() : QString(),
+                                .cardPrint = m_cardPrint && m_cardPrint->isChecked(),
+                                .directMode = m_options.directMode};
+    auto paid = [this](QJsonObject payment) {
+        // A terminal payment empties the keypad once reconciled; the plain road keeps it to the host.
+        if (payment.value(u"provider"_s) == u"nepting"_s && !payment.contains(u"pos_serial_number"_s)) {
+            m_entry.clear();
+            refresh();
+        }
+        if (m_options.onPaid)
+            m_options.onPaid(payment);
+    };
     runFor(
-        this, recordPayment(map),
-        [this, stop](std::optional<QJsonObject> posted) {
-            stop();
-            if (posted && m_options.onPaid)
-                m_options.onPaid(*posted);
-        },
-        "payment by mode", stop);
+        this, m_attempt->run(inputs, paid), [stop](AttemptEnd) { stop(); }, "payment by mode", stop);
 }

@@ -2,14 +2,18 @@
 // The panel that records one payment in a chosen mode other than cash: the mode's header, the amount
 // bar, the keypad pre-filled with what is left to pay, the mode reference (a check number, filled by a
 // scan too) and, for a card payment on a terminal, the card-imprint switch. In direct mode it shows
-// only a waiting text and records at once. Recording goes through the domain (`recordPayment`); the
-// panel only locks itself and waits for the outcome.
+// only a waiting text and records at once. Recording, the terminal roads and their waits are the
+// domain's `PaymentAttempt` (domain/payment/terminal_road.h); the panel locks itself, answers the
+// attempt's questions with the gateway dialogs and waits for the outcome. A cashback panel opens
+// empty: what is typed is the cash handed back, and the card pays it on top of what is left to pay.
 
 #include "core/event_bus.h"
 #include "domain/payment/payment_entry.h"
+#include "domain/payment/terminal_road.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +22,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class NumericKeyboard;
+class SuperDialog;
 
 struct PaymentModeOptions
 {
@@ -29,13 +34,13 @@ struct PaymentModeOptions
     bool directMode = false;
     std::function<void(QJsonObject)> onPaid;
     std::function<void()> onBack;
-    // Run whenever an attempt ends with no terminal transaction under way (recorded, refused, nothing to
+    // Run whenever an attempt ends (recorded, reconciled, refused, failed, left for later, nothing to
     // record): the direct mode's host closes its waiting dialog then.
     std::function<void()> onEnded;
 };
 
 // What a panel needs when a card payment finds an earlier terminal result still stored: the warning
-// dialog (the ui registers it; empty: the payment just stops).
+// dialog (the ui registers it; empty: the payment just stops). It runs on its own; the attempt stops.
 std::function<void()>& storedTerminalResultPrompt();
 
 class PaymentMode : public QWidget
@@ -47,6 +52,10 @@ public:
 
     const AmountEntry& entry() const { return m_entry; }
     bool addInProgress() const { return m_addInProgress; }
+    // The payment waiting for the terminal; empty between attempts.
+    QString paymentId() const;
+    // The waiting dialog while it is open.
+    SuperDialog* waitingDialog() const;
     // Validates: what the validate key and the direct mode run.
     void processAddPayment();
 
@@ -54,6 +63,7 @@ private:
     void press(const QString& key);
     void clear();
     void refresh();
+    TerminalAttemptUi attemptUi();
 
     PaymentModeOptions m_options;
     AmountEntry m_entry;
@@ -65,4 +75,6 @@ private:
     NumericKeyboard* m_keyboard = nullptr;
     QString m_scanned;
     Subscription m_scan;
+    PaymentAttempt* m_attempt = nullptr;
+    QPointer<SuperDialog> m_waiting;
 };

@@ -1,23 +1,46 @@
 'use strict';
 // The organisation's server-side payment terminals: the till hands a recorded payment over to one of
-// them, which then takes the card itself. Nothing is charged here; each hand-over is kept in the
-// state ("data.paymentTerminalHandOvers") for the tests.
+// them, which takes the card itself and answers with the outcome. The outcome of the demo terminals
+// is set by a test route ("approved" by default): approved captures the payment and answers it with
+// the two receipts, refused fails it, "none" never answers (the connection is cut). Each hand-over
+// is kept in the state ("data.paymentTerminalHandOvers") for the tests.
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, isPlainObject, badRequest } = require('../http-helpers');
 
-// The terminals of the demo venue, made on first use after each reset.
+// The terminals of the demo venue, made on first use after each reset: the counter terminals and the
+// terminals the seeded devices are bound to.
 const SEEDED_TERMINALS = [
   { _id: 'term_accueil', name: 'TPE Accueil', reference: 'TPE-ACCUEIL' },
   { _id: 'term_bar', name: 'TPE Bar', reference: 'TPE-BAR' },
 ];
+const OUTCOMES = ['approved', 'refused', 'none'];
+
+const euros = (cents) => `${Math.floor(cents / 100)},${String(cents % 100).padStart(2, '0')} EUR`;
+
+function receipt(title, terminal, payment, status) {
+  return [title, terminal.name, `PAIEMENT ${payment._id}`, 'CARTE **** **** **** 4242', `MONTANT ${euros(payment.amount)}`, status].join('\n');
+}
+
+// The desktop demo device takes its card payments on the counter terminal.
+function seedPaymentTerminals(data) {
+  const desktop = (data.devices || []).find((d) => d._id === 'dev_virtual');
+  if (desktop && !desktop.terminal) desktop.terminal = { _id: 'term_accueil', name: 'TPE Accueil', reference: 'TPE-ACCUEIL' };
+}
 
 module.exports = function paymentTerminalRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
 
   const terminals = () => {
-    if (!state.data.paymentTerminals) state.data.paymentTerminals = SEEDED_TERMINALS.map((t) => ({ ...t }));
+    if (!state.data.paymentTerminals) {
+      const list = SEEDED_TERMINALS.map((t) => ({ ...t }));
+      for (const device of state.data.devices || []) {
+        const t = device.terminal;
+        if (t && t._id && !list.some((known) => known._id === t._id)) list.push({ _id: t._id, name: t.name, reference: t.reference });
+      }
+      state.data.paymentTerminals = list;
+    }
     return state.data.paymentTerminals;
   };
   const handOvers = () => {
@@ -34,10 +57,43 @@ module.exports = function paymentTerminalRoutes(state) {
     if (!payment) return refuse(res, 'Paiement introuvable');
     const terminal = terminals().find((t) => t._id === terminalId);
     if (!terminal) return refuse(res, 'Terminal inconnu');
-    const handOver = { payment: payment._id, terminal: terminal._id, amount: payment.amount, at: new Date().toISOString() };
-    handOvers().push(handOver);
-    return res.json({ success: true, payment: payment._id, terminal: terminal._id });
+    const outcome = state.data.paymentTerminalOutcome || 'approved';
+    handOvers().push({ payment: payment._id, terminal: terminal._id, amount: payment.amount, outcome, at: new Date().toISOString() });
+    if (outcome === 'none') return req.socket.destroy();
+    const approved = outcome === 'approved';
+    let updated;
+    try {
+      updated = state.orderBook.updatePayment(payment.order, payment._id, {
+        status: approved ? 'captured' : 'failed',
+        provider: 'zaroruziveri',
+        metadata: { terminal: terminal._id, outcome },
+      }).payment;
+    } catch (e) {
+      return refuse(res, e.message);
+    }
+    if (!approved) return res.json({ success: false, error: 'Paiement refusé par le terminal', payment: updated });
+    return res.json({
+      success: true,
+      payment: updated,
+      terminal: terminal._id,
+      cashierReceipt: receipt('TICKET COMMERCANT', terminal, updated, 'ACCEPTE'),
+      customerReceipt: receipt('TICKET CLIENT', terminal, updated, 'ACCEPTE'),
+    });
   });
 
   return router;
 };
+
+// Test-only: how the demo terminals answer from now on.
+module.exports.testRoutes = function paymentTerminalTestRoutes(state) {
+  const router = express.Router();
+  router.post('/__test/payment-terminal', (req, res) => {
+    const outcome = req.body && req.body.outcome;
+    if (!OUTCOMES.includes(outcome)) return res.status(400).json({ error: `outcome: ${OUTCOMES.join(', ')}` });
+    state.data.paymentTerminalOutcome = outcome;
+    return res.json({ success: true, outcome });
+  });
+  return router;
+};
+
+module.exports.seedPaymentTerminals = seedPaymentTerminals;

@@ -1,0 +1,639 @@
+#include "domain/payment/terminal_road.h"
+
+#include "core/clock.h"
+#include "core/device.h"
+#include "core/events.h"
+#include "core/hardware/cash_drawer.h"
+#include "core/hardware/printer_channel.h"
+#include "core/hardware/printer_status.h"
+#include "core/i18n.h"
+#include "core/inbound/nepting_handler.h"
+#include "core/json_path.h"
+#include "core/log.h"
+#include "core/money.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
+#include "core/platform.h"
+#include "core/print_queue.h"
+#include "core/seams.h"
+#include "core/store/hive_helper.h"
+#include "core/ui_services.h"
+#include "domain/order/after_payment.h"
+#include "domain/order/order_fetch.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/payment_entry.h"
+#include "domain/payment/payment_status.h"
+
+#include <QSet>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLastTransaction = u"last_transaction"_s;
+const QString kLastTransactionData = u"last_transaction_data"_s;
+const QString kCashbackCash = u"cashback_cash"_s;
+
+QSet<QString>& calledPayments()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+QSet<QString>& cashbackRecorded()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+const bool kReset = registerSeamReset([] {
+    calledPayments().clear();
+    cashbackRecorded().clear();
+    terminalTimings() = TerminalTimings();
+});
+
+// One-key and two-key maps, built outside the coroutines: GCC 12 cannot keep an initializer list in a
+// coroutine frame.
+QJsonObject keyed(const QString& key, const QJsonValue& value) { return QJsonObject{{key, value}}; }
+QJsonObject keyed(const QString& key, const QJsonValue& value, const QString& key2, const QJsonValue& value2)
+{
+    return QJsonObject{{key, value}, {key2, value2}};
+}
+
+QVariantMap gatewayReceiptDocument(const QString& model, const QString& receipt)
+{
+    return QVariantMap{{u"deviceModel"_s, model}, {u"varivaraveriDodido"_s, receipt}};
+}
+
+QJsonObject gatewayLogOf(const TerminalState& state, bool gatewayOpening)
+{
+    return QJsonObject{{u"deviceInfos"_s, QJsonObject()},
+                       {u"posPaymentGatewayOpening"_s, gatewayOpening ? u"true"_s : u"false"_s},
+                       {u"hasntNeptingLoginValue"_s, state.loggedIn() ? u"false"_s : u"true"_s},
+                       {u"hasMerchantCode"_s, state.hasMerchantCode ? u"true"_s : u"false"_s}};
+}
+
+QJsonObject attemptMap(const PaymentAttemptInputs& in, qint64 cents)
+{
+    return buildPaymentMap({.mode = in.mode,
+                            .cents = cents,
+                            .cashback = in.cashback,
+                            .paidLines = in.paidLines,
+                            .modeReference = in.modeReference,
+                            .chargedOn = chargedOnNow()});
+}
+
+QJsonObject orderLog(const QString& paymentId)
+{
+    return QJsonObject{{u"order"_s, currentOrderId()}, {u"paymentId"_s, paymentId}};
+}
+
+bool isSuccess(const std::optional<QJsonValue>& answer)
+{
+    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
+}
+
+QString answerError(const std::optional<QJsonValue>& answer)
+{
+    return answer ? jsonToText(getIn(*answer, u"error", u""_s)) : QString();
+}
+
+// Built outside the coroutines: GCC 12 cannot keep an initializer list in a coroutine frame.
+QJsonObject channelFailureUpdate(const QString& error)
+{
+    return QJsonObject{{u"status"_s, u"failed"_s},
+                       {u"charged_on"_s, chargedOnNow()},
+                       {u"metadata"_s, QJsonObject{{u"error"_s, error}}}};
+}
+
+QJsonObject paidPayload(const TerminalReconciliation& rec, const QJsonObject& result)
+{
+    return QJsonObject{{u"mode"_s, rec.body.value(u"mode"_s)},
+                       {u"amount"_s, rec.body.value(u"amount"_s)},
+                       {u"on_site"_s, true},
+                       {u"status"_s, rec.body.value(u"status"_s)},
+                       {u"provider"_s, u"nepting"_s},
+                       {u"metadata"_s, result}};
+}
+
+QJsonObject cashbackDebit(const QString& cardPaymentId, qint64 cents)
+{
+    return QJsonObject{
+        {u"mode"_s, u"cash"_s},     {u"amount"_s, moneyText(cents)},  {u"origin_payment"_s, cardPaymentId},
+        {u"on_site"_s, true},       {u"is_cashback"_s, true},         {u"status"_s, u"captured"_s},
+        {u"balance"_s, u"debit"_s}, {u"charged_on"_s, chargedOnNow()}};
+}
+
+bool debitAlreadyListed(const QString& cardPaymentId)
+{
+    for (const QJsonValue& payment : paymentBox().get(u"list"_s).toArray()) {
+        if (payment[u"origin_payment"_s].toString() == cardPaymentId && payment[u"is_cashback"_s].toBool()
+            && payment[u"balance"_s].toString() == u"debit")
+            return true;
+    }
+    return false;
+}
+
+QString poolReceiptPath() { return apiPath({u"pool-printers"_s, printerReference(), u"print-receipt-ticket"_s}); }
+
+QCoro::Task<void> printGatewayReceipt(QString model, QString receipt)
+{
+    if (isApiPrinter()) {
+        const QJsonObject body = keyed(u"ticket"_s, receipt);
+        const auto answer = co_await baseApi().post(poolReceiptPath(), body);
+        if (!answer)
+            throw std::runtime_error("the printer pool refused the receipt");
+        co_return;
+    }
+    const QVariantMap document = gatewayReceiptDocument(model, receipt);
+    co_await printer_channel::print(document);
+}
+
+PrintTaskQueue::PrintTask gatewayReceiptTask(const QString& model, const QString& receipt)
+{
+    return [model, receipt] { return printGatewayReceipt(model, receipt); };
+}
+
+// The server terminal's two receipts, holder first, each when its setting asks for it and only when
+// the printer is ready.
+QCoro::Task<void> queueServerTerminalReceipts(QString paymentId, QJsonObject answer)
+{
+    const QString customer = getInString(answer, u"customerReceipt");
+    const QString cashier = getInString(answer, u"cashierReceipt");
+    const bool customerEnabled = configBox().get(u"posPaymentCustomerTicketEnabled"_s).toBool(false);
+    const bool merchantEnabled = configBox().get(u"posPaymentMerchantTicketEnabled"_s).toBool(false);
+    if ((customer.isEmpty() || !customerEnabled) && (cashier.isEmpty() || !merchantEnabled))
+        co_return;
+    const QString model = configBox().get(u"MODEL"_s).toString();
+    const QString status = co_await checkPrinterStatus();
+    if (!status.contains(u"Success"))
+        co_return;
+    auto& queue = PrintTaskQueue::instance();
+    // The jobs are made in statements of their own: GCC 12 destroys a closure made inside a co_await
+    // expression twice.
+    if (!customer.isEmpty() && customerEnabled) {
+        PrintTaskQueue::PrintTask job = gatewayReceiptTask(model, customer);
+        const QString key = u"payment-%1-ticket-holder"_s.arg(paymentId);
+        co_await queue.addPrintTask(key, std::move(job));
+    }
+    if (!cashier.isEmpty() && merchantEnabled) {
+        PrintTaskQueue::PrintTask job = gatewayReceiptTask(model, cashier);
+        const QString key = u"payment-%1-ticket-merchant"_s.arg(paymentId);
+        co_await queue.addPrintTask(key, std::move(job));
+    }
+}
+
+QCoro::Task<void> refetchAndAnnounce()
+{
+    const QString orderId = currentOrderId();
+    if (!orderId.isEmpty())
+        co_await fetchOrder(orderId);
+    eventBus().fire(PaymentSended{});
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+TerminalTimings& terminalTimings()
+{
+    static TerminalTimings timings;
+    return timings;
+}
+
+QString serverTerminalOf(const QJsonObject& device)
+{
+    const QJsonValue terminal = device.value(u"terminal"_s);
+    if (terminal.isObject())
+        return terminal[u"_id"_s].toString();
+    return terminal.isString() ? terminal.toString() : QString();
+}
+
+TerminalState TerminalState::read(bool gatewayOpening)
+{
+    TerminalState state;
+    state.token = isNeptingLoggedIn();
+    state.serverTerminal = serverTerminalOf(devicesBox().get(u"current_device"_s).toObject());
+    const QJsonValue code = configBox().get(u"MERCHANT_CODE"_s);
+    state.hasMerchantCode = !code.isUndefined() && !code.isNull();
+    state.desktop = platform().isDesktop();
+    state.virtualDevice = isVirtualDevice();
+    state.canUseNepting = configBox().get(u"CAN_USE_NEPTING"_s).toBool(false);
+    state.gatewayOpening = gatewayOpening;
+    return state;
+}
+
+GatewayDecision gatewayDecision(const TerminalState& s)
+{
+    if (!s.gatewayOpening)
+        return GatewayDecision::Unchanged;
+    if (s.virtualDevice && s.canUseNepting)
+        return s.loggedIn() ? GatewayDecision::Nepting : GatewayDecision::Login;
+    if (s.hasMerchantCode && s.loggedIn())
+        return GatewayDecision::Nepting;
+    if (!s.serverTerminal.isEmpty())
+        return GatewayDecision::ServerTerminal;
+    return GatewayDecision::Unchanged;
+}
+
+bool gatewayPossible(const TerminalState& s) { return gatewayDecision(s) != GatewayDecision::Unchanged; }
+
+bool storedResultBlocks(const TerminalState& s)
+{
+    // A stored result belongs to the logged-in terminal; a server terminal taking the payment while no
+    // terminal is logged in never meets it.
+    return s.gatewayOpening && s.loggedIn();
+}
+
+void markNeptingPayment(QJsonObject& payment, bool cardPrint)
+{
+    payment.insert(u"status"_s, cardPrint ? u"charged"_s : u"pending"_s);
+    payment.insert(u"provider"_s, u"nepting"_s);
+    payment.insert(u"is_cardprint"_s, cardPrint);
+}
+
+void markLoginFailed(QJsonObject& payment, bool cardPrint)
+{
+    payment.insert(u"status"_s, u"failed"_s);
+    payment.insert(u"provider"_s, u"nepting"_s);
+    payment.insert(u"is_cardprint"_s, cardPrint);
+}
+
+void markServerTerminalPayment(QJsonObject& payment)
+{
+    payment.insert(u"status"_s, u"pending"_s);
+    payment.insert(u"provider"_s, u"zaroruziveri"_s);
+}
+
+PaymentRoad paymentRoadFor(const QJsonObject& payment)
+{
+    const QString status = payment.value(u"status"_s).toString();
+    const QString provider = payment.value(u"provider"_s).toString();
+    if (provider == u"nepting" && (status == u"pending" || status == u"charged"))
+        return PaymentRoad::Nepting;
+    if (provider == u"zaroruziveri" && status == u"pending")
+        return PaymentRoad::ServerTerminal;
+    return PaymentRoad::Plain;
+}
+
+NeptingTransactionArgs transactionArgsFor(const QString& token, const QString& merchantCode, const QString& paymentId,
+                                          bool cardPrint, qint64 cents, const QString& mode)
+{
+    NeptingTransactionArgs args;
+    args.token = token;
+    args.merchantCode = merchantCode;
+    args.merchantTransId = paymentId;
+    args.isCardPrint = cardPrint;
+    args.amountCents = cents;
+    if (mode == u"ancv")
+        args.paymentMode = u"ANCV"_s;
+    else if (mode == u"alma")
+        args.paymentMode = u"Alma"_s;
+    return args;
+}
+
+QJsonObject loggedTransactionOptions(const NeptingTransactionArgs& args)
+{
+    QJsonObject options{{u"isProd"_s, true},
+                        {u"merchantCode"_s, args.merchantCode},
+                        {u"merchantTransId"_s, args.merchantTransId},
+                        {u"isCardPrint"_s, args.isCardPrint},
+                        {u"amount"_s, QString::number(args.amountCents)}};
+    if (args.paymentMode)
+        options.insert(u"paymentMode"_s, *args.paymentMode);
+    return options;
+}
+
+QString terminalResultPaymentId(const QJsonObject& result)
+{
+    for (const char16_t* key : {u"MERCHANT_PRIVATE_DATA", u"MERCHANT_TRANS_ID", u"MERCHANT_TRS_ID"}) {
+        const QString id = getInString(result, key);
+        if (!id.isEmpty())
+            return id;
+    }
+    return QString();
+}
+
+bool resultNamesPayment(const QJsonObject& result, const QString& paymentId)
+{
+    const QString named = terminalResultPaymentId(result);
+    return named.isEmpty() || named == paymentId;
+}
+
+bool terminalAlreadyCalled(const QString& paymentId) { return calledPayments().contains(paymentId); }
+
+bool claimTerminalCall(const QString& paymentId)
+{
+    if (paymentId.isEmpty() || calledPayments().contains(paymentId))
+        return false;
+    calledPayments().insert(paymentId);
+    return true;
+}
+
+QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents)
+{
+    if (cardPaymentId.isEmpty() || cashCents <= 0 || cashbackRecorded().contains(cardPaymentId)
+        || debitAlreadyListed(cardPaymentId))
+        co_return false;
+    cashbackRecorded().insert(cardPaymentId);
+    QJsonObject debit = cashbackDebit(cardPaymentId, cashCents);
+    const std::optional<QJsonValue> answer = co_await addPaymentToOrder(debit);
+    if (!isSuccess(answer)) {
+        // Refused: nothing was handed back on record; a later reconciliation may try again.
+        cashbackRecorded().remove(cardPaymentId);
+        co_return false;
+    }
+    try {
+        co_await openCashDrawer();
+    } catch (const std::exception& e) {
+        pushLog(u"POS: Cashback drawer failed"_s, keyed(u"error"_s, QString::fromUtf8(e.what())));
+    }
+    co_return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+PaymentAttempt::PaymentAttempt(TerminalAttemptUi ui, QObject* parent) : QObject(parent), m_ui(std::move(ui))
+{
+    m_tokenSubscription = eventBus().subscribe<MethodChannelResponseToken>(
+        [this](const MethodChannelResponseToken&) { m_loginAnswered = true; });
+}
+
+PaymentAttempt::~PaymentAttempt() { *m_alive = false; }
+
+void PaymentAttempt::closeWaiting()
+{
+    if (!m_waitingOpen)
+        return;
+    m_waitingOpen = false;
+    if (m_ui.closeWaiting)
+        m_ui.closeWaiting();
+}
+
+QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::function<void(QJsonObject)> onPaid)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    const QJsonObject startLog = orderLog(m_paymentId);
+    pushLog(u"DEBUG-POS: PROCESS ADD PAYMENT"_s, startLog);
+    bool amountOk = false;
+    qint64 cents = in.amountText.toLongLong(&amountOk);
+    if (!amountOk || cents <= 0)
+        co_return AttemptEnd::Nothing;
+
+    const bool gatewayOpening = in.mode.value(u"pos_payment_gateway_opening"_s).toBool(false);
+    const TerminalState state = TerminalState::read(gatewayOpening);
+    // An earlier result must be settled before a new card payment starts, in direct mode too.
+    if (storedResultBlocks(state) && hasStoredTerminalResult()) {
+        if (m_ui.storedResultWarning)
+            co_await m_ui.storedResultWarning();
+        co_return AttemptEnd::Nothing;
+    }
+
+    const qint64 leftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    qint64 cash = 0;
+    if (in.cashback) {
+        // The keypad holds the cash to hand back; the card pays it on top of what is left.
+        cash = cents;
+        if (leftToPay > 0)
+            cents += leftToPay;
+    }
+    QJsonObject map = attemptMap(in, cents);
+    const QJsonObject gatewayLog = gatewayLogOf(state, gatewayOpening);
+    pushLog(u"POS: Gateway Opening"_s, gatewayLog);
+
+    switch (gatewayDecision(state)) {
+    case GatewayDecision::Unchanged:
+        break;
+    case GatewayDecision::Nepting:
+        markNeptingPayment(map, in.cardPrint);
+        break;
+    case GatewayDecision::ServerTerminal:
+        markServerTerminalPayment(map);
+        break;
+    case GatewayDecision::Login: {
+        const bool loggedIn = co_await loginOnDemand(alive);
+        if (!*alive)
+            co_return AttemptEnd::Nothing;
+        if (loggedIn) {
+            markNeptingPayment(map, in.cardPrint);
+        } else {
+            markLoginFailed(map, in.cardPrint);
+            if (m_ui.terminalDisconnected)
+                co_await m_ui.terminalDisconnected();
+            if (!*alive)
+                co_return AttemptEnd::Nothing;
+        }
+        break;
+    }
+    }
+
+    const std::optional<QJsonValue> answer = co_await addPaymentToOrder(map);
+    if (!isSuccess(answer)) {
+        if (answer)
+            alertBanner(answerError(answer), banner_colors::red);
+        co_return AttemptEnd::Refused;
+    }
+    const QString paymentId = getInString(*answer, u"payment._id");
+    switch (paymentRoadFor(map)) {
+    case PaymentRoad::Plain: {
+        if (in.cashback && map.value(u"status"_s) == u"captured"_s)
+            co_await recordCashbackDebit(paymentId, cash);
+        if (*alive && onPaid)
+            onPaid(map);
+        co_return map.value(u"status"_s) == u"failed"_s ? AttemptEnd::Failed : AttemptEnd::Paid;
+    }
+    case PaymentRoad::Nepting: {
+        map.insert(u"_id"_s, paymentId);
+        if (in.cashback)
+            map.insert(kCashbackCash, QString::number(cash));
+        const AttemptEnd end = co_await neptingRoad(map, in, cents, onPaid, alive);
+        co_return end;
+    }
+    case PaymentRoad::ServerTerminal: {
+        map.insert(u"_id"_s, paymentId);
+        const AttemptEnd end = co_await serverTerminalRoad(map, state.serverTerminal, in.directMode, onPaid, alive);
+        co_return end;
+    }
+    }
+    co_return AttemptEnd::Nothing;
+}
+
+QCoro::Task<bool> PaymentAttempt::loginOnDemand(std::shared_ptr<bool> alive)
+{
+    const QString merchantCode = jsonToText(configBox().get(u"MERCHANT_CODE"_s));
+    const QString initType = jsonToText(configBox().get(u"terminalInitType"_s));
+    const QJsonValue ip = configBox().get(u"terminalIp"_s);
+    const std::optional<QString> terminalIp = ip.isString() ? std::optional<QString>(ip.toString()) : std::nullopt;
+    try {
+        co_await nepting_channel::login(merchantCode, initType, terminalIp);
+    } catch (const std::exception& e) {
+        pushLog(u"POS: Terminal login failed"_s, keyed(u"error"_s, QString::fromUtf8(e.what())));
+        co_return false;
+    }
+    if (!*alive)
+        co_return false;
+    QDateTime deadline = appclock::now().addMSecs(terminalTimings().loginLimit.count());
+    while (!m_loginAnswered) {
+        const bool awake = co_await appclock::sleepFor(terminalTimings().loginCheck, this);
+        if (!awake || !*alive)
+            co_return false;
+        if (m_loginAnswered || appclock::now() < deadline)
+            continue;
+        bool keep = false;
+        if (m_ui.keepWaiting)
+            keep = co_await m_ui.keepWaiting(TerminalWait::Login);
+        if (!*alive)
+            co_return false;
+        if (m_loginAnswered)
+            break;
+        if (!keep) {
+            pushLog(u"POS: Terminal login not answered"_s);
+            co_return false;
+        }
+        deadline = appclock::now().addMSecs(terminalTimings().loginLimit.count());
+    }
+    const std::optional<QString> token = isNeptingLoggedIn();
+    co_return token && !token->isEmpty();
+}
+
+QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentAttemptInputs in, qint64 cents,
+                                                    std::function<void(QJsonObject)> onPaid,
+                                                    std::shared_ptr<bool> alive)
+{
+    const QString paymentId = posted.value(u"_id"_s).toString();
+    QJsonObject data = posted;
+    data.insert(u"order"_s, orderBox().get(u"order"_s));
+    neptingBox().put(kLastTransactionData, data);
+    if (!in.directMode && m_ui.openWaiting) {
+        m_waitingOpen = true;
+        m_ui.openWaiting(in.cashback);
+    }
+    m_paymentId = paymentId;
+    pushLog(u"DEBUG-POS: BEFORE START FIND LAST TRANSACTION"_s, orderLog(paymentId));
+
+    const NeptingTransactionArgs args =
+        transactionArgsFor(isNeptingLoggedIn().value_or(QString()), jsonToText(configBox().get(u"MERCHANT_CODE"_s)),
+                           paymentId, in.cardPrint, cents, posted.value(u"mode"_s).toString());
+    QJsonObject invokeLog = orderLog(paymentId);
+    invokeLog.insert(u"transactionOptions"_s, loggedTransactionOptions(args));
+    pushLog(u"DEBUG-POS: INVOK NEPTING CHANNEL"_s, invokeLog);
+
+    QString channelError;
+    if (!claimTerminalCall(paymentId)) {
+        channelError = u"the terminal was already asked to take this payment"_s;
+    } else {
+        try {
+            co_await nepting_channel::transaction(args);
+        } catch (const std::exception& e) {
+            channelError = QString::fromUtf8(e.what());
+        }
+    }
+    if (!channelError.isEmpty()) {
+        // No terminal took the payment: it fails on record, with the reason, and nothing waits for it.
+        if (*alive) {
+            closeWaiting();
+            m_paymentId.clear();
+        }
+        neptingBox().remove(kLastTransactionData);
+        pushLog(u"POS: Terminal channel failed"_s, keyed(u"paymentId"_s, paymentId, u"error"_s, channelError));
+        co_await updateOrderPayment(paymentId, channelFailureUpdate(channelError));
+        co_return AttemptEnd::Failed;
+    }
+    if (!*alive)
+        co_return AttemptEnd::FinishedLater;
+
+    QDateTime deadline = appclock::now().addMSecs(terminalTimings().resultLimit.count());
+    bool foreignLogged = false;
+    QJsonObject result;
+    for (;;) {
+        const bool awake = co_await appclock::sleepFor(terminalTimings().poll, this);
+        if (!awake || !*alive)
+            co_return AttemptEnd::FinishedLater;
+        pushLog(u"DEBUG-POS: FIND LAST TRANSACTION"_s, orderLog(paymentId));
+        const QJsonValue stored = neptingBox().get(kLastTransaction);
+        if (stored.isObject() && resultNamesPayment(stored.toObject(), paymentId)) {
+            result = stored.toObject();
+            break;
+        }
+        if (stored.isObject() && !foreignLogged) {
+            // Another payment's result: it stays for the warning dialog.
+            foreignLogged = true;
+            pushLog(u"POS: Terminal result of another payment left stored"_s,
+                    keyed(u"paymentId"_s, paymentId, u"named"_s, terminalResultPaymentId(stored.toObject())));
+        }
+        if (appclock::now() < deadline)
+            continue;
+        bool keep = false;
+        if (m_ui.keepWaiting)
+            keep = co_await m_ui.keepWaiting(TerminalWait::Result);
+        if (!*alive)
+            co_return AttemptEnd::FinishedLater;
+        if (!keep) {
+            pushLog(u"POS: Terminal payment left pending"_s, orderLog(paymentId));
+            closeWaiting();
+            m_paymentId.clear();
+            co_return AttemptEnd::FinishedLater;
+        }
+        deadline = appclock::now().addMSecs(terminalTimings().resultLimit.count());
+    }
+
+    pushLog(u"DEBUG-POS: STOP FIND LAST TRANSACTION"_s, orderLog(paymentId));
+    std::optional<QJsonValue> answer;
+    TerminalReconciliation rec;
+    try {
+        rec = reconcileTerminalResult(result, neptingBox().get(kLastTransactionData).toObject());
+        answer = co_await settleTerminalResult(result, neptingBox().get(kLastTransactionData).toObject(), in.typedText);
+    } catch (const std::exception& e) {
+        QJsonObject failure = orderLog(paymentId);
+        failure.insert(u"error"_s, QString::fromUtf8(e.what()));
+        pushLog(u"DEBUG-POS: ERROR FIND LAST TRANSACTION"_s, failure);
+        co_return AttemptEnd::Failed;
+    }
+    if (!*alive)
+        co_return isSuccess(answer) ? AttemptEnd::Paid : AttemptEnd::Failed;
+    closeWaiting();
+    if (isSuccess(answer)) {
+        m_paymentId.clear();
+        if (onPaid)
+            onPaid(paidPayload(rec, result));
+        co_return rec.body.value(u"status"_s) == u"failed"_s ? AttemptEnd::Failed : AttemptEnd::Paid;
+    }
+    co_await processDialogPaymentStatus(false, answerError(answer));
+    co_return AttemptEnd::Failed;
+}
+
+QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, QString terminal, bool directMode,
+                                                           std::function<void(QJsonObject)> onPaid,
+                                                           std::shared_ptr<bool> alive)
+{
+    const QString paymentId = posted.value(u"_id"_s).toString();
+    if (!directMode && m_ui.openWaiting) {
+        m_waitingOpen = true;
+        m_ui.openWaiting(false);
+    }
+    std::optional<QJsonValue> answer;
+    if (claimTerminalCall(paymentId))
+        answer = co_await sendPaymentToTerminal(paymentId, terminal);
+    if (isSuccess(answer)) {
+        co_await refetchAndAnnounce();
+        co_await queueServerTerminalReceipts(paymentId, answer->toObject());
+        if (*alive)
+            closeWaiting();
+        const QJsonObject payment = answer->toObject().value(u"payment"_s).toObject();
+        // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+        std::function<void()> paid = [alive, onPaid, payment] {
+            if (*alive && onPaid)
+                onPaid(payment);
+        };
+        co_await processActionAfterOrderPaid(payment, std::move(paid));
+        co_return AttemptEnd::Paid;
+    }
+    if (*alive)
+        closeWaiting();
+    co_await processDialogPaymentStatus(false, i18n(u"payment.payment_failed"_s));
+    co_await refetchAndAnnounce();
+    co_return AttemptEnd::Failed;
+}

@@ -1,0 +1,540 @@
+// A card payment through the payment-mode panel on a terminal, against the demo back-end and the
+// terminal simulator: what the server receives (the pending payment, its one update), what the
+// terminal is asked (one transaction per payment), what prints, what stays in the nepting box; the
+// results the terminal may send (refused, card imprint, holiday vouchers, not final, twice, another
+// payment's), the silent terminal with its time limit, a failing channel, the on-demand login of a
+// tablet, the server terminal, and the cashback.
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/inbound/inbound_handlers.h"
+#include "core/platform.h"
+#include "core/print_queue.h"
+#include "core/store/hive_helper.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/payment_entry.h"
+#include "domain/payment/terminal_road.h"
+#include "support/backend_fixture.h"
+#include "support/dialog_recorder.h"
+#include "support/test_env.h"
+#include "terminal_sim/terminal_simulator.h"
+#include "ui/common/super_dialog.h"
+#include "ui/payment/payment_mode_panel.h"
+
+#include "core/channels/method_channel.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
+
+const QJsonObject kCard{{"_id", "pm_card"},
+                        {"reference", "credit-card"},
+                        {"name", "Carte bancaire"},
+                        {"color", "#3B82F6"},
+                        {"pos_payment_gateway_opening", true}};
+const QJsonObject kHolidayVouchers{{"_id", "pm_ancv"},
+                                   {"reference", "ancv"},
+                                   {"name", "Chèques-Vacances"},
+                                   {"color", "#0EA5E9"},
+                                   {"pos_payment_gateway_opening", true}};
+
+template <typename T>
+T* findOpen(const QString& name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == name && top->isVisible())
+            if (auto* w = qobject_cast<T*>(top))
+                return w;
+    return nullptr;
+}
+
+void press(QWidget* panel, const QString& keys)
+{
+    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
+        auto* button = panel->findChild<QPushButton*>("key_" + key);
+        ASSERT_TRUE(button) << key.toStdString();
+        button->click();
+    }
+}
+
+class TerminalRoadTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        PlatformProfile profile = platform().profile();
+        profile.desktop = false;
+        platform().setProfile(profile);
+        configBox().put("MODEL", "E800");
+        configBox().put("MERCHANT_CODE", "7654321");
+        configBox().put("posPaymentCustomerTicketEnabled", true);
+        configBox().put("posPaymentMerchantTicketEnabled", false);
+        configBox().put("paymentStorageLocation", QJsonObject{{"_id", "psl_main_register"}});
+        neptingBox().put("token", "sim-token-E800");
+        startSimulator("E800");
+        const std::optional<QJsonValue> created = testenv::run(createOrder());
+        orderId = created ? (*created)["order"]["_id"].toString() : QString();
+        ASSERT_FALSE(orderId.isEmpty());
+        // Ten teas: 30.00.
+        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
+        ASSERT_TRUE(testenv::run(addLines(lines)));
+        ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(3000));
+        clearJournal();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
+        simulator.reset();
+        for (const QString& channel :
+             {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
+            binaryMessenger().setMessageHandler(channel, {});
+        LoggedInBackendFixture::TearDown();
+    }
+
+    void startSimulator(const QString& model)
+    {
+        simulator.reset();
+        TerminalSimulatorOptions options;
+        options.model = model;
+        simulator = std::make_unique<TerminalSimulator>(options);
+        simulator->install();
+        testenv::run(registerInboundChannelHandlers());
+    }
+
+    const QJsonArray posts() { return requests(api("/orders/" + orderId + "/payment-json"), "POST"); }
+    const QJsonArray updates(const QString& paymentId)
+    {
+        return requests(api("/orders/" + orderId + "/payments/" + paymentId), "POST");
+    }
+    const QJsonArray transactions() const
+    {
+        QJsonArray out;
+        for (const auto& call : simulator->calls("nepting", "transaction"))
+            out.append(call.arguments);
+        return out;
+    }
+    // The receipts printed through the printer channel that contain `text`.
+    int printed(const QString& key, const QString& text) const
+    {
+        int count = 0;
+        for (const auto& call : simulator->calls("printer", "print"))
+            count += call.arguments[key].toString().contains(text);
+        return count;
+    }
+    // Polls as the panel's clock would: `times` periods of two seconds.
+    void tick(int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            store.clock().advance(2s);
+            testenv::processEvents();
+        }
+    }
+    // Validates `keys` on a card panel and waits for the pending payment and its transaction.
+    QString startCardPayment(PaymentMode& panel, const QString& keys = {})
+    {
+        if (!keys.isEmpty())
+            press(&panel, keys);
+        const int before = int(posts().size());
+        panel.findChild<QPushButton*>("validateKey")->click();
+        if (!testenv::waitFor([&] { return posts().size() > before && !panel.paymentId().isEmpty(); }, 10000))
+            return {};
+        return panel.paymentId();
+    }
+    int logged(const QString& message) const
+    {
+        int count = 0;
+        for (const QJsonValue& entry : logBox().values())
+            count += entry["message"].toString() == message;
+        return count;
+    }
+
+    RecordingUiServices ui;
+    RecordingDomainDialogs dialogs;
+    std::unique_ptr<TerminalSimulator> simulator;
+    QString orderId;
+};
+
+} // namespace
+
+TEST_F(TerminalRoadTest, ACardPaymentGoesThroughTheTerminalOnceAndIsReconciled)
+{
+    QList<QJsonObject> paid;
+    PaymentMode panel({.paymentModeSelected = kCard, .onPaid = [&paid](QJsonObject p) { paid << p; }});
+    const QString paymentId = startCardPayment(panel);
+    ASSERT_FALSE(paymentId.isEmpty());
+    const QJsonObject pending = posts()[0]["body"].toObject();
+    EXPECT_EQ(pending["amount"], "30.0");
+    EXPECT_EQ(pending["status"], "pending");
+    EXPECT_EQ(pending["provider"], "nepting");
+    EXPECT_EQ(pending["is_cardprint"], false);
+    ASSERT_TRUE(testenv::waitFor([&] { return neptingBox().get("last_transaction").isObject(); }));
+    ASSERT_EQ(transactions().size(), 1);
+    EXPECT_EQ(transactions()[0]["amount"], "3000");
+    EXPECT_EQ(transactions()[0]["merchantTransId"], paymentId);
+    EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId);
+    ASSERT_TRUE(panel.waitingDialog());
+    EXPECT_TRUE(panel.waitingDialog()->isVisible());
+    EXPECT_TRUE(panel.addInProgress());
+
+    tick();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }, 10000));
+    const QJsonArray sent = updates(paymentId);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["body"]["status"], "captured");
+    EXPECT_EQ(sent[0]["body"]["amount"], "30.0");
+    EXPECT_EQ(sent[0]["body"]["metadata"]["MERCHANT_TRS_ID"], paymentId);
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid[0]["status"], "captured");
+    EXPECT_EQ(paid[0]["provider"], "nepting");
+    EXPECT_FALSE(neptingBox().contains("last_transaction"));
+    EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
+    EXPECT_FALSE(panel.waitingDialog());
+    EXPECT_TRUE(panel.paymentId().isEmpty());
+    EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(0));
+
+    // The holder's receipt once, masked; the merchant's is off by setting.
+    ASSERT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
+    EXPECT_EQ(printed("ticketData", "TICKET CLIENT"), 1);
+    EXPECT_EQ(printed("ticketData", "**** 4242"), 1);
+    EXPECT_EQ(printed("ticketData", "TICKET COMMERCANT"), 0);
+
+    // The token never reaches the log; later ticks send nothing.
+    for (const QJsonValue& entry : logBox().values())
+        if (entry["message"] == "DEBUG-POS: INVOK NEPTING CHANNEL") {
+            const QJsonObject options =
+                QJsonDocument::fromJson(entry["metadata"]["transactionOptions"].toString().toUtf8()).object();
+            EXPECT_FALSE(options.contains("token"));
+            EXPECT_EQ(options["amount"], "3000");
+        }
+    EXPECT_EQ(logged("DEBUG-POS: INVOK NEPTING CHANNEL"), 1);
+    tick(3);
+    EXPECT_EQ(updates(paymentId).size(), 1);
+    EXPECT_EQ(transactions().size(), 1);
+}
+
+TEST_F(TerminalRoadTest, EachTerminalResultLandsOnItsPaymentOnce)
+{
+    struct Case
+    {
+        const char* name;
+        TerminalSimulator::Outcome outcome;
+        QJsonObject mode;
+        bool cardPrint;
+        bool twice;
+        const char* postedStatus;
+        const char* status;
+        const char* recordedMode;
+        const char* amount;
+        const char* paymentMode; // sent to the terminal; empty: none
+    };
+    const Case cases[] = {
+        {"refused", TerminalSimulator::Outcome::Refused, kCard, false, false, "pending", "failed", "credit-card", "5.0",
+         ""},
+        {"card imprint", TerminalSimulator::Outcome::Approved, kCard, true, false, "charged", "charged", "credit-card",
+         "5.0", ""},
+        {"holiday vouchers", TerminalSimulator::Outcome::Approved, kHolidayVouchers, false, false, "pending",
+         "captured", "ancv", "5.0", "ANCV"},
+        {"not final", TerminalSimulator::Outcome::NotFinal, kCard, false, false, "pending", "pending", "credit-card",
+         "5.0", ""},
+        {"sent twice", TerminalSimulator::Outcome::Approved, kCard, false, true, "pending", "captured", "credit-card",
+         "5.0", ""},
+    };
+    configBox().put("posCardPrintEnabled", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulator->setOutcome(c.outcome);
+        simulator->setSendTwice(c.twice);
+        simulator->clearCalls();
+        PaymentMode panel({.paymentModeSelected = c.mode});
+        if (c.cardPrint)
+            panel.findChild<QWidget*>("cardPrintSwitch")->setProperty("checked", true);
+        const QString paymentId = startCardPayment(panel, "C 5 0 0");
+        ASSERT_FALSE(paymentId.isEmpty());
+        EXPECT_EQ(posts().last()["body"]["status"], c.postedStatus);
+        ASSERT_TRUE(testenv::waitFor([&] { return neptingBox().get("last_transaction").isObject(); }));
+        QTest::qWait(50); // the second copy, when sent, arrives meanwhile
+        ASSERT_EQ(transactions().size(), 1);
+        EXPECT_EQ(transactions()[0]["paymentMode"].toString(), c.paymentMode);
+        tick();
+        ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }, 10000));
+        QTest::qWait(50);
+        tick(2);
+        const QJsonArray sent = updates(paymentId);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0]["body"]["status"], c.status);
+        EXPECT_EQ(sent[0]["body"]["mode"], c.recordedMode);
+        EXPECT_EQ(sent[0]["body"]["amount"], c.amount);
+        EXPECT_FALSE(neptingBox().contains("last_transaction")) << "a copy sent again is not stored";
+        ASSERT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
+        EXPECT_EQ(printed("ticketData", "TICKET CLIENT"), 1);
+    }
+}
+
+TEST_F(TerminalRoadTest, AResultNamingAnotherPaymentIsLeftForTheWarning)
+{
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct mode" : "keypad");
+        simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
+        std::unique_ptr<PaymentMode> panel;
+        if (direct) {
+            panel = std::make_unique<PaymentMode>(
+                PaymentModeOptions{.paymentModeSelected = kCard, .prefillAmount = "500", .directMode = true});
+            ASSERT_TRUE(testenv::waitFor([&] { return !panel->paymentId().isEmpty(); }, 10000));
+        } else {
+            panel = std::make_unique<PaymentMode>(PaymentModeOptions{.paymentModeSelected = kCard});
+            ASSERT_FALSE(startCardPayment(*panel, "C 5 0 0").isEmpty());
+        }
+        const QString paymentId = panel->paymentId();
+        const QJsonObject foreign{{"MERCHANT_TRANS_ID", "pay_elsewhere"},
+                                  {"MERCHANT_PRIVATE_DATA", "pay_elsewhere"},
+                                  {"GLOBAL_STATUS", "1"},
+                                  {"POS_FINAL_AMOUNT", "500"}};
+        testenv::run(simulator->sendNeptingCall("result_nepting_transaction", foreign.toVariantMap()));
+        tick(3);
+        EXPECT_TRUE(updates(paymentId).isEmpty());
+        EXPECT_TRUE(updates("pay_elsewhere").isEmpty());
+        EXPECT_EQ(neptingBox().get("last_transaction"), QJsonValue(foreign)) << "kept for the warning dialog";
+        EXPECT_TRUE(panel->addInProgress());
+
+        // Its own result then arrives and is applied.
+        const QJsonObject own{{"MERCHANT_TRANS_ID", paymentId},
+                              {"MERCHANT_PRIVATE_DATA", paymentId},
+                              {"GLOBAL_STATUS", "1"},
+                              {"POS_FINAL_AMOUNT", "500"}};
+        testenv::run(simulator->sendNeptingCall("result_nepting_transaction", own.toVariantMap()));
+        tick();
+        ASSERT_TRUE(testenv::waitFor([&] { return !panel->addInProgress(); }, 10000));
+        ASSERT_EQ(updates(paymentId).size(), 1);
+        EXPECT_EQ(updates(paymentId)[0]["body"]["status"], "captured");
+        EXPECT_FALSE(neptingBox().contains("last_transaction"));
+    }
+}
+
+TEST_F(TerminalRoadTest, ASilentTerminalOffersToFinishLater)
+{
+    simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
+    int warnings = 0;
+    storedTerminalResultPrompt() = [&warnings] { ++warnings; };
+    PaymentMode panel({.paymentModeSelected = kCard});
+    const QString paymentId = startCardPayment(panel, "C 1 0 0 0");
+    ASSERT_FALSE(paymentId.isEmpty());
+
+    // At the time limit: keep waiting once, then finish later.
+    tick(59);
+    EXPECT_FALSE(findOpen<SuperDialog>("terminalTimeLimitDialog"));
+    tick();
+    SuperDialog* limit = nullptr;
+    ASSERT_TRUE(testenv::waitFor([&] { return (limit = findOpen<SuperDialog>("terminalTimeLimitDialog")); }));
+    limit->validateButton()->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !findOpen<SuperDialog>("terminalTimeLimitDialog"); }));
+    EXPECT_TRUE(panel.addInProgress());
+    tick(60);
+    ASSERT_TRUE(testenv::waitFor([&] { return (limit = findOpen<SuperDialog>("terminalTimeLimitDialog")); }));
+    limit->closeButton()->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }));
+    EXPECT_FALSE(panel.waitingDialog());
+    EXPECT_TRUE(updates(paymentId).isEmpty()) << "the payment stays pending";
+    EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId);
+    EXPECT_EQ(logged("POS: Terminal payment left pending"), 1);
+
+    // The late result waits for the warning dialog, which the next card payment opens first.
+    const QJsonObject late{{"MERCHANT_TRANS_ID", paymentId},
+                           {"MERCHANT_PRIVATE_DATA", paymentId},
+                           {"GLOBAL_STATUS", "1"},
+                           {"POS_FINAL_AMOUNT", "1000"}};
+    testenv::run(simulator->sendNeptingCall("result_nepting_transaction", late.toVariantMap()));
+    tick(2);
+    EXPECT_TRUE(updates(paymentId).isEmpty());
+    const int before = int(posts().size());
+    panel.findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(posts().size(), before);
+    EXPECT_EQ(transactions().size(), 1);
+
+    // The card shortcut's direct mode checks first too.
+    PaymentMode direct({.paymentModeSelected = kCard, .prefillAmount = "500", .directMode = true});
+    ASSERT_TRUE(testenv::waitFor([&] { return !direct.addInProgress(); }));
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(posts().size(), before);
+    EXPECT_EQ(transactions().size(), 1);
+}
+
+TEST_F(TerminalRoadTest, AFailingTerminalChannelFailsThePaymentOnRecord)
+{
+    simulator->uninstall(); // no native side: every channel call fails
+    QList<QJsonObject> paid;
+    PaymentMode panel({.paymentModeSelected = kCard, .onPaid = [&paid](QJsonObject p) { paid << p; }});
+    press(&panel, "C 1 0 0 0");
+    panel.findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }, 10000));
+    ASSERT_EQ(posts().size(), 1);
+    const QString paymentId = paymentBox().get("list")[0]["_id"].toString();
+    const QJsonArray sent = updates(paymentId);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["body"]["status"], "failed");
+    EXPECT_FALSE(sent[0]["body"]["metadata"]["error"].toString().isEmpty());
+    EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
+    EXPECT_FALSE(panel.waitingDialog());
+    EXPECT_TRUE(paid.isEmpty());
+    EXPECT_TRUE(terminalAlreadyCalled(paymentId));
+    EXPECT_FALSE(claimTerminalCall(paymentId)) << "a recorded payment reaches a terminal at most once";
+}
+
+TEST_F(TerminalRoadTest, ATabletLogsTheTerminalInOnDemand)
+{
+    configBox().put("MODEL", "TABLET");
+    configBox().put("SN", "VIRTUALDEVICE");
+    configBox().put("CAN_USE_NEPTING", true);
+    configBox().put("terminalInitType", "usb");
+    neptingBox().remove("token");
+    startSimulator("TABLET");
+
+    // Answered: the payment goes on to the terminal, whatever was decided before the login.
+    PaymentMode answered({.paymentModeSelected = kCard});
+    press(&answered, "C 5 0 0");
+    answered.findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            store.clock().advance(100ms);
+            return !answered.paymentId().isEmpty();
+        },
+        10000));
+    EXPECT_EQ(simulator->calls("nepting", "login").size(), 1);
+    EXPECT_EQ(posts()[0]["body"]["status"], "pending");
+    EXPECT_EQ(posts()[0]["body"]["provider"], "nepting");
+    ASSERT_TRUE(testenv::waitFor([&] { return transactions().size() == 1; }));
+    tick();
+    ASSERT_TRUE(testenv::waitFor([&] { return !answered.addInProgress(); }, 10000));
+
+    // Unanswered: at the time limit the user gives up, the terminal is reported disconnected and the
+    // payment is recorded failed.
+    neptingBox().remove("token");
+    simulator->setLoginToken(std::nullopt);
+    simulator->clearCalls();
+    PaymentMode silent({.paymentModeSelected = kCard});
+    press(&silent, "C 7 0 0");
+    silent.findChild<QPushButton*>("validateKey")->click();
+    SuperDialog* limit = nullptr;
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            store.clock().advance(1s);
+            return (limit = findOpen<SuperDialog>("terminalTimeLimitDialog")) != nullptr;
+        },
+        10000));
+    limit->closeButton()->click();
+    SuperDialog* disconnected = nullptr;
+    ASSERT_TRUE(testenv::waitFor([&] { return (disconnected = findOpen<SuperDialog>("terminalDisconnectedDialog")); }));
+    disconnected->closeButton()->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !silent.addInProgress(); }, 10000));
+    ASSERT_EQ(posts().size(), 2);
+    EXPECT_EQ(posts()[1]["body"]["status"], "failed");
+    EXPECT_EQ(posts()[1]["body"]["provider"], "nepting");
+    EXPECT_TRUE(transactions().isEmpty());
+}
+
+TEST_F(TerminalRoadTest, TheServerTerminalTakesThePaymentOrRefusesIt)
+{
+    neptingBox().remove("token");
+    configBox().put("posPaymentMerchantTicketEnabled", true);
+    devicesBox().put("current_device", QJsonObject{{"terminal", QJsonObject{{"_id", "term_e800"}}}});
+    int sended = 0;
+    Subscription s = eventBus().subscribe<PaymentSended>([&sended](const PaymentSended&) { ++sended; });
+
+    QList<QJsonObject> paid;
+    PaymentMode approved({.paymentModeSelected = kCard, .onPaid = [&paid](QJsonObject p) { paid << p; }});
+    press(&approved, "C 1 0 0 0");
+    approved.findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !approved.addInProgress(); }, 10000));
+    ASSERT_EQ(posts().size(), 1);
+    EXPECT_EQ(posts()[0]["body"]["status"], "pending");
+    EXPECT_EQ(posts()[0]["body"]["provider"], "zaroruziveri");
+    const QString paymentId = paymentBox().get("list")[0]["_id"].toString();
+    const QJsonArray handOver = requests(api("/payments/" + paymentId + "/terminals"), "POST");
+    ASSERT_EQ(handOver.size(), 1);
+    EXPECT_EQ(handOver[0]["body"]["terminal"], "term_e800");
+    ASSERT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
+    EXPECT_EQ(printed("varivaraveriDodido", "TICKET CLIENT"), 1);
+    EXPECT_EQ(printed("varivaraveriDodido", "TICKET COMMERCANT"), 1);
+    // The after-payment job hands the payment back once its pause has passed.
+    ASSERT_TRUE(testenv::waitFor([&] {
+        store.clock().advance(500ms);
+        return paid.size() == 1;
+    }));
+    EXPECT_EQ(paid[0]["status"], "captured");
+    EXPECT_TRUE(testenv::waitFor([&] { return sended >= 1; }));
+    EXPECT_TRUE(transactions().isEmpty());
+
+    // Refused: the failure dialog, the page fetched again.
+    backend().postJson("/__test/payment-terminal", QJsonObject{{"outcome", "refused"}});
+    dialogs.opened.clear();
+    sended = 0;
+    PaymentMode refused({.paymentModeSelected = kCard});
+    press(&refused, "C 5 0 0");
+    refused.findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !refused.addInProgress(); }, 10000));
+    ASSERT_FALSE(dialogs.opened.isEmpty());
+    EXPECT_EQ(dialogs.opened.last().kind, "payment_status");
+    EXPECT_EQ(dialogs.opened.last().told.value("success"), QJsonValue(false));
+    EXPECT_TRUE(testenv::waitFor([&] { return sended >= 1; }));
+    EXPECT_EQ(paymentBox().get("list")[1]["status"], "failed");
+}
+
+TEST_F(TerminalRoadTest, CashbackChargesTheCardForLeftAndCashAndRecordsTheCashOnce)
+{
+    // Twenty left: ten of the thirty are paid in cash first.
+    QJsonObject cash{{"mode", "cash"}, {"amount", "10.0"}, {"status", "captured"}, {"balance", "credit"}};
+    ASSERT_TRUE(testenv::run(addPaymentToOrder(cash, false)));
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(2000));
+    clearJournal();
+    const QString drawer = api("/pos/payment-storage/locations/psl_main_register/cash-drawer");
+
+    PaymentMode panel({.paymentModeSelected = kCard, .cashback = true});
+    EXPECT_TRUE(panel.entry().amount.isEmpty()) << "a cashback panel opens empty";
+    panel.findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }));
+    EXPECT_TRUE(posts().isEmpty()) << "no cash typed: nothing";
+    EXPECT_TRUE(transactions().isEmpty());
+
+    const QString paymentId = startCardPayment(panel, "1 5 0 0");
+    ASSERT_FALSE(paymentId.isEmpty());
+    EXPECT_EQ(posts()[0]["body"]["amount"], "35.0");
+    EXPECT_EQ(posts()[0]["body"]["is_cashback"], true);
+    ASSERT_TRUE(testenv::waitFor([&] { return transactions().size() == 1; }));
+    EXPECT_EQ(transactions()[0]["amount"], "3500");
+    ASSERT_TRUE(testenv::waitFor([&] { return neptingBox().get("last_transaction").isObject(); }));
+    tick();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return posts().size() == 2 && requests(drawer, "POST").size() == 1; }));
+    const QJsonObject debit = posts()[1]["body"].toObject();
+    EXPECT_EQ(debit["mode"], "cash");
+    EXPECT_EQ(debit["amount"], "15.0");
+    EXPECT_EQ(debit["balance"], "debit");
+    EXPECT_EQ(debit["is_cashback"], true);
+    EXPECT_EQ(debit["origin_payment"], paymentId);
+    EXPECT_FALSE(panel.waitingDialog());
+
+    // Whoever reconciles the same card payment again records no second debit.
+    EXPECT_FALSE(testenv::run(recordCashbackDebit(paymentId, 1500)));
+    tick(2);
+    QTest::qWait(100);
+    EXPECT_EQ(posts().size(), 2);
+    EXPECT_EQ(requests(drawer, "POST").size(), 1);
+}

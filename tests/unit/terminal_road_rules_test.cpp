@@ -1,0 +1,125 @@
+// The rules of the card-terminal road without a terminal: the gateway decision over the device's
+// state, the road a posted payment takes, which result belongs to which payment, what is sent to and
+// logged for the terminal, and the memory of results already applied.
+#include "core/inbound/nepting_handler.h"
+#include "core/store/hive_helper.h"
+#include "domain/payment/terminal_road.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TerminalState state(std::optional<QString> token, QString server, bool merchant, bool virtualDevice = false,
+                    bool canUseNepting = false, bool gatewayOpening = true)
+{
+    TerminalState s;
+    s.token = std::move(token);
+    s.serverTerminal = std::move(server);
+    s.hasMerchantCode = merchant;
+    s.virtualDevice = virtualDevice;
+    s.canUseNepting = canUseNepting;
+    s.gatewayOpening = gatewayOpening;
+    return s;
+}
+
+} // namespace
+
+TEST(TerminalRoadRules, GatewayDecisionFollowsTheDeviceState)
+{
+    struct Case
+    {
+        const char* name;
+        TerminalState state;
+        GatewayDecision decision;
+        bool storedResultBlocks;
+    };
+    const Case cases[] = {
+        {"mode without gateway", state(QString("tok"), "term_1", true, false, false, false), GatewayDecision::Unchanged,
+         false},
+        {"terminal with merchant code and token", state(QString("tok"), {}, true), GatewayDecision::Nepting, true},
+        {"token and server terminal: the terminal", state(QString("tok"), "term_1", true), GatewayDecision::Nepting,
+         true},
+        {"server terminal without token", state(std::nullopt, "term_1", true), GatewayDecision::ServerTerminal, false},
+        {"empty token is no login", state(QString(""), "term_1", true), GatewayDecision::ServerTerminal, false},
+        {"nothing at all", state(std::nullopt, {}, true), GatewayDecision::Unchanged, false},
+        {"tablet with a terminal beside it, not logged in", state(std::nullopt, {}, false, true, true),
+         GatewayDecision::Login, false},
+        {"tablet logged in", state(QString("tok"), {}, false, true, true), GatewayDecision::Nepting, true},
+        {"tablet without a terminal beside it", state(std::nullopt, {}, false, true, false), GatewayDecision::Unchanged,
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gatewayDecision(c.state), c.decision) << c.name;
+        EXPECT_EQ(storedResultBlocks(c.state), c.storedResultBlocks) << c.name;
+    }
+}
+
+TEST(TerminalRoadRules, TheRoadFollowsTheMapAfterTheGatewayStep)
+{
+    QJsonObject map{{"mode", "credit-card"}, {"status", "captured"}};
+    EXPECT_EQ(paymentRoadFor(map), PaymentRoad::Plain);
+    markNeptingPayment(map, false);
+    EXPECT_EQ(map["status"], "pending");
+    EXPECT_EQ(map["is_cardprint"], false);
+    EXPECT_EQ(paymentRoadFor(map), PaymentRoad::Nepting) << "a pending terminal payment always reaches a terminal";
+    markNeptingPayment(map, true);
+    EXPECT_EQ(map["status"], "charged");
+    EXPECT_EQ(paymentRoadFor(map), PaymentRoad::Nepting);
+    markLoginFailed(map, false);
+    EXPECT_EQ(map["status"], "failed");
+    EXPECT_EQ(map["provider"], "nepting");
+    EXPECT_EQ(paymentRoadFor(map), PaymentRoad::Plain);
+    QJsonObject server{{"mode", "credit-card"}, {"status", "captured"}};
+    markServerTerminalPayment(server);
+    EXPECT_EQ(server["provider"], "zaroruziveri");
+    EXPECT_EQ(paymentRoadFor(server), PaymentRoad::ServerTerminal);
+}
+
+TEST(TerminalRoadRules, AResultBelongsToThePaymentItNames)
+{
+    const QJsonObject byPrivateData{{"MERCHANT_PRIVATE_DATA", "pay_1"}, {"MERCHANT_TRANS_ID", "pay_9"}};
+    EXPECT_EQ(terminalResultPaymentId(byPrivateData), "pay_1");
+    EXPECT_TRUE(resultNamesPayment(byPrivateData, "pay_1"));
+    EXPECT_FALSE(resultNamesPayment(byPrivateData, "pay_9"));
+    EXPECT_EQ(terminalResultPaymentId(QJsonObject{{"MERCHANT_TRS_ID", "pay_2"}}), "pay_2");
+    EXPECT_FALSE(resultNamesPayment(QJsonObject{{"MERCHANT_TRS_ID", "pay_2"}}, "pay_1"));
+    EXPECT_TRUE(resultNamesPayment(QJsonObject{{"GLOBAL_STATUS", "1"}}, "pay_1")) << "naming none: its own";
+}
+
+TEST(TerminalRoadRules, TransactionOptionsAndTheirLog)
+{
+    const NeptingTransactionArgs card =
+        transactionArgsFor("secret-token", "7654321", "pay_1", false, 1999, "credit-card");
+    EXPECT_EQ(card.amountCents, 1999);
+    EXPECT_FALSE(card.paymentMode.has_value());
+    EXPECT_EQ(transactionArgsFor("t", "m", "p", false, 1, "ancv").paymentMode, QString("ANCV"));
+    EXPECT_EQ(transactionArgsFor("t", "m", "p", false, 1, "alma").paymentMode, QString("Alma"));
+    const QJsonObject logged = loggedTransactionOptions(card);
+    EXPECT_FALSE(logged.contains("token"));
+    EXPECT_EQ(logged["amount"], "1999");
+    EXPECT_EQ(logged["merchantTransId"], "pay_1");
+    EXPECT_EQ(serverTerminalOf(QJsonObject{{"terminal", QJsonObject{{"_id", "term_e800"}}}}), "term_e800");
+    EXPECT_EQ(serverTerminalOf(QJsonObject{{"terminal", "term_a"}}), "term_a");
+    EXPECT_EQ(serverTerminalOf(QJsonObject{{"terminal", QJsonValue()}}), "");
+}
+
+TEST(TerminalRoadRules, AppliedResultsAreRememberedByPaymentStatusAndAmount)
+{
+    TempStore store;
+    const QJsonObject notFinal{{"MERCHANT_TRANS_ID", "pay_1"}, {"GLOBAL_STATUS", "9"}, {"POS_FINAL_AMOUNT", "500"}};
+    QJsonObject final = notFinal;
+    final["GLOBAL_STATUS"] = "1";
+    EXPECT_FALSE(isSettledTerminalResult(notFinal));
+    markTerminalResultSettled(notFinal);
+    markTerminalResultSettled(notFinal);
+    EXPECT_TRUE(isSettledTerminalResult(notFinal));
+    EXPECT_FALSE(isSettledTerminalResult(final)) << "the final result of the same payment still counts";
+    EXPECT_EQ(neptingBox().get("settled_transactions").toArray().size(), 1);
+    EXPECT_TRUE(claimTerminalCall("pay_7"));
+    EXPECT_FALSE(claimTerminalCall("pay_7"));
+    EXPECT_FALSE(claimTerminalCall(""));
+}
