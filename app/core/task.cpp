@@ -17,3 +17,14 @@ void logTaskFailure(const char* what, std::exception_ptr error)
     pushLog(QStringLiteral("DEBUG-POS: TASK FAILED"),
             QJsonObject{{QStringLiteral("task"), QString::fromUtf8(what)}, {QStringLiteral("error"), text}});
 }
+
+void onNextTurn(QObject* context, std::function<void()> action)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [guard = QPointer<QObject>(context), action = std::move(action)] {
+            if (guard)
+                action();
+        },
+        Qt::QueuedConnection);
+}

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -114,3 +115,8 @@ inline void waitForTask(QCoro::Task<void> task)
     if (error)
         std::rethrow_exception(error);
 }
+
+// Runs `action` on a later turn of the loop, unless `context` is destroyed first: for a callback that
+// fires from inside a widget the action is about to delete (a panel reporting its payment, a tile
+// replacing its own page).
+void onNextTurn(QObject* context, std::function<void()> action);

@@ -1,6 +1,7 @@
 #include "ui/common/bottom_sheet.h"
 
 #include "core/colors.h"
+#include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QPushButton>
 
 namespace {
 // The page under a sheet is dimmed to black at 54 %.
@@ -40,6 +42,20 @@ BottomSheet* BottomSheet::of(QWidget* widget)
         if (auto* sheet = qobject_cast<BottomSheet*>(o))
             return sheet;
     return nullptr;
+}
+
+QPushButton* BottomSheet::closeControl(QWidget* content)
+{
+    auto* close = new QPushButton(app_icons::glyph(0xF00D));
+    close->setObjectName(QStringLiteral("sheetClose"));
+    close->setFont(theme::iconFont(20));
+    close->setFlat(true);
+    close->setFixedSize(44, 44);
+    QObject::connect(close, &QPushButton::clicked, content, [content] {
+        if (BottomSheet* sheet = BottomSheet::of(content))
+            sheet->dismiss(0);
+    });
+    return close;
 }
 
 void BottomSheet::setAnimationDuration(int ms) { m_animation->setDuration(ms); }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPropertyAnimation;
+class QPushButton;
 
 class BottomSheet : public QWidget
 {
@@ -21,6 +22,8 @@ public:
 
     // The sheet holding `widget`, for the content's own buttons; nullptr outside a sheet.
     static BottomSheet* of(QWidget* widget);
+    // The close cross of a sheet's header ("sheetClose"): dismisses the sheet holding `content` with 0.
+    static QPushButton* closeControl(QWidget* content);
 
     void setAnimationDuration(int ms);
     // Slides the panel in.

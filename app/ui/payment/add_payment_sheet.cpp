@@ -66,20 +66,6 @@ QPushButton* modeTile(const QString& text, const QString& name, Argb color)
     return tile;
 }
 
-QPushButton* closeCross(QWidget* owner)
-{
-    auto* close = new QPushButton(app_icons::glyph(0xF00D));
-    close->setObjectName(u"sheetClose"_s);
-    close->setFont(theme::iconFont(20));
-    close->setFlat(true);
-    close->setFixedSize(44, 44);
-    QObject::connect(close, &QPushButton::clicked, owner, [owner] {
-        if (BottomSheet* sheet = BottomSheet::of(owner))
-            sheet->dismiss(0);
-    });
-    return close;
-}
-
 } // namespace
 
 bool OrderPaymentModesGrid::modelShowsCashback()
@@ -220,7 +206,7 @@ void BuildBottomSheetContentAddPayment::rebuild()
             });
     }
     m_body = body;
-    setLayout(ui::vbox({ui::hbox({backCell, {middle, 1}, closeCross(this)}), {body, 1}},
+    setLayout(ui::vbox({ui::hbox({backCell, {middle, 1}, BottomSheet::closeControl(this)}), {body, 1}},
                        {.margins = {12, 8, 12, 12}, .spacing = 10}));
 }
 
@@ -251,7 +237,7 @@ QWidget* choiceContent(std::shared_ptr<QString> road)
     };
     const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
     QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
-    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), closeCross(content)}), card,
+    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(content)}), card,
                                  roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
                                           [choose] { choose(u"payments"_s); }),
                                  ui::divider(Qt::Horizontal),

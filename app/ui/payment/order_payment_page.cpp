@@ -10,8 +10,8 @@
 #include "ui/order/order_dialog_standins.h"
 #include "ui/order/order_resume_card.h"
 #include "ui/payment/add_payment_sheet.h"
-#include "ui/payment/payment_resume.h"
 #include "ui/payment/payment_openers.h"
+#include "ui/payment/payment_resume.h"
 
 #include <QBoxLayout>
 #include <QPointer>

@@ -42,19 +42,6 @@ const QList<ToolTile>& toolTiles()
     return tiles;
 }
 
-// Runs `action` on a later turn while `target` lives: a tool's callbacks fire from inside widgets
-// that the action deletes.
-void later(QObject* target, std::function<void()> action)
-{
-    QMetaObject::invokeMethod(
-        target,
-        [guard = QPointer<QObject>(target), action = std::move(action)] {
-            if (guard)
-                action();
-        },
-        Qt::QueuedConnection);
-}
-
 } // namespace
 
 HelperTile::HelperTile(char32_t glyph, QString label, QWidget* parent)
@@ -214,11 +201,11 @@ void CalculationHelper::openDrawer()
     QPointer<CalculationHelper> self(this);
     auto onClose = [self] {
         if (self)
-            later(self, [self] { self->closeDrawer(); });
+            onNextTurn(self, [self] { self->closeDrawer(); });
     };
     auto onAllPaid = [self] {
         if (self)
-            later(self, [self] {
+            onNextTurn(self, [self] {
                 self->closeDrawer();
                 self->selectHelper(u"free_amount"_s);
             });

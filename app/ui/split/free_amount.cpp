@@ -18,19 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs `action` on a later turn of the loop while `target` lives: a panel's callbacks fire from inside
-// the panel, which the rebuild deletes.
-void later(QWidget* target, std::function<void()> action)
-{
-    QMetaObject::invokeMethod(
-        target,
-        [guard = QPointer<QWidget>(target), action = std::move(action)] {
-            if (guard)
-                action();
-        },
-        Qt::QueuedConnection);
-}
-
 QCoro::Task<void> openDrawerThen(std::function<void()> then)
 {
     co_await openCashDrawer();
@@ -81,7 +68,7 @@ void FreeAmount::rebuild()
         QPointer<FreeAmount> self(this);
         layout()->addWidget(new OrderPaymentModesGrid(3, [self](QJsonObject mode, bool cashback) {
             if (self)
-                later(self, [self, mode, cashback] { self->selectMode(mode, cashback); });
+                onNextTurn(self, [self, mode, cashback] { self->selectMode(mode, cashback); });
         }));
         static_cast<QVBoxLayout*>(layout())->addStretch();
         return;
@@ -94,7 +81,7 @@ QWidget* FreeAmount::buildPanel()
     QPointer<FreeAmount> self(this);
     auto onBack = [self] {
         if (self)
-            later(self, [self] { self->showGrid(); });
+            onNextTurn(self, [self] { self->showGrid(); });
     };
     const QString reference = m_mode.value(u"reference"_s).toString();
     if (reference.isEmpty())
@@ -143,7 +130,7 @@ void FreeAmount::completed(const QJsonObject& payment, bool openDrawer)
             return;
         // The host's handler may replace this panel: it runs last, on a later turn.
         auto onPaid = self->m_options.onPaid;
-        later(self, [self] { self->showGrid(); });
+        onNextTurn(self, [self] { self->showGrid(); });
         if (onPaid)
             onPaid(payment);
     };

@@ -21,20 +21,6 @@ namespace {
 // Dismissed with this result when the shares were computed (0 is the close control's).
 constexpr int kSharesComputed = 2;
 
-QPushButton* closeControl(QWidget* owner)
-{
-    auto* close = new QPushButton(app_icons::glyph(0xF00D));
-    close->setObjectName(u"sheetClose"_s);
-    close->setFont(theme::iconFont(20));
-    close->setFlat(true);
-    close->setFixedSize(44, 44);
-    QObject::connect(close, &QPushButton::clicked, owner, [owner] {
-        if (BottomSheet* sheet = BottomSheet::of(owner))
-            sheet->dismiss(0);
-    });
-    return close;
-}
-
 // A sheet as tall as most of the window: the tools need their keys and lists in full.
 BottomSheet* tallSheet(QWidget* content)
 {
@@ -63,7 +49,7 @@ BottomSheet* helperToolSheet(const QString& road, std::function<void(QList<qint6
         return nullptr;
     auto* content = new QWidget;
     content->setObjectName(u"helperSheet_"_s + road);
-    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), closeControl(content)}), {tool, 1}},
+    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(content)}), {tool, 1}},
                                 {.margins = {12, 8, 12, 12}, .spacing = 4}));
     return tallSheet(content);
 }
@@ -77,7 +63,7 @@ BottomSheet* sharesListSheet(const QList<qint64>& shares)
                   ui::TextRole::Title, {.objectName = u"sharesSheetTitle"_s, .pixelSize = 20});
     // The phone list stays open after the last share: there is nothing to do then but close it.
     auto* list = new phone::SharesDrawer(shares, [] {});
-    content->setLayout(ui::vbox({ui::hbox({{title, 1}, closeControl(content)}), {list, 1}},
+    content->setLayout(ui::vbox({ui::hbox({{title, 1}, BottomSheet::closeControl(content)}), {list, 1}},
                                 {.margins = {12, 8, 12, 12}, .spacing = 4}));
     return tallSheet(content);
 }

@@ -2,6 +2,7 @@
 
 #include "core/i18n.h"
 #include "core/money.h"
+#include "core/task.h"
 #include "domain/split/shares_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -38,18 +39,6 @@ void paintTile(QPushButton* tile, bool current)
 {
     tile->setProperty("current", current);
     tile->setStyleSheet(theme::buttonSheet(current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF));
-}
-
-// Runs `action` on a later turn while `target` lives: a host may delete the drawer from its callback.
-void later(QObject* target, std::function<void()> action)
-{
-    QMetaObject::invokeMethod(
-        target,
-        [guard = QPointer<QObject>(target), action = std::move(action)] {
-            if (guard)
-                action();
-        },
-        Qt::QueuedConnection);
 }
 
 // Rows of the share list: the drawer model holds the records; this only tells the view how many
@@ -227,7 +216,7 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
             handOverSelection();
     });
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
-        later(this, [this] {
+        onNextTurn(this, [this] {
             if (m_onAllPaid)
                 m_onAllPaid();
         });
@@ -268,7 +257,7 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
 
     connect(m_model, &SharesDrawerModel::changed, this, &SharesDrawer::refresh);
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
-        later(this, [this] {
+        onNextTurn(this, [this] {
             if (m_onAllPaid)
                 m_onAllPaid();
         });

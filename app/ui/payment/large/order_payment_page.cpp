@@ -9,8 +9,8 @@
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
-#include "ui/payment/payment_resume.h"
 #include "ui/payment/payment_openers.h"
+#include "ui/payment/payment_resume.h"
 
 #include <QBoxLayout>
 #include <QJsonObject>
