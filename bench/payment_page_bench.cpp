@@ -101,6 +101,9 @@ void BM_PaymentPage_EventRebuild(benchmark::State& state)
         page->render(&frame);
         state.PauseTiming();
         QCoreApplication::processEvents();
+        // The app's event loop deletes the replaced widgets between two events; processEvents() outside
+        // a loop does not, and the page would be drawn over hundreds of dead ones.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
