@@ -15,6 +15,7 @@
 #include "domain/payment/payment_entry.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/keypad.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/payment/add_payment_sheet.h"
@@ -85,15 +86,6 @@ T* findOpen(const QString& name)
                 return w;
     }
     return nullptr;
-}
-
-void press(QWidget* panel, const QString& keys)
-{
-    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
-        auto* button = panel->findChild<QPushButton*>("key_" + key);
-        ASSERT_TRUE(button) << key.toStdString();
-        button->click();
-    }
 }
 
 class PaymentPageE2eTest : public LoggedInBackendFixture

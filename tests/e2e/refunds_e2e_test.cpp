@@ -17,6 +17,7 @@
 #include "domain/payment/refunds.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/keypad.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/coupons/dialog_generate_coupon.h"
@@ -63,15 +64,6 @@ T* openDialog(const char* name)
         return found != nullptr;
     });
     return found;
-}
-
-void press(QWidget* dialog, const QString& keys)
-{
-    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
-        auto* button = dialog->findChild<QPushButton*>("key_" + key);
-        ASSERT_TRUE(button) << key.toStdString();
-        button->click();
-    }
 }
 
 class RefundsE2eTest : public LoggedInBackendFixture

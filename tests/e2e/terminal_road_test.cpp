@@ -16,6 +16,7 @@
 #include "domain/payment/terminal_road.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/keypad.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/super_dialog.h"
@@ -59,15 +60,6 @@ T* findOpen(const QString& name)
             if (auto* w = qobject_cast<T*>(top))
                 return w;
     return nullptr;
-}
-
-void press(QWidget* panel, const QString& keys)
-{
-    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
-        auto* button = panel->findChild<QPushButton*>("key_" + key);
-        ASSERT_TRUE(button) << key.toStdString();
-        button->click();
-    }
 }
 
 class TerminalRoadTest : public LoggedInBackendFixture

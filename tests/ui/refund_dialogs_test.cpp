@@ -3,6 +3,7 @@
 // refused when no terminal is there, the large twin's progress ring cleared after a refusal, the
 // overpayment dialog's choice and steps, and the coupon step's amounts.
 #include "kit_helpers.h"
+#include "support/keypad.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -35,15 +36,6 @@ QJsonArray modes()
     return {QJsonObject{{"reference", "cash"}, {"name", "Espèces"}},
             QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}},
             QJsonObject{{"reference", "check"}, {"name", "Chèque"}}};
-}
-
-void press(QWidget* dialog, const QString& keys)
-{
-    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
-        auto* button = dialog->findChild<QPushButton*>("key_" + key);
-        ASSERT_TRUE(button) << key.toStdString();
-        button->click();
-    }
 }
 
 struct Handed

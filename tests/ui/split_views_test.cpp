@@ -2,6 +2,7 @@
 // the estimate and the validate buttons say, what the keypad does, which amount the payment step
 // opens on, and what a selection change does to a panel already open.
 #include "support/dialog_recorder.h"
+#include "support/keypad.h"
 #include "support/test_env.h"
 
 #include "core/event_bus.h"
@@ -31,15 +32,6 @@ namespace {
 const QJsonObject kCheck{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"pos_allowed", true}};
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-void press(QWidget* host, const QString& keys)
-{
-    for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
-        auto* button = host->findChild<QPushButton*>("key_" + key);
-        ASSERT_TRUE(button) << key.toStdString();
-        button->click();
-    }
-}
 
 // Taps the row of a painted list as a finger would.
 void tapRow(QListView* list, int row)
