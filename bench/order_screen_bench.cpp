@@ -23,6 +23,7 @@
 #include "core/task.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_model.h"
+#include "loopback.h"
 #include "support/backend_process.h"
 
 #include <QCoroTask>
@@ -153,13 +154,9 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
         state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
         return;
     }
-    if (auto why = BackendProcess::missing()) {
-        state.SkipWithError(why->toStdString().c_str());
-        return;
-    }
     BackendProcess backend;
-    if (!backend.start()) {
-        state.SkipWithError("the demo back-end did not start");
+    if (auto why = startLoopbackBackend(backend)) {
+        state.SkipWithError(why->c_str());
         return;
     }
     QTemporaryDir documents;
@@ -167,19 +164,8 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
     profile.documentsFolder = documents.path();
     platform().setProfile(profile);
     HiveHelper().init();
-    configBox().put(QStringLiteral("BASE_URL"), backend.baseUrl());
-    configBox().put(QStringLiteral("SN"), QString::fromLatin1(BackendProcess::kVirtualSerial));
-    configBox().put(QStringLiteral("API_KEY"), QString::fromLatin1(BackendProcess::kVirtualApiKey));
-    configBox().put(QStringLiteral("MODEL"), QStringLiteral("E800"));
-    baseApi().resetForTests();
-    const QJsonValue login = backend.postJson(QStringLiteral("/api/v2/auth/token-pos"),
-                                              QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
-                                                          {QStringLiteral("code"), QStringLiteral("123456")}});
-    accountBox().put(QStringLiteral("token"), login[u"token"].toString());
-    const QString orderId = backend
-                                .postJson(QStringLiteral("/__test/orders/mixed"),
-                                          QJsonObject{{QStringLiteral("count"), 500}})[u"order"][u"_id"]
-                                .toString();
+    logInOnLoopback(backend, QStringLiteral("E800"));
+    const QString orderId = makeMixedOrder(backend, 500);
 
     auto page = std::make_unique<large::OrderPage>();
     page->resize(1280, 800);
@@ -218,25 +204,13 @@ void BM_OrderScreen_Phone500FetchedAndDrawn(benchmark::State& state)
         state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
         return;
     }
-    if (auto why = BackendProcess::missing()) {
-        state.SkipWithError(why->toStdString().c_str());
-        return;
-    }
     BackendProcess backend;
-    if (!backend.start()) {
-        state.SkipWithError("the demo back-end did not start");
+    if (auto why = startLoopbackBackend(backend)) {
+        state.SkipWithError(why->c_str());
         return;
     }
     Store store;
-    configBox().put(QStringLiteral("MODEL"), QStringLiteral("A920"));
-    configBox().put(QStringLiteral("BASE_URL"), backend.baseUrl());
-    configBox().put(QStringLiteral("SN"), QString::fromLatin1(BackendProcess::kVirtualSerial));
-    configBox().put(QStringLiteral("API_KEY"), QString::fromLatin1(BackendProcess::kVirtualApiKey));
-    baseApi().resetForTests();
-    const QJsonValue login = backend.postJson(QStringLiteral("/api/v2/auth/token-pos"),
-                                              QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
-                                                          {QStringLiteral("code"), QStringLiteral("123456")}});
-    accountBox().put(QStringLiteral("token"), login[u"token"].toString());
+    logInOnLoopback(backend, QStringLiteral("A920"));
 
     waitForTask(createOrder());
     const QString id = currentOrderId();

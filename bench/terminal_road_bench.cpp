@@ -17,6 +17,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/payment/payment_entry.h"
+#include "loopback.h"
 #include "support/backend_process.h"
 #include "ui/payment/order_payment_page.h"
 
@@ -41,13 +42,9 @@ void BM_TerminalRoad_StoredResultToRedrawnPage(benchmark::State& state)
         state.SkipWithError("needs a widget application (run with --benchmark_filter=TerminalRoad)");
         return;
     }
-    if (auto why = BackendProcess::missing()) {
-        state.SkipWithError(why->toStdString().c_str());
-        return;
-    }
     BackendProcess backend;
-    if (!backend.start()) {
-        state.SkipWithError("the demo back-end did not start");
+    if (auto why = startLoopbackBackend(backend)) {
+        state.SkipWithError(why->c_str());
         return;
     }
     QTemporaryDir documents;
@@ -55,19 +52,8 @@ void BM_TerminalRoad_StoredResultToRedrawnPage(benchmark::State& state)
     profile.documentsFolder = documents.path();
     platform().setProfile(profile);
     HiveHelper().init();
-    configBox().put(QStringLiteral("BASE_URL"), backend.baseUrl());
-    configBox().put(QStringLiteral("SN"), QString::fromLatin1(BackendProcess::kVirtualSerial));
-    configBox().put(QStringLiteral("API_KEY"), QString::fromLatin1(BackendProcess::kVirtualApiKey));
-    configBox().put(QStringLiteral("MODEL"), QStringLiteral("E800"));
-    baseApi().resetForTests();
-    const QJsonValue login = backend.postJson(QStringLiteral("/api/v2/auth/token-pos"),
-                                              QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
-                                                          {QStringLiteral("code"), QStringLiteral("123456")}});
-    accountBox().put(QStringLiteral("token"), login[u"token"].toString());
-    const QString orderId = backend
-                                .postJson(QStringLiteral("/__test/orders/mixed"),
-                                          QJsonObject{{QStringLiteral("count"), 500}})[u"order"][u"_id"]
-                                .toString();
+    logInOnLoopback(backend, QStringLiteral("E800"));
+    const QString orderId = makeMixedOrder(backend, 500);
     const std::optional<QJsonObject> order = QCoro::waitFor(fetchOrder(orderId));
     if (!order || order->value(u"lines").toArray().size() != 500) {
         state.SkipWithError("the 500-line order could not be made");
