@@ -12,6 +12,7 @@
 #include <QList>
 #include <QScopeGuard>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,35 +25,35 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kId = u"_id"_s;
-const QString kGroupUuid = u"group_uuid"_s;
-const QString kOriginUuid = u"origin_uuid"_s;
-const QString kOrigin = u"origin"_s;
-const QString kPackage = u"package"_s;
-const QString kPackageUuid = u"package_uuid"_s;
-const QString kBooking = u"booking"_s;
-const QString kAmount = u"amount_charged"_s;
-const QString kUnitAmount = u"unit_amount_charged"_s;
-const QString kAmountFormatted = u"amount_charged_formatted"_s;
-const QString kUnitAmountFormatted = u"unit_amount_charged_formatted"_s;
-const QString kPrinted = u"pos_is_printed"_s;
-const QString kWaiting = u"pos_waiting_preparation"_s;
-const QString kPickedUpLater = u"pos_picked_up_later"_s;
-const QString kSubLines = u"sub_lines"_s;
-const QString kProductType = u"product_type"_s;
-const QString kNotPrint = u"atLeastOneNotPrint"_s;
-const QString kWaitingPreparation = u"atLeastOneWaitingPreparation"_s;
+constexpr QLatin1StringView kId{"_id"};
+constexpr QLatin1StringView kGroupUuid{"group_uuid"};
+constexpr QLatin1StringView kOriginUuid{"origin_uuid"};
+constexpr QLatin1StringView kOrigin{"origin"};
+constexpr QLatin1StringView kPackage{"package"};
+constexpr QLatin1StringView kPackageUuid{"package_uuid"};
+constexpr QLatin1StringView kBooking{"booking"};
+constexpr QLatin1StringView kAmount{"amount_charged"};
+constexpr QLatin1StringView kUnitAmount{"unit_amount_charged"};
+constexpr QLatin1StringView kAmountFormatted{"amount_charged_formatted"};
+constexpr QLatin1StringView kUnitAmountFormatted{"unit_amount_charged_formatted"};
+constexpr QLatin1StringView kPrinted{"pos_is_printed"};
+constexpr QLatin1StringView kWaiting{"pos_waiting_preparation"};
+constexpr QLatin1StringView kPickedUpLater{"pos_picked_up_later"};
+constexpr QLatin1StringView kSubLines{"sub_lines"};
+constexpr QLatin1StringView kProductType{"product_type"};
+constexpr QLatin1StringView kNotPrint{"atLeastOneNotPrint"};
+constexpr QLatin1StringView kWaitingPreparation{"atLeastOneWaitingPreparation"};
 
 // Absent as getIn reads it: missing, null or the empty text.
 bool absent(const QJsonValue& value)
 {
     return value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty());
 }
-bool present(const QJsonObject& map, const QString& key) { return !absent(map.value(key)); }
+bool present(const QJsonObject& map, QLatin1StringView key) { return !absent(map.value(key)); }
 
 // Path reads straight on a map, as getIn reads them ("a.b", absent gives the fallback), without
 // going through a JSON value and a tokenizer: parsing reads a few dozen keys per line.
-QJsonValue at(const QJsonObject& map, QStringView path, const QJsonValue& fallback = emptyJsonText())
+QJsonValue at(const QJsonObject& map, QLatin1StringView path, const QJsonValue& fallback = emptyJsonText())
 {
     const qsizetype dot = path.indexOf(u'.');
     if (dot < 0) {
@@ -62,12 +63,12 @@ QJsonValue at(const QJsonObject& map, QStringView path, const QJsonValue& fallba
     const QJsonValue inner = map.value(path.left(dot));
     return inner.isObject() ? at(inner.toObject(), path.mid(dot + 1), fallback) : fallback;
 }
-QString textAt(const QJsonObject& map, QStringView path)
+QString textAt(const QJsonObject& map, QLatin1StringView path)
 {
     const QJsonValue value = at(map, path, QJsonValue());
     return value.isString() ? value.toString() : value.isNull() ? QString() : jsonToText(value);
 }
-double numberAt(const QJsonObject& map, QStringView path, double fallback)
+double numberAt(const QJsonObject& map, QLatin1StringView path, double fallback)
 {
     const QJsonValue value = at(map, path, QJsonValue());
     if (value.isDouble())
@@ -79,16 +80,16 @@ double numberAt(const QJsonObject& map, QStringView path, double fallback)
     }
     return fallback;
 }
-bool boolAt(const QJsonObject& map, QStringView path, bool fallback = false)
+bool boolAt(const QJsonObject& map, QLatin1StringView path, bool fallback = false)
 {
     const QJsonValue value = at(map, path, QJsonValue());
     return value.isBool() ? value.toBool() : fallback;
 }
 
 // Money texts of one parse: the same few amounts come back on most lines, and a locale's currency
-// format is slow to apply.
-thread_local QHash<qint64, QString>* t_moneyTexts = nullptr;
-QString money(qint64 cents)
+// format is slow to apply. Kept as JSON values, as they are written into lines.
+thread_local QHash<qint64, QJsonValue>* t_moneyTexts = nullptr;
+QJsonValue money(qint64 cents)
 {
     if (!t_moneyTexts)
         return formatCents(cents);
@@ -98,10 +99,13 @@ QString money(qint64 cents)
     return *it;
 }
 
+// A text as a JSON value; the empty text shares one value, as most annotations are empty.
+QJsonValue textValue(const QString& text) { return text.isEmpty() ? emptyJsonText() : QJsonValue(text); }
+
 // A sub-line hangs from a master line by its "origin_uuid".
 bool isSubLine(const QJsonObject& line) { return present(line, kOriginUuid); }
 
-qint64 centsOf(const QJsonObject& record, QStringView path) { return qRound64(numberAt(record, path, 0)); }
+qint64 centsOf(const QJsonObject& record, QLatin1StringView path) { return qRound64(numberAt(record, path, 0)); }
 
 // A value as a hash key, its type kept apart ("1" and 1 are different ids).
 std::u16string keyOf(const QJsonValue& value)
@@ -140,15 +144,16 @@ QString productAttributesTitle(const QJsonObject& line)
     // Entries grouped by attribute, groups in the order of their first entries.
     QList<QJsonValue> attributes;
     QList<QStringList> values;
-    for (const QJsonValue& entry : at(line, u"product_attributes", QJsonArray()).toArray()) {
-        const QJsonValue attribute = getIn(entry, u"attribute", QJsonValue());
+    for (const QJsonValue& entry : at(line, "product_attributes"_L1, QJsonArray()).toArray()) {
+        const QJsonObject fields = entry.toObject();
+        const QJsonValue attribute = at(fields, "attribute"_L1, QJsonValue());
         qsizetype pos = attributes.indexOf(attribute);
         if (pos < 0) {
             attributes.append(attribute);
             values.append(QStringList());
             pos = attributes.size() - 1;
         }
-        values[pos].append(getAttributeValue(attribute, getIn(entry, u"value", QJsonValue())));
+        values[pos].append(getAttributeValue(attribute, at(fields, "value"_L1, QJsonValue())));
     }
     QStringList parts;
     for (qsizetype i = 0; i < attributes.size(); ++i) {
@@ -162,11 +167,12 @@ QString productAttributesTitle(const QJsonObject& line)
 QString roomAttributesTitle(const QJsonObject& line)
 {
     QStringList parts;
-    for (const QJsonValue& entry : at(line, u"booking.room_attributes", QJsonArray()).toArray()) {
-        const QJsonValue attribute = getIn(entry, u"attribute", QJsonValue());
+    for (const QJsonValue& entry : at(line, "booking.room_attributes"_L1, QJsonArray()).toArray()) {
+        const QJsonObject fields = entry.toObject();
+        const QJsonValue attribute = at(fields, "attribute"_L1, QJsonValue());
         const QString name = getAttributeName(attribute);
         if (!name.isEmpty())
-            parts.append(name + u" : "_s + getAttributeValue(attribute, getIn(entry, u"value", QJsonValue())));
+            parts.append(name + u" : "_s + getAttributeValue(attribute, at(fields, "value"_L1, QJsonValue())));
     }
     return joinTitles(parts);
 }
@@ -179,7 +185,7 @@ QString bookingDescription(const QJsonObject& line)
 {
     if (!t_bookingTexts)
         return describeBooking(line);
-    const QString key = textAt(line, u"booking.start") + u'|' + textAt(line, u"booking.room_players");
+    const QString key = textAt(line, "booking.start"_L1) + u'|' + textAt(line, "booking.room_players"_L1);
     auto it = t_bookingTexts->constFind(key);
     if (it == t_bookingTexts->constEnd())
         it = t_bookingTexts->insert(key, describeBooking(line));
@@ -190,34 +196,48 @@ QString describeBooking(const QJsonObject& line)
 {
     QDateTime start;
     try {
-        start = parseToUTC(textAt(line, u"booking.start"));
+        start = parseToUTC(textAt(line, "booking.start"_L1));
     } catch (const std::invalid_argument&) {
         start = QDateTime();
     }
-    const qint64 players = qRound64(numberAt(line, u"booking.room_players", 0));
+    const qint64 players = qRound64(numberAt(line, "booking.room_players"_L1, 0));
     return formatSkeleton(start, u"MMMEd") + u' ' + formatSkeleton(start, u"jm") + u" - "_s
            + i18nPlural(u"booking.number_person"_s, players);
 }
 
-// Sets the order's print flags from one line, as printable or not by `printable`.
-void markPrintFlags(QJsonObject& order, const QJsonObject& line, bool printable)
+// The order's print flags, gathered over the walk and written into the order once at its end.
+struct PrintFlags
 {
-    if (!printable)
-        return;
-    if (line.value(kPrinted) != QJsonValue(true))
-        order.insert(kNotPrint, true);
-    if (line.value(kWaiting) == QJsonValue(true))
-        order.insert(kWaitingPreparation, true);
-}
+    bool notPrinted = false;
+    bool waitingPreparation = false;
 
-QString priceFormattedOf(const QJsonObject& line)
+    // Counts one line, as printable or not by `printable`.
+    void mark(const QJsonObject& line, bool printable)
+    {
+        if (!printable)
+            return;
+        if (line.value(kPrinted) != QJsonValue(true))
+            notPrinted = true;
+        if (line.value(kWaiting) == QJsonValue(true))
+            waitingPreparation = true;
+    }
+    void writeInto(QJsonObject& order) const
+    {
+        order.insert(kNotPrint, notPrinted);
+        if (waitingPreparation)
+            order.insert(kWaitingPreparation, true);
+    }
+};
+
+// A line's "price_formatted", or undefined when it has none.
+QJsonValue priceFormattedOf(const QJsonObject& line)
 {
-    const QString mode = textAt(line, u"price.mode");
+    const QString mode = textAt(line, "price.mode"_L1);
     if (mode.contains(u"sales"_s) || mode.contains(u"additional"_s))
-        return money(centsOf(line, u"price.amount_charged"));
+        return money(centsOf(line, "price.amount_charged"_L1));
     if (isSubLine(line) && centsOf(line, kAmount) > 0 && textAt(line, kProductType) != u"ticket"_s)
         return money(centsOf(line, kAmount));
-    return QString();
+    return QJsonValue(QJsonValue::Undefined);
 }
 
 // A display line being built; its "sub_lines" are kept apart and written when the walk ends.
@@ -253,7 +273,7 @@ void flushSums(Display& d)
 class Builder
 {
 public:
-    explicit Builder(QJsonObject& order) : m_order(order) {}
+    explicit Builder(PrintFlags& flags) : m_flags(flags) {}
 
     void plain(const QJsonObject& line)
     {
@@ -271,11 +291,11 @@ public:
         if (isSubLine(line))
             found = earliest(found, lookUp(m_byMainOrigin, keyOf(line.value(kOriginUuid))));
         if (!found) {
-            const QJsonValue product = getProduct(at(line, u"product._id", QJsonValue()));
+            const QJsonValue product = getProduct(at(line, "product._id"_L1, QJsonValue()));
             if (product.isNull())
                 return; // not in the catalogue: left out of the display
             append(productGroupLine(line, product));
-            markPrintFlags(m_order, line, getInBool(product, u"pos_is_printable"));
+            m_flags.mark(line, getInBool(product, u"pos_is_printable"));
             return;
         }
         Display& g = m_lines[*found];
@@ -305,7 +325,7 @@ public:
         if (g.line.value(kId) == line.value(kId))
             return;
         flushSums(g);
-        for (const QString& key : {kAmount, kUnitAmount}) {
+        for (QLatin1StringView key : {kAmount, kUnitAmount}) {
             if (!present(g.line, key))
                 continue;
             const qint64 add = centsOf(line, key);
@@ -327,18 +347,18 @@ public:
             if (packageData.isNull())
                 return;
             append(packageLine(line, packageData));
-            markPrintFlags(m_order, line, getInBool(packageData, u"pos_is_printable"));
+            m_flags.mark(line, getInBool(packageData, u"pos_is_printable"));
             return;
         }
         Display& g = m_lines[*found];
         flushSums(g);
         joinFlags(g, line);
         const qint64 amount = centsOf(line, kAmount);
-        if (amount > 0 && boolAt(line, u"take_into_total_amount", true))
+        if (amount > 0 && boolAt(line, "take_into_total_amount"_L1, true))
             g.line.insert(kAmount, centsOf(g.line, kAmount) + amount);
         const qint64 total = centsOf(g.line, kAmount);
         g.line.insert(kAmountFormatted, money(total));
-        const qint64 quantity = std::max<qint64>(1, centsOf(g.line, u"quantity"));
+        const qint64 quantity = std::max<qint64>(1, centsOf(g.line, "quantity"_L1));
         g.line.insert(kUnitAmount, total / quantity);
         g.line.insert(kUnitAmountFormatted, money(total / quantity));
 
@@ -347,9 +367,10 @@ public:
             && !type.contains(u"ticket"_s))
             return;
         if (present(line, kBooking) && !type.contains(u"attributes"_s)) {
-            const QJsonValue bookingId = at(line, u"booking._id", QJsonValue());
+            const QJsonValue bookingId = at(line, "booking._id"_L1, QJsonValue());
             for (const QJsonValue& sub : std::as_const(g.subLines)) {
-                if (getIn(sub, u"booking._id", QJsonValue()) == bookingId && getInString(sub, kProductType) == type)
+                if (getIn(sub, u"booking._id", QJsonValue()) == bookingId
+                    && textAt(sub.toObject(), kProductType) == type)
                     return; // one entry per booking and kind of line
             }
         }
@@ -362,7 +383,7 @@ public:
     {
         QJsonArray out;
         for (Display& d : m_lines) {
-            if (d.line.value(kOrigin) == QJsonValue(u"sub"_s))
+            if (d.line.value(kOrigin) == QJsonValue("sub"_L1))
                 continue;
             flushSums(d);
             if (d.hasSubLines)
@@ -374,37 +395,61 @@ public:
     }
 
 private:
-    static QJsonObject commonGroupKeys(const QJsonObject& first)
+    // A display record begins as a copy of one that already holds all its keys (as null): writing a
+    // key then replaces a value in place, where inserting it anew would copy the key and move the
+    // keys after it. Lines hold a few dozen keys and a large order makes hundreds of groups.
+    static QJsonObject recordWithKeys(std::initializer_list<QLatin1StringView> kindKeys, bool unitText)
+    {
+        QJsonObject record;
+        for (QLatin1StringView key : {kGroupUuid, kOriginUuid, kOrigin, kAmount, kUnitAmount, kAmountFormatted,
+                                      "first_line_id"_L1, kId, kPrinted, kWaiting, kPickedUpLater, "slotData"_L1})
+            record.insert(key, QJsonValue());
+        if (unitText)
+            record.insert(kUnitAmountFormatted, QJsonValue());
+        for (QLatin1StringView key : kindKeys)
+            record.insert(key, QJsonValue());
+        return record;
+    }
+
+    // Writes the keys every group line has from its first line; the unit amount's text only when
+    // `unitText`.
+    static void writeCommonGroupKeys(QJsonObject& line, const QJsonObject& first, bool unitText)
     {
         const qint64 amount = centsOf(first, kAmount);
         const qint64 unit = centsOf(first, kUnitAmount);
-        return QJsonObject{
-            {kGroupUuid, at(first, kGroupUuid, QJsonValue())},
-            {kOriginUuid, at(first, kOriginUuid, QJsonValue())},
-            {kOrigin, at(first, kOrigin, u"main"_s)},
-            {kAmount, amount},
-            {kUnitAmount, unit},
-            {kAmountFormatted, money(amount)},
-            {kUnitAmountFormatted, money(unit)},
-            {u"first_line_id"_s, first.value(kId)},
-            {kId, first.value(kId)},
-            {kPrinted, boolAt(first, kPrinted)},
-            {kWaiting, boolAt(first, kWaiting)},
-            {kPickedUpLater, boolAt(first, kPickedUpLater)},
-            {u"slotData"_s, at(first, u"slotData", QJsonValue())},
-        };
+        const QJsonValue id = first.value(kId);
+        line.insert(kGroupUuid, at(first, kGroupUuid, QJsonValue()));
+        line.insert(kOriginUuid, at(first, kOriginUuid, QJsonValue()));
+        static const QJsonValue main(u"main"_s);
+        line.insert(kOrigin, at(first, kOrigin, main));
+        line.insert(kAmount, amount);
+        line.insert(kUnitAmount, unit);
+        line.insert(kAmountFormatted, money(amount));
+        if (unitText)
+            line.insert(kUnitAmountFormatted, money(unit));
+        line.insert("first_line_id"_L1, id);
+        line.insert(kId, id);
+        line.insert(kPrinted, boolAt(first, kPrinted));
+        line.insert(kWaiting, boolAt(first, kWaiting));
+        line.insert(kPickedUpLater, boolAt(first, kPickedUpLater));
+        line.insert("slotData"_L1, at(first, "slotData"_L1, QJsonValue()));
     }
 
     static Display productGroupLine(const QJsonObject& first, const QJsonValue& product)
     {
-        QJsonObject line = commonGroupKeys(first);
-        line.insert(u"is_master_product"_s, true);
-        line.insert(u"quantity"_s, at(first, u"quantity"));
+        static const QJsonObject keys =
+            recordWithKeys({"is_master_product"_L1, "quantity"_L1, kProductType, "product_attributes"_L1,
+                            "product_attributes_title"_L1, "product"_L1, "price"_L1},
+                           true);
+        QJsonObject line = keys;
+        writeCommonGroupKeys(line, first, true);
+        line.insert("is_master_product"_L1, true);
+        line.insert("quantity"_L1, at(first, "quantity"_L1));
         line.insert(kProductType, at(first, kProductType, QJsonValue()));
-        line.insert(u"product_attributes"_s, at(first, u"product_attributes", QJsonArray()));
-        line.insert(u"product_attributes_title"_s, at(first, u"product_attributes_title"));
-        line.insert(u"product"_s, product);
-        line.insert(u"price"_s, at(first, u"price"));
+        line.insert("product_attributes"_L1, at(first, "product_attributes"_L1, QJsonArray()));
+        line.insert("product_attributes_title"_L1, at(first, "product_attributes_title"_L1));
+        line.insert("product"_L1, product);
+        line.insert("price"_L1, at(first, "price"_L1));
         Display d{line, {}, true};
         if (!isSubLine(first))
             d.subLines.append(first);
@@ -413,29 +458,48 @@ private:
 
     static Display bookingGroupLine(const QJsonObject& first)
     {
-        QJsonObject line = commonGroupKeys(first);
-        line.insert(u"quantity"_s, 1);
+        static constexpr std::array listKeys{"room_attributes"_L1, "customer_categories"_L1};
+        static constexpr std::array textKeys{"room_attributes_title"_L1,
+                                             "customer_category_title"_L1,
+                                             "booking_description"_L1,
+                                             "booking"_L1,
+                                             "room"_L1,
+                                             "product"_L1,
+                                             "slot"_L1,
+                                             "price"_L1};
+        static const QJsonObject keys = [] {
+            QJsonObject record = recordWithKeys({"quantity"_L1, kProductType}, true);
+            for (QLatin1StringView key : listKeys)
+                record.insert(key, QJsonValue());
+            for (QLatin1StringView key : textKeys)
+                record.insert(key, QJsonValue());
+            return record;
+        }();
+        QJsonObject line = keys;
+        writeCommonGroupKeys(line, first, true);
+        line.insert("quantity"_L1, 1);
         line.insert(kProductType, at(first, kProductType, QJsonValue()));
-        for (const char16_t* key : {u"room_attributes", u"customer_categories"})
-            line.insert(QString::fromUtf16(key), at(first, key, QJsonArray()));
-        for (const char16_t* key : {u"room_attributes_title", u"customer_category_title", u"booking_description",
-                                    u"booking", u"room", u"product", u"slot", u"price"})
-            line.insert(QString::fromUtf16(key), at(first, key));
+        for (QLatin1StringView key : listKeys)
+            line.insert(key, at(first, key, QJsonArray()));
+        for (QLatin1StringView key : textKeys)
+            line.insert(key, at(first, key));
         return Display{line, QJsonArray{first}, true};
     }
 
     static Display packageLine(const QJsonObject& first, const QJsonValue& packageData)
     {
-        QJsonObject line = commonGroupKeys(first);
-        const qint64 amount = centsOf(first, kAmount);
-        line.insert(u"is_package"_s, true);
-        line.insert(u"packageData"_s, packageData);
+        // The unit amount's text is written once a second line joins.
+        static const QJsonObject keys = recordWithKeys(
+            {"is_package"_L1, "packageData"_L1, kPackage, kPackageUuid, "quantity"_L1, kProductType}, false);
+        QJsonObject line = keys;
+        writeCommonGroupKeys(line, first, false);
+        line.insert("is_package"_L1, true);
+        line.insert("packageData"_L1, packageData);
         line.insert(kPackage, at(first, kPackage, QJsonValue()));
         line.insert(kPackageUuid, at(first, kPackageUuid, QJsonValue()));
-        line.insert(u"quantity"_s, 1);
+        line.insert("quantity"_L1, 1);
         line.insert(kProductType, at(first, kProductType));
-        line.insert(kUnitAmount, amount);
-        line.remove(kUnitAmountFormatted); // written once a second line joins
+        line.insert(kUnitAmount, centsOf(first, kAmount));
         Display d{line, {}, true};
         if (!isSubLine(first))
             d.subLines.append(first);
@@ -464,12 +528,12 @@ private:
         const QJsonObject& line = d.line;
         if (present(line, kGroupUuid))
             m_byGroup.try_emplace(keyOf(line.value(kGroupUuid)), pos);
-        if (present(line, kOriginUuid) && line.value(kOrigin) == QJsonValue(u"main"_s)) {
+        if (present(line, kOriginUuid) && line.value(kOrigin) == QJsonValue("main"_L1)) {
             m_byMainOrigin.try_emplace(keyOf(line.value(kOriginUuid)), pos);
             if (present(line, kBooking))
                 m_byMainBookingOrigin.try_emplace(keyOf(line.value(kOriginUuid)), pos);
         }
-        if (line.value(u"is_package"_s) == QJsonValue(true)) {
+        if (line.value("is_package"_L1) == QJsonValue(true)) {
             m_packageByGroup.try_emplace(pairKey(line.value(kPackage), line.value(kGroupUuid)), pos);
             if (present(line, kPackageUuid))
                 m_packageByUuid.try_emplace(pairKey(line.value(kPackage), line.value(kPackageUuid)), pos);
@@ -477,7 +541,7 @@ private:
         m_lines.push_back(std::move(d));
     }
 
-    QJsonObject& m_order;
+    PrintFlags& m_flags;
     std::vector<Display> m_lines;
     FirstIndex m_byGroup;
     FirstIndex m_byMainOrigin;
@@ -491,7 +555,7 @@ private:
 bool isDiscountLine(const QJsonValue& line)
 {
     const QJsonObject map = line.toObject();
-    return present(map, u"discount_line"_s) || present(map, u"discount_group_uuid"_s);
+    return present(map, "discount_line"_L1) || present(map, "discount_group_uuid"_L1);
 }
 
 QJsonObject annotateOrderLine(QJsonObject line)
@@ -499,35 +563,40 @@ QJsonObject annotateOrderLine(QJsonObject line)
     const bool master = !isSubLine(line);
 
     const QJsonValue category =
-        master ? at(line, u"price.customer_category", QJsonValue()) : at(line, u"customer_category", QJsonValue());
-    line.insert(u"customer_category_title"_s,
-                absent(category) ? QString() : textAt(line, u"quantity") + u' ' + getCustomerCategoryName(category));
+        master ? at(line, "price.customer_category"_L1, QJsonValue()) : at(line, "customer_category"_L1, QJsonValue());
+    line.insert("customer_category_title"_L1,
+                absent(category) ? emptyJsonText()
+                                 : textValue(textAt(line, "quantity"_L1) + u' ' + getCustomerCategoryName(category)));
 
-    line.insert(u"product_attributes_title"_s, master ? productAttributesTitle(line) : QString());
-    line.insert(u"room_attributes"_s, at(line, u"room_attributes", QJsonArray()));
-    line.insert(u"room_attributes_title"_s, master ? roomAttributesTitle(line) : QString());
+    line.insert("product_attributes_title"_L1, master ? textValue(productAttributesTitle(line)) : emptyJsonText());
+    if (absent(line.value("room_attributes"_L1)))
+        line.insert("room_attributes"_L1, QJsonArray());
+    line.insert("room_attributes_title"_L1, master ? textValue(roomAttributesTitle(line)) : emptyJsonText());
 
-    QJsonValue attribute = at(line, u"attribute", QJsonValue());
-    QJsonValue value = at(line, u"attribute_value", QJsonValue());
+    QJsonValue attribute = at(line, "attribute"_L1, QJsonValue());
+    QJsonValue value = at(line, "attribute_value"_L1, QJsonValue());
     if (master) {
-        attribute = at(line, u"price.attribute", attribute);
-        value = at(line, u"price.attribute_value", value);
+        attribute = at(line, "price.attribute"_L1, attribute);
+        value = at(line, "price.attribute_value"_L1, value);
     }
     // Most lines name no attribute: their texts need no look-up (a value typed by hand is its own name).
-    const bool noAttribute = absent(attribute);
-    line.insert(u"attribute_name"_s, noAttribute ? QString() : getAttributeName(attribute));
-    line.insert(u"attribute_value_name"_s,
-                noAttribute ? (value.isString() ? value.toString() : QString()) : getAttributeValue(attribute, value));
+    if (absent(attribute)) {
+        line.insert("attribute_name"_L1, emptyJsonText());
+        line.insert("attribute_value_name"_L1, value.isString() ? value : emptyJsonText());
+    } else {
+        line.insert("attribute_name"_L1, textValue(getAttributeName(attribute)));
+        line.insert("attribute_value_name"_L1, textValue(getAttributeValue(attribute, value)));
+    }
 
     if (present(line, kBooking))
-        line.insert(u"booking_description"_s, bookingDescription(line));
+        line.insert("booking_description"_L1, bookingDescription(line));
     return line;
 }
 
 QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
 {
-    QHash<qint64, QString> moneyTexts;
-    QHash<qint64, QString>* const outer = t_moneyTexts;
+    QHash<qint64, QJsonValue> moneyTexts;
+    QHash<qint64, QJsonValue>* const outer = t_moneyTexts;
     QHash<QString, QString> bookingTexts;
     QHash<QString, QString>* const outerBookings = t_bookingTexts;
     t_moneyTexts = &moneyTexts;
@@ -536,14 +605,14 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
         t_moneyTexts = outer;
         t_bookingTexts = outerBookings;
     });
-    order.insert(kNotPrint, false);
+    PrintFlags flags;
 
     // Annotated copies, in the given order; every line counts in the print flags.
     QList<QJsonObject> lines;
     lines.reserve(rawLines.size());
     for (const QJsonValue& raw : rawLines) {
         QJsonObject line = annotateOrderLine(raw.toObject());
-        markPrintFlags(order, line, boolAt(line, u"product.pos_is_printable"));
+        flags.mark(line, boolAt(line, "product.pos_is_printable"_L1));
         lines.append(std::move(line));
     }
 
@@ -571,7 +640,7 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
         groups[*slot].append(std::move(line));
     }
 
-    Builder builder(order);
+    Builder builder(flags);
     for (qsizetype g = 0; g < groups.size(); ++g) {
         QList<QJsonObject>& group = groups[g];
         if (g == keylessGroup) {
@@ -587,9 +656,9 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
             continue;
         }
         for (QJsonObject& line : group) {
-            const QString priceFormatted = priceFormattedOf(line);
-            if (!priceFormatted.isEmpty())
-                line.insert(u"price_formatted"_s, priceFormatted);
+            const QJsonValue priceFormatted = priceFormattedOf(line);
+            if (!priceFormatted.isUndefined())
+                line.insert("price_formatted"_L1, priceFormatted);
             if (present(line, kPackage))
                 builder.packageStep(line);
             else if (!present(line, kBooking))
@@ -598,7 +667,8 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
                 builder.bookingStep(line);
         }
     }
-    order.insert(u"lines"_s, builder.takeResult());
+    order.insert("lines"_L1, builder.takeResult());
+    flags.writeInto(order);
     return order;
 }
 
