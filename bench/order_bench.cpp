@@ -53,8 +53,8 @@ struct OrderFixture
     }
     ~OrderFixture() { BoxStore::instance().shutdown(); }
 
-    // 500 lines: 100 products with two supplements each, 50 bookings of two categories, 20 packages
-    // of 5 lines, and 100 lines on their own.
+    // 500 lines: 100 products with a supplement each, 50 bookings of two categories, 20 packages of
+    // 5 lines, and 100 lines on their own.
     static QJsonArray lines()
     {
         QJsonArray out;
@@ -77,11 +77,9 @@ struct OrderFixture
             const QString group = QStringLiteral("grp_%1").arg(g);
             QJsonObject master = line(g * 7 % 2000, group);
             out.append(master);
-            for (int s = 0; s < 2; ++s) {
-                QJsonObject sub = line((g * 7 + s + 1) % 2000, group);
-                sub.insert("origin_uuid", master["_id"]);
-                out.append(sub);
-            }
+            QJsonObject sub = line((g * 7 + 1) % 2000, group);
+            sub.insert("origin_uuid", master["_id"]);
+            out.append(sub);
         }
         for (int b = 0; b < 50; ++b) {
             const QString group = QStringLiteral("bkg_%1").arg(b);
@@ -107,6 +105,7 @@ struct OrderFixture
         }
         for (int i = 0; i < 100; ++i)
             out.append(line(i * 13 % 2000, QStringLiteral("solo_%1").arg(i)));
+        Q_ASSERT(out.size() == 500);
         return out;
     }
 };

@@ -68,9 +68,8 @@ QString textAt(const QJsonObject& map, QLatin1StringView path)
     const QJsonValue value = at(map, path, QJsonValue());
     return value.isString() ? value.toString() : value.isNull() ? QString() : jsonToText(value);
 }
-double numberAt(const QJsonObject& map, QLatin1StringView path, double fallback)
+double numberOf(const QJsonValue& value, double fallback)
 {
-    const QJsonValue value = at(map, path, QJsonValue());
     if (value.isDouble())
         return value.toDouble();
     if (value.isString()) {
@@ -80,30 +79,14 @@ double numberAt(const QJsonObject& map, QLatin1StringView path, double fallback)
     }
     return fallback;
 }
-bool boolAt(const QJsonObject& map, QLatin1StringView path, bool fallback = false)
+double numberAt(const QJsonObject& map, QLatin1StringView path, double fallback)
 {
-    const QJsonValue value = at(map, path, QJsonValue());
-    return value.isBool() ? value.toBool() : fallback;
+    return numberOf(at(map, path, QJsonValue()), fallback);
 }
-
-// Money texts of one parse: the same few amounts come back on most lines, and a locale's currency
-// format is slow to apply. Kept as JSON values, as they are written into lines.
-thread_local QHash<qint64, QJsonValue>* t_moneyTexts = nullptr;
-QJsonValue money(qint64 cents)
-{
-    if (!t_moneyTexts)
-        return formatCents(cents);
-    auto it = t_moneyTexts->constFind(cents);
-    if (it == t_moneyTexts->constEnd())
-        it = t_moneyTexts->insert(cents, formatCents(cents));
-    return *it;
-}
+bool boolOf(const QJsonValue& value, bool fallback) { return value.isBool() ? value.toBool() : fallback; }
 
 // A text as a JSON value; the empty text shares one value, as most annotations are empty.
 QJsonValue textValue(const QString& text) { return text.isEmpty() ? emptyJsonText() : QJsonValue(text); }
-
-// A sub-line hangs from a master line by its "origin_uuid".
-bool isSubLine(const QJsonObject& line) { return present(line, kOriginUuid); }
 
 qint64 centsOf(const QJsonObject& record, QLatin1StringView path) { return qRound64(numberAt(record, path, 0)); }
 
@@ -125,6 +108,47 @@ struct ViewHash
 // Key -> the first display line that has it.
 using FirstIndex = std::unordered_map<std::u16string, qsizetype, ViewHash, std::equal_to<>>;
 
+// Texts one parse works out once: the same amounts, bookings and attributes come back on many
+// lines, and a locale's currency format, a date pattern or a catalogue look-up is slow to apply.
+// Set for the time of a parse; outside one (annotating a single line) nothing is kept.
+struct ParseTexts
+{
+    QHash<qint64, QJsonValue> money;
+    QHash<QString, QJsonValue> bookings;
+    std::unordered_map<std::u16string, QString, ViewHash, std::equal_to<>> attributeNames;
+    std::unordered_map<std::u16string, QString, ViewHash, std::equal_to<>> attributeValues;
+};
+thread_local ParseTexts* t_texts = nullptr;
+
+// Money texts are kept as JSON values, as they are written into lines.
+QJsonValue money(qint64 cents)
+{
+    if (!t_texts)
+        return formatCents(cents);
+    auto it = t_texts->money.constFind(cents);
+    if (it == t_texts->money.constEnd())
+        it = t_texts->money.insert(cents, formatCents(cents));
+    return *it;
+}
+QString attributeName(const QJsonValue& attribute)
+{
+    if (!t_texts)
+        return getAttributeName(attribute);
+    const auto [it, made] = t_texts->attributeNames.try_emplace(keyOf(attribute));
+    if (made)
+        it->second = getAttributeName(attribute);
+    return it->second;
+}
+QString attributeValueName(const QJsonValue& attribute, const QJsonValue& value)
+{
+    if (!t_texts)
+        return getAttributeValue(attribute, value);
+    const auto [it, made] = t_texts->attributeValues.try_emplace(pairKey(attribute, value));
+    if (made)
+        it->second = getAttributeValue(attribute, value);
+    return it->second;
+}
+
 std::optional<qsizetype> lookUp(const FirstIndex& index, const std::u16string& key)
 {
     const auto it = index.find(key);
@@ -139,12 +163,113 @@ std::optional<qsizetype> earliest(std::optional<qsizetype> a, std::optional<qsiz
 
 QString joinTitles(const QStringList& parts) { return parts.join(u",  "_s); }
 
-QString productAttributesTitle(const QJsonObject& line)
+// The keys of a line that annotating and grouping read, each read once in one pass over the line:
+// a look-up by key searches the record's keys, and the walk reads most of these several times.
+// A missing key reads undefined, as QJsonObject::value gives it.
+struct Fields
+{
+    QJsonValue id{QJsonValue::Undefined};
+    QJsonValue groupUuid{QJsonValue::Undefined};
+    QJsonValue originUuid{QJsonValue::Undefined};
+    QJsonValue origin{QJsonValue::Undefined};
+    QJsonValue package{QJsonValue::Undefined};
+    QJsonValue packageUuid{QJsonValue::Undefined};
+    QJsonValue booking{QJsonValue::Undefined};
+    QJsonValue amount{QJsonValue::Undefined};
+    QJsonValue unitAmount{QJsonValue::Undefined};
+    QJsonValue printed{QJsonValue::Undefined};
+    QJsonValue waiting{QJsonValue::Undefined};
+    QJsonValue pickedUpLater{QJsonValue::Undefined};
+    QJsonValue productType{QJsonValue::Undefined};
+    QJsonValue price{QJsonValue::Undefined};
+    QJsonValue product{QJsonValue::Undefined};
+    QJsonValue quantity{QJsonValue::Undefined};
+    QJsonValue slotData{QJsonValue::Undefined};
+    QJsonValue takeIntoTotal{QJsonValue::Undefined};
+    QJsonValue productAttributes{QJsonValue::Undefined};
+    QJsonValue productAttributesTitle{QJsonValue::Undefined};
+    QJsonValue roomAttributes{QJsonValue::Undefined};
+    QJsonValue roomAttributesTitle{QJsonValue::Undefined};
+    QJsonValue customerCategory{QJsonValue::Undefined};
+    QJsonValue customerCategoryTitle{QJsonValue::Undefined};
+    QJsonValue customerCategories{QJsonValue::Undefined};
+    QJsonValue attribute{QJsonValue::Undefined};
+    QJsonValue attributeValue{QJsonValue::Undefined};
+    QJsonValue bookingDescription{QJsonValue::Undefined};
+    QJsonValue room{QJsonValue::Undefined};
+    QJsonValue slot{QJsonValue::Undefined};
+    QJsonValue subLines{QJsonValue::Undefined};
+
+    explicit Fields(const QJsonObject& line)
+    {
+        using Slot = QJsonValue Fields::*;
+        static const std::unordered_map<std::u16string, Slot, ViewHash, std::equal_to<>> byKey{
+            {u"_id", &Fields::id},
+            {u"group_uuid", &Fields::groupUuid},
+            {u"origin_uuid", &Fields::originUuid},
+            {u"origin", &Fields::origin},
+            {u"package", &Fields::package},
+            {u"package_uuid", &Fields::packageUuid},
+            {u"booking", &Fields::booking},
+            {u"amount_charged", &Fields::amount},
+            {u"unit_amount_charged", &Fields::unitAmount},
+            {u"pos_is_printed", &Fields::printed},
+            {u"pos_waiting_preparation", &Fields::waiting},
+            {u"pos_picked_up_later", &Fields::pickedUpLater},
+            {u"product_type", &Fields::productType},
+            {u"price", &Fields::price},
+            {u"product", &Fields::product},
+            {u"quantity", &Fields::quantity},
+            {u"slotData", &Fields::slotData},
+            {u"take_into_total_amount", &Fields::takeIntoTotal},
+            {u"product_attributes", &Fields::productAttributes},
+            {u"product_attributes_title", &Fields::productAttributesTitle},
+            {u"room_attributes", &Fields::roomAttributes},
+            {u"room_attributes_title", &Fields::roomAttributesTitle},
+            {u"customer_category", &Fields::customerCategory},
+            {u"customer_category_title", &Fields::customerCategoryTitle},
+            {u"customer_categories", &Fields::customerCategories},
+            {u"attribute", &Fields::attribute},
+            {u"attribute_value", &Fields::attributeValue},
+            {u"booking_description", &Fields::bookingDescription},
+            {u"room", &Fields::room},
+            {u"slot", &Fields::slot},
+            {u"sub_lines", &Fields::subLines},
+        };
+        for (auto it = line.constBegin(); it != line.constEnd(); ++it) {
+            const QString key = it.key();
+            const auto slot =
+                byKey.find(std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size())));
+            if (slot != byKey.end())
+                this->*(slot->second) = it.value();
+        }
+    }
+
+    bool isSubLine() const { return !absent(originUuid); }
+};
+
+// `value`, or `fallback` when it is absent: a path read as getIn reads it.
+QJsonValue orElse(const QJsonValue& value, const QJsonValue& fallback = emptyJsonText())
+{
+    return absent(value) ? fallback : value;
+}
+// A key of a value that should be a map, as a path read through it.
+QJsonValue inner(const QJsonValue& map, QLatin1StringView key, const QJsonValue& fallback = emptyJsonText())
+{
+    return map.isObject() ? at(map.toObject(), key, fallback) : fallback;
+}
+QString textOf(const QJsonValue& value)
+{
+    return absent(value) ? QString() : value.isString() ? value.toString() : jsonToText(value);
+}
+qint64 centsOf(const QJsonValue& value) { return qRound64(numberOf(value, 0)); }
+
+QString productAttributesTitle(const Fields& line)
 {
     // Entries grouped by attribute, groups in the order of their first entries.
     QList<QJsonValue> attributes;
     QList<QStringList> values;
-    for (const QJsonValue& entry : at(line, "product_attributes"_L1, QJsonArray()).toArray()) {
+    for (const QJsonValue& entry : orElse(line.productAttributes, QJsonArray()).toArray()) {
         const QJsonObject fields = entry.toObject();
         const QJsonValue attribute = at(fields, "attribute"_L1, QJsonValue());
         qsizetype pos = attributes.indexOf(attribute);
@@ -153,57 +278,105 @@ QString productAttributesTitle(const QJsonObject& line)
             values.append(QStringList());
             pos = attributes.size() - 1;
         }
-        values[pos].append(getAttributeValue(attribute, at(fields, "value"_L1, QJsonValue())));
+        values[pos].append(attributeValueName(attribute, at(fields, "value"_L1, QJsonValue())));
     }
     QStringList parts;
     for (qsizetype i = 0; i < attributes.size(); ++i) {
-        const QString name = getAttributeName(attributes[i]);
+        const QString name = attributeName(attributes[i]);
         if (!name.isEmpty())
             parts.append(name + u" : "_s + values[i].join(u", "_s));
     }
     return joinTitles(parts);
 }
 
-QString roomAttributesTitle(const QJsonObject& line)
+QString roomAttributesTitle(const Fields& line)
 {
     QStringList parts;
-    for (const QJsonValue& entry : at(line, "booking.room_attributes"_L1, QJsonArray()).toArray()) {
+    for (const QJsonValue& entry : inner(line.booking, "room_attributes"_L1, QJsonArray()).toArray()) {
         const QJsonObject fields = entry.toObject();
         const QJsonValue attribute = at(fields, "attribute"_L1, QJsonValue());
-        const QString name = getAttributeName(attribute);
+        const QString name = attributeName(attribute);
         if (!name.isEmpty())
-            parts.append(name + u" : "_s + getAttributeValue(attribute, at(fields, "value"_L1, QJsonValue())));
+            parts.append(name + u" : "_s + attributeValueName(attribute, at(fields, "value"_L1, QJsonValue())));
     }
     return joinTitles(parts);
 }
 
-QString describeBooking(const QJsonObject& line);
-
-// Booking texts of one parse: every line of a booking shares its start and players.
-thread_local QHash<QString, QString>* t_bookingTexts = nullptr;
-QString bookingDescription(const QJsonObject& line)
-{
-    if (!t_bookingTexts)
-        return describeBooking(line);
-    const QString key = textAt(line, "booking.start"_L1) + u'|' + textAt(line, "booking.room_players"_L1);
-    auto it = t_bookingTexts->constFind(key);
-    if (it == t_bookingTexts->constEnd())
-        it = t_bookingTexts->insert(key, describeBooking(line));
-    return *it;
-}
-
-QString describeBooking(const QJsonObject& line)
+QString describeBooking(const QJsonValue& booking)
 {
     QDateTime start;
     try {
-        start = parseToUTC(textAt(line, "booking.start"_L1));
+        start = parseToUTC(textOf(inner(booking, "start"_L1, QJsonValue())));
     } catch (const std::invalid_argument&) {
         start = QDateTime();
     }
-    const qint64 players = qRound64(numberAt(line, "booking.room_players"_L1, 0));
+    const qint64 players = qRound64(numberOf(inner(booking, "room_players"_L1, QJsonValue()), 0));
     return formatSkeleton(start, u"MMMEd") + u' ' + formatSkeleton(start, u"jm") + u" - "_s
            + i18nPlural(u"booking.number_person"_s, players);
 }
+
+// Every line of a booking shares its start and players.
+QJsonValue bookingDescription(const QJsonValue& booking)
+{
+    if (!t_texts)
+        return describeBooking(booking);
+    const QString key = textOf(inner(booking, "start"_L1, QJsonValue())) + u'|'
+                        + textOf(inner(booking, "room_players"_L1, QJsonValue()));
+    auto it = t_texts->bookings.constFind(key);
+    if (it == t_texts->bookings.constEnd())
+        it = t_texts->bookings.insert(key, describeBooking(booking));
+    return *it;
+}
+
+// Writes the annotations into `line` and keeps those the walk reads again in `f`, its fields.
+void annotate(QJsonObject& line, Fields& f)
+{
+    const bool master = !f.isSubLine();
+
+    const QJsonValue category =
+        master ? inner(f.price, "customer_category"_L1, QJsonValue()) : orElse(f.customerCategory, QJsonValue());
+    f.customerCategoryTitle =
+        absent(category) ? emptyJsonText() : textValue(textOf(f.quantity) + u' ' + getCustomerCategoryName(category));
+    line.insert("customer_category_title"_L1, f.customerCategoryTitle);
+
+    f.productAttributesTitle = master ? textValue(productAttributesTitle(f)) : emptyJsonText();
+    line.insert("product_attributes_title"_L1, f.productAttributesTitle);
+    if (absent(f.roomAttributes)) {
+        f.roomAttributes = QJsonArray();
+        line.insert("room_attributes"_L1, f.roomAttributes);
+    }
+    f.roomAttributesTitle = master ? textValue(roomAttributesTitle(f)) : emptyJsonText();
+    line.insert("room_attributes_title"_L1, f.roomAttributesTitle);
+
+    QJsonValue attribute = orElse(f.attribute, QJsonValue());
+    QJsonValue value = orElse(f.attributeValue, QJsonValue());
+    if (master) {
+        attribute = inner(f.price, "attribute"_L1, attribute);
+        value = inner(f.price, "attribute_value"_L1, value);
+    }
+    // Most lines name no attribute: their texts need no look-up (a value typed by hand is its own name).
+    if (absent(attribute)) {
+        line.insert("attribute_name"_L1, emptyJsonText());
+        line.insert("attribute_value_name"_L1, value.isString() ? value : emptyJsonText());
+    } else {
+        line.insert("attribute_name"_L1, textValue(attributeName(attribute)));
+        line.insert("attribute_value_name"_L1, textValue(attributeValueName(attribute, value)));
+    }
+
+    if (!absent(f.booking)) {
+        f.bookingDescription = bookingDescription(f.booking);
+        line.insert("booking_description"_L1, f.bookingDescription);
+    }
+}
+
+// One annotated line of the walk with its fields.
+struct Line
+{
+    explicit Line(QJsonObject line) : json(std::move(line)), f(json) {}
+
+    QJsonObject json;
+    Fields f;
+};
 
 // The order's print flags, gathered over the walk and written into the order once at its end.
 struct PrintFlags
@@ -212,13 +385,13 @@ struct PrintFlags
     bool waitingPreparation = false;
 
     // Counts one line, as printable or not by `printable`.
-    void mark(const QJsonObject& line, bool printable)
+    void mark(const Fields& line, bool printable)
     {
         if (!printable)
             return;
-        if (line.value(kPrinted) != QJsonValue(true))
+        if (line.printed != QJsonValue(true))
             notPrinted = true;
-        if (line.value(kWaiting) == QJsonValue(true))
+        if (line.waiting == QJsonValue(true))
             waitingPreparation = true;
     }
     void writeInto(QJsonObject& order) const
@@ -230,13 +403,13 @@ struct PrintFlags
 };
 
 // A line's "price_formatted", or undefined when it has none.
-QJsonValue priceFormattedOf(const QJsonObject& line)
+QJsonValue priceFormattedOf(const Fields& line)
 {
-    const QString mode = textAt(line, "price.mode"_L1);
+    const QString mode = textOf(inner(line.price, "mode"_L1, QJsonValue()));
     if (mode.contains(u"sales"_s) || mode.contains(u"additional"_s))
-        return money(centsOf(line, "price.amount_charged"_L1));
-    if (isSubLine(line) && centsOf(line, kAmount) > 0 && textAt(line, kProductType) != u"ticket"_s)
-        return money(centsOf(line, kAmount));
+        return money(centsOf(inner(line.price, "amount_charged"_L1, QJsonValue())));
+    if (line.isSubLine() && centsOf(line.amount) > 0 && textOf(line.productType) != u"ticket"_s)
+        return money(centsOf(line.amount));
     return QJsonValue(QJsonValue::Undefined);
 }
 
@@ -275,35 +448,36 @@ class Builder
 public:
     explicit Builder(PrintFlags& flags) : m_flags(flags) {}
 
-    void plain(const QJsonObject& line)
+    void plain(const Line& line)
     {
-        Display d{line, {}, false};
-        if (line.value(kSubLines).isArray()) {
-            d.subLines = line.value(kSubLines).toArray();
+        Display d{line.json, {}, false};
+        if (line.f.subLines.isArray()) {
+            d.subLines = line.f.subLines.toArray();
             d.hasSubLines = true;
         }
         append(std::move(d));
     }
 
-    void productStep(const QJsonObject& line)
+    void productStep(const Line& line)
     {
-        std::optional<qsizetype> found = lookUp(m_byGroup, keyOf(line.value(kGroupUuid)));
-        if (isSubLine(line))
-            found = earliest(found, lookUp(m_byMainOrigin, keyOf(line.value(kOriginUuid))));
+        const Fields& f = line.f;
+        std::optional<qsizetype> found = lookUp(m_byGroup, keyOf(f.groupUuid));
+        if (f.isSubLine())
+            found = earliest(found, lookUp(m_byMainOrigin, keyOf(f.originUuid)));
         if (!found) {
-            const QJsonValue product = getProduct(at(line, "product._id"_L1, QJsonValue()));
+            const QJsonValue product = getProduct(inner(f.product, kId, QJsonValue()));
             if (product.isNull())
                 return; // not in the catalogue: left out of the display
             append(productGroupLine(line, product));
-            m_flags.mark(line, getInBool(product, u"pos_is_printable"));
+            m_flags.mark(f, getInBool(product, u"pos_is_printable"));
             return;
         }
         Display& g = m_lines[*found];
-        if (g.line.value(kId) == line.value(kId))
+        if (g.line.value(kId) == f.id)
             return;
-        joinFlags(g, line);
-        const qint64 amount = centsOf(line, kAmount);
-        const qint64 unit = centsOf(line, kUnitAmount);
+        joinFlags(g, f);
+        const qint64 amount = centsOf(f.amount);
+        const qint64 unit = centsOf(f.unitAmount);
         if (amount > 0)
             g.amount = g.amount.value_or(centsOf(g.line, kAmount)) + amount;
         if (unit > 0)
@@ -312,65 +486,72 @@ public:
         appendSubLine(g, line);
     }
 
-    void bookingStep(const QJsonObject& line)
+    void bookingStep(const Line& line)
     {
-        std::optional<qsizetype> found = lookUp(m_byGroup, keyOf(line.value(kGroupUuid)));
-        if (isSubLine(line))
-            found = earliest(found, lookUp(m_byMainBookingOrigin, keyOf(line.value(kOriginUuid))));
+        const Fields& f = line.f;
+        std::optional<qsizetype> found = lookUp(m_byGroup, keyOf(f.groupUuid));
+        if (f.isSubLine())
+            found = earliest(found, lookUp(m_byMainBookingOrigin, keyOf(f.originUuid)));
         if (!found) {
             append(bookingGroupLine(line));
             return;
         }
         Display& g = m_lines[*found];
-        if (g.line.value(kId) == line.value(kId))
+        if (g.line.value(kId) == f.id)
             return;
         flushSums(g);
-        for (QLatin1StringView key : {kAmount, kUnitAmount}) {
+        for (const auto& [key, value, text] : {std::tuple{kAmount, &f.amount, kAmountFormatted},
+                                               std::tuple{kUnitAmount, &f.unitAmount, kUnitAmountFormatted}}) {
             if (!present(g.line, key))
                 continue;
-            const qint64 add = centsOf(line, key);
-            if (add > 0)
-                g.line.insert(key, centsOf(g.line, key) + add);
-            g.line.insert(key == kAmount ? kAmountFormatted : kUnitAmountFormatted, money(centsOf(g.line, key)));
+            const qint64 add = centsOf(*value);
+            qint64 sum = centsOf(g.line, key);
+            if (add > 0) {
+                sum += add;
+                g.line.insert(key, sum);
+            }
+            g.line.insert(text, money(sum));
         }
         appendSubLine(g, line);
     }
 
-    void packageStep(const QJsonObject& line)
+    void packageStep(const Line& line)
     {
-        const QJsonValue package = line.value(kPackage);
-        std::optional<qsizetype> found = lookUp(m_packageByGroup, pairKey(package, line.value(kGroupUuid)));
-        if (present(line, kPackageUuid))
-            found = earliest(found, lookUp(m_packageByUuid, pairKey(package, line.value(kPackageUuid))));
+        const Fields& f = line.f;
+        std::optional<qsizetype> found = lookUp(m_packageByGroup, pairKey(f.package, f.groupUuid));
+        if (!absent(f.packageUuid))
+            found = earliest(found, lookUp(m_packageByUuid, pairKey(f.package, f.packageUuid)));
         if (!found) {
-            const QJsonValue packageData = getProduct(package);
+            const QJsonValue packageData = getProduct(f.package);
             if (packageData.isNull())
                 return;
             append(packageLine(line, packageData));
-            m_flags.mark(line, getInBool(packageData, u"pos_is_printable"));
+            m_flags.mark(f, getInBool(packageData, u"pos_is_printable"));
             return;
         }
         Display& g = m_lines[*found];
         flushSums(g);
-        joinFlags(g, line);
-        const qint64 amount = centsOf(line, kAmount);
-        if (amount > 0 && boolAt(line, "take_into_total_amount"_L1, true))
-            g.line.insert(kAmount, centsOf(g.line, kAmount) + amount);
-        const qint64 total = centsOf(g.line, kAmount);
+        joinFlags(g, f);
+        const qint64 amount = centsOf(f.amount);
+        qint64 total = centsOf(g.line, kAmount);
+        if (amount > 0 && boolOf(f.takeIntoTotal, true)) {
+            total += amount;
+            g.line.insert(kAmount, total);
+        }
         g.line.insert(kAmountFormatted, money(total));
         const qint64 quantity = std::max<qint64>(1, centsOf(g.line, "quantity"_L1));
         g.line.insert(kUnitAmount, total / quantity);
         g.line.insert(kUnitAmountFormatted, money(total / quantity));
 
-        const QString type = textAt(line, kProductType);
-        if (isSubLine(line) && !type.contains(u"sales"_s) && !type.contains(u"attributes"_s)
+        const QString type = textOf(f.productType);
+        if (f.isSubLine() && !type.contains(u"sales"_s) && !type.contains(u"attributes"_s)
             && !type.contains(u"ticket"_s))
             return;
-        if (present(line, kBooking) && !type.contains(u"attributes"_s)) {
-            const QJsonValue bookingId = at(line, "booking._id"_L1, QJsonValue());
+        if (!absent(f.booking) && !type.contains(u"attributes"_s)) {
+            const QJsonValue bookingId = inner(f.booking, kId, QJsonValue());
             for (const QJsonValue& sub : std::as_const(g.subLines)) {
-                if (getIn(sub, u"booking._id", QJsonValue()) == bookingId
-                    && textAt(sub.toObject(), kProductType) == type)
+                const QJsonObject entry = sub.toObject();
+                if (at(entry, "booking._id"_L1, QJsonValue()) == bookingId && textAt(entry, kProductType) == type)
                     return; // one entry per booking and kind of line
             }
         }
@@ -413,111 +594,107 @@ private:
 
     // Writes the keys every group line has from its first line; the unit amount's text only when
     // `unitText`.
-    static void writeCommonGroupKeys(QJsonObject& line, const QJsonObject& first, bool unitText)
+    static void writeCommonGroupKeys(QJsonObject& line, const Fields& first, bool unitText)
     {
-        const qint64 amount = centsOf(first, kAmount);
-        const qint64 unit = centsOf(first, kUnitAmount);
-        const QJsonValue id = first.value(kId);
-        line.insert(kGroupUuid, at(first, kGroupUuid, QJsonValue()));
-        line.insert(kOriginUuid, at(first, kOriginUuid, QJsonValue()));
         static const QJsonValue main(u"main"_s);
-        line.insert(kOrigin, at(first, kOrigin, main));
+        const qint64 amount = centsOf(first.amount);
+        const qint64 unit = centsOf(first.unitAmount);
+        line.insert(kGroupUuid, orElse(first.groupUuid, QJsonValue()));
+        line.insert(kOriginUuid, orElse(first.originUuid, QJsonValue()));
+        line.insert(kOrigin, orElse(first.origin, main));
         line.insert(kAmount, amount);
         line.insert(kUnitAmount, unit);
         line.insert(kAmountFormatted, money(amount));
         if (unitText)
             line.insert(kUnitAmountFormatted, money(unit));
-        line.insert("first_line_id"_L1, id);
-        line.insert(kId, id);
-        line.insert(kPrinted, boolAt(first, kPrinted));
-        line.insert(kWaiting, boolAt(first, kWaiting));
-        line.insert(kPickedUpLater, boolAt(first, kPickedUpLater));
-        line.insert("slotData"_L1, at(first, "slotData"_L1, QJsonValue()));
+        line.insert("first_line_id"_L1, first.id);
+        line.insert(kId, first.id);
+        line.insert(kPrinted, boolOf(first.printed, false));
+        line.insert(kWaiting, boolOf(first.waiting, false));
+        line.insert(kPickedUpLater, boolOf(first.pickedUpLater, false));
+        line.insert("slotData"_L1, orElse(first.slotData, QJsonValue()));
     }
 
-    static Display productGroupLine(const QJsonObject& first, const QJsonValue& product)
+    static Display productGroupLine(const Line& first, const QJsonValue& product)
     {
         static const QJsonObject keys =
             recordWithKeys({"is_master_product"_L1, "quantity"_L1, kProductType, "product_attributes"_L1,
                             "product_attributes_title"_L1, "product"_L1, "price"_L1},
                            true);
+        const Fields& f = first.f;
         QJsonObject line = keys;
-        writeCommonGroupKeys(line, first, true);
+        writeCommonGroupKeys(line, f, true);
         line.insert("is_master_product"_L1, true);
-        line.insert("quantity"_L1, at(first, "quantity"_L1));
-        line.insert(kProductType, at(first, kProductType, QJsonValue()));
-        line.insert("product_attributes"_L1, at(first, "product_attributes"_L1, QJsonArray()));
-        line.insert("product_attributes_title"_L1, at(first, "product_attributes_title"_L1));
+        line.insert("quantity"_L1, orElse(f.quantity));
+        line.insert(kProductType, orElse(f.productType, QJsonValue()));
+        line.insert("product_attributes"_L1, orElse(f.productAttributes, QJsonArray()));
+        line.insert("product_attributes_title"_L1, orElse(f.productAttributesTitle));
         line.insert("product"_L1, product);
-        line.insert("price"_L1, at(first, "price"_L1));
+        line.insert("price"_L1, orElse(f.price));
         Display d{line, {}, true};
-        if (!isSubLine(first))
-            d.subLines.append(first);
+        if (!f.isSubLine())
+            d.subLines.append(first.json);
         return d;
     }
 
-    static Display bookingGroupLine(const QJsonObject& first)
+    static Display bookingGroupLine(const Line& first)
     {
-        static constexpr std::array listKeys{"room_attributes"_L1, "customer_categories"_L1};
-        static constexpr std::array textKeys{"room_attributes_title"_L1,
-                                             "customer_category_title"_L1,
-                                             "booking_description"_L1,
-                                             "booking"_L1,
-                                             "room"_L1,
-                                             "product"_L1,
-                                             "slot"_L1,
-                                             "price"_L1};
-        static const QJsonObject keys = [] {
-            QJsonObject record = recordWithKeys({"quantity"_L1, kProductType}, true);
-            for (QLatin1StringView key : listKeys)
-                record.insert(key, QJsonValue());
-            for (QLatin1StringView key : textKeys)
-                record.insert(key, QJsonValue());
-            return record;
-        }();
+        static const QJsonObject keys =
+            recordWithKeys({"quantity"_L1, kProductType, "room_attributes"_L1, "customer_categories"_L1,
+                            "room_attributes_title"_L1, "customer_category_title"_L1, "booking_description"_L1,
+                            "booking"_L1, "room"_L1, "product"_L1, "slot"_L1, "price"_L1},
+                           true);
+        const Fields& f = first.f;
         QJsonObject line = keys;
-        writeCommonGroupKeys(line, first, true);
+        writeCommonGroupKeys(line, f, true);
         line.insert("quantity"_L1, 1);
-        line.insert(kProductType, at(first, kProductType, QJsonValue()));
-        for (QLatin1StringView key : listKeys)
-            line.insert(key, at(first, key, QJsonArray()));
-        for (QLatin1StringView key : textKeys)
-            line.insert(key, at(first, key));
-        return Display{line, QJsonArray{first}, true};
+        line.insert(kProductType, orElse(f.productType, QJsonValue()));
+        line.insert("room_attributes"_L1, orElse(f.roomAttributes, QJsonArray()));
+        line.insert("customer_categories"_L1, orElse(f.customerCategories, QJsonArray()));
+        line.insert("room_attributes_title"_L1, orElse(f.roomAttributesTitle));
+        line.insert("customer_category_title"_L1, orElse(f.customerCategoryTitle));
+        line.insert("booking_description"_L1, orElse(f.bookingDescription));
+        line.insert("booking"_L1, orElse(f.booking));
+        line.insert("room"_L1, orElse(f.room));
+        line.insert("product"_L1, orElse(f.product));
+        line.insert("slot"_L1, orElse(f.slot));
+        line.insert("price"_L1, orElse(f.price));
+        return Display{line, QJsonArray{first.json}, true};
     }
 
-    static Display packageLine(const QJsonObject& first, const QJsonValue& packageData)
+    static Display packageLine(const Line& first, const QJsonValue& packageData)
     {
         // The unit amount's text is written once a second line joins.
         static const QJsonObject keys = recordWithKeys(
             {"is_package"_L1, "packageData"_L1, kPackage, kPackageUuid, "quantity"_L1, kProductType}, false);
+        const Fields& f = first.f;
         QJsonObject line = keys;
-        writeCommonGroupKeys(line, first, false);
+        writeCommonGroupKeys(line, f, false);
         line.insert("is_package"_L1, true);
         line.insert("packageData"_L1, packageData);
-        line.insert(kPackage, at(first, kPackage, QJsonValue()));
-        line.insert(kPackageUuid, at(first, kPackageUuid, QJsonValue()));
+        line.insert(kPackage, orElse(f.package, QJsonValue()));
+        line.insert(kPackageUuid, orElse(f.packageUuid, QJsonValue()));
         line.insert("quantity"_L1, 1);
-        line.insert(kProductType, at(first, kProductType));
-        line.insert(kUnitAmount, centsOf(first, kAmount));
+        line.insert(kProductType, orElse(f.productType));
+        line.insert(kUnitAmount, centsOf(f.amount));
         Display d{line, {}, true};
-        if (!isSubLine(first))
-            d.subLines.append(first);
+        if (!f.isSubLine())
+            d.subLines.append(first.json);
         return d;
     }
 
-    static void joinFlags(Display& g, const QJsonObject& line)
+    static void joinFlags(Display& g, const Fields& line)
     {
-        if (line.value(kPrinted) == QJsonValue(true))
+        if (line.printed == QJsonValue(true))
             g.line.insert(kPrinted, true);
-        if (line.value(kWaiting) == QJsonValue(true))
+        if (line.waiting == QJsonValue(true))
             g.line.insert(kWaiting, true);
     }
 
-    static void appendSubLine(Display& g, const QJsonObject& line)
+    static void appendSubLine(Display& g, const Line& line)
     {
         g.hasSubLines = true;
-        g.subLines.append(line);
+        g.subLines.append(line.json);
     }
 
     // Appends a display line and records the keys later lines search it by (a display line's keys
@@ -560,111 +737,78 @@ bool isDiscountLine(const QJsonValue& line)
 
 QJsonObject annotateOrderLine(QJsonObject line)
 {
-    const bool master = !isSubLine(line);
-
-    const QJsonValue category =
-        master ? at(line, "price.customer_category"_L1, QJsonValue()) : at(line, "customer_category"_L1, QJsonValue());
-    line.insert("customer_category_title"_L1,
-                absent(category) ? emptyJsonText()
-                                 : textValue(textAt(line, "quantity"_L1) + u' ' + getCustomerCategoryName(category)));
-
-    line.insert("product_attributes_title"_L1, master ? textValue(productAttributesTitle(line)) : emptyJsonText());
-    if (absent(line.value("room_attributes"_L1)))
-        line.insert("room_attributes"_L1, QJsonArray());
-    line.insert("room_attributes_title"_L1, master ? textValue(roomAttributesTitle(line)) : emptyJsonText());
-
-    QJsonValue attribute = at(line, "attribute"_L1, QJsonValue());
-    QJsonValue value = at(line, "attribute_value"_L1, QJsonValue());
-    if (master) {
-        attribute = at(line, "price.attribute"_L1, attribute);
-        value = at(line, "price.attribute_value"_L1, value);
-    }
-    // Most lines name no attribute: their texts need no look-up (a value typed by hand is its own name).
-    if (absent(attribute)) {
-        line.insert("attribute_name"_L1, emptyJsonText());
-        line.insert("attribute_value_name"_L1, value.isString() ? value : emptyJsonText());
-    } else {
-        line.insert("attribute_name"_L1, textValue(getAttributeName(attribute)));
-        line.insert("attribute_value_name"_L1, textValue(getAttributeValue(attribute, value)));
-    }
-
-    if (present(line, kBooking))
-        line.insert("booking_description"_L1, bookingDescription(line));
+    Fields fields(line);
+    annotate(line, fields);
     return line;
 }
 
 QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)
 {
-    QHash<qint64, QJsonValue> moneyTexts;
-    QHash<qint64, QJsonValue>* const outer = t_moneyTexts;
-    QHash<QString, QString> bookingTexts;
-    QHash<QString, QString>* const outerBookings = t_bookingTexts;
-    t_moneyTexts = &moneyTexts;
-    t_bookingTexts = &bookingTexts;
-    const auto restore = qScopeGuard([outer, outerBookings] {
-        t_moneyTexts = outer;
-        t_bookingTexts = outerBookings;
-    });
+    ParseTexts texts;
+    ParseTexts* const outer = t_texts;
+    t_texts = &texts;
+    const auto restore = qScopeGuard([outer] { t_texts = outer; });
     PrintFlags flags;
 
-    // Annotated copies, in the given order; every line counts in the print flags.
-    QList<QJsonObject> lines;
-    lines.reserve(rawLines.size());
+    // Annotated copies, in the given order; every line counts in the print flags. Lines stay in
+    // place; the groups hold their positions.
+    std::vector<Line> lines;
+    lines.reserve(size_t(rawLines.size()));
     for (const QJsonValue& raw : rawLines) {
-        QJsonObject line = annotateOrderLine(raw.toObject());
-        flags.mark(line, boolAt(line, "product.pos_is_printable"_L1));
-        lines.append(std::move(line));
+        Line& line = lines.emplace_back(raw.toObject());
+        annotate(line.json, line.f);
+        flags.mark(line.f, boolOf(inner(line.f.product, "pos_is_printable"_L1, QJsonValue()), false));
     }
 
     // One line per "_id" (the first), then groups by "group_uuid" in the order of their first lines.
     std::unordered_set<std::u16string> seenIds;
-    QList<QList<QJsonObject>> groups;
+    std::vector<std::vector<Line*>> groups;
     qsizetype keylessGroup = -1;
     FirstIndex groupOf;
-    for (QJsonObject& line : lines) {
-        const QJsonValue id = line.value(kId);
+    for (Line& line : lines) {
+        const QJsonValue& id = line.f.id;
         if (!seenIds.insert(absent(id) ? std::u16string() : keyOf(id)).second)
             continue;
         qsizetype* slot = nullptr;
-        if (absent(line.value(kGroupUuid))) {
+        if (absent(line.f.groupUuid)) {
             slot = &keylessGroup;
         } else {
-            const auto [it, made] = groupOf.try_emplace(keyOf(line.value(kGroupUuid)), -1);
+            const auto [it, made] = groupOf.try_emplace(keyOf(line.f.groupUuid), -1);
             slot = &it->second;
             (void)made;
         }
         if (*slot < 0) {
-            *slot = groups.size();
-            groups.append(QList<QJsonObject>());
+            *slot = qsizetype(groups.size());
+            groups.emplace_back();
         }
-        groups[*slot].append(std::move(line));
+        groups[size_t(*slot)].push_back(&line);
     }
 
     Builder builder(flags);
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        QList<QJsonObject>& group = groups[g];
+    for (qsizetype g = 0; g < qsizetype(groups.size()); ++g) {
+        const std::vector<Line*>& group = groups[size_t(g)];
         if (g == keylessGroup) {
-            for (const QJsonObject& line : std::as_const(group))
-                builder.plain(line);
+            for (const Line* line : group)
+                builder.plain(*line);
             continue;
         }
         if (group.size() == 1) {
-            if (present(group.first(), kPackage))
-                builder.packageStep(group.first());
+            if (!absent(group.front()->f.package))
+                builder.packageStep(*group.front());
             else
-                builder.plain(group.first());
+                builder.plain(*group.front());
             continue;
         }
-        for (QJsonObject& line : group) {
-            const QJsonValue priceFormatted = priceFormattedOf(line);
+        for (Line* line : group) {
+            const QJsonValue priceFormatted = priceFormattedOf(line->f);
             if (!priceFormatted.isUndefined())
-                line.insert("price_formatted"_L1, priceFormatted);
-            if (present(line, kPackage))
-                builder.packageStep(line);
-            else if (!present(line, kBooking))
-                builder.productStep(line);
+                line->json.insert("price_formatted"_L1, priceFormatted);
+            if (!absent(line->f.package))
+                builder.packageStep(*line);
+            else if (absent(line->f.booking))
+                builder.productStep(*line);
             else
-                builder.bookingStep(line);
+                builder.bookingStep(*line);
         }
     }
     order.insert("lines"_L1, builder.takeResult());
