@@ -7,8 +7,14 @@
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(GetIn, PathRules)
 {
@@ -182,4 +188,39 @@ TEST(Translations, EveryKeyExistsInTheThreeLanguages)
     }
     EXPECT_EQ(keys["fr"], keys["en"]);
     EXPECT_EQ(keys["fr"], keys["de"]);
+}
+
+// The catalogues of the areas are merged into one, the later area winning: a key that two areas
+// give different texts would read one of them on both areas' screens.
+TEST(Translations, NoKeyHasTwoTexts)
+{
+    const QDir root(QStringLiteral(":/locales"));
+    for (const QString& lang : Translator::supportedLanguages()) {
+        QStringList files{root.filePath(lang + QStringLiteral(".json"))};
+        for (const QString& area : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            files.append(root.filePath(area + u'/' + lang + QStringLiteral(".json")));
+        QHash<QString, std::pair<QString, QJsonValue>> firstText; // key -> (file, text)
+        for (const QString& path : std::as_const(files)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const std::function<void(const QJsonObject&, const QString&)> walk = [&](const QJsonObject& map,
+                                                                                     const QString& prefix) {
+                for (auto it = map.begin(); it != map.end(); ++it) {
+                    const QString key = prefix.isEmpty() ? it.key() : prefix + u'.' + it.key();
+                    if (it.value().isObject()) {
+                        walk(it.value().toObject(), key);
+                        continue;
+                    }
+                    const auto seen = firstText.constFind(key);
+                    if (seen == firstText.constEnd())
+                        firstText.insert(key, {path, it.value()});
+                    else
+                        EXPECT_EQ(seen->second, it.value())
+                            << qPrintable(key) << " in " << qPrintable(seen->first) << " and " << qPrintable(path);
+                }
+            };
+            walk(QJsonDocument::fromJson(file.readAll()).object(), QString());
+        }
+    }
 }
