@@ -141,6 +141,20 @@ protected:
     QMainWindow window;
 };
 
+// The phone's columns are too narrow for a title of two words on one line.
+TEST(OrderSearchTitles, OnTwoLinesTheyBreakAtTheBlankNearestTheMiddle)
+{
+    Orders orders;
+    const auto title = [&orders](Orders::Column column) {
+        return orders.headerData(column, Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(title(Orders::Amount), u"Total incl. tax"_s);
+    orders.setTitlesOnTwoLines(true);
+    EXPECT_EQ(title(Orders::Date), u"Validated\non"_s);
+    EXPECT_EQ(title(Orders::Amount), u"Total\nincl. tax"_s);
+    EXPECT_EQ(title(Orders::Reference), u"Order"_s);
+}
+
 TEST_F(OrderSearchDialogTest, EmptySendsNothingBlanksGoAsTypedEnterDoesNotSearch)
 {
     QCoro::Task<void> task = []() -> QCoro::Task<void> { co_return; }();

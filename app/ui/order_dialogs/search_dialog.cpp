@@ -1,5 +1,6 @@
 #include "ui/order_dialogs/search_dialog.h"
 
+#include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/task.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -93,8 +95,20 @@ QVariant Orders::headerData(int section, Qt::Orientation orientation, int role) 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
-    if (role == Qt::DisplayRole)
-        return i18n(QString::fromUtf16(kHeaders[size_t(section)]));
+    if (role == Qt::DisplayRole) {
+        QString title = i18n(QString::fromUtf16(kHeaders[size_t(section)]));
+        if (m_titlesOnTwoLines) {
+            // Broken at the blank nearest the middle, so both lines are about as long.
+            qsizetype best = -1;
+            for (qsizetype i = title.indexOf(u' '); i >= 0; i = title.indexOf(u' ', i + 1)) {
+                if (best < 0 || qAbs(2 * i - title.size()) < qAbs(2 * best - title.size()))
+                    best = i;
+            }
+            if (best >= 0)
+                title[best] = u'\n';
+        }
+        return title;
+    }
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return {};
@@ -133,14 +147,17 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QFont font = theme::font(13, QFont::Medium);
         painter->setFont(font);
         const QFontMetrics metrics(font);
-        const int width = qMin(inner.width(), metrics.horizontalAdvance(text) + 20);
+        const int advance = metrics.horizontalAdvance(text);
+        // The badge's sides narrow before its text is cut (the phone's narrow column).
+        const int side = std::clamp((inner.width() - advance) / 2, 3, 10);
+        const int width = qMin(inner.width(), advance + 2 * side);
         const QRect badge(inner.center().x() - width / 2, inner.center().y() - 13, width, 26);
         QPainterPath path;
         path.addRoundedRect(badge, 8, 8);
         painter->fillPath(path, theme::color(index.data(Orders::BadgeColorRole).value<Argb>()));
         painter->setPen(Qt::black);
-        painter->drawText(badge.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                          metrics.elidedText(text, Qt::ElideRight, badge.width() - 16));
+        painter->drawText(badge.adjusted(side, 0, -side, 0), Qt::AlignCenter,
+                          metrics.elidedText(text, Qt::ElideRight, badge.width() - 2 * side));
     } else {
         painter->setFont(theme::font(14));
         painter->setPen(option.palette.color(QPalette::Text));
@@ -221,6 +238,7 @@ SearchDialog::SearchDialog(Parts parts, QWidget* parent)
       m_orders(new Orders(this))
 {
     setObjectName(u"searchDialog"_s);
+    m_orders->setTitlesOnTwoLines(currentLayout() == Layout::Phone);
     m_grid->setModel(m_orders);
     connect(m_search, &QPushButton::clicked, this, &SearchDialog::search);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& index) {

@@ -34,6 +34,10 @@ public:
 
     static QString getCustomerType(const QJsonValue& result) { return orderSearchCustomerType(result); }
 
+    // Column titles of more than one word on two lines, for the narrow columns of the phone, where one
+    // line is cut at both ends.
+    void setTitlesOnTwoLines(bool twoLines) { m_titlesOnTwoLines = twoLines; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -42,6 +46,7 @@ public:
 private:
     QJsonArray m_results;
     QList<OrderSearchCells> m_cells;
+    bool m_titlesOnTwoLines = false;
 };
 
 // Draws a row: centred texts, the reference bold in the primary colour with its lock, the status as a
