@@ -5,6 +5,7 @@
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/layout.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +39,49 @@ TEST(BottomSheet, SlidesUpAndEndsWithItsOwnButton)
 
     QTimer::singleShot(0, done, [done] { QTest::mouseClick(done, Qt::LeftButton); });
     EXPECT_EQ(QCoro::waitFor(task), 7);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+}
+
+// A dismissible sheet: a tap above it, or a drag of its panel down by more than a quarter of its
+// height, closes it with 0; a short drag puts the panel back.
+TEST(BottomSheet, ADismissibleSheetClosesByATapAboveOrADragDown)
+{
+    MainWindow main;
+    const auto openSheet = [] {
+        auto* content = new QWidget;
+        auto* title = new QLabel(QStringLiteral("Title"), content);
+        title->setObjectName(QStringLiteral("title"));
+        title->setMinimumHeight(200);
+        content->setLayout(ui::vbox({title}, {.margins = {20, 20, 20, 20}}));
+        auto* sheet = new BottomSheet(content);
+        sheet->setAnimationDuration(0);
+        sheet->setDismissible(true);
+        return sheet;
+    };
+
+    QPointer<BottomSheet> sheet = openSheet();
+    auto tapped = showBottomSheet(sheet);
+    const QRect placed = sheet->panel()->geometry();
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, placed.top() + 10)); // on the panel: stays
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, placed.top() - 10));
+    EXPECT_EQ(QCoro::waitFor(tapped), 0);
+
+    sheet = openSheet();
+    auto dragged = showBottomSheet(sheet);
+    auto* title = sheet->findChild<QLabel*>(QStringLiteral("title"));
+    const QPoint from = title->rect().center();
+    QTest::mousePress(title, Qt::LeftButton, {}, from);
+    QTest::mouseMove(title, from + QPoint(0, 20));
+    EXPECT_EQ(sheet->panel()->y(), placed.top() + 20) << "the panel follows the finger";
+    QTest::mouseRelease(title, Qt::LeftButton, {}, from + QPoint(0, 20));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->panel()->geometry(), placed) << "a short drag puts it back";
+
+    QTest::mousePress(title, Qt::LeftButton, {}, from);
+    QTest::mouseMove(title, from + QPoint(0, placed.height() / 2));
+    QTest::mouseRelease(title, Qt::LeftButton, {}, from + QPoint(0, placed.height() / 2));
+    EXPECT_EQ(QCoro::waitFor(dragged), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
 }
 

@@ -329,6 +329,17 @@ TEST_F(CalculationHelperTest, PhoneRoadsOpenTheirToolInASheet)
     }));
     BottomSheet::of(calculator)->findChild<QPushButton*>("sheetClose")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return choice.isReady(); }, 3000));
+
+    // The choice sheet sent away by a tap above it: no second sheet opens.
+    QCoro::Task<void> left = processPaymentChoice();
+    BottomSheet* choiceSheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        choiceSheet = main.window.findChild<BottomSheet*>();
+        return choiceSheet && choiceSheet->panel()->geometry().bottom() == main.window.height() - 1;
+    }));
+    QTest::mouseClick(choiceSheet, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return left.isReady(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window.findChildren<BottomSheet*>().isEmpty(); }));
 }
 
 TEST_F(CalculationHelperTest, PhoneSharesListSheet)

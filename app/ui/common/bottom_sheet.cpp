@@ -34,6 +34,8 @@ BottomSheet::BottomSheet(QWidget* content, QWidget* window) : QWidget(window ? w
 
     connect(m_animation, &QPropertyAnimation::finished, this, &BottomSheet::onSlideFinished);
     parentWidget()->installEventFilter(this);
+    // Presses the content leaves (titles, blank space) reach the panel: they may drag it.
+    m_panel->installEventFilter(this);
 }
 
 BottomSheet* BottomSheet::of(QWidget* widget)
@@ -111,6 +113,36 @@ void BottomSheet::onSlideFinished()
 
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_panel && m_dismissible && !m_closing) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+                && m_animation->state() != QAbstractAnimation::Running) {
+                m_dragFrom = static_cast<QMouseEvent*>(event)->globalPosition();
+                m_dragTop = m_panel->y();
+            }
+            break;
+        case QEvent::MouseMove:
+            if (m_dragFrom) {
+                // The panel follows the finger down, never above its place.
+                const qreal down = static_cast<QMouseEvent*>(event)->globalPosition().y() - m_dragFrom->y();
+                m_panel->move(m_panel->x(), m_dragTop + qMax(0, qRound(down)));
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_dragFrom) {
+                m_dragFrom.reset();
+                const int dragged = m_panel->y() - m_dragTop;
+                if (dragged > qMax(60, m_panel->height() / 4))
+                    dismiss(0);
+                else if (dragged > 0)
+                    slide(true);
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(parentWidget()->rect());
         if (m_animation->state() != QAbstractAnimation::Running)
@@ -127,8 +159,11 @@ void BottomSheet::paintEvent(QPaintEvent*)
 
 void BottomSheet::mousePressEvent(QMouseEvent* event)
 {
-    // The dimmed page takes the taps so that nothing under the sheet reacts; it does not close it.
+    // The dimmed page takes the taps so that nothing under the sheet reacts; only a dismissible
+    // sheet closes on a tap above it.
     event->accept();
+    if (m_dismissible && event->position().y() < m_panel->geometry().top())
+        dismiss(0);
 }
 
 QCoro::Task<int> showBottomSheet(BottomSheet* sheet)

@@ -1,12 +1,15 @@
 #pragma once
 // A panel that slides up from the bottom of the window over a dimmed page. It is closed by its own
-// buttons (dismiss()), never by a tap beside it:
+// buttons (dismiss()); a sheet made dismissible also closes, with 0, by a tap on the page above it or
+// by a downward drag of the panel:
 //
 //     auto* sheet = new BottomSheet(content, hostWindow());
 //     const int result = co_await showBottomSheet(sheet);
 
 #include <QCoroTask>
 #include <QWidget>
+
+#include <optional>
 
 class QPropertyAnimation;
 class QPushButton;
@@ -26,6 +29,7 @@ public:
     static QPushButton* closeControl(QWidget* content);
 
     void setAnimationDuration(int ms);
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     // Slides the panel in.
     void open();
     // Slides the panel out, then reports `result` and deletes the sheet.
@@ -48,6 +52,10 @@ private:
 
     QWidget* m_panel;
     QPropertyAnimation* m_animation;
+    bool m_dismissible = false;
+    // A drag of the panel: where it started (global) and the panel's top then.
+    std::optional<QPointF> m_dragFrom;
+    int m_dragTop = 0;
     bool m_closing = false;
     bool m_finished = false;
     int m_result = 0;

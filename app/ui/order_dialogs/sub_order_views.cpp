@@ -257,6 +257,7 @@ QCoro::Task<void> presentLinkedOrders(QJsonObject order)
     switch (currentLayout()) {
     case Layout::Phone: {
         auto* sheet = new BottomSheet(new BottomSheetSubOrder(std::move(order)), hostWindow());
+        sheet->setDismissible(true);
         co_await showBottomSheet(sheet);
         co_return;
     }

@@ -270,7 +270,9 @@ BottomSheet* addPaymentSheet()
 QCoro::Task<void> processPaymentChoice()
 {
     auto road = std::make_shared<QString>();
-    co_await showBottomSheet(new BottomSheet(choiceContent(road), hostWindow()));
+    auto* choice = new BottomSheet(choiceContent(road), hostWindow());
+    choice->setDismissible(true);
+    co_await showBottomSheet(choice);
     const QString chosen = *road;
     if (chosen == u"payments")
         co_await showBottomSheet(addPaymentSheet());
