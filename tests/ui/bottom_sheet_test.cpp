@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,26 @@ TEST(BottomSheet, ADismissibleSheetClosesByATapAboveOrADragDown)
     QTest::mouseRelease(title, Qt::LeftButton, {}, from + QPoint(0, placed.height() / 2));
     EXPECT_EQ(QCoro::waitFor(dragged), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+
+    // A drag in a list that scrolls moves the list, not the sheet.
+    auto* list = new QScrollArea;
+    auto* rows = new QWidget;
+    rows->setMinimumHeight(1000);
+    list->setWidget(rows);
+    list->setFixedHeight(150);
+    QPointer<BottomSheet> withList = new BottomSheet(list);
+    withList->setAnimationDuration(0);
+    withList->setDismissible(true);
+    auto listed = showBottomSheet(withList);
+    const int top = withList->panel()->y();
+    const QPoint inList = list->viewport()->rect().center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, inList);
+    QTest::mouseMove(list->viewport(), inList + QPoint(0, 100));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, inList + QPoint(0, 100));
+    EXPECT_EQ(withList->panel()->y(), top);
+    EXPECT_TRUE(withList->isVisible());
+    withList->dismiss(0);
+    EXPECT_EQ(QCoro::waitFor(listed), 0);
 }
 
 } // namespace

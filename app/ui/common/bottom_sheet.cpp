@@ -6,15 +6,28 @@
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 // The page under a sheet is dimmed to black at 54 %.
 constexpr Argb kBarrier = 0x8A000000;
+
+// A press in a list that scrolls up and down moves the list, not the sheet.
+bool inScrollingList(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            if (area->verticalScrollBar()->maximum() > 0)
+                return true;
+    }
+    return false;
+}
 } // namespace
 
 BottomSheet::BottomSheet(QWidget* content, QWidget* window) : QWidget(window ? window : hostWindow())
@@ -115,13 +128,15 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_panel && m_dismissible && !m_closing) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-                && m_animation->state() != QAbstractAnimation::Running) {
-                m_dragFrom = static_cast<QMouseEvent*>(event)->globalPosition();
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton && m_animation->state() != QAbstractAnimation::Running
+                && !inScrollingList(m_panel->childAt(press->position().toPoint()))) {
+                m_dragFrom = press->globalPosition();
                 m_dragTop = m_panel->y();
             }
             break;
+        }
         case QEvent::MouseMove:
             if (m_dragFrom) {
                 // The panel follows the finger down, never above its place.
