@@ -327,6 +327,10 @@ TEST_F(TerminalRoadTest, ASilentTerminalOffersToFinishLater)
     PaymentMode panel({.paymentModeSelected = kCard});
     const QString paymentId = startCardPayment(panel, "C 1 0 0 0");
     ASSERT_FALSE(paymentId.isEmpty());
+    // The time limit runs from when the terminal took the payment and the app began to poll for its
+    // result (a busy machine may get there after the post has been answered).
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return transactions().size() == 1 && store.clock().pending().contains(terminalTimings().poll); }));
 
     // At the time limit: keep waiting once, then finish later.
     tick(59);
