@@ -160,9 +160,7 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
         return;
     }
     QTemporaryDir documents;
-    PlatformProfile profile;
-    profile.documentsFolder = documents.path();
-    platform().setProfile(profile);
+    useDocumentsFolder(documents.path());
     HiveHelper().init();
     logInOnLoopback(backend, QStringLiteral("E800"));
     const QString orderId = makeMixedOrder(backend, 500);

@@ -11,7 +11,6 @@
 #include "core/events.h"
 #include "core/loader/splash_screen.h"
 #include "core/loader/startup_hooks.h"
-#include "core/platform.h"
 #include "core/store/hive_helper.h"
 
 #ifdef POS_BENCH_HAS_BACKEND
@@ -62,9 +61,7 @@ void BM_Startup_LargeOrganisation(benchmark::State& state)
         return;
     }
     QTemporaryDir documents;
-    PlatformProfile profile;
-    profile.documentsFolder = documents.path();
-    platform().setProfile(profile);
+    useDocumentsFolder(documents.path());
     HiveHelper().init();
 
     DeploymentSettings deployment;

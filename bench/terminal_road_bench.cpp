@@ -10,7 +10,6 @@
 #include "bench_support.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
-#include "core/platform.h"
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -48,9 +47,7 @@ void BM_TerminalRoad_StoredResultToRedrawnPage(benchmark::State& state)
         return;
     }
     QTemporaryDir documents;
-    PlatformProfile profile;
-    profile.documentsFolder = documents.path();
-    platform().setProfile(profile);
+    useDocumentsFolder(documents.path());
     HiveHelper().init();
     logInOnLoopback(backend, QStringLiteral("E800"));
     const QString orderId = makeMixedOrder(backend, 500);
