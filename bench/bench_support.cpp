@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "core/platform.h"
+#include "core/store/hive_helper.h"
 
 #include <QApplication>
 
@@ -29,4 +30,10 @@ void useDocumentsFolder(const QString& folder)
     PlatformProfile profile;
     profile.documentsFolder = folder;
     platform().setProfile(profile);
+}
+
+void openStoreIn(const QString& folder)
+{
+    useDocumentsFolder(folder);
+    HiveHelper().init();
 }

@@ -11,3 +11,5 @@ bool ensureWidgetApplication();
 
 // A desktop profile over `folder`, after ensureApplication().
 void useDocumentsFolder(const QString& folder);
+// The same, with the store's boxes opened in it.
+void openStoreIn(const QString& folder);

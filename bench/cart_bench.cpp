@@ -25,8 +25,7 @@ struct CartFixture
 
     CartFixture()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
         QJsonArray products;
         for (int i = 0; i < 2000; ++i) {
             const QString id = QStringLiteral("prd_%1").arg(i);

@@ -35,8 +35,7 @@ struct CatalogueFixture
 
     CatalogueFixture()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
         configBox().put("MODEL", "WINDOWS");
         QJsonArray categories;
         for (int c = 0; c < 20; ++c)

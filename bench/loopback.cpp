@@ -7,17 +7,13 @@
 
 #include <QJsonObject>
 
-std::optional<std::string> startLoopbackBackend(BackendProcess& backend)
+std::optional<std::string> startLoopbackTill(BackendProcess& backend, const QString& model)
 {
     if (auto why = BackendProcess::missing())
         return why->toStdString();
     if (!backend.start())
         return std::string("the demo back-end did not start");
-    return std::nullopt;
-}
 
-void logInOnLoopback(BackendProcess& backend, const QString& model)
-{
     configBox().put(QStringLiteral("MODEL"), model);
     configBox().put(QStringLiteral("BASE_URL"), backend.baseUrl());
     configBox().put(QStringLiteral("SN"), QString::fromLatin1(BackendProcess::kVirtualSerial));
@@ -27,6 +23,7 @@ void logInOnLoopback(BackendProcess& backend, const QString& model)
                                               QJsonObject{{QStringLiteral("username"), QStringLiteral("claire")},
                                                           {QStringLiteral("code"), QStringLiteral("123456")}});
     accountBox().put(QStringLiteral("token"), login[u"token"].toString());
+    return std::nullopt;
 }
 
 QString makeMixedOrder(BackendProcess& backend, int count)

@@ -9,10 +9,9 @@
 #include <optional>
 #include <string>
 
-// Starts `backend`; why it cannot run here, or nothing once it listens.
-std::optional<std::string> startLoopbackBackend(BackendProcess& backend);
-// Points the open store's till (the desktop device's keys, `model`) at `backend` and logs Claire in.
-void logInOnLoopback(BackendProcess& backend, const QString& model);
+// Starts `backend`, points the open store's till (the desktop device's keys, `model`) at it and logs
+// Claire in; why it cannot run here, or nothing once the till is logged in.
+std::optional<std::string> startLoopbackTill(BackendProcess& backend, const QString& model);
 // The id of a new order of `count` mixed lines made by the back-end; empty when it was not made.
 QString makeMixedOrder(BackendProcess& backend, int count);
 

@@ -37,8 +37,7 @@ void BM_OffersWizardQuantityChange(benchmark::State& state)
         return;
     }
     QTemporaryDir dir;
-    useDocumentsFolder(dir.path());
-    HiveHelper().init();
+    openStoreIn(dir.path());
     QJsonArray tags;
     for (int t = 0; t < 5; ++t)
         tags.append(QJsonObject{{"_id", QStringLiteral("tag_%1").arg(t)},

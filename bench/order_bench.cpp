@@ -23,8 +23,7 @@ struct OrderFixture
 
     OrderFixture()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
 
         QJsonArray products;
         for (int i = 0; i < 2000; ++i)

@@ -51,8 +51,7 @@ void BM_OrderList_Draw100Large(benchmark::State& state)
 {
     // The organisation's settings (its time zone) are read from the store.
     QTemporaryDir dir;
-    useDocumentsFolder(dir.path());
-    HiveHelper().init();
+    openStoreIn(dir.path());
     QJsonArray orders;
     for (int i = 0; i < kOrders; ++i)
         orders.append(listedOrder(i));

@@ -47,10 +47,7 @@ struct Store
     QTemporaryDir dir;
     Store()
     {
-        PlatformProfile profile;
-        profile.documentsFolder = dir.path();
-        platform().setProfile(profile);
-        HiveHelper().init();
+        openStoreIn(dir.path());
         QJsonArray products;
         for (int i = 0; i < 2000; ++i)
             products.append(QJsonObject{{"_id", QStringLiteral("prd_%1").arg(i)},
@@ -154,15 +151,13 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
         state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
         return;
     }
+    QTemporaryDir documents;
+    openStoreIn(documents.path());
     BackendProcess backend;
-    if (auto why = startLoopbackBackend(backend)) {
+    if (auto why = startLoopbackTill(backend, QStringLiteral("E800"))) {
         state.SkipWithError(why->c_str());
         return;
     }
-    QTemporaryDir documents;
-    useDocumentsFolder(documents.path());
-    HiveHelper().init();
-    logInOnLoopback(backend, QStringLiteral("E800"));
     const QString orderId = makeMixedOrder(backend, 500);
 
     auto page = std::make_unique<large::OrderPage>();
@@ -202,13 +197,12 @@ void BM_OrderScreen_Phone500FetchedAndDrawn(benchmark::State& state)
         state.SkipWithError("needs a widget application (run with --benchmark_filter=OrderScreen)");
         return;
     }
+    Store store;
     BackendProcess backend;
-    if (auto why = startLoopbackBackend(backend)) {
+    if (auto why = startLoopbackTill(backend, QStringLiteral("A920"))) {
         state.SkipWithError(why->c_str());
         return;
     }
-    Store store;
-    logInOnLoopback(backend, QStringLiteral("A920"));
 
     waitForTask(createOrder());
     const QString id = currentOrderId();

@@ -55,8 +55,7 @@ struct Store
     QTemporaryDir dir;
     Store()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
         configBox().put("timezone", "Europe/Paris");
         configBox().put("MODEL", "E800");
     }

@@ -28,8 +28,7 @@ struct PackageFixture
 
     PackageFixture()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
         QJsonArray products;
         QJsonArray attributes;
         QJsonArray items;

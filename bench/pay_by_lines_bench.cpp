@@ -102,8 +102,7 @@ void BM_PayByLinesTick(benchmark::State& state)
 {
     ensureApplication();
     QTemporaryDir dir;
-    useDocumentsFolder(dir.path());
-    HiveHelper().init();
+    openStoreIn(dir.path());
     orderBox().put("order", bigOrder().order);
     paymentBox().put("list", bigOrder().payments);
     {
@@ -126,8 +125,7 @@ struct BigOrderStore
     QTemporaryDir dir;
     BigOrderStore()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
         orderBox().put("order", bigOrder().order);
         paymentBox().put("list", bigOrder().payments);
     }

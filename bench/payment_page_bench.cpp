@@ -31,10 +31,7 @@ struct Store
     QTemporaryDir dir;
     Store()
     {
-        PlatformProfile profile;
-        profile.documentsFolder = dir.path();
-        platform().setProfile(profile);
-        HiveHelper().init();
+        openStoreIn(dir.path());
         configBox().put("MODEL", "E800");
         paymentModesBox().put("list",
                               QJsonArray{QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},

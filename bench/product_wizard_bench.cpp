@@ -26,8 +26,7 @@ struct WizardFixture
 
     WizardFixture()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
         QJsonArray attributes;
         QJsonArray values;
         for (int a = 0; a < 4; ++a) {

@@ -64,8 +64,7 @@ void BM_Realtime_OrderChangeDelivered(benchmark::State& state)
         return;
     }
     QTemporaryDir documents;
-    useDocumentsFolder(documents.path());
-    HiveHelper().init();
+    openStoreIn(documents.path());
     DeploymentSettings deployment;
     deployment.realtimeUrl = backend.baseUrl();
     DeploymentSettings::setForTests(deployment);

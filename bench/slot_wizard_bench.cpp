@@ -52,8 +52,7 @@ struct SlotWizardFixture
 
     SlotWizardFixture()
     {
-        useDocumentsFolder(dir.path());
-        HiveHelper().init();
+        openStoreIn(dir.path());
         QJsonArray categories;
         QJsonArray allowed;
         for (int c = 0; c < 4; ++c) {

@@ -61,8 +61,7 @@ void BM_Startup_LargeOrganisation(benchmark::State& state)
         return;
     }
     QTemporaryDir documents;
-    useDocumentsFolder(documents.path());
-    HiveHelper().init();
+    openStoreIn(documents.path());
 
     DeploymentSettings deployment;
     deployment.configKeyPiece = QStringLiteral("demo-config-key-0123456789abcdef");

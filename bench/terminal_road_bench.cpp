@@ -41,15 +41,13 @@ void BM_TerminalRoad_StoredResultToRedrawnPage(benchmark::State& state)
         state.SkipWithError("needs a widget application (run with --benchmark_filter=TerminalRoad)");
         return;
     }
+    QTemporaryDir documents;
+    openStoreIn(documents.path());
     BackendProcess backend;
-    if (auto why = startLoopbackBackend(backend)) {
+    if (auto why = startLoopbackTill(backend, QStringLiteral("E800"))) {
         state.SkipWithError(why->c_str());
         return;
     }
-    QTemporaryDir documents;
-    useDocumentsFolder(documents.path());
-    HiveHelper().init();
-    logInOnLoopback(backend, QStringLiteral("E800"));
     const QString orderId = makeMixedOrder(backend, 500);
     const std::optional<QJsonObject> order = QCoro::waitFor(fetchOrder(orderId));
     if (!order || order->value(u"lines").toArray().size() != 500) {

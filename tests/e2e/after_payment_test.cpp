@@ -49,9 +49,7 @@ protected:
         configBox().put("organization", QJsonObject{{"name", "Brackwell Loisirs"}});
 
         // The till runs as a terminal whose printer is the simulator's.
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         TerminalSimulatorOptions options;
         options.model = "E800";
         options.journalPath = journalPath();

@@ -41,9 +41,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         useModel("A920");
         configBox().put("MERCHANT_CODE", "MC-42");
         neptingBox().put("token", "nepting-token");

@@ -183,9 +183,7 @@ TEST_F(PassCultureE2eTest, AValidatedBookingWhoseRecordingFailedIsRecordedAgainW
 
 TEST_F(PassCultureE2eTest, TheRearCameraReadsTheCodeOfATokenTextAndRefusesAnyOther)
 {
-    PlatformProfile profile = platform().profile();
-    profile.desktop = false;
-    platform().setProfile(profile);
+    testenv::setDesktop(false);
     configBox().put("MODEL", "A920");
     configBox().put("SN", "A920SERIAL01");
     TerminalSimulatorOptions options;

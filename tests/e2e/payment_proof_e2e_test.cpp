@@ -35,9 +35,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         configBox().put("MODEL", "E800");
         configBox().put("posTicketStartText", "Bienvenue");
         configBox().put("posTicketEndText", "A bientôt");

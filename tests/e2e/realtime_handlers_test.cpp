@@ -87,9 +87,7 @@ protected:
         configBox().put("SN", QString::fromLatin1(device.serial));
         configBox().put("API_KEY", QString::fromLatin1(device.apiKey));
         configBox().put("MODEL", QString::fromLatin1(device.model));
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         TerminalSimulatorOptions options;
         // The desktop till is simulated as a tablet: it has a printer channel, which must stay silent.
         options.model = QString::fromLatin1(qstrcmp(device.model, "WINDOWS") == 0 ? "TABLET" : device.model);

@@ -117,9 +117,7 @@ TEST_F(SplashTest, SplashOpensTheUpdatePageInsteadWhenANewerVersionExists)
 
 TEST_F(SplashTest, TerminalWithoutNetworkShowsTheNetworkErrorView)
 {
-    PlatformProfile profile = platform().profile();
-    profile.desktop = false;
-    platform().setProfile(profile);
+    testenv::setDesktop(false);
     DeploymentSettings deployment = DeploymentSettings::current();
     deployment.pingUrl = QStringLiteral("http://127.0.0.1:9/unreachable"); // the discard port: refused
     DeploymentSettings::setForTests(deployment);

@@ -236,9 +236,7 @@ TEST_F(StartupAnswersTest, WithoutAPingAddressTheTerminalPingsItsServer)
     DeploymentSettings deployment = DeploymentSettings::current();
     deployment.pingUrl.clear();
     DeploymentSettings::setForTests(deployment);
-    PlatformProfile profile = platform().profile();
-    profile.desktop = false;
-    platform().setProfile(profile);
+    testenv::setDesktop(false);
     provision("E800SERIAL01");
     MethodChannel(channels::kSystem, MethodChannel::Side::Host)
         .setMethodCallHandler([](const MethodCall& call) -> QCoro::Task<QVariant> {

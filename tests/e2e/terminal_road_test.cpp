@@ -70,9 +70,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         configBox().put("MODEL", "E800");
         configBox().put("MERCHANT_CODE", "7654321");
         configBox().put("posPaymentCustomerTicketEnabled", true);

@@ -50,9 +50,7 @@ class TerminalSimTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         configBox().put(QStringLiteral("SN"), QStringLiteral("E800SERIAL01"));
         configBox().put(QStringLiteral("MODEL"), QStringLiteral("E800"));
         TerminalSimulatorOptions options;

@@ -12,6 +12,13 @@
 
 namespace testenv {
 
+void setDesktop(bool desktop)
+{
+    PlatformProfile profile = platform().profile();
+    profile.desktop = desktop;
+    platform().setProfile(profile);
+}
+
 void installGlobalFixtures() { Translator::instance().load(QStringLiteral("en")); }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }

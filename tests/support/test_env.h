@@ -24,6 +24,9 @@ namespace testenv {
 // Called once by every test executable: English texts, a silent UI until a test installs a recorder.
 void installGlobalFixtures();
 
+// The till as a desktop, or as a device that is not (a payment terminal, a tablet).
+void setDesktop(bool desktop);
+
 // Runs the event loop until `done` or `timeoutMs`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 // Lets queued events (bus deliveries, store flushes) run.

@@ -101,9 +101,7 @@ protected:
     // A terminal (no desktop) of that serial and model, answered by the simulator.
     void terminalDevice(const QString& serial, const QString& model)
     {
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         configBox().put(QStringLiteral("SN"), serial);
         configBox().put(QStringLiteral("MODEL"), model);
         TerminalSimulatorOptions options;

@@ -404,9 +404,7 @@ protected:
     void installTerminal()
     {
         configBox().put("MODEL", "E800");
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         simulator = std::make_unique<TerminalSimulator>(TerminalSimulatorOptions{.model = "E800"});
         simulator->install();
     }

@@ -350,9 +350,7 @@ protected:
     void open(const QString& route, const char* model, const QSize& screen)
     {
         configBox().put("MODEL", model);
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        platform().setProfile(profile);
+        testenv::setDesktop(false);
         ui.current = route;
         window = std::make_unique<QMainWindow>();
         window->setCentralWidget(buildBarredPlaceholderPage(route));

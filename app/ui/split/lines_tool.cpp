@@ -7,12 +7,10 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
-#include "ui/common/touch_scroll.h"
 #include "ui/order/order_row_text.h"
 #include "ui/split/free_amount.h"
 #include "ui/split/tool_parts.h"
 
-#include <QAbstractListModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,35 +27,6 @@ constexpr int kRowHeight = 58;
 constexpr int kPad = 12;
 constexpr int kBox = 40;
 constexpr int kPrice = 110;
-
-// The unit rows as the view sees them: LinesModel holds them; a tick repaints one row, a rebuild of the
-// rows (after a payment) resets the list.
-class UnitRows final : public QAbstractListModel
-{
-public:
-    explicit UnitRows(LinesModel* model, QObject* parent) : QAbstractListModel(parent), m_model(model)
-    {
-        connect(model, &LinesModel::rowToggled, this, [this](int row) { Q_EMIT dataChanged(index(row), index(row)); });
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : m_model->rowCount();
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid())
-            return formatCents(m_model->priceAt(index.row()));
-        return {};
-    }
-
-private:
-    LinesModel* m_model;
-};
 
 class UnitRowDelegate final : public QStyledItemDelegate
 {
@@ -139,17 +108,13 @@ private:
 LineUnitList::LineUnitList(LinesModel* model, QWidget* parent) : QListView(parent), m_model(model)
 {
     setObjectName(u"lineUnits"_s);
-    auto* rows = new UnitRows(model, this);
+    // The unit rows: a tick repaints one row, a rebuild of the rows (after a payment) resets the list.
+    auto* rows = new split_ui::AmountRows([model] { return model->rowCount(); },
+                                          [model](int row) { return model->priceAt(row); }, this);
+    connect(model, &LinesModel::rowToggled, rows, &split_ui::AmountRows::rowChanged);
     setModel(rows);
     setItemDelegate(new UnitRowDelegate(this));
-    // One height for every row: the view lays out thousands of rows without asking each one.
-    setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setResizeMode(QListView::Adjust);
-    ui::touchScroll(this);
+    split_ui::setUpPaintedList(this);
     // Rows read again (after a payment) reset the list; any other change (a reset of the ticks, a
     // step) only repaints the rows in view.
     connect(model, &LinesModel::rowsRebuilt, this, [this, rows] {

@@ -8,11 +8,9 @@
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
-#include "ui/common/touch_scroll.h"
 #include "ui/split/free_amount.h"
 #include "ui/split/tool_parts.h"
 
-#include <QAbstractListModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,33 +38,6 @@ void paintTile(QPushButton* tile, bool current)
     tile->setProperty("current", current);
     tile->setStyleSheet(theme::buttonSheet(current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF));
 }
-
-// Rows of the share list: the drawer model holds the records; this only tells the view how many
-// there are and when they changed (the number of shares never changes within one drawer).
-class ShareRows final : public QAbstractListModel
-{
-public:
-    explicit ShareRows(SharesDrawerModel* model, QObject* parent) : QAbstractListModel(parent), m_model(model)
-    {
-        connect(model, &SharesDrawerModel::changed, this, [this] {
-            if (rowCount() > 0)
-                Q_EMIT dataChanged(index(0), index(rowCount() - 1));
-        });
-    }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : m_model->count();
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid())
-            return formatCents(m_model->amountAt(index.row()));
-        return {};
-    }
-
-private:
-    SharesDrawerModel* m_model;
-};
 
 class ShareRowDelegate final : public QStyledItemDelegate
 {
@@ -178,15 +149,13 @@ void Shares::refresh()
 ShareList::ShareList(SharesDrawerModel* model, QWidget* parent) : QListView(parent), m_model(model)
 {
     setObjectName(u"shareList"_s);
-    setModel(new ShareRows(model, this));
+    // The drawer model holds the shares (their number never changes within one drawer).
+    auto* rows = new split_ui::AmountRows([model] { return model->count(); },
+                                          [model](int row) { return model->amountAt(row); }, this);
+    connect(model, &SharesDrawerModel::changed, rows, &split_ui::AmountRows::allChanged);
+    setModel(rows);
     setItemDelegate(new ShareRowDelegate(model, this));
-    setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setResizeMode(QListView::Adjust);
-    ui::touchScroll(this);
+    split_ui::setUpPaintedList(this);
     connect(model, &SharesDrawerModel::changed, viewport(), qOverload<>(&QWidget::update));
 }
 

@@ -1,13 +1,16 @@
 #include "ui/split/tool_parts.h"
 
 #include "core/i18n.h"
+#include "core/money.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
 #include "ui/order/line_action.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 
@@ -70,6 +73,45 @@ void paintCheckbox(QPainter& painter, const QRect& area, bool ticked)
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
     }
     painter.restore();
+}
+
+AmountRows::AmountRows(std::function<int()> count, std::function<qint64(int)> amountAt, QObject* parent)
+    : QAbstractListModel(parent), m_count(std::move(count)), m_amountAt(std::move(amountAt))
+{}
+
+void AmountRows::rowChanged(int row) { Q_EMIT dataChanged(index(row), index(row)); }
+
+void AmountRows::allChanged()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+}
+
+void AmountRows::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int AmountRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_count(); }
+
+QVariant AmountRows::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DisplayRole && index.isValid())
+        return formatCents(m_amountAt(index.row()));
+    return {};
+}
+
+void setUpPaintedList(QListView* list)
+{
+    // One height for every row: the view lays out thousands of rows without asking each one.
+    list->setUniformItemSizes(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setResizeMode(QListView::Adjust);
+    ui::touchScroll(list);
 }
 
 } // namespace split_ui

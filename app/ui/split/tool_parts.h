@@ -1,12 +1,14 @@
 #pragma once
 // Small parts the calculation tools' views share: the back row of a payment step, the red warning
-// band, and the checkbox their painted lists draw.
+// band, the checkbox their painted lists draw, and those lists' rows and set-up.
 
+#include <QAbstractListModel>
 #include <QString>
 
 #include <functional>
 
 class QLabel;
+class QListView;
 class QPainter;
 class QRect;
 class QWidget;
@@ -22,5 +24,30 @@ void setWarning(QLabel* band, const QString& text);
 
 // A square checkbox, ticked or not, centred in `area`.
 void paintCheckbox(QPainter& painter, const QRect& area, bool ticked);
+
+// The rows of a painted list of amounts as the view sees them: the tool's model holds them; this
+// tells the view how many there are, gives each one's amount as text, and passes on the changes the
+// owner reports.
+class AmountRows final : public QAbstractListModel
+{
+public:
+    AmountRows(std::function<int()> count, std::function<qint64(int)> amountAt, QObject* parent);
+
+    // One row changed, every row changed, or the rows were read again.
+    void rowChanged(int row);
+    void allChanged();
+    void reset();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::function<int()> m_count;
+    std::function<qint64(int)> m_amountAt;
+};
+
+// A painted list of rows of one height: no frame, no selection, no side bar, scrolled by pixel and
+// by touch, laid out again when it is resized.
+void setUpPaintedList(QListView* list);
 
 } // namespace split_ui
