@@ -44,6 +44,22 @@ QLabel* couponsWarning(const CouponContext& context)
     return warning;
 }
 
+// Both coupon dialogs: their title, `content` in a box of `size`, "cancel" and a validate key that
+// leaves closing to the dialog.
+SuperDialogOptions couponOptions(QWidget* content, QSize size)
+{
+    SuperDialogOptions options;
+    options.width = size.width();
+    options.height = size.height();
+    QLabel* title = SuperDialog::titleLabel(i18n(u"order.generate_coupon"_s));
+    title->setObjectName(u"couponTitle"_s);
+    options.title = title;
+    options.content = content;
+    options.closeLabel = i18n(u"general.cancel"_s);
+    options.validateAction = [] {};
+    return options;
+}
+
 SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
 {
     auto* content = new QWidget;
@@ -55,17 +71,9 @@ SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
     content->setLayout(ui::vbox(
         {ui::stretch(), text, ui::stretch(), couponsWarning(context), ui::stretch(), emailLabel, email, ui::stretch()},
         {.spacing = 6}));
-    SuperDialogOptions options;
     const QSize screen = SuperDialog::screenSize();
-    options.width = std::max(360, screen.width() * 30 / 100);
-    options.height = std::max(220, screen.height() * 30 / 100);
-    QLabel* title = SuperDialog::titleLabel(i18n(u"order.generate_coupon"_s));
-    title->setObjectName(u"couponTitle"_s);
-    options.title = title;
-    options.content = content;
-    options.closeLabel = i18n(u"general.cancel"_s);
-    options.validateAction = [] {};
-    return options;
+    return couponOptions(content,
+                         {std::max(360, screen.width() * 30 / 100), std::max(220, screen.height() * 30 / 100)});
 }
 
 } // namespace
@@ -129,17 +137,9 @@ OrderDialogGenerateFreeCoupon::OrderDialogGenerateFreeCoupon(std::function<void(
 namespace {
 SuperDialogOptions freeOptions(QWidget* content)
 {
-    SuperDialogOptions options;
     const QSize screen = SuperDialog::screenSize();
-    options.width = std::max(340, screen.width() * 30 / 100);
-    options.height = std::max(420, screen.height() * 99 / 100 - 160);
-    QLabel* title = SuperDialog::titleLabel(i18n(u"order.generate_coupon"_s));
-    title->setObjectName(u"couponTitle"_s);
-    options.title = title;
-    options.content = content;
-    options.closeLabel = i18n(u"general.cancel"_s);
-    options.validateAction = [] {};
-    return options;
+    return couponOptions(content,
+                         {std::max(340, screen.width() * 30 / 100), std::max(420, screen.height() * 99 / 100 - 160)});
 }
 } // namespace
 

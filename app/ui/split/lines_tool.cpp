@@ -173,25 +173,15 @@ Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
 
 void Lines::showPayment(qint64 amount, const QJsonArray& paidLines)
 {
-    auto* step = new QWidget;
-    step->setObjectName(u"linesPayment"_s);
     QPointer<Lines> self(this);
-    step->setLayout(ui::vbox({split_ui::backInputRow([this] { m_model->backToCapture(); }, step),
-                              {new FreeAmount({.amount = QString::number(amount),
-                                               .paidLines = paidLines,
-                                               .onPaid =
-                                                   [self](QJsonObject payment) {
-                                                       // The panel refreshed the order and the payments
-                                                       // before reporting: the rows are read again.
-                                                       if (self)
-                                                           self->m_model->complete(payment);
-                                                   }}),
-                               1}},
-                             {.spacing = 8}));
-    m_steps->insertWidget(1, step);
-    m_steps->removeWidget(m_payment);
-    m_payment->deleteLater();
-    m_payment = step;
+    m_payment = split_ui::replacePaymentStep(
+        m_steps, m_payment, u"linesPayment"_s, [this] { m_model->backToCapture(); },
+        {.amount = QString::number(amount), .paidLines = paidLines, .onPaid = [self](QJsonObject payment) {
+             // The panel refreshed the order and the payments
+             // before reporting: the rows are read again.
+             if (self)
+                 self->m_model->complete(payment);
+         }});
     refresh();
 }
 

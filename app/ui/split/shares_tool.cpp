@@ -236,23 +236,13 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
 
 void phone::SharesDrawer::showPayment(qint64 amount)
 {
-    // A fresh payment step per hand-over: its FreeAmount opens on the amount of this selection.
-    auto* step = new QWidget;
-    step->setObjectName(u"sharesPayment"_s);
     QPointer<SharesDrawer> self(this);
-    step->setLayout(ui::vbox({split_ui::backInputRow([this] { m_model->backToCapture(); }, step),
-                              {new FreeAmount({.amount = QString::number(amount),
-                                               .onPaid =
-                                                   [self](QJsonObject payment) {
-                                                       if (self)
-                                                           self->m_model->complete(payment);
-                                                   }}),
-                               1}},
-                             {.spacing = 8}));
-    m_steps->insertWidget(1, step);
-    m_steps->removeWidget(m_payment);
-    m_payment->deleteLater();
-    m_payment = step;
+    m_payment =
+        split_ui::replacePaymentStep(m_steps, m_payment, u"sharesPayment"_s, [this] { m_model->backToCapture(); },
+                                     {.amount = QString::number(amount), .onPaid = [self](QJsonObject payment) {
+                                          if (self)
+                                              self->m_model->complete(payment);
+                                      }});
     refresh();
 }
 

@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include <algorithm>
 
@@ -46,6 +47,20 @@ QLabel* warningBand(const QString& objectName)
     band->setStyleSheet(u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(0xFFDC2626)));
     band->hide();
     return band;
+}
+
+QWidget* replacePaymentStep(QStackedWidget* steps, QWidget* previous, const QString& objectName,
+                            std::function<void()> onBack, FreeAmountOptions options)
+{
+    // A fresh step per hand-over: its FreeAmount opens on the amount handed over this time.
+    auto* step = new QWidget;
+    step->setObjectName(objectName);
+    step->setLayout(
+        ui::vbox({backInputRow(std::move(onBack), step), {new FreeAmount(std::move(options)), 1}}, {.spacing = 8}));
+    steps->insertWidget(1, step);
+    steps->removeWidget(previous);
+    previous->deleteLater();
+    return step;
 }
 
 void setWarning(QLabel* band, const QString& text)

@@ -2,6 +2,8 @@
 // Small parts the calculation tools' views share: the back row of a payment step, the red warning
 // band, the checkbox their painted lists draw, and those lists' rows and set-up.
 
+#include "ui/split/free_amount.h"
+
 #include <QAbstractListModel>
 #include <QString>
 
@@ -10,6 +12,7 @@
 class QLabel;
 class QListView;
 class QPainter;
+class QStackedWidget;
 class QRect;
 class QWidget;
 
@@ -17,6 +20,11 @@ namespace split_ui {
 
 // "payment.back_input" with a back arrow; a tap anywhere on it runs `onBack`.
 QWidget* backInputRow(std::function<void()> onBack, QWidget* owner);
+
+// A tool's payment step, named `objectName`: the back row (running `onBack`) above a FreeAmount made
+// with `options`. It takes the place of `previous` in `steps`, which is deleted; gives the new step.
+QWidget* replacePaymentStep(QStackedWidget* steps, QWidget* previous, const QString& objectName,
+                            std::function<void()> onBack, FreeAmountOptions options);
 
 // White text on a red band; hidden while its text is empty.
 QLabel* warningBand(const QString& objectName);
