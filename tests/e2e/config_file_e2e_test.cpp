@@ -25,7 +25,7 @@ QString keyPiece()
     return qEnvironmentVariable("POS_CONFIG_KEY_PIECE", QStringLiteral("demo-config-key-0123456789abcdef"));
 }
 
-QString toolPath() { return QStringLiteral(POS_BINARY_DIR "/tools/pos-config"); }
+QString toolPath() { return testenv::binaryDir() + QStringLiteral("/tools/pos-config"); }
 
 struct ToolRun
 {

@@ -1,6 +1,8 @@
 // The real program, run as its own process: what it writes just before it quits is on disk once it
 // has ended. A device whose configuration file cannot be read logs why and ends with code 0 on the
 // same turn of the loop; that log entry must not be lost with the process.
+#include "support/test_env.h"
+
 #include <QCborValue>
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(POS_BINARY_DIR "/host/pos");
+QString program() { return testenv::binaryDir() + QStringLiteral("/host/pos"); }
 
 // The messages of the "log" box in the database file, read as another program would.
 QStringList loggedMessages(const QString& databasePath)
@@ -45,7 +47,7 @@ QStringList loggedMessages(const QString& databasePath)
 
 TEST(StoreOnQuit, TheLastWritesBeforeTheProgramQuitsAreOnDisk)
 {
-    ASSERT_TRUE(QFileInfo(kProgram).isExecutable()) << "the pos program is not built: " << kProgram.toStdString();
+    ASSERT_TRUE(QFileInfo(program()).isExecutable()) << "the pos program is not built: " << program().toStdString();
     QTemporaryDir documents;
     ASSERT_TRUE(documents.isValid());
     // A desktop keeps its store and its configuration file in "pos" under the documents folder; the
@@ -63,7 +65,7 @@ TEST(StoreOnQuit, TheLastWritesBeforeTheProgramQuitsAreOnDisk)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     pos.setProcessEnvironment(environment);
     pos.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    pos.start(kProgram, {});
+    pos.start(program(), {});
     ASSERT_TRUE(pos.waitForStarted(10000));
     ASSERT_TRUE(pos.waitForFinished(60000)) << "the program did not end";
     ASSERT_EQ(pos.exitStatus(), QProcess::NormalExit);

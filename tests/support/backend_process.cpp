@@ -1,4 +1,5 @@
 #include "support/backend_process.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString backendDir() { return QDir(QStringLiteral(POS_SOURCE_DIR)).filePath(QStringLiteral("backend")); }
+QString backendDir() { return QDir(testenv::sourceDir()).filePath(QStringLiteral("backend")); }
 
 QString nodeProgram() { return QStandardPaths::findExecutable(QStringLiteral("node")); }
 

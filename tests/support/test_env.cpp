@@ -19,6 +19,11 @@ void setDesktop(bool desktop)
     platform().setProfile(profile);
 }
 
+// The folders are compiled into this one file only, so the other test files do not depend on where
+// the tree was checked out (and a compiler cache shares them between checkouts).
+QString sourceDir() { return QStringLiteral(POS_SOURCE_DIR); }
+QString binaryDir() { return QStringLiteral(POS_BINARY_DIR); }
+
 void installGlobalFixtures() { Translator::instance().load(QStringLiteral("en")); }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }

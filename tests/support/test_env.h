@@ -21,6 +21,10 @@
 
 namespace testenv {
 
+// The project's source and build folders (where the seed, docs/ and the built programs are).
+QString sourceDir();
+QString binaryDir();
+
 // Called once by every test executable: English texts, a silent UI until a test installs a recorder.
 void installGlobalFixtures();
 

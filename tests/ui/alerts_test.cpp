@@ -158,7 +158,7 @@ protected:
 
     static QJsonArray seed(const char* file)
     {
-        QFile f(QStringLiteral(POS_SOURCE_DIR "/backend/seed/") + QString::fromLatin1(file));
+        QFile f(testenv::sourceDir() + QStringLiteral("/backend/seed/") + QString::fromLatin1(file));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QJsonDocument::fromJson(f.readAll()).array();
     }

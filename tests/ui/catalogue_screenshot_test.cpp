@@ -27,7 +27,7 @@ using namespace kit_test;
 
 QJsonArray seed(const char* file)
 {
-    QFile in(QStringLiteral(POS_SOURCE_DIR "/backend/seed/") + QString::fromLatin1(file));
+    QFile in(testenv::sourceDir() + QStringLiteral("/backend/seed/") + QString::fromLatin1(file));
     EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
     return QJsonDocument::fromJson(in.readAll()).array();
 }

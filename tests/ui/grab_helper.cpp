@@ -1,4 +1,5 @@
 #include "grab_helper.h"
+#include "support/test_env.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ QString saveIfAsked(const QImage& image, const QString& name)
 {
     if (qEnvironmentVariable("POS_WRITE_SCREENSHOTS") != QLatin1String("1"))
         return {};
-    const QDir docs(QStringLiteral(POS_SOURCE_DIR "/docs"));
+    const QDir docs(testenv::sourceDir() + QStringLiteral("/docs"));
     const QString path = docs.filePath(name + QStringLiteral(".png"));
     if (!docs.exists() || !image.save(path))
         return {};

@@ -89,7 +89,7 @@ protected:
 
     static QJsonArray seed(const char* file)
     {
-        QFile in(QStringLiteral(POS_SOURCE_DIR "/backend/seed/") + QString::fromLatin1(file));
+        QFile in(testenv::sourceDir() + QStringLiteral("/backend/seed/") + QString::fromLatin1(file));
         EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
         return QJsonDocument::fromJson(in.readAll()).array();
     }
