@@ -13,11 +13,20 @@ function(pos_target_defaults target)
   endif()
 endfunction()
 
+# Test code is built for a short build, not for fast code: the tests' own files (gtest bodies, coroutines,
+# widget set-ups) are most of the build's time, and at -O1 with line tables only they compile in half the
+# time of -O2 with full debug information, while the app library they drive keeps its optimised build.
+# The test support library and every test executable share one precompiled header, so they share these flags.
+function(pos_test_defaults target)
+  pos_target_defaults(${target})
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+endfunction()
+
 # One test executable: app_add_test(NAME SOURCES a.cpp b.cpp LIBS x y LABELS unit)
 function(app_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  pos_target_defaults(${name})
+  pos_test_defaults(${name})
   target_link_libraries(${name} PRIVATE testsupport ${T_LIBS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM testsupport)
   gtest_discover_tests(${name}
