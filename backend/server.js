@@ -2,9 +2,11 @@
 'use strict';
 // Demo back-end of the point-of-sale app.
 //   node backend/server.js [--port N] [--test-routes] [--seed-large] [--latency MS]
+//                          [--terminal-outcome approved|refused|none] [--terminal-journal FILE]
 // Listens on 127.0.0.1 (port 0 = a free port) and prints one line "LISTENING <port>"
 // on stdout once ready; everything else it says goes to stderr.
 const { createBackend } = require('./src/app');
+const { OUTCOMES: TERMINAL_OUTCOMES } = require('./src/routes/payment-terminals');
 
 const DEFAULTS = {
   configKeyPiece: 'demo-config-key-0123456789abcdef', // a demo value, not a secret
@@ -13,7 +15,7 @@ const DEFAULTS = {
 };
 
 function usage(message) {
-  process.stderr.write(`${message}\nusage: node server.js [--port N] [--test-routes] [--seed-large] [--latency MS]\n`);
+  process.stderr.write(`${message}\nusage: node server.js [--port N] [--test-routes] [--seed-large] [--latency MS] [--terminal-outcome approved|refused|none] [--terminal-journal FILE]\n`);
   process.exit(2);
 }
 
@@ -30,6 +32,8 @@ function parseArgs(argv, env) {
     publicBaseUrl: env.POS_PUBLIC_BASE_URL || '',
     loginMaxAttempts: envInt('POS_LOGIN_MAX_ATTEMPTS', 5),
     loginLockSeconds: envInt('POS_LOGIN_LOCK_SECONDS', 30),
+    terminalOutcome: 'approved',
+    terminalJournal: '',
   };
   const number = (flag, value) => {
     const n = Number(value);
@@ -42,6 +46,13 @@ function parseArgs(argv, env) {
     else if (arg === '--latency') options.latencyMs = number(arg, argv[++i]);
     else if (arg === '--test-routes') options.testRoutes = true;
     else if (arg === '--seed-large') options.large = true;
+    else if (arg === '--terminal-outcome') {
+      options.terminalOutcome = argv[++i];
+      if (!TERMINAL_OUTCOMES.includes(options.terminalOutcome)) usage(`--terminal-outcome: ${TERMINAL_OUTCOMES.join(', ')}`);
+    } else if (arg === '--terminal-journal') {
+      options.terminalJournal = argv[++i];
+      if (!options.terminalJournal) usage('--terminal-journal needs a file');
+    }
     else if (arg === '--help' || arg === '-h') usage('Demo back-end of the point-of-sale app.');
     else usage(`unknown argument: ${arg}`);
   }

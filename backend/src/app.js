@@ -18,7 +18,13 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const isTestPath = (path) => path === '/__test' || path.startsWith('/__test/');
 
 function createBackend(options) {
-  const state = new State({ large: options.large, latencyMs: options.latencyMs, latestVersion: options.latestVersion });
+  const state = new State({
+    large: options.large,
+    latencyMs: options.latencyMs,
+    latestVersion: options.latestVersion,
+    terminalOutcome: options.terminalOutcome,
+    terminalJournal: options.terminalJournal,
+  });
   const app = express();
   const server = http.createServer(app);
   let realtime = null;

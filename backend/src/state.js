@@ -6,10 +6,15 @@ const { OrderBook } = require('./orders/model');
 const { seedOrders } = require('./orders/seed-orders');
 
 class State {
-  constructor({ large = false, latencyMs = 0, latestVersion = '1.0.0' } = {}) {
+  constructor({ large = false, latencyMs = 0, latestVersion = '1.0.0', terminalOutcome = 'approved', terminalJournal = '' } = {}) {
     this.large = large;
     this.defaultLatencyMs = latencyMs;
     this.defaultLatestVersion = latestVersion;
+    // How the server's terminals answer until a test says otherwise (the demo's choice); kept by a reset.
+    this.defaultTerminalOutcome = terminalOutcome || 'approved';
+    // A JSON-lines file where what the pool printers print and the drawers that open are written, for
+    // a person trying the demo to watch; empty: none.
+    this.terminalJournal = terminalJournal || '';
     this.reset();
   }
 

@@ -90,3 +90,57 @@ describe('payment terminals and pool documents', () => {
     ]);
   });
 });
+
+describe('the demo\'s choices: the terminals\' outcome and the terminal journal', () => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  let srv;
+  let token;
+  let journal;
+  const api = (method, p, body) => srv.request(method, `/api/v2${p}`, { body, headers: { authorization: `JWT ${token}`, 'x-auth-type': 'jwt' } });
+  const login = async () => {
+    const r = await srv.request('POST', '/api/v2/auth/token-pos', { body: { username: 'claire', code: '123456' }, headers: { authorization: 'JWT null', 'x-auth-type': 'jwt' } });
+    token = r.json.token;
+  };
+
+  before(async () => {
+    journal = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'pos-journal-')), 'terminal-journal.jsonl');
+    srv = await startServer(['--test-routes', '--terminal-outcome', 'refused', '--terminal-journal', journal]);
+    await login();
+  });
+  after(async () => {
+    await srv.stop();
+    fs.rmSync(path.dirname(journal), { recursive: true, force: true });
+  });
+
+  test('the chosen outcome answers every hand-over until a test sets another, and again after a reset', async () => {
+    const handOver = async () => {
+      const order = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+      const payment = (await api('POST', `/orders/${order}/payment-json`, { mode: 'credit-card', amount: '3.0', status: 'pending' })).json.payment._id;
+      return (await api('POST', `/payments/${payment}/terminals`, { terminal: 'term_accueil' })).json;
+    };
+    const refused = await handOver();
+    assert.equal(refused.success, false);
+    assert.equal(refused.payment.status, 'failed');
+    assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome: 'approved' } })).json.success, true);
+    assert.equal((await handOver()).success, true);
+    await srv.request('POST', '/__test/reset', { body: {} });
+    await login();
+    assert.equal((await handOver()).success, false);
+  });
+
+  test('what the pool printers print and the drawers that open are written to the journal, long texts summed up', async () => {
+    assert.equal((await api('POST', '/pool-printers/PRN-ACCUEIL/print-receipt-ticket', { text: 'TICKET CLIENT', image: 'x'.repeat(5000) })).json.success, true);
+    assert.equal((await api('POST', '/pos/payment-storage/locations/psl_main_register/cash-drawer', {})).json.success, true);
+    const lines = fs.readFileSync(journal, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+    assert.deepEqual(lines, [
+      { channel: 'pool-printer PRN-ACCUEIL', method: 'print-receipt-ticket', arguments: { text: 'TICKET CLIENT', image: '<5000 characters>' } },
+      { channel: 'cash_drawer', method: 'open', arguments: { location: 'psl_main_register' } },
+    ]);
+  });
+
+  test('an unknown outcome is refused at start', async () => {
+    await assert.rejects(startServer(['--terminal-outcome', 'maybe']), /terminal-outcome/);
+  });
+});

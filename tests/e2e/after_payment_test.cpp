@@ -6,8 +6,10 @@
 #include "core/colors.h"
 #include "core/hardware/printer_status.h"
 #include "core/i18n.h"
+#include "core/loader/loader_helper.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
+#include "core/net/device_client.h"
 #include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/routing/routes.h"
@@ -36,6 +38,15 @@ using namespace std::chrono_literals;
 using testenv::run;
 
 namespace {
+
+// The organisation's settings, then the device record (whose own settings win when it overrides them).
+QCoro::Task<void> loadSettingsAsTheSplashDoes()
+{
+    LoaderHelper loader; // named: GCC 12 mishandles a temporary in a co_await expression
+    DeviceClient client = getDioDevice();
+    co_await loader.loadOrganizationCustomization(client);
+    co_await loader.loadDevices(client);
+}
 
 class AfterPaymentTest : public LoggedInBackendFixture
 {
@@ -321,6 +332,27 @@ TEST_F(AfterPaymentTest, LeavingThePaidOrderGoesWhereTheActionSays)
         }
         EXPECT_EQ(callbacks, 0) << "only staying calls back";
     }
+}
+
+// The demo venue's settings, loaded as the splash loads them (the organisation's, then the device's
+// own when it overrides them): the last payment of an order asks whether to stay or to start the next
+// one, and leaving starts it.
+TEST_F(AfterPaymentTest, TheSeededSettingsAskToStayOrLeaveAfterTheLastPayment)
+{
+    for (const char* key : {"posActionAfterOrderPaid", "posSendProductsAfterOrderPaid", "posOrderQrCodeTicketEnabled"})
+        configBox().remove(key);
+    run(loadSettingsAsTheSplashDoes());
+    accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"addOrder"}}});
+    const QJsonObject payment = pay("cash", "captured", leftToPay());
+    ASSERT_EQ(leftToPay(), 0);
+
+    dialogs.finishAnswer = FinishChoice::Leave;
+    run(processActionAfterOrderPaid(payment, callback));
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }));
+    EXPECT_EQ(dialogs.kinds(), QStringList{"finish"});
+    EXPECT_EQ(ui.routes, QStringList{routes::orderCreate});
+    EXPECT_TRUE(orderBox().keys().isEmpty()) << "the paid order is put away before the next one";
+    EXPECT_EQ(callbacks, 0);
 }
 
 TEST_F(AfterPaymentTest, TheSameQrTicketAskedTwiceWhileWaitingPrintsOnce)

@@ -291,6 +291,64 @@ TEST_F(PaymentPageE2eTest, RemovingAPaymentFromTheLargePage)
     EXPECT_EQ(requests(api("/orders/" + orderId + "/payments/" + paymentId + "/remove"), "POST").size(), 1);
 }
 
+// The warning's estimated status is what its update then records, on both layouts: a cashier reading
+// "failed" on a payment the server records as taken would charge the customer again.
+TEST_F(PaymentPageE2eTest, WarningEstimatesTheStatusItsUpdateRecords)
+{
+    const struct
+    {
+        const char* what;
+        QJsonObject result; // without the payment it names
+        const char* recorded;
+    } cases[] = {
+        {"accepted", {{"GLOBAL_STATUS", "1"}, {"POS_FINAL_AMOUNT", "500"}}, "captured"},
+        {"holiday-voucher reservation",
+         {{"GLOBAL_STATUS", "1"},
+          {"SCHEME", "Cheque-Vacances"},
+          {"RESERVATION_ID", "R-9"},
+          {"POS_FINAL_AMOUNT", "500"}},
+         "charged"},
+        {"refused", {{"GLOBAL_STATUS", "3"}, {"POS_FINAL_AMOUNT", "500"}}, "failed"},
+        {"not final", {{"GLOBAL_STATUS", "0"}, {"POS_FINAL_AMOUNT", "500"}}, "pending"},
+        {"no status", {{"POS_FINAL_AMOUNT", "500"}}, "pending"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        for (const bool large : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (large ? " (large)" : " (phone)"));
+            QJsonObject pending{{"mode", "credit-card"},
+                                {"amount", "5.0"},
+                                {"status", "pending"},
+                                {"balance", "credit"}};
+            const std::optional<QJsonValue> added = testenv::run(addPaymentToOrder(pending, false));
+            ASSERT_TRUE(added);
+            const QString paymentId = (*added)["payment"]["_id"].toString();
+            QJsonObject result = c.result;
+            result.insert("MERCHANT_PRIVATE_DATA", paymentId);
+            result.insert("MERCHANT_TRANS_ID", QString("TX-%1").arg(++round));
+            const QJsonObject data{{"_id", paymentId}, {"amount", "5.0"}, {"order", QJsonObject{{"reference", "C-1"}}}};
+            neptingBox().put("last_transaction", result);
+            neptingBox().put("last_transaction_data", data);
+            std::unique_ptr<QDialog> dialog;
+            if (large)
+                dialog = std::make_unique<large::DialogPaymentGatewayWarning>(result, data);
+            else
+                dialog = std::make_unique<phone::DialogPaymentGatewayWarning>(result, data);
+            dialog->show();
+            const QString shown = dialog->findChild<QLabel*>("warningStatus")->text();
+            clearJournal();
+            dialog->findChild<QPushButton*>("gatewayUpdate")->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !neptingBox().get("last_transaction").isObject(); }, 10000));
+
+            const QJsonArray updates = requests(api("/orders/" + orderId + "/payments/" + paymentId), "POST");
+            ASSERT_EQ(updates.size(), 1);
+            const QString sent = updates[0]["body"]["status"].toString();
+            EXPECT_EQ(sent, c.recorded);
+            EXPECT_EQ(shown, i18n("payment.estimated_status") + " : " + i18n("payment.status." + sent));
+        }
+    }
+}
+
 TEST_F(PaymentPageE2eTest, StoredTerminalResultUpdatesItsPaymentOnce)
 {
     QJsonObject pending{{"mode", "credit-card"}, {"amount", "30.0"}, {"status", "pending"}, {"balance", "credit"}};

@@ -8,6 +8,7 @@
 #include "core/i18n.h"
 #include "core/inbound/inbound_handlers.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -283,6 +285,72 @@ TEST_F(RefundsE2eTest, ADeviceWithAServerTerminalHandsTheRefundToIt)
     EXPECT_TRUE(toTerminal);
     EXPECT_TRUE(simulator->calls("nepting", "transaction").isEmpty()) << "the server's terminal wins";
     EXPECT_TRUE(testenv::waitFor([&] { return sended == 1; }));
+}
+
+// What each road proposes, on the terminals of both layouts: a payment row its whole payment (what is
+// left of it after an earlier refund), the overpaid order's refund its excess; the title names the
+// amount typed, and the server receives that amount.
+TEST_F(RefundsE2eTest, EachRoadProposesItsAmountAndTheTitleFollowsTheKeypad)
+{
+    auto title = [](QWidget* dialog) { return dialog->findChild<QLabel*>("refundTitle")->text(); };
+    auto refundOf = [](qint64 cents) { return i18n("payment.refund_of", {{"amount", formatCents(cents)}}); };
+    for (const char* model : {"A920", "E800"}) {
+        SCOPED_TRACE(model);
+        configBox().put("MODEL", model);
+        // 30.00 paid 34.00 in cash: 4.00 too much.
+        const QString orderId = paidOrder("cash", "34.0");
+        ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-400));
+        const QJsonObject cash = firstPayment();
+
+        // The overpaid order's refund (the shortcut tile's road): the excess, then 2.50 typed and given back.
+        QCoro::Task<bool> overpaid = openOverpaidRefundDialog();
+        auto* refund = openDialog<large::DialogRefund>("dialogRefund");
+        ASSERT_TRUE(refund);
+        DialogPaymentRefundBase* step = refund->refundStep();
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->currentAmount(), "400");
+        EXPECT_EQ(title(step), refundOf(400));
+        step->findChild<QPushButton*>("key_C")->click();
+        press(step, "2 5 0");
+        EXPECT_EQ(title(step), refundOf(250));
+        step->chooseMode("cash");
+        step->findChild<QPushButton*>("refundValidate")->click();
+        EXPECT_TRUE(testenv::run(std::move(overpaid)));
+        const QJsonArray first = refundPosts(orderId);
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_EQ(first[0]["body"]["amount"].toDouble(), 2.5);
+        EXPECT_EQ(first[0]["body"]["origin_payment"], "");
+
+        // The payment row: the whole payment, then 1.50 typed and given back.
+        QCoro::Task<bool> row = openPaymentRefundDialog(cash);
+        auto* dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->currentAmount(), "3400");
+        EXPECT_EQ(title(dialog), refundOf(3400));
+        dialog->findChild<QPushButton*>("key_C")->click();
+        press(dialog, "1 5 0");
+        EXPECT_EQ(title(dialog), refundOf(150));
+        dialog->findChild<QPushButton*>("refundValidate")->click();
+        EXPECT_TRUE(testenv::run(std::move(row)));
+        const QJsonArray both = refundPosts(orderId);
+        ASSERT_EQ(both.size(), 2);
+        EXPECT_EQ(both[1]["body"]["amount"].toDouble(), 1.5);
+        EXPECT_EQ(both[1]["body"]["origin_payment"], cash["_id"]);
+        EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(0));
+
+        // The same row again: what is left of the payment after its refund.
+        QJsonObject paid;
+        for (const QJsonValue& p : paymentBox().get("list").toArray())
+            if (p["_id"] == cash["_id"])
+                paid = p.toObject();
+        QCoro::Task<bool> again = openPaymentRefundDialog(paid);
+        dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->currentAmount(), "3250");
+        EXPECT_EQ(title(dialog), refundOf(3250));
+        dialog->closeButton()->click();
+        testenv::run(std::move(again));
+    }
 }
 
 TEST_F(RefundsE2eTest, OverpaidOrderRefundedByHandAfterARefusalAndTheBoundChecked)

@@ -374,14 +374,16 @@ TEST_F(PaymentPageTest, ShortcutTilesPresence)
 
 TEST_F(PaymentPageTest, WarningShowsTheEstimatedStatus)
 {
-    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "1"}}), "failed");
-    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "0"}}), "captured");
-    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{}), "captured");
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "1"}}), "captured");
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "1"}, {"RESERVATION_ID", "R-1"}}), "charged");
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "4"}}), "failed");
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "0"}}), "pending");
+    EXPECT_EQ(estimatedTerminalStatus(QJsonObject{}), "pending");
     configBox().put("MODEL", "E800");
     large::DialogPaymentGatewayWarning dialog(QJsonObject{{"GLOBAL_STATUS", "1"}},
                                               QJsonObject{{"_id", "p1"}, {"order", QJsonObject{{"reference", "C-1"}}}});
     auto* amount = dialog.findChild<QLabel*>("warningAmount");
     ASSERT_TRUE(amount);
     EXPECT_TRUE(amount->text().endsWith(formatCents(0)));
-    EXPECT_TRUE(dialog.findChild<QLabel*>("warningStatus")->text().endsWith(i18n("payment.status.failed")));
+    EXPECT_TRUE(dialog.findChild<QLabel*>("warningStatus")->text().endsWith(i18n("payment.status.captured")));
 }

@@ -5,6 +5,7 @@
 #include "kit_helpers.h"
 #include "support/test_env.h"
 
+#include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "ui/common/theme.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -151,15 +153,34 @@ TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
     TempStore store;
     seed();
     configBox().put("MODEL", "E800");
-    large::DialogPaymentGatewayWarning warning(
-        QJsonObject{{"GLOBAL_STATUS", "1"}},
-        QJsonObject{{"_id", "p9"},
-                    {"amount", "43.0"},
-                    {"order",
-                     QJsonObject{{"reference", "C-0042"},
-                                 {"customer",
-                                  QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Emma Roux"}}}}}}}}}});
-    save(grab::page(&warning, QSize(760, 520)), "payment_gateway_warning_large");
+    const QJsonObject stored{{"GLOBAL_STATUS", "1"}};
+    const QJsonObject waiting{
+        {"_id", "p9"},
+        {"amount", "43.0"},
+        {"order", QJsonObject{{"reference", "C-0042"},
+                              {"customer",
+                               QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Emma Roux"},
+                                                                                     {"family_name", "Roux"}}}}}}}}}};
+    // Over a window of each layout's size: the dialog takes its share of the screen.
+    for (const bool large : {false, true}) {
+        MainWindow main;
+        main.window.resize(large ? kLarge : kPhone);
+        main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
+        QTest::qWait(20);
+        std::unique_ptr<QDialog> warning;
+        if (large)
+            warning = std::make_unique<large::DialogPaymentGatewayWarning>(stored, waiting, &main.window);
+        else
+            warning = std::make_unique<phone::DialogPaymentGatewayWarning>(stored, waiting, &main.window);
+        EXPECT_TRUE(warning->findChild<QLabel*>("warningStatus")->text().endsWith(i18n("payment.status.captured")));
+        warning->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(warning.get()));
+        warning->adjustSize();
+        warning->move(main.window.geometry().center() - warning->rect().center());
+        QTest::qWait(50);
+        save(grab::composeWindow(&main.window, {warning.get()}),
+             large ? "payment_gateway_warning_large" : "payment_gateway_warning_phone");
+    }
     ShortcutActionsList column({.leftToPay = 4300, .loyalty = [] {}, .flows = [] {}});
     EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_card"));
     EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_cash"));

@@ -78,9 +78,14 @@ TEST(RefundsScreenshot, EveryRefundDialogInBothLayouts)
         const QString suffix = QStringLiteral("_") + QString::fromLatin1(layout);
         grabDialogOver(size, "refund_payment" + suffix, [&](QWidget* parent) -> QDialog* {
             const PaymentRefundOptions options{.payment = card, .bound = 3000};
-            if (large)
-                return new large::DialogPaymentRefund(options, parent);
-            return new phone::DialogPaymentRefund(options, parent);
+            DialogPaymentRefundBase* dialog =
+                large ? static_cast<DialogPaymentRefundBase*>(new large::DialogPaymentRefund(options, parent))
+                      : new phone::DialogPaymentRefund(options, parent);
+            // Part of the payment typed: the title names it.
+            dialog->clearAmount();
+            for (const char* key : {"1", "5", "00"})
+                dialog->pressKey(QString::fromLatin1(key));
+            return dialog;
         });
         grabDialogOver(size, "overpaid_choice" + suffix, [&](QWidget* parent) -> QDialog* {
             if (large)

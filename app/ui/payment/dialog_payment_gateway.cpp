@@ -22,12 +22,9 @@
 
 using namespace Qt::StringLiterals;
 
-QString estimatedTerminalStatus(const QJsonObject& result)
-{
-    const QJsonValue status = result.value(u"GLOBAL_STATUS"_s);
-    const bool none = status.isUndefined() || status.isNull();
-    return none || jsonToText(status) == u"0" ? u"captured"_s : u"failed"_s;
-}
+// The cashier decides from this line whether to charge again: it must read what the update will
+// record, never a guess of its own.
+QString estimatedTerminalStatus(const QJsonObject& result) { return terminalStatus(result); }
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QCoroTask>
 #include <QJsonObject>
 
-// The status the warning shows for a stored result: captured for "0" or none, failed otherwise. It is
-// not the status the update sends (see terminalStatus in domain/payment/payment_entry.h).
+// The status the warning shows for a stored result: the one its update records (terminalStatus in
+// domain/payment/payment_entry.h: "1" captured or charged, "2" "3" "4" failed, anything else pending).
 QString estimatedTerminalStatus(const QJsonObject& result);
 
 class DialogPaymentGatewayWarningBase : public SuperDialog

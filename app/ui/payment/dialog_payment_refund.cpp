@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -35,17 +36,31 @@ const QString kCard = u"credit-card"_s;
 
 qint64 paymentCents(const QJsonObject& payment) { return qint64(payment.value(u"amount"_s).toDouble(0)); }
 
-QString titleFor(const QJsonObject& payment, bool large)
+// "Refund of <amount>" names the amount that will be given back, so it follows the keypad; only the
+// large twin without a payment has the plain title.
+QString titleFor(const QJsonObject& payment, bool large, const QString& amount)
 {
     if (large && payment.isEmpty())
         return i18n(u"payment.refund"_s);
-    return i18n(u"payment.refund_of"_s, {{u"amount"_s, formatCents(paymentCents(payment))}});
+    return i18n(u"payment.refund_of"_s, {{u"amount"_s, formatCents(amount.toLongLong())}});
+}
+
+// What the dialog proposes: the whole payment, or what is left of it once its earlier refunds are
+// taken off (proposing more would only meet the bound's refusal); without a payment, nothing.
+QString proposedAmount(const PaymentRefundOptions& options)
+{
+    if (options.payment.isEmpty())
+        return u"0"_s;
+    qint64 cents = paymentCents(options.payment);
+    if (options.bound)
+        cents = std::min(cents, *options.bound);
+    return QString::number(std::max<qint64>(0, cents));
 }
 
 SuperDialogOptions frameOptions(const PaymentRefundOptions& options, bool large, QWidget* content)
 {
     SuperDialogOptions frame;
-    QLabel* title = SuperDialog::titleLabel(titleFor(options.payment, large));
+    QLabel* title = SuperDialog::titleLabel(titleFor(options.payment, large, proposedAmount(options)));
     title->setObjectName(u"refundTitle"_s);
     frame.title = title;
     frame.content = content;
@@ -119,7 +134,7 @@ DialogPaymentRefundBase::DialogPaymentRefundBase(Parts parts, PaymentRefundOptio
 {
     setObjectName(u"dialogPaymentRefund"_s);
     const QJsonObject& payment = m_options.payment;
-    m_amount = payment.isEmpty() ? u"0"_s : QString::number(paymentCents(payment));
+    m_amount = proposedAmount(m_options);
     m_display = formatCents(m_amount.toLongLong());
     m_mode = payment.value(u"mode"_s).toString();
     if (m_mode.isEmpty() && !large)
@@ -234,6 +249,8 @@ void DialogPaymentRefundBase::refresh()
     m_parts.manualLabel->setStyleSheet(terminal ? off : on);
     m_parts.terminalLabel->setStyleSheet(terminal ? on : off);
     m_parts.amount->setText(m_display);
+    if (auto* title = findChild<QLabel*>(u"refundTitle"_s))
+        title->setText(titleFor(m_options.payment, m_large, m_amount));
 
     m_parts.scroll->setVisible(!m_busy);
     m_parts.progress->setVisible(m_busy);

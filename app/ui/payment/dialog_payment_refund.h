@@ -25,6 +25,8 @@ class QComboBox;
 class QLabel;
 class QScrollArea;
 
+// The dialog proposes the payment's "amount" (no more than `bound`), and its title names the amount
+// typed ("payment.refund_of"); without a payment it proposes 0.
 struct PaymentRefundOptions
 {
     QJsonObject payment;         // the payment refunded ("amount" in cents, "mode", "_id"); empty: none
@@ -109,8 +111,8 @@ public:
 class OrderPaymentDialogRefundController
 {
 public:
-    // Opens the layout's refund dialog for `payment`, bounded by what is left of it once its earlier
-    // refunds are taken off. When the dialog hands a refund over, it is closed first and `onRefund`
+    // Opens the layout's refund dialog for `payment`, proposing and bounded by what is left of it once
+    // its earlier refunds are taken off. When the dialog hands a refund over, it is closed first and `onRefund`
     // then runs with the record and the refund mode; completes once that has finished. Nothing opens
     // on a model without a layout.
     static QCoro::Task<void> render(QJsonObject payment,

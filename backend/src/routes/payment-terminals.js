@@ -1,7 +1,7 @@
 'use strict';
 // The organisation's server-side payment terminals: the till hands a recorded payment over to one of
 // them, which takes the card itself and answers with the outcome. The outcome of the demo terminals
-// is set by a test route ("approved" by default): approved captures the payment and answers it with
+// is the server's `--terminal-outcome` ("approved" by default), or what a test route set: approved captures the payment and answers it with
 // the two receipts, refused fails it, "none" never answers (the connection is cut). Each hand-over
 // is kept in the state ("data.paymentTerminalHandOvers") for the tests.
 const express = require('express');
@@ -57,7 +57,7 @@ module.exports = function paymentTerminalRoutes(state) {
     if (!payment) return refuse(res, 'Paiement introuvable');
     const terminal = terminals().find((t) => t._id === terminalId);
     if (!terminal) return refuse(res, 'Terminal inconnu');
-    const outcome = state.data.paymentTerminalOutcome || 'approved';
+    const outcome = state.data.paymentTerminalOutcome || state.defaultTerminalOutcome || 'approved';
     handOvers().push({ payment: payment._id, terminal: terminal._id, amount: payment.amount, outcome, at: new Date().toISOString() });
     if (outcome === 'none') return req.socket.destroy();
     const approved = outcome === 'approved';
@@ -97,3 +97,4 @@ module.exports.testRoutes = function paymentTerminalTestRoutes(state) {
 };
 
 module.exports.seedPaymentTerminals = seedPaymentTerminals;
+module.exports.OUTCOMES = OUTCOMES;
