@@ -41,12 +41,12 @@ describe('order settings', () => {
     for (const c of all) {
       const { name } = c.user;
       assert.deepEqual(Object.keys(name).sort(), ['family_name', 'full', 'given_name'], c._id);
-      assert.equal(name.full, `${name.given_name} ${name.family_name}`, c._id);
+      if (!c.is_pos_customer) assert.equal(name.full, `${name.given_name} ${name.family_name}`, c._id);
     }
     const id = await newOrder();
     await api('POST', `/pos/orders/${id}/create-customer-pos`, 'claire', {});
     const placeholder = (await api('GET', `/pos/orders/${id}/fetch`, 'claire')).json.order.customer;
-    assert.deepEqual(placeholder.user.name, { given_name: 'Client', family_name: 'caisse', full: 'Client caisse' });
+    assert.deepEqual(placeholder.user.name, { given_name: '', family_name: '', full: 'Client caisse' });
   });
 
   test('a saved form names its customer by the e-mail it was loaded with: a picked one is linked, not made again', async () => {

@@ -139,13 +139,14 @@ module.exports = function orderRoutes(state) {
     for (const k of ['pos_observations', 'observations', 'public_observations']) if (typeof b[k] === 'string') order[k] = b[k];
   });
 
-  // The point of sale's placeholder customer, until a real one is given.
+  // The point of sale's placeholder customer, until a real one is given. Its name parts are empty, so
+  // that the customer form opens with nothing to type over; its full name shows in lists.
   edit('/pos/orders/:id/create-customer-pos', (order) => {
     if (order.customer) return { customer: order.customer };
     const n = book().customers.length + 1;
     const customer = {
       _id: book().id('cus'),
-      user: { name: { given_name: 'Client', family_name: 'caisse', full: 'Client caisse' }, email: `pos-customer-${n}@demo-escape.invalid`, phone_mobile: null },
+      user: { name: { given_name: '', family_name: '', full: 'Client caisse' }, email: `pos-customer-${n}@demo-escape.invalid`, phone_mobile: null },
       tags: [],
       is_pos_customer: true,
     };
