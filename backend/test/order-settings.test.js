@@ -35,6 +35,49 @@ describe('order settings', () => {
     assert.equal((await srv.request('GET', '/api/v2/customers/json?q=a', {})).status, 401);
   });
 
+  test('every customer answers with the name keys the customer dialog reads', async () => {
+    const all = (await api('GET', '/customers/json?q=', 'claire')).json.results;
+    assert.ok(all.some((c) => c._id === 'cus_alice'));
+    for (const c of all) {
+      const { name } = c.user;
+      assert.deepEqual(Object.keys(name).sort(), ['family_name', 'full', 'given_name'], c._id);
+      if (!c.is_pos_customer) assert.equal(name.full, `${name.given_name} ${name.family_name}`, c._id);
+    }
+    const id = await newOrder();
+    await api('POST', `/pos/orders/${id}/create-customer-pos`, 'claire', {});
+    const placeholder = (await api('GET', `/pos/orders/${id}/fetch`, 'claire')).json.order.customer;
+    assert.deepEqual(placeholder.user.name, { given_name: '', family_name: '', full: 'Client caisse' });
+  });
+
+  test('a saved form names its customer by the e-mail it was loaded with: a picked one is linked, not made again', async () => {
+    const count = async () => (await api('GET', '/customers/json?q=', 'claire')).json.results.length;
+    const form = (current, given, family, extra = {}) => ({
+      current_email: current, source: '', company: { name: '', vat_number: '' },
+      user: { name: { family_name: family, given_name: given }, email: current, phone_mobile: '+33 6 00 00 00 01', postal_code: '', ...extra },
+    });
+    const save = async (id, body) => (await api('POST', `/pos/orders/${id}/update-customer-pos`, 'claire', body)).json;
+    const id = await newOrder();
+    await api('POST', `/pos/orders/${id}/create-customer-pos`, 'claire', {});
+    const before = await count();
+    // Alice picked from the search: her record, her id, no new customer.
+    const picked = await save(id, form('alice.moreau@example.invalid', 'Alice', 'Moreau'));
+    assert.equal(picked.success, true);
+    assert.equal(picked.order.customer._id, 'cus_alice');
+    assert.equal(await count(), before);
+    // Another customer picked on the same order replaces her, and she keeps her own details.
+    const other = await save(id, form('emile.perrin@example.invalid', 'Émile', 'Perrin'));
+    assert.equal(other.order.customer._id, 'cus_emile');
+    assert.equal((await api('GET', '/customers/json?q=alice', 'claire')).json.results[0].user.name.full, 'Alice Moreau');
+    // A form of a new person (no stored e-mail) makes one customer; the placeholder is left as it was.
+    const fresh = await newOrder();
+    await api('POST', `/pos/orders/${fresh}/create-customer-pos`, 'claire', {});
+    const made = await save(fresh, form('', 'Inès', 'Petit'));
+    assert.equal(made.success, true);
+    assert.ok(!['cus_alice', 'cus_emile'].includes(made.order.customer._id));
+    assert.deepEqual(made.order.customer.user.name, { given_name: 'Inès', family_name: 'Petit', full: 'Inès Petit' });
+    assert.equal(await count(), before + 2, 'the new order\'s placeholder and the new customer');
+  });
+
   test('a comment is signed by the token\'s user, dated in UTC, listed per order; an empty one is refused', async () => {
     const id = await newOrder();
     const created = await api('POST', '/comments/create-json', 'hugo', { order: id, message: 'hello' });

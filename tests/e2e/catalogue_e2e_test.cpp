@@ -1,5 +1,8 @@
 // The catalogue against the demo back-end, read from what it received: coupon and discount picks post
-// to the current order and fetch it; without a current order they send nothing.
+// to the current order and fetch it; the discount's percentage takes either decimal separator and a
+// text that is not one keeps the dialog open; without a current order they send nothing and look
+// disabled.
+#include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
@@ -14,11 +17,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -114,6 +120,48 @@ TEST_F(CatalogueE2eTest, TheGlobalDiscountPostsToTheOrder)
     EXPECT_EQ(requests(api("/pos/orders/" + id + "/fetch"), "GET").size(), 1);
 }
 
+TEST_F(CatalogueE2eTest, TheDiscountReadsBothSeparatorsRefusesOtherTextsAndTakesEnter)
+{
+    const QString id = newOrder();
+    OrderProductsContainerPage* browser = couponGrid();
+    tap(browser, "global");
+    QPointer<SuperDialog> dialog = openDialog("dialogDiscount");
+    ASSERT_TRUE(dialog);
+    auto* field = dialog->findChild<QLineEdit*>("discountPercentField");
+    const auto typeAndEnter = [&](const QString& text) {
+        field->selectAll();
+        field->del();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        testenv::processEvents();
+    };
+    // Not a percentage: a message, and the dialog stays open with nothing sent.
+    for (const QString& text : {u"abc"_s, u"10,5,3"_s, u"0"_s, u"150"_s, u"1e2"_s, u""_s}) {
+        SCOPED_TRACE(text.toStdString());
+        ui.banners.clear();
+        typeAndEnter(text);
+        ASSERT_EQ(ui.banners.size(), 1);
+        EXPECT_EQ(ui.banners.at(0).text, i18n(u"discount.percent_invalid"_s));
+        ASSERT_TRUE(dialog && dialog->isVisible());
+    }
+    EXPECT_TRUE(requests(api("/orders/" + id + "/discount")).isEmpty());
+    // A decimal comma, validated with Enter.
+    typeAndEnter(u"10,5"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return added == 1; }, 5000));
+    EXPECT_FALSE(dialog && dialog->isVisible());
+    // A decimal point and a percent sign, validated with the button.
+    tap(browser, "global");
+    dialog = openDialog("dialogDiscount");
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("discountPercentField"), u"12.5 %"_s);
+    dialog->validateButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return added == 2; }, 5000));
+    const QJsonArray posts = requests(api("/orders/" + id + "/discount"), "POST");
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts.at(0)["body"]["percent_off"].toDouble(), 10.5);
+    EXPECT_EQ(posts.at(1)["body"]["percent_off"].toDouble(), 12.5);
+}
+
 TEST_F(CatalogueE2eTest, WithoutACurrentOrderNeitherSendsAnything)
 {
     OrderProductsContainerPage* browser = couponGrid();
@@ -125,4 +173,12 @@ TEST_F(CatalogueE2eTest, WithoutACurrentOrderNeitherSendsAnything)
     testenv::processEvents();
     EXPECT_TRUE(journal().isEmpty()) << qPrintable(paths(journal(), true).join(u", "));
     EXPECT_EQ(added, 0);
+    // Those tiles look disabled until an order exists; the back tile never does.
+    CatalogueGridView* grid = browser->grid();
+    for (const char* tile : {"cpn_welcome10", "global", "free"})
+        EXPECT_TRUE(grid->tileDisabled(grid->indexOf(tile))) << tile;
+    EXPECT_FALSE(grid->tileDisabled(grid->indexOf("back")));
+    newOrder();
+    for (const char* tile : {"cpn_welcome10", "global", "free"})
+        EXPECT_FALSE(grid->tileDisabled(grid->indexOf(tile))) << tile;
 }

@@ -8,18 +8,24 @@
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "ui/catalogue/catalogue_grid_view.h"
+#include "ui/catalogue/catalogue_standins.h"
 #include "ui/catalogue/grid_layouts_view.h"
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/catalogue/products_browser_view.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <tuple>
 
 namespace {
 
@@ -114,4 +120,76 @@ TEST_F(CatalogueScreenshot, AddLinePagePhone)
     ASSERT_TRUE(browser);
     expectDrawn(image, &page, browser->grid(), "cat_drinks");
     save(image, "catalogue-add-line-phone");
+}
+
+// The bar's button page before an order exists, on both layouts: the coupon, order-discount and
+// coupon-code buttons are drawn faded (as the pictures above show them), a product button is not; once
+// an order is current they are drawn as usual.
+TEST_F(CatalogueScreenshot, CouponTilesLookDisabledUntilAnOrderExists)
+{
+    struct Case
+    {
+        const char* model;
+        QSize size;
+    };
+    for (const Case& c : {Case{"WINDOWS", QSize(900, 700)}, Case{"MOBILE", QSize(480, 600)}}) {
+        SCOPED_TRACE(c.model);
+        configBox().put("MODEL", QString::fromLatin1(c.model));
+        orderBox().remove("id");
+        BuildGridLayouts page({});
+        CatalogueGridView* grid = page.buttonArea();
+        const auto pixel = [&](const QImage& image, const char* id) {
+            const int index = grid->indexOf(QString::fromLatin1(id));
+            EXPECT_GE(index, 0) << id;
+            return image.pixelColor(grid->viewport()->mapTo(&page, grid->tileRect(index).topLeft() + QPoint(4, 30)));
+        };
+        const QImage before = grab::page(&page, c.size);
+        orderBox().put("id", "ord_current");
+        const QImage after = grab::page(&page, c.size);
+        for (const char* id : {"coupon", "coupon-global-discount", "coupon-reference"}) {
+            EXPECT_FALSE(grid->tileDisabled(grid->indexOf(QString::fromLatin1(id)))) << id;
+            EXPECT_NE(pixel(before, id), pixel(after, id)) << id;
+            EXPECT_GT(pixel(after, id).lightnessF(), pixel(before, id).lightnessF())
+                << id << " is brighter once it can act";
+        }
+        EXPECT_EQ(pixel(before, "prd_espresso"), pixel(after, "prd_espresso"));
+        orderBox().remove("id");
+    }
+}
+
+// The order-discount field of both layouts: a text that is not a percentage keeps it open with its
+// banner; the picture shows a decimal comma typed, which Enter then validates.
+TEST_F(CatalogueScreenshot, DiscountFieldRefusesATextThatIsNotAPercentage)
+{
+    RecordingUiServices ui;
+    for (const auto& [model, size, name] : {std::tuple{"A920", QSize(720, 1280), "catalogue-discount-phone"},
+                                            std::tuple{"E800", QSize(1280, 800), "catalogue-discount-large"}}) {
+        SCOPED_TRACE(model);
+        configBox().put("MODEL", QString::fromLatin1(model));
+        kit_test::MainWindow main;
+        main.window.resize(size);
+        main.page->setStyleSheet(QStringLiteral("background: #0f172a;"));
+        QTest::qWait(20);
+        QCoro::Task<QJsonObject> task = presentDiscountStandin(QStringLiteral("Remise sur la commande"));
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("dialogDiscount") && w->isVisible())
+                    dialog = qobject_cast<QDialog*>(w);
+            return dialog != nullptr;
+        }));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("discountPercentField"));
+        QTest::keyClicks(field, QStringLiteral("dix"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_FALSE(ui.banners.isEmpty());
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("10,5"));
+        QTest::qWait(50);
+        dialog->move(main.window.geometry().center() - dialog->rect().center());
+        QTest::qWait(50);
+        save(grab::composeWindow(&main.window, {dialog}), QString::fromLatin1(name));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(testenv::run(std::move(task))["percent_off"].toDouble(), 10.5);
+    }
 }

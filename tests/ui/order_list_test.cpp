@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMap>
 #include <QTableView>
 #include <QTest>
 
@@ -349,6 +350,129 @@ TEST_F(OrderListCellsTest, CellsColoursBadgesAndStripes)
     proxy.cycle(reference);
     EXPECT_EQ(proxy.index(0, reference).data().toString(), u"C6"_s);
     EXPECT_NE(qAlpha(proxy.index(0, 0).data(OrderListModel::StripeRole).value<Argb>()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Orders whose shown texts sort otherwise than their values: amounts as "197,70 €" before "7,00 €",
+// dates as day-first or month-first texts, "updated" as "how long ago" sentences, and a customer
+// shown under the till's observations.
+QJsonArray sortableEntries(const QDateTime& now)
+{
+    const auto iso = [](const char* text) { return QString::fromLatin1(text); };
+    const auto ago = [&](qint64 seconds) { return now.addSecs(-seconds).toString(Qt::ISODateWithMs); };
+    const auto customer = [](const char* name) {
+        return QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", name}}}}}};
+    };
+    return {
+        QJsonObject{{"_id", "o1"},
+                    {"reference", "C1"},
+                    {"amount_charged", 9600},
+                    {"missingPayment", 1250},
+                    {"date", iso("2026-08-02T16:00:00.000Z")},
+                    {"room_players", 2},
+                    {"play_date", iso("2026-08-03T10:00:00.000Z")},
+                    {"updated_on", ago(5 * 60)},
+                    {"status", "pending"},
+                    {"observations", "Gamma"},
+                    {"customer", customer("Dana")}},
+        QJsonObject{{"_id", "o2"},
+                    {"reference", "C2"},
+                    {"amount_charged", 750},
+                    {"missingPayment", 0},
+                    {"date", iso("2025-12-31T10:00:00.000Z")},
+                    {"room_players", 0},
+                    {"updated_on", ago(2 * 3600)},
+                    {"status", "completed"},
+                    {"observations", "Alpha"},
+                    {"pos_observations", "Zz table"},
+                    {"customer", customer("Bob")}},
+        QJsonObject{{"_id", "o3"},
+                    {"reference", "C3"},
+                    {"amount_charged", 700},
+                    {"missingPayment", 300},
+                    {"date", iso("2026-10-05T08:00:00.000Z")},
+                    {"room_players", 3},
+                    {"play_date", iso("2026-10-05T20:00:00.000Z")},
+                    {"updated_on", ago(3 * 86400)},
+                    {"status", "on-hold"},
+                    {"observations", "Delta"},
+                    {"customer", customer("Alice")}},
+        QJsonObject{{"_id", "o4"},
+                    {"reference", "C4"},
+                    {"amount_charged", 5500},
+                    {"missingPayment", 99},
+                    {"date", iso("2026-07-14T09:05:00.000Z")},
+                    {"room_players", 5},
+                    {"play_date", iso("2026-07-20T09:00:00.000Z")},
+                    {"updated_on", ago(40)},
+                    {"status", "failed"},
+                    {"observations", "Beta"},
+                    {"customer", customer("Carl")}},
+        QJsonObject{{"_id", "o5"},
+                    {"reference", "C5"},
+                    {"amount_charged", 19770},
+                    {"missingPayment", 19770},
+                    {"date", iso("2026-01-09T12:00:00.000Z")},
+                    {"room_players", 1},
+                    {"play_date", iso("2026-12-24T14:00:00.000Z")},
+                    {"updated_on", ago(10 * 86400)},
+                    {"status", "refunded"},
+                    {"observations", "Epsilon"},
+                    {"customer", customer("Eve")}},
+    };
+}
+
+TEST_F(OrderListTest, EverySortableColumnSortsByItsValueBothWays)
+{
+    // The references in ascending order of each column; descending is the reverse.
+    const QMap<QString, QStringList> ascending{
+        {"reference", {"C1", "C2", "C3", "C4", "C5"}},
+        {"observations", {"C2", "C4", "C3", "C5", "C1"}},
+        {"date", {"C2", "C5", "C4", "C1", "C3"}},
+        {"play_date", {"C2", "C4", "C1", "C3", "C5"}}, // no play date ("/") first
+        {"customer", {"C3", "C2", "C4", "C1", "C5"}},  // by name, not by the observations above it
+        {"amount_charged", {"C3", "C2", "C4", "C1", "C5"}},
+        {"missingPayment", {"C2", "C4", "C3", "C1", "C5"}},
+        {"status", {"C2", "C4", "C3", "C1", "C5"}},
+        {"updated_at", {"C5", "C3", "C2", "C1", "C4"}}, // the oldest change first
+    };
+    configBox().put("posFilterTodayOrder", false);
+    configBox().put("posFilterOwnOrder", false);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "phone");
+        std::unique_ptr<OrderListView> screen;
+        if (large)
+            screen = openList<large::OrderList>("WINDOWS");
+        else
+            screen = openList<phone::OrderList>("A920");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        screen->model()->setSource(OrderDataSource(sortableEntries(now), large, now));
+        QTableView* grid = screen->grid();
+        QHeaderView* header = grid->horizontalHeader();
+        ASSERT_EQ(grid->model()->columnCount(), large ? 9 : 5);
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            const QString name =
+                grid->model()->headerData(column, Qt::Horizontal, OrderListModel::ColumnNameRole).toString();
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(ascending.contains(name));
+            const QPoint at(header->sectionViewportPosition(column) + 5, 5);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(columnTexts(grid->model(), u"reference"_s), ascending[name]) << "ascending";
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            QStringList descending = ascending[name];
+            std::reverse(descending.begin(), descending.end());
+            EXPECT_EQ(columnTexts(grid->model(), u"reference"_s), descending) << "descending";
+            // The texts shown stay the formatted ones.
+            if (name == u"amount_charged") {
+                EXPECT_EQ(grid->model()->index(0, column).data().toString(), formatCents(19770));
+            }
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(columnTexts(grid->model(), u"reference"_s), ascending[u"reference"_s]) << "unsorted";
+        }
+    }
 }
 
 } // namespace

@@ -60,6 +60,13 @@ struct GridTile
     QJsonObject record;
 };
 
+// Taps that act on the current order and do nothing before one exists (a coupon, the coupon code, the
+// order discount): their tiles look disabled until then.
+inline bool tapNeedsOrder(GridTap tap)
+{
+    return tap == GridTap::Coupon || tap == GridTap::CouponCode || tap == GridTap::GlobalDiscount;
+}
+
 namespace catalogue_colors {
 inline constexpr Argb backTile = 0xFF1F2937;
 inline constexpr Argb blueTile = 0xFF2563EB;

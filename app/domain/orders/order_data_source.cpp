@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -14,6 +15,21 @@ using namespace Qt::StringLiterals;
 QString text(const QJsonValue& entry, QStringView path) { return jsonToText(getIn(entry, path, QString())); }
 
 qint64 cents(const QJsonValue& entry, QStringView path) { return qint64(getInNumber(entry, path, 0)); }
+
+// A date of the entry as milliseconds since the epoch, the smallest number when it is missing or not a
+// date, so that an order without one sorts first.
+qint64 instant(const QString& isoText, bool organisationZone = false)
+{
+    constexpr qint64 none = std::numeric_limits<qint64>::min();
+    if (isoText.isEmpty())
+        return none;
+    try {
+        const QDateTime when = parseToUTC(isoText, organisationZone);
+        return when.isValid() ? when.toMSecsSinceEpoch() : none;
+    } catch (const std::invalid_argument&) {
+        return none;
+    }
+}
 
 QString agoText(const QString& isoText, const QDateTime& now)
 {
@@ -28,12 +44,13 @@ QString agoText(const QString& isoText, const QDateTime& now)
 
 QList<OrderListCell> phoneRow(const QJsonValue& entry, const QDateTime& now)
 {
+    const QString updated = getInString(entry, u"updated_on");
     return {
         {u"reference"_s, text(entry, u"reference")},
         {u"customer"_s, getInString(entry, u"customer.user.name.full")},
-        {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged"))},
-        {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0},
-        {u"updated_at"_s, agoText(getInString(entry, u"updated_on"), now)},
+        {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged")), cents(entry, u"amount_charged")},
+        {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0, cents(entry, u"missingPayment")},
+        {u"updated_at"_s, agoText(updated, now), instant(updated)},
     };
 }
 
@@ -42,16 +59,20 @@ QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
     const QString posObservations = getInString(entry, u"pos_observations");
     const QString customer = getInString(entry, u"customer.user.name.full");
     const bool played = getInNumber(entry, u"room_players", 0) > 0;
+    const QString date = getInString(entry, u"date");
+    const QString playDate = getInString(entry, u"play_date");
+    const QString updated = getInString(entry, u"updated_on");
     return {
         {u"reference"_s, text(entry, u"reference")},
         {u"observations"_s, getInString(entry, u"observations") + u' ' + getInString(entry, u"last_observations")},
-        {u"date"_s, orderListDateText(getInString(entry, u"date"), true)},
-        {u"play_date"_s, played ? orderListDateText(getInString(entry, u"play_date"), false) : u"/"_s},
-        {u"customer"_s, posObservations.isEmpty() ? customer : posObservations + u'\n' + customer},
-        {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged"))},
-        {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0},
+        {u"date"_s, orderListDateText(date, true), instant(date, true)},
+        {u"play_date"_s, played ? orderListDateText(playDate, false) : u"/"_s,
+         played ? instant(playDate) : instant(QString())},
+        {u"customer"_s, posObservations.isEmpty() ? customer : posObservations + u'\n' + customer, customer},
+        {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged")), cents(entry, u"amount_charged")},
+        {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0, cents(entry, u"missingPayment")},
         {u"status"_s, getInString(entry, u"status")},
-        {u"updated_at"_s, agoText(getInString(entry, u"updated_on"), now)},
+        {u"updated_at"_s, agoText(updated, now), instant(updated)},
     };
 }
 
@@ -107,6 +128,16 @@ QVariant OrderDataSource::cell(qsizetype index, const QString& column) const
     for (const OrderListCell& c : m_rows.at(index))
         if (c.column == column)
             return c.value;
+    return {};
+}
+
+QVariant OrderDataSource::sortKey(qsizetype index, const QString& column) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    for (const OrderListCell& c : m_rows.at(index))
+        if (c.column == column)
+            return c.sortKey.isValid() ? c.sortKey : c.value;
     return {};
 }
 

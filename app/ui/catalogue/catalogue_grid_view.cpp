@@ -1,7 +1,9 @@
 #include "ui/catalogue/catalogue_grid_view.h"
 
+#include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/catalogue/grid_layouts_model.h"
+#include "domain/order/order_requests.h"
 #include "ui/catalogue/grid_card.h"
 #include "ui/common/touch_scroll.h"
 
@@ -13,6 +15,8 @@
 
 namespace {
 constexpr double kGolden = 1.618;
+// How much of a disabled tile shows over the background.
+constexpr double kDisabledOpacity = 0.35;
 } // namespace
 
 CatalogueGridView::CatalogueGridView(GridArrangement arrangement, QWidget* parent)
@@ -22,6 +26,8 @@ CatalogueGridView::CatalogueGridView(GridArrangement arrangement, QWidget* paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     ui::touchScroll(this);
+    // Tiles that need an order come alive when one is opened, and look disabled again when it is left.
+    connect(&orderBox(), &Box::changed, viewport(), qOverload<>(&QWidget::update));
 }
 
 void CatalogueGridView::setTiles(std::vector<GridTile> tiles)
@@ -97,12 +103,19 @@ int CatalogueGridView::indexOf(const QString& id) const
     return -1;
 }
 
+bool CatalogueGridView::tileDisabled(int index) const
+{
+    if (index < 0 || size_t(index) >= m_tiles.size())
+        return false;
+    return tapNeedsOrder(m_tiles[size_t(index)].tap) && currentOrderId().isEmpty();
+}
+
 void CatalogueGridView::tapTile(int index)
 {
     if (index < 0 || size_t(index) >= m_tiles.size())
         return;
     const GridTile tile = m_tiles[size_t(index)];
-    if (tile.placeholder || tile.tap == GridTap::None)
+    if (tile.placeholder || tile.tap == GridTap::None || tileDisabled(index))
         return;
     if (!stockNeedsConfirmation(tile.card)) {
         Q_EMIT tileTapped(tile);
@@ -127,7 +140,12 @@ void CatalogueGridView::paintEvent(QPaintEvent* event)
     for (size_t i = 0; i < m_rects.size(); ++i) {
         if (!m_rects[i].intersects(visible) || m_tiles[i].placeholder)
             continue;
+        const bool disabled = tileDisabled(int(i));
+        if (disabled)
+            painter.setOpacity(kDisabledOpacity);
         paintGridCard(painter, m_rects[i], m_tiles[i].card, displayName);
+        if (disabled)
+            painter.setOpacity(1.0);
     }
 }
 

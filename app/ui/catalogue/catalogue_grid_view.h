@@ -36,6 +36,8 @@ public:
     int indexOf(const QString& id) const;
     // Runs the tap of tile `index` as a click would (tests, keyboard).
     void tapTile(int index);
+    // Whether tile `index` is drawn disabled: its tap needs an order and there is none yet.
+    bool tileDisabled(int index) const;
     // The height all tiles take (content coordinates).
     int contentHeight() const { return m_contentHeight; }
 

@@ -62,7 +62,7 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
             return getInString(m_source.entry(index.row()), u"customer.user.name.full");
         return value.toString();
     case SortRole:
-        return value;
+        return m_source.sortKey(index.row(), column);
     case ColumnNameRole:
         return column;
     case Qt::ForegroundRole:

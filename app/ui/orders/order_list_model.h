@@ -14,7 +14,7 @@ class OrderListModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Role {
-        SortRole = Qt::UserRole + 1, // the cell's value, as the sort compares it
+        SortRole = Qt::UserRole + 1, // what the sort compares: cents and instants, not the texts shown
         ColumnNameRole,              // the cell's column name ("reference", ...)
         LockedRole,                  // reference cells: the order is locked
         BadgeColorRole,              // status cells: the badge's colour (Argb)

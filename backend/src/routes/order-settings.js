@@ -15,11 +15,11 @@ const lower = (v) => (typeof v === 'string' ? v.toLowerCase() : '');
 // one with tags.
 function seedOrderSettings(data) {
   data.customers.push(
-    { _id: 'cus_emile', user: { name: { first: 'Émile', last: 'Perrin', full: 'Émile Perrin', given_name: 'Émile', family_name: 'Perrin' }, email: 'emile.perrin@example.invalid', phone_mobile: '+33 6 00 00 00 21', postal_code: '75011' }, source: 'Bouche à oreille', tags: [] },
-    { _id: 'cus_mairie', user: { name: { first: 'Service', last: 'Jeunesse', full: 'Service Jeunesse', given_name: 'Service', family_name: 'Jeunesse' }, email: 'jeunesse@mairie.example.invalid', phone_mobile: '+33 1 00 00 00 22', postal_code: '69001' }, company: { name: 'Mairie de Lyon', vat_number: 'FR00123456789', is_public_administration: true }, tags: ['tag_company'] },
-    { _id: 'cus_noemail', user: { name: { first: 'Lucie', last: 'Bernard', full: 'Lucie Bernard', given_name: 'Lucie', family_name: 'Bernard' }, email: 'noemail+lucie.bernard@demo-escape.invalid', phone_mobile: '+33 6 00 00 00 23' }, tags: [] },
-    { _id: 'cus_counter', user: { name: { first: 'Client', last: 'Comptoir', full: 'Client Comptoir' }, email: 'comptoir@demo-escape.invalid', phone_mobile: null }, tags: [] },
-    { _id: 'cus_tagged', user: { name: { first: 'Paul', last: 'Mercier', full: 'Paul Mercier', given_name: 'Paul', family_name: 'Mercier' }, email: 'paul.mercier@example.invalid', phone_mobile: '+33 6 00 00 00 24' }, tags: ['tag_vip', 'tag_new', 'tag_vip'] },
+    { _id: 'cus_emile', user: { name: { given_name: 'Émile', family_name: 'Perrin', full: 'Émile Perrin' }, email: 'emile.perrin@example.invalid', phone_mobile: '+33 6 00 00 00 21', postal_code: '75011' }, source: 'Bouche à oreille', tags: [] },
+    { _id: 'cus_mairie', user: { name: { given_name: 'Service', family_name: 'Jeunesse', full: 'Service Jeunesse' }, email: 'jeunesse@mairie.example.invalid', phone_mobile: '+33 1 00 00 00 22', postal_code: '69001' }, company: { name: 'Mairie de Lyon', vat_number: 'FR00123456789', is_public_administration: true }, tags: ['tag_company'] },
+    { _id: 'cus_noemail', user: { name: { given_name: 'Lucie', family_name: 'Bernard', full: 'Lucie Bernard' }, email: 'noemail+lucie.bernard@demo-escape.invalid', phone_mobile: '+33 6 00 00 00 23' }, tags: [] },
+    { _id: 'cus_counter', user: { name: { given_name: 'Client', family_name: 'Comptoir', full: 'Client Comptoir' }, email: 'comptoir@demo-escape.invalid', phone_mobile: null }, tags: [] },
+    { _id: 'cus_tagged', user: { name: { given_name: 'Paul', family_name: 'Mercier', full: 'Paul Mercier' }, email: 'paul.mercier@example.invalid', phone_mobile: '+33 6 00 00 00 24' }, tags: ['tag_vip', 'tag_new', 'tag_vip'] },
   );
   data.orderComments = [];
 }
@@ -35,8 +35,8 @@ module.exports = function orderSettingsRoutes(state) {
 
   router.get('/customers/json', auth, (req, res) => {
     const q = lower(typeof req.query.q === 'string' ? req.query.q : '').trim();
-    const texts = (c) => [c.user && c.user.name && c.user.name.full, c.user && c.user.name && c.user.name.first,
-      c.user && c.user.name && c.user.name.last, c.user && c.user.email, c.user && c.user.phone_mobile, c.company && c.company.name];
+    const texts = (c) => [c.user && c.user.name && c.user.name.full, c.user && c.user.name && c.user.name.given_name,
+      c.user && c.user.name && c.user.name.family_name, c.user && c.user.email, c.user && c.user.phone_mobile, c.company && c.company.name];
     const results = book().customers
       .filter((c) => !q || texts(c).some((t) => lower(t).includes(q)))
       .slice(0, MAX_CUSTOMERS);

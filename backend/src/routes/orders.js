@@ -139,13 +139,14 @@ module.exports = function orderRoutes(state) {
     for (const k of ['pos_observations', 'observations', 'public_observations']) if (typeof b[k] === 'string') order[k] = b[k];
   });
 
-  // The point of sale's placeholder customer, until a real one is given.
+  // The point of sale's placeholder customer, until a real one is given. Its name parts are empty, so
+  // that the customer form opens with nothing to type over; its full name shows in lists.
   edit('/pos/orders/:id/create-customer-pos', (order) => {
     if (order.customer) return { customer: order.customer };
     const n = book().customers.length + 1;
     const customer = {
       _id: book().id('cus'),
-      user: { name: { first: 'Client', last: 'caisse', full: 'Client caisse' }, email: `pos-customer-${n}@demo-escape.invalid`, phone_mobile: null },
+      user: { name: { given_name: '', family_name: '', full: 'Client caisse' }, email: `pos-customer-${n}@demo-escape.invalid`, phone_mobile: null },
       tags: [],
       is_pos_customer: true,
     };
@@ -153,6 +154,18 @@ module.exports = function orderRoutes(state) {
     order.customer = customer;
     return { customer };
   });
+
+  // The customer a save edits. The customer dialog names it by the e-mail it was loaded with
+  // ("current_email"): a customer picked from the search is that stored customer, linked by its id
+  // and never made again, whatever order it was on; an empty or unknown one is a new customer (the
+  // till's placeholder and the counter customer are never overwritten). Without "current_email" the
+  // order's own customer is edited.
+  const editedCustomer = (order, src) => {
+    const own = order.customer && !order.customer.is_pos_customer ? order.customer : null;
+    if (typeof src.current_email !== 'string') return own;
+    if (src.current_email === '') return own && !(own.user && own.user.email) ? own : null;
+    return book().customers.find((c) => !c.is_pos_customer && c.user && c.user.email === src.current_email) || null;
+  };
 
   edit('/pos/orders/:id/update-customer-pos', (order, b) => {
     const src = isPlainObject(b.customer) ? b.customer : b;
@@ -162,25 +175,30 @@ module.exports = function orderRoutes(state) {
       order.customer = known;
       return { customer: known };
     }
-    // Names as the customer forms send them, or as a loyalty card's holder ("given_name", "family_name").
+    // Names as the customer dialog and a loyalty card's holder send them ("given_name", "family_name"),
+    // or flat as other forms do.
     const userName = (src.user && src.user.name) || {};
-    const first = src.firstname ?? src.first_name ?? userName.first ?? userName.given_name;
-    const last = src.lastname ?? src.last_name ?? userName.last ?? userName.family_name;
+    const given = userName.given_name ?? src.firstname ?? src.first_name;
+    const family = userName.family_name ?? src.lastname ?? src.last_name;
     const email = src.email ?? (src.user && src.user.email);
     const phone = src.phone ?? src.phone_mobile ?? (src.user && src.user.phone_mobile);
     const postal = src.postal_code ?? (src.user && src.user.postal_code);
-    let customer = order.customer && !order.customer.is_pos_customer ? order.customer : null;
+    const company = isPlainObject(src.company) ? src.company : null;
+    const source = typeof src.source === 'string' ? src.source : undefined;
+    let customer = editedCustomer(order, src);
     // A new customer needs a name or an e-mail; a known one may change any single field (a field not
     // sent keeps its value).
-    if (!customer && !first && !last && !email) throw new ModelError('Nom ou e-mail du client requis');
-    if (customer && [first, last, email, phone, postal].every((v) => v === undefined)) throw new ModelError('Aucune donnée client à modifier');
+    if (!customer && !given && !family && !email) throw new ModelError('Nom ou e-mail du client requis');
+    if (customer && [given, family, email, phone, postal].every((v) => v === undefined)) throw new ModelError('Aucune donnée client à modifier');
     if (!customer) {
       customer = { _id: book().id('cus'), user: { name: {} }, tags: [] };
       book().customers.push(customer);
     }
-    const name = { first: first ?? customer.user.name.first ?? '', last: last ?? customer.user.name.last ?? '' };
-    customer.user = { ...customer.user, name: { ...name, full: `${name.first} ${name.last}`.trim() }, email: email ?? customer.user.email ?? null, phone_mobile: phone ?? customer.user.phone_mobile ?? null };
+    const name = { given_name: given ?? customer.user.name.given_name ?? '', family_name: family ?? customer.user.name.family_name ?? '' };
+    customer.user = { ...customer.user, name: { ...name, full: `${name.given_name} ${name.family_name}`.trim() }, email: email || customer.user.email || null, phone_mobile: phone ?? customer.user.phone_mobile ?? null };
     if (postal !== undefined) customer.user.postal_code = postal;
+    if (company && (company.name || company.vat_number || customer.company)) customer.company = { ...(customer.company || {}), name: company.name ?? '', vat_number: company.vat_number ?? '' };
+    if (source !== undefined) customer.source = source;
     order.customer = customer;
     return { customer };
   });
