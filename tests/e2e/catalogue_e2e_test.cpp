@@ -1,7 +1,6 @@
 // The catalogue against the demo back-end, read from what it received: coupon and discount picks post
-// to the current order and fetch it; the discount's percentage takes either decimal separator and a
-// text that is not one keeps the dialog open; without a current order they send nothing and look
-// disabled.
+// to the current order and fetch it; the discount dialog refuses no value and takes the keyboard;
+// without a current order they send nothing and look disabled.
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
@@ -16,6 +15,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -109,57 +109,43 @@ TEST_F(CatalogueE2eTest, TheGlobalDiscountPostsToTheOrder)
     const QString id = newOrder();
     OrderProductsContainerPage* browser = couponGrid();
     tap(browser, "global");
-    SuperDialog* dialog = openDialog("dialogDiscount");
+    SuperDialog* dialog = openDialog("orderDiscountDialog");
     ASSERT_TRUE(dialog);
-    QTest::keyClicks(dialog->findChild<QLineEdit*>("discountPercentField"), "10");
-    dialog->validateButton()->click();
+    dialog->findChild<QPushButton*>("discountPreset_10")->click();
+    dialog->findChild<QPushButton*>("discountApply")->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return added == 1; }, 5000));
     const QJsonArray posts = requests(api("/orders/" + id + "/discount"), "POST");
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts.at(0)["body"]["percent_off"].toDouble(), 10);
+    EXPECT_EQ(posts.at(0)["body"]["percent_off"].toString(), "10");
+    EXPECT_EQ(posts.at(0)["body"]["mode"].toString(), "charged");
     EXPECT_EQ(requests(api("/pos/orders/" + id + "/fetch"), "GET").size(), 1);
 }
 
-TEST_F(CatalogueE2eTest, TheDiscountReadsBothSeparatorsRefusesOtherTextsAndTakesEnter)
+// The tile opens the keypad dialog, which a physical keyboard works too: nothing typed keeps it open
+// with its message and sends nothing; digits, Backspace (as "C") and Enter apply what was typed.
+TEST_F(CatalogueE2eTest, TheDiscountDialogTakesTheKeyboardAndRefusesNoValue)
 {
     const QString id = newOrder();
     OrderProductsContainerPage* browser = couponGrid();
     tap(browser, "global");
-    QPointer<SuperDialog> dialog = openDialog("dialogDiscount");
+    QPointer<SuperDialog> dialog = openDialog("orderDiscountDialog");
     ASSERT_TRUE(dialog);
-    auto* field = dialog->findChild<QLineEdit*>("discountPercentField");
-    const auto typeAndEnter = [&](const QString& text) {
-        field->selectAll();
-        field->del();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-        testenv::processEvents();
-    };
-    // Not a percentage: a message, and the dialog stays open with nothing sent.
-    for (const QString& text : {u"abc"_s, u"10,5,3"_s, u"0"_s, u"150"_s, u"1e2"_s, u""_s}) {
-        SCOPED_TRACE(text.toStdString());
-        ui.banners.clear();
-        typeAndEnter(text);
-        ASSERT_EQ(ui.banners.size(), 1);
-        EXPECT_EQ(ui.banners.at(0).text, i18n(u"discount.percent_invalid"_s));
-        ASSERT_TRUE(dialog && dialog->isVisible());
-    }
+    QTest::keyClick(dialog, Qt::Key_Return);
+    testenv::processEvents();
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners.at(0).text, i18n(u"general.value_required"_s));
+    ASSERT_TRUE(dialog && dialog->isVisible());
     EXPECT_TRUE(requests(api("/orders/" + id + "/discount")).isEmpty());
-    // A decimal comma, validated with Enter.
-    typeAndEnter(u"10,5"_s);
+
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_5, Qt::Key_Backspace, Qt::Key_2, Qt::Key_5})
+        QTest::keyClick(dialog, key);
+    EXPECT_EQ(dialog->findChild<QLabel*>("discountValue")->text(), "25 %");
+    QTest::keyClick(dialog, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(QTest::qWaitFor([this] { return added == 1; }, 5000));
     EXPECT_FALSE(dialog && dialog->isVisible());
-    // A decimal point and a percent sign, validated with the button.
-    tap(browser, "global");
-    dialog = openDialog("dialogDiscount");
-    ASSERT_TRUE(dialog);
-    QTest::keyClicks(dialog->findChild<QLineEdit*>("discountPercentField"), u"12.5 %"_s);
-    dialog->validateButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return added == 2; }, 5000));
     const QJsonArray posts = requests(api("/orders/" + id + "/discount"), "POST");
-    ASSERT_EQ(posts.size(), 2);
-    EXPECT_EQ(posts.at(0)["body"]["percent_off"].toDouble(), 10.5);
-    EXPECT_EQ(posts.at(1)["body"]["percent_off"].toDouble(), 12.5);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.at(0)["body"]["percent_off"].toString(), "25");
 }
 
 TEST_F(CatalogueE2eTest, WithoutACurrentOrderNeitherSendsAnything)

@@ -9,8 +9,6 @@
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -69,22 +67,6 @@ QCoro::Task<void> saveCustomerDialogResult(QJsonObject result, QString kind)
     else
         answer = co_await editPosObservation(result);
     showRefusal(answer);
-}
-
-std::optional<double> readDiscountPercent(const QString& typed)
-{
-    // Whichever separator the keyboard gives: the decimal comma of a French keyboard or the point.
-    static const QRegularExpression number(u"^(\\d+([.,]\\d*)?|[.,]\\d+)$"_s);
-    QString text = typed.simplified().remove(u' ');
-    if (text.endsWith(u'%'))
-        text.chop(1);
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double percent = text.replace(u',', u'.').toDouble(&ok);
-    if (!ok || percent <= 0 || percent > 100)
-        return std::nullopt;
-    return percent;
 }
 
 QCoro::Task<std::optional<QJsonValue>> saveOrderDiscount(QJsonObject discount)

@@ -30,11 +30,6 @@ QCoro::Task<std::optional<QJsonObject>> fetchLoyaltyCardHolder(QJsonValue card);
 // editCustomerTags, any other kind with editPosObservation. Each re-reads the current order.
 QCoro::Task<void> saveCustomerDialogResult(QJsonObject result, QString kind);
 
-// The percentage typed in the order's discount field: digits with a decimal comma or point ("10,5",
-// "10.5"), blanks and a trailing "%" allowed; nothing for any other text, and for a value that is not
-// above 0 and at most 100.
-std::optional<double> readDiscountPercent(const QString& typed);
-
 // POST /orders/<current id>/discount with the dialog's map (the opener adds "discount_line" or
 // "discount_group_uuid"), then the fetch; a red banner with the server's "error" when refused.
 QCoro::Task<std::optional<QJsonValue>> saveOrderDiscount(QJsonObject discount);

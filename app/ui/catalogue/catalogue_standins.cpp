@@ -4,18 +4,14 @@
 #include "ui/product/add_product_wizard.h"
 #include "ui/slots/add_slot_wizard.h"
 
-#include "core/colors.h"
 #include "core/i18n.h"
-#include "core/ui_services.h"
 #include "domain/domain_dialogs.h"
-#include "domain/order/order_settings.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/super_dialog.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -87,41 +83,4 @@ QCoro::Task<QString> presentCouponFreeStandin()
 {
     co_return co_await askOneField(u"dialogCouponFree"_s, i18n(u"coupon.entry_code"_s), u"couponCodeField"_s,
                                    i18n(u"general.add"_s));
-}
-
-QCoro::Task<QJsonObject> presentDiscountStandin(QString title)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(u"discountPercentField"_s);
-    field->setMinimumHeight(44);
-    field->setPlaceholderText(u"10,5 %"_s);
-    // A text that is not a percentage keeps the dialog open with its message; Enter validates too.
-    std::optional<double> percent;
-    QPointer<SuperDialog> dialog;
-    dialog = new SuperDialog({.width = 420,
-                              .title = SuperDialog::titleLabel(title),
-                              .content = field,
-                              .validateAction =
-                                  [field, &percent, &dialog] {
-                                      percent = readDiscountPercent(field->text());
-                                      if (!percent) {
-                                          alertBanner(i18n(u"discount.percent_invalid"_s), banner_colors::red);
-                                          field->setFocus();
-                                          field->selectAll();
-                                          return;
-                                      }
-                                      if (dialog)
-                                          dialog->accept();
-                                  }},
-                             hostWindow());
-    dialog->setObjectName(u"dialogDiscount"_s);
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, [&dialog] {
-        if (dialog && dialog->validateButton())
-            dialog->validateButton()->click();
-    });
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted || !percent)
-        co_return QJsonObject();
-    co_return QJsonObject{{u"name"_s, title}, {u"mode"_s, u"charged"_s}, {u"percent_off"_s, *percent}};
 }

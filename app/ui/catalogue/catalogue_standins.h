@@ -19,7 +19,3 @@ void registerCatalogueDialogs();
 QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet);
 // The coupon-code dialog: the code typed and validated, or the empty text when it was closed.
 QCoro::Task<QString> presentCouponFreeStandin();
-// The discount dialog: {"name" title, "mode" "charged", "percent_off"} as typed (either decimal
-// separator), or an empty object when it was closed. A text that is not a percentage above 0 and at
-// most 100 keeps it open with a red banner; Enter in the field validates.
-QCoro::Task<QJsonObject> presentDiscountStandin(QString title);

@@ -10,6 +10,7 @@
 #include "domain/domain_dialogs.h"
 #include "domain/order/order_requests.h"
 #include "ui/catalogue/catalogue_standins.h"
+#include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/packages/add_package_wizard.h"
 
 #include <QPointer>
@@ -40,10 +41,11 @@ QCoro::Task<void> addPackage(QJsonObject product, std::function<void()> onAdded)
 // else (a missing answer included: it only refreshes the order) runs onAdded.
 QCoro::Task<void> addGlobalDiscount(std::function<void()> onAdded)
 {
-    const QJsonObject discount = co_await presentDiscountStandin(i18n(u"discount.global"_s));
-    if (discount.isEmpty())
+    const std::optional<QJsonObject> discount =
+        co_await OrderDiscountDialogController::render(i18n(u"discount.global"_s));
+    if (!discount)
         co_return;
-    const std::optional<QJsonValue> answer = co_await addDiscountToOrder(discount);
+    const std::optional<QJsonValue> answer = co_await addDiscountToOrder(*discount);
     if (answer && !getInBool(*answer, u"success")) {
         alertBanner(i18n(u"general.error_occurred"_s) + u' ' + getInString(*answer, u"error"), banner_colors::red);
         co_return;

@@ -16,6 +16,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
+#include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/packages/add_package_wizard.h"
 
 #include <QJsonArray>
@@ -166,11 +167,12 @@ QCoro::Task<bool> couponPick(GridTap what, QJsonObject record, std::function<voi
         co_await add_line::applyCoupon(code);
         co_return true;
     }
-    const QJsonObject discount = co_await presentDiscountStandin(i18n(u"discount.global"_s));
-    if (discount.isEmpty())
+    const std::optional<QJsonObject> discount =
+        co_await OrderDiscountDialogController::render(i18n(u"discount.global"_s));
+    if (!discount)
         co_return false;
     busy();
-    co_await add_line::applyDiscount(discount);
+    co_await add_line::applyDiscount(*discount);
     co_return true;
 }
 } // namespace
