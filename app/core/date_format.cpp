@@ -100,12 +100,8 @@ icu::SimpleDateFormat* formatFor(QStringView skeleton, QStringView localeName)
     return slot.get();
 }
 
-QString appLocaleName()
-{
-    const QString language = Translator::instance().language();
-    // Before a catalogue is loaded the venues' own language applies, as for the texts.
-    return language.isEmpty() ? QStringLiteral("fr") : language;
-}
+// The same locale as Qt's texts (numbers, money, calendars) so that one screen never mixes two.
+QString appLocaleName() { return appLocale().bcp47Name(); }
 
 } // namespace
 

@@ -10,7 +10,7 @@
 #include <QStringView>
 
 // The instant `when` in Europe/Paris time (whatever the process's zone), written as `skeleton` asks in
-// the app's current language. An invalid date-time gives an empty text.
+// the app's locale (`appLocale`). An invalid date-time gives an empty text.
 QString formatSkeleton(const QDateTime& when, QStringView skeleton);
 // The same in the locale `localeName` ("fr", "en", "de", "en_GB", "de-CH").
 QString formatSkeleton(const QDateTime& when, QStringView skeleton, QStringView localeName);

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <optional>
+
 namespace {
 
 void flatten(const QJsonObject& object, const QString& prefix, QHash<QString, QString>& out)
@@ -127,6 +129,26 @@ QStringList Translator::keys() const
             out.append(key);
     }
     return out;
+}
+
+QLocale appLocale()
+{
+    // Money is written on every repaint of a list: the locale is worked out again only when the
+    // language or the default locale changed.
+    struct Cached
+    {
+        QString language;
+        QLocale byDefault;
+        QLocale result;
+    };
+    thread_local std::optional<Cached> cached;
+    const QString language = Translator::instance().language();
+    const QLocale byDefault;
+    if (!cached || cached->language != language || cached->byDefault != byDefault) {
+        const QLocale ofLanguage(language.isEmpty() ? QStringLiteral("fr") : language);
+        cached = Cached{language, byDefault, byDefault.language() == ofLanguage.language() ? byDefault : ofLanguage};
+    }
+    return cached->result;
 }
 
 QString i18n(const QString& key, I18nArgs args) { return Translator::instance().text(key, args); }

@@ -3,6 +3,7 @@
 // forms ({"zero", "one", "other"}); "{name}" marks are replaced by the given arguments.
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,13 @@ private:
     QString m_language;
     QHash<QString, QString> m_texts; // flattened: "general.close", "x.y.one", ...
 };
+
+// The locale every date, number and money text is written in: the app's language (French before a
+// catalogue is loaded), in the region of the default locale when that locale speaks the same
+// language (a Swiss till keeps "fr_CH"), otherwise in the language's main region. A French till on
+// a system without a locale ("C") or in another language writes "décembre" and "289,90 €", never
+// "December" and "289.90€".
+QLocale appLocale();
 
 // The translation of `key` in the current language; the key itself when the catalogue lacks it.
 QString i18n(const QString& key, I18nArgs args = {});

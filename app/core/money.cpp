@@ -1,5 +1,7 @@
 #include "core/money.h"
 
+#include "core/i18n.h"
+
 #include <QLocale>
 
 #include <array>
@@ -85,7 +87,8 @@ QString formatCurrency(double units)
 {
     // The venues bill in euros: the symbol never follows the UI language (an English UI showing "$"
     // for euros would misstate every amount).
-    return QLocale().toCurrencyString(units, QStringLiteral("€"), 2);
+    // The app's language, not the system's: a French till reads "289,90 €" on a system without a locale.
+    return appLocale().toCurrencyString(units, QStringLiteral("€"), 2);
 }
 
 QString moneyText(qint64 cents)

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Money text in the current locale's currency format, always in euros; the value is in currency units.
+// Money text in the app's locale (`appLocale`), always in euros; the value is in currency units.
 QString formatCurrency(double units);
 // Cents to a money text.
 inline QString formatCents(qint64 cents) { return formatCurrency(double(cents) / 100.0); }

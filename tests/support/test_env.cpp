@@ -8,7 +8,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTest>
+
+namespace {
+// The default locale the tests started with (the system's).
+QLocale& startLocale()
+{
+    static QLocale locale;
+    return locale;
+}
+} // namespace
 
 namespace testenv {
 
@@ -24,7 +34,11 @@ void setDesktop(bool desktop)
 QString sourceDir() { return QStringLiteral(POS_SOURCE_DIR); }
 QString binaryDir() { return QStringLiteral(POS_BINARY_DIR); }
 
-void installGlobalFixtures() { Translator::instance().load(QStringLiteral("en")); }
+void installGlobalFixtures()
+{
+    startLocale() = QLocale();
+    Translator::instance().load(QStringLiteral("en"));
+}
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
 
@@ -39,6 +53,13 @@ void processEvents()
 namespace {
 // The recorder the sandbox's tests install goes with the test.
 const bool kUiServicesReset = registerSeamReset([] { setUiServices(nullptr); });
+// The start-up sets the app's language and the default locale from the system's ("C" reads as
+// French): the next test speaks English again.
+const bool kLanguageReset = registerSeamReset([] {
+    if (Translator::instance().language() != u"en")
+        Translator::instance().load(QStringLiteral("en"));
+    QLocale::setDefault(startLocale());
+});
 } // namespace
 
 TempStore::TempStore() : m_previousProfile(platform().profile())

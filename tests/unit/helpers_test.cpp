@@ -122,15 +122,25 @@ TEST(Helpers, ListsAndTexts)
     EXPECT_EQ(cleanLowercaseString(QJsonValue(42)), "42");
 }
 
-TEST(Helpers, FormatCurrencyAlwaysShowsEuros)
+TEST(Helpers, MoneyIsInEurosAndInTheAppsLanguage)
 {
     const QLocale saved;
+    const QString language = Translator::instance().language();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_TRUE(formatCurrency(12.5).contains(u"€")) << qPrintable(formatCurrency(12.5));
-    EXPECT_FALSE(formatCurrency(12.5).contains(u"$"));
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    EXPECT_EQ(formatCurrency(12.5).remove(QChar(0x202F)).remove(QChar(0xA0)), "12,50€");
+    ASSERT_TRUE(Translator::instance().load("en"));
+    EXPECT_EQ(formatCurrency(12.5), "€12.50") << "euros, never the language's dollars";
+    // French texts on an English or locale-less system: French money, as the server writes it.
+    ASSERT_TRUE(Translator::instance().load("fr"));
+    EXPECT_EQ(formatCurrency(1289.5), QStringLiteral(u"1\u202F289,50\u00A0€"));
     EXPECT_EQ(formatCents(1250), formatCurrency(12.5));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(formatCurrency(12.5), QStringLiteral(u"12,50\u00A0€"));
+    // A system in the app's language keeps its region.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
+    EXPECT_EQ(appLocale().name(), "fr_CH");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Austria));
+    EXPECT_EQ(appLocale().name(), "fr_FR");
+    Translator::instance().load(language);
     QLocale::setDefault(saved);
 }
 

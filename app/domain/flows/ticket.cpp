@@ -65,8 +65,7 @@ QString getLastEventTicketRedeemedTitle(const QJsonValue& ticket, const QJsonVal
     } catch (const std::invalid_argument&) {
         return i18n(QStringLiteral("ticket.no_entry_found"));
     }
-    const QLocale locale(Translator::instance().language());
-    const QString date = locale.toString(start, QStringLiteral("dddd d MMMM 'à' HH:mm"));
+    const QString date = appLocale().toString(start, QStringLiteral("dddd d MMMM 'à' HH:mm"));
     return i18n(QStringLiteral("ticket.entry_date"), {{QStringLiteral("date"), date}});
 }
 

@@ -9,6 +9,7 @@
 #include "domain/cart/cart.h"
 #include "domain/catalogue/add_line_page.h"
 #include "domain/lookups.h"
+#include "ui/cart/cart_line.h"
 #include "ui/catalogue/catalogue_standins.h"
 #include "ui/catalogue/grid_layouts_view.h"
 #include "ui/catalogue/products_browser_view.h"
@@ -142,8 +143,8 @@ void BuildContentAddLine::rebuildCart()
         delete item;
     }
     for (const QJsonValue& line : cartLines()) {
-        const QString name = getInString(line, u"line_type") == u"product" ? getProductName(getIn(line, u"product"))
-                                                                           : getInString(line, u"line_type");
+        // A slot reads as its room and a package as its name, as in every other cart: never the line's type.
+        const QString name = cartLineText(line.toObject()).name;
         const QString text = QString::number(getInNumber(line, u"quantity", 1)) + u" × "_s + name + u"   "_s
                              + formatCents(qRound64(getInNumber(line, u"amount_charged")));
         m_cartRows->addWidget(ui::label(text, ui::TextRole::Body, {.objectName = u"addLineCartRow"_s}));

@@ -88,6 +88,8 @@ QCoro::Task<std::optional<QDate>> pickDay(QDate initial)
     const QDate now = flow::parisDate(appclock::now());
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(u"dayPicker"_s);
+    // Qt's picker names months and days in its own locale: the app's language, not the system's.
+    calendar->setLocale(appLocale());
     calendar->setMinimumDate(QDate(now.year() - 2, 1, 1));
     calendar->setMaximumDate(QDate(now.year() + 2, 1, 1));
     calendar->setSelectedDate(initial.isValid() ? initial : now);

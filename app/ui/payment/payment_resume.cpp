@@ -60,8 +60,8 @@ void PaymentResumeLine::setPayment(QJsonObject payment, bool selected)
     m_selected = selected;
     setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
     const QDateTime when = parseToUTC(m_payment.value(u"date"_s).toString()).toTimeZone(parisZone());
-    // The app's language, not the machine's: a French till on an English system still says "déc.".
-    const QLocale locale(Translator::instance().language());
+    // The app's locale, not the machine's: a French till on an English system still says "déc.".
+    const QLocale locale = appLocale();
     m_debit = m_payment.value(u"balance"_s).toString() == u"debit";
     const QString status = displayedPaymentStatus(m_payment);
     m_badge = paymentStatusColor(status);
@@ -76,6 +76,37 @@ void PaymentResumeLine::setPayment(QJsonObject payment, bool selected)
     update();
 }
 
+namespace {
+
+struct RowColumns
+{
+    int balance; // its natural width
+    int date;
+    int share; // the badge and the mode take two each
+};
+
+// Shares: date 1, balance natural, badge 2, mode 2, amount 1 — but the amount and the date never get
+// less than their own texts: a narrow list shortens the mode and the badge, never the money or the day.
+RowColumns rowColumns(const QStringList& texts, const QFontMetrics& body, int width)
+{
+    const int balance = body.horizontalAdvance(texts[2]) + 12;
+    const int amount = QFontMetrics(theme::font(15, QFont::DemiBold)).horizontalAdvance(texts[6]) + 4;
+    const int date = std::max(QFontMetrics(theme::font(14)).horizontalAdvance(texts[0]),
+                              QFontMetrics(theme::font(12)).horizontalAdvance(texts[1]))
+                     + 4;
+    const int unit = std::max(1, (width - balance) / 6);
+    const int shared = std::max(1, (width - balance - std::max(unit, amount)) / 5);
+    const int dateWidth = std::max(shared, date);
+    return {balance, dateWidth, std::max(1, (width - balance - std::max(unit, amount) - dateWidth) / 4)};
+}
+
+} // namespace
+
+int PaymentResumeLine::dateWidth() const
+{
+    return rowColumns(m_texts, fontMetrics(), rect().adjusted(8, 4, -8, -4).width()).date;
+}
+
 void PaymentResumeLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -83,25 +114,22 @@ void PaymentResumeLine::paintEvent(QPaintEvent*)
     const QRect r = rect().adjusted(8, 4, -8, -4);
     if (m_selected)
         p.fillRect(rect(), theme::color(kSelected));
-    // Shares: date 1, balance natural, badge 2, mode 2, amount 1 — but never less than the amount's own
-    // width: a narrow list shortens the mode and the badge, never the money.
-    const int balanceWidth = fontMetrics().horizontalAdvance(m_texts[2]) + 12;
-    const int amountWidth = QFontMetrics(theme::font(15, QFont::DemiBold)).horizontalAdvance(m_texts[6]) + 4;
-    const int unit = std::max(1, (r.width() - balanceWidth) / 6);
-    const int shared = std::max(1, (r.width() - balanceWidth - std::max(unit, amountWidth)) / 5);
+    const RowColumns columns = rowColumns(m_texts, fontMetrics(), r.width());
+    const int balanceWidth = columns.balance;
+    const int shared = columns.share;
     int x = r.left();
     p.setPen(Qt::white);
     p.setFont(theme::font(14));
-    const QRect date(x, r.top(), shared, r.height() / 2);
+    const QRect date(x, r.top(), columns.date, r.height() / 2);
     p.drawText(date, Qt::AlignLeft | Qt::AlignBottom, m_texts[0]);
     p.setFont(theme::font(12));
     p.drawText(date.translated(0, r.height() / 2), Qt::AlignLeft | Qt::AlignTop, m_texts[1]);
     if (m_payment.value(u"locked"_s).toBool()) {
         p.setFont(theme::iconFont(12));
-        p.drawText(QRect(x + shared - 16, r.top(), 16, r.height()), Qt::AlignCenter,
+        p.drawText(QRect(x + columns.date - 16, r.top(), 16, r.height()), Qt::AlignCenter,
                    app_icons::glyph(line_glyphs::lock));
     }
-    x += shared;
+    x += columns.date;
     p.setFont(theme::font(13));
     p.setPen(theme::color(m_debit ? kDebit : kCredit));
     p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, m_texts[2]);

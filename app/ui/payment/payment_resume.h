@@ -27,6 +27,9 @@ public:
     // The texts the row draws, for tests and the picture: date, time, balance, status, mode, reference,
     // amount.
     QStringList texts() const { return m_texts; }
+    // The width the date and time get at the row's present width: their share, and never less than
+    // their own texts ("15 déc." keeps its dot however long the amount is).
+    int dateWidth() const;
     QSize sizeHint() const override { return {480, 64}; }
     // The row paints into any width its list gives it: it never widens the list.
     QSize minimumSizeHint() const override { return {240, 64}; }

@@ -52,9 +52,12 @@ StartupResult initApp()
     if (!platform().isDesktop())
         initFirebase();
 
-    // Formats follow the platform's locale; texts its language (one of the three we translate).
+    // Texts follow the platform's language (one of the three we translate); formats follow the
+    // texts, in the platform's region when it speaks that language. Qt's own widgets (calendars,
+    // spin boxes) read the default locale, so it is the app's too.
     QLocale::setDefault(QLocale::system());
     Translator::instance().load(Translator::languageFor(QLocale::system().name()));
+    QLocale::setDefault(appLocale());
 
     try {
         LoaderHelper().initHive();

@@ -101,14 +101,16 @@ void CalendarFull::showEvent(QShowEvent* event)
     });
 }
 
-QString CalendarFull::monthTitle() const { return upperFirst(QLocale().toString(m_month, u"MMMM yyyy"_s)); }
+// Names of months and days in the app's language, whatever the system's locale.
+QString CalendarFull::monthTitle() const { return upperFirst(appLocale().toString(m_month, u"MMMM yyyy"_s)); }
 
 QStringList CalendarFull::weekDays() const
 {
     QStringList names;
     const QDate monday = m_month.addDays(-(m_month.dayOfWeek() - 1));
+    const QLocale locale = appLocale();
     for (int i = 0; i < kColumns; ++i)
-        names.append(upperFirst(QLocale().toString(monday.addDays(i), u"ddd"_s)));
+        names.append(upperFirst(locale.toString(monday.addDays(i), u"ddd"_s)));
     return names;
 }
 
@@ -184,9 +186,16 @@ void CalendarDayGrid::paintEvent(QPaintEvent*)
     const CalendarMonth month = calendarMonth(m_calendar->defaultDate());
     const QStringList names = m_calendar->weekDays();
     painter.setPen(theme::color(tw_colors::grey400));
-    painter.setFont(theme::font(14, QFont::DemiBold));
+    // A name may use the gaps beside its column; a language with longer names ("Sam.", "Mer.") on a
+    // narrow grid gets a smaller type rather than a cut name.
+    const qreal room = cell(0, width()).width() + kGap;
+    int pixelSize = 14;
+    for (const QString& name : names)
+        while (pixelSize > 9 && QFontMetrics(theme::font(pixelSize, QFont::DemiBold)).horizontalAdvance(name) > room)
+            --pixelSize;
+    painter.setFont(theme::font(pixelSize, QFont::DemiBold));
     for (int i = 0; i < kColumns; ++i)
-        painter.drawText(cell(i, width()), Qt::AlignCenter, names.value(i));
+        painter.drawText(cell(i, width()).adjusted(-kGap / 2.0, 0, kGap / 2.0, 0), Qt::AlignCenter, names.value(i));
     for (int d = 1; d <= month.daysInMonth; ++d) {
         const QDate day = month.first.addDays(d - 1);
         const QRectF r = cell(kColumns + month.prependDays + d - 1, width());
@@ -207,11 +216,11 @@ void CalendarDayGrid::paintEvent(QPaintEvent*)
         painter.setFont(theme::font(16, QFont::DemiBold));
         const bool today = day == m_calendar->today();
         if (today) {
-            painter.drawText(r.adjusted(0, 0, 0, -r.height() / 3), Qt::AlignCenter, QLocale().toString(d));
+            painter.drawText(r.adjusted(0, 0, 0, -r.height() / 3), Qt::AlignCenter, appLocale().toString(d));
             painter.setFont(theme::font(10));
             painter.drawText(r.adjusted(0, r.height() / 2, 0, 0), Qt::AlignCenter, i18n(u"planning.today"_s));
         } else {
-            painter.drawText(r, Qt::AlignCenter, QLocale().toString(d));
+            painter.drawText(r, Qt::AlignCenter, appLocale().toString(d));
         }
     }
 }

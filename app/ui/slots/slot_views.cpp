@@ -197,6 +197,8 @@ OrderRoomSlots::OrderRoomSlots(QJsonObject room, QJsonObject booking, std::funct
         // The platform picker's range: two years either side of the year the view was made.
         auto* calendar = new QCalendarWidget;
         calendar->setObjectName(u"slotsDatePicker"_s);
+        // Qt's picker names months and days in its own locale: the app's language, not the system's.
+        calendar->setLocale(appLocale());
         calendar->setDateRange(QDate(m_created.year() - 2, 1, 1), QDate(m_created.year() + 2, 1, 1));
         calendar->setSelectedDate(m_date.date());
         auto* dialog = new SuperDialog({.title = nullptr, .content = calendar}, hostWindow());
