@@ -4,6 +4,7 @@
 // lines in the cart. Pictures of the large order screens go to docs/ with POS_WRITE_SCREENSHOTS=1.
 #include "grab_helper.h"
 #include "kit_helpers.h"
+#include "support/sample_orders.h"
 #include "support/test_env.h"
 
 #include "core/event_bus.h"
@@ -13,6 +14,7 @@
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
+#include "domain/order/order_lines.h"
 #include "domain/order/order_screen_model.h"
 #include "ui/cart/cart_line.h"
 #include "ui/cart/cart_line_actions.h"
@@ -348,6 +350,25 @@ TEST(OrderScreenViews, LineListSwipeFormOpensOneRowAtATime)
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0], std::pair(QString("l2"), QString("remove")));
     EXPECT_EQ(list.openRow(), -1);
+}
+
+TEST(OrderScreenViews, RowsOfASlotAPackageAndOneTicket)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    sample_orders::seedCatalogue();
+    QJsonObject order{{"_id", "o1"}, {"source", "manual"}, {"events", sample_orders::ticketEvents()}};
+    order = parseOrderLines(order, sample_orders::slotPackageAndTicketLines());
+    order.insert("amount_charged_formatted", formatCurrency(294));
+    for (const auto& [width, name] :
+         {std::pair{480, "order_lines_slot_package_large"}, std::pair{360, "order_lines_slot_package_phone"}}) {
+        OrderResumeDetails list({.order = order});
+        list.resize(width, 640);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        EXPECT_EQ(list.view()->model()->rowCount(), 3);
+        save(list.grab().toImage(), name);
+    }
 }
 
 TEST(OrderScreenViews, LockedLineListIgnoresTaps)

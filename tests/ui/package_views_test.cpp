@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,10 +85,14 @@ void seedCatalogue(const char* model = "WINDOWS")
                                       QJsonObject{{"_id", "room_bank"}, {"name", "La banque"}}});
     customerCategoriesBox().put("list", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}},
                                                    QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}}});
-    attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "attr_cake_msg"},
-                                                       {"name", "Bougies"},
-                                                       {"product", "prd_cake"},
-                                                       {"display", "select"}}});
+    attributesBox().put(
+        "list",
+        QJsonArray{
+            QJsonObject{{"_id", "attr_cake_msg"}, {"name", "Bougies"}, {"product", "prd_cake"}, {"display", "select"}},
+            QJsonObject{{"_id", "attr_cake_text"},
+                        {"name", "Message sur le gâteau"},
+                        {"product", "prd_cake"},
+                        {"display", "text"}}});
     attributeValuesBox().put("list", QJsonArray{QJsonObject{{"_id", "av_6"},
                                                             {"attribute", "attr_cake_msg"},
                                                             {"product", "prd_cake"},
@@ -159,10 +164,32 @@ TEST(PackageViews, LargeWizardTilesSummaryCustomisationAndSteps)
     dialog->findChild<QAbstractButton*>("quantity_5")->click();
     testenv::processEvents();
     EXPECT_EQ(dialog->model()->selection()->choice(2)["quantity"].toInt(), 5);
-    // Back to the cake by its edit icon: the candles chosen stay.
+    // Back to the cake by its edit icon: the candles chosen stay, and its message has a field.
     dialog->findChild<QPushButton*>("packageEditIcon_1")->click();
     testenv::processEvents();
     EXPECT_EQ(textOf(dialog, "packageCustomTitle"), "Gâteau chocolat");
+    QLineEdit* message = nullptr; // the editor's parts of earlier choices may still wait to be deleted
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>("attributeText_attr_cake_text"))
+        if (field->isVisibleTo(dialog))
+            message = field;
+    ASSERT_TRUE(message);
+    message->setFocus();
+    QTest::keyClicks(message, "Joyeux anniversaire Zoe");
+    QTest::keyClick(message, Qt::Key_Return);
+    testenv::processEvents();
+    EXPECT_EQ(textOf(dialog, "packageSummaryText_1"),
+              "Bougies : 6 bougies, Message sur le gâteau : Joyeux anniversaire Zoe");
+    grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}), "package_cake_message_large");
+    // A message being typed when another item's tile is tapped goes to the cake, not to that item.
+    message->selectAll();
+    QTest::keyClicks(message, "Bravo");
+    tap(dialog, "packageTile_2_0");
+    testenv::processEvents();
+    const QJsonObject typed{{"attribute", "attr_cake_text"}, {"value", "Bravo"}};
+    EXPECT_TRUE(dialog->model()->selection()->choice(1)["attributes_used"].toArray().contains(typed));
+    EXPECT_FALSE(dialog->model()->selection()->choice(2)["attributes_used"].toArray().contains(typed));
+    dialog->findChild<QPushButton*>("packageEditIcon_1")->click();
+    testenv::processEvents();
 
     // A room: the day slot picker first, then slot, players and attributes.
     tap(dialog, "packageTile_0_0");
@@ -227,6 +254,19 @@ TEST(PackageViews, PhoneSheetReportsPlainPicksAndCustomisesTheRest)
     EXPECT_EQ(textOf(custom, "packageSheetTitle"), "Gâteau chocolat");
     EXPECT_EQ(m->choice(1)["attributes_used"].toArray().size(), 1);
     EXPECT_FALSE(custom->findChild<QuantitySelector*>());
+    // Its message is typed in the sheet.
+    auto* message = custom->findChild<QLineEdit*>("attributeText_attr_cake_text");
+    ASSERT_TRUE(message);
+    message->setFocus();
+    QTest::keyClicks(message, "Joyeux anniversaire Zoe");
+    QTest::keyClick(message, Qt::Key_Return);
+    testenv::processEvents();
+    EXPECT_TRUE(m->choice(1)["attributes_used"].toArray().contains(
+        QJsonObject{{"attribute", "attr_cake_text"}, {"value", "Joyeux anniversaire Zoe"}}));
+    if (auto* cakeSheet = qobject_cast<BottomSheet*>(custom->parentWidget()))
+        cakeSheet->setAnimationDuration(0);
+    QTest::qWait(400); // the sheet has slid up
+    grab::saveIfAsked(grab::composeWindow(&main.window), "package_cake_message_phone");
     custom->findChild<QPushButton*>("packageSheetValidate")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main.window.findChild<OrderBottomSheetPackageAttributesContent*>(); }));
 

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -154,17 +155,29 @@ TEST_F(ProductWizardUiTest, PhoneSheetIsOnePageWithoutHeadingsNorPickUp)
 
 TEST_F(ProductWizardUiTest, AttributeTilesAndBadges)
 {
-    OrderProductAttributes view(menu(), QJsonArray{QJsonObject{{"attribute", "a_size"}, {"value", "v_m"}}});
+    OrderProductAttributes view(menu(), QJsonArray{QJsonObject{{"attribute", "a_size"}, {"value", "v_m"}},
+                                                   QJsonObject{{"attribute", "a_note"}, {"value", "Sans sel"}}});
     EXPECT_TRUE(view.tileOf("v_m")->isChosen());
     EXPECT_FALSE(view.tileOf("v_l")->isChosen());
     EXPECT_EQ(view.tileOf("v_s")->badge(), i18n("product.included"));
     EXPECT_FALSE(view.tileOf("v_l")->badge().isEmpty());
     EXPECT_TRUE(view.tileOf("v_m")->badge().isEmpty());
-    // A text attribute shows its title only.
     QStringList titles;
     for (QLabel* l : view.findChildren<QLabel*>("attributeTitle"))
         titles << l->text();
     EXPECT_EQ(titles, (QStringList{"Size", "Note"}));
+    // A text attribute has its field, with the line's text; the text is reported when it is typed.
+    auto* note = view.findChild<QLineEdit*>("attributeText_a_note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), "Sans sel");
+    QSignalSpy typed(&view, SIGNAL(textEntered(QString, QString)));
+    ASSERT_TRUE(typed.isValid());
+    note->selectAll();
+    QTest::keyClicks(note, "Bien cuit");
+    EXPECT_EQ(typed.count(), 0) << "not at each key";
+    QTest::keyClick(note, Qt::Key_Return);
+    ASSERT_EQ(typed.count(), 1);
+    EXPECT_EQ(typed.at(0), (QVariantList{"a_note", "Bien cuit"}));
     QSignalSpy tapped(&view, &OrderProductAttributes::valueTapped);
     QTest::mouseClick(view.tileOf("v_m"), Qt::LeftButton);
     ASSERT_EQ(tapped.count(), 1);

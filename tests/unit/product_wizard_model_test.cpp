@@ -171,6 +171,37 @@ TEST_F(WizardModelTest, AttributeTapRule)
     EXPECT_EQ(model.estimateItem()["product_attributes"].toArray(), QJsonArray{choice("a_size", "v_s")});
 }
 
+TEST_F(WizardModelTest, AttributeTextRule)
+{
+    const QJsonObject note{{"attribute", "a_note"}, {"value", "Sans sel"}};
+    struct Case
+    {
+        const char* name;
+        QJsonArray before;
+        const char* text;
+        QJsonArray after;
+    };
+    const std::vector<Case> cases{
+        {"a text is added beside the values", {choice("a_size", "v_m")}, "Sans sel", {choice("a_size", "v_m"), note}},
+        {"a new text replaces the old one",
+         {QJsonObject{{"attribute", "a_note"}, {"value", "Salé"}}},
+         "  Sans sel ",
+         {note}},
+        {"a blank text takes the answer out", {note, choice("a_size", "v_m")}, "  ", {choice("a_size", "v_m")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(product_choices::applyAttributeText(c.before, "a_note", c.text), c.after) << c.name;
+    EXPECT_EQ(product_choices::attributeText({note}, "a_note"), "Sans sel");
+    EXPECT_EQ(product_choices::attributeText({note}, "a_size"), "");
+
+    // Through the model: the estimate item carries the text.
+    AddProductWizardModel model(menu(), false);
+    QSignalSpy changed(&model, &AddProductWizardModel::changed);
+    model.setAttributeText("a_note", "Sans sel");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(model.estimateItem()["product_attributes"].toArray().contains(note));
+}
+
 TEST_F(WizardModelTest, LineAndEstimateItem)
 {
     AddProductWizardModel model(menu(), false);

@@ -40,6 +40,7 @@ constexpr QLatin1StringView kPrinted{"pos_is_printed"};
 constexpr QLatin1StringView kWaiting{"pos_waiting_preparation"};
 constexpr QLatin1StringView kPickedUpLater{"pos_picked_up_later"};
 constexpr QLatin1StringView kSubLines{"sub_lines"};
+constexpr QLatin1StringView kLineIds{"line_ids"};
 constexpr QLatin1StringView kProductType{"product_type"};
 constexpr QLatin1StringView kNotPrint{"atLeastOneNotPrint"};
 constexpr QLatin1StringView kWaitingPreparation{"atLeastOneWaitingPreparation"};
@@ -419,6 +420,9 @@ struct Display
     QJsonObject line;
     QJsonArray subLines;
     bool hasSubLines = false;
+    // The "_id" of every raw line a group stands for, joined or not listed in "sub_lines" (a package
+    // lists one line per booking): what the line's ticket count is read over.
+    QJsonArray lineIds;
     // A product group's sums while lines join it, written into `line` once (with their texts) when
     // the walk ends or another step reads the line: every insert into a record costs a copy of its
     // key and value, and a group may gather many lines.
@@ -483,6 +487,7 @@ public:
         if (unit > 0)
             g.unitAmount = g.unitAmount.value_or(centsOf(g.line, kUnitAmount)) + unit;
         g.sumsPending = true;
+        g.lineIds.append(f.id);
         appendSubLine(g, line);
     }
 
@@ -512,6 +517,7 @@ public:
             }
             g.line.insert(text, money(sum));
         }
+        g.lineIds.append(f.id);
         appendSubLine(g, line);
     }
 
@@ -532,6 +538,7 @@ public:
         Display& g = m_lines[*found];
         flushSums(g);
         joinFlags(g, f);
+        g.lineIds.append(f.id);
         const qint64 amount = centsOf(f.amount);
         qint64 total = centsOf(g.line, kAmount);
         if (amount > 0 && boolOf(f.takeIntoTotal, true)) {
@@ -569,6 +576,8 @@ public:
             flushSums(d);
             if (d.hasSubLines)
                 d.line.insert(kSubLines, std::move(d.subLines));
+            if (!d.lineIds.isEmpty())
+                d.line.insert(kLineIds, std::move(d.lineIds));
             out.append(std::move(d.line));
         }
         m_lines.clear();
@@ -631,7 +640,7 @@ private:
         line.insert("product_attributes_title"_L1, orElse(f.productAttributesTitle));
         line.insert("product"_L1, product);
         line.insert("price"_L1, orElse(f.price));
-        Display d{line, {}, true};
+        Display d{line, {}, true, QJsonArray{f.id}};
         if (!f.isSubLine())
             d.subLines.append(first.json);
         return d;
@@ -659,7 +668,7 @@ private:
         line.insert("product"_L1, orElse(f.product));
         line.insert("slot"_L1, orElse(f.slot));
         line.insert("price"_L1, orElse(f.price));
-        return Display{line, QJsonArray{first.json}, true};
+        return Display{line, QJsonArray{first.json}, true, QJsonArray{f.id}};
     }
 
     static Display packageLine(const Line& first, const QJsonValue& packageData)
@@ -677,7 +686,7 @@ private:
         line.insert("quantity"_L1, 1);
         line.insert(kProductType, orElse(f.productType));
         line.insert(kUnitAmount, centsOf(f.amount));
-        Display d{line, {}, true};
+        Display d{line, {}, true, QJsonArray{f.id}};
         if (!f.isSubLine())
             d.subLines.append(first.json);
         return d;
@@ -850,6 +859,22 @@ int getTotalTickets(const QJsonValue& events, const QJsonValue& lineId)
     if (events.toArray().isEmpty() || lineId.isNull() || lineId.isUndefined())
         return 0;
     return int(getTickets(events, lineId).size());
+}
+
+int getLineTotalTickets(const QJsonValue& events, const QJsonObject& displayLine)
+{
+    const QJsonArray ids = displayLine.value(kLineIds).toArray();
+    if (ids.isEmpty())
+        return getTotalTickets(events, displayLine.value(kId));
+    QList<QJsonValue> seen;
+    int total = 0;
+    for (const QJsonValue& id : ids) {
+        if (seen.contains(id))
+            continue;
+        seen.append(id);
+        total += getTotalTickets(events, id);
+    }
+    return total;
 }
 
 QString getOrderStatusTranslated(const QString& status)

@@ -10,6 +10,8 @@
 // - a booking group line: a group whose first placed line has a "booking";
 // - a package line ("is_package"): one sold package.
 // The first line placed decides the kind; the others join it (amounts added, appended to "sub_lines").
+// Each group line also carries "line_ids": the "_id" of every raw line it stands for, in order, also
+// those a package does not list in its "sub_lines" (it lists one line per booking).
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,6 +38,9 @@ bool isDiscountLine(const QJsonValue& line);
 QJsonArray getTickets(const QJsonValue& events, const QJsonValue& lineId);
 // The number of tickets getTickets gives; 0 when the events are null or empty or the line id is null.
 int getTotalTickets(const QJsonValue& events, const QJsonValue& lineId);
+// The tickets of everything a display line stands for: over its "line_ids" for a group line (each id
+// once), its "_id" otherwise.
+int getLineTotalTickets(const QJsonValue& events, const QJsonObject& displayLine);
 
 // The translated name of an order status ("on-hold" reads the key "order.status.on_hold").
 QString getOrderStatusTranslated(const QString& status);

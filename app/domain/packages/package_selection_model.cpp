@@ -346,6 +346,29 @@ void PackageSelectionModel::tapProductAttribute(const QJsonObject& attribute, co
     setProductAttributes(product_choices::applyAttributeTap(used, attribute, value, wasSelected));
 }
 
+void PackageSelectionModel::setProductAttributeText(qsizetype itemIndex, const QJsonValue& productId,
+                                                    const QString& attributeId, const QString& text)
+{
+    if (itemIndex < 0 || itemIndex >= m_choices.size())
+        return;
+    QJsonObject& target = m_choices[itemIndex];
+    const QString key = memoryKey(itemIndex, QJsonObject{{u"_id"_s, productId}});
+    if (!getInBool(target, u"isTypeProduct") || target.value(u"_id") != productId) {
+        // Another product took the item first: the text waits with that product's other answers.
+        const auto remembered = m_memory.find(key);
+        if (remembered != m_memory.end())
+            *remembered = product_choices::applyAttributeText(*remembered, attributeId, text);
+        return;
+    }
+    const QJsonArray used = target.value(u"attributes_used").toArray();
+    const QJsonArray typed = product_choices::applyAttributeText(used, attributeId, text);
+    if (typed == used)
+        return;
+    target.insert(u"attributes_used", typed);
+    m_memory.insert(key, typed);
+    finish();
+}
+
 void PackageSelectionModel::setProductAttributes(const QJsonArray& attributesUsed)
 {
     if (m_current < 0 || !getInBool(currentChoice(), u"isTypeProduct"))

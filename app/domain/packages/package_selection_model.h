@@ -87,6 +87,10 @@ public:
     void setQuantity(int quantity);
     void tapProductAttribute(const QJsonObject& attribute, const QJsonObject& value, bool wasSelected);
     void setProductAttributes(const QJsonArray& attributesUsed);
+    // The text of a free-text attribute of the product `productId` chosen in item `itemIndex` (blank:
+    // no answer). A field reports when it is left, which may be after another choice became current.
+    void setProductAttributeText(qsizetype itemIndex, const QJsonValue& productId, const QString& attributeId,
+                                 const QString& text);
     void setPickedUpLater(bool on);
     void selectSlot(const QJsonObject& slot);
     void clearSlot();

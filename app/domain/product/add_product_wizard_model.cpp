@@ -46,6 +46,14 @@ void AddProductWizardModel::tapAttribute(const QJsonObject& attribute, const QJs
     Q_EMIT changed();
 }
 
+void AddProductWizardModel::setAttributeText(const QString& attributeId, const QString& text)
+{
+    if (m_inProgress)
+        return;
+    m_attributes = product_choices::applyAttributeText(m_attributes, attributeId, text);
+    Q_EMIT changed();
+}
+
 void AddProductWizardModel::selectPrice(const QJsonObject& price)
 {
     if (m_inProgress)

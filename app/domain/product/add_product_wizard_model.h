@@ -41,6 +41,7 @@ public:
     bool offersPickUpLater() const;
 
     void tapAttribute(const QJsonObject& attribute, const QJsonObject& value, bool wasSelected);
+    void setAttributeText(const QString& attributeId, const QString& text);
     void selectPrice(const QJsonObject& price);
     void setQuantity(int quantity);
     void setPickedUpLater(bool on);

@@ -50,6 +50,14 @@ void EditLineProductModel::tapAttribute(const QJsonObject& attribute, const QJso
     Q_EMIT changed();
 }
 
+void EditLineProductModel::setAttributeText(const QString& attributeId, const QString& text)
+{
+    if (m_inProgress)
+        return;
+    m_attributes = product_choices::applyAttributeText(m_attributes, attributeId, text);
+    Q_EMIT changed();
+}
+
 void EditLineProductModel::selectPrice(const QJsonObject& price)
 {
     if (m_inProgress)
@@ -325,29 +333,45 @@ void EditLineSheetModel::changePrice(const QJsonObject& price)
 void EditLineSheetModel::tapAttribute(const QJsonObject& attribute, const QJsonObject& value, bool wasSelected)
 {
     enqueue([this, attribute, value, wasSelected]() -> QCoro::Task<void> {
-        const std::shared_ptr<bool> alive = m_alive;
         if (m_line.isEmpty())
             co_return;
         // The tap applies to the copy as the previous change left it.
         const bool selected = product_choices::hasAttribute(getIn(m_line, u"product_attributes").toArray(),
                                                             getIn(value, u"attribute"), getIn(value, u"_id"));
         Q_UNUSED(wasSelected);
-        const QJsonArray list = product_choices::applyAttributeTap(getIn(m_line, u"product_attributes").toArray(),
-                                                                   attribute, value, selected);
-        m_line.insert(u"product_attributes"_s, list);
-        setBusy(true);
-        const QJsonObject body{{u"line_id"_s, getIn(m_line, u"_id")},
-                               {u"quantity"_s, getIn(m_line, u"quantity")},
-                               {u"product"_s, getIn(m_line, u"product._id")},
-                               {u"product_attributes"_s, list}};
-        const std::optional<QJsonValue> sent = co_await editLineProduct(body);
-        if (!*alive)
-            co_return;
-        readLineChangeAnswer(sent);
-        if (sent)
-            rebind();
-        setBusy(false);
+        co_await sendProductAttributes(product_choices::applyAttributeTap(
+            getIn(m_line, u"product_attributes").toArray(), attribute, value, selected));
     });
+}
+
+void EditLineSheetModel::typeAttribute(const QString& attributeId, const QString& text)
+{
+    enqueue([this, attributeId, text]() -> QCoro::Task<void> {
+        if (m_line.isEmpty())
+            co_return;
+        const QJsonArray before = getIn(m_line, u"product_attributes").toArray();
+        const QJsonArray list = product_choices::applyAttributeText(before, attributeId, text);
+        if (list != before)
+            co_await sendProductAttributes(list);
+    });
+}
+
+QCoro::Task<void> EditLineSheetModel::sendProductAttributes(QJsonArray list)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    m_line.insert(u"product_attributes"_s, list);
+    setBusy(true);
+    const QJsonObject body{{u"line_id"_s, getIn(m_line, u"_id")},
+                           {u"quantity"_s, getIn(m_line, u"quantity")},
+                           {u"product"_s, getIn(m_line, u"product._id")},
+                           {u"product_attributes"_s, list}};
+    const std::optional<QJsonValue> sent = co_await editLineProduct(body);
+    if (!*alive)
+        co_return;
+    readLineChangeAnswer(sent);
+    if (sent)
+        rebind();
+    setBusy(false);
 }
 
 namespace {

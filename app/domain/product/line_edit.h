@@ -45,6 +45,7 @@ public:
     bool inProgress() const { return m_inProgress; }
 
     void tapAttribute(const QJsonObject& attribute, const QJsonObject& value, bool wasSelected);
+    void setAttributeText(const QString& attributeId, const QString& text);
     void selectPrice(const QJsonObject& price);
     void setQuantity(int quantity);
     void setPickedUpLater(bool on);
@@ -130,6 +131,7 @@ public:
     void changeQuantity(int quantity);
     void changePrice(const QJsonObject& price);
     void tapAttribute(const QJsonObject& attribute, const QJsonObject& value, bool wasSelected);
+    void typeAttribute(const QString& attributeId, const QString& text);
     void changePlayers(const QList<QPair<QString, int>>& counts);
     void chooseRoomAttribute(const QJsonObject& value, bool wasSelected);
     void typeRoomAttribute(const QString& attributeId, const QString& text);
@@ -151,6 +153,7 @@ private:
     void setBusy(bool busy);
     QJsonObject roomAttributesMap() const;
     QCoro::Task<void> sendRoomAttributes(QJsonObject attributes);
+    QCoro::Task<void> sendProductAttributes(QJsonArray attributes);
 
     QJsonObject m_line;
     AskMode m_askMode;

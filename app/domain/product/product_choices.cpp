@@ -70,6 +70,27 @@ QJsonArray applyAttributeTap(QJsonArray selection, const QJsonObject& attribute,
     return kept;
 }
 
+QJsonArray applyAttributeText(QJsonArray selection, const QJsonValue& attributeId, const QString& text)
+{
+    QJsonArray kept;
+    for (const QJsonValue& entry : selection)
+        if (getIn(entry, u"attribute") != attributeId)
+            kept.append(entry);
+    const QString typed = text.trimmed();
+    if (!typed.isEmpty())
+        kept.append(QJsonObject{{QStringLiteral("attribute"), attributeId}, {QStringLiteral("value"), typed}});
+    return kept;
+}
+
+QString attributeText(const QJsonArray& selection, const QJsonValue& attributeId)
+{
+    QString text;
+    for (const QJsonValue& entry : selection)
+        if (getIn(entry, u"attribute") == attributeId)
+            text = getInString(entry, u"value");
+    return text;
+}
+
 QJsonArray defaultAttributeValues(const QJsonValue& productId)
 {
     QJsonArray out;

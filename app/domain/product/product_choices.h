@@ -27,6 +27,12 @@ bool hasAttribute(const QJsonArray& selection, const QJsonValue& attributeId, co
 QJsonArray applyAttributeTap(QJsonArray selection, const QJsonObject& attribute, const QJsonObject& value,
                              bool wasSelected);
 
+// The text typed for a free-text attribute: a blank text takes the attribute out of `selection`; any
+// other replaces its entries with {"attribute", "value": the text}.
+QJsonArray applyAttributeText(QJsonArray selection, const QJsonValue& attributeId, const QString& text);
+// The text answered for a free-text attribute (its last entry's value), or the empty text.
+QString attributeText(const QJsonArray& selection, const QJsonValue& attributeId);
+
 // {"attribute", "value"} for every default value of the product, in catalogue order.
 QJsonArray defaultAttributeValues(const QJsonValue& productId);
 

@@ -83,6 +83,9 @@ QString priceText(const QJsonObject& s)
     return formatted.isEmpty() ? QString() : u" ( "_s + formatted + u" )"_s;
 }
 
+// "(3 billets)", in the plural the count asks for.
+QString ticketCount(int tickets) { return u"("_s + i18nPlural(u"ticket.number_ticket"_s, tickets) + u")"_s; }
+
 QStringList subRows(const QJsonObject& order, const QJsonObject& line)
 {
     QStringList rows;
@@ -108,11 +111,15 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
                                 || (origin == u"main" && type == u"ticket");
             QString row;
             if (simple) {
-                row = getInString(s, u"customer_category_title");
+                QStringList parts;
+                const QString category = getInString(s, u"customer_category_title");
+                if (!category.isEmpty())
+                    parts.append(category);
                 if (amount > 0)
-                    row += u"("_s + amountText(amount) + u")"_s;
+                    parts.append(u"("_s + amountText(amount) + u")"_s);
                 if (tickets > 0)
-                    row += u"("_s + QString::number(tickets) + u" billets)"_s;
+                    parts.append(ticketCount(tickets));
+                row = parts.join(u' ');
             } else if (mode.contains(u"addition"_s) || type.contains(u"addition"_s) || origin == u"sub") {
                 row = attributeText(s) + priceText(s);
             } else {
@@ -124,8 +131,14 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
         if (itself && !getInBool(line, u"is_package"))
             continue;
         QString row;
+        // A product of a package (or a second line of a product's group) has no room and no booking
+        // to describe: it reads as its quantity and name, priced for that quantity.
+        const bool productItem = !type.isEmpty() && !type.contains(u"addition"_s) && !present(s, u"room"_s)
+                                 && !present(s, u"booking"_s) && present(s, u"product"_s);
         if (type.contains(u"addition"_s)) {
             row = getInString(s, u"room.name", getInString(s, u"product.name"));
+        } else if (productItem) {
+            row = jsonToText(getIn(s, u"quantity", 1)) + u" × "_s + getInString(s, u"product.name");
         } else if (!type.isEmpty()) {
             row = getInString(s, u"room.name") + u" - "_s + bookingSummary(s);
             const QString roomTitle = getInString(s, u"room_attributes_title");
@@ -138,6 +151,8 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
             row += u" ( "_s + productTitle + u" )"_s;
         if (mode.contains(u"addition"_s) || getInString(s, u"origin") == u"sub")
             row += attributeText(s) + priceText(s);
+        else if (productItem && !getInString(s, u"price_formatted").isEmpty())
+            row += u" ( "_s + amountText(getInNumber(s, u"amount_charged", 0)) + u" )"_s;
         else
             row += priceText(s);
         rows.append(row);
@@ -289,9 +304,11 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
             bottom.append(u"("_s + amountText(amount) + u")"_s);
     }
     t.bottom = bottom.join(u' ');
-    const int tickets = getTotalTickets(order.value(u"events"_s), line.value(u"_id"_s));
+    // A group's count is its lines' together: a slot of 3 + 1 players holds 4 tickets, not its first
+    // category's 3.
+    const int tickets = getLineTotalTickets(order.value(u"events"_s), line);
     if (tickets > 0)
-        t.tickets = u"("_s + i18nPlural(u"ticket.number_ticket"_s, tickets) + u")"_s;
+        t.tickets = ticketCount(tickets);
 
     for (const auto key : {u"product_attributes_title", u"room_attributes_title"}) {
         const QString title = getInString(line, key);

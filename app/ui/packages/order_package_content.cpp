@@ -151,6 +151,12 @@ void PackageChoiceEditor::rebuild()
                                                        .showPickUpLater = !m_phone});
         attributes->setObjectName(u"packageAttributes"_s);
         connect(attributes, &OrderProductAttributes::valueTapped, model, &PackageSelectionModel::tapProductAttribute);
+        // The field reports when it is left, maybe once another item's tile made its choice current.
+        connect(attributes, &OrderProductAttributes::textEntered, model,
+                [model, item = model->currentItem(), product = choice.value(u"_id")](const QString& attribute,
+                                                                                     const QString& text) {
+                    model->setProductAttributeText(item, product, attribute, text);
+                });
         connect(attributes, &OrderProductAttributes::pickUpLaterChanged, model,
                 &PackageSelectionModel::setPickedUpLater);
         column->addWidget(attributes);

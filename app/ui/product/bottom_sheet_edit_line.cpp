@@ -130,6 +130,7 @@ QWidget* BuildBottomSheetContentEditLine::productEditor()
         new OrderProductAttributes(getIn(line, u"product").toObject(), getIn(line, u"product_attributes").toArray(),
                                    {.crossAxisCount = 3, .containerPadding = {10, 0, 10, 0}});
     connect(attributes, &OrderProductAttributes::valueTapped, m_model, &EditLineSheetModel::tapAttribute);
+    connect(attributes, &OrderProductAttributes::textEntered, m_model, &EditLineSheetModel::typeAttribute);
     list->setLayout(ui::vbox({quantity, attributes, ui::stretch()}, {.spacing = 12}));
     items.emplace_back(choiceScroll(list, u"editSheetScroll"_s), 1);
     editor->setLayout(ui::vbox(items, {.spacing = 10}));

@@ -69,6 +69,8 @@ DialogOrderEditLineProduct::DialogOrderEditLineProduct(QJsonObject line, QWidget
     if (m_model->productHasAttributes()) {
         m_parts.attributes = new OrderProductAttributes(product, m_model->attributesSelected(), {.crossAxisCount = 5});
         connect(m_parts.attributes, &OrderProductAttributes::valueTapped, m_model, &EditLineProductModel::tapAttribute);
+        connect(m_parts.attributes, &OrderProductAttributes::textEntered, m_model,
+                &EditLineProductModel::setAttributeText);
     }
     if (getInBool(product, u"pos_pick_up_later")) {
         m_parts.pickUpLater = new OrderProductPickUpLater(m_model->isPickedUpLater());

@@ -75,6 +75,8 @@ ProductChoiceParts makeWizardParts(AddProductWizardModel* model, ProductChoiceCo
             new OrderProductAttributes(product, model->attributesSelected(), {.crossAxisCount = columns.attributes});
         QObject::connect(parts.attributes, &OrderProductAttributes::valueTapped, model,
                          &AddProductWizardModel::tapAttribute);
+        QObject::connect(parts.attributes, &OrderProductAttributes::textEntered, model,
+                         &AddProductWizardModel::setAttributeText);
     }
     if (model->offersPickUpLater()) {
         parts.pickUpLater = new OrderProductPickUpLater(model->isPickedUpLater());

@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 
 #include <memory>
@@ -100,9 +101,21 @@ OrderProductAttributes::OrderProductAttributes(QJsonObject product, QJsonArray s
                                      .alignment = Qt::AlignCenter,
                                      .pixelSize = 16,
                                      .weight = QFont::DemiBold}));
-        // A free-text attribute is typed elsewhere; here it shows its title only.
-        if (getInString(attribute, u"display") == u"text")
+        if (getInString(attribute, u"display") == u"text") {
+            const QString attributeId = jsonToText(attribute.value(u"_id"));
+            auto* field = new QLineEdit(this);
+            field->setObjectName(u"attributeText_"_s + attributeId);
+            field->setMinimumHeight(44);
+            m_fields.append({attributeId, field});
+            // Reported when left or on Enter, not at each key: the owner's answer then repaints the
+            // choosers, and the text must not be taken while it is being typed.
+            connect(field, &QLineEdit::editingFinished, this,
+                    [this, attributeId, field] { Q_EMIT textEntered(attributeId, field->text()); });
+            auto* box = new QWidget(this);
+            box->setLayout(ui::vbox({field}, {.margins = options.containerPadding}));
+            column->addWidget(box);
             continue;
+        }
         auto* box = new QWidget(this);
         QGridLayout* grid = tileGrid(columns);
         grid->setContentsMargins(options.containerPadding);
@@ -132,10 +145,14 @@ OrderProductAttributes::OrderProductAttributes(QJsonObject product, QJsonArray s
     setSelection(m_selection);
 }
 
+QJsonArray OrderProductAttributes::selectionList() const
+{
+    return m_selection.isEmpty() ? getIn(m_product, u"attributes_used").toArray() : m_selection;
+}
+
 bool OrderProductAttributes::hasAttribute(const QJsonValue& attributeId, const QJsonValue& valueId) const
 {
-    const QJsonArray list = m_selection.isEmpty() ? getIn(m_product, u"attributes_used").toArray() : m_selection;
-    return product_choices::hasAttribute(list, attributeId, valueId);
+    return product_choices::hasAttribute(selectionList(), attributeId, valueId);
 }
 
 void OrderProductAttributes::setSelection(const QJsonArray& selection)
@@ -143,6 +160,19 @@ void OrderProductAttributes::setSelection(const QJsonArray& selection)
     m_selection = selection;
     for (const Tile& t : std::as_const(m_tiles))
         t.tile->setChosen(hasAttribute(t.value.value(u"attribute"), t.value.value(u"_id")));
+    // A field being typed in keeps the user's text: it reports it when it is left.
+    const QJsonArray list = selectionList();
+    for (const TextField& f : std::as_const(m_fields))
+        if (!f.field->hasFocus())
+            f.field->setText(product_choices::attributeText(list, f.attributeId));
+}
+
+QLineEdit* OrderProductAttributes::textFieldOf(const QString& attributeId) const
+{
+    for (const TextField& f : m_fields)
+        if (f.attributeId == attributeId)
+            return f.field;
+    return nullptr;
 }
 
 ChoiceTile* OrderProductAttributes::tileOf(const QString& valueId) const

@@ -15,6 +15,7 @@
 #include <optional>
 
 class ChoiceTile;
+class QLineEdit;
 
 // Yes / no tiles; a tap on the tile of the current choice does nothing.
 class OrderProductPickUpLater : public QWidget
@@ -41,8 +42,9 @@ struct OrderProductAttributesOptions
     bool showPickUpLater = false;
 };
 
-// One titled tile grid per attribute of the product (a text attribute shows its title only). Value
-// tiles carry a badge with the value's price ("product.included" at 0).
+// One titled tile grid per attribute of the product, or a text field for a free-text attribute (its
+// text reported when the field is left or Enter pressed). Value tiles carry a badge with the value's
+// price ("product.included" at 0).
 class OrderProductAttributes : public QWidget
 {
     Q_OBJECT
@@ -55,9 +57,13 @@ public:
     bool hasAttribute(const QJsonValue& attributeId, const QJsonValue& valueId) const;
     // The tile of a value, for tests and pictures.
     ChoiceTile* tileOf(const QString& valueId) const;
+    // The field of a free-text attribute, or nothing.
+    QLineEdit* textFieldOf(const QString& attributeId) const;
 
 Q_SIGNALS:
     void valueTapped(const QJsonObject& attribute, const QJsonObject& value, bool wasSelected);
+    // The text of a free-text attribute, as typed (the owner applies it with applyAttributeText).
+    void textEntered(const QString& attributeId, const QString& text);
     void pickUpLaterChanged(bool value);
 
 private:
@@ -67,9 +73,17 @@ private:
         QJsonObject value;
         ChoiceTile* tile = nullptr;
     };
+    struct TextField
+    {
+        QString attributeId;
+        QLineEdit* field = nullptr;
+    };
+    QJsonArray selectionList() const;
+
     QJsonObject m_product;
     QJsonArray m_selection;
     QList<Tile> m_tiles;
+    QList<TextField> m_fields;
 };
 
 // One tile per price of the product; five and an overflow tile from six prices on, unless all are
