@@ -7,8 +7,10 @@
 #include "domain/orders/order_listing.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/layout.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
+#include "ui/common/wrapping_header.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -144,20 +147,13 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                               Qt::AlignVCenter | Qt::AlignLeft, lock);
         }
     } else if (index.column() == Orders::Status) {
-        const QFont font = theme::font(13, QFont::Medium);
-        painter->setFont(font);
-        const QFontMetrics metrics(font);
-        const int advance = metrics.horizontalAdvance(text);
-        // The badge's sides narrow before its text is cut (the phone's narrow column).
-        const int side = std::clamp((inner.width() - advance) / 2, 3, 10);
-        const int width = qMin(inner.width(), advance + 2 * side);
-        const QRect badge(inner.center().x() - width / 2, inner.center().y() - 13, width, 26);
+        const StatusBadge badge = statusBadge(text, inner);
         QPainterPath path;
-        path.addRoundedRect(badge, 8, 8);
+        path.addRoundedRect(badge.box, 8, 8);
         painter->fillPath(path, theme::color(index.data(Orders::BadgeColorRole).value<Argb>()));
         painter->setPen(Qt::black);
-        painter->drawText(badge.adjusted(side, 0, -side, 0), Qt::AlignCenter,
-                          metrics.elidedText(text, Qt::ElideRight, badge.width() - 2 * side));
+        painter->setFont(badge.font);
+        painter->drawText(badge.box.adjusted(badge.side, 0, -badge.side, 0), Qt::AlignCenter, badge.text);
     } else {
         painter->setFont(theme::font(14));
         painter->setPen(option.palette.color(QPalette::Text));
@@ -169,6 +165,21 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             painter->drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     painter->restore();
+}
+
+OrderSearchDelegate::StatusBadge OrderSearchDelegate::statusBadge(const QString& text, const QRect& inner)
+{
+    StatusBadge badge;
+    // The word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
+    badge.font = ui::fittingFont(text, QSizeF(inner.width() - 6, 26), 13, 8, QFont::Medium);
+    // Rounded up: a width rounded down elides the very word it was measured for.
+    const int advance = int(std::ceil(QFontMetricsF(badge.font).horizontalAdvance(text)));
+    // The badge's sides narrow before its text is cut (the phone's narrow column).
+    badge.side = std::clamp((inner.width() - advance) / 2, 3, 10);
+    const int width = qMin(inner.width(), advance + 2 * badge.side);
+    badge.box = QRect(inner.center().x() - width / 2, inner.center().y() - 13, width, 26);
+    badge.text = QFontMetrics(badge.font).elidedText(text, Qt::ElideRight, badge.box.width() - 2 * badge.side);
+    return badge;
 }
 
 QSize OrderSearchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {120, kRowHeight}; }
@@ -197,6 +208,7 @@ SearchDialog::Parts SearchDialog::build()
     parts.grid->verticalHeader()->hide();
     parts.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     parts.grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    parts.grid->setHorizontalHeader(new WrappingHeader(14, 8, parts.grid));
     parts.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     parts.grid->horizontalHeader()->setHighlightSections(false);
     // The header takes the dialog's own colour: it has no background of its own.
