@@ -122,10 +122,11 @@ namespace {
 
 TEST_F(LinkedOrdersScreenshot, SearchTitlesAndBadgesStayWholeInFrench)
 {
-    // The search's grid on both layouts, in French: no column title runs over its neighbour and no
-    // status badge is cut ("Terminée", "Remboursée" in the phone's narrow column).
+    // The search's grid on both layouts and the demo's narrow phone window, in French: no column
+    // title runs over its neighbour and no status badge or cell is cut ("Terminée", "Remboursée").
     const kit_test::LanguageApplied french(u"fr"_s);
-    for (const auto& [model, size] : {std::pair{"A920", kPhone}, std::pair{"E800", kLarge}}) {
+    for (const auto& [model, size] :
+         {std::pair{"A920", kPhone}, std::pair{"A920", QSize(400, 760)}, std::pair{"E800", kLarge}}) {
         configBox().put("MODEL", QString::fromLatin1(model));
         kit_test::MainWindow window;
         window.window.resize(size);
@@ -151,6 +152,15 @@ TEST_F(LinkedOrdersScreenshot, SearchTitlesAndBadgesStayWholeInFrench)
             const QString status = index.data().toString();
             const QRect inner = grid->visualRect(index).adjusted(6, 4, -6, -4);
             EXPECT_EQ(OrderSearchDelegate::statusBadge(status, inner).text, status) << model;
+        }
+        // The other cells: a date, a name or a word shrinks or wraps, never cut (a narrow window
+        // scrolls sideways instead).
+        for (const int column : {Orders::Date, Orders::Reference, Orders::PlayDate, Orders::Type, Orders::Customer}) {
+            const QModelIndex index = grid->model()->index(0, column);
+            const QRect inner = grid->visualRect(index).adjusted(6, 4, -6, -4);
+            const QString text = index.data().toString();
+            EXPECT_TRUE(ui::textFits(text, ui::fittingFont(text, inner.size(), 15, 10), inner.size()))
+                << model << " " << size.width() << ": " << text.toStdString();
         }
         dialog->reject();
         QCoro::waitFor(shown);

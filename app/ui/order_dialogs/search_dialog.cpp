@@ -33,6 +33,7 @@ using namespace Qt::StringLiterals;
 constexpr char32_t kLockGlyph = 0xF023;
 constexpr Argb kRowTint = 0x1460A5FA; // a faint blue
 constexpr int kRowHeight = 52;
+constexpr int kMinColumnWidth = 88;
 
 const std::array<const char16_t*, Orders::ColumnCount> kHeaders{
     u"order.validated_on", u"order.single",         u"order.fields.play_date", u"order.fields.type",
@@ -130,7 +131,7 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect inner = box.adjusted(6, 4, -6, -4);
     if (index.column() == Orders::Reference) {
-        QFont bold = theme::font(15, QFont::Bold);
+        const QFont bold = ui::fittingFont(text, inner.size(), 15, 10, QFont::Bold);
         painter->setFont(bold);
         painter->setPen(theme::color(app_colors::primary));
         const bool locked = index.data(Orders::LockedRole).toBool();
@@ -155,11 +156,12 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setFont(badge.font);
         painter->drawText(badge.box.adjusted(badge.side, 0, -badge.side, 0), Qt::AlignCenter, badge.text);
     } else {
-        painter->setFont(theme::font(14));
+        // A narrow column (the phone) puts a date's time under its day, a customer's name under the
+        // first name, and shrinks a word rather than cut it.
+        painter->setFont(ui::fittingFont(text, inner.size(), 14, 10));
         painter->setPen(option.palette.color(QPalette::Text));
         const QFontMetrics metrics(painter->font());
-        // A narrow column (the phone) puts a date's time under its day rather than cutting it.
-        if (metrics.horizontalAdvance(text) <= inner.width() || !text.contains(u' '))
+        if (!ui::textFits(text, painter->font(), inner.size()))
             painter->drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
         else
             painter->drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
@@ -210,6 +212,10 @@ SearchDialog::Parts SearchDialog::build()
     parts.grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     parts.grid->setHorizontalHeader(new WrappingHeader(14, 8, parts.grid));
     parts.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns share the width down to a readable one; a phone's narrow window scrolls sideways
+    // rather than cut every cell.
+    parts.grid->horizontalHeader()->setMinimumSectionSize(kMinColumnWidth);
+    parts.grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     parts.grid->horizontalHeader()->setHighlightSections(false);
     // The header takes the dialog's own colour: it has no background of its own.
     parts.grid->setStyleSheet(u"QTableView { background: transparent; }"
