@@ -2,6 +2,7 @@
 // the estimates of the large wizard and the lines it leaves in the cart, the phone line, the large
 // editor's update and removal bodies and a refusal keeping it open, and the phone sheet's requests.
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/order/order_requests.h"
@@ -286,3 +287,32 @@ TEST_F(ProductWizardE2eTest, SheetAttributeTapsGoOneAfterTheOther)
 }
 
 } // namespace
+
+TEST_F(ProductWizardE2eTest, SupplementTilesShowTheirPriceOnBothLayouts)
+{
+    // The catalogue as the back-end serves it: each supplement of the latte and the burger carries its
+    // price on its tile in the large dialog and the phone sheet alike; a value without a price has none.
+    struct Tile
+    {
+        const char* product;
+        const char* value;
+        qint64 cents; // -1: no price
+    };
+    const Tile tiles[] = {{"prd_latte", "value_av_milk_oat", 50},
+                          {"prd_latte", "value_av_milk_soy", 50},
+                          {"prd_latte", "value_av_milk_cow", -1},
+                          {"prd_burger", "value_av_topping_cheese", 100},
+                          {"prd_burger", "value_av_topping_bacon", 150}};
+    for (const Tile& t : tiles) {
+        auto* dialog = new DialogOrderAddProduct(product(t.product));
+        auto* sheet = new BuildBottomSheetContentAddProcuct(product(t.product));
+        for (QWidget* wizard : {static_cast<QWidget*>(dialog), static_cast<QWidget*>(sheet)}) {
+            auto* tile = wizard->findChild<ChoiceTile*>(t.value);
+            ASSERT_TRUE(tile) << t.value;
+            EXPECT_EQ(tile->badge(), t.cents < 0 ? QString() : formatCents(t.cents))
+                << t.value << (wizard == dialog ? " large" : " phone");
+        }
+        delete dialog;
+        delete sheet;
+    }
+}

@@ -43,6 +43,23 @@ TEST(BottomSheet, SlidesUpAndEndsWithItsOwnButton)
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
 }
 
+TEST(BottomSheet, ATallSheetLeavesAStripAboveIt)
+{
+    // Content taller than the window (a wizard's page): the panel stops short of the top edge.
+    MainWindow main;
+    for (const QSize size : {QSize(400, 760), QSize(720, 1280)}) {
+        main.window.resize(size);
+        auto* content = new QWidget;
+        content->setMinimumHeight(2000);
+        QPointer<BottomSheet> sheet = new BottomSheet(content);
+        auto task = showBottomSheet(sheet);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->panel()->geometry().bottom() == main.window.height() - 1; }));
+        EXPECT_GE(sheet->panel()->geometry().top(), 16) << size.width() << ": not against the top edge";
+        sheet->dismiss(0);
+        QCoro::waitFor(task);
+    }
+}
+
 // A dismissible sheet: a tap above it, or a drag of its panel down by more than a quarter of its
 // height, closes it with 0; a short drag puts the panel back.
 TEST(BottomSheet, ADismissibleSheetClosesByATapAboveOrADragDown)

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the kit's widget tests share.
 
+#include "core/i18n.h"
 #include "ui/common/theme.h"
 
 #include <QApplication>
@@ -65,6 +66,15 @@ struct ThemeApplied
     QPalette palette = qApp->palette();
     QFont font = qApp->font();
     QString styleSheet = qApp->styleSheet();
+};
+
+// The app's texts in another language for the life of the object (the French ones are the longest
+// the demo shows); the tests' language is back afterwards, even after a failed assertion.
+struct LanguageApplied
+{
+    explicit LanguageApplied(const QString& language) { Translator::instance().load(language); }
+    ~LanguageApplied() { Translator::instance().load(previous); }
+    QString previous = Translator::instance().language();
 };
 
 } // namespace kit_test

@@ -12,12 +12,16 @@
 #include "domain/orders/order_search.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
+#include "ui/common/wrapping_header.h"
 #include "ui/live/live_card.h"
 #include "ui/order_dialogs/search_dialog.h"
 #include "ui/order_dialogs/sub_order_views.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,3 +117,54 @@ TEST_F(LinkedOrdersScreenshot, Search)
         QCoro::waitFor(shown);
     }
 }
+
+namespace {
+
+TEST_F(LinkedOrdersScreenshot, SearchTitlesAndBadgesStayWholeInFrench)
+{
+    // The search's grid on both layouts and the demo's narrow phone window, in French: no column
+    // title runs over its neighbour and no status badge or cell is cut ("Terminée", "Remboursée").
+    const kit_test::LanguageApplied french(u"fr"_s);
+    for (const auto& [model, size] :
+         {std::pair{"A920", kPhone}, std::pair{"A920", QSize(400, 760)}, std::pair{"E800", kLarge}}) {
+        configBox().put("MODEL", QString::fromLatin1(model));
+        kit_test::MainWindow window;
+        window.window.resize(size);
+        QTest::qWait(20);
+        auto* dialog = new SearchDialog(&window.window);
+        QCoro::Task<int> shown = showDialog(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->field()->setText(u"c"_s);
+        dialog->search();
+        ASSERT_TRUE(testenv::waitFor([&] { return dialog->orders()->rowCount() > 3; }));
+        QTest::qWait(50);
+        QTableView* grid = dialog->grid();
+        auto* header = qobject_cast<WrappingHeader*>(grid->horizontalHeader());
+        ASSERT_NE(header, nullptr) << model;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QRect section(header->sectionViewportPosition(c), 0, header->sectionSize(c), header->height());
+            EXPECT_TRUE(
+                ui::textFits(header->title(c), header->titleFont(section, c), header->titleRect(section, c).size()))
+                << model << ": " << header->title(c).toStdString();
+        }
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex index = grid->model()->index(r, Orders::Status);
+            const QString status = index.data().toString();
+            const QRect inner = grid->visualRect(index).adjusted(6, 4, -6, -4);
+            EXPECT_EQ(OrderSearchDelegate::statusBadge(status, inner).text, status) << model;
+        }
+        // The other cells: a date, a name or a word shrinks or wraps, never cut (a narrow window
+        // scrolls sideways instead).
+        for (const int column : {Orders::Date, Orders::Reference, Orders::PlayDate, Orders::Type, Orders::Customer}) {
+            const QModelIndex index = grid->model()->index(0, column);
+            const QRect inner = grid->visualRect(index).adjusted(6, 4, -6, -4);
+            const QString text = index.data().toString();
+            EXPECT_TRUE(ui::textFits(text, ui::fittingFont(text, inner.size(), 15, 10), inner.size()))
+                << model << " " << size.width() << ": " << text.toStdString();
+        }
+        dialog->reject();
+        QCoro::waitFor(shown);
+    }
+}
+
+} // namespace

@@ -13,6 +13,8 @@
 #include "core/store/hive_helper.h"
 #include "domain/orders/order_data_source.h"
 #include "domain/orders/order_list_state.h"
+#include "ui/common/text_fit.h"
+#include "ui/common/wrapping_header.h"
 #include "ui/nav/nav_icon_button.h"
 #include "ui/orders/order_list.h"
 #include "ui/orders/order_list_filter_drawer.h"
@@ -509,6 +511,36 @@ TEST_F(OrderListTest, Pictures)
         EXPECT_NE(image.pixelColor(origin + first.topLeft() + QPoint(2, 4)),
                   image.pixelColor(origin + second.topLeft() + QPoint(2, 4)));
         grab::saveIfAsked(image, large ? u"order_list_large"_s : u"order_list_phone"_s);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderListTest, ColumnTitlesStayWholeInFrench)
+{
+    // Every column the settings give, on both layouts, in French: each title fits its column, wrapped
+    // between words, without running over its neighbour.
+    const kit_test::LanguageApplied french(u"fr"_s);
+    for (const bool large : {false, true}) {
+        configBox().put("MODEL", large ? "WINDOWS" : "A920");
+        QMainWindow window;
+        OrderListView* list = large ? static_cast<OrderListView*>(new large::OrderList)
+                                    : static_cast<OrderListView*>(new phone::OrderList);
+        window.setCentralWidget(list);
+        window.resize(large ? QSize(1280, 800) : QSize(720, 1280));
+        window.show();
+        ASSERT_TRUE(testenv::waitFor([&] { return list->state()->loaded(); }));
+        auto* header = qobject_cast<WrappingHeader*>(list->grid()->horizontalHeader());
+        ASSERT_NE(header, nullptr);
+        ASSERT_GT(header->count(), 3);
+        for (int c = 0; c < header->count(); ++c) {
+            const QRect section(header->sectionViewportPosition(c), 0, header->sectionSize(c), header->height());
+            EXPECT_TRUE(
+                ui::textFits(header->title(c), header->titleFont(section, c), header->titleRect(section, c).size()))
+                << (large ? "large: " : "phone: ") << header->title(c).toStdString();
+        }
     }
 }
 

@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -217,6 +219,76 @@ TEST(OrderScreenViews, CartPanelLabelsResetAndRowsInPlace)
     QTest::mouseClick(cart.findChild<LineAction*>("cartReset"), Qt::LeftButton);
     ASSERT_TRUE(testenv::waitFor([&] { return resets == 2; })) << "reset fires even on an empty cart";
     EXPECT_TRUE(cart.findChildren<CartLine*>().isEmpty());
+}
+
+namespace {
+
+// A package whose content makes detail rows far wider than the panel.
+QJsonObject longPackageLine()
+{
+    QJsonArray products = productsBox().get("list").toArray();
+    products.append(QJsonObject{{"_id", "pkg_birthday"}, {"name", "Formule anniversaire"}, {"type", "package"}});
+    products.append(QJsonObject{{"_id", "prd_cake"},
+                                {"name", "Gâteau d'anniversaire chocolat framboise avec bougies et décoration "
+                                         "personnalisée au nom de l'enfant"},
+                                {"type", "product"}});
+    productsBox().put("list", products);
+    QJsonArray orderLines;
+    for (const char* product : {"prd_cake", "prd_soda", "prd_cake"})
+        orderLines.append(QJsonObject{{"package", "pkg_birthday"}, {"product", product}, {"quantity", 1}});
+    return {{"line_type", "package"},
+            {"package", "pkg_birthday"},
+            {"quantity", 1},
+            {"amount_charged", 28990},
+            {"orderLines", orderLines}};
+}
+
+} // namespace
+
+TEST(OrderScreenViews, CartLinesFitThePanelWidth)
+{
+    // The large screen's compact rows and the expanded rows, each at the width its layout gives the
+    // panel: the long package wraps in the rows, nothing scrolls sideways and every amount is seen.
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    seedCatalogue();
+    cartAddLine(
+        QJsonObject{{"line_type", "product"}, {"product", "prd_latte"}, {"quantity", 1}, {"amount_charged", 420}});
+    cartAddLine(longPackageLine());
+    cartAddLine(
+        QJsonObject{{"line_type", "product"}, {"product", "prd_soda"}, {"quantity", 2}, {"amount_charged", 600}});
+    struct Case
+    {
+        const char* name;
+        QString displayMode;
+        QSize size;
+    };
+    for (const Case& c : {Case{"large", "none", {380, 640}}, Case{"phone", "expanded", {720, 900}}}) {
+        Cart cart({.displayMode = c.displayMode});
+        cart.resize(c.size);
+        cart.show();
+        testenv::processEvents();
+        auto* scroll = cart.findChild<QScrollArea*>("cartLines");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << c.name;
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << c.name;
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << c.name;
+        const QRect viewport = scroll->viewport()->rect();
+        const QList<QLabel*> amounts = cart.findChildren<QLabel*>("cartLineAmount");
+        ASSERT_EQ(amounts.size(), 3) << c.name;
+        for (QLabel* amount : amounts) {
+            const QRect shown(amount->mapTo(scroll->viewport(), QPoint(0, 0)), amount->size());
+            EXPECT_TRUE(viewport.contains(shown)) << c.name << " " << amount->text().toStdString();
+            EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << c.name;
+        }
+        for (QLabel* details : cart.findChildren<QLabel*>("cartLineDetails")) {
+            if (details->text().isEmpty())
+                continue;
+            EXPECT_LE(details->mapTo(scroll->viewport(), QPoint(details->width(), 0)).x(), viewport.width()) << c.name;
+            EXPECT_GE(details->height(), details->heightForWidth(details->width())) << c.name << " wraps in full";
+        }
+        save(grab::page(&cart, c.size), QStringLiteral("cart_long_package_%1").arg(c.name));
+    }
 }
 
 TEST(OrderScreenViews, CartRowsByKeyboard)

@@ -7,6 +7,7 @@
 #include "support/test_env.h"
 
 #include "core/i18n.h"
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_screen_model.h"
 #include "domain/product/line_edit.h"
@@ -136,6 +137,7 @@ TEST(PhoneOrderPage, WhatTheScreenShows)
         EXPECT_EQ(button(&page, "leftToPayButton"), nullptr);
         EXPECT_EQ(button(&page, "couponWarning"), nullptr);
         EXPECT_FALSE(page.findChild<QWidget*>("orderFoot")->isVisible());
+        EXPECT_EQ(page.findChild<QLabel*>("orderTotal")->text(), formatCents(0)) << "the empty total is money text";
         save(image, "order_screen_no_order_phone");
     }
 }

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -482,18 +483,45 @@ TEST_F(NavScreenshots, AlertsButtonAndDialog)
 
 namespace {
 
+// Every text of the dialog is seen whole: wrapped labels are as high as their lines, button texts
+// are as narrow as their buttons.
+void expectTextsWhole(QWidget* dialog, const char* where)
+{
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << where << ": " << label->text().toStdString();
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << where << ": " << label->text().toStdString();
+        }
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+            << where << ": " << button->text().toStdString();
+    }
+}
+
 TEST(ScreensScreenshot, LeaveOrderWarningsPhoneAndLarge)
 {
     const ThemeApplied themed;
     TempStore store;
+    const LanguageApplied french(QStringLiteral("fr"));
     const auto redLeaveButton = [](const QImage& image, QDialog* dialog, QPoint windowAt) {
         auto* leave = static_cast<SuperDialog*>(dialog)->closeButton();
         ASSERT_TRUE(leave && leave->isVisible());
         const QPoint at =
             leave->mapTo(dialog, QPoint(4, leave->height() / 2)) + dialog->geometry().topLeft() - windowAt;
         EXPECT_EQ(image.pixelColor(at), theme::color(banner_colors::redAccent)) << "the red leave button";
+        expectTextsWhole(dialog, qPrintable(configBox().get("MODEL").toString()));
     };
-    for (const auto& [size, suffix] : {std::pair{kPhoneTall, "phone"}, std::pair{kLarge, "large"}}) {
+    // The demo's phone window (400 × 760) is the narrowest.
+    for (const auto& [size, suffix] :
+         {std::pair{kPhoneTall, "phone"}, std::pair{QSize(400, 760), "phone_narrow"}, std::pair{kLarge, "large"}}) {
+        configBox().put("MODEL", std::string_view(suffix).starts_with("phone") ? "A920" : "E800");
         grabDialogOver(
             size, QStringLiteral("leave_order_customer_%1").arg(QString::fromLatin1(suffix)),
             [](QWidget* parent) -> QDialog* { return makeCustomerNotFilledDialog(parent); }, redLeaveButton);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScrollArea>
 #include <QTest>
 
 #include <QCoroTask>
@@ -214,6 +215,17 @@ TEST(SlotsScreenshot, PhoneSheet)
     const QImage image = sheet.grab().toImage();
     grab::saveIfAsked(image, "slot_wizard_phone");
     EXPECT_FALSE(image.isNull());
+
+    // The tall phone, scrolled down to the slots and the options: the grid is as high as its rows.
+    sheet.resize(720, 1280);
+    QTest::qWait(50);
+    auto* scroll = sheet.findChild<QScrollArea*>("sheetScroll");
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(sheet.findChild<QWidget*>("sheetChoices"));
+    QTest::qWait(20);
+    auto* grid = sheet.parts().grid;
+    EXPECT_GE(grid->height(), grid->heightForWidth(grid->width())) << "every row of slots is shown";
+    grab::saveIfAsked(sheet.grab().toImage(), "slot_wizard_phone_options");
 }
 
 } // namespace

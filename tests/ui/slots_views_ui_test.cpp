@@ -1,11 +1,14 @@
 // The room-slot widgets offscreen: the month calendar's picks and reports, the slot grid's taps and
 // its alert, the players and attribute choosers, and the wizard's layouts (the phone validate rule).
+#include "kit_helpers.h"
+
 #include "core/dates.h"
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "domain/slots/add_slot_wizard_model.h"
 #include "domain/slots/day_slots_loader.h"
 #include "support/test_env.h"
+#include "ui/common/text_fit.h"
 #include "ui/product/choice_tile.h"
 #include "ui/product/quantity_selector.h"
 #include "ui/slots/add_slot_wizard.h"
@@ -317,3 +320,30 @@ TEST_F(SlotsViewsUiTest, DayPickerStepsCalendarDaysAndHandsTheBookedSlotBackOnce
 }
 
 } // namespace
+
+TEST_F(SlotsViewsUiTest, PhoneSheetTextsStayWholeInFrench)
+{
+    // The room sheet of a phone (720 wide) and of narrower ones (the demo's window is 400 wide), in French: the
+    // calendar's "Aujourd'hui" and every option tile ("Difficile") are drawn whole, never cut inside a word.
+    const kit_test::LanguageApplied french(QStringLiteral("fr"));
+    for (const QSize size : {QSize(720, 1280), QSize(480, 854), QSize(400, 760)}) {
+        BuildBottomSheetContentAddRoom sheet(room());
+        sheet.resize(size);
+        sheet.show();
+        sheet.model()->selectSlot(slot("s"));
+        QTest::qWait(20);
+        const auto* days = sheet.findChild<CalendarDayGrid*>();
+        ASSERT_NE(days, nullptr);
+        const QString today = i18n("planning.today");
+        EXPECT_TRUE(ui::textFits(today, CalendarDayGrid::todayFont(days->todayBox()), days->todayBox()))
+            << size.width() << ": " << today.toStdString();
+        const QList<ChoiceTile*> tiles = sheet.findChildren<ChoiceTile*>();
+        ASSERT_FALSE(tiles.isEmpty());
+        for (const ChoiceTile* tile : tiles) {
+            if (!tile->isVisible())
+                continue;
+            EXPECT_TRUE(ui::textFits(tile->text(), tile->textFont(), tile->textBox().size()))
+                << size.width() << ": " << tile->text().toStdString() << " in " << tile->width();
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The theme's palette, style sheet and fonts as they reach real widgets, and the icon names.
 #include "ui/common/app_icons.h"
 #include "ui/common/loader.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 
 #include <QApplication>
@@ -142,3 +143,34 @@ TEST_F(ThemeTest, FieldsAndButtonsTakeTheThemeColours)
 }
 
 } // namespace
+
+TEST(TextFit, ShrinksToTheLargestSizeThatKeepsWordsWhole)
+{
+    // A word is never cut: the font shrinks until the longest word and the wrapped lines fit the box,
+    // and stops at the smallest size when nothing fits.
+    struct Case
+    {
+        const char* text;
+        QSizeF box;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"Lait d'avoine", {200, 40}, true}, // room to spare: the full size
+        {"Difficile", {52, 60}, true},      // one long word in a narrow tile
+        {"Reste à payer", {70, 34}, true},  // two lines of a column title
+        {"Aujourd'hui", {40, 20}, true},    // the calendar's mark under a day
+        {"Anticonstitutionnellement", {20, 20}, false},
+    };
+    for (const Case& c : cases) {
+        const QFont font = ui::fittingFont(c.text, c.box, 15, 6, QFont::DemiBold);
+        EXPECT_EQ(ui::textFits(c.text, font, c.box), c.fits) << c.text;
+        if (c.fits && font.pixelSize() < 15) {
+            EXPECT_FALSE(ui::textFits(c.text, theme::font(font.pixelSize() + 1, QFont::DemiBold), c.box))
+                << c.text << ": the largest size that fits";
+        }
+        if (!c.fits) {
+            EXPECT_EQ(font.pixelSize(), 6) << c.text;
+        }
+    }
+    EXPECT_EQ(ui::fittingFont("Lait d'avoine", {200, 40}, 15, 6).pixelSize(), 15);
+}

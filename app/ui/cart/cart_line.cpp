@@ -115,19 +115,31 @@ CartLine::CartLine(const QJsonObject& line, bool selected, QWidget* parent) : QA
     setObjectName(QStringLiteral("cartLine"));
     setMinimumHeight(48);
     setFocusPolicy(Qt::StrongFocus);
+    // A button is one line high by default; a row grows with its wrapped details.
+    QSizePolicy rowPolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    rowPolicy.setHeightForWidth(true);
+    setSizePolicy(rowPolicy);
     m_quantity =
         ui::label(QString(), ui::TextRole::Body,
                   {.objectName = QStringLiteral("cartLineQuantity"), .alignment = Qt::AlignCenter, .wordWrap = false});
     m_quantity->setFixedSize(36, 28);
     m_quantity->setStyleSheet(QStringLiteral("border: 1px solid white; border-radius: 4px;"));
     m_name = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("cartLineName")});
-    m_details = ui::label(QString(), ui::TextRole::Muted,
-                          {.objectName = QStringLiteral("cartLineDetails"), .pixelSize = 12, .wordWrap = false});
+    m_details =
+        ui::label(QString(), ui::TextRole::Muted, {.objectName = QStringLiteral("cartLineDetails"), .pixelSize = 12});
+    // The texts take the width the amount leaves them and wrap in it: a long package line must not
+    // widen the row and push the amount out of the panel.
+    for (QLabel* text : {m_name, m_details}) {
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        text->setSizePolicy(policy);
+    }
     m_amount = ui::label(QString(), ui::TextRole::Body,
                          {.objectName = QStringLiteral("cartLineAmount"),
                           .alignment = Qt::AlignRight | Qt::AlignVCenter,
                           .wordWrap = false});
     m_amount->setMinimumWidth(70);
+    m_amount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     for (QLabel* label : {m_quantity, m_name, m_details, m_amount})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setLayout(ui::hbox({{m_quantity, 0, Qt::AlignVCenter}, {ui::vbox({m_name, m_details}), 1}, m_amount},

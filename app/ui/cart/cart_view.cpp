@@ -62,6 +62,8 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("cartLines"));
     m_scroll->setWidgetResizable(true);
+    // Rows wrap their texts to the panel's width; the list only ever scrolls down.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_rowsHost);
     ui::touchScroll(m_scroll);

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 
 namespace {
+
+constexpr int kTopGap = 24;
 // The page under a sheet is dimmed to black at 54 %.
 constexpr Argb kBarrier = 0x8A000000;
 
@@ -78,7 +80,8 @@ void BottomSheet::setAnimationDuration(int ms) { m_animation->setDuration(ms); }
 QRect BottomSheet::panelGeometry(bool shown) const
 {
     const QSize area = parentWidget()->size();
-    const int height = qMin(m_panel->sizeHint().height(), area.height());
+    // Even the tallest sheet leaves a strip of the screen above it: it never touches the top edge.
+    const int height = qMin(m_panel->sizeHint().height(), area.height() - kTopGap);
     return {0, shown ? area.height() - height : area.height(), area.width(), height};
 }
 

@@ -1,6 +1,7 @@
 #include "ui/nav/nav_leave.h"
 
 #include "core/colors.h"
+#include "core/device.h"
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -43,7 +44,10 @@ SuperDialogOptions warningOptions(const QString& messageKey, QWidget* parent)
         ui::vbox({ui::stretch(), ui::Item(icon, 0, Qt::AlignHCenter), title, message, ui::stretch()}, {.spacing = 12}));
 
     SuperDialogOptions options;
-    options.width = screen.width() * 3 / 10;
+    // Three tenths of a phone's narrow screen cannot hold the message and its two buttons: there the
+    // warning takes nearly the whole width.
+    const bool phone = currentLayout() == Layout::Phone;
+    options.width = phone ? screen.width() * 9 / 10 : screen.width() * 3 / 10;
     options.height = screen.height() * 3 / 10;
     options.showTitle = false;
     options.content = content;

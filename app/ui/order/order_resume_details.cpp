@@ -258,7 +258,9 @@ void OrderResumeDetails::setOrder(const QJsonObject& order)
 void OrderResumeDetails::refreshFooter()
 {
     const QJsonObject& order = m_options.order;
-    m_total->setText(getInString(order, u"amount_charged_formatted", u"0"_s));
+    // Without an order (or its formatted total) the total is still money: "0,00 €", never a bare "0".
+    const QString formatted = getInString(order, u"amount_charged_formatted");
+    m_total->setText(formatted.isEmpty() ? formatCents(qint64(getInNumber(order, u"amount_charged", 0))) : formatted);
     while (QLayoutItem* item = m_taxes->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -7,8 +7,10 @@
 #include "domain/orders/order_listing.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/layout.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
+#include "ui/common/wrapping_header.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +33,7 @@ using namespace Qt::StringLiterals;
 constexpr char32_t kLockGlyph = 0xF023;
 constexpr Argb kRowTint = 0x1460A5FA; // a faint blue
 constexpr int kRowHeight = 52;
+constexpr int kMinColumnWidth = 88;
 
 const std::array<const char16_t*, Orders::ColumnCount> kHeaders{
     u"order.validated_on", u"order.single",         u"order.fields.play_date", u"order.fields.type",
@@ -127,7 +131,7 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect inner = box.adjusted(6, 4, -6, -4);
     if (index.column() == Orders::Reference) {
-        QFont bold = theme::font(15, QFont::Bold);
+        const QFont bold = ui::fittingFont(text, inner.size(), 15, 10, QFont::Bold);
         painter->setFont(bold);
         painter->setPen(theme::color(app_colors::primary));
         const bool locked = index.data(Orders::LockedRole).toBool();
@@ -144,31 +148,40 @@ void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                               Qt::AlignVCenter | Qt::AlignLeft, lock);
         }
     } else if (index.column() == Orders::Status) {
-        const QFont font = theme::font(13, QFont::Medium);
-        painter->setFont(font);
-        const QFontMetrics metrics(font);
-        const int advance = metrics.horizontalAdvance(text);
-        // The badge's sides narrow before its text is cut (the phone's narrow column).
-        const int side = std::clamp((inner.width() - advance) / 2, 3, 10);
-        const int width = qMin(inner.width(), advance + 2 * side);
-        const QRect badge(inner.center().x() - width / 2, inner.center().y() - 13, width, 26);
+        const StatusBadge badge = statusBadge(text, inner);
         QPainterPath path;
-        path.addRoundedRect(badge, 8, 8);
+        path.addRoundedRect(badge.box, 8, 8);
         painter->fillPath(path, theme::color(index.data(Orders::BadgeColorRole).value<Argb>()));
         painter->setPen(Qt::black);
-        painter->drawText(badge.adjusted(side, 0, -side, 0), Qt::AlignCenter,
-                          metrics.elidedText(text, Qt::ElideRight, badge.width() - 2 * side));
+        painter->setFont(badge.font);
+        painter->drawText(badge.box.adjusted(badge.side, 0, -badge.side, 0), Qt::AlignCenter, badge.text);
     } else {
-        painter->setFont(theme::font(14));
+        // A narrow column (the phone) puts a date's time under its day, a customer's name under the
+        // first name, and shrinks a word rather than cut it.
+        painter->setFont(ui::fittingFont(text, inner.size(), 14, 10));
         painter->setPen(option.palette.color(QPalette::Text));
         const QFontMetrics metrics(painter->font());
-        // A narrow column (the phone) puts a date's time under its day rather than cutting it.
-        if (metrics.horizontalAdvance(text) <= inner.width() || !text.contains(u' '))
+        if (!ui::textFits(text, painter->font(), inner.size()))
             painter->drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
         else
             painter->drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     painter->restore();
+}
+
+OrderSearchDelegate::StatusBadge OrderSearchDelegate::statusBadge(const QString& text, const QRect& inner)
+{
+    StatusBadge badge;
+    // The word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
+    badge.font = ui::fittingFont(text, QSizeF(inner.width() - 6, 26), 13, 8, QFont::Medium);
+    // Rounded up: a width rounded down elides the very word it was measured for.
+    const int advance = int(std::ceil(QFontMetricsF(badge.font).horizontalAdvance(text)));
+    // The badge's sides narrow before its text is cut (the phone's narrow column).
+    badge.side = std::clamp((inner.width() - advance) / 2, 3, 10);
+    const int width = qMin(inner.width(), advance + 2 * badge.side);
+    badge.box = QRect(inner.center().x() - width / 2, inner.center().y() - 13, width, 26);
+    badge.text = QFontMetrics(badge.font).elidedText(text, Qt::ElideRight, badge.box.width() - 2 * badge.side);
+    return badge;
 }
 
 QSize OrderSearchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {120, kRowHeight}; }
@@ -197,7 +210,12 @@ SearchDialog::Parts SearchDialog::build()
     parts.grid->verticalHeader()->hide();
     parts.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     parts.grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    parts.grid->setHorizontalHeader(new WrappingHeader(14, 8, parts.grid));
     parts.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns share the width down to a readable one; a phone's narrow window scrolls sideways
+    // rather than cut every cell.
+    parts.grid->horizontalHeader()->setMinimumSectionSize(kMinColumnWidth);
+    parts.grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     parts.grid->horizontalHeader()->setHighlightSections(false);
     // The header takes the dialog's own colour: it has no background of its own.
     parts.grid->setStyleSheet(u"QTableView { background: transparent; }"

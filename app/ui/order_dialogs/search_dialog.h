@@ -9,8 +9,11 @@
 
 #include <QAbstractTableModel>
 #include <QCoroTask>
+#include <QFont>
 #include <QJsonArray>
 #include <QList>
+#include <QRect>
+#include <QString>
 #include <QStyledItemDelegate>
 
 class QLineEdit;
@@ -58,6 +61,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // A status badge drawn in a cell's `inner` box: its font, its box, the text it shows (elided
+    // only when even the smallest font cannot hold it) and the room at its sides.
+    struct StatusBadge
+    {
+        QFont font;
+        QRect box;
+        QString text;
+        int side = 0;
+    };
+    static StatusBadge statusBadge(const QString& text, const QRect& inner);
 };
 
 class SearchDialog final : public SuperDialog

@@ -6,6 +6,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/touch_scroll.h"
+#include "ui/common/wrapping_header.h"
 #include "ui/nav/large/dashboard_app_nav.h"
 #include "ui/nav/phone/dashboard_app_nav.h"
 #include "ui/orders/order_list_delegate.h"
@@ -42,6 +43,7 @@ OrderListView::OrderListView(bool large, QWidget* parent)
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(large ? 52 : 56);
+    m_grid->setHorizontalHeader(new WrappingHeader(large ? 14 : 12, 6, m_grid));
     QHeaderView* header = m_grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionsClickable(true);

@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/orders/order_list_model.h"
 
@@ -95,7 +96,8 @@ void OrderListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               metrics.elidedText(text, Qt::ElideRight, inner.width()));
         }
     } else if (column == u"status") {
-        painter->setFont(theme::font(12, QFont::Medium));
+        // The badge's word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
+        painter->setFont(ui::fittingFont(text, QSizeF(inner.width() - 12, 22), 12, 8, QFont::Medium));
         const QFontMetrics metrics = painter->fontMetrics();
         const int width = std::min(inner.width(), metrics.horizontalAdvance(text) + 16);
         const QRect badge(inner.center().x() - width / 2, inner.center().y() - 12, width, 24);

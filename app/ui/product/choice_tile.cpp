@@ -1,6 +1,7 @@
 #include "ui/product/choice_tile.h"
 
 #include "core/colors.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@
 namespace {
 constexpr qreal kRadius = 8;
 constexpr int kTextSize = 15;
+constexpr int kMinTextSize = 9;
 constexpr int kSubTextSize = 13;
 constexpr int kBadgeSize = 10;
 } // namespace
@@ -64,6 +66,20 @@ QSize ChoiceTile::sizeHint() const { return {120, heightForWidth(120)}; }
 
 QSize ChoiceTile::minimumSizeHint() const { return {48, 36}; }
 
+QRectF ChoiceTile::textBox() const
+{
+    QRectF box = QRectF(rect()).adjusted(8, 6, -8, -6);
+    if (!m_subText.isEmpty())
+        box.setBottom(box.top() + box.height() * 0.6);
+    return box;
+}
+
+QFont ChoiceTile::textFont() const
+{
+    // The text shrinks until its lines fit the box, breaking between words only.
+    return ui::fittingFont(m_text, textBox().size(), kTextSize, kMinTextSize, QFont::DemiBold);
+}
+
 void ChoiceTile::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
@@ -79,7 +95,7 @@ void ChoiceTile::paintEvent(QPaintEvent* event)
 
     painter.setPen(Qt::white);
     QTextOption centred(Qt::AlignCenter);
-    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    centred.setWrapMode(QTextOption::WordWrap);
     QRectF textBox = box.adjusted(8, 6, -8, -6);
     if (!m_subText.isEmpty()) {
         painter.setFont(theme::font(kSubTextSize));
@@ -87,15 +103,10 @@ void ChoiceTile::paintEvent(QPaintEvent* event)
         painter.drawText(sub, m_subText, centred);
         textBox.setBottom(sub.top());
     }
-    // The text shrinks until its lines fit the box.
-    int size = kTextSize;
-    QFont font = theme::font(size, QFont::DemiBold);
-    for (; size > 9; --size) {
-        font = theme::font(size, QFont::DemiBold);
-        const QRectF needed = QFontMetricsF(font).boundingRect(textBox, Qt::AlignCenter | Qt::TextWordWrap, m_text);
-        if (needed.height() <= textBox.height() && needed.width() <= textBox.width() + 0.5)
-            break;
-    }
+    const QFont font = textFont();
+    // Words are never cut, unless even the smallest size cannot hold the longest one.
+    if (!ui::textFits(m_text, font, textBox.size()))
+        centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     painter.setFont(font);
     painter.drawText(textBox, m_text, centred);
 

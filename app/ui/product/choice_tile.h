@@ -6,6 +6,8 @@
 
 #include "ui/common/tile_button.h"
 
+#include <QFont>
+#include <QRectF>
 #include <QString>
 
 class ChoiceTile : public TileButton
@@ -27,6 +29,9 @@ public:
     QString text() const { return m_text; }
     QString subText() const { return m_subText; }
     QString badge() const { return m_badge; }
+    // Where the main text is drawn, and the font it is drawn in at the tile's present size.
+    QRectF textBox() const;
+    QFont textFont() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

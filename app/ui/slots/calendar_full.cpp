@@ -5,6 +5,7 @@
 #include "domain/slots/slot_days.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 
 #include <QLabel>
@@ -217,12 +218,25 @@ void CalendarDayGrid::paintEvent(QPaintEvent*)
         const bool today = day == m_calendar->today();
         if (today) {
             painter.drawText(r.adjusted(0, 0, 0, -r.height() / 3), Qt::AlignCenter, appLocale().toString(d));
-            painter.setFont(theme::font(10));
-            painter.drawText(r.adjusted(0, r.height() / 2, 0, 0), Qt::AlignCenter, i18n(u"planning.today"_s));
+            const QRectF below = r.adjusted(2, r.height() / 2, -2, 0);
+            painter.setFont(todayFont(below.size()));
+            painter.drawText(below, Qt::AlignCenter | Qt::TextWordWrap, i18n(u"planning.today"_s));
         } else {
             painter.drawText(r, Qt::AlignCenter, appLocale().toString(d));
         }
     }
+}
+
+QSizeF CalendarDayGrid::todayBox() const
+{
+    const QRectF r = cell(0, width());
+    return r.adjusted(2, r.height() / 2, -2, 0).size();
+}
+
+QFont CalendarDayGrid::todayFont(const QSizeF& box)
+{
+    // "Aujourd'hui" is longer than a narrow cell at the usual size: it shrinks rather than lose its ends.
+    return ui::fittingFont(i18n(u"planning.today"_s), box, 10, 6);
 }
 
 void CalendarDayGrid::mouseReleaseEvent(QMouseEvent* event)

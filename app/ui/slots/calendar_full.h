@@ -65,6 +65,10 @@ public:
     QSize sizeHint() const override;
     // Where the cell of `day` of the shown month is drawn (empty when not shown).
     QRect cellRect(QDate day) const;
+    // The font of the "today" mark under the day's number, for the room `box` the cell leaves it.
+    static QFont todayFont(const QSizeF& box);
+    // The room the "today" mark has under the number in a cell of the present width.
+    QSizeF todayBox() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
