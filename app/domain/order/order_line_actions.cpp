@@ -21,8 +21,8 @@ using namespace order_screen_detail;
 
 namespace {
 
-// The three requests only the line actions make; each gives the server's answer after the order was
-// fetched again (nothing when there is no current order or the request failed).
+// The three requests below are made by the line actions alone. Each gives the server's answer after
+// the order was fetched again (nothing when there is no current order or the request failed).
 QCoro::Task<std::optional<QJsonValue>> postAndFetch(QString path, QJsonObject body)
 {
     const QString orderId = currentOrderId();
