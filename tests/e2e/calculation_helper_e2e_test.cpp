@@ -6,6 +6,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
 #include "domain/split/calculator_model.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/payment/add_payment_sheet.h"
@@ -24,8 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 QJsonArray tillModes()
 {

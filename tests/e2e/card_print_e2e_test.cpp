@@ -11,6 +11,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_print.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
@@ -30,8 +31,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 class CardPrintE2eTest : public LoggedInBackendFixture
 {

@@ -6,6 +6,7 @@
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 // A free slot far from the seeded bookings.
 const char* const kSlot = "pirates-20300102-1400";

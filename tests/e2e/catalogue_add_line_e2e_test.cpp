@@ -1,5 +1,6 @@
 // The phone add-line page against the demo back-end: validating a cart creates the order when there
-// is none and posts the slot lines, then the product lines, before leaving by the configured route;
+// is none and posts the slot lines, then the product lines (with the cart's attribute titles), before
+// leaving by the configured route;
 // a refused post keeps the page and the unsaved lines; scans add lines; leaving empties the cart.
 #include "core/event_bus.h"
 #include "core/events.h"
@@ -8,6 +9,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/test_env.h"
@@ -23,8 +25,6 @@
 #include <memory>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 class AddLinePageE2eTest : public LoggedInBackendFixture
 {
@@ -169,6 +169,32 @@ TEST_F(AddLinePageE2eTest, ARefusedPostKeepsThePageAndTheUnsavedLines)
     const QJsonArray left = cartLines();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.at(0)["product"].toString(), "prd_soda");
+}
+
+// The phone page validates as the large cart does: the lines go out with the attribute titles the cart
+// showed them with.
+TEST_F(AddLinePageE2eTest, TheValidatedLinesCarryTheAttributeTitlesTheCartShowed)
+{
+    loadSeedLists({"attributes", "attributeValues"});
+    ASSERT_TRUE(testenv::run(createOrder()));
+    const QString id = currentOrderId();
+    cartAddLine(QJsonObject{
+        {"line_type", "product"},
+        {"product", "prd_latte"},
+        {"type", "product"},
+        {"price", "prc_latte"},
+        {"quantity", 1},
+        {"amount_charged", 420},
+        {"product_attributes", QJsonArray{QJsonObject{{"attribute", "attr_milk"}, {"value", "av_milk_cow"}}}}});
+    openPage();
+    clearJournal();
+    validate();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.routes.isEmpty(); }, 10000));
+    const QJsonArray posted = requests(api("/orders/" + id + "/lines"));
+    ASSERT_EQ(posted.size(), 1);
+    const QJsonArray lines = posted.at(0)["body"]["lines"].toArray();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0)["product_attributes_title"], QJsonValue("Lait : Lait de vache"));
 }
 
 TEST_F(AddLinePageE2eTest, AFailedOrderCreationSendsNoLine)

@@ -5,8 +5,10 @@
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 #include "ui/catalogue/catalogue_grid_view.h"
 #include "ui/catalogue/products_browser_view.h"
@@ -27,22 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
-
-SuperDialog* openDialog(const QString& name, int timeoutMs = 3000)
-{
-    SuperDialog* found = nullptr;
-    static_cast<void>(QTest::qWaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == name && w->isVisible())
-                    found = qobject_cast<SuperDialog*>(w);
-            return found != nullptr;
-        },
-        timeoutMs));
-    return found;
-}
 
 class CatalogueE2eTest : public LoggedInBackendFixture
 {
@@ -109,7 +95,7 @@ TEST_F(CatalogueE2eTest, TheGlobalDiscountPostsToTheOrder)
     const QString id = newOrder();
     OrderProductsContainerPage* browser = couponGrid();
     tap(browser, "global");
-    SuperDialog* dialog = openDialog("orderDiscountDialog");
+    SuperDialog* dialog = openDialog<SuperDialog>("orderDiscountDialog");
     ASSERT_TRUE(dialog);
     dialog->findChild<QPushButton*>("discountPreset_10")->click();
     dialog->findChild<QPushButton*>("discountApply")->click();
@@ -128,7 +114,7 @@ TEST_F(CatalogueE2eTest, TheDiscountDialogTakesTheKeyboardAndRefusesNoValue)
     const QString id = newOrder();
     OrderProductsContainerPage* browser = couponGrid();
     tap(browser, "global");
-    QPointer<SuperDialog> dialog = openDialog("orderDiscountDialog");
+    QPointer<SuperDialog> dialog = openDialog<SuperDialog>("orderDiscountDialog");
     ASSERT_TRUE(dialog);
     QTest::keyClick(dialog, Qt::Key_Return);
     testenv::processEvents();
@@ -154,8 +140,8 @@ TEST_F(CatalogueE2eTest, WithoutACurrentOrderNeitherSendsAnything)
     tap(browser, "cpn_welcome10");
     tap(browser, "global");
     tap(browser, "free");
-    EXPECT_FALSE(openDialog("dialogDiscount", 300));
-    EXPECT_FALSE(openDialog("dialogCouponFree", 300));
+    EXPECT_FALSE(openDialog<SuperDialog>("dialogDiscount", 300));
+    EXPECT_FALSE(openDialog<SuperDialog>("dialogCouponFree", 300));
     testenv::processEvents();
     EXPECT_TRUE(journal().isEmpty()) << qPrintable(paths(journal(), true).join(u", "));
     EXPECT_EQ(added, 0);

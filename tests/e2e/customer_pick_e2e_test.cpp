@@ -1,7 +1,9 @@
 // A customer picked from the customer dialog's search, on both layouts, against the demo back-end: the
 // form shows the stored names, and the save links that stored customer to the order (its id on the
 // order) without making a second one.
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/config/deployment_settings.h"
@@ -28,20 +30,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-QString api(const QString& path) { return u"/api/v2"_s + path; }
-
-OrderDialogCustomerBase* openDialog()
-{
-    OrderDialogCustomerBase* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"orderCustomerDialog" && w->isVisible())
-                found = qobject_cast<OrderDialogCustomerBase*>(w);
-        return found != nullptr;
-    });
-    return found;
-}
 
 class CustomerPickE2eTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>
 {
@@ -85,7 +73,7 @@ TEST_P(CustomerPickE2eTest, APickedCustomerFillsTheFormAndIsLinkedByItsIdNotMade
         if (result)
             co_await saveCustomerDialogResult(result->map, result->kind);
     }(in);
-    QPointer<OrderDialogCustomerBase> dialog = openDialog();
+    QPointer<OrderDialogCustomerBase> dialog = openDialog<OrderDialogCustomerBase>(u"orderCustomerDialog"_s);
     ASSERT_TRUE(dialog);
 
     auto* search = dialog->findChild<QLineEdit*>(u"customerSearchInput"_s);

@@ -8,6 +8,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/orders/linked_orders.h"
 #include "domain/orders/order_search.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -19,8 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString api(const QString& path) { return u"/api/v2"_s + path; }
 
 QStringList references(const QJsonArray& orders)
 {

@@ -10,6 +10,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/loyalty.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -26,8 +27,6 @@ namespace {
 const QString kEmma = QStringLiteral("0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a");
 const QString kLouis = QStringLiteral("5d1c9e2a-7b3f-4a8e-b6d4-2c3b4a5d6e7f");
 const QString kExpired = QStringLiteral("9e8d7c6b-5a49-4382-a1b0-c9d8e7f6a5b4");
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 class LoyaltyCardTest : public LoggedInBackendFixture
 {

@@ -9,6 +9,7 @@
 #include "domain/flows/flows_day.h"
 #include "domain/offers/offers_wizard_model.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/flows/dialog_flows.h"
@@ -29,8 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 template <typename T>
 T* openWidget()

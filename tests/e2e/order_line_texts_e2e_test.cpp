@@ -11,6 +11,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/packages/package_selection_model.h"
 #include "domain/packages/package_wizard.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/catalogue/grid_card.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 QString money(double cents) { return formatCurrency(cents / 100.0); }
 QString tickets(int count) { return "(" + i18nPlural("ticket.number_ticket", count) + ")"; }
 QString players(int count) { return i18nPlural("booking.number_person", count); }

@@ -9,6 +9,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -25,8 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 // Keeps a task's result once it ends, so a test can move the clock while it runs.
 QCoro::Task<void> keepResult(QCoro::Task<std::optional<QJsonValue>> task,

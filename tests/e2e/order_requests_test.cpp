@@ -7,6 +7,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -21,8 +22,6 @@
 namespace {
 
 const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 // Whether one of the order's lines holds `value` at `path`.
 bool hasLine(const QJsonObject& order, QStringView path, const char* value)

@@ -6,9 +6,11 @@
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
+#include "domain/cart/cart_validation.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_model.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -20,8 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 template <typename T>
 QCoro::Task<T> ready(T value)
@@ -79,7 +79,7 @@ TEST_F(OrderScreenModelE2eTest, DecreaseToZeroRemovesTheLineAndClearsTheSelectio
     model.tapOrderLine(line);
     clearJournal();
 
-    testenv::run(model.decreaseLine());
+    testenv::run(model.lineActions().decreaseLine());
     const QJsonObject body = lastBody(id);
     EXPECT_EQ(body["quantity"].toInt(), 0);
     EXPECT_EQ(body["update_line_mode"].toString(), "update");
@@ -108,7 +108,7 @@ TEST_F(OrderScreenModelE2eTest, SingleProductAsksOnlyWhenRaisedAndSendsTheAddedU
     model.tapOrderLine(line);
     clearJournal();
 
-    testenv::run(model.setLineQuantity(std::nullopt)); // 2 -> 3
+    testenv::run(model.lineActions().setLineQuantity(std::nullopt)); // 2 -> 3
     QJsonObject body = lastBody(id);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(body["quantity"].toInt(), 1);
@@ -121,7 +121,7 @@ TEST_F(OrderScreenModelE2eTest, SingleProductAsksOnlyWhenRaisedAndSendsTheAddedU
     // Lowering by a typed quantity never asks, and never sends a negative quantity.
     model.tapOrderLine(line);
     clearJournal();
-    testenv::run(model.setLineQuantity(1));
+    testenv::run(model.lineActions().setLineQuantity(1));
     body = lastBody(id);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(body["quantity"].toInt(), 1);
@@ -131,7 +131,7 @@ TEST_F(OrderScreenModelE2eTest, SingleProductAsksOnlyWhenRaisedAndSendsTheAddedU
     answer = "cancel";
     model.tapOrderLine(line);
     clearJournal();
-    testenv::run(model.setLineQuantity(5));
+    testenv::run(model.lineActions().setLineQuantity(5));
     EXPECT_TRUE(requests(api("/orders/" + id + "/lines-product-update")).isEmpty());
     EXPECT_FALSE(model.actionInProgress());
 }
@@ -150,7 +150,7 @@ TEST_F(OrderScreenModelE2eTest, TicketAndPackageBodies)
                                    {"room", QJsonObject{{"_id", "room_pirates"}}},
                                    {"quantity", 2}});
     clearJournal();
-    testenv::run(model.setLineQuantity(std::nullopt));
+    testenv::run(model.lineActions().setLineQuantity(std::nullopt));
     const QJsonObject body = lastBody(id);
     EXPECT_EQ(body["roomId"].toString(), "room_pirates");
     EXPECT_EQ(body["order"].toString(), id);
@@ -162,7 +162,7 @@ TEST_F(OrderScreenModelE2eTest, TicketAndPackageBodies)
 
     model.tapOrderLine(QJsonObject{{"_id", "line_p"}, {"is_package", true}, {"first_line_id", "line_first"}});
     clearJournal();
-    testenv::run(model.removeLine());
+    testenv::run(model.lineActions().removeLine());
     EXPECT_EQ(lastBody(id)["line_id"].toString(), "line_first");
     EXPECT_EQ(lastBody(id)["update_line_mode"].toString(), "remove");
 }
@@ -179,13 +179,14 @@ TEST_F(OrderScreenModelE2eTest, DiscountAddAndRemovePerRight)
     };
     testenv::run(model.refetchOrderData(false));
 
-    testenv::run(model.discountLine(QJsonObject{{"percent_off", 10}, {"discount_line", line["_id"]}}, "add"));
+    testenv::run(
+        model.lineActions().discountLine(QJsonObject{{"percent_off", 10}, {"discount_line", line["_id"]}}, "add"));
     ASSERT_EQ(requests(api("/orders/" + id + "/discount")).size(), 1);
     const QJsonArray discounts = orderBox().get("order")["lines_discount"].toArray();
     ASSERT_EQ(discounts.size(), 1);
 
     clearJournal();
-    testenv::run(model.discountLine(QJsonObject{{"_id", discounts[0]["_id"]}}, "remove"));
+    testenv::run(model.lineActions().discountLine(QJsonObject{{"_id", discounts[0]["_id"]}}, "remove"));
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(lastBody(id)["line_id"], discounts[0]["_id"]);
     EXPECT_TRUE(orderBox().get("order")["lines_discount"].toArray().isEmpty());
@@ -193,8 +194,9 @@ TEST_F(OrderScreenModelE2eTest, DiscountAddAndRemovePerRight)
     // Without the rights nothing is asked or sent.
     accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"editOrder"}}});
     clearJournal();
-    testenv::run(model.discountLine(QJsonObject{{"percent_off", 10}, {"discount_line", line["_id"]}}, "add"));
-    testenv::run(model.discountLine(QJsonObject{{"_id", "x"}}, "remove"));
+    testenv::run(
+        model.lineActions().discountLine(QJsonObject{{"percent_off", 10}, {"discount_line", line["_id"]}}, "add"));
+    testenv::run(model.lineActions().discountLine(QJsonObject{{"_id", "x"}}, "remove"));
     EXPECT_EQ(confirmations, 1);
     EXPECT_TRUE(journal().isEmpty());
 }
@@ -208,7 +210,7 @@ TEST_F(OrderScreenModelE2eTest, RefusedSplitShowsTheServersErrorAndRefreshes)
     model.tapOrderLine(line);
     clearJournal();
 
-    testenv::run(model.splitLine("split", "2")); // 3 does not divide into 2
+    testenv::run(model.lineActions().splitLine("split", "2")); // 3 does not divide into 2
     EXPECT_EQ(lastBody(id)["update_line_mode"].toString(), "split");
     EXPECT_EQ(lastBody(id)["quantity"].toInt(), 2);
     EXPECT_FALSE(lastBody(id)["pos_serial_number"].toString().isEmpty());
@@ -217,7 +219,7 @@ TEST_F(OrderScreenModelE2eTest, RefusedSplitShowsTheServersErrorAndRefreshes)
     EXPECT_FALSE(requests(api("/pos/orders/" + id + "/fetch")).isEmpty());
 
     model.tapOrderLine(line);
-    testenv::run(model.splitLine("slice", "1"));
+    testenv::run(model.lineActions().splitLine("slice", "1"));
     EXPECT_EQ(ui.banners.size(), 1);
     EXPECT_EQ(model.currentOrder()["lines"].toArray().size(), 2);
 }
@@ -231,7 +233,7 @@ TEST_F(OrderScreenModelE2eTest, ShipAndVoucherLinkPaths)
     model.tapOrderLine(line);
     clearJournal();
 
-    testenv::run(model.shipLine("not a date"));
+    testenv::run(model.lineActions().shipLine("not a date"));
     const QString shipPath = api("/orders/" + id + "/line/" + line["_id"].toString() + "/product-shipping");
     ASSERT_EQ(requests(shipPath).size(), 1);
     EXPECT_EQ(requests(shipPath).at(0)["body"]["shipped_on"].toString(), "not a date");
@@ -239,7 +241,7 @@ TEST_F(OrderScreenModelE2eTest, ShipAndVoucherLinkPaths)
     EXPECT_FALSE(model.actionInProgress());
 
     model.tapOrderLine(line);
-    testenv::run(model.linkVoucher("gv_demo_20"));
+    testenv::run(model.lineActions().linkVoucher("gv_demo_20"));
     const QJsonArray links = requests(api("/orders/" + id + "/voucher-link"));
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links[0]["body"]["voucher"].toString(), "gv_demo_20");
@@ -288,7 +290,7 @@ TEST_F(OrderScreenModelE2eTest, CartValidatedWithoutAnOrderIsHandedOverAndEndsAs
         cartAddLine(plainCartLine());
         clearJournal();
 
-        EXPECT_TRUE(testenv::run(validateCart(cartLines(), OrderScreenDialogs())));
+        EXPECT_TRUE(testenv::run(validateCart(cartLines())));
         const QRegularExpression linesPath(".*/orders/[^/]+/lines$");
         ASSERT_TRUE(testenv::waitFor(
             [&] { return !isCartHandOverRunning() && paths(journal()).lastIndexOf(linesPath) >= 0; }, 15000));
@@ -326,7 +328,7 @@ TEST_F(OrderScreenModelE2eTest, RefusedPlainLinesStayInTheCartWithABanner)
     failNext(FailRule{"POST", api("/orders/" + id + "/lines"), 200, 1, FailMode::Status, refusal});
     clearJournal();
 
-    EXPECT_TRUE(testenv::run(validateCart(cartLines(), OrderScreenDialogs())));
+    EXPECT_TRUE(testenv::run(validateCart(cartLines())));
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); }, 15000));
     EXPECT_TRUE(ui.banners.last().text.contains("Ligne refusée"));
     EXPECT_TRUE(ui.routes.isEmpty()) << "a failed hand-over stays on the screen";
@@ -344,7 +346,7 @@ TEST_F(OrderScreenModelE2eTest, FailedOrderCreationKeepsTheCartAndFiresNothing)
     Subscription sub = eventBus().subscribe<CartSave>([&](const CartSave&) { ++saves; });
     cartAddLine(plainCartLine());
     failNext("POST", api("/orders/add"), 500);
-    EXPECT_FALSE(testenv::run(validateCart(cartLines(), OrderScreenDialogs())));
+    EXPECT_FALSE(testenv::run(validateCart(cartLines())));
     testenv::processEvents();
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(cartLines().size(), 1);

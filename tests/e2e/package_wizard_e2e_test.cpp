@@ -9,6 +9,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/packages/package_selection_model.h"
 #include "domain/packages/package_wizard.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/catalogue/grid_card.h"
@@ -28,8 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 // A free slot far from the seeded bookings.
 const char* const kSlot = "pirates-20300105-1400";

@@ -8,6 +8,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/passculture.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/test_env.h"
@@ -24,8 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 class PassCultureE2eTest : public LoggedInBackendFixture
 {

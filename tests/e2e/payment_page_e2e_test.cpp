@@ -13,6 +13,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/payment_entry.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
@@ -39,8 +40,6 @@
 #include <memory>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 QJsonArray tillModes()
 {

@@ -7,6 +7,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
@@ -24,8 +25,6 @@
 #include <memory>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 class PaymentProofE2eTest : public LoggedInBackendFixture
 {

@@ -12,9 +12,11 @@
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
+#include "domain/cart/cart_validation.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_model.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/order/order_page_controller.h"
@@ -34,8 +36,6 @@
 #include <memory>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 template <typename T>
 QCoro::Task<T> ready(T value)
@@ -145,7 +145,7 @@ TEST_F(PhoneOrderPageE2eTest, AValidatedCartIsHandedOverAndTheScreenStays)
                             {"quantity", 1},
                             {"amount_charged", 400}});
     clearJournal();
-    ASSERT_TRUE(testenv::run(validateCart(cartLines(), OrderScreenDialogs())));
+    ASSERT_TRUE(testenv::run(validateCart(cartLines())));
     ASSERT_TRUE(testenv::waitFor(
         [&] { return !isCartHandOverRunning() && page->model()->currentOrder()["lines"].toArray().size() > before; },
         15000));
@@ -186,7 +186,7 @@ TEST_F(PhoneOrderPageE2eTest, SwipeRemoveAsksThenRemovesAndAPackageGoesByItsFirs
     // A package line is removed through its first line.
     const QJsonObject juice = page->model()->currentOrder()["lines"][0].toObject();
     const QJsonObject package{{"_id", "package_row"}, {"is_package", true}, {"first_line_id", juice["_id"]}};
-    testenv::run(page->model()->swipeLineAction(package, "remove"));
+    testenv::run(page->model()->lineActions().swipeLineAction(package, "remove"));
     EXPECT_EQ(lastLineUpdate(id)["line_id"], juice["_id"]);
 }
 
@@ -267,7 +267,8 @@ TEST_F(PhoneOrderPageE2eTest, DiscountPerRightWithItsBanners)
     accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"editOrder"}}});
     dialogs = 0;
     clearJournal();
-    testenv::run(page->model()->swipeLineAction(page->model()->currentOrder()["lines"][0].toObject(), "discount"));
+    testenv::run(
+        page->model()->lineActions().swipeLineAction(page->model()->currentOrder()["lines"][0].toObject(), "discount"));
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(confirmations, 0);
     EXPECT_TRUE(requests(api("/orders/" + id + "/discount")).isEmpty());
@@ -322,7 +323,7 @@ TEST_F(PhoneOrderPageE2eTest, LockedOrderHasNoSwipeActionsButTheAddButton)
         ++resources;
         co_return;
     };
-    testenv::run(page->model()->resourcesTap());
+    testenv::run(page->model()->taps().resourcesTap());
     EXPECT_EQ(resources, 0);
 
     add->click();

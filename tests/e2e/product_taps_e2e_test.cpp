@@ -6,6 +6,7 @@
 #include "domain/cart/cart.h"
 #include "domain/cart/product_taps.h"
 #include "domain/order/order_requests.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/test_env.h"
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 class ProductTapsE2eTest : public LoggedInBackendFixture
 {

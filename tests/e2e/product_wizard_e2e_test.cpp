@@ -8,6 +8,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/product/add_product_wizard_model.h"
 #include "domain/product/line_edit.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/product/add_product_wizard.h"
@@ -25,8 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 QJsonObject bodyOf(const QJsonArray& posts, int i) { return posts.at(i).toObject().value("body").toObject(); }
 

@@ -16,8 +16,10 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/refunds.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/find_dialog.h"
 #include "support/keypad.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
@@ -47,25 +49,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
-
 QJsonArray tillModes()
 {
     return {QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},
             QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}, {"pos_allowed", true}}};
-}
-
-template <typename T>
-T* openDialog(const char* name)
-{
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == QLatin1String(name))
-                found = d;
-        return found != nullptr;
-    });
-    return found;
 }
 
 class RefundsE2eTest : public LoggedInBackendFixture

@@ -14,6 +14,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/domain_dialogs.h"
 #include "domain/scan/scan_dispatcher.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -25,8 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 const QStringList kPins{"123456", "234567", "345678", "456789", "567890"};
 const QString kEmma = QStringLiteral("0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a");

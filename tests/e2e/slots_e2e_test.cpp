@@ -13,6 +13,7 @@
 #include "domain/slots/edit_slot_line_model.h"
 #include "domain/slots/slot_days.h"
 #include "domain/slots/slot_grid.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
@@ -39,8 +40,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 class SlotsE2eTest : public LoggedInBackendFixture
 {

@@ -14,6 +14,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/terminal_road.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
@@ -38,8 +39,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 const QJsonObject kCard{{"_id", "pm_card"},
                         {"reference", "credit-card"},

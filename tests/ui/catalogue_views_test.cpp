@@ -3,6 +3,7 @@
 // opens, what the rights forbid), the name-only search, and the tile's stock confirmation.
 #include "kit_helpers.h"
 #include "support/dialog_recorder.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/event_bus.h"
@@ -65,20 +66,6 @@ QJsonArray layouts(int count)
                                    button("product", 2, {{"product_id", "prd_pack"}}),
                                    button("room", 4, {{"room_id", "room_laser"}}), button("coupons", 6, {})}}});
     return out;
-}
-
-SuperDialog* openDialog(const QString& name)
-{
-    SuperDialog* found = nullptr;
-    static_cast<void>(QTest::qWaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == name && w->isVisible())
-                    found = qobject_cast<SuperDialog*>(w);
-            return found != nullptr;
-        },
-        3000));
-    return found;
 }
 
 class CatalogueViewsTest : public ::testing::Test
@@ -181,7 +168,7 @@ TEST_F(CatalogueViewsTest, APackageOpensThePackageWizardOnLargeAndTheHostSheetOn
     useModel("WINDOWS");
     auto* large = show(new BuildGridLayouts({}));
     tap(large->buttonArea(), "prd_pack");
-    SuperDialog* wizard = openDialog("dialogOrderAddPackage");
+    SuperDialog* wizard = openDialog<SuperDialog>("dialogOrderAddPackage");
     ASSERT_TRUE(wizard);
     wizard->closeButton()->click();
     testenv::processEvents();
@@ -268,7 +255,7 @@ TEST_F(CatalogueViewsTest, GridCardStockConfirmation)
             card->setOnTap([&taps] { ++taps; });
             card->click();
             if (c.asks) {
-                SuperDialog* dialog = openDialog("dialogInsufficientStock");
+                SuperDialog* dialog = openDialog<SuperDialog>("dialogInsufficientStock", 3000);
                 ASSERT_TRUE(dialog) << c.what;
                 (addAnyway ? dialog->validateButton() : dialog->closeButton())->click();
                 static_cast<void>(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
@@ -287,5 +274,5 @@ TEST_F(CatalogueViewsTest, GridCardStockConfirmation)
     GridCard idle(spec, main.page);
     idle.click();
     testenv::processEvents();
-    EXPECT_FALSE(openDialog("dialogInsufficientStock"));
+    EXPECT_FALSE(openDialog<SuperDialog>("dialogInsufficientStock", 3000));
 }

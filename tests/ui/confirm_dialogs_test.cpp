@@ -1,6 +1,7 @@
 // The removal confirmations: their texts and size, "general.no" running nothing and "general.yes"
 // running the removal once, after the dialog has closed.
 #include "kit_helpers.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -37,13 +38,8 @@ protected:
     // The confirmation open over the main window.
     static SuperDialog* openDialog()
     {
-        SuperDialog* found = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == u"confirmDialog" && w->isVisible())
-                    found = qobject_cast<SuperDialog*>(w);
-            return found != nullptr;
-        }));
+        SuperDialog* found = ::openDialog<SuperDialog>(QStringLiteral("confirmDialog"));
+        EXPECT_TRUE(found);
         return found;
     }
 

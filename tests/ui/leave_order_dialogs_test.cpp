@@ -2,6 +2,7 @@
 // the customer saved on the order from the warning's "fill the customer" road.
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -24,20 +25,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The visible dialog of that name, once it is open.
-template <typename T = SuperDialog>
-T* openDialog(const QString& name)
-{
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                found = qobject_cast<T*>(w);
-        return found != nullptr;
-    });
-    return found;
-}
 
 bool closedNow(const QString& name)
 {
@@ -89,7 +76,7 @@ TEST_F(LeaveOrderDialogsTest, LeavingWithoutCustomerThenMeetsThePaymentWarning)
     paymentBox().put("leftToPay", 1500); // not fully paid, leaving it not allowed
     auto task = bindingNavbarButton(routes::dashboard);
 
-    SuperDialog* customer = openDialog(u"customerNotFilledDialog"_s);
+    SuperDialog* customer = openDialog<SuperDialog>(u"customerNotFilledDialog"_s);
     ASSERT_TRUE(customer);
     EXPECT_EQ(customer->findChild<QLabel*>(u"leaveWarningMessage"_s)->text(), i18n(u"order.customer_not_filled"_s));
     EXPECT_EQ(customer->findChild<QLabel*>(u"leaveWarningMessage"_s)->textFormat(), Qt::PlainText);
@@ -97,7 +84,7 @@ TEST_F(LeaveOrderDialogsTest, LeavingWithoutCustomerThenMeetsThePaymentWarning)
     EXPECT_EQ(customer->validateButton()->text(), i18n(u"order.fill_customer"_s));
     customer->closeButton()->click();
 
-    SuperDialog* payment = openDialog(u"orderNotSettledDialog"_s);
+    SuperDialog* payment = openDialog<SuperDialog>(u"orderNotSettledDialog"_s);
     ASSERT_TRUE(payment);
     EXPECT_EQ(payment->findChild<QLabel*>(u"leaveWarningMessage"_s)->text(), i18n(u"order.warning_not_paid"_s));
     EXPECT_FALSE(payment->closeButton() && payment->closeButton()->isVisible()) << "no way out but paying";
@@ -137,7 +124,7 @@ TEST_F(LeaveOrderDialogsTest, PaymentWarningRoads)
         configBox().put("posOrderOverpaymentExitAllowed", c.exitAllowed);
 
         auto task = bindingNavbarButton(routes::dashboard);
-        SuperDialog* dialog = openDialog(u"orderNotSettledDialog"_s);
+        SuperDialog* dialog = openDialog<SuperDialog>(u"orderNotSettledDialog"_s);
         ASSERT_TRUE(dialog) << c.what;
         EXPECT_EQ(dialog->validateButton()->text(),
                   i18n(c.leftToPay < 0 ? u"order.make_refund"_s : u"general.goto_payment"_s))
@@ -153,7 +140,7 @@ TEST_F(LeaveOrderDialogsTest, PaymentWarningRoads)
 TEST_F(LeaveOrderDialogsTest, ClosingTheCustomerWarningStaysOnTheOrder)
 {
     auto task = bindingNavbarButton(routes::planning);
-    SuperDialog* customer = openDialog(u"customerNotFilledDialog"_s);
+    SuperDialog* customer = openDialog<SuperDialog>(u"customerNotFilledDialog"_s);
     ASSERT_TRUE(customer);
     customer->reject();
     testenv::run(std::move(task));
@@ -192,11 +179,11 @@ TEST_F(LeaveOrderCustomerSaveTest, FillingTheCustomerSavesItThenLeaves)
     clearJournal();
 
     auto task = bindingNavbarButton(routes::dashboard);
-    SuperDialog* warning = openDialog(u"customerNotFilledDialog"_s);
+    SuperDialog* warning = openDialog<SuperDialog>(u"customerNotFilledDialog"_s);
     ASSERT_TRUE(warning);
     warning->validateButton()->click();
 
-    SuperDialog* customer = openDialog(u"orderCustomerDialog"_s);
+    SuperDialog* customer = openDialog<SuperDialog>(u"orderCustomerDialog"_s);
     ASSERT_TRUE(customer);
     QTest::keyClicks(customer->findChild<QLineEdit*>(u"customerGivenName"_s), u"Ann"_s);
     QTest::keyClicks(customer->findChild<QLineEdit*>(u"customerFamilyName"_s), u"Lee"_s);

@@ -2,6 +2,7 @@
 // sub-orders of 09:00 and 10:00), the main card's own left to pay, "order.add_link_order" posting
 // once under the shown order and opening "/order" on the new order. And the order card itself: its
 // footer, its drawer and the badge of waiting preparation.
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -29,8 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString api(const QString& path) { return u"/api/v2"_s + path; }
 
 SubOrderCards* openCards()
 {

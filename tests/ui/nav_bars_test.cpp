@@ -1,6 +1,7 @@
 // The top bars and their buttons on the real widgets: which buttons each bar shows for a device, a
 // user's rights and the settings; which one is the active screen's; the badges following the orders
 // store and the config box; where each button leads, by tap and by keyboard; the logout; the scan.
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -98,18 +99,6 @@ struct Window
     QMainWindow window;
     QWidget* page;
 };
-
-QDialog* openDialog(const QString& name)
-{
-    QDialog* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == name && d->isVisible())
-                found = d;
-        return found != nullptr;
-    });
-    return found;
-}
 
 bool anyDialogOpen()
 {

@@ -5,6 +5,7 @@
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/channels/display_manager.h"
@@ -57,18 +58,6 @@ QStringList buttonsOf(const QWidget* bar)
         if (!b->property("deleted").toBool())
             names.append(b->objectName());
     return names;
-}
-
-QDialog* openDialog(const QString& name)
-{
-    QDialog* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == name && d->isVisible())
-                found = d;
-        return found != nullptr;
-    });
-    return found;
 }
 
 bool dialogOpen(const QString& name)

@@ -3,6 +3,7 @@
 // request per burst of keys, a picked customer is saved with its stored e-mail, tags and observations
 // reach their routes, and a user without the right to edit orders posts nothing.
 #include "support/backend_fixture.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/config/deployment_settings.h"
@@ -254,19 +255,6 @@ TEST_F(CustomerStateTest, WithoutTheRightNothingChangesAndNothingIsHanded)
 
 namespace {
 
-template <typename T = OrderDialogCustomerBase>
-T* openDialog(const QString& name = u"orderCustomerDialog"_s)
-{
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                found = qobject_cast<T*>(w);
-        return found != nullptr;
-    });
-    return found;
-}
-
 class CustomerDialogTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>
 {
 protected:
@@ -306,7 +294,7 @@ protected:
             if (result)
                 co_await saveCustomerDialogResult(result->map, result->kind);
         }(in);
-        OrderDialogCustomerBase* dialog = openDialog();
+        OrderDialogCustomerBase* dialog = openDialog<OrderDialogCustomerBase>(u"orderCustomerDialog"_s);
         ASSERT_TRUE(dialog);
         drive(dialog);
         if (dialog && dialog->isVisible() && !testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 300))

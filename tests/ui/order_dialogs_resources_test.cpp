@@ -2,6 +2,7 @@
 // the assign dialog handing the tapped id, and the change dialog marking the order's resources,
 // assigning or removing per tap, ignoring a second tap while the first runs, and refusals.
 #include "support/backend_fixture.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -32,19 +33,6 @@ QJsonArray resources()
         QJsonObject{{"_id", "res_pager_ghost"}, {"type", "pager"}, {"name", "Bipeur fantôme"}},
         QJsonObject{{"_id", "res_untyped"}, {"name", "Sans type"}},
     };
-}
-
-template <typename T>
-T* openDialog(const QString& name)
-{
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                found = qobject_cast<T*>(w);
-        return found != nullptr;
-    });
-    return found;
 }
 
 QStringList tabTexts(QWidget* dialog)

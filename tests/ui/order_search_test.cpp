@@ -2,7 +2,9 @@
 // slot or booking, customer types, amounts, status badges, the lock) and the dialog against the demo
 // back-end: nothing sent for an empty field, blanks sent as typed, Enter does not search, a refusal
 // empties the grid, a failure keeps it, a reopened dialog is empty, a tap on a reference opens it.
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/date_format.h"
@@ -28,8 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString api(const QString& path) { return u"/api/v2"_s + path; }
 
 QString dateText(QDate day, QTime time)
 {
@@ -125,14 +125,7 @@ protected:
     SearchDialog* openDialog(QCoro::Task<void>& task)
     {
         task = SearchDialog::present();
-        SearchDialog* found = nullptr;
-        testenv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<SearchDialog*>(w); d && d->isVisible())
-                    found = d;
-            return found != nullptr;
-        });
-        return found;
+        return ::openDialog<SearchDialog>();
     }
 
     QJsonArray searches() { return requests(api("/orders/search/json"), u"GET"_s); }

@@ -5,6 +5,7 @@
 #include "core/events.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
+#include "domain/cart/cart_validation.h"
 #include "domain/order/order_screen_model.h"
 #include "support/test_env.h"
 

@@ -168,14 +168,14 @@ TEST(PhoneOrderModel, SwipeActionsThatAskOrDoNothing)
     const QJsonObject line = order()["lines"][0].toObject();
     QSignalSpy changed(&model, &OrderScreenModel::orderChanged);
 
-    testenv::run(model.swipeLineAction(line, "remove"));
-    testenv::run(model.swipeLineAction(line, "discount"));
-    testenv::run(model.swipeLineAction(line, "unknown"));
+    testenv::run(model.lineActions().swipeLineAction(line, "remove"));
+    testenv::run(model.lineActions().swipeLineAction(line, "discount"));
+    testenv::run(model.lineActions().swipeLineAction(line, "unknown"));
     EXPECT_EQ(calls, (QStringList{"confirm remove", "discount dialog"})) << "declined and closed: nothing else";
     EXPECT_TRUE(changed.isEmpty());
 
     // The editor is the line's sheet; the order is re-read when it closes.
-    testenv::run(model.swipeLineAction(line, "edit"));
+    testenv::run(model.lineActions().swipeLineAction(line, "edit"));
     EXPECT_EQ(calls.last(), "edit l1");
     EXPECT_EQ(changed.size(), 1);
     EXPECT_TRUE(ui.banners.isEmpty());

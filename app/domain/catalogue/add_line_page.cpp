@@ -1,7 +1,6 @@
 #include "domain/catalogue/add_line_page.h"
 
 #include "core/colors.h"
-#include "core/event_bus.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/routing/routes.h"
@@ -20,22 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace add_line {
 
-std::optional<QString> routeAfterValidation(const QJsonValue& action)
-{
-    const QString text = action.isString() ? action.toString() : u"none"_s;
-    if (text == u"goto_dashboard")
-        return routes::dashboard;
-    if (text == u"goto_planning")
-        return routes::planning;
-    if (text == u"goto_payments")
-        return routes::orderPayments;
-    if (text == u"create_order")
-        return routes::orderCreate;
-    if (text == u"none" || text.isEmpty())
-        return std::nullopt;
-    return QString(u""_s);
-}
-
 bool orderOpenToChanges(const QJsonObject& order)
 {
     if (order.isEmpty())
@@ -44,28 +27,6 @@ bool orderOpenToChanges(const QJsonObject& order)
         return false;
     const QString source = getInString(order, u"source", u"public"_s);
     return !(source == u"public" && !getIn(order, u"expires_on", QJsonValue()).isNull());
-}
-
-QCoro::Task<bool> validateCart()
-{
-    // The lines as the bar shows them: making the order fetches it, and a fetch empties the cart box.
-    const QJsonArray lines = cartLines();
-    if (currentOrderId().isEmpty()) {
-        const std::optional<QJsonValue> created = co_await createOrder();
-        Q_UNUSED(created);
-        // No order, nothing to post to: the cart stays as it is.
-        if (currentOrderId().isEmpty())
-            co_return false;
-    }
-    const QJsonObject prepared = prepareCartLines(lines);
-    CartSave save;
-    save.cartLines = prepared.value(u"cartLines"_s).toArray();
-    save.orderLines = prepared.value(u"orderLines"_s).toArray();
-    save.slotLines = prepared.value(u"slotLines"_s).toArray();
-    save.redirectRoute = routeAfterValidation(configBox().get(u"posActionAfterCardValidated"_s));
-    save.validatedLines = lines;
-    eventBus().fire(save);
-    co_return true;
 }
 
 QCoro::Task<bool> saveCart(CartSave save)

@@ -1,7 +1,9 @@
 #pragma once
-// The rules of the phone add-line page: what its validate control does with the cart, what the page
-// does when it hears its `CartSave` (hand the cart to the order, print, leave), what a scan adds, and
-// the coupon and discount actions of its catalogue sheet. Layout-free; the page only calls these.
+// The rules of the phone add-line page: what the page does when it hears the `CartSave` its validate
+// control fires (hand the cart to the order, print, leave), what a scan adds, and the coupon and
+// discount actions of its catalogue sheet. Layout-free; the page only calls these. The validate
+// control itself is the large cart's (`validateCart`, domain/cart/cart_validation.h), without the
+// resource question.
 
 #include "core/events.h"
 
@@ -14,18 +16,9 @@
 
 namespace add_line {
 
-// The route after a saved cart for the config's posActionAfterCardValidated: "goto_dashboard",
-// "goto_planning", "goto_payments", "create_order" give their screens, "none" (or unset) gives nothing
-// (back to the order), any other value the empty text.
-std::optional<QString> routeAfterValidation(const QJsonValue& action);
-
 // Whether the order takes new lines: not "locked", and not a public order with an expiry date. No
 // order counts as open.
 bool orderOpenToChanges(const QJsonObject& order);
-
-// The validate control: creates the order when there is none (nothing more when that fails: the cart
-// stays), prepares the cart and fires `CartSave` with the route. False when nothing was fired.
-QCoro::Task<bool> validateCart();
 
 // The page's `CartSave` handler: hands the cart over to the current order; on a refusal or a missing
 // answer it shows the server's text in a red banner and gives false (the page stays, the lines the

@@ -68,17 +68,7 @@ OffersWizardModel::OffersWizardModel(QJsonObject room, QJsonObject slot, QJsonOb
         if (getIn(value, u"room") == roomId && getInBool(value, u"is_default"))
             m_attributes.insert(idText(getIn(value, u"attribute")), getIn(value, u"_id"));
     }
-    const QJsonArray linked = m_room.value(u"linked_products").toArray();
-    m_hasLinkedProducts = !linked.isEmpty();
-    for (const QJsonValue& entry : linked) {
-        const QJsonValue catalogued = getProduct(getIn(entry, u"product"));
-        if (!catalogued.isObject())
-            continue;
-        m_linked.append(QJsonObject{
-            {QStringLiteral("product"), catalogued},
-            {QStringLiteral("quantity"), 0},
-            {QStringLiteral("pos_picked_up_later"), getInBool(catalogued, u"pos_pick_up_later_default_value")}});
-    }
+    m_linked = LinkedProductsChoice::of(m_room);
 }
 
 QStringList OffersWizardModel::availableTags() const
@@ -209,28 +199,15 @@ QCoro::Task<void> OffersWizardModel::setAttributeText(QString attributeId, QStri
 
 QCoro::Task<void> OffersWizardModel::setLinkedQuantity(QJsonValue productId, int quantity)
 {
-    if (quantity < 0)
+    if (!m_linked.setQuantity(productId, quantity))
         co_return;
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject entry = m_linked.at(i).toObject();
-        if (getIn(entry, u"product._id") == productId) {
-            entry.insert(u"quantity", quantity);
-            m_linked.replace(i, entry);
-        }
-    }
     Q_EMIT changed();
     co_await launchEstimate();
 }
 
 void OffersWizardModel::setLinkedPickedUpLater(const QJsonValue& productId, bool on)
 {
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject entry = m_linked.at(i).toObject();
-        if (getIn(entry, u"product._id") == productId) {
-            entry.insert(u"pos_picked_up_later", on);
-            m_linked.replace(i, entry);
-        }
-    }
+    m_linked.setPickedUpLater(productId, on);
     Q_EMIT changed();
 }
 
@@ -301,7 +278,7 @@ QJsonArray OffersWizardModel::pricedLines(QJsonArray lines, const QJsonObject& a
 QCoro::Task<void> OffersWizardModel::launchEstimate()
 {
     const quint64 generation = ++m_estimateGeneration;
-    Built built = buildLines(m_selected, m_offers, m_slot, m_attributes, m_linked);
+    Built built = buildLines(m_selected, m_offers, m_slot, m_attributes, m_linked.selections());
     m_lines = built.lines;
     m_total = built.persons;
     if (built.lines.isEmpty()) {
@@ -337,7 +314,7 @@ OffersWizardModel::ValidateAction OffersWizardModel::validateAction() const
 {
     if (m_total < 1 || m_estimating)
         return ValidateAction::Hidden;
-    if (m_step == Step::Offer && (m_hasLinkedProducts || m_roomHasAttributes))
+    if (m_step == Step::Offer && (m_linked.offered() || m_roomHasAttributes))
         return ValidateAction::NextStep;
     return ValidateAction::Validate;
 }

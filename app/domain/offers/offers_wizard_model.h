@@ -8,6 +8,7 @@
 // generation and only the newest answer prices the lines and sets the total. The validate control is
 // hidden until that newest answer is in, so the lines added are always the ones the total shows.
 
+#include "domain/cart/linked_products.h"
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -49,8 +50,8 @@ public:
     const QJsonArray& tempCardlines() const { return m_lines; }
     const QJsonObject& attributesSelected() const { return m_attributes; }
     bool roomHasAttributes() const { return m_roomHasAttributes; }
-    bool hasLinkedProducts() const { return m_hasLinkedProducts; }
-    const QJsonArray& linkedProductsSelected() const { return m_linked; }
+    bool hasLinkedProducts() const { return m_linked.offered(); }
+    const QJsonArray& linkedProductsSelected() const { return m_linked.selections(); }
     bool offersLoading() const { return m_offersLoading; }
     bool estimating() const { return m_estimating; }
 
@@ -120,8 +121,7 @@ private:
     QJsonArray m_lines;
     QJsonObject m_attributes;
     bool m_roomHasAttributes = false;
-    bool m_hasLinkedProducts = false;
-    QJsonArray m_linked;
+    LinkedProductsChoice m_linked;
     bool m_offersLoading = false;
     bool m_estimating = false;
     quint64 m_offersGeneration = 0;

@@ -8,14 +8,18 @@
 // - the order shown (re-read from the order box by every refresh), the selected order line and cart
 //   line, the busy flag and whether the left region shows the cart;
 // - the events the screens hear (payments, cart, scans, invoice and loyalty dialogs);
-// - the hand-over of a validated cart (`CartSave`) and the route taken after it;
-// - the actions on the selected order line and the three requests the screen makes itself.
+// - the hand-over of a validated cart (`CartSave`) and the route taken after it.
+// Its two action parts, which it owns: the line actions (`OrderLineActions`, order_line_actions.h) and
+// the summary card's, shortcut column's and left-to-pay taps (`OrderScreenTaps`, order_screen_taps.h).
+// The cart's validate control is `validateCart` (domain/cart/cart_validation.h).
 //
 // Leaving the screen (destroying the model) empties the cart without an event, so lines that were not
 // validated never survive the screen.
 
 #include "core/event_bus.h"
 #include "core/events.h"
+#include "domain/order/order_line_actions.h"
+#include "domain/order/order_screen_taps.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -58,16 +62,6 @@ struct OrderScreenDialogs
     std::function<QCoro::Task<std::optional<QJsonObject>>(QString title)> discount;
 };
 
-// The route a validated cart leads to, from "posActionAfterCardValidated" (absent counts as "none"):
-// nothing for "none" (stay), the named route for the known actions, the empty text otherwise.
-std::optional<QString> routeAfterCartValidation(const QJsonValue& setting);
-
-// The cart panel's validate action, on the lines the panel showed. Creates the order first when there
-// is none (with the resource `dialogs.assignResource` gives, when "posShowResourceAfterOrderCreated"
-// is set), prepares the lines and fires `CartSave`. An empty cart does nothing. When the order cannot
-// be created nothing is fired and the lines stay in the cart: false.
-QCoro::Task<bool> validateCart(QJsonArray lines, OrderScreenDialogs dialogs);
-
 // The cart line a scanned product makes, or nothing when the product has no price.
 std::optional<QJsonObject> scannedProductLine(const QJsonObject& product);
 
@@ -77,9 +71,6 @@ bool orderLineCanBeSelected(const QJsonObject& line);
 // The line of `lines` that stands for `old` after a fetch: the last one of the same "slot" or
 // "group_uuid", or else the first of the same "_id"; nothing when none matches.
 std::optional<QJsonObject> followOrderLine(const QJsonObject& old, const QJsonArray& lines);
-
-// The seats of the order's table resources (their "maximum_seats" summed).
-int maximumSeats(const QJsonObject& order, const QJsonArray& resources);
 
 class OrderScreenModel : public QObject
 {
@@ -97,6 +88,11 @@ public:
     ~OrderScreenModel() override;
 
     OrderScreenDialogs dialogs;
+
+    // Its two action parts: the actions on the order lines and the taps of the summary card, the
+    // shortcut column and the left-to-pay button. They live as long as the model.
+    OrderLineActions& lineActions() { return m_lineActions; }
+    OrderScreenTaps& taps() { return m_taps; }
 
     Kind kind() const { return m_kind; }
 
@@ -138,43 +134,9 @@ public:
     void beforeCartLineRemoved();
     void beforeCartLineChanged();
 
-    // The order requests of the screen itself; each gives the server's answer after the order was
-    // fetched again (nothing when the request failed).
-    QCoro::Task<std::optional<QJsonValue>> splitOrSliceLineQty(QString lineId, QJsonObject body);
-    QCoro::Task<std::optional<QJsonValue>> shipOrderProduct(QString lineId, QString shippedOn);
-    QCoro::Task<std::optional<QJsonValue>> linkVoucherToOrder(QString lineId, QString voucherId);
-
-    // The line actions on the selected order line.
-    QCoro::Task<void> decreaseLine();
-    // Nothing: one more than the line's quantity.
-    QCoro::Task<void> setLineQuantity(std::optional<int> quantity);
-    QCoro::Task<void> removeLine();
-    QCoro::Task<void> discountLine(QJsonObject discount, QString action);
-    QCoro::Task<void> splitLine(QString mode, QString quantityText);
-    QCoro::Task<void> shipLine(QString shippedOn);
-    QCoro::Task<void> linkVoucher(QString voucherId);
-    QCoro::Task<void> editLine(QString mode);
-    QCoro::Task<void> afterVoucherDialog();
-
-    // The summary card's callbacks.
-    QCoro::Task<void> customerTap();
-    QCoro::Task<void> resourcesTap();
-    QCoro::Task<void> seatsTap();
-    QCoro::Task<void> linkedOrdersTap();
-    // The shortcut column's callbacks.
-    QCoro::Task<void> validatePreparation();
-    QCoro::Task<void> loyaltyCard();
-    // The left-to-pay button: the credit coupon when overpaid, else the payment screen.
-    QCoro::Task<void> leftToPayTap();
-
     // The hand-over of a validated cart (also what `CartSave` runs).
     QCoro::Task<void> handOver(CartSave save);
 
-    // The phone line list's swipe actions on `line`: "remove" (asked first; a package by its
-    // "first_line_id"), "discount" (the line's discount removed when it has one and the right allows,
-    // else a new one chosen and applied, with its banner), "edit" (the line's editor); each ends with
-    // the order re-read. Any other action does nothing.
-    QCoro::Task<void> swipeLineAction(QJsonObject line, QString action);
     // Opens the add-line page. The cart goes with it: leaving for it does not empty the cart.
     void openAddLines();
 
@@ -187,6 +149,10 @@ Q_SIGNALS:
     void regionsChanged();
 
 private:
+    // The parts act on the selection and the busy flag as the model's own actions do.
+    friend class OrderLineActions;
+    friend class OrderScreenTaps;
+
     // What a refused change leaves: the screen as it was, or the order fetched again (the server may
     // have changed part of it).
     enum class AfterRefusal { Stay, Refresh };
@@ -201,9 +167,6 @@ private:
     void onScanAddProduct(const ScanAddProduct& event);
     QCoro::Task<void> onScanAddVoucher(QString code);
     QCoro::Task<void> onPayment(QJsonObject payment);
-    QCoro::Task<void> afterLineChange(QJsonObject oldLine, bool keepSelected, bool reset);
-    QCoro::Task<void> swipeRemove(QJsonObject line);
-    QCoro::Task<void> swipeDiscount(QJsonObject line);
 
     Kind m_kind;
     QJsonObject m_order;
@@ -217,6 +180,8 @@ private:
     // The cart was handed on to the add-line page: leaving keeps it.
     bool m_cartHandedOn = false;
     std::vector<Subscription> m_subscriptions;
+    OrderLineActions m_lineActions{*this};
+    OrderScreenTaps m_taps{*this};
     // Shared with running coroutines, so that they can tell the model is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

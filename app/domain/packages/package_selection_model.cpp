@@ -126,20 +126,6 @@ QJsonArray preparePackageItems(const QJsonObject& package, bool phone, const Cat
     return items;
 }
 
-QJsonArray linkedSelections(const QJsonObject& package, bool phone)
-{
-    QJsonArray out;
-    for (const QJsonValue& entry : package.value(u"linked_products").toArray()) {
-        const QJsonValue product = getProduct(getIn(entry, u"product"));
-        if (!product.isObject())
-            continue;
-        const bool later =
-            getInBool(product, phone ? u"pos_pick_up_later_default_value" : u"pos_pick_up_later_package_default_value");
-        out.append(QJsonObject{{u"product"_s, product}, {u"quantity"_s, 0}, {u"pos_picked_up_later"_s, later}});
-    }
-    return out;
-}
-
 QJsonArray playersByCategory(const QJsonArray& flatPlayers)
 {
     QList<QJsonValue> order;

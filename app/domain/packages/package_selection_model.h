@@ -40,9 +40,6 @@ Catalogue catalogueFromBoxes();
 // default off. An entry whose record is not in the catalogue keeps what it had.
 QJsonArray preparePackageItems(const QJsonObject& package, bool phone, const Catalogue& catalogue);
 
-// The linked products of the package as selections {"product", "quantity" 0, "pos_picked_up_later"}.
-QJsonArray linkedSelections(const QJsonObject& package, bool phone);
-
 // {"customer_category", "players"} per category in order of first appearance, from one id per player.
 QJsonArray playersByCategory(const QJsonArray& flatPlayers);
 // {attribute id: value} from {"attribute", "value"} elements; a later element of an attribute wins.

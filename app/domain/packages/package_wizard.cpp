@@ -37,8 +37,9 @@ QCoro::Task<PackageAddOutcome> addPackageLines(QJsonObject cartLine, QJsonArray 
 AddPackageWizardModel::AddPackageWizardModel(QJsonObject package, bool phone, QObject* parent) : QObject(parent)
 {
     QJsonArray items = packages::preparePackageItems(package, phone, packages::catalogueFromBoxes());
-    m_hasLinked = !package.value(u"linked_products").toArray().isEmpty();
-    m_linked = packages::linkedSelections(package, phone);
+    // The large wizard takes a package's own default for picking up later.
+    m_linked = LinkedProductsChoice::of(package, phone ? u"pos_pick_up_later_default_value"
+                                                       : u"pos_pick_up_later_package_default_value");
     m_selection = new PackageSelectionModel(std::move(package), std::move(items), phone, this);
     connect(m_selection, &PackageSelectionModel::changed, this, [this] {
         if (!m_message.isEmpty() && !m_inProgress && m_selection->isComplete())
@@ -49,29 +50,15 @@ AddPackageWizardModel::AddPackageWizardModel(QJsonObject package, bool phone, QO
 
 void AddPackageWizardModel::setLinkedQuantity(const QJsonValue& productId, int quantity)
 {
-    if (m_inProgress || quantity < 0)
-        return;
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject entry = m_linked.at(i).toObject();
-        if (getIn(entry, u"product._id") == productId) {
-            entry.insert(u"quantity", quantity);
-            m_linked.replace(i, entry);
-        }
-    }
-    Q_EMIT changed();
+    if (!m_inProgress && m_linked.setQuantity(productId, quantity))
+        Q_EMIT changed();
 }
 
 void AddPackageWizardModel::setLinkedPickedUpLater(const QJsonValue& productId, bool on)
 {
     if (m_inProgress)
         return;
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject entry = m_linked.at(i).toObject();
-        if (getIn(entry, u"product._id") == productId) {
-            entry.insert(u"pos_picked_up_later", on);
-            m_linked.replace(i, entry);
-        }
-    }
+    m_linked.setPickedUpLater(productId, on);
     Q_EMIT changed();
 }
 
@@ -87,7 +74,7 @@ AddPackageWizardModel::ValidateAction AddPackageWizardModel::validateAction() co
 {
     if (m_inProgress)
         return ValidateAction::Disabled;
-    if (m_step == Step::Items && m_hasLinked)
+    if (m_step == Step::Items && m_linked.offered())
         return ValidateAction::NextStep;
     return ValidateAction::Validate;
 }
@@ -113,7 +100,7 @@ std::optional<QCoro::Task<PackageAddOutcome>> AddPackageWizardModel::validate()
     m_inProgress = true;
     m_message.clear();
     Q_EMIT changed();
-    return addPackageLines(m_selection->cartLine(0), m_hasLinked ? m_linked : QJsonArray());
+    return addPackageLines(m_selection->cartLine(0), m_linked.selections());
 }
 
 void AddPackageWizardModel::validationEnded(const PackageAddOutcome& outcome)

@@ -9,6 +9,7 @@
 // Editing: each chosen item goes back to the server in turn; the first failure stops the run and keeps
 // the editor open with the server's text.
 
+#include "domain/cart/linked_products.h"
 #include "domain/packages/package_selection_model.h"
 
 #include <QCoroTask>
@@ -46,8 +47,8 @@ public:
     const QJsonObject& package() const { return m_selection->package(); }
     bool isPhone() const { return m_selection->isPhone(); }
     Step step() const { return m_step; }
-    bool hasLinkedProducts() const { return m_hasLinked; }
-    const QJsonArray& linkedProductsSelected() const { return m_linked; }
+    bool hasLinkedProducts() const { return m_linked.offered(); }
+    const QJsonArray& linkedProductsSelected() const { return m_linked.selections(); }
     bool inProgress() const { return m_inProgress; }
     // What stops the validation (a missing choice, a refusal); empty otherwise.
     const QString& message() const { return m_message; }
@@ -68,8 +69,7 @@ Q_SIGNALS:
 private:
     PackageSelectionModel* m_selection = nullptr;
     Step m_step = Step::Items;
-    bool m_hasLinked = false;
-    QJsonArray m_linked;
+    LinkedProductsChoice m_linked;
     bool m_inProgress = false;
     QString m_message;
 };

@@ -21,17 +21,7 @@ AddProductWizardModel::AddProductWizardModel(QJsonObject product, bool phone, QO
     const QJsonArray prices = m_product.value(u"prices").toArray();
     if (!prices.isEmpty() && !usesDynamicPrice())
         m_price = prices.first().toObject();
-    const QJsonArray linked = m_product.value(u"linked_products").toArray();
-    m_hasLinkedProducts = !linked.isEmpty();
-    for (const QJsonValue& entry : linked) {
-        const QJsonValue catalogued = getProduct(getIn(entry, u"product"));
-        if (!catalogued.isObject())
-            continue;
-        m_linked.append(QJsonObject{
-            {QStringLiteral("product"), catalogued},
-            {QStringLiteral("quantity"), 0},
-            {QStringLiteral("pos_picked_up_later"), getInBool(catalogued, u"pos_pick_up_later_default_value")}});
-    }
+    m_linked = LinkedProductsChoice::of(m_product);
 }
 
 bool AddProductWizardModel::usesDynamicPrice() const { return getInBool(m_product, u"use_dynamic_price"); }
@@ -80,29 +70,15 @@ void AddProductWizardModel::setPickedUpLater(bool on)
 
 void AddProductWizardModel::setLinkedQuantity(const QJsonValue& productId, int quantity)
 {
-    if (m_inProgress || quantity < 0)
-        return;
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject entry = m_linked.at(i).toObject();
-        if (getIn(entry, u"product._id") == productId) {
-            entry.insert(u"quantity", quantity);
-            m_linked.replace(i, entry);
-        }
-    }
-    Q_EMIT changed();
+    if (!m_inProgress && m_linked.setQuantity(productId, quantity))
+        Q_EMIT changed();
 }
 
 void AddProductWizardModel::setLinkedPickedUpLater(const QJsonValue& productId, bool on)
 {
     if (m_inProgress)
         return;
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject entry = m_linked.at(i).toObject();
-        if (getIn(entry, u"product._id") == productId) {
-            entry.insert(u"pos_picked_up_later", on);
-            m_linked.replace(i, entry);
-        }
-    }
+    m_linked.setPickedUpLater(productId, on);
     Q_EMIT changed();
 }
 
@@ -127,7 +103,7 @@ AddProductWizardModel::ValidateAction AddProductWizardModel::validateAction() co
 {
     if (m_inProgress)
         return ValidateAction::Disabled;
-    if (!m_phone && m_step == Step::Attributes && m_hasLinkedProducts)
+    if (!m_phone && m_step == Step::Attributes && m_linked.offered())
         return ValidateAction::NextStep;
     // A line of nothing is refused here rather than sent to be priced at 0.
     return m_quantity > 0 ? ValidateAction::Validate : ValidateAction::Disabled;
@@ -147,7 +123,7 @@ std::optional<QCoro::Task<bool>> AddProductWizardModel::validate()
     }
     m_inProgress = true;
     Q_EMIT changed();
-    return addWizardLines(buildLine(), estimateItem(), m_hasLinkedProducts ? m_linked : QJsonArray());
+    return addWizardLines(buildLine(), estimateItem(), m_linked.selections());
 }
 
 QJsonObject AddProductWizardModel::buildLine() const

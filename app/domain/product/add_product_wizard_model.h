@@ -7,6 +7,7 @@
 // The validation is a domain task that takes copies of what it needs, so it runs to its end even if
 // the view that started it is closed meanwhile.
 
+#include "domain/cart/linked_products.h"
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -32,8 +33,8 @@ public:
     const QJsonArray& attributesSelected() const { return m_attributes; }
     bool productHasAttributes() const { return m_productHasAttributes; }
     bool isPickedUpLater() const { return m_pickedUpLater; }
-    bool hasLinkedProducts() const { return m_hasLinkedProducts; }
-    const QJsonArray& linkedProductsSelected() const { return m_linked; }
+    bool hasLinkedProducts() const { return m_linked.offered(); }
+    const QJsonArray& linkedProductsSelected() const { return m_linked.selections(); }
     Step step() const { return m_step; }
     bool inProgress() const { return m_inProgress; }
     bool usesDynamicPrice() const;
@@ -77,8 +78,7 @@ private:
     QJsonArray m_attributes;
     bool m_productHasAttributes = false;
     bool m_pickedUpLater = false;
-    bool m_hasLinkedProducts = false;
-    QJsonArray m_linked;
+    LinkedProductsChoice m_linked;
 };
 
 // Prices `line` by the server's estimate of `item`, adds it to the cart, then adds the linked products

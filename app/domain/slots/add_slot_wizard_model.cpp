@@ -16,17 +16,7 @@ AddSlotWizardModel::AddSlotWizardModel(QJsonObject room, bool phone, QObject* pa
     const QJsonValue roomId = getIn(m_room, u"_id");
     m_roomHasAttributes = !roomAttributes(roomId).isEmpty();
     m_attributes = defaultAttributes(roomId);
-    const QJsonArray linked = getIn(m_room, u"linked_products", QJsonArray()).toArray();
-    m_hasLinkedProducts = !linked.isEmpty();
-    for (const QJsonValue& entry : linked) {
-        const QJsonValue product = getProduct(getIn(entry, u"product"));
-        if (!product.isObject())
-            continue;
-        m_linked.append(
-            QJsonObject{{u"product"_s, product},
-                        {u"quantity"_s, 0},
-                        {u"pos_picked_up_later"_s, getInBool(product, u"pos_pick_up_later_default_value")}});
-    }
+    m_linked = LinkedProductsChoice::of(m_room);
     m_autoSelect = getInBool(m_room, u"pos_select_first_available_slot");
     connect(m_loader, &DaySlotsLoader::loaded, this, &AddSlotWizardModel::onLoaded);
     connect(m_loader, &DaySlotsLoader::stateChanged, this, &AddSlotWizardModel::changed);
@@ -103,25 +93,13 @@ void AddSlotWizardModel::setPlayers(const QJsonObject& report)
 
 void AddSlotWizardModel::setLinkedQuantity(const QJsonValue& productId, int quantity)
 {
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject selection = m_linked.at(i).toObject();
-        if (getIn(selection, u"product._id") == productId) {
-            selection.insert(u"quantity"_s, std::max(quantity, 0));
-            m_linked.replace(i, selection);
-        }
-    }
+    m_linked.setQuantity(productId, std::max(quantity, 0));
     Q_EMIT changed();
 }
 
 void AddSlotWizardModel::setLinkedPickedUpLater(const QJsonValue& productId, bool on)
 {
-    for (qsizetype i = 0; i < m_linked.size(); ++i) {
-        QJsonObject selection = m_linked.at(i).toObject();
-        if (getIn(selection, u"product._id") == productId) {
-            selection.insert(u"pos_picked_up_later"_s, on);
-            m_linked.replace(i, selection);
-        }
-    }
+    m_linked.setPickedUpLater(productId, on);
     Q_EMIT changed();
 }
 
@@ -153,7 +131,7 @@ AddSlotWizardModel::ValidateAction AddSlotWizardModel::validateAction() const
     case Step::Slot:
         return ValidateAction::Hidden;
     case Step::CustomerCategories:
-        return m_hasLinkedProducts ? ValidateAction::NextStep : ValidateAction::Validate;
+        return m_linked.offered() ? ValidateAction::NextStep : ValidateAction::Validate;
     case Step::LinkedProducts:
         return ValidateAction::Validate;
     }
@@ -175,7 +153,7 @@ std::optional<QCoro::Task<bool>> AddSlotWizardModel::validate()
     }
     m_inProgress = true;
     Q_EMIT changed();
-    return addSlotLines(buildLine(), estimateItem(), m_hasLinkedProducts ? m_linked : QJsonArray());
+    return addSlotLines(buildLine(), estimateItem(), m_linked.selections());
 }
 
 QJsonObject AddSlotWizardModel::buildLine() const

@@ -7,6 +7,7 @@
 // Only a new day loads slots: a step change, or a return to the slot step, reuses the loaded day.
 // The automatic pick runs once per loaded list, never on a repaint.
 
+#include "domain/cart/linked_products.h"
 #include "domain/slots/day_slots_loader.h"
 #include "domain/slots/slot_choices.h"
 
@@ -41,8 +42,8 @@ public:
     const PlayerCounts& customerCategoriesSelected() const { return m_counts; }
     bool playersReported() const { return m_playersReported; }
     bool roomHasAttributes() const { return m_roomHasAttributes; }
-    bool hasLinkedProducts() const { return m_hasLinkedProducts; }
-    const QJsonArray& linkedProductsSelected() const { return m_linked; }
+    bool hasLinkedProducts() const { return m_linked.offered(); }
+    const QJsonArray& linkedProductsSelected() const { return m_linked.selections(); }
     bool inProgress() const { return m_inProgress; }
 
     // The line the choosers read: {"booking": {"room_attributes", "players_category"}}.
@@ -86,8 +87,7 @@ private:
     PlayerCounts m_counts;
     bool m_playersReported = false;
     bool m_roomHasAttributes = false;
-    bool m_hasLinkedProducts = false;
-    QJsonArray m_linked;
+    LinkedProductsChoice m_linked;
     bool m_inProgress = false;
 };
 

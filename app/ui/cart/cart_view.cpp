@@ -178,5 +178,5 @@ void Cart::validate()
         updateValidate();
     };
     runFor(
-        this, validateCart(m_lines, m_options.dialogs), [done](bool) { done(); }, "cart validation", done);
+        this, validateCart(m_lines, m_options.assignResource), [done](bool) { done(); }, "cart validation", done);
 }

@@ -5,7 +5,7 @@
 // same "__uuid". Validating creates the order when there is none and fires `CartSave`; the button
 // stays disabled while a validation or a hand-over runs.
 
-#include "domain/order/order_screen_model.h"
+#include "domain/cart/cart_validation.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,7 +28,8 @@ struct CartOptions
     QString displayMode = QStringLiteral("none");
     std::function<void(QJsonObject line)> onLineTap;
     std::function<void()> onBack;
-    OrderScreenDialogs dialogs;
+    // Asked before a new order is made by the validation (nothing asked when unset).
+    AssignResource assignResource;
 };
 
 class Cart : public QWidget

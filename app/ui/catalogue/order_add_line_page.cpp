@@ -7,6 +7,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/cart/cart.h"
+#include "domain/cart/cart_validation.h"
 #include "domain/catalogue/add_line_page.h"
 #include "domain/lookups.h"
 #include "ui/cart/cart_line.h"
@@ -205,7 +206,7 @@ void BuildContentAddLine::validate()
     setActionInProgress(true);
     // The page's CartSave handler takes over once the cart is fired; without an order nothing is.
     runFor(
-        this, add_line::validateCart(),
+        this, validateCart(cartLines()),
         [this](bool fired) {
             if (!fired)
                 setActionInProgress(false);

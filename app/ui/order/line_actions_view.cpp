@@ -24,28 +24,28 @@ QCoro::Task<void> linkVoucherFlow(QPointer<OrderScreenModel> model)
 {
     const std::optional<QString> voucher = co_await openLinkGiftVoucherDialog();
     if (voucher && model)
-        co_await model->linkVoucher(*voucher);
+        co_await model->lineActions().linkVoucher(*voucher);
 }
 
 QCoro::Task<void> shipFlow(QPointer<OrderScreenModel> model)
 {
     const std::optional<QString> date = co_await openShipProductDialog();
     if (date && model)
-        co_await model->shipLine(*date);
+        co_await model->lineActions().shipLine(*date);
 }
 
 QCoro::Task<void> quantityFlow(QPointer<OrderScreenModel> model)
 {
     const std::optional<QString> typed = co_await DialogQuantityEntry::ask(i18n(u"cart.manual_quantity"_s), u"0"_s);
     if (typed && model)
-        co_await model->setLineQuantity(typed->toInt());
+        co_await model->lineActions().setLineQuantity(typed->toInt());
 }
 
 QCoro::Task<void> splitFlow(QPointer<OrderScreenModel> model, QJsonObject line)
 {
     const auto answer = co_await openSplitLineDialog(line);
     if (answer && model)
-        co_await model->splitLine(answer->first, answer->second);
+        co_await model->lineActions().splitLine(answer->first, answer->second);
 }
 
 QCoro::Task<void> discountFlow(QPointer<OrderScreenModel> model, QJsonObject order, QJsonObject line)
@@ -54,7 +54,7 @@ QCoro::Task<void> discountFlow(QPointer<OrderScreenModel> model, QJsonObject ord
     if (!entry.isEmpty() && hasPermission(u"pos"_s, u"removeDiscount"_s)) {
         const QJsonObject removal{{u"_id"_s, entry.value(u"_id"_s)}};
         if (model)
-            co_await model->discountLine(removal, u"remove"_s);
+            co_await model->lineActions().discountLine(removal, u"remove"_s);
         co_return;
     }
     if (!hasPermission(u"pos"_s, u"addDiscount"_s))
@@ -67,14 +67,14 @@ QCoro::Task<void> discountFlow(QPointer<OrderScreenModel> model, QJsonObject ord
         discount->insert(u"discount_line"_s, line.value(u"_id"_s));
     else
         discount->insert(u"discount_group_uuid"_s, group);
-    co_await model->discountLine(*discount, u"add"_s);
+    co_await model->lineActions().discountLine(*discount, u"add"_s);
 }
 
 QCoro::Task<void> voucherFlow(QPointer<OrderScreenModel> model, QJsonObject order, QJsonObject line, QString tab)
 {
     co_await openVoucherCustomizeDialog(order, line, tab);
     if (model)
-        co_await model->afterVoucherDialog();
+        co_await model->lineActions().afterVoucherDialog();
 }
 } // namespace
 
@@ -121,21 +121,22 @@ LineActions::LineActions(OrderScreenModel* model, const QJsonObject& order, cons
     }
     if (set.edit) {
         action("lineEdit", line_glyphs::pen,
-               [run] { run([](OrderScreenModel* m) { return m->editLine(u"global"_s); }); });
+               [run] { run([](OrderScreenModel* m) { return m->lineActions().editLine(u"global"_s); }); });
         if (set.calendar)
             action("lineCalendar", line_glyphs::calendar,
-                   [run] { run([](OrderScreenModel* m) { return m->editLine(u"calendar"_s); }); });
+                   [run] { run([](OrderScreenModel* m) { return m->lineActions().editLine(u"calendar"_s); }); });
         gap();
     }
     if (set.quantity) {
         action("linePlus", line_glyphs::plus,
-               [run] { run([](OrderScreenModel* m) { return m->setLineQuantity(std::nullopt); }); });
+               [run] { run([](OrderScreenModel* m) { return m->lineActions().setLineQuantity(std::nullopt); }); });
         auto* quantity = new QPushButton(jsonToText(getIn(line, u"quantity", u"0"_s)));
         quantity->setObjectName(QStringLiteral("lineQuantity"));
         quantity->setFixedSize(50, 50);
         connect(quantity, &QPushButton::clicked, this, [=] { flow(quantityFlow(target)); });
         items.push_back(quantity);
-        action("lineMinus", line_glyphs::minus, [run] { run([](OrderScreenModel* m) { return m->decreaseLine(); }); });
+        action("lineMinus", line_glyphs::minus,
+               [run] { run([](OrderScreenModel* m) { return m->lineActions().decreaseLine(); }); });
         gap();
         action("lineSplit", line_glyphs::scissors, [=] { flow(splitFlow(target, line)); });
         gap();
@@ -145,7 +146,8 @@ LineActions::LineActions(OrderScreenModel* model, const QJsonObject& order, cons
         gap();
     }
     if (set.remove)
-        action("lineRemove", line_glyphs::trash, [run] { run([](OrderScreenModel* m) { return m->removeLine(); }); });
+        action("lineRemove", line_glyphs::trash,
+               [run] { run([](OrderScreenModel* m) { return m->lineActions().removeLine(); }); });
     items.push_back(ui::stretch());
     auto* column = ui::vbox(items, {.margins = {0, 10, 0, 10}, .spacing = 6});
     column->setAlignment(Qt::AlignHCenter);

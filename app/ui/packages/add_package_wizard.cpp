@@ -169,14 +169,9 @@ OrderBottomSheetPackageAttributesContent::OrderBottomSheetPackageAttributesConte
 }
 
 BuildBottomSheetContentAddPackage::BuildBottomSheetContentAddPackage(QJsonObject product, QWidget* parent)
-    : QWidget(parent)
+    : WizardSheet(u"bottomSheetAddPackage"_s, parent)
 {
-    setObjectName(u"bottomSheetAddPackage"_s);
     m_model = new AddPackageWizardModel(std::move(product), true, this);
-    QPushButton* close = wizardCloseIcon(u"sheetCloseIcon"_s);
-    QLabel* title = ui::label(
-        getInString(m_model->package(), u"name"), ui::TextRole::Title,
-        {.objectName = u"sheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
     m_message = messageLabel();
     m_pages = new QStackedWidget;
     m_pages->addWidget(new OrderBottomSheetPackageContent(m_model->selection()));
@@ -198,28 +193,25 @@ BuildBottomSheetContentAddPackage::BuildBottomSheetContentAddPackage(QJsonObject
     }
     m_pages->addWidget(linkedPage);
     m_pages->addWidget(progressPage());
-    m_validate = primaryButton(u"sheetValidate"_s, i18n(u"general.validate_selection"_s));
     setLayout(
-        ui::vbox({ui::hbox({close, ui::Item(title, 1), ui::space(48)}), m_message, ui::Item(m_pages, 1), m_validate},
+        ui::vbox({header(getInString(m_model->package(), u"name")), m_message, ui::Item(m_pages, 1), validateButton()},
                  {.margins = {8, 8, 8, 12}, .spacing = 8}));
     connect(m_model, &AddPackageWizardModel::changed, this, &BuildBottomSheetContentAddPackage::sync);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (!m_model->inProgress())
-            Q_EMIT finished(false);
-    });
-    connect(m_validate, &QPushButton::clicked, this, &BuildBottomSheetContentAddPackage::onValidate);
+    connect(validateButton(), &QPushButton::clicked, this, &BuildBottomSheetContentAddPackage::onValidate);
     sync();
 }
 
+bool BuildBottomSheetContentAddPackage::busy() const { return m_model->inProgress(); }
+
 void BuildBottomSheetContentAddPackage::sync()
 {
-    const bool busy = m_model->inProgress();
+    const bool running = m_model->inProgress();
     const bool linkedStep = m_model->step() == AddPackageWizardModel::Step::LinkedProducts;
-    m_pages->setCurrentIndex(busy ? 2 : linkedStep ? 1 : 0);
-    m_validate->setVisible(!busy);
-    m_validate->setText(i18n(m_model->validateAction() == AddPackageWizardModel::ValidateAction::NextStep
-                                 ? u"general.next_step"_s
-                                 : u"general.validate_selection"_s));
+    m_pages->setCurrentIndex(running ? 2 : linkedStep ? 1 : 0);
+    validateButton()->setVisible(!running);
+    validateButton()->setText(i18n(m_model->validateAction() == AddPackageWizardModel::ValidateAction::NextStep
+                                       ? u"general.next_step"_s
+                                       : u"general.validate_selection"_s));
     if (m_linked)
         m_linked->setSelections(m_model->linkedProductsSelected());
     showMessage(m_message, m_model->message());

@@ -6,6 +6,7 @@
 // with its choices and the server's text.
 
 #include "ui/common/super_dialog.h"
+#include "ui/common/wizard_sheet.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -65,24 +66,20 @@ Q_SIGNALS:
     void done(bool validated);
 };
 
-class BuildBottomSheetContentAddPackage : public QWidget
+class BuildBottomSheetContentAddPackage : public WizardSheet
 {
     Q_OBJECT
 public:
     explicit BuildBottomSheetContentAddPackage(QJsonObject product, QWidget* parent = nullptr);
     AddPackageWizardModel* model() const { return m_model; }
 
-Q_SIGNALS:
-    // The wizard is done: `added` when the package went into the cart.
-    void finished(bool added);
-
 private:
+    bool busy() const override;
     void sync();
     void onValidate();
 
     AddPackageWizardModel* m_model = nullptr;
     QStackedWidget* m_pages = nullptr;
     QLabel* m_message = nullptr;
-    QPushButton* m_validate = nullptr;
     LinkedProducts* m_linked = nullptr;
 };

@@ -146,32 +146,19 @@ void DialogOrderAddProduct::onClose()
 // ---- phone ----
 
 BuildBottomSheetContentAddProcuct::BuildBottomSheetContentAddProcuct(QJsonObject product, QWidget* parent)
-    : QWidget(parent)
+    : WizardSheet(u"bottomSheetAddProduct"_s, parent)
 {
-    setObjectName(u"bottomSheetAddProduct"_s);
     m_model = new AddProductWizardModel(std::move(product), true, this);
     m_parts = makeWizardParts(m_model, {.attributes = 3, .prices = 3, .quantity = 3});
     const QString name = getInString(m_model->product(), u"name");
-
-    QPushButton* close = wizardCloseIcon(u"sheetCloseIcon"_s);
-    QLabel* title = ui::label(
-        name, ui::TextRole::Title,
-        {.objectName = u"sheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
-    auto* header = new QWidget;
-    header->setLayout(ui::hbox({close, ui::Item(title, 1), ui::space(48)}));
 
     // One page, no headings: prices, quantity, attributes, linked products.
     auto* list = new QWidget;
     list->setLayout(ui::vbox({m_parts.prices, m_parts.quantity, m_parts.attributes, m_parts.linked, ui::stretch()},
                              {.margins = {10, 0, 10, 10}, .spacing = 14}));
-    auto* validate = new QPushButton(i18n(u"general.validate_selection"_s));
-    validate->setObjectName(u"sheetValidate"_s);
-    validate->setMinimumHeight(52);
-    validate->setCursor(Qt::PointingHandCursor);
-    validate->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
     auto* editor = new QWidget;
     editor->setObjectName(u"sheetEditor"_s);
-    editor->setLayout(ui::vbox({header, ui::Item(choiceScroll(list, u"sheetScroll"_s), 1), validate},
+    editor->setLayout(ui::vbox({header(name), ui::Item(choiceScroll(list, u"sheetScroll"_s), 1), validateButton()},
                                {.margins = {8, 8, 8, 12}, .spacing = 8}));
 
     m_pages = new QStackedWidget;
@@ -180,30 +167,23 @@ BuildBottomSheetContentAddProcuct::BuildBottomSheetContentAddProcuct(QJsonObject
     setLayout(ui::vbox({m_pages}));
 
     connect(m_model, &AddProductWizardModel::changed, this, &BuildBottomSheetContentAddProcuct::sync);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (!m_model->inProgress())
-            Q_EMIT finished(false);
-    });
-    connect(validate, &QPushButton::clicked, this, &BuildBottomSheetContentAddProcuct::onValidate);
+    connect(validateButton(), &QPushButton::clicked, this, &BuildBottomSheetContentAddProcuct::onValidate);
     sync();
 }
+
+bool BuildBottomSheetContentAddProcuct::busy() const { return m_model->inProgress(); }
 
 void BuildBottomSheetContentAddProcuct::sync()
 {
     syncWizardParts(m_parts, *m_model);
     m_pages->setCurrentIndex(m_model->inProgress() ? 1 : 0);
-    if (auto* validate = findChild<QPushButton*>(u"sheetValidate"_s))
-        validate->setEnabled(m_model->validateAction() == AddProductWizardModel::ValidateAction::Validate);
+    validateButton()->setEnabled(m_model->validateAction() == AddProductWizardModel::ValidateAction::Validate);
 }
 
 void BuildBottomSheetContentAddProcuct::onValidate()
 {
-    std::optional<QCoro::Task<bool>> task = m_model->validate();
-    if (!task)
-        return;
-    runFor(
-        this, std::move(*task), [this](bool added) { Q_EMIT finished(added); }, "add product",
-        [this] { Q_EMIT finished(false); });
+    if (std::optional<QCoro::Task<bool>> task = m_model->validate())
+        finishWith(std::move(*task), "add product");
 }
 
 // ---- entry ----

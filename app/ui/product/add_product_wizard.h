@@ -5,6 +5,7 @@
 // linked products raised above 0 enter the cart; the wizard then closes.
 
 #include "ui/common/super_dialog.h"
+#include "ui/common/wizard_sheet.h"
 #include "ui/product/product_choice_parts.h"
 
 #include <QCoroTask>
@@ -38,18 +39,15 @@ private:
     QLabel* m_summary = nullptr;
 };
 
-class BuildBottomSheetContentAddProcuct : public QWidget
+class BuildBottomSheetContentAddProcuct : public WizardSheet
 {
     Q_OBJECT
 public:
     explicit BuildBottomSheetContentAddProcuct(QJsonObject product, QWidget* parent = nullptr);
     AddProductWizardModel* model() const { return m_model; }
 
-Q_SIGNALS:
-    // The wizard is done: `added` when lines went into the cart.
-    void finished(bool added);
-
 private:
+    bool busy() const override;
     void sync();
     void onValidate();
 

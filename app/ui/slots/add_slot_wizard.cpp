@@ -276,18 +276,11 @@ void DialogOrderAddSlot::onClose()
 
 // ---- phone ----
 
-BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room, QWidget* parent) : QWidget(parent)
+BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room, QWidget* parent)
+    : WizardSheet(u"bottomSheetAddRoom"_s, parent)
 {
-    setObjectName(u"bottomSheetAddRoom"_s);
     m_model = new AddSlotWizardModel(std::move(room), true, this);
     const QString name = getInString(m_model->room(), u"name");
-
-    QPushButton* close = wizardCloseIcon(u"sheetCloseIcon"_s);
-    QLabel* title = ui::label(
-        name, ui::TextRole::Title,
-        {.objectName = u"sheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
-    auto* header = new QWidget;
-    header->setLayout(ui::hbox({close, ui::Item(title, 1), ui::space(48)}));
 
     m_parts.calendar = new CalendarFull([this](QDate day) { m_model->setDay(day); }, 0.8);
     // Tall cells: the calendar takes the height its six rows need rather than a fixed one.
@@ -312,13 +305,8 @@ BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room,
     auto* list = new QWidget;
     list->setLayout(
         ui::vbox({m_parts.calendar, area, m_choices, ui::stretch()}, {.margins = {10, 0, 10, 10}, .spacing = 14}));
-    m_validate = new QPushButton(i18n(u"general.validate_selection"_s));
-    m_validate->setObjectName(u"sheetValidate"_s);
-    m_validate->setMinimumHeight(52);
-    m_validate->setCursor(Qt::PointingHandCursor);
-    m_validate->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
     auto* editor = new QWidget;
-    editor->setLayout(ui::vbox({header, ui::Item(scrolled(list, u"sheetScroll"_s), 1), m_validate},
+    editor->setLayout(ui::vbox({header(name), ui::Item(scrolled(list, u"sheetScroll"_s), 1), validateButton()},
                                {.margins = {8, 8, 8, 12}, .spacing = 8}));
 
     m_pages = new QStackedWidget;
@@ -327,13 +315,11 @@ BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room,
     setLayout(ui::vbox({m_pages}));
 
     connect(m_model, &AddSlotWizardModel::changed, this, &BuildBottomSheetContentAddRoom::sync);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (!m_model->inProgress())
-            Q_EMIT finished(false);
-    });
-    connect(m_validate, &QPushButton::clicked, this, &BuildBottomSheetContentAddRoom::onValidate);
+    connect(validateButton(), &QPushButton::clicked, this, &BuildBottomSheetContentAddRoom::onValidate);
     sync();
 }
+
+bool BuildBottomSheetContentAddRoom::busy() const { return m_model->inProgress(); }
 
 void BuildBottomSheetContentAddRoom::sync()
 {
@@ -342,18 +328,14 @@ void BuildBottomSheetContentAddRoom::sync()
     m_pages->setCurrentIndex(m_model->inProgress() ? 1 : 0);
     m_choices->setVisible(m_model->hasSlot());
     const auto action = m_model->validateAction();
-    m_validate->setVisible(action != AddSlotWizardModel::ValidateAction::Hidden);
-    m_validate->setEnabled(action == AddSlotWizardModel::ValidateAction::Validate);
+    validateButton()->setVisible(action != AddSlotWizardModel::ValidateAction::Hidden);
+    validateButton()->setEnabled(action == AddSlotWizardModel::ValidateAction::Validate);
 }
 
 void BuildBottomSheetContentAddRoom::onValidate()
 {
-    std::optional<QCoro::Task<bool>> task = m_model->validate();
-    if (!task)
-        return;
-    runFor(
-        this, std::move(*task), [this](bool added) { Q_EMIT finished(added); }, "add slot",
-        [this] { Q_EMIT finished(false); });
+    if (std::optional<QCoro::Task<bool>> task = m_model->validate())
+        finishWith(std::move(*task), "add slot");
 }
 
 // ---- entry ----

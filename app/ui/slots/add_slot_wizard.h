@@ -5,6 +5,7 @@
 // products raised above 0, and closes.
 
 #include "ui/common/super_dialog.h"
+#include "ui/common/wizard_sheet.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -58,7 +59,7 @@ private:
     QLabel* m_attributesTitle = nullptr;
 };
 
-class BuildBottomSheetContentAddRoom : public QWidget
+class BuildBottomSheetContentAddRoom : public WizardSheet
 {
     Q_OBJECT
 public:
@@ -66,10 +67,8 @@ public:
     AddSlotWizardModel* model() const { return m_model; }
     const SlotWizardParts& parts() const { return m_parts; }
 
-Q_SIGNALS:
-    void finished(bool added);
-
 private:
+    bool busy() const override;
     void sync();
     void onValidate();
 
@@ -77,5 +76,4 @@ private:
     SlotWizardParts m_parts;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_choices = nullptr;
-    QPushButton* m_validate = nullptr;
 };

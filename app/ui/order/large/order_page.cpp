@@ -105,10 +105,10 @@ QWidget* cartLineActionsFor(OrderScreenModel* model)
 QWidget* createShortcutStandin(OrderScreenModel* model, QWidget* parent)
 {
     QPointer<OrderScreenModel> target(model);
-    auto run = [target](QCoro::Task<void> (OrderScreenModel::*action)()) {
+    auto run = [target](QCoro::Task<void> (OrderScreenTaps::*action)()) {
         return [target, action] {
             if (target)
-                fireAndForget((target.data()->*action)(), "shortcut");
+                fireAndForget((target->taps().*action)(), "shortcut");
         };
     };
     return createShortcutColumn(
@@ -120,8 +120,8 @@ QWidget* createShortcutStandin(OrderScreenModel* model, QWidget* parent)
                 if (target)
                     fireAndForget(target->refetchOrderData(false), "refresh after a shortcut");
             };
-            o.preparation = run(&OrderScreenModel::validatePreparation);
-            o.loyalty = run(&OrderScreenModel::loyaltyCard);
+            o.preparation = run(&OrderScreenTaps::validatePreparation);
+            o.loyalty = run(&OrderScreenTaps::loyaltyCard);
             o.flows = [target] {
                 if (target && target->dialogs.flows)
                     fireAndForget(target->dialogs.flows(), "flows");
@@ -154,7 +154,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
                                if (model)
                                    model->closeCart();
                            },
-                       .dialogs = m_model->dialogs});
+                       .assignResource = m_model->dialogs.assignResource});
     m_orderColumn = new QWidget;
     m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
     auto* cardHost = new QWidget;
@@ -295,18 +295,18 @@ void OrderPage::refreshCartButton()
 void OrderPage::refreshCard()
 {
     QPointer<OrderScreenModel> model(m_model);
-    auto run = [model](QCoro::Task<void> (OrderScreenModel::*action)()) {
+    auto run = [model](QCoro::Task<void> (OrderScreenTaps::*action)()) {
         return [model, action] {
             if (model)
-                fireAndForget((model.data()->*action)(), "order card action");
+                fireAndForget((model->taps().*action)(), "order card action");
         };
     };
     replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
                                                .editable = true,
-                                               .onCustomerTap = run(&OrderScreenModel::customerTap),
-                                               .onResourcesTap = run(&OrderScreenModel::resourcesTap),
-                                               .onSeatsTap = run(&OrderScreenModel::seatsTap),
-                                               .onLinkedOrdersTap = run(&OrderScreenModel::linkedOrdersTap)}));
+                                               .onCustomerTap = run(&OrderScreenTaps::customerTap),
+                                               .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
+                                               .onSeatsTap = run(&OrderScreenTaps::seatsTap),
+                                               .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)}));
 }
 
 void OrderPage::refreshFoot()
@@ -350,7 +350,7 @@ void OrderPage::refreshFoot()
             double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
             left <= 0 ? tw_colors::green600 : tw_colors::red400, 0xFFFFFFFF, [model] {
                 if (model)
-                    fireAndForget(model->leftToPayTap(), "left to pay");
+                    fireAndForget(model->taps().leftToPayTap(), "left to pay");
             });
         leftButton->setObjectName(QStringLiteral("leftToPayButton"));
         buttons->addWidget(already);
@@ -375,7 +375,7 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
                                if (model)
                                    model->tapCartLine(line);
                            },
-                       .dialogs = m_model->dialogs});
+                       .assignResource = m_model->dialogs.assignResource});
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("createColumn"));
     column->setLayout(ui::vbox({new OrderResumeCard({.editable = true}), {m_cart, 1}}, {.spacing = 8}));

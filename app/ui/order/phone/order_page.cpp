@@ -74,7 +74,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_details = new OrderResumeDetails(
         {.order = m_model->currentOrder(), .editable = true, .onLineAction = [model](QJsonObject line, QString action) {
              if (model && !action.isEmpty())
-                 fireAndForget(model->swipeLineAction(line, action), "line action");
+                 fireAndForget(model->lineActions().swipeLineAction(line, action), "line action");
          }});
     m_details->setObjectName(u"orderLines"_s);
 
@@ -114,18 +114,18 @@ void OrderPage::onOrderChanged()
 void OrderPage::refreshCard()
 {
     QPointer<OrderScreenModel> model(m_model);
-    auto run = [model](QCoro::Task<void> (OrderScreenModel::*action)()) {
+    auto run = [model](QCoro::Task<void> (OrderScreenTaps::*action)()) {
         return [model, action] {
             if (model)
-                fireAndForget((model.data()->*action)(), "order card action");
+                fireAndForget((model->taps().*action)(), "order card action");
         };
     };
     replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
                                                .editable = true,
-                                               .onCustomerTap = run(&OrderScreenModel::customerTap),
-                                               .onResourcesTap = run(&OrderScreenModel::resourcesTap),
-                                               .onSeatsTap = run(&OrderScreenModel::seatsTap),
-                                               .onLinkedOrdersTap = run(&OrderScreenModel::linkedOrdersTap)}));
+                                               .onCustomerTap = run(&OrderScreenTaps::customerTap),
+                                               .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
+                                               .onSeatsTap = run(&OrderScreenTaps::seatsTap),
+                                               .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)}));
 }
 
 void OrderPage::refreshFoot()
@@ -168,7 +168,7 @@ void OrderPage::refreshFoot()
         double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
         left <= 0 ? tw_colors::green600 : tw_colors::red400, 0xFFFFFFFF, [model] {
             if (model)
-                fireAndForget(model->leftToPayTap(), "left to pay");
+                fireAndForget(model->taps().leftToPayTap(), "left to pay");
         });
     leftButton->setObjectName(u"leftToPayButton"_s);
     auto* row = new QWidget;

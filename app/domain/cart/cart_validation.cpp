@@ -1,0 +1,59 @@
+#include "domain/cart/cart_validation.h"
+
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/order/line_actions.h"
+#include "domain/order/order_requests.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> routeAfterCartValidation(const QJsonValue& setting)
+{
+    const QString action = setting.isString() ? setting.toString() : u"none"_s;
+    if (action == u"none")
+        return std::nullopt;
+    if (action == u"goto_dashboard")
+        return routes::dashboard;
+    if (action == u"goto_planning")
+        return routes::planning;
+    if (action == u"goto_payments")
+        return routes::orderPayments;
+    if (action == u"create_order")
+        return routes::orderCreate;
+    return QString();
+}
+
+QCoro::Task<bool> validateCart(QJsonArray lines, AssignResource assignResource)
+{
+    if (lines.isEmpty())
+        co_return false;
+    if (!orderBox().get(u"order"_s).isObject()) {
+        std::optional<QString> resource;
+        const QJsonValue ask = configBox().get(u"posShowResourceAfterOrderCreated"_s);
+        if (ask.isBool() && ask.toBool() && assignResource)
+            resource = co_await assignResource();
+        const std::optional<QJsonValue> created = co_await createOrder(resource);
+        // Without an order the lines would be posted nowhere; they stay in the cart instead (a creation
+        // that fetched emptied the box, so they are put back as they were).
+        if (!created || currentOrderId().isEmpty()) {
+            if (cartLines().isEmpty())
+                cartBox().put(u"lines"_s, lines);
+            co_return false;
+        }
+    }
+    const QJsonObject prepared = prepareCartLines(lines);
+    CartSave save;
+    // The server shows the attribute titles the cart showed: they travel with the posted lines.
+    save.cartLines = withAttributeTitles(prepared.value(u"cartLines"_s).toArray());
+    save.orderLines = withAttributeTitles(prepared.value(u"orderLines"_s).toArray(), true);
+    save.slotLines = withAttributeTitles(prepared.value(u"slotLines"_s).toArray());
+    save.validatedLines = lines;
+    save.redirectRoute = routeAfterCartValidation(configBox().get(u"posActionAfterCardValidated"_s));
+    eventBus().fire(std::move(save));
+    co_return true;
+}
