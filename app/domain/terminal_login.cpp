@@ -84,9 +84,12 @@ QCoro::Task<std::optional<QString>> locateNetworkTerminal(std::shared_ptr<Sessio
         found = co_await findIpFromMac(runner(), configured);
     else if (validateIP4Address(configured))
         found = configured;
-    if (!found && android)
-        found =
-            co_await pingSubnetForMac(runner(), configured, [session](const QString& text) { session->status(text); });
+    if (!found && android) {
+        // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression
+        // twice (here the session's last reference, while it is still in use).
+        std::function<void(const QString&)> progress = [session](const QString& text) { session->status(text); };
+        found = co_await pingSubnetForMac(runner(), configured, std::move(progress));
+    }
 
     if (!found) {
         session->status(i18n(QStringLiteral("settings.network_detecting")));

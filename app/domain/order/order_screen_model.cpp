@@ -319,10 +319,13 @@ QCoro::Task<void> OrderScreenModel::onScanAddVoucher(QString code)
 QCoro::Task<void> OrderScreenModel::onPayment(QJsonObject payment)
 {
     QPointer<OrderScreenModel> self(this);
-    co_await processActionAfterOrderPaid(payment, [self] {
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression
+    // twice, and its second end released the model's guard once too often (heap corruption later).
+    std::function<void()> refresh = [self] {
         if (self)
             fireAndForget(self->refetchOrderData(true), "refresh after payment");
-    });
+    };
+    co_await processActionAfterOrderPaid(payment, std::move(refresh));
 }
 
 // --- the cart hand-over ------------------------------------------------------------------------------

@@ -338,8 +338,11 @@ QCoro::Task<void> PlanningFlowsView::onWizardDone(bool added)
     if (added && m_entryMode != u"cart") {
         // The planning sells at once: the cart becomes a new order and the screen moves on. A step that
         // fails keeps the cart and the planning, with the banner.
-        co_await cartToNewOrder([]() -> QCoro::Task<std::optional<QString>> {
+        // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression
+        // twice (harmless without captures, but the rule holds everywhere).
+        std::function<QCoro::Task<std::optional<QString>>()> assign = []() -> QCoro::Task<std::optional<QString>> {
             co_return co_await OrderDialogAssignResourcesController::render();
-        });
+        };
+        co_await cartToNewOrder(std::move(assign));
     }
 }

@@ -125,7 +125,8 @@ OrderList::OrderList(QWidget* parent) : OrderListView(true, parent)
     connect(state(), &OrderListState::filtersChanged, this, [this] {
         QWidget* old = m_bar;
         makeBar();
-        layout()->replaceWidget(old, m_bar);
+        // The layout hands back the old bar's item: it is ours to delete.
+        delete layout()->replaceWidget(old, m_bar);
         old->deleteLater();
         m_drawer->raise();
     });

@@ -28,7 +28,9 @@ constexpr Argb kRed = 0xFFEF4444;
 QCoro::Task<bool> confirmRemovePayment()
 {
     auto yes = std::make_shared<bool>(false);
-    co_await dialogConfirmRemovePayment([yes] { *yes = true; });
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+    std::function<void()> onConfirm = [yes] { *yes = true; };
+    co_await dialogConfirmRemovePayment(std::move(onConfirm));
     co_return *yes;
 }
 } // namespace

@@ -38,10 +38,11 @@ QWidget* createPaymentPassculture(PassCulturePanelOptions options)
 QCoro::Task<bool> openPaymentRefundDialog(QJsonObject payment)
 {
     auto byHand = std::make_shared<bool>(false);
-    co_await OrderPaymentDialogRefundController::render(
-        std::move(payment), [byHand](QJsonObject record, QString refundMode) {
-            return refundThroughAction(std::move(record), std::move(refundMode), byHand);
-        });
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+    std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund = [byHand](QJsonObject record, QString refundMode) {
+        return refundThroughAction(std::move(record), std::move(refundMode), byHand);
+    };
+    co_await OrderPaymentDialogRefundController::render(std::move(payment), std::move(onRefund));
     co_return *byHand;
 }
 
@@ -64,6 +65,8 @@ QCoro::Task<bool> openOverpaidRefundDialog()
 QCoro::Task<bool> openRefundChoice()
 {
     bool done = false;
-    co_await OrderRefundDialogController::render([&done](bool result) { done = result; });
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+    std::function<void(bool)> onResult = [&done](bool result) { done = result; };
+    co_await OrderRefundDialogController::render(std::move(onResult));
     co_return done;
 }

@@ -210,6 +210,11 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     onSelectionChanged();
 }
 
+// The model goes first, while the page is whole: leaving without handing the cart on empties the
+// cart, and the page's own slots on the boxes still hear that change. Left to the children's
+// deletion, they would run on a page whose destructor has already run.
+OrderPage::~OrderPage() { delete m_model; }
+
 void OrderPage::buildRegions()
 {
     m_editable = m_model->editable();
@@ -399,6 +404,9 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     });
     onRegionsChanged();
 }
+
+// As for the order page: the model goes while the page is whole.
+CreateOrderPage::~CreateOrderPage() { delete m_model; }
 
 void CreateOrderPage::onRegionsChanged()
 {

@@ -21,6 +21,7 @@ class OrderPage : public QWidget
     Q_OBJECT
 public:
     explicit OrderPage(QWidget* parent = nullptr);
+    ~OrderPage() override;
 
     OrderScreenModel* model() const { return m_model; }
 
@@ -58,6 +59,7 @@ class CreateOrderPage : public QWidget
     Q_OBJECT
 public:
     explicit CreateOrderPage(QWidget* parent = nullptr);
+    ~CreateOrderPage() override;
 
     OrderScreenModel* model() const { return m_model; }
 

@@ -104,6 +104,11 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     refreshFoot();
 }
 
+// The model goes first, while the page is whole: leaving without handing the cart on empties the
+// cart, and the page's own slots on the boxes still hear that change. Left to the children's
+// deletion, they would run on a page whose destructor has already run.
+OrderPage::~OrderPage() { delete m_model; }
+
 void OrderPage::onOrderChanged()
 {
     m_details->setOrder(m_model->currentOrder());

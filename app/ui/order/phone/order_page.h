@@ -18,6 +18,7 @@ class OrderPage : public QWidget
     Q_OBJECT
 public:
     explicit OrderPage(QWidget* parent = nullptr);
+    ~OrderPage() override;
 
     OrderScreenModel* model() const { return m_model; }
     OrderResumeDetails* lines() const { return m_details; }
