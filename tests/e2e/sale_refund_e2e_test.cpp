@@ -16,6 +16,7 @@
 #include "domain/packages/package_wizard.h"
 #include "domain/slots/add_slot_wizard_model.h"
 #include "domain/slots/slot_grid.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 #include "ui/catalogue/catalogue_grid_view.h"
@@ -57,8 +58,6 @@
 #include <memory>
 
 namespace {
-
-QString api(const QString& path) { return QStringLiteral("/api/v2") + path; }
 
 // Runs the event loop until `done`, with the app's clock following the time that passes (the
 // after-payment pauses, the dialogs' timers); false after `timeoutMs`.
