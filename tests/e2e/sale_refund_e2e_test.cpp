@@ -355,11 +355,11 @@ TEST_F(SaleRefundE2eTest, ALineRemovedFromAPaidOrderIsRefundedInCashAndTheNextSa
     // The bar page's "Remise": 10 %.
     openTab(orderPage, "gl_bar");
     tapTitled(orderPage, "Remise");
-    auto* discount = visibleDialog("dialogDiscount");
+    auto* discount = visibleDialog("orderDiscountDialog");
     ASSERT_TRUE(discount);
     QPointer<QWidget> discountGuard(discount);
-    QTest::keyClicks(discount->findChild<QLineEdit*>("discountPercentField"), "10");
-    QTest::mouseClick(discount->validateButton(), Qt::LeftButton);
+    QTest::mouseClick(discount->findChild<QPushButton*>("discountPreset_10"), Qt::LeftButton);
+    QTest::mouseClick(discount->findChild<QPushButton*>("discountApply"), Qt::LeftButton);
     waitGone(discountGuard);
     ASSERT_TRUE(waitUntil([&] { return !requests(api("/orders/" + orderId + "/discount")).isEmpty(); }));
 
