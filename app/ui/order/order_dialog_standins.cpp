@@ -24,8 +24,6 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include <memory>
-
 namespace {
 
 // A framed dialog titled `title` over `content` (the "not available yet" text when none).
@@ -47,23 +45,22 @@ QCoro::Task<std::optional<QString>> askText(QString title, QString initial)
     auto* field = new QLineEdit(initial);
     field->setObjectName(QStringLiteral("standInField"));
     auto* dialog = standIn(title, field, true);
-    auto text = std::make_shared<QString>();
-    QObject::connect(dialog, &SuperDialog::validateClicked, dialog, [field, text] { *text = field->text(); });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted || text->trimmed().isEmpty())
+    const std::optional<QString> text = co_await ui::ask(dialog, [field] { return field->text().trimmed(); });
+    if (!text || text->isEmpty())
         co_return std::nullopt;
-    co_return text->trimmed();
+    co_return text;
 }
 
 QCoro::Task<bool> confirmed(bool discount)
 {
-    auto yes = std::make_shared<bool>(false);
-    auto onYes = [yes] { *yes = true; };
+    // The confirmation runs while this waits: the answer can stay in this frame.
+    bool yes = false;
+    auto onYes = [&yes] { yes = true; };
     if (discount)
         co_await dialogConfirmRemoveDiscount(onYes);
     else
         co_await dialogConfirmRemoveLine(onYes);
-    co_return *yes;
+    co_return yes;
 }
 
 } // namespace

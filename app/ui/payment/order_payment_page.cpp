@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/task.h"
 #include "domain/payment/payment_page_model.h"
+#include "ui/common/bind.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/layout.h"
 #include "ui/order/confirm_dialogs.h"
@@ -17,8 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,9 +26,10 @@ constexpr Argb kRed = 0xFFEF4444;
 
 QCoro::Task<bool> confirmRemovePayment()
 {
-    auto yes = std::make_shared<bool>(false);
-    co_await dialogConfirmRemovePayment([yes] { *yes = true; });
-    co_return *yes;
+    // The confirmation runs while this waits: the answer can stay in this frame.
+    bool yes = false;
+    co_await dialogConfirmRemovePayment([&yes] { yes = true; });
+    co_return yes;
 }
 } // namespace
 
@@ -173,10 +173,9 @@ QWidget* OrderPaymentPageBase::makeCouponWarning()
     auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
     coupons->setObjectName(u"couponWarning"_s);
     coupons->setMinimumHeight(48);
-    QPointer<OrderPaymentPageModel> model(m_model);
-    connect(coupons, &QPushButton::clicked, this, [model] {
-        if (model && model->dialogs.order.generateCoupon)
-            fireAndForget(model->dialogs.order.generateCoupon(), "credit coupon");
+    ui::bind(coupons, m_model, [](OrderPaymentPageModel* m) {
+        if (m->dialogs.order.generateCoupon)
+            fireAndForget(m->dialogs.order.generateCoupon(), "credit coupon");
     });
     return coupons;
 }
