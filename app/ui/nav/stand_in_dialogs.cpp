@@ -30,4 +30,4 @@ QCoro::Task<std::optional<QString>> showDialogScan()
     co_return co_await ui::ask(dialog, [field] { return field->text(); });
 }
 
-QCoro::Task<void> showSearchDialog() { co_await SearchDialog::present(); }
+QCoro::Task<void> openSearchDialog() { co_await SearchDialog::present(); }

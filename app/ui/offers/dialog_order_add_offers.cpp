@@ -335,7 +335,7 @@ QCoro::Task<void> finishOffers(QPointer<DialogOrderAddOffers> wizard, bool added
 }
 } // namespace
 
-QCoro::Task<bool> presentAddOffers(QJsonObject room, QJsonObject slot, QJsonObject product,
+QCoro::Task<bool> openOffersWizard(QJsonObject room, QJsonObject slot, QJsonObject product,
                                    std::function<QCoro::Task<void>(bool)> onDone)
 {
     auto* dialog = new DialogOrderAddOffers(std::move(room), std::move(slot), std::move(product), hostWindow());

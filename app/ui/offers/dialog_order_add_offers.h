@@ -70,5 +70,5 @@ private:
 // Opens the wizard for `room` (with `slot` chosen at once when given, and the `product` that opened
 // it); when it reports its end, awaits `onDone` (may be empty) and then closes it. True when it added
 // lines.
-QCoro::Task<bool> presentAddOffers(QJsonObject room, QJsonObject slot, QJsonObject product,
+QCoro::Task<bool> openOffersWizard(QJsonObject room, QJsonObject slot, QJsonObject product,
                                    std::function<QCoro::Task<void>(bool added)> onDone = {});

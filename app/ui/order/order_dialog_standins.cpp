@@ -127,10 +127,10 @@ OrderScreenDialogs orderScreenDialogs()
     };
     d.resources = []() -> QCoro::Task<void> { co_await OrderDialogChangeResourcesController::render(); };
     d.seats = [](int maximum, int seats) { return DialogAssignSeats::ask(maximum, seats); };
-    d.linkedOrders = [](QJsonObject order) { return presentLinkedOrders(std::move(order)); };
+    d.linkedOrders = [](QJsonObject order) { return openLinkedOrders(std::move(order)); };
     d.generateCoupon = [] { return OrderDialogGenerateCoupon::present(); };
     d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };
-    d.flows = [] { return presentDialogFlows(); };
+    d.flows = [] { return openFlowsDialog(); };
     d.loyaltyCardSearch = [] { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.loyaltyCardScan = [](QJsonObject) { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.assignResource = [] { return OrderDialogAssignResourcesController::render(); };

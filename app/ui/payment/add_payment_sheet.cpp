@@ -275,5 +275,5 @@ QCoro::Task<void> processPaymentChoice()
     if (chosen == u"payments")
         co_await showBottomSheet(addPaymentSheet());
     else if (!chosen.isEmpty())
-        co_await showPaymentHelper(chosen);
+        co_await openPaymentHelper(chosen);
 }

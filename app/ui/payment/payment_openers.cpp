@@ -26,7 +26,7 @@ QCoro::Task<void> refundThroughAction(QJsonObject record, QString refundMode, bo
 
 QWidget* createCalculationHelper(QWidget* parent) { return new CalculationHelper(parent); }
 
-QCoro::Task<void> showPaymentHelper(QString road) { co_await showPaymentHelperSheet(road); }
+QCoro::Task<void> openPaymentHelper(QString road) { co_await openPaymentHelperSheet(road); }
 
 QWidget* createPaymentPassculture(PassCulturePanelOptions options)
 {

@@ -66,7 +66,7 @@ BottomSheet* sharesListSheet(const QList<qint64>& shares)
     return tallSheet(content);
 }
 
-QCoro::Task<void> showPaymentHelperSheet(QString road)
+QCoro::Task<void> openPaymentHelperSheet(QString road)
 {
     // The tool only calls back while its sheet is open, that is while this waits for it: the answer
     // and the sheet can stay in this frame.
