@@ -2,7 +2,7 @@
 // The overpayment dialog: the excess of an overpaid order goes back to the customer as a credit
 // coupon or as a refund. It starts on the choice of the two (the large twin may start straight on
 // the refund), records the refund (the refund action of domain/payment/refunds.h) or creates the
-// coupon itself, and reports true once either is done; its opener closes it.
+// coupon itself, and answers true once either is done, closing itself.
 //
 // The steps are whole dialogs drawn inside this one: the refund step is the large refund dialog,
 // bounded by the excess (by what was paid when the order is not overpaid), the coupon step the
