@@ -97,7 +97,8 @@ QCoro::Task<std::optional<QDate>> pickDay(QDate initial)
     calendar->setDateTextFormat(now, todayFormat);
     auto* dialog = new SuperDialog({.width = 420, .content = calendar}, hostWindow());
     dialog->setObjectName(u"dialogPickDay"_s);
-    const std::optional<QDate> picked = co_await ui::ask(dialog, [calendar] { return calendar->selectedDate(); });
+    const auto read = [calendar] { return calendar->selectedDate(); };
+    const std::optional<QDate> picked = co_await ui::ask(dialog, read);
     if (!picked || !picked->isValid())
         co_return std::nullopt;
     co_return picked;

@@ -27,7 +27,8 @@ QCoro::Task<std::optional<QString>> showDialogScan()
     dialog->setObjectName(QStringLiteral("dialogScan"));
     QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] { dialog->validateButton()->click(); });
     field->setFocus();
-    co_return co_await ui::ask(dialog, [field] { return field->text(); });
+    const auto read = [field] { return field->text(); };
+    co_return co_await ui::ask(dialog, read);
 }
 
 QCoro::Task<void> openSearchDialog() { co_await SearchDialog::present(); }

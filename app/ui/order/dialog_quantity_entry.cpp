@@ -99,5 +99,6 @@ void DialogQuantityEntry::keyPressEvent(QKeyEvent* event)
 QCoro::Task<std::optional<QString>> DialogQuantityEntry::ask(QString title, QString initialValue)
 {
     auto* dialog = new DialogQuantityEntry(title, initialValue, hostWindow());
-    co_return co_await ui::ask(dialog, [dialog] { return dialog->value(); });
+    const auto read = [dialog] { return dialog->value(); };
+    co_return co_await ui::ask(dialog, read);
 }

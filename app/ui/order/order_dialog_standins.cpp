@@ -45,7 +45,8 @@ QCoro::Task<std::optional<QString>> askText(QString title, QString initial)
     auto* field = new QLineEdit(initial);
     field->setObjectName(QStringLiteral("standInField"));
     auto* dialog = standIn(title, field, true);
-    const std::optional<QString> text = co_await ui::ask(dialog, [field] { return field->text().trimmed(); });
+    const auto read = [field] { return field->text().trimmed(); };
+    const std::optional<QString> text = co_await ui::ask(dialog, read);
     if (!text || text->isEmpty())
         co_return std::nullopt;
     co_return text;

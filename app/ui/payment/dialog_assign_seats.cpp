@@ -60,6 +60,7 @@ DialogAssignSeats::DialogAssignSeats(int maximum, int current, QWidget* parent)
 QCoro::Task<std::optional<int>> DialogAssignSeats::ask(int maximum, int current)
 {
     auto* dialog = new DialogAssignSeats(maximum, current, hostWindow());
-    const std::optional<std::optional<int>> picked = co_await ui::ask(dialog, [dialog] { return dialog->picked(); });
+    const auto read = [dialog] { return dialog->picked(); };
+    const std::optional<std::optional<int>> picked = co_await ui::ask(dialog, read);
     co_return picked ? *picked : std::nullopt;
 }

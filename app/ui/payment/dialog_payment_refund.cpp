@@ -288,9 +288,8 @@ OrderPaymentDialogRefundController::render(QJsonObject payment,
         QJsonObject record;
         QString refundMode;
     };
-    const std::optional<Refund> refund = co_await ui::ask(dialog, [dialog] {
-        return Refund{dialog->handedRecord(), dialog->refundMode()};
-    });
+    const auto read = [dialog] { return Refund{dialog->handedRecord(), dialog->refundMode()}; };
+    const std::optional<Refund> refund = co_await ui::ask(dialog, read);
     if (refund && onRefund)
         co_await onRefund(refund->record, refund->refundMode);
 }

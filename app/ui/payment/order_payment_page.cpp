@@ -28,7 +28,8 @@ QCoro::Task<bool> confirmRemovePayment()
 {
     // The confirmation runs while this waits: the answer can stay in this frame.
     bool yes = false;
-    co_await dialogConfirmRemovePayment([&yes] { yes = true; });
+    const auto onYes = [&yes] { yes = true; };
+    co_await dialogConfirmRemovePayment(onYes);
     co_return yes;
 }
 } // namespace

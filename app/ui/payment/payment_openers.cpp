@@ -37,10 +37,10 @@ QCoro::Task<bool> openPaymentRefundDialog(QJsonObject payment)
 {
     // The refund runs inside the dialog's opener, which this awaits: the answer can stay in this frame.
     bool byHand = false;
-    co_await OrderPaymentDialogRefundController::render(
-        std::move(payment), [&byHand](QJsonObject record, QString refundMode) {
-            return refundThroughAction(std::move(record), std::move(refundMode), byHand);
-        });
+    const auto onRefund = [&byHand](QJsonObject record, QString refundMode) {
+        return refundThroughAction(std::move(record), std::move(refundMode), byHand);
+    };
+    co_await OrderPaymentDialogRefundController::render(std::move(payment), onRefund);
     co_return byHand;
 }
 

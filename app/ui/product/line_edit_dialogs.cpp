@@ -230,7 +230,8 @@ void DialogLineActions::sync()
 QCoro::Task<std::optional<std::pair<QString, QString>>> DialogLineActions::ask()
 {
     auto* dialog = new DialogLineActions(hostWindow());
-    co_return co_await ui::ask(dialog, [dialog] { return std::pair{dialog->mode(), dialog->typed()}; });
+    const auto read = [dialog] { return std::pair{dialog->mode(), dialog->typed()}; };
+    co_return co_await ui::ask(dialog, read);
 }
 
 QCoro::Task<bool> DialogLineActions::present(QJsonObject line)

@@ -255,7 +255,8 @@ int OrderProductPrices::allPricesColumns()
 QCoro::Task<std::optional<QJsonObject>> OrderProductPrices::askAllPrices(QJsonObject product, QJsonObject selected)
 {
     auto* dialog = new AllPricesDialog(std::move(product), std::move(selected), hostWindow());
-    co_return co_await ui::ask(dialog, [dialog] { return dialog->chosen(); });
+    const auto read = [dialog] { return dialog->chosen(); };
+    co_return co_await ui::ask(dialog, read);
 }
 
 namespace {

@@ -71,7 +71,8 @@ void QuantitySelector::setValue(int value)
 QCoro::Task<std::optional<int>> QuantitySelector::askCustomQuantity(QWidget* parent)
 {
     auto* dialog = new CustomQuantityDialog(parent ? parent->window() : hostWindow());
-    const std::optional<QString> typed = co_await ui::ask(dialog, [dialog] { return dialog->typed(); });
+    const auto read = [dialog] { return dialog->typed(); };
+    const std::optional<QString> typed = co_await ui::ask(dialog, read);
     if (!typed)
         co_return std::nullopt;
     bool ok = false;
