@@ -56,11 +56,13 @@ QCoro::Task<bool> confirmed(bool discount)
 {
     // The confirmation runs while this waits: the answer can stay in this frame.
     bool yes = false;
-    auto onYes = [&yes] { yes = true; };
+    // Converted in a statement of its own: GCC 12 destroys a temporary made inside a co_await expression
+    // twice.
+    std::function<void()> onYes = [&yes] { yes = true; };
     if (discount)
-        co_await dialogConfirmRemoveDiscount(onYes);
+        co_await dialogConfirmRemoveDiscount(std::move(onYes));
     else
-        co_await dialogConfirmRemoveLine(onYes);
+        co_await dialogConfirmRemoveLine(std::move(onYes));
     co_return yes;
 }
 

@@ -28,8 +28,9 @@ QCoro::Task<bool> confirmRemovePayment()
 {
     // The confirmation runs while this waits: the answer can stay in this frame.
     bool yes = false;
-    const auto onYes = [&yes] { yes = true; };
-    co_await dialogConfirmRemovePayment(onYes);
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+    std::function<void()> onConfirm = [&yes] { yes = true; };
+    co_await dialogConfirmRemovePayment(std::move(onConfirm));
     co_return yes;
 }
 } // namespace

@@ -37,10 +37,12 @@ QCoro::Task<bool> openPaymentRefundDialog(QJsonObject payment)
 {
     // The refund runs inside the dialog's opener, which this awaits: the answer can stay in this frame.
     bool byHand = false;
-    const auto onRefund = [&byHand](QJsonObject record, QString refundMode) {
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+    std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund = [&byHand](QJsonObject record,
+                                                                                QString refundMode) {
         return refundThroughAction(std::move(record), std::move(refundMode), byHand);
     };
-    co_await OrderPaymentDialogRefundController::render(std::move(payment), onRefund);
+    co_await OrderPaymentDialogRefundController::render(std::move(payment), std::move(onRefund));
     co_return byHand;
 }
 
@@ -63,6 +65,8 @@ QCoro::Task<bool> openOverpaidRefundDialog()
 QCoro::Task<bool> openRefundChoice()
 {
     bool done = false;
-    co_await OrderRefundDialogController::render([&done](bool result) { done = result; });
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+    std::function<void(bool)> onResult = [&done](bool result) { done = result; };
+    co_await OrderRefundDialogController::render(std::move(onResult));
     co_return done;
 }
