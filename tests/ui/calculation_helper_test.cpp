@@ -302,7 +302,7 @@ TEST_F(CalculationHelperTest, PhoneRoadsOpenTheirToolInASheet)
         const char* toolName;
     } cases[] = {{"calculator", "calculator"}, {"lines", "linesTool"}, {"shares", "shares"}};
     for (const auto& c : cases) {
-        QCoro::Task<void> shown = showPaymentHelper(c.road);
+        QCoro::Task<void> shown = openPaymentHelper(c.road);
         BottomSheet* sheet = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = main.window.findChild<BottomSheet*>()) != nullptr; }));
         EXPECT_TRUE(sheet->findChild<QWidget*>(QString("helperSheet_") + c.road)) << c.road;
@@ -314,7 +314,7 @@ TEST_F(CalculationHelperTest, PhoneRoadsOpenTheirToolInASheet)
         EXPECT_TRUE(QTest::qWaitFor([&] { return main.window.findChildren<BottomSheet*>().isEmpty(); })) << c.road;
     }
     // An unknown road opens nothing.
-    QCoro::Task<void> none = showPaymentHelper("nothing");
+    QCoro::Task<void> none = openPaymentHelper("nothing");
     EXPECT_TRUE(none.isReady());
 
     // From the page's choice sheet: the calculator road replaces it with the calculator's sheet.

@@ -117,7 +117,7 @@ TEST_P(OffersWizardSizes, TheWizardStartsEmptyWithCancelAndNoValidate)
     EXPECT_EQ(dialog->findChild<QPushButton*>("offersLeft")->text(), "Cancel");
     EXPECT_EQ(textOf(dialog, "offersPersons"), "no player");
     QStringList ends;
-    QObject::connect(dialog, &DialogOrderAddOffers::ended, [&](bool added) { ends << (added ? "true" : "false"); });
+    QObject::connect(dialog, &DialogOrderAddOffers::answered, [&](bool added) { ends << (added ? "true" : "false"); });
     dialog->findChild<QPushButton*>("offersLeft")->click();
     // The wizard reports its end and stays open: its opener closes it.
     EXPECT_EQ(ends, QStringList{"false"});

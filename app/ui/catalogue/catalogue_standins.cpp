@@ -46,13 +46,11 @@ void registerCatalogueDialogs()
     dialogs.addProduct = [](QJsonObject product, bool phoneSheet) {
         return presentAddProductWizard(std::move(product), phoneSheet);
     };
-    dialogs.addOffers = [](QJsonObject room, QJsonObject product) { return presentAddOffers(room, {}, product); };
-    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) {
-        return presentAddSlotWizard(std::move(room), phoneSheet);
-    };
+    dialogs.addOffers = [](QJsonObject room, QJsonObject product) { return openOffersWizard(room, {}, product); };
+    dialogs.addSlot = [](QJsonObject room, bool phoneSheet) { return openAddSlotWizard(std::move(room), phoneSheet); };
 }
 
-QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet)
+QCoro::Task<bool> openAddPackageStandin(QJsonObject product, bool phoneSheet)
 {
     Q_UNUSED(phoneSheet);
     co_await showStandin(u"dialogAddPackage"_s, u"catalogue.add_package_title"_s, nameOf(product));
@@ -79,7 +77,7 @@ QCoro::Task<QString> askOneField(const QString& objectName, const QString& title
 }
 } // namespace
 
-QCoro::Task<QString> presentCouponFreeStandin()
+QCoro::Task<QString> openCouponFreeStandin()
 {
     co_return co_await askOneField(u"dialogCouponFree"_s, i18n(u"coupon.entry_code"_s), u"couponCodeField"_s,
                                    i18n(u"general.add"_s));

@@ -16,6 +16,6 @@
 void registerCatalogueDialogs();
 
 // The package wizard for `product` (the phone layout's sheet when `phoneSheet`). True when it added lines.
-QCoro::Task<bool> presentAddPackageStandin(QJsonObject product, bool phoneSheet);
+QCoro::Task<bool> openAddPackageStandin(QJsonObject product, bool phoneSheet);
 // The coupon-code dialog: the code typed and validated, or the empty text when it was closed.
-QCoro::Task<QString> presentCouponFreeStandin();
+QCoro::Task<QString> openCouponFreeStandin();

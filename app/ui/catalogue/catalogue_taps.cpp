@@ -56,7 +56,7 @@ QCoro::Task<void> addGlobalDiscount(std::function<void()> onAdded)
 // The coupon-code dialog, then the code on the order: a refusal shows the server's text.
 QCoro::Task<void> enterCouponCode(std::function<void()> onAdded)
 {
-    const QString code = co_await presentCouponFreeStandin();
+    const QString code = co_await openCouponFreeStandin();
     if (code.isEmpty())
         co_return;
     const std::optional<QJsonValue> answer = co_await addCouponToOrder(code);

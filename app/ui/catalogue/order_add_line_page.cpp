@@ -162,7 +162,7 @@ QCoro::Task<bool> couponPick(GridTap what, QJsonObject record, std::function<voi
         co_return true;
     }
     if (what == GridTap::CouponCode) {
-        const QString code = co_await presentCouponFreeStandin();
+        const QString code = co_await openCouponFreeStandin();
         if (code.isEmpty())
             co_return false;
         busy();

@@ -5,6 +5,11 @@
 //
 //     auto* sheet = new BottomSheet(content, hostWindow());
 //     const int result = co_await showBottomSheet(sheet);
+//
+// A sheet whose content answers (an `answered(const Answer&)` signal, as dialogs do) is awaited for
+// that answer: `co_await ui::ask(new BottomSheet(content, hostWindow()), content)`.
+
+#include "ui/common/dialog_host.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -63,3 +68,20 @@ private:
 
 // Opens the sheet and completes with the result it is dismissed with.
 QCoro::Task<int> showBottomSheet(BottomSheet* sheet);
+
+namespace ui {
+
+// Opens `sheet` with showBottomSheet() and completes once it has closed: with the answer its `content`
+// emitted, or nothing when it closed without one.
+template <typename Content>
+QCoro::Task<std::optional<AnswerOf<Content>>> ask(BottomSheet* sheet, Content* content)
+{
+    std::optional<AnswerOf<Content>> answer;
+    const QMetaObject::Connection taken = QObject::connect(
+        content, &Content::answered, sheet, [&answer](const AnswerOf<Content>& value) { answer = value; });
+    co_await showBottomSheet(sheet);
+    QObject::disconnect(taken);
+    co_return answer;
+}
+
+} // namespace ui

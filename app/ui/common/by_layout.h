@@ -4,6 +4,10 @@
 //     QWidget* buildOrderPage() { return orEmptyPage(byLayout<phone::OrderPage, large::OrderPage>()); }
 //     const int result = co_await showDialogByLayout<phone::DialogX, large::DialogX>(order, hostWindow());
 //
+// Given their shared base, the picker returns the typed twin, whose answer the opener awaits:
+//
+//     co_return co_await ui::ask(byLayout<phone::DialogX, large::DialogX, DialogXBase>(order, hostWindow()));
+//
 // The twins take the same constructor arguments.
 
 #include "core/device.h"
@@ -15,9 +19,10 @@
 
 #include <utility>
 
-// A new widget of the layout's twin, or nullptr on a model without a layout.
-template <typename Phone, typename Large, typename... Args>
-QWidget* byLayout(Args&&... args)
+// A new widget of the layout's twin (as `Base`, their shared base), or nullptr on a model without a
+// layout.
+template <typename Phone, typename Large, typename Base = QWidget, typename... Args>
+Base* byLayout(Args&&... args)
 {
     switch (currentLayout()) {
     case Layout::Phone:
@@ -44,17 +49,7 @@ QCoro::Task<int> noDialog();
 template <typename Phone, typename Large, typename... Args>
 QCoro::Task<int> showDialogByLayout(Args&&... args)
 {
-    QDialog* dialog = nullptr;
-    switch (currentLayout()) {
-    case Layout::Phone:
-        dialog = new Phone(std::forward<Args>(args)...);
-        break;
-    case Layout::Large:
-        dialog = new Large(std::forward<Args>(args)...);
-        break;
-    case Layout::None:
-        break;
-    }
+    QDialog* dialog = byLayout<Phone, Large, QDialog>(std::forward<Args>(args)...);
     if (!dialog)
         return detail::noDialog();
     return showDialog(dialog);

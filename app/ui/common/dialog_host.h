@@ -3,6 +3,15 @@
 //
 //     auto* dialog = new SuperDialog(options, hostWindow());
 //     const int result = co_await showDialog(dialog);
+//
+// A dialog that answers declares its answer as a signal `answered(const Answer&)`, emits it once and
+// closes; the opener awaits the answer, nothing when the dialog closed without one:
+//
+//     const std::optional<QJsonObject> discount = co_await ui::ask(new DialogOrderDiscount(title, hostWindow()));
+//
+// A dialog whose answer is what it shows as it is accepted (a field, a picked date) is read then:
+//
+//     const std::optional<QString> code = co_await ui::ask(dialog, [field] { return field->text(); });
 
 #include <QCoroTask>
 #include <QDialog>
@@ -11,6 +20,8 @@
 
 #include <coroutine>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 class QWidget;
 
@@ -74,3 +85,52 @@ detail::FinishedAwaiter<T> finishedOf(T* object, void (T::*finished)(int))
 // Opens the dialog window-modal with open() (it is deleted once closed) and completes with its result
 // code when it closes.
 QCoro::Task<int> showDialog(QDialog* dialog);
+
+namespace ui {
+
+namespace detail {
+template <typename Signal>
+struct SignalArgument;
+template <typename Object, typename Arg>
+struct SignalArgument<void (Object::*)(Arg)>
+{
+    using type = std::remove_cvref_t<Arg>;
+};
+} // namespace detail
+
+// The answer a dialog declares with its `answered(const Answer&)` signal.
+template <typename Dialog>
+using AnswerOf = typename detail::SignalArgument<decltype(&Dialog::answered)>::type;
+
+// Opens `dialog` with showDialog() and completes once it has closed: with the answer it emitted, or
+// nothing when it closed without one. A null dialog (a model without a layout) opens nothing.
+template <typename Dialog>
+QCoro::Task<std::optional<AnswerOf<Dialog>>> ask(Dialog* dialog)
+{
+    std::optional<AnswerOf<Dialog>> answer;
+    if (!dialog)
+        co_return answer;
+    const QMetaObject::Connection taken = QObject::connect(
+        dialog, &Dialog::answered, dialog, [&answer](const AnswerOf<Dialog>& value) { answer = value; });
+    co_await showDialog(dialog);
+    // The dialog is only deleted later: nothing it emits from now on may reach the finished frame.
+    QObject::disconnect(taken);
+    co_return answer;
+}
+
+// Opens `dialog` with showDialog() and completes once it has closed: with `read()` taken as it was
+// accepted, or nothing when it closed otherwise. A null dialog opens nothing.
+template <typename Read>
+QCoro::Task<std::optional<std::invoke_result_t<Read>>> ask(QDialog* dialog, Read read)
+{
+    std::optional<std::invoke_result_t<Read>> answer;
+    if (!dialog)
+        co_return answer;
+    const QMetaObject::Connection taken =
+        QObject::connect(dialog, &QDialog::accepted, dialog, [&answer, read] { answer = read(); });
+    co_await showDialog(dialog);
+    QObject::disconnect(taken);
+    co_return answer;
+}
+
+} // namespace ui

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,10 +97,9 @@ QCoro::Task<std::optional<QDate>> pickDay(QDate initial)
     calendar->setDateTextFormat(now, todayFormat);
     auto* dialog = new SuperDialog({.width = 420, .content = calendar}, hostWindow());
     dialog->setObjectName(u"dialogPickDay"_s);
-    auto picked = std::make_shared<QDate>();
-    QObject::connect(dialog, &QDialog::accepted, calendar, [calendar, picked] { *picked = calendar->selectedDate(); });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted || !picked->isValid())
+    const auto read = [calendar] { return calendar->selectedDate(); };
+    const std::optional<QDate> picked = co_await ui::ask(dialog, read);
+    if (!picked || !picked->isValid())
         co_return std::nullopt;
-    co_return *picked;
+    co_return picked;
 }

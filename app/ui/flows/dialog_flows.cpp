@@ -72,7 +72,7 @@ void DialogFlows::setDate(const QDateTime& date)
         m_view->setDate(flow::parisDate(date));
 }
 
-QCoro::Task<void> presentDialogFlows()
+QCoro::Task<void> openFlowsDialog()
 {
     auto* dialog = new DialogFlows(hostWindow());
     co_await showDialog(dialog);

@@ -26,4 +26,4 @@ private:
 };
 
 // Opens the flows dialog; completes once it closed.
-QCoro::Task<void> presentDialogFlows();
+QCoro::Task<void> openFlowsDialog();

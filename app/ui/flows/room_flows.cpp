@@ -317,7 +317,7 @@ void PlanningFlowsView::openFlow(QJsonObject room, QJsonObject flowRecord)
     QCoro::Task<bool> wizard =
         wizardOpener()
             ? wizardOpener()(room, flowRecord)
-            : presentAddOffers(room, flowRecord, QJsonObject(), [self = QPointer<PlanningFlowsView>(this)](bool added) {
+            : openOffersWizard(room, flowRecord, QJsonObject(), [self = QPointer<PlanningFlowsView>(this)](bool added) {
                   return endWizard(self, added);
               });
     runFor(

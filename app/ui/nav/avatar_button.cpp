@@ -31,13 +31,13 @@ QString AvatarButton::placeholderName() { return QStringLiteral("Point Vente"); 
 AvatarButton::AvatarButton(QWidget* parent)
     : Avatar(
         storedFullName(), {storedColor()}, AvatarShape::rectangle(40, 40, 5),
-        [] { fireAndForget(showLogoutDialog(), "logout dialog"); }, parent)
+        [] { fireAndForget(openLogoutDialog(), "logout dialog"); }, parent)
 {
     setObjectName(QStringLiteral("avatarButton"));
     setToolTip(i18n(QStringLiteral("login.logout")));
 }
 
-QCoro::Task<void> showLogoutDialog()
+QCoro::Task<void> openLogoutDialog()
 {
     // A tenth of the screen each way, widened enough for the question to stay on one line or two.
     constexpr int kReadableWidth = 260;

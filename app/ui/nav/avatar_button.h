@@ -17,4 +17,4 @@ public:
 };
 
 // The logout dialog: "general.yes" logs out (logOut), "general.no" closes it.
-QCoro::Task<void> showLogoutDialog();
+QCoro::Task<void> openLogoutDialog();

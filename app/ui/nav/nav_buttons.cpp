@@ -167,5 +167,5 @@ ScanButton::ScanButton(QWidget* parent)
 SearchButton::SearchButton(QWidget* parent)
     : NavIconButton(nav_glyphs::search, QStringLiteral("searchButton"), i18n(QStringLiteral("nav.search")), parent)
 {
-    connect(this, &QAbstractButton::clicked, this, [] { fireAndForget(showSearchDialog(), "search button"); });
+    connect(this, &QAbstractButton::clicked, this, [] { fireAndForget(openSearchDialog(), "search button"); });
 }

@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <memory>
-
 QCoro::Task<std::optional<QString>> showDialogScan()
 {
     auto* content = new QWidget;
@@ -27,15 +25,10 @@ QCoro::Task<std::optional<QString>> showDialogScan()
         {.width = 360, .title = SuperDialog::titleLabel(i18n(QStringLiteral("nav.scan_title"))), .content = content},
         hostWindow());
     dialog->setObjectName(QStringLiteral("dialogScan"));
-    auto code = std::make_shared<QString>();
-    QObject::connect(dialog, &SuperDialog::validateClicked, dialog, [field, code] { *code = field->text(); });
     QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] { dialog->validateButton()->click(); });
     field->setFocus();
-
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return *code;
+    const auto read = [field] { return field->text(); };
+    co_return co_await ui::ask(dialog, read);
 }
 
-QCoro::Task<void> showSearchDialog() { co_await SearchDialog::present(); }
+QCoro::Task<void> openSearchDialog() { co_await SearchDialog::present(); }

@@ -11,4 +11,4 @@
 // The code typed and validated, or nothing when the dialog was closed.
 QCoro::Task<std::optional<QString>> showDialogScan();
 
-QCoro::Task<void> showSearchDialog();
+QCoro::Task<void> openSearchDialog();

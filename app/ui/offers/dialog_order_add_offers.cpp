@@ -28,8 +28,6 @@
 #include <QStackedWidget>
 #include <QTimeZone>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -187,7 +185,7 @@ void DialogOrderAddOffers::reject()
     if (m_ended)
         return;
     m_ended = true;
-    Q_EMIT ended(false);
+    Q_EMIT answered(false);
 }
 
 void DialogOrderAddOffers::sync()
@@ -322,26 +320,29 @@ void DialogOrderAddOffers::onRight()
     if (nextStep || m_model->validateAction() == OffersWizardModel::ValidateAction::Hidden)
         return;
     m_ended = true;
-    Q_EMIT ended(added);
+    Q_EMIT answered(added);
 }
 
-QCoro::Task<bool> presentAddOffers(QJsonObject room, QJsonObject slot, QJsonObject product,
+namespace {
+// Runs the opener's `onDone` with the wizard's answer, then closes the wizard.
+QCoro::Task<void> finishOffers(QPointer<DialogOrderAddOffers> wizard, bool added,
+                               std::function<QCoro::Task<void>(bool)> onDone)
+{
+    if (onDone)
+        co_await onDone(added);
+    if (wizard)
+        wizard->done(added ? QDialog::Accepted : QDialog::Rejected);
+}
+} // namespace
+
+QCoro::Task<bool> openOffersWizard(QJsonObject room, QJsonObject slot, QJsonObject product,
                                    std::function<QCoro::Task<void>(bool)> onDone)
 {
     auto* dialog = new DialogOrderAddOffers(std::move(room), std::move(slot), std::move(product), hostWindow());
-    auto added = std::make_shared<bool>(false);
     QPointer<DialogOrderAddOffers> guard(dialog);
-    QObject::connect(dialog, &DialogOrderAddOffers::ended, dialog, [guard, added, onDone](bool result) {
-        *added = result;
-        auto finish = [](QPointer<DialogOrderAddOffers> wizard, bool value,
-                         std::function<QCoro::Task<void>(bool)> handler) -> QCoro::Task<void> {
-            if (handler)
-                co_await handler(value);
-            if (wizard)
-                wizard->done(value ? QDialog::Accepted : QDialog::Rejected);
-        };
-        fireAndForget(finish(guard, result, onDone), "offers wizard end");
+    QObject::connect(dialog, &DialogOrderAddOffers::answered, dialog, [guard, onDone](bool added) {
+        fireAndForget(finishOffers(guard, added, onDone), "offers wizard end");
     });
-    co_await showDialog(dialog);
-    co_return *added;
+    const std::optional<bool> added = co_await ui::ask(dialog);
+    co_return added.value_or(false);
 }

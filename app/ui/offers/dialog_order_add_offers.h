@@ -2,8 +2,8 @@
 // The room offers wizard: a full-screen dialog (usable at phone size) over one OffersWizardModel.
 // Step "offer": the day bar, the room's flows, the chosen flow's offers with a tag filter; step
 // "options": room attributes and linked products. The footer shows the persons, the live estimate and
-// the two step controls. The wizard never closes itself: it reports its end with `ended`, and the
-// opener closes it.
+// the two step controls. The wizard never closes itself: it reports its end with its answer
+// (`answered`), and the opener closes it.
 
 #include "ui/common/super_dialog.h"
 
@@ -29,8 +29,9 @@ public:
     OffersWizardModel* model() const { return m_model; }
 
 Q_SIGNALS:
-    // False when the user closed or cancelled, true once lines were added to the cart.
-    void ended(bool added);
+    // The wizard's answer: false when the user closed or cancelled, true once lines were added to the
+    // cart.
+    void answered(bool added);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,5 +70,5 @@ private:
 // Opens the wizard for `room` (with `slot` chosen at once when given, and the `product` that opened
 // it); when it reports its end, awaits `onDone` (may be empty) and then closes it. True when it added
 // lines.
-QCoro::Task<bool> presentAddOffers(QJsonObject room, QJsonObject slot, QJsonObject product,
+QCoro::Task<bool> openOffersWizard(QJsonObject room, QJsonObject slot, QJsonObject product,
                                    std::function<QCoro::Task<void>(bool added)> onDone = {});

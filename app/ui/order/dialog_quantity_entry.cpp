@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <memory>
-
 QString quantityEntryKey(const QString& value, const QString& key)
 {
     if (key == u"C")
@@ -101,10 +99,6 @@ void DialogQuantityEntry::keyPressEvent(QKeyEvent* event)
 QCoro::Task<std::optional<QString>> DialogQuantityEntry::ask(QString title, QString initialValue)
 {
     auto* dialog = new DialogQuantityEntry(title, initialValue, hostWindow());
-    auto value = std::make_shared<QString>(initialValue);
-    QObject::connect(dialog, &SuperDialog::validateClicked, dialog, [dialog, value] { *value = dialog->value(); });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return *value;
+    const auto read = [dialog] { return dialog->value(); };
+    co_return co_await ui::ask(dialog, read);
 }

@@ -178,7 +178,7 @@ void OrderAppNavBase::rebuild()
                 comment->badge()->set(u"!"_s, app_colors::primary);
             }
             connect(comment, &QAbstractButton::clicked, this, [] {
-                openDialogTask(showOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
+                openDialogTask(openOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
             });
             auto* invoiceButton = barButton(i18n(u"invoice.plural"_s), u"invoicesButton"_s, tw_colors::grey700, this);
             if (invoices > 0)
@@ -188,7 +188,7 @@ void OrderAppNavBase::rebuild()
             connect(ticket, &QPushButton::clicked, this, [] { fireAndForget(printOrderTicket(), "order ticket"); });
             auto* proof = barButton(i18n(u"order.proof"_s), u"proofButton"_s, tw_colors::grey700, this);
             connect(proof, &QPushButton::clicked, this, [] {
-                openDialogTask(showOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
+                openDialogTask(openOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
             });
             row->addWidget(comment);
             row->addWidget(invoiceButton);
@@ -255,30 +255,30 @@ void OrderAppNavBase::choose(const QString& value)
 {
     const QJsonObject boxed = boxOrder();
     if (value == u"comment") {
-        openDialogTask(showOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
+        openDialogTask(openOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
     } else if (value == u"coupon_refund") {
         openDialogTask(OrderRefundDialogController::render(nullptr), "refund");
     } else if (value == u"barcode_scan") {
         fireAndForget(scanFromBar(), "scan from the order bar");
     } else if (value == u"qrcode") {
-        openDialogTask(showDialogQrcode(u"order:"_s + jsonToText(boxed.value(u"_id"_s)), 200, m_large),
+        openDialogTask(openQrcodeDialog(u"order:"_s + jsonToText(boxed.value(u"_id"_s)), 200, m_large),
                        "order QR code");
     } else if (value == u"qrcode_kiosk") {
-        openDialogTask(showDialogQrcode(orderKioskLink(m_order), 200, true), "kiosk QR code");
+        openDialogTask(openQrcodeDialog(orderKioskLink(m_order), 200, true), "kiosk QR code");
     } else if (value == u"cast_order") {
         fireAndForget(toggleOrderOnCustomerDisplay(), "order on the customer display");
     } else if (value == u"send_to_device") {
-        openDialogTask(showDialogSendToDevice(m_terminals, boxed), "send to a till");
+        openDialogTask(openSendToDeviceDialog(m_terminals, boxed), "send to a till");
     } else if (value == u"ticket") {
         fireAndForget(printOrderTicket(), "order ticket");
     } else if (value == u"proof") {
-        openDialogTask(showOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
+        openDialogTask(openOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
     } else if (value == u"paymentLink") {
-        openDialogTask(showOrderBarStandIn(u"dialogSendPayment"_s, u"order_app_nav.send_payment"_s), "payment link");
+        openDialogTask(openOrderBarStandIn(u"dialogSendPayment"_s, u"order_app_nav.send_payment"_s), "payment link");
     } else if (value == u"cart") {
-        openDialogTask(showOrderBarStandIn(u"dialogSendCart"_s, u"order.send_cart"_s), "send the cart");
+        openDialogTask(openOrderBarStandIn(u"dialogSendCart"_s, u"order.send_cart"_s), "send the cart");
     } else if (value == u"notify") {
-        openDialogTask(showOrderBarStandIn(u"dialogNotify"_s, u"order.notify"_s), "notify");
+        openDialogTask(openOrderBarStandIn(u"dialogNotify"_s, u"order.notify"_s), "notify");
     } else if (value == u"removeOrder") {
         confirmRemoval();
     }
@@ -313,7 +313,7 @@ void OrderAppNavBase::runInvoiceAction()
             m_order = boxOrder();
             rebuild();
             if (hasInvoices)
-                openDialogTask(showDialogOrderInvoice(), "invoices");
+                openDialogTask(openOrderInvoiceDialog(), "invoices");
         },
         "invoice action");
 }

@@ -37,12 +37,12 @@ QLabel* comingLabel()
 
 } // namespace
 
-QCoro::Task<void> showOrderBarStandIn(QString objectName, QString titleKey)
+QCoro::Task<void> openOrderBarStandIn(QString objectName, QString titleKey)
 {
     co_await showDialog(standIn(objectName, titleKey, comingLabel()));
 }
 
-QCoro::Task<void> showDialogQrcode(QString text, int size, bool castable)
+QCoro::Task<void> openQrcodeDialog(QString text, int size, bool castable)
 {
     auto* content = new QWidget;
     auto* code = ui::label(text, ui::TextRole::Body, {.objectName = u"qrcodeText"_s, .alignment = Qt::AlignCenter});
@@ -64,13 +64,13 @@ QCoro::Task<void> showDialogQrcode(QString text, int size, bool castable)
     co_await showDialog(standIn(u"dialogQrcode"_s, u"scan.qr_code"_s, content, extras));
 }
 
-QCoro::Task<void> showDialogOrderInvoice()
+QCoro::Task<void> openOrderInvoiceDialog()
 {
     co_await showDialog(standIn(u"dialogOrderInvoice"_s, u"order_app_nav.invoices"_s, comingLabel()));
     eventBus().fire(DialogOrderInvoiceClose{});
 }
 
-QCoro::Task<void> showDialogSendToDevice(QJsonArray terminals, QJsonObject order)
+QCoro::Task<void> openSendToDeviceDialog(QJsonArray terminals, QJsonObject order)
 {
     Q_UNUSED(order);
     auto* content = new QWidget;

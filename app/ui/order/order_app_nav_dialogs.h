@@ -10,14 +10,14 @@
 #include <QCoroTask>
 
 // A dialog titled with the translation of `titleKey`, saying that it arrives with its screen.
-QCoro::Task<void> showOrderBarStandIn(QString objectName, QString titleKey);
+QCoro::Task<void> openOrderBarStandIn(QString objectName, QString titleKey);
 
 // The QR code dialog: shows `text` (plain text) at `size`; with `castable` a button sends the code to
 // the customer display.
-QCoro::Task<void> showDialogQrcode(QString text, int size, bool castable);
+QCoro::Task<void> openQrcodeDialog(QString text, int size, bool castable);
 
 // The invoice dialog; fires DialogOrderInvoiceClose when it closes.
-QCoro::Task<void> showDialogOrderInvoice();
+QCoro::Task<void> openOrderInvoiceDialog();
 
 // The send-to-another-till dialog with the terminal list and the order.
-QCoro::Task<void> showDialogSendToDevice(QJsonArray terminals, QJsonObject order);
+QCoro::Task<void> openSendToDeviceDialog(QJsonArray terminals, QJsonObject order);

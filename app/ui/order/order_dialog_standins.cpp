@@ -24,8 +24,6 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include <memory>
-
 namespace {
 
 // A framed dialog titled `title` over `content` (the "not available yet" text when none).
@@ -47,23 +45,25 @@ QCoro::Task<std::optional<QString>> askText(QString title, QString initial)
     auto* field = new QLineEdit(initial);
     field->setObjectName(QStringLiteral("standInField"));
     auto* dialog = standIn(title, field, true);
-    auto text = std::make_shared<QString>();
-    QObject::connect(dialog, &SuperDialog::validateClicked, dialog, [field, text] { *text = field->text(); });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted || text->trimmed().isEmpty())
+    const auto read = [field] { return field->text().trimmed(); };
+    const std::optional<QString> text = co_await ui::ask(dialog, read);
+    if (!text || text->isEmpty())
         co_return std::nullopt;
-    co_return text->trimmed();
+    co_return text;
 }
 
 QCoro::Task<bool> confirmed(bool discount)
 {
-    auto yes = std::make_shared<bool>(false);
-    auto onYes = [yes] { *yes = true; };
+    // The confirmation runs while this waits: the answer can stay in this frame.
+    bool yes = false;
+    // Converted in a statement of its own: GCC 12 destroys a temporary made inside a co_await expression
+    // twice.
+    std::function<void()> onYes = [&yes] { yes = true; };
     if (discount)
-        co_await dialogConfirmRemoveDiscount(onYes);
+        co_await dialogConfirmRemoveDiscount(std::move(onYes));
     else
-        co_await dialogConfirmRemoveLine(onYes);
-    co_return *yes;
+        co_await dialogConfirmRemoveLine(std::move(onYes));
+    co_return yes;
 }
 
 } // namespace
@@ -130,10 +130,10 @@ OrderScreenDialogs orderScreenDialogs()
     };
     d.resources = []() -> QCoro::Task<void> { co_await OrderDialogChangeResourcesController::render(); };
     d.seats = [](int maximum, int seats) { return DialogAssignSeats::ask(maximum, seats); };
-    d.linkedOrders = [](QJsonObject order) { return presentLinkedOrders(std::move(order)); };
+    d.linkedOrders = [](QJsonObject order) { return openLinkedOrders(std::move(order)); };
     d.generateCoupon = [] { return OrderDialogGenerateCoupon::present(); };
     d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };
-    d.flows = [] { return presentDialogFlows(); };
+    d.flows = [] { return openFlowsDialog(); };
     d.loyaltyCardSearch = [] { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.loyaltyCardScan = [](QJsonObject) { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.assignResource = [] { return OrderDialogAssignResourcesController::render(); };

@@ -1,9 +1,8 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 
 #include "core/colors.h"
-#include "core/device.h"
 #include "core/i18n.h"
-#include "ui/common/dialog_host.h"
+#include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
@@ -16,8 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-#include <memory>
 
 namespace {
 
@@ -156,26 +153,12 @@ void DialogOrderDiscountBase::onApply()
     const std::optional<QJsonObject> discount = m_state->apply();
     if (!discount)
         return;
-    Q_EMIT handed(*discount);
+    Q_EMIT answered(*discount);
     accept();
 }
 
-QCoro::Task<std::optional<QJsonObject>> OrderDiscountDialogController::render(QString title)
+QCoro::Task<std::optional<QJsonObject>> OrderDiscountDialogController::render(const QString& title)
 {
-    DialogOrderDiscountBase* dialog = nullptr;
-    switch (currentLayout()) {
-    case Layout::Phone:
-        dialog = new phone::DialogOrderDiscount(title, hostWindow());
-        break;
-    case Layout::Large:
-        dialog = new large::DialogOrderDiscount(title, hostWindow());
-        break;
-    case Layout::None:
-        co_return std::nullopt;
-    }
-    auto result = std::make_shared<std::optional<QJsonObject>>();
-    QObject::connect(dialog, &DialogOrderDiscountBase::handed, dialog,
-                     [result](const QJsonObject& discount) { *result = discount; });
-    co_await showDialog(dialog);
-    co_return *result;
+    return ui::ask(
+        byLayout<phone::DialogOrderDiscount, large::DialogOrderDiscount, DialogOrderDiscountBase>(title, hostWindow()));
 }

@@ -28,8 +28,8 @@ public:
     DialogOrderDiscountState* state() const { return m_state; }
 
 Q_SIGNALS:
-    // The discount, emitted once as the dialog closes.
-    void handed(const QJsonObject& discount);
+    // The dialog's answer: the discount, emitted once as the dialog closes.
+    void answered(const QJsonObject& discount);
 
 protected:
     // `applyInActions`: the apply button sits in the frame's row of actions (phone) or is left to the
@@ -95,5 +95,5 @@ public:
     // Opens the layout's dialog with `title` (the opener's: "discount.global" or "discount.on_line")
     // and completes once it has closed: with the discount map the user applied, or nothing when it
     // was closed otherwise or the model has no layout (nothing opens).
-    static QCoro::Task<std::optional<QJsonObject>> render(QString title);
+    static QCoro::Task<std::optional<QJsonObject>> render(const QString& title);
 };

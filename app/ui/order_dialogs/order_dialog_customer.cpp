@@ -1,9 +1,8 @@
 #include "ui/order_dialogs/order_dialog_customer.h"
 
 #include "core/colors.h"
-#include "core/device.h"
 #include "core/i18n.h"
-#include "ui/common/dialog_host.h"
+#include "ui/common/by_layout.h"
 #include "ui/common/icon_font_awesome.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -18,8 +17,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-
-#include <memory>
 
 namespace {
 
@@ -220,7 +217,7 @@ void OrderDialogCustomerBase::onValidate()
     if (!result)
         return;
     // Handed as the dialog closes; the opener's save starts once it is gone.
-    Q_EMIT handed(*result);
+    Q_EMIT answered(*result);
     accept();
 }
 
@@ -279,20 +276,6 @@ void OrderDialogCustomerBase::refreshSearch()
 
 QCoro::Task<std::optional<CustomerDialogResult>> OrderCustomerDialogController::render(OrderCustomerDialogInputs inputs)
 {
-    OrderDialogCustomerBase* dialog = nullptr;
-    switch (currentLayout()) {
-    case Layout::Phone:
-        dialog = new phone::OrderDialogCustomer(std::move(inputs), hostWindow());
-        break;
-    case Layout::Large:
-        dialog = new large::OrderDialogCustomer(std::move(inputs), hostWindow());
-        break;
-    case Layout::None:
-        co_return std::nullopt;
-    }
-    auto result = std::make_shared<std::optional<CustomerDialogResult>>();
-    QObject::connect(dialog, &OrderDialogCustomerBase::handed, dialog,
-                     [result](const CustomerDialogResult& handed) { *result = handed; });
-    co_await showDialog(dialog);
-    co_return *result;
+    return ui::ask(byLayout<phone::OrderDialogCustomer, large::OrderDialogCustomer, OrderDialogCustomerBase>(
+        std::move(inputs), hostWindow()));
 }

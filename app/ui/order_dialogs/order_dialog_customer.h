@@ -29,8 +29,8 @@ public:
     OrderDialogCustomerState* state() const { return m_state; }
 
 Q_SIGNALS:
-    // The result, emitted once as the dialog closes.
-    void handed(const CustomerDialogResult& result);
+    // The dialog's answer, emitted once as the dialog closes.
+    void answered(const CustomerDialogResult& result);
 
 protected:
     OrderDialogCustomerBase(OrderCustomerDialogInputs inputs, int tagColumns, bool addFromEmail, QWidget* parent);

@@ -1,20 +1,17 @@
 #include "ui/order_dialogs/resource_dialogs.h"
 
 #include "core/colors.h"
-#include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
-#include "ui/common/dialog_host.h"
+#include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/order_dialogs/resource_tabs.h"
 
 #include <QTabWidget>
-
-#include <memory>
 
 namespace {
 
@@ -95,7 +92,7 @@ DialogAssignResourcesBase::DialogAssignResourcesBase(int columns, bool largeText
     setObjectName(u"assignResourcesDialog"_s);
     for (ResourceGrid* grid : std::as_const(m_grids))
         connect(grid, &ResourceGrid::tapped, this, [this](const QString& id) {
-            Q_EMIT chosen(id);
+            Q_EMIT answered(id);
             accept();
         });
 }
@@ -127,36 +124,16 @@ large::DialogChangeResources::DialogChangeResources(QWidget* parent) : DialogCha
 
 QCoro::Task<std::optional<QString>> OrderDialogAssignResourcesController::render()
 {
-    DialogAssignResourcesBase* dialog = nullptr;
-    switch (currentLayout()) {
-    case Layout::Phone:
-        dialog = new phone::DialogAssignResources(hostWindow());
-        break;
-    case Layout::Large:
-        dialog = new large::DialogAssignResources(hostWindow());
-        break;
-    case Layout::None:
-        co_return std::nullopt;
-    }
-    auto result = std::make_shared<std::optional<QString>>();
-    QObject::connect(dialog, &DialogAssignResourcesBase::chosen, dialog, [result](const QString& id) { *result = id; });
-    co_await showDialog(dialog);
-    co_return *result;
+    return ui::ask(
+        byLayout<phone::DialogAssignResources, large::DialogAssignResources, DialogAssignResourcesBase>(hostWindow()));
 }
 
 QCoro::Task<bool> OrderDialogChangeResourcesController::render()
 {
-    QDialog* dialog = nullptr;
-    switch (currentLayout()) {
-    case Layout::Phone:
-        dialog = new phone::DialogChangeResources(hostWindow());
-        break;
-    case Layout::Large:
-        dialog = new large::DialogChangeResources(hostWindow());
-        break;
-    case Layout::None:
+    // The changes are saved as they are made: closing is the only answer.
+    auto* dialog = byLayout<phone::DialogChangeResources, large::DialogChangeResources, QDialog>(hostWindow());
+    if (!dialog)
         co_return false;
-    }
     co_await showDialog(dialog);
     co_return true;
 }

@@ -67,7 +67,8 @@ class DialogAssignResourcesBase : public DialogResourcesBase
 {
     Q_OBJECT
 Q_SIGNALS:
-    void chosen(const QString& id);
+    // The dialog's answer: the tapped resource, emitted once as the dialog closes.
+    void answered(const QString& id);
 
 protected:
     DialogAssignResourcesBase(int columns, bool largeText, double screenShare, QWidget* parent);

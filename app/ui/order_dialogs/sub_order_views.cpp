@@ -252,7 +252,7 @@ DialogSubOrder::DialogSubOrder(Parts parts, QWidget* parent)
     m_state->load();
 }
 
-QCoro::Task<void> presentLinkedOrders(QJsonObject order)
+QCoro::Task<void> openLinkedOrders(QJsonObject order)
 {
     switch (currentLayout()) {
     case Layout::Phone: {

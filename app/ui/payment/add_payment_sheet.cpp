@@ -225,33 +225,6 @@ QWidget* roadTile(const QString& title, const QString& subtitle, const QString& 
     return tile;
 }
 
-// Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
-QWidget* choiceContent(std::shared_ptr<QString> road)
-{
-    auto* content = new QWidget;
-    content->setObjectName(u"paymentChoiceSheet"_s);
-    auto choose = [content, road](QString chosen) {
-        *road = chosen;
-        if (BottomSheet* sheet = BottomSheet::of(content))
-            sheet->dismiss(1);
-    };
-    const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
-    QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
-    content->setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(content)}), card,
-                                 roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
-                                          [choose] { choose(u"payments"_s); }),
-                                 ui::divider(Qt::Horizontal),
-                                 roadTile(i18n(u"payment.helpers.shares_short"_s), QString(), u"roadShares"_s,
-                                          [choose] { choose(u"shares"_s); }),
-                                 roadTile(i18n(u"payment.helpers.details_short"_s), QString(), u"roadLines"_s,
-                                          [choose] { choose(u"lines"_s); }),
-                                 roadTile(i18n(u"payment.helpers.calculator"_s), QString(), u"roadCalculator"_s,
-                                          [choose] { choose(u"calculator"_s); }),
-                                 ui::stretch()},
-                                {.margins = {12, 8, 12, 12}, .spacing = 10}));
-    return content;
-}
-
 BottomSheet* addPaymentSheet()
 {
     // The sheet closes once a payment was added; the page rebuilds on the payment's events.
@@ -267,15 +240,40 @@ BottomSheet* addPaymentSheet()
 
 } // namespace
 
+// Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
+PaymentChoiceSheet::PaymentChoiceSheet(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"paymentChoiceSheet"_s);
+    auto choose = [this](const QString& road) {
+        Q_EMIT answered(road);
+        if (BottomSheet* sheet = BottomSheet::of(this))
+            sheet->dismiss(1);
+    };
+    const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
+    setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(this)}), card,
+                        roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
+                                 [choose] { choose(u"payments"_s); }),
+                        ui::divider(Qt::Horizontal),
+                        roadTile(i18n(u"payment.helpers.shares_short"_s), QString(), u"roadShares"_s,
+                                 [choose] { choose(u"shares"_s); }),
+                        roadTile(i18n(u"payment.helpers.details_short"_s), QString(), u"roadLines"_s,
+                                 [choose] { choose(u"lines"_s); }),
+                        roadTile(i18n(u"payment.helpers.calculator"_s), QString(), u"roadCalculator"_s,
+                                 [choose] { choose(u"calculator"_s); }),
+                        ui::stretch()},
+                       {.margins = {12, 8, 12, 12}, .spacing = 10}));
+}
+
 QCoro::Task<void> processPaymentChoice()
 {
-    auto road = std::make_shared<QString>();
-    auto* choice = new BottomSheet(choiceContent(road), hostWindow());
+    auto* content = new PaymentChoiceSheet;
+    auto* choice = new BottomSheet(content, hostWindow());
     choice->setDismissible(true);
-    co_await showBottomSheet(choice);
-    const QString chosen = *road;
+    const std::optional<QString> road = co_await ui::ask(choice, content);
+    const QString chosen = road.value_or(QString());
     if (chosen == u"payments")
         co_await showBottomSheet(addPaymentSheet());
     else if (!chosen.isEmpty())
-        co_await showPaymentHelper(chosen);
+        co_await openPaymentHelper(chosen);
 }

@@ -44,5 +44,17 @@ private:
     QWidget* m_body = nullptr;
 };
 
+// The content of the phone's choice sheet: the card shortcut and the roads. Answers the road tapped
+// ("payments", "shares", "lines", "calculator") and closes its sheet.
+class PaymentChoiceSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PaymentChoiceSheet(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void answered(const QString& road);
+};
+
 // The phone's choice sheet and the road chosen in it. Completes when the road's sheet has closed.
 QCoro::Task<void> processPaymentChoice();

@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,8 +60,7 @@ DialogAssignSeats::DialogAssignSeats(int maximum, int current, QWidget* parent)
 QCoro::Task<std::optional<int>> DialogAssignSeats::ask(int maximum, int current)
 {
     auto* dialog = new DialogAssignSeats(maximum, current, hostWindow());
-    auto picked = std::make_shared<std::optional<int>>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, picked] { *picked = dialog->picked(); });
-    co_await showDialog(dialog);
-    co_return *picked;
+    const auto read = [dialog] { return dialog->picked(); };
+    const std::optional<std::optional<int>> picked = co_await ui::ask(dialog, read);
+    co_return picked ? *picked : std::nullopt;
 }

@@ -8,7 +8,7 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/payment/refunds.h"
-#include "ui/common/dialog_host.h"
+#include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
@@ -26,7 +26,6 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -223,6 +222,7 @@ void DialogPaymentRefundBase::validate()
                                                   .refundMode = m_refundMode});
     if (m_large)
         setBusy(true);
+    m_handedRecord = record;
     Q_EMIT handed(record, m_refundMode);
 }
 
@@ -278,33 +278,18 @@ OrderPaymentDialogRefundController::render(QJsonObject payment,
 {
     const PaymentRefundOptions options{.payment = payment,
                                        .bound = refundBoundFor(payment, paymentBox().get(u"list"_s).toArray())};
-    DialogPaymentRefundBase* dialog = nullptr;
-    switch (currentLayout()) {
-    case Layout::Phone:
-        dialog = new phone::DialogPaymentRefund(options, hostWindow());
-        break;
-    case Layout::Large:
-        dialog = new large::DialogPaymentRefund(options, hostWindow());
-        break;
-    case Layout::None:
-        co_return;
-    }
-    struct Handed
+    auto* dialog = byLayout<phone::DialogPaymentRefund, large::DialogPaymentRefund, DialogPaymentRefundBase>(
+        options, hostWindow());
+    // A refund handed over closes the dialog; the refund itself runs once it is gone.
+    if (dialog)
+        QObject::connect(dialog, &DialogPaymentRefundBase::handed, dialog, &QDialog::accept);
+    struct Refund
     {
         QJsonObject record;
         QString refundMode;
     };
-    auto handed = std::make_shared<std::optional<Handed>>();
-    QPointer<DialogPaymentRefundBase> guard(dialog);
-    QObject::connect(dialog, &DialogPaymentRefundBase::handed, dialog,
-                     [handed, guard](const QJsonObject& record, const QString& refundMode) {
-                         *handed = Handed{record, refundMode};
-                         if (guard)
-                             guard->accept();
-                     });
-    co_await showDialog(dialog);
-    if (!*handed || !onRefund)
-        co_return;
-    const Handed refund = **handed;
-    co_await onRefund(refund.record, refund.refundMode);
+    const auto read = [dialog] { return Refund{dialog->handedRecord(), dialog->refundMode()}; };
+    const std::optional<Refund> refund = co_await ui::ask(dialog, read);
+    if (refund && onRefund)
+        co_await onRefund(refund->record, refund->refundMode);
 }

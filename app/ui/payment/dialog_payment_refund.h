@@ -41,6 +41,8 @@ public:
     const QString& currentDisplayAmount() const { return m_display; }
     const QString& selectedPaymentMode() const { return m_mode; }
     const QString& refundMode() const { return m_refundMode; }
+    // The record last handed over (empty before the first).
+    const QJsonObject& handedRecord() const { return m_handedRecord; }
     bool addInProgress() const { return m_busy; }
 
     // Shows the progress ring instead of the content and buttons (large twin only), or takes it away
@@ -87,6 +89,7 @@ private:
     QString m_display;
     QString m_mode;
     QString m_refundMode;
+    QJsonObject m_handedRecord;
     bool m_busy = false;
 };
 

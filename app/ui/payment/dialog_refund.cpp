@@ -6,7 +6,7 @@
 #include "core/task.h"
 #include "domain/coupons/credit_coupons.h"
 #include "domain/payment/refunds.h"
-#include "ui/common/dialog_host.h"
+#include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -17,8 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -151,7 +149,7 @@ QWidget* DialogRefundBase::refundStepWidget()
                 }
                 // A card refund goes on with its terminal; the dialog stays until closed.
                 if (outcome.road == RefundRoad::ByHand)
-                    Q_EMIT reported(true);
+                    answerDone();
             },
             "overpaid refund",
             [guard] {
@@ -161,6 +159,12 @@ QWidget* DialogRefundBase::refundStepWidget()
     });
     embed(step);
     return step;
+}
+
+void DialogRefundBase::answerDone()
+{
+    Q_EMIT answered(true);
+    accept();
 }
 
 QWidget* DialogRefundBase::couponStepWidget()
@@ -173,7 +177,7 @@ QWidget* DialogRefundBase::couponStepWidget()
             self, createFreeCoupon(std::move(body)),
             [self](bool created) {
                 if (created && self)
-                    Q_EMIT self->reported(true);
+                    self->answerDone();
             },
             "overpaid coupon");
     });
@@ -191,16 +195,8 @@ DialogRefund::DialogRefund(const QString& firstStep, QWidget* parent) : DialogRe
 
 QCoro::Task<QJsonValue> DialogRefund::ask(QString step)
 {
-    auto* dialog = new DialogRefund(step, hostWindow());
-    auto result = std::make_shared<bool>(false);
-    QPointer<DialogRefund> guard(dialog);
-    QObject::connect(dialog, &DialogRefundBase::reported, dialog, [result, guard](bool done) {
-        *result = done;
-        if (guard)
-            guard->accept();
-    });
-    co_await showDialog(dialog);
-    if (!*result)
+    const std::optional<bool> done = co_await ui::ask(new DialogRefund(step, hostWindow()));
+    if (!done.value_or(false))
         co_return QJsonValue();
     co_return QJsonValue(true);
 }
@@ -208,25 +204,8 @@ QCoro::Task<QJsonValue> DialogRefund::ask(QString step)
 
 QCoro::Task<void> OrderRefundDialogController::render(std::function<void(bool)> onResult)
 {
-    DialogRefundBase* dialog = nullptr;
-    switch (currentLayout()) {
-    case Layout::Phone:
-        dialog = new phone::DialogRefund(hostWindow());
-        break;
-    case Layout::Large:
-        dialog = new large::DialogRefund(refund_steps::choice, hostWindow());
-        break;
-    case Layout::None:
-        co_return;
-    }
-    auto result = std::make_shared<std::optional<bool>>();
-    QPointer<DialogRefundBase> guard(dialog);
-    QObject::connect(dialog, &DialogRefundBase::reported, dialog, [result, guard](bool done) {
-        *result = done;
-        if (guard)
-            guard->accept();
-    });
-    co_await showDialog(dialog);
-    if (*result && onResult)
-        onResult(**result);
+    const std::optional<bool> done =
+        co_await ui::ask(byLayout<phone::DialogRefund, large::DialogRefund, DialogRefundBase>(hostWindow()));
+    if (done && onResult)
+        onResult(*done);
 }

@@ -2,7 +2,7 @@
 // The overpayment dialog: the excess of an overpaid order goes back to the customer as a credit
 // coupon or as a refund. It starts on the choice of the two (the large twin may start straight on
 // the refund), records the refund (the refund action of domain/payment/refunds.h) or creates the
-// coupon itself, and reports true once either is done; its opener closes it.
+// coupon itself, and answers true once either is done, closing itself.
 //
 // The steps are whole dialogs drawn inside this one: the refund step is the large refund dialog,
 // bounded by the excess (by what was paid when the order is not overpaid), the coupon step the
@@ -36,8 +36,8 @@ public:
     OrderDialogGenerateFreeCoupon* couponStep() const { return m_coupon; }
 
 Q_SIGNALS:
-    // True once a refund by hand or a coupon was recorded.
-    void reported(bool done);
+    // The dialog's answer, true once a refund by hand or a coupon was recorded; the dialog closes.
+    void answered(bool done);
 
 protected:
     DialogRefundBase(const QString& firstStep, bool large, QWidget* parent);
@@ -48,6 +48,8 @@ private:
         QWidget* host;
         QStackedLayout* stack;
     };
+    // Answers true and closes: a refund by hand or a coupon was recorded.
+    void answerDone();
     static Parts makeParts();
     DialogRefundBase(Parts parts, const QString& firstStep, bool large, QWidget* parent);
     QWidget* choiceStep();
@@ -77,6 +79,8 @@ class DialogRefund final : public DialogRefundBase
     Q_OBJECT
 public:
     explicit DialogRefund(const QString& firstStep = QString(), QWidget* parent = nullptr);
+    // On the choice step, as the phone twin opens.
+    explicit DialogRefund(QWidget* parent) : DialogRefund(refund_steps::choice, parent) {}
 
     // The large dialog opened at `step` on any device; completes with true once a refund or coupon
     // was recorded, null when it was closed otherwise. Registered for the domain's refund dialog.
@@ -87,7 +91,7 @@ public:
 class OrderRefundDialogController
 {
 public:
-    // Opens the layout's dialog on its choice step; when it reports, closes it and then calls
-    // `onResult` with the result. Nothing opens on a model without a layout.
+    // Opens the layout's dialog on its choice step; once it answered and closed, calls `onResult` with
+    // the answer. Nothing opens on a model without a layout.
     static QCoro::Task<void> render(std::function<void(bool)> onResult);
 };

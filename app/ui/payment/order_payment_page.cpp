@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/task.h"
 #include "domain/payment/payment_page_model.h"
+#include "ui/common/bind.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/layout.h"
 #include "ui/order/confirm_dialogs.h"
@@ -17,8 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,11 +26,12 @@ constexpr Argb kRed = 0xFFEF4444;
 
 QCoro::Task<bool> confirmRemovePayment()
 {
-    auto yes = std::make_shared<bool>(false);
+    // The confirmation runs while this waits: the answer can stay in this frame.
+    bool yes = false;
     // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
-    std::function<void()> onConfirm = [yes] { *yes = true; };
+    std::function<void()> onConfirm = [&yes] { yes = true; };
     co_await dialogConfirmRemovePayment(std::move(onConfirm));
-    co_return *yes;
+    co_return yes;
 }
 } // namespace
 
@@ -175,10 +175,9 @@ QWidget* OrderPaymentPageBase::makeCouponWarning()
     auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
     coupons->setObjectName(u"couponWarning"_s);
     coupons->setMinimumHeight(48);
-    QPointer<OrderPaymentPageModel> model(m_model);
-    connect(coupons, &QPushButton::clicked, this, [model] {
-        if (model && model->dialogs.order.generateCoupon)
-            fireAndForget(model->dialogs.order.generateCoupon(), "credit coupon");
+    ui::bind(coupons, m_model, [](OrderPaymentPageModel* m) {
+        if (m->dialogs.order.generateCoupon)
+            fireAndForget(m->dialogs.order.generateCoupon(), "credit coupon");
     });
     return coupons;
 }

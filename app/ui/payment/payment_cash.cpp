@@ -54,7 +54,7 @@ QPushButton* cashKey(const QString& text, const QString& name, Argb background, 
 // the panel is gone.
 QCoro::Task<void> finishCashPayment(QJsonObject payment, QString changeText, std::function<void(QJsonObject)> onPaid)
 {
-    co_await showCashChangeDialog(changeText);
+    co_await openCashChangeDialog(changeText);
     eventBus().fire(PaymentSended());
     std::function<void()> done = [onPaid, payment] { onPaid(payment); };
     co_await processActionAfterOrderPaid(payment, done);
@@ -330,7 +330,7 @@ static SuperDialog* cashChangeDialog(const QString& returnedDisplay)
     return dialog;
 }
 
-QCoro::Task<void> showCashChangeDialog(QString returnedDisplay)
+QCoro::Task<void> openCashChangeDialog(QString returnedDisplay)
 {
     co_await showDialog(cashChangeDialog(returnedDisplay));
 }

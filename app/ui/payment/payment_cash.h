@@ -80,4 +80,4 @@ private:
 };
 
 // The change dialog: the amount to give back, closed only by its button.
-QCoro::Task<void> showCashChangeDialog(QString returnedDisplay);
+QCoro::Task<void> openCashChangeDialog(QString returnedDisplay);

@@ -10,25 +10,23 @@
 #include "ui/split/calculation_helper.h"
 #include "ui/split/helper_sheets.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The page's refund action: the refund is recorded (and sent to a terminal) by the domain; `byHand`
-// learns whether a refund by hand was recorded.
-QCoro::Task<void> refundThroughAction(QJsonObject record, QString refundMode, std::shared_ptr<bool> byHand)
+// (the opener's, which outlives this) learns whether a refund by hand was recorded.
+QCoro::Task<void> refundThroughAction(QJsonObject record, QString refundMode, bool& byHand)
 {
     const RefundOutcome outcome = co_await refundPayment(std::move(record), std::move(refundMode));
-    *byHand = outcome.recorded && outcome.road == RefundRoad::ByHand;
+    byHand = outcome.recorded && outcome.road == RefundRoad::ByHand;
 }
 
 } // namespace
 
 QWidget* createCalculationHelper(QWidget* parent) { return new CalculationHelper(parent); }
 
-QCoro::Task<void> showPaymentHelper(QString road) { co_await showPaymentHelperSheet(road); }
+QCoro::Task<void> openPaymentHelper(QString road) { co_await openPaymentHelperSheet(road); }
 
 QWidget* createPaymentPassculture(PassCulturePanelOptions options)
 {
@@ -37,13 +35,15 @@ QWidget* createPaymentPassculture(PassCulturePanelOptions options)
 
 QCoro::Task<bool> openPaymentRefundDialog(QJsonObject payment)
 {
-    auto byHand = std::make_shared<bool>(false);
+    // The refund runs inside the dialog's opener, which this awaits: the answer can stay in this frame.
+    bool byHand = false;
     // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
-    std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund = [byHand](QJsonObject record, QString refundMode) {
+    std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund = [&byHand](QJsonObject record,
+                                                                                QString refundMode) {
         return refundThroughAction(std::move(record), std::move(refundMode), byHand);
     };
     co_await OrderPaymentDialogRefundController::render(std::move(payment), std::move(onRefund));
-    co_return *byHand;
+    co_return byHand;
 }
 
 QCoro::Task<void> openPaymentCardPrintDialog(QJsonObject payment)

@@ -15,7 +15,7 @@
 // The large layout's helper panel beside the payment list.
 QWidget* createCalculationHelper(QWidget* parent = nullptr);
 // A helper road of the phone's choice sheet ("shares", "lines", "calculator") in its own sheet.
-QCoro::Task<void> showPaymentHelper(QString road);
+QCoro::Task<void> openPaymentHelper(QString road);
 // The culture-pass panel: takes a culture-pass code and records it as a payment in `paymentModeSelected`,
 // settling `paidLines`; `onPaid` gets the recorded payment.
 struct PassCulturePanelOptions

@@ -72,7 +72,11 @@ BuildBottomSheetContentEditLine::BuildBottomSheetContentEditLine(QJsonObject lin
     m_bodyBox = new QVBoxLayout;
     m_bodyBox->setContentsMargins(0, 0, 0, 0);
     setLayout(ui::vbox({header, ui::Item(m_bodyBox, 1)}, {.margins = {8, 0, 8, 12}}));
-    connect(close, &QPushButton::clicked, this, &BuildBottomSheetContentEditLine::closeRequested);
+    connect(close, &QPushButton::clicked, this, [this] {
+        Q_EMIT answered(m_changed);
+        if (BottomSheet* sheet = BottomSheet::of(this))
+            sheet->dismiss(0);
+    });
     connect(m_model, &EditLineSheetModel::changed, this, [this] {
         m_changed = m_changed || m_model->busy();
         rebuild();
@@ -188,12 +192,6 @@ QWidget* BuildBottomSheetContentEditLine::slotPicker()
 QCoro::Task<bool> BuildBottomSheetContentEditLine::present(QJsonObject line)
 {
     auto* content = new BuildBottomSheetContentEditLine(std::move(line));
-    auto* sheet = new BottomSheet(content, hostWindow());
-    auto changed = std::make_shared<bool>(false);
-    QObject::connect(content, &BuildBottomSheetContentEditLine::closeRequested, sheet, [sheet, content, changed] {
-        *changed = content->m_changed;
-        sheet->dismiss(0);
-    });
-    co_await showBottomSheet(sheet);
-    co_return *changed;
+    const std::optional<bool> changed = co_await ui::ask(new BottomSheet(content, hostWindow()), content);
+    co_return changed.value_or(false);
 }

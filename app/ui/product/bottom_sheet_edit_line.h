@@ -31,7 +31,8 @@ public:
     static QList<QPair<QString, int>> playerCounts(const QJsonObject& change);
 
 Q_SIGNALS:
-    void closeRequested();
+    // The sheet's answer as its close icon is tapped: whether a change was sent meanwhile.
+    void answered(bool changed);
 
 private:
     void rebuild();

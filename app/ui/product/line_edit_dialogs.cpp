@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -232,14 +230,8 @@ void DialogLineActions::sync()
 QCoro::Task<std::optional<std::pair<QString, QString>>> DialogLineActions::ask()
 {
     auto* dialog = new DialogLineActions(hostWindow());
-    auto chosen = std::make_shared<std::pair<QString, QString>>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, chosen] {
-        *chosen = {dialog->mode(), dialog->typed()};
-    });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return *chosen;
+    const auto read = [dialog] { return std::pair{dialog->mode(), dialog->typed()}; };
+    co_return co_await ui::ask(dialog, read);
 }
 
 QCoro::Task<bool> DialogLineActions::present(QJsonObject line)
@@ -289,22 +281,25 @@ DialogAlertQuantityMode::DialogAlertQuantityMode(QWidget* parent) : SuperDialog(
                                         {.alignment = Qt::AlignCenter, .pixelSize = 15}),
                               add, update},
                              {.spacing = 12}));
-    connect(add, &QPushButton::clicked, this, [this] {
-        m_answer = u"add"_s;
-        accept();
+    connect(add, &QPushButton::clicked, this, [this] { answerAndClose(u"add"_s); });
+    connect(update, &QPushButton::clicked, this, [this] { answerAndClose(u"update"_s); });
+    // The close button closes the dialog itself, after this.
+    connect(this, &SuperDialog::closeClicked, this, [this] {
+        m_answer = u"cancel"_s;
+        Q_EMIT answered(m_answer);
     });
-    connect(update, &QPushButton::clicked, this, [this] {
-        m_answer = u"update"_s;
-        accept();
-    });
-    connect(this, &SuperDialog::closeClicked, this, [this] { m_answer = u"cancel"_s; });
+}
+
+void DialogAlertQuantityMode::answerAndClose(const QString& answer)
+{
+    m_answer = answer;
+    Q_EMIT answered(answer);
+    accept();
 }
 
 QCoro::Task<QString> DialogAlertQuantityMode::present()
 {
-    auto* dialog = new DialogAlertQuantityMode(hostWindow());
-    auto answer = std::make_shared<QString>();
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer] { *answer = dialog->answer(); });
-    co_await showDialog(dialog);
-    co_return *answer;
+    // Dismissed some other way: no answer, an empty text.
+    const std::optional<QString> answer = co_await ui::ask(new DialogAlertQuantityMode(hostWindow()));
+    co_return answer.value_or(QString());
 }

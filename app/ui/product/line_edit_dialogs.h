@@ -75,6 +75,12 @@ public:
     const QString& answer() const { return m_answer; }
     static QCoro::Task<QString> present();
 
+Q_SIGNALS:
+    // The dialog's answer, emitted once as it closes by one of its buttons.
+    void answered(const QString& answer);
+
 private:
+    void answerAndClose(const QString& answer);
+
     QString m_answer;
 };

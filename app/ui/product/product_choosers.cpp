@@ -17,8 +17,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -257,12 +255,8 @@ int OrderProductPrices::allPricesColumns()
 QCoro::Task<std::optional<QJsonObject>> OrderProductPrices::askAllPrices(QJsonObject product, QJsonObject selected)
 {
     auto* dialog = new AllPricesDialog(std::move(product), std::move(selected), hostWindow());
-    auto chosen = std::make_shared<QJsonObject>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, chosen] { *chosen = dialog->chosen(); });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return *chosen;
+    const auto read = [dialog] { return dialog->chosen(); };
+    co_return co_await ui::ask(dialog, read);
 }
 
 namespace {

@@ -14,8 +14,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -73,10 +71,9 @@ void QuantitySelector::setValue(int value)
 QCoro::Task<std::optional<int>> QuantitySelector::askCustomQuantity(QWidget* parent)
 {
     auto* dialog = new CustomQuantityDialog(parent ? parent->window() : hostWindow());
-    auto typed = std::make_shared<QString>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, typed] { *typed = dialog->typed(); });
-    const int result = co_await showDialog(dialog);
-    if (result != QDialog::Accepted)
+    const auto read = [dialog] { return dialog->typed(); };
+    const std::optional<QString> typed = co_await ui::ask(dialog, read);
+    if (!typed)
         co_return std::nullopt;
     bool ok = false;
     const int quantity = typed->toInt(&ok);

@@ -340,7 +340,7 @@ void BuildBottomSheetContentAddRoom::onValidate()
 
 // ---- entry ----
 
-QCoro::Task<bool> presentAddSlotWizard(QJsonObject room, bool phoneSheet)
+QCoro::Task<bool> openAddSlotWizard(QJsonObject room, bool phoneSheet)
 {
     return presentWizard<DialogOrderAddSlot, BuildBottomSheetContentAddRoom>(std::move(room), phoneSheet);
 }

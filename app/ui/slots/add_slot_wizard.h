@@ -22,7 +22,7 @@ class QPushButton;
 class QStackedWidget;
 
 // Opens the wizard for `room` (the sheet when `phoneSheet`); true when a line went into the cart.
-QCoro::Task<bool> presentAddSlotWizard(QJsonObject room, bool phoneSheet);
+QCoro::Task<bool> openAddSlotWizard(QJsonObject room, bool phoneSheet);
 
 // The parts both layouts arrange, made and kept in step with the model in one place.
 struct SlotWizardParts

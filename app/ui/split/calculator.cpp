@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "domain/split/calculator_model.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/bind.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -133,10 +134,7 @@ QWidget* Calculator::buildPaymentStep()
     back->setMinimumHeight(44);
     back->setStyleSheet(u"QPushButton { text-align: left; }"_s);
     QPointer<CalculatorModel> model(m_model);
-    connect(back, &QPushButton::clicked, this, [model] {
-        if (model)
-            model->backToCapture();
-    });
+    ui::bind(back, m_model, &CalculatorModel::backToCapture);
     auto* pay = new FreeAmount({.amount = QString::number(m_handed->amount), .onPaid = [model](QJsonObject payment) {
                                     if (model)
                                         model->complete(payment);

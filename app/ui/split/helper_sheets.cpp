@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,20 +66,21 @@ BottomSheet* sharesListSheet(const QList<qint64>& shares)
     return tallSheet(content);
 }
 
-QCoro::Task<void> showPaymentHelperSheet(QString road)
+QCoro::Task<void> openPaymentHelperSheet(QString road)
 {
-    auto computed = std::make_shared<QList<qint64>>();
-    auto holder = std::make_shared<QPointer<BottomSheet>>();
-    BottomSheet* sheet = helperToolSheet(road, [computed, holder](QList<qint64> shares) {
-        *computed = shares;
-        if (*holder)
-            (*holder)->dismiss(kSharesComputed);
+    // The tool only calls back while its sheet is open, that is while this waits for it: the answer
+    // and the sheet can stay in this frame.
+    QPointer<BottomSheet> sheet;
+    QList<qint64> computed;
+    sheet = helperToolSheet(road, [&sheet, &computed](QList<qint64> shares) {
+        computed = std::move(shares);
+        if (sheet)
+            sheet->dismiss(kSharesComputed);
     });
     if (!sheet)
         co_return;
-    *holder = sheet;
     const int result = co_await showBottomSheet(sheet);
     if (result != kSharesComputed)
         co_return;
-    co_await showBottomSheet(sharesListSheet(*computed));
+    co_await showBottomSheet(sharesListSheet(computed));
 }

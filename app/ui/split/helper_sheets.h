@@ -18,4 +18,4 @@ BottomSheet* helperToolSheet(const QString& road, std::function<void(QList<qint6
 BottomSheet* sharesListSheet(const QList<qint64>& shares);
 
 // Opens the tool's sheet and, for shares, the list once computed. Completes when the last sheet closed.
-QCoro::Task<void> showPaymentHelperSheet(QString road);
+QCoro::Task<void> openPaymentHelperSheet(QString road);

@@ -10,6 +10,7 @@
 #include "ui/cart/cart_view.h"
 #include "ui/catalogue/order_catalogue.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/bind.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
@@ -163,10 +164,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_cartButton = new QPushButton;
     m_cartButton->setObjectName(QStringLiteral("cartButton"));
     m_cartButton->setMinimumHeight(48);
-    connect(m_cartButton, &QPushButton::clicked, this, [model] {
-        if (model)
-            model->toggleCart();
-    });
+    ui::bind(m_cartButton, m_model, &OrderScreenModel::toggleCart);
     m_details =
         new OrderResumeDetails({.order = m_model->currentOrder(), .onLineAction = [model](QJsonObject line, QString) {
                                     if (model)
@@ -325,9 +323,9 @@ void OrderPage::refreshFoot()
         auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
         coupons->setObjectName(QStringLiteral("couponWarning"));
         coupons->setMinimumHeight(48);
-        connect(coupons, &QPushButton::clicked, this, [model] {
-            if (model && model->dialogs.generateCoupon)
-                fireAndForget(model->dialogs.generateCoupon(), "credit coupon");
+        ui::bind(coupons, m_model, [](OrderScreenModel* m) {
+            if (m->dialogs.generateCoupon)
+                fireAndForget(m->dialogs.generateCoupon(), "credit coupon");
         });
         m_footSlot->addWidget(coupons);
     }
@@ -340,9 +338,9 @@ void OrderPage::refreshFoot()
         send->setObjectName(QStringLiteral("sendInPreparation"));
         send->setMinimumHeight(56);
         send->setStyleSheet(theme::buttonSheet(tw_colors::red400, 0xFFFFFFFF));
-        connect(send, &QPushButton::clicked, this, [model] {
-            if (model && model->dialogs.printToDevice)
-                fireAndForget(model->dialogs.printToDevice(model->currentOrder()), "print to devices");
+        ui::bind(send, m_model, [](OrderScreenModel* m) {
+            if (m->dialogs.printToDevice)
+                fireAndForget(m->dialogs.printToDevice(m->currentOrder()), "print to devices");
         });
         buttons->addWidget(send);
     } else {

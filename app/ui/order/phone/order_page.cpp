@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/order_screen_model.h"
+#include "ui/common/bind.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 #include "ui/nav/nav_icon_button.h"
@@ -83,10 +84,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_addProduct->setFixedHeight(75);
     m_addProduct->setIconSize({20, 20});
     m_addProduct->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
-    connect(m_addProduct, &QPushButton::clicked, this, [model] {
-        if (model)
-            model->openAddLines();
-    });
+    ui::bind(m_addProduct, m_model, &OrderScreenModel::openAddLines);
 
     m_foot = new QWidget;
     m_foot->setObjectName(u"orderFoot"_s);
@@ -145,9 +143,9 @@ void OrderPage::refreshFoot()
         send->setObjectName(u"sendInPreparation"_s);
         send->setMinimumHeight(56);
         send->setStyleSheet(theme::buttonSheet(tw_colors::red400, 0xFFFFFFFF));
-        connect(send, &QPushButton::clicked, this, [model] {
-            if (model && model->dialogs.printToDevice)
-                fireAndForget(model->dialogs.printToDevice(model->currentOrder()), "print to devices");
+        ui::bind(send, m_model, [](OrderScreenModel* m) {
+            if (m->dialogs.printToDevice)
+                fireAndForget(m->dialogs.printToDevice(m->currentOrder()), "print to devices");
         });
         m_footSlot->addWidget(send);
         return;
@@ -158,9 +156,9 @@ void OrderPage::refreshFoot()
         coupons->setObjectName(u"couponWarning"_s);
         coupons->setMinimumHeight(48);
         coupons->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
-        connect(coupons, &QPushButton::clicked, this, [model] {
-            if (model && model->dialogs.generateCoupon)
-                fireAndForget(model->dialogs.generateCoupon(), "credit coupon");
+        ui::bind(coupons, m_model, [](OrderScreenModel* m) {
+            if (m->dialogs.generateCoupon)
+                fireAndForget(m->dialogs.generateCoupon(), "credit coupon");
         });
         m_footSlot->addWidget(coupons);
     }

@@ -5,6 +5,7 @@
 #include "domain/account.h"
 #include "domain/payment/payment_page_model.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/bind.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -47,16 +48,14 @@ QWidget* OrderPaymentPage::actionColumn()
     column->setObjectName(u"paymentActionColumn"_s);
     auto* box = ui::vbox({}, {.spacing = 8});
     const QJsonObject selected = m_model->selectedPayment();
-    QPointer<OrderPaymentPageModel> model(m_model);
     for (const QString& action : m_model->selectedActions()) {
         auto* button = new QPushButton(app_icons::glyph(actionGlyph(action)));
         button->setObjectName(u"paymentAction_"_s + action);
         button->setFont(theme::iconFont(22));
         button->setMinimumSize(64, 64);
         button->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
-        connect(button, &QPushButton::clicked, this, [model, selected, action] {
-            if (model)
-                fireAndForget(model->paymentAction(selected, action), "payment action");
+        ui::bind(button, m_model, [selected, action](OrderPaymentPageModel* m) {
+            fireAndForget(m->paymentAction(selected, action), "payment action");
         });
         box->addWidget(button);
     }

@@ -75,7 +75,7 @@ void NeptingLoginPage::start()
     TerminalLoginPrompts prompts;
     prompts.screen = this;
     prompts.retryAfterTokenTimeout = [this] { return askAfterTokenTimeout(); };
-    prompts.terminalNotFound = [this](QString address) { return showTerminalNotFound(address); };
+    prompts.terminalNotFound = [this](QString address) { return openTerminalNotFound(address); };
     prompts.status = [this](const QString& text) { setStatus(text); };
     prompts.leave = [this] { leaveToLogin(); };
     // The login goes on after the screen has handed over; the screen has nothing left to do then.
@@ -112,7 +112,7 @@ QCoro::Task<bool> NeptingLoginPage::askAfterTokenTimeout()
     return accepted(dialog);
 }
 
-QCoro::Task<void> NeptingLoginPage::showTerminalNotFound(const QString& address)
+QCoro::Task<void> NeptingLoginPage::openTerminalNotFound(const QString& address)
 {
     const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;

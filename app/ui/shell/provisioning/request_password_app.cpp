@@ -111,7 +111,7 @@ RequestPasswordApp::RequestPasswordApp(QWidget* parent) : QWidget(parent)
     connect(m_validateButton, &QPushButton::clicked, this, &RequestPasswordApp::validate);
     connect(m_passwordField, &QLineEdit::returnPressed, m_validateButton, &QPushButton::click);
     connect(helpButton, &QToolButton::clicked, this,
-            [this] { fireAndForget(showPasswordHelp(), "provisioning help"); });
+            [this] { fireAndForget(openPasswordHelp(), "provisioning help"); });
 
     // A serial that cannot be read leaves the screen as on a terminal.
     runFor(
@@ -143,7 +143,7 @@ QCoro::Task<void> RequestPasswordApp::showWarning()
     co_await showDialog(dialog);
 }
 
-QCoro::Task<void> RequestPasswordApp::showPasswordHelp()
+QCoro::Task<void> RequestPasswordApp::openPasswordHelp()
 {
     auto* content = new QWidget;
     auto* helper = ui::label(i18n(QStringLiteral("settings.config_file_password_helper")), ui::TextRole::Body,

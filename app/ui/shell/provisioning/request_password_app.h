@@ -45,7 +45,7 @@ private:
     void onDeviceSerial(const QString& serial);
     void finishValidation(ConfigRequestOutcome outcome);
     QCoro::Task<void> showWarning();
-    QCoro::Task<void> showPasswordHelp();
+    QCoro::Task<void> openPasswordHelp();
 
     bool m_forcedSerial = false;
     bool m_validating = false;
