@@ -54,17 +54,6 @@ QWidget* slotColumn(QBoxLayout*& slot, const char* name)
     return column;
 }
 
-void replaceIn(QBoxLayout* slot, QWidget* widget)
-{
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    if (widget)
-        slot->addWidget(widget, 1);
-}
-
 QWidget* loaderBox()
 {
     auto* box = new QWidget;
@@ -282,7 +271,7 @@ void OrderPage::refreshActionColumn()
         content = cartLineActionsFor(m_model);
         break;
     }
-    replaceIn(m_actionSlot, content);
+    ui::replaceIn(m_actionSlot, content, 1);
 }
 
 void OrderPage::refreshCartButton()
@@ -301,17 +290,19 @@ void OrderPage::refreshCard()
                 fireAndForget((model.data()->*action)(), "order card action");
         };
     };
-    replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
-                                               .editable = true,
-                                               .onCustomerTap = run(&OrderScreenModel::customerTap),
-                                               .onResourcesTap = run(&OrderScreenModel::resourcesTap),
-                                               .onSeatsTap = run(&OrderScreenModel::seatsTap),
-                                               .onLinkedOrdersTap = run(&OrderScreenModel::linkedOrdersTap)}));
+    ui::replaceIn(m_cardSlot,
+                  new OrderResumeCard({.order = m_model->currentOrder(),
+                                       .editable = true,
+                                       .onCustomerTap = run(&OrderScreenModel::customerTap),
+                                       .onResourcesTap = run(&OrderScreenModel::resourcesTap),
+                                       .onSeatsTap = run(&OrderScreenModel::seatsTap),
+                                       .onLinkedOrdersTap = run(&OrderScreenModel::linkedOrdersTap)}),
+                  1);
 }
 
 void OrderPage::refreshFoot()
 {
-    replaceIn(m_footSlot, nullptr);
+    ui::replaceIn(m_footSlot, nullptr);
     m_foot->setVisible(m_model->hasOrder());
     if (!m_model->hasOrder())
         return;
@@ -410,7 +401,7 @@ void CreateOrderPage::onRegionsChanged()
 
 void CreateOrderPage::refreshActionColumn()
 {
-    replaceIn(m_actionSlot, m_model->selectedCartLine().isEmpty() ? nullptr : cartLineActionsFor(m_model));
+    ui::replaceIn(m_actionSlot, m_model->selectedCartLine().isEmpty() ? nullptr : cartLineActionsFor(m_model), 1);
 }
 
 } // namespace large
