@@ -18,7 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -130,7 +130,7 @@ TEST_F(CalculationHelperE2eTest, CalculatorResultsArePaidAndTheLogKept)
         EXPECT_EQ(calculator.findChild<QLabel*>("calculatorOperation")->text(), "") << c.keys;
         EXPECT_TRUE(calculator.findChild<QPushButton*>("buttonValidateAmount")->text().endsWith(formatCents(0)));
         EXPECT_EQ(calculator.model()->operationLogs(), c.log) << c.keys;
-        EXPECT_EQ(calculator.findChild<QListWidget*>("calculatorLog")->count(), c.log.size()) << c.keys;
+        EXPECT_EQ(calculator.findChild<QListView*>("calculatorLog")->model()->rowCount(), c.log.size()) << c.keys;
     }
 }
 

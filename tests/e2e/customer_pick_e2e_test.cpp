@@ -16,7 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -80,9 +80,10 @@ TEST_P(CustomerPickE2eTest, APickedCustomerFillsTheFormAndIsLinkedByItsIdNotMade
     search->setFocus();
     QTest::keyClicks(search, u"alice"_s);
     store.clock().advance(1000ms);
-    auto* results = dialog->findChild<QListWidget*>(u"customerSearchResults"_s);
-    ASSERT_TRUE(testenv::waitFor([&] { return results->isVisible() && results->count() == 1; }));
-    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+    auto* results = dialog->findChild<QListView*>(u"customerSearchResults"_s);
+    ASSERT_TRUE(testenv::waitFor([&] { return results->isVisible() && results->model()->rowCount() == 1; }));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      results->visualRect(results->model()->index(0, 0)).center());
     // The stored names are in the form: nothing to type again, no "name required".
     EXPECT_EQ(dialog->findChild<QLineEdit*>(u"customerFamilyName"_s)->text(), u"Moreau"_s);
     EXPECT_EQ(dialog->findChild<QLineEdit*>(u"customerGivenName"_s)->text(), u"Alice"_s);

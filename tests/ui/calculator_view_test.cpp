@@ -14,7 +14,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
@@ -48,9 +48,9 @@ QString operation(const Calculator& calculator) { return calculator.findChild<QL
 QStringList logLines(const Calculator& calculator)
 {
     QStringList lines;
-    const auto* log = calculator.findChild<QListWidget*>("calculatorLog");
-    for (int i = 0; i < log->count(); ++i)
-        lines << log->item(i)->text();
+    const auto* log = calculator.findChild<QListView*>("calculatorLog");
+    for (int i = 0; i < log->model()->rowCount(); ++i)
+        lines << log->model()->index(i, 0).data().toString();
     return lines;
 }
 
@@ -158,14 +158,14 @@ TEST_F(CalculatorViewTest, LogScrollsToItsNewestLine)
     Calculator calculator;
     calculator.resize(400, 700);
     calculator.show();
-    auto* log = calculator.findChild<QListWidget*>("calculatorLog");
+    auto* log = calculator.findChild<QListView*>("calculatorLog");
     auto* scroll = calculator.findChild<QPropertyAnimation*>("calculatorLogScroll");
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->duration(), Calculator::kLogScrollMs);
     for (int i = 1; i <= 8; ++i)
         tap(calculator, "C " + QString::number(i) + " + 1 =");
-    EXPECT_EQ(log->count(), 8);
-    EXPECT_EQ(log->item(7)->text(), "8 + 1 = 9.00");
+    EXPECT_EQ(log->model()->rowCount(), 8);
+    EXPECT_EQ(log->model()->index(7, 0).data().toString(), "8 + 1 = 9.00");
     EXPECT_GT(log->verticalScrollBar()->maximum(), 0) << "more lines than the box shows";
     // Animated: under way now, at the newest line once done.
     EXPECT_EQ(scroll->state(), QAbstractAnimation::Running);

@@ -22,7 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -326,13 +326,13 @@ TEST_P(CustomerDialogTest, ABurstOfKeysSearchesOnceAndAPickedCustomerIsSavedWith
         store.clock().advance(900ms);
         EXPECT_TRUE(requests("/api/v2/customers/json").isEmpty());
         store.clock().advance(200ms);
-        auto* results = dialog->findChild<QListWidget*>(u"customerSearchResults"_s);
-        ASSERT_TRUE(testenv::waitFor([&] { return results->isVisible() && results->count() == 1; }));
+        auto* results = dialog->findChild<QListView*>(u"customerSearchResults"_s);
+        ASSERT_TRUE(testenv::waitFor([&] { return results->isVisible() && results->model()->rowCount() == 1; }));
         const QJsonArray searches = requests("/api/v2/customers/json");
         ASSERT_EQ(searches.size(), 1);
         EXPECT_EQ(searches.at(0)["query"]["q"], "perr");
 
-        const QRect row = results->visualItemRect(results->item(0));
+        const QRect row = results->visualRect(results->model()->index(0, 0));
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, row.center());
         EXPECT_EQ(dialog->findChild<QLineEdit*>(u"customerFamilyName"_s)->text(), u"Perrin"_s);
         EXPECT_FALSE(results->isVisible());

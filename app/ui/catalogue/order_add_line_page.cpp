@@ -139,10 +139,7 @@ void BuildContentAddLine::rebuildTopBar()
 
 void BuildContentAddLine::rebuildCart()
 {
-    while (QLayoutItem* item = m_cartRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::clearLayout(m_cartRows, {.dispose = ui::Dispose::Now});
     for (const QJsonValue& line : cartLines()) {
         // A slot reads as its room and a package as its name, as in every other cart: never the line's type.
         const QString name = cartLineText(line.toObject()).name;

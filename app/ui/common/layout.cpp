@@ -1,5 +1,7 @@
 #include "ui/common/layout.h"
 
+#include <algorithm>
+
 namespace ui {
 
 Item stretch(int factor)
@@ -45,5 +47,34 @@ Box* build(const std::vector<Item>& items, const BoxOptions& options)
 
 QVBoxLayout* vbox(const std::vector<Item>& items, BoxOptions options) { return build<QVBoxLayout>(items, options); }
 QHBoxLayout* hbox(const std::vector<Item>& items, BoxOptions options) { return build<QHBoxLayout>(items, options); }
+
+void clearLayout(QLayout* layout, const ClearOptions& options)
+{
+    if (!layout)
+        return;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QLayout* nested = item->layout()) {
+            clearLayout(nested, options);
+        } else if (QWidget* widget = item->widget();
+                   widget && std::find(options.keep.begin(), options.keep.end(), widget) == options.keep.end()) {
+            if (options.dispose == Dispose::Now) {
+                delete widget;
+            } else {
+                widget->hide();
+                widget->setParent(nullptr);
+                widget->deleteLater();
+            }
+        }
+        // A nested layout is its own item.
+        delete item;
+    }
+}
+
+void replaceIn(QBoxLayout* slot, QWidget* widget, int stretch, const ClearOptions& options)
+{
+    clearLayout(slot, options);
+    if (widget)
+        slot->addWidget(widget, stretch);
+}
 
 } // namespace ui

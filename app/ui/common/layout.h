@@ -53,4 +53,29 @@ QHBoxLayout* hbox(const std::vector<Item>& items, BoxOptions options = {});
 // Adds the items to an existing box layout.
 void addItems(QBoxLayout* box, const std::vector<Item>& items);
 
+// How clearLayout disposes of the widgets it takes out.
+enum class Dispose {
+    // Hidden and out of their parent at once, deleted on the next turn: safe when one of them (a button
+    // whose click rebuilds the region) is still on the stack.
+    Later,
+    // Deleted at once, for widgets that have nothing of theirs on the stack (labels, tiles rebuilt
+    // from a model's signal).
+    Now,
+};
+
+struct ClearOptions
+{
+    Dispose dispose = Dispose::Later;
+    // Widgets that only leave the layout: the caller puts them back.
+    std::vector<QWidget*> keep = {};
+};
+
+// Empties a region: spacers and nested layouts go, widgets go as `options` says.
+//
+//     ui::clearLayout(m_rows, {.dispose = ui::Dispose::Now});
+void clearLayout(QLayout* layout, const ClearOptions& options = {});
+// Swaps a slot's content: empties it (as clearLayout) and puts `widget` in it with `stretch`; a null
+// widget leaves the slot empty.
+void replaceIn(QBoxLayout* slot, QWidget* widget, int stretch = 0, const ClearOptions& options = {});
+
 } // namespace ui

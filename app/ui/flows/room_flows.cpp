@@ -146,10 +146,7 @@ void RoomFlowsGrid::rebuild()
 {
     if (!m_row)
         return;
-    while (QLayoutItem* item = m_row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::clearLayout(m_row, {.dispose = ui::Dispose::Now});
     const QJsonValue selectedId = m_selected.value(u"_id");
     for (const QJsonValue& value : std::as_const(m_flows)) {
         const QJsonObject record = value.toObject();
@@ -284,10 +281,7 @@ void PlanningFlowsView::sync()
     case flow::FlowsDayLoader::State::Loaded:
         break;
     }
-    while (QLayoutItem* item = m_blocksLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::clearLayout(m_blocksLayout, {.dispose = ui::Dispose::Now});
     if (m_rooms.isEmpty() || m_loader->flows().isEmpty()) {
         m_pages->setCurrentIndex(2);
         return;

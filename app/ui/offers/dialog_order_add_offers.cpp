@@ -235,10 +235,7 @@ void DialogOrderAddOffers::syncTags()
     m_shownTags = tags;
     m_shownFilter = m_model->currentTagFilter();
     QLayout* column = m_tagColumn->layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::clearLayout(column, {.dispose = ui::Dispose::Now});
     auto addButton = [&](const QString& id, const QString& text, Argb color) {
         auto* button = new QPushButton(text);
         button->setObjectName(id == u"all" ? u"tagFilterAll"_s : u"tagFilter_"_s + id);
@@ -260,11 +257,7 @@ void DialogOrderAddOffers::rebuildOptions()
 {
     m_shownAttributes = m_model->attributesSelected();
     QLayout* row = m_options->layout();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (item->widget() && item->widget() != m_linked)
-            delete item->widget();
-        delete item;
-    }
+    ui::clearLayout(row, {.dispose = ui::Dispose::Now, .keep = {m_linked}});
     m_attributesPanel = new QWidget;
     if (m_model->roomHasAttributes()) {
         const QJsonObject line{

@@ -133,11 +133,8 @@ void RoomOffers::setOffers(const QJsonArray& offers)
 {
     if (offers != m_offers) {
         m_offers = offers;
-        for (RoomOffer* tile : std::as_const(m_tiles))
-            delete tile;
+        ui::clearLayout(m_grid, {.dispose = ui::Dispose::Now});
         m_tiles.clear();
-        while (QLayoutItem* item = m_grid->takeAt(0))
-            delete item;
         int index = 0;
         for (const QJsonValue& value : offers) {
             const QJsonObject offer = value.toObject();

@@ -112,16 +112,8 @@ void OrderAppNavBase::setInputs(const OrderAppNavInputs& inputs)
 
 void OrderAppNavBase::clearBar()
 {
-    QLayout* row = layout();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the bar at once; deleted later, as its own click may be what rebuilds the bar.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    // Out of the bar at once; deleted later, as its own click may be what rebuilds the bar.
+    ui::clearLayout(layout());
     m_menuButton = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/common/json_list_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/order/line_action.h"
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,11 +43,12 @@ int textLines(const OrderRowText& t)
     return lines + int(t.subRows.size());
 }
 
-class OrderRowDelegate final : public QStyledItemDelegate
+class OrderRowDelegate final : public PaintedRowDelegate
 {
 public:
-    explicit OrderRowDelegate(OrderResumeDetails* owner) : QStyledItemDelegate(owner), m_owner(owner) {}
+    explicit OrderRowDelegate(OrderResumeDetails* owner) : PaintedRowDelegate(owner), m_owner(owner) {}
 
+    // Rows are as tall as their texts.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         Q_UNUSED(option);
@@ -56,39 +57,39 @@ public:
         return {m_owner->view()->viewport()->width(), std::max(52, 2 * kPad + lines * kLine + 2)};
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int row = index.row();
         const OrderRowText& t = m_owner->rowText(row);
         const QRect r(option.rect.topLeft(), QSize(m_owner->view()->viewport()->width(), option.rect.height()));
-        painter->save();
         if (m_owner->rowSelected(row))
-            painter->fillRect(r, theme::color(tw_colors::grey700));
+            painter.fillRect(r, theme::color(tw_colors::grey700));
         if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(theme::color(app_colors::primary));
-            painter->drawRect(r.adjusted(0, 0, -1, -1));
+            painter.setPen(theme::color(app_colors::primary));
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
         }
         // Divider under the row.
-        painter->setPen(theme::color(tw_colors::grey600));
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter.setPen(theme::color(tw_colors::grey600));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
 
         // Quantity badge.
         const QRect badge(r.left() + kPad, r.top() + kPad, kBadge, 24);
-        painter->setPen(Qt::white);
-        painter->drawRoundedRect(badge, 4, 4);
-        painter->setFont(theme::font(13));
-        painter->drawText(badge, Qt::AlignCenter, t.quantity);
+        painter.setPen(Qt::white);
+        painter.drawRoundedRect(badge, 4, 4);
+        painter.setFont(theme::font(13));
+        painter.drawText(badge, Qt::AlignCenter, t.quantity);
 
         // Price column.
         const QRect price(r.right() - kPad - kPrice, r.top() + kPad, kPrice, kLine);
-        painter->setFont(theme::font(14));
-        painter->drawText(price, Qt::AlignRight | Qt::AlignVCenter, t.price);
+        painter.setFont(theme::font(14));
+        painter.drawText(price, Qt::AlignRight | Qt::AlignVCenter, t.price);
         if (!t.struckPrice.isEmpty()) {
             QFont struck = theme::font(11);
             struck.setStrikeOut(true);
-            painter->setFont(struck);
-            painter->setPen(theme::color(app_colors::whiteOpacity50));
-            painter->drawText(price.translated(0, kLine), Qt::AlignRight | Qt::AlignVCenter, t.struckPrice);
+            painter.setFont(struck);
+            painter.setPen(theme::color(app_colors::whiteOpacity50));
+            painter.drawText(price.translated(0, kLine), Qt::AlignRight | Qt::AlignVCenter, t.struckPrice);
         }
 
         // Description.
@@ -98,22 +99,22 @@ public:
         auto line = [&](const QString& text, Argb color, int size = 13, bool bold = false) {
             if (text.isEmpty())
                 return;
-            painter->setPen(theme::color(color));
-            painter->setFont(theme::font(size, bold ? QFont::DemiBold : QFont::Normal));
-            painter->drawText(QRect(x, y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
-                              painter->fontMetrics().elidedText(text, Qt::ElideRight, width));
+            painter.setPen(theme::color(color));
+            painter.setFont(theme::font(size, bold ? QFont::DemiBold : QFont::Normal));
+            painter.drawText(QRect(x, y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(text, Qt::ElideRight, width));
             y += kLine;
         };
         const int titleY = y;
         line(t.title.isEmpty() ? u" "_s : t.title, 0xFFFFFFFF, 14, true);
         if (t.mark != OrderRowText::Mark::None) {
-            painter->setFont(theme::font(14, QFont::DemiBold));
-            const int titleWidth = std::min(width - 12, painter->fontMetrics().horizontalAdvance(t.title));
-            painter->setBrush(
+            painter.setFont(theme::font(14, QFont::DemiBold));
+            const int titleWidth = std::min(width - 12, painter.fontMetrics().horizontalAdvance(t.title));
+            painter.setBrush(
                 theme::color(t.mark == OrderRowText::Mark::NotSent ? tw_colors::red400 : tw_colors::amber500));
-            painter->setPen(Qt::NoPen);
-            painter->drawEllipse(QPoint(x + titleWidth + 8, titleY + kLine / 2), 4, 4);
-            painter->setBrush(Qt::NoBrush);
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPoint(x + titleWidth + 8, titleY + kLine / 2), 4, 4);
+            painter.setBrush(Qt::NoBrush);
         }
         line(t.detail, t.detailMuted ? app_colors::whiteOpacity50 : 0xFFFFFFFF);
         line(t.reference, app_colors::primary, 12);
@@ -130,25 +131,25 @@ public:
         if (m_owner->swipeForm() && m_owner->openRow() == row) {
             const QStringList actions = m_owner->rowActions(row);
             const QRect area(r.left() + r.width() / 2, r.top(), r.width() / 2, r.height() - 1);
-            painter->fillRect(area, theme::color(tw_colors::grey900));
+            painter.fillRect(area, theme::color(tw_colors::grey900));
             const int w = actions.isEmpty() ? 0 : area.width() / int(actions.size());
             for (int i = 0; i < actions.size(); ++i) {
                 const QRect cell(area.left() + i * w, area.top(), w, area.height());
                 const Argb color = actions[i] == u"remove"     ? tw_colors::red400
                                    : actions[i] == u"discount" ? app_colors::primary
                                                                : tw_colors::grey600;
-                painter->fillRect(cell.adjusted(2, 2, -2, -2), theme::color(color));
-                painter->setPen(Qt::white);
-                painter->setFont(theme::iconFont(20));
+                painter.fillRect(cell.adjusted(2, 2, -2, -2), theme::color(color));
+                painter.setPen(Qt::white);
+                painter.setFont(theme::iconFont(20));
                 const char32_t glyph = actions[i] == u"remove"     ? line_glyphs::trash
                                        : actions[i] == u"discount" ? line_glyphs::percent
                                                                    : line_glyphs::pen;
-                painter->drawText(cell, Qt::AlignCenter, app_icons::glyph(glyph));
+                painter.drawText(cell, Qt::AlignCenter, app_icons::glyph(glyph));
             }
         }
-        painter->restore();
     }
 
+public:
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
@@ -261,10 +262,7 @@ void OrderResumeDetails::refreshFooter()
     // Without an order (or its formatted total) the total is still money: "0,00 €", never a bare "0".
     const QString formatted = getInString(order, u"amount_charged_formatted");
     m_total->setText(formatted.isEmpty() ? formatCents(qint64(getInNumber(order, u"amount_charged", 0))) : formatted);
-    while (QLayoutItem* item = m_taxes->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::clearLayout(m_taxes, {.dispose = ui::Dispose::Now});
     for (const QJsonValue& tax : order.value(u"taxes"_s).toArray()) {
         auto* amount = ui::label(formatCurrency(getInNumber(tax, u"amount_tax", 0) / 100.0), ui::TextRole::Muted,
                                  {.alignment = Qt::AlignRight});

@@ -143,11 +143,7 @@ void DialogOrderCommentBase::refresh()
 void DialogOrderCommentBase::fillRows()
 {
     m_shown = m_state->comments();
-    while (QLayoutItem* item = m_rowsBox->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    ui::clearLayout(m_rowsBox);
     if (!m_shown)
         return;
     for (const QJsonValue& value : *m_shown) {

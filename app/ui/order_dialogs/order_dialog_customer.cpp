@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/json_list_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -13,7 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -147,8 +148,13 @@ QWidget* OrderDialogCustomerBase::makeForm(bool addFromEmail)
     m_searchInput = new QLineEdit;
     m_searchInput->setObjectName(u"customerSearchInput"_s);
     m_searchInput->setPlaceholderText(i18n(u"customer.action.search_customer"_s));
-    m_results = new QListWidget;
+    m_found = new JsonListModel(this);
+    m_found->setRoles({{Qt::DisplayRole, QString(), {}, QJsonValue(), [](const QJsonValue& customer) {
+                            return QVariant(OrderDialogCustomerState::customerLine(customer));
+                        }}});
+    m_results = new QListView;
     m_results->setObjectName(u"customerSearchResults"_s);
+    m_results->setModel(m_found);
     m_results->setMaximumHeight(kResultsMaxHeight);
     m_results->hide();
     m_addFromEmail = new QPushButton(i18n(u"customer.action.add_from_email"_s));
@@ -166,8 +172,8 @@ QWidget* OrderDialogCustomerBase::makeForm(bool addFromEmail)
         m_resultsOpen = true;
         m_state->typeSearch(text);
     });
-    connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_results->row(item);
+    connect(m_results, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const int row = index.row();
         m_resultsOpen = false;
         m_searchInput->setText(OrderDialogCustomerState::customerLine(m_state->customersList().at(row)));
         m_state->pickCustomer(row);
@@ -264,12 +270,7 @@ void OrderDialogCustomerBase::refresh()
 void OrderDialogCustomerBase::refreshSearch()
 {
     const QJsonArray& found = m_state->customersList();
-    if (found != m_shownResults) {
-        m_shownResults = found;
-        m_results->clear();
-        for (const QJsonValue& customer : found)
-            m_results->addItem(OrderDialogCustomerState::customerLine(customer));
-    }
+    m_found->setRecords(found);
     m_results->setVisible(m_resultsOpen && !found.isEmpty());
     m_addFromEmail->setVisible(m_resultsOpen && m_addFromEmail->isEnabled() && m_state->searchFoundNothing());
 }

@@ -17,7 +17,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class JsonListModel;
 class QPushButton;
 class QStackedWidget;
 class TagsGrid;
@@ -75,9 +76,9 @@ private:
     TagsGrid* m_tags = nullptr;
     QWidget* m_searchArea = nullptr;
     QLineEdit* m_searchInput = nullptr;
-    QListWidget* m_results = nullptr;
+    QListView* m_results = nullptr;
+    JsonListModel* m_found = nullptr;
     QPushButton* m_addFromEmail = nullptr;
-    QJsonArray m_shownResults;
     bool m_resultsOpen = false;
 };
 

@@ -3,13 +3,12 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "ui/common/json_list_model.h"
+#include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
-#include "ui/common/touch_scroll.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 
 namespace {
@@ -17,42 +16,41 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kSpacing = 10;
-constexpr double kGolden = 1.618;
-constexpr int kIdRole = Qt::UserRole + 1;
-constexpr int kSeatsRole = Qt::UserRole + 2;
-constexpr int kMarkedRole = Qt::UserRole + 3;
-constexpr int kTableRole = Qt::UserRole + 4;
+constexpr int kIdRole = JsonListModel::FirstUserRole;
+constexpr int kSeatsRole = JsonListModel::FirstUserRole + 1;
+constexpr int kMarkedRole = JsonListModel::FirstUserRole + 2;
+constexpr int kTableRole = JsonListModel::FirstUserRole + 3;
 constexpr char32_t kTableGlyph = 0xF0CE; // table cells
 
-class ResourceDelegate final : public QStyledItemDelegate
+class ResourceDelegate final : public PaintedRowDelegate
 {
 public:
-    ResourceDelegate(bool largeText, QObject* parent) : QStyledItemDelegate(parent), m_large(largeText) {}
+    ResourceDelegate(bool largeText, QObject* parent) : PaintedRowDelegate(parent), m_large(largeText) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(option.rect).adjusted(1, 1, -1, -1);
         QPainterPath path;
         path.addRoundedRect(box, 6, 6);
         const bool marked = index.data(kMarkedRole).toBool();
-        painter->fillPath(path, theme::color(marked ? app_colors::primary : tw_colors::grey700));
-        painter->setPen(Qt::white);
+        painter.fillPath(path, theme::color(marked ? app_colors::primary : tw_colors::grey700));
+        painter.setPen(Qt::white);
         QFont font = option.font;
         font.setPixelSize(m_large ? 18 : 14);
         font.setWeight(QFont::DemiBold);
-        painter->setFont(font);
+        painter.setFont(font);
         const QString name = index.data(Qt::DisplayRole).toString();
         if (!index.data(kTableRole).toBool()) {
-            painter->drawText(box.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, name);
+            painter.drawText(box.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, name);
         } else {
             const QRectF top = QRectF(box.left() + 6, box.top() + 4, box.width() - 12, box.height() / 2 - 6);
-            painter->drawText(top, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, name);
-            painter->setPen(QPen(theme::color(tw_colors::grey400), 1));
+            painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, name);
+            painter.setPen(QPen(theme::color(tw_colors::grey400), 1));
             const qreal y = box.center().y();
-            painter->drawLine(QPointF(box.left() + 12, y), QPointF(box.right() - 12, y));
-            painter->setPen(Qt::white);
+            painter.drawLine(QPointF(box.left() + 12, y), QPointF(box.right() - 12, y));
+            painter.setPen(Qt::white);
             QFont glyphs(QString::fromLatin1(theme::kSolidFamily));
             glyphs.setPixelSize(font.pixelSize());
             const QString seats = index.data(kSeatsRole).toString() + u' ';
@@ -62,13 +60,12 @@ public:
             const QString glyph = QString::fromUcs4(&kTableGlyph, 1);
             const qreal width = textMetrics.horizontalAdvance(seats) + glyphMetrics.horizontalAdvance(glyph);
             const qreal x = bottom.center().x() - width / 2;
-            painter->drawText(QRectF(x, bottom.top(), width, bottom.height()), Qt::AlignLeft | Qt::AlignVCenter, seats);
-            painter->setFont(glyphs);
-            painter->drawText(QRectF(x + textMetrics.horizontalAdvance(seats), bottom.top(),
-                                     glyphMetrics.horizontalAdvance(glyph) + 2, bottom.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter, glyph);
+            painter.drawText(QRectF(x, bottom.top(), width, bottom.height()), Qt::AlignLeft | Qt::AlignVCenter, seats);
+            painter.setFont(glyphs);
+            painter.drawText(QRectF(x + textMetrics.horizontalAdvance(seats), bottom.top(),
+                                    glyphMetrics.horizontalAdvance(glyph) + 2, bottom.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, glyph);
         }
-        painter->restore();
     }
 
 private:
@@ -107,70 +104,57 @@ QList<ResourceGroup> groupResources(const QJsonValue& resources)
 
 ResourceGrid::ResourceGrid(const QString& type, const QJsonArray& resources, int columns, bool largeText,
                            QWidget* parent)
-    : QListView(parent), m_columns(std::max(1, columns)), m_model(new QStandardItemModel(this))
+    : QListView(parent), m_columns(std::max(1, columns)), m_model(new JsonListModel(this)),
+      m_delegate(new ResourceDelegate(largeText, this))
 {
     setObjectName(u"resourceGrid_"_s + type);
+    const bool table = type == u"table";
+    const auto text = [](const char16_t* path) {
+        return [path](const QJsonValue& resource) { return QVariant(getInString(resource, path)); };
+    };
+    m_model->setRoles({
+        {Qt::DisplayRole, QString(), {}, QJsonValue(), text(u"name")},
+        {kIdRole, QString(), "id", QJsonValue(), text(u"_id")},
+        {kSeatsRole, QString(), "seats", QJsonValue(),
+         [](const QJsonValue& resource) {
+             const QJsonValue seats = getIn(resource, u"maximum_seats", QJsonValue());
+             return QVariant(seats.isNull() || seats.isUndefined() ? u"0"_s : jsonToText(seats));
+         }},
+        {kTableRole, QString(), "table", QJsonValue(), [table](const QJsonValue&) { return QVariant(table); }},
+        // Marks are the dialog's, not the server's: the role reads them at each paint.
+        {kMarkedRole, QString(), "marked", QJsonValue(),
+         [this](const QJsonValue& resource) { return QVariant(m_marked.contains(getInString(resource, u"_id"))); }},
+    });
+    m_model->setRecords(resources);
     setModel(m_model);
-    setItemDelegate(new ResourceDelegate(largeText, this));
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(m_delegate);
+    ui::setUpTileGrid(this);
     setStyleSheet(u"QListView { background: transparent; }"_s);
-    ui::touchScroll(this);
-    for (const QJsonValue& resource : resources) {
-        auto* item = new QStandardItem(getInString(resource, u"name"));
-        item->setData(getInString(resource, u"_id"), kIdRole);
-        const QJsonValue seats = getIn(resource, u"maximum_seats", QJsonValue());
-        item->setData(seats.isNull() || seats.isUndefined() ? u"0"_s : jsonToText(seats), kSeatsRole);
-        item->setData(type == u"table", kTableRole);
-        item->setData(false, kMarkedRole);
-        m_model->appendRow(item);
-    }
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT tapped(index.data(kIdRole).toString()); });
-    updateTileSize();
+    ui::fitTiles(this, m_delegate, m_columns, kSpacing, 60);
 }
 
 void ResourceGrid::setMarked(const QSet<QString>& ids)
 {
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        QStandardItem* item = m_model->item(row);
-        const bool marked = ids.contains(item->data(kIdRole).toString());
-        if (item->data(kMarkedRole).toBool() != marked)
-            item->setData(marked, kMarkedRole);
-    }
+    if (ids == m_marked)
+        return;
+    m_marked = ids;
+    viewport()->update();
 }
 
 QRect ResourceGrid::tileRect(const QString& id) const
 {
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        if (m_model->item(row)->data(kIdRole).toString() == id)
+    for (int row = 0; row < m_model->count(); ++row)
+        if (getInString(m_model->record(row), u"_id") == id)
             return visualRect(m_model->index(row, 0));
     return {};
-}
-
-void ResourceGrid::updateTileSize()
-{
-    const int width = viewport()->width() - kSpacing;
-    const int tileWidth = std::max(60, (width - kSpacing * m_columns) / m_columns);
-    const int tileHeight = int(tileWidth / kGolden);
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        m_model->item(row)->setSizeHint(QSize(tileWidth, tileHeight));
-    setGridSize(QSize(tileWidth + kSpacing, tileHeight + kSpacing));
 }
 
 void ResourceGrid::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    updateTileSize();
+    ui::fitTiles(this, m_delegate, m_columns, kSpacing, 60);
 }
 
 QTabWidget* makeResourceTabs(const QList<ResourceGroup>& groups, int columns, bool largeText,

@@ -1,6 +1,7 @@
 #pragma once
 // The venue's resources (pagers, physical spaces, tables) in tabs of tile grids, as the assign and
-// change dialogs show them. One list view with a delegate per tab; a tap reports the resource's id.
+// change dialogs show them. Per tab, the group's resources in a JsonListModel under a painted-row
+// delegate; a tap reports the resource's id.
 
 #include <QJsonArray>
 #include <QListView>
@@ -9,7 +10,8 @@
 
 #include <functional>
 
-class QStandardItemModel;
+class JsonListModel;
+class PaintedRowDelegate;
 class QTabWidget;
 
 struct ResourceGroup
@@ -40,10 +42,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void updateTileSize();
-
     int m_columns;
-    QStandardItemModel* m_model;
+    QSet<QString> m_marked;
+    JsonListModel* m_model;
+    PaintedRowDelegate* m_delegate;
 };
 
 // The tabs: one per non-empty group, with its grid.

@@ -41,30 +41,26 @@ const std::array<const char16_t*, Orders::ColumnCount> kHeaders{
 
 } // namespace
 
-Orders::Orders(QObject* parent) : QAbstractTableModel(parent) {}
+Orders::Orders(QObject* parent) : JsonTableModel(ColumnCount, parent) {}
 
-void Orders::setResults(const QJsonArray& results)
+void Orders::setResults(const QJsonArray& results) { list()->setRecords(results); }
+
+const OrderSearchCells& Orders::cellsOf(int row) const
 {
-    beginResetModel();
-    m_results = results;
-    m_cells.clear();
-    m_cells.reserve(results.size());
-    for (const QJsonValue& result : results)
-        m_cells.append(orderSearchCells(result));
-    endResetModel();
+    if (m_cells.size() != size_t(list()->count()))
+        m_cells.assign(size_t(list()->count()), std::nullopt);
+    std::optional<OrderSearchCells>& cells = m_cells[size_t(row)];
+    if (!cells)
+        cells = orderSearchCells(list()->record(row));
+    return *cells;
 }
 
-int Orders::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_cells.size()); }
-int Orders::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
-QVariant Orders::data(const QModelIndex& index, int role) const
+QVariant Orders::cell(int row, int column, int role) const
 {
-    if (!index.isValid() || index.row() >= m_cells.size())
-        return {};
-    const OrderSearchCells& cells = m_cells.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
+    case Qt::DisplayRole: {
+        const OrderSearchCells& cells = cellsOf(row);
+        switch (column) {
         case Date:
             return cells.date;
         case Reference:
@@ -82,14 +78,13 @@ QVariant Orders::data(const QModelIndex& index, int role) const
         default:
             return {};
         }
+    }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case LockedRole:
-        return cells.locked;
+        return cellsOf(row).locked;
     case BadgeColorRole:
-        return index.column() == Status ? QVariant(cells.statusColor) : QVariant();
-    case RecordRole:
-        return m_results.at(index.row()).toObject();
+        return column == Status ? QVariant(cellsOf(row).statusColor) : QVariant();
     default:
         return {};
     }
@@ -118,55 +113,56 @@ QVariant Orders::headerData(int section, Qt::Orientation orientation, int role) 
     return {};
 }
 
-void OrderSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+OrderSearchDelegate::OrderSearchDelegate(QObject* parent) : PaintedRowDelegate(parent, {120, kRowHeight}) {}
+
+void OrderSearchDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
 {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRect box = option.rect;
     if (index.row() % 2 == 0)
-        painter->fillRect(box, theme::color(kRowTint));
-    painter->setPen(theme::color(tw_colors::grey600));
-    painter->drawLine(box.bottomLeft(), box.bottomRight());
+        painter.fillRect(box, theme::color(kRowTint));
+    painter.setPen(theme::color(tw_colors::grey600));
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
 
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect inner = box.adjusted(6, 4, -6, -4);
     if (index.column() == Orders::Reference) {
         const QFont bold = ui::fittingFont(text, inner.size(), 15, 10, QFont::Bold);
-        painter->setFont(bold);
-        painter->setPen(theme::color(app_colors::primary));
+        painter.setFont(bold);
+        painter.setPen(theme::color(app_colors::primary));
         const bool locked = index.data(Orders::LockedRole).toBool();
         const QString lock = QString::fromUcs4(&kLockGlyph, 1);
         const QFont icon = theme::iconFont(13);
         const int textWidth = QFontMetrics(bold).horizontalAdvance(text);
         const int lockWidth = locked ? QFontMetrics(icon).horizontalAdvance(lock) + 6 : 0;
         const int left = inner.left() + qMax(0, (inner.width() - textWidth - lockWidth) / 2);
-        painter->drawText(QRect(left, inner.top(), textWidth + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                          text);
+        painter.drawText(QRect(left, inner.top(), textWidth + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         text);
         if (locked) {
-            painter->setFont(icon);
-            painter->drawText(QRect(left + textWidth + 6, inner.top(), lockWidth, inner.height()),
-                              Qt::AlignVCenter | Qt::AlignLeft, lock);
+            painter.setFont(icon);
+            painter.drawText(QRect(left + textWidth + 6, inner.top(), lockWidth, inner.height()),
+                             Qt::AlignVCenter | Qt::AlignLeft, lock);
         }
     } else if (index.column() == Orders::Status) {
         const StatusBadge badge = statusBadge(text, inner);
         QPainterPath path;
         path.addRoundedRect(badge.box, 8, 8);
-        painter->fillPath(path, theme::color(index.data(Orders::BadgeColorRole).value<Argb>()));
-        painter->setPen(Qt::black);
-        painter->setFont(badge.font);
-        painter->drawText(badge.box.adjusted(badge.side, 0, -badge.side, 0), Qt::AlignCenter, badge.text);
+        painter.fillPath(path, theme::color(index.data(Orders::BadgeColorRole).value<Argb>()));
+        painter.setPen(Qt::black);
+        painter.setFont(badge.font);
+        painter.drawText(badge.box.adjusted(badge.side, 0, -badge.side, 0), Qt::AlignCenter, badge.text);
     } else {
         // A narrow column (the phone) puts a date's time under its day, a customer's name under the
         // first name, and shrinks a word rather than cut it.
-        painter->setFont(ui::fittingFont(text, inner.size(), 14, 10));
-        painter->setPen(option.palette.color(QPalette::Text));
-        const QFontMetrics metrics(painter->font());
-        if (!ui::textFits(text, painter->font(), inner.size()))
-            painter->drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        painter.setFont(ui::fittingFont(text, inner.size(), 14, 10));
+        painter.setPen(option.palette.color(QPalette::Text));
+        const QFontMetrics metrics(painter.font());
+        if (!ui::textFits(text, painter.font(), inner.size()))
+            painter.drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
         else
-            painter->drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
+            painter.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
-    painter->restore();
 }
 
 OrderSearchDelegate::StatusBadge OrderSearchDelegate::statusBadge(const QString& text, const QRect& inner)
@@ -183,8 +179,6 @@ OrderSearchDelegate::StatusBadge OrderSearchDelegate::statusBadge(const QString&
     badge.text = QFontMetrics(badge.font).elidedText(text, Qt::ElideRight, badge.box.width() - 2 * badge.side);
     return badge;
 }
-
-QSize OrderSearchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {120, kRowHeight}; }
 
 SearchDialog::Parts SearchDialog::build()
 {
@@ -274,23 +268,25 @@ void SearchDialog::search()
         return;
     if (QInputMethod* keyboard = QGuiApplication::inputMethod())
         keyboard->hide();
-    // Only the newest search's answer is shown.
-    const quint64 generation = ++m_generation;
+    // Only the newest search's answer is shown; without an answer (the client reported it) the rows stay.
+    JsonListModel* list = m_orders->list();
+    const quint64 tag = list->beginLoad();
     runFor(
         this, searchOrders(text),
-        [this, generation](std::optional<QJsonArray> orders) {
-            if (generation != m_generation || !orders)
-                return; // outdated, or no answer (the client reported it): the rows stay
-            m_orders->setResults(*orders);
+        [list, tag](std::optional<QJsonArray> orders) {
+            if (orders)
+                list->applyLoad(tag, *orders);
+            else
+                list->abandonLoad(tag);
         },
         "order search");
 }
 
 void SearchDialog::openRow(int row)
 {
-    if (row < 0 || row >= m_orders->results().size())
+    if (row < 0 || row >= m_orders->rowCount())
         return;
-    const QString id = getInString(m_orders->results().at(row), u"_id");
+    const QString id = getInString(m_orders->list()->record(row), u"_id");
     // The order opens on another screen: the work outlives the dialog.
     fireAndForget(openListedOrder(id), "open a searched order");
 }

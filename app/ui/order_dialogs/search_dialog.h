@@ -5,35 +5,38 @@
 //     co_await SearchDialog::present();
 
 #include "domain/orders/order_search.h"
+#include "ui/common/json_table_model.h"
+#include "ui/common/painted_rows.h"
 #include "ui/common/super_dialog.h"
 
-#include <QAbstractTableModel>
 #include <QCoroTask>
 #include <QFont>
 #include <QJsonArray>
 #include <QList>
 #include <QRect>
 #include <QString>
-#include <QStyledItemDelegate>
+
+#include <optional>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// The grid's rows: one per search result, in the answer's order, with the seven cells of
-// orderSearchCells worked out once per result.
-class Orders final : public QAbstractTableModel
+// The grid's rows: one per search result, in the answer's order, over a JsonListModel of the results;
+// the seven cells of orderSearchCells are worked out once per result, when a row is first drawn.
+class Orders final : public JsonTableModel
 {
     Q_OBJECT
 public:
     enum Column { Date, Reference, PlayDate, Type, Customer, Amount, Status, ColumnCount };
-    enum Role { LockedRole = Qt::UserRole + 1, BadgeColorRole, RecordRole };
+    enum Role { LockedRole = JsonListModel::FirstUserRole, BadgeColorRole, RecordRole = JsonListModel::RecordRole };
 
     explicit Orders(QObject* parent = nullptr);
 
-    // Replaces every row.
+    // Brings the rows to `results` (in place: rows that did not change are not drawn again).
     void setResults(const QJsonArray& results);
-    const QJsonArray& results() const { return m_results; }
+    QJsonArray results() const { return list()->records(); }
 
     static QString getCustomerType(const QJsonValue& result) { return orderSearchCustomerType(result); }
 
@@ -41,26 +44,26 @@ public:
     // line is cut at both ends.
     void setTitlesOnTwoLines(bool twoLines) { m_titlesOnTwoLines = twoLines; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+protected:
+    QVariant cell(int row, int column, int role) const override;
+    void rowsChanged() override { m_cells.clear(); }
+
 private:
-    QJsonArray m_results;
-    QList<OrderSearchCells> m_cells;
+    const OrderSearchCells& cellsOf(int row) const;
+
+    mutable std::vector<std::optional<OrderSearchCells>> m_cells;
     bool m_titlesOnTwoLines = false;
 };
 
 // Draws a row: centred texts, the reference bold in the primary colour with its lock, the status as a
 // rounded badge, a faint blue tint on the first, third, fifth... rows and a line under each row.
-class OrderSearchDelegate final : public QStyledItemDelegate
+class OrderSearchDelegate final : public PaintedRowDelegate
 {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    explicit OrderSearchDelegate(QObject* parent = nullptr);
 
     // A status badge drawn in a cell's `inner` box: its font, its box, the text it shows (elided
     // only when even the smallest font cannot hold it) and the room at its sides.
@@ -72,6 +75,9 @@ public:
         int side = 0;
     };
     static StatusBadge statusBadge(const QString& text, const QRect& inner);
+
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class SearchDialog final : public SuperDialog
@@ -111,5 +117,4 @@ private:
     QPushButton* m_search;
     QTableView* m_grid;
     Orders* m_orders;
-    quint64 m_generation = 0;
 };

@@ -113,11 +113,7 @@ SubOrderCards::SubOrderCards(SubOrderViewState* state, bool large, QWidget* pare
 
 void SubOrderCards::rebuild()
 {
-    while (QLayoutItem* item = m_box->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    ui::clearLayout(m_box);
     m_mainCard = nullptr;
     m_linkCards.clear();
     setProperty("built", !m_state->loading());

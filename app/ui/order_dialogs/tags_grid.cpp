@@ -3,51 +3,46 @@
 #include "core/colors.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
-#include "ui/common/theme.h"
-#include "ui/common/touch_scroll.h"
+#include "ui/common/json_list_model.h"
+#include "ui/common/painted_rows.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QStandardItemModel>
-#include <QStyledItemDelegate>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
 constexpr int kSpacing = 10;
-constexpr double kGolden = 1.618;
-constexpr int kIdRole = Qt::UserRole + 1;
-constexpr int kColorRole = Qt::UserRole + 2;
-constexpr int kSelectedRole = Qt::UserRole + 3;
+constexpr int kColorRole = JsonListModel::FirstUserRole;
+constexpr int kSelectedRole = JsonListModel::FirstUserRole + 1;
 
-class TagDelegate final : public QStyledItemDelegate
+class TagDelegate final : public PaintedRowDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using PaintedRowDelegate::PaintedRowDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(option.rect).adjusted(1, 1, -1, -1);
         const QColor color = QColor::fromRgba(index.data(kColorRole).toUInt());
         QPainterPath path;
         path.addRoundedRect(box, 6, 6);
         if (index.data(kSelectedRole).toBool()) {
-            painter->fillPath(path, color);
+            painter.fillPath(path, color);
         } else {
-            painter->setPen(QPen(color, 2));
-            painter->drawPath(path);
+            painter.setPen(QPen(color, 2));
+            painter.drawPath(path);
         }
-        painter->setPen(Qt::white);
+        painter.setPen(Qt::white);
         QFont font = option.font;
         font.setWeight(QFont::DemiBold);
-        painter->setFont(font);
-        painter->drawText(box.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap,
-                          index.data(Qt::DisplayRole).toString());
-        painter->restore();
+        painter.setFont(font);
+        painter.drawText(box.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                         index.data(Qt::DisplayRole).toString());
     }
 };
 
@@ -64,29 +59,28 @@ bool hasTag(const QJsonArray& selected, const QJsonValue& id)
 
 TagsGrid::TagsGrid(QJsonArray selected, int columns, Change onChange, QWidget* parent)
     : QListView(parent), m_selected(std::move(selected)), m_columns(std::max(1, columns)),
-      m_onChange(std::move(onChange)), m_model(new QStandardItemModel(this))
+      m_onChange(std::move(onChange)), m_model(new JsonListModel(this)), m_delegate(new TagDelegate(this))
 {
     setObjectName(u"tagsGrid"_s);
+    // The selection is the grid's, not the server's: the selected role reads it at each paint.
+    m_model->setRoles({
+        {Qt::DisplayRole, u"name"_s},
+        {kColorRole, u"color"_s, "color", QJsonValue(),
+         [](const QJsonValue& color) { return QVariant::fromValue(uint(convertToColorFromRGB(jsonToText(color)))); }},
+        {kSelectedRole, u"_id"_s, "selected", QJsonValue(),
+         [this](const QJsonValue& id) { return QVariant(hasTag(m_selected, id)); }},
+        {Qt::AccessibleTextRole, u"_id"_s, "accessibleText", QJsonValue(),
+         [](const QJsonValue& id) { return QVariant(jsonToText(id)); }},
+    });
     setModel(m_model);
-    setItemDelegate(new TagDelegate(this));
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
+    setItemDelegate(m_delegate);
+    ui::setUpTileGrid(this);
     setSpacing(kSpacing / 2);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContentsMargins(kSpacing / 2, kSpacing / 2, kSpacing / 2, kSpacing / 2);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(u"QListView { background: transparent; }"_s);
-    ui::touchScroll(this);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const QJsonValue id = QJsonValue::fromVariant(index.data(kIdRole));
+        const QJsonValue id = PaintedRowDelegate::record(index).value(u"_id"_s);
         // Evaluated at the tap, before the owner changes the selection.
         const bool was = hasTag(m_selected, id);
         if (m_onChange)
@@ -103,41 +97,23 @@ void TagsGrid::setSelected(const QJsonArray& selected)
 
 void TagsGrid::rebuild()
 {
-    const QJsonArray catalogue = tagsBox().get(u"list"_s).toArray();
-    m_model->clear();
-    for (const QJsonValue& tag : catalogue) {
-        auto* item = new QStandardItem(jsonToText(tag[u"name"_s]));
-        const QJsonValue id = tag[u"_id"_s];
-        item->setData(id.toVariant(), kIdRole);
-        item->setData(QVariant::fromValue(uint(convertToColorFromRGB(jsonToText(tag[u"color"_s])))), kColorRole);
-        item->setData(hasTag(m_selected, id), kSelectedRole);
-        item->setData(jsonToText(id), Qt::AccessibleTextRole);
-        m_model->appendRow(item);
-    }
-    updateTileSize();
-}
-
-void TagsGrid::updateTileSize()
-{
-    const int width = viewport()->width() - kSpacing;
-    const int tileWidth = std::max(40, (width - kSpacing * m_columns) / m_columns);
-    const int tileHeight = int(tileWidth / kGolden);
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        m_model->item(row)->setSizeHint(QSize(tileWidth, tileHeight));
-    setGridSize(QSize(tileWidth + kSpacing, tileHeight + kSpacing));
+    m_model->setRecords(tagsBox().get(u"list"_s).toArray());
+    // The selection may have changed with the same tags.
+    viewport()->update();
+    ui::fitTiles(this, m_delegate, m_columns, kSpacing, 40);
 }
 
 void TagsGrid::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    updateTileSize();
+    ui::fitTiles(this, m_delegate, m_columns, kSpacing, 40);
 }
 
 QRect TagsGrid::tileRect(const QJsonValue& id) const
 {
     const QString key = jsonToText(id);
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        if (jsonToText(QJsonValue::fromVariant(m_model->item(row)->data(kIdRole))) == key)
+    for (int row = 0; row < m_model->count(); ++row)
+        if (jsonToText(m_model->record(row).value(u"_id"_s)) == key)
             return visualRect(m_model->index(row, 0));
     return {};
 }

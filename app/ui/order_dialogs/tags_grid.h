@@ -1,7 +1,7 @@
 #pragma once
 // The picker of the organisation's customer tags: one tile per tag of the "tags" box, filled with the
-// tag's colour when selected, outlined in it otherwise. One list view with a delegate; a tap reports
-// the tag and whether it was selected before the tap.
+// tag's colour when selected, outlined in it otherwise. The box's tags in a JsonListModel under a
+// painted-row delegate; a tap reports the tag and whether it was selected before the tap.
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -9,7 +9,8 @@
 
 #include <functional>
 
-class QStandardItemModel;
+class JsonListModel;
+class PaintedRowDelegate;
 
 // Whether `selected` holds an entry whose text form is the text form of `id`.
 bool hasTag(const QJsonArray& selected, const QJsonValue& id);
@@ -33,10 +34,10 @@ protected:
 
 private:
     void rebuild();
-    void updateTileSize();
 
     QJsonArray m_selected;
     int m_columns;
     Change m_onChange;
-    QStandardItemModel* m_model;
+    JsonListModel* m_model;
+    PaintedRowDelegate* m_delegate;
 };

@@ -22,27 +22,21 @@ QColor roleColor(const QModelIndex& index, int role, Argb fallback)
 
 } // namespace
 
-OrderListDelegate::OrderListDelegate(bool large, QObject* parent) : QStyledItemDelegate(parent), m_large(large) {}
+OrderListDelegate::OrderListDelegate(bool large, QObject* parent)
+    : PaintedRowDelegate(parent, {80, large ? 52 : 56}), m_large(large)
+{}
 
-QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    Q_UNUSED(option);
-    Q_UNUSED(index);
-    return {80, m_large ? 52 : 56};
-}
-
-void OrderListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    painter->save();
     const QRect cell = option.rect;
     const Argb stripe = index.data(OrderListModel::StripeRole).value<Argb>();
     if (qAlpha(stripe) != 0)
-        painter->fillRect(cell, theme::color(stripe));
-    painter->setPen(theme::color(kGridLine));
-    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter.fillRect(cell, theme::color(stripe));
+    painter.setPen(theme::color(kGridLine));
+    painter.drawLine(cell.bottomLeft(), cell.bottomRight());
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(theme::color(app_colors::whiteOpacity50), 1, Qt::DashLine));
-        painter->drawRect(cell.adjusted(1, 1, -2, -2));
+        painter.setPen(QPen(theme::color(app_colors::whiteOpacity50), 1, Qt::DashLine));
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
     }
 
     const QString column = index.data(OrderListModel::ColumnNameRole).toString();
@@ -54,64 +48,63 @@ void OrderListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (column == u"reference") {
         QFont font = theme::font(m_large ? 16 : 13, QFont::Bold);
         font.setFamilies({QStringLiteral("SanFrancisco"), theme::fontFamily()});
-        painter->setFont(font);
-        painter->setPen(foreground);
+        painter.setFont(font);
+        painter.setPen(foreground);
         const bool locked = index.data(OrderListModel::LockedRole).toBool();
         if (!locked) {
-            painter->drawText(inner, Qt::AlignCenter, text);
+            painter.drawText(inner, Qt::AlignCenter, text);
         } else if (m_large) {
-            const int textWidth = painter->fontMetrics().horizontalAdvance(text);
+            const int textWidth = painter.fontMetrics().horizontalAdvance(text);
             const int total = textWidth + 6 + 16;
             QRect textRect(inner.center().x() - total / 2, inner.top(), textWidth, inner.height());
-            painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
-            painter->setFont(theme::iconFont(14));
-            painter->drawText(QRect(textRect.right() + 6, inner.top(), 16, inner.height()), Qt::AlignCenter,
-                              app_icons::glyph(kLockGlyph));
+            painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+            painter.setFont(theme::iconFont(14));
+            painter.drawText(QRect(textRect.right() + 6, inner.top(), 16, inner.height()), Qt::AlignCenter,
+                             app_icons::glyph(kLockGlyph));
         } else {
             QRect top = inner;
             top.setBottom(inner.center().y());
-            painter->drawText(top, Qt::AlignHCenter | Qt::AlignBottom, text);
-            painter->setFont(theme::iconFont(11));
+            painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, text);
+            painter.setFont(theme::iconFont(11));
             QRect bottom = inner;
             bottom.setTop(inner.center().y() + 2);
-            painter->drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, app_icons::glyph(kLockGlyph));
+            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, app_icons::glyph(kLockGlyph));
         }
     } else if (column == u"customer") {
         const QString firstLine = index.data(OrderListModel::FirstLineRole).toString();
-        painter->setFont(theme::font(small));
-        const QFontMetrics metrics = painter->fontMetrics();
+        painter.setFont(theme::font(small));
+        const QFontMetrics metrics = painter.fontMetrics();
         if (firstLine.isEmpty()) {
-            painter->setPen(theme::color(0xFFFFFFFF));
-            painter->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(text, Qt::ElideRight, inner.width()));
+            painter.setPen(theme::color(0xFFFFFFFF));
+            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(text, Qt::ElideRight, inner.width()));
         } else {
             const int lineHeight = metrics.height();
             QRect first(inner.left(), inner.center().y() - lineHeight, inner.width(), lineHeight);
             QRect second(inner.left(), inner.center().y(), inner.width(), lineHeight);
-            painter->setPen(theme::color(app_colors::primary));
-            painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(firstLine, Qt::ElideRight, inner.width()));
-            painter->setPen(theme::color(0xFFFFFFFF));
-            painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(text, Qt::ElideRight, inner.width()));
+            painter.setPen(theme::color(app_colors::primary));
+            painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(firstLine, Qt::ElideRight, inner.width()));
+            painter.setPen(theme::color(0xFFFFFFFF));
+            painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(text, Qt::ElideRight, inner.width()));
         }
     } else if (column == u"status") {
         // The badge's word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
-        painter->setFont(ui::fittingFont(text, QSizeF(inner.width() - 12, 22), 12, 8, QFont::Medium));
-        const QFontMetrics metrics = painter->fontMetrics();
+        painter.setFont(ui::fittingFont(text, QSizeF(inner.width() - 12, 22), 12, 8, QFont::Medium));
+        const QFontMetrics metrics = painter.fontMetrics();
         const int width = std::min(inner.width(), metrics.horizontalAdvance(text) + 16);
         const QRect badge(inner.center().x() - width / 2, inner.center().y() - 12, width, 24);
         QPainterPath path;
         path.addRoundedRect(badge, 3, 3);
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->fillPath(path, roleColor(index, OrderListModel::BadgeColorRole, 0xFFFCA5A5));
-        painter->setPen(foreground);
-        painter->drawText(badge, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, badge.width() - 4));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, roleColor(index, OrderListModel::BadgeColorRole, 0xFFFCA5A5));
+        painter.setPen(foreground);
+        painter.drawText(badge, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, badge.width() - 4));
     } else {
-        painter->setFont(theme::font(small));
-        painter->setPen(foreground);
-        const QFontMetrics metrics = painter->fontMetrics();
-        painter->drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        painter.setFont(theme::font(small));
+        painter.setPen(foreground);
+        const QFontMetrics metrics = painter.fontMetrics();
+        painter.drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
     }
-    painter->restore();
 }

@@ -3,16 +3,16 @@
 // primary colour with its lock (beside it on large screens, under it on phones), the customer with the
 // till's observations above the name, the amount still due, the status badge, a line under each row.
 
-#include <QStyledItemDelegate>
+#include "ui/common/painted_rows.h"
 
-class OrderListDelegate : public QStyledItemDelegate
+class OrderListDelegate : public PaintedRowDelegate
 {
     Q_OBJECT
 public:
     explicit OrderListDelegate(bool large, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     bool m_large;

@@ -354,11 +354,7 @@ void OrderPackageContent::sync()
 {
     // The summary strip: every chosen item's name over its description.
     QLayout* row = m_summaryRow->layout();
-    while (QLayoutItem* old = row->takeAt(0)) {
-        if (QWidget* widget = old->widget())
-            delete widget; // plain labels: nothing of theirs is on the stack here
-        delete old;
-    }
+    ui::clearLayout(row, {.dispose = ui::Dispose::Now}); // plain labels: nothing of theirs is on the stack here
     for (qsizetype i = 0; i < m_model->itemCount(); ++i) {
         const QJsonObject choice = m_model->choice(i);
         if (choice.isEmpty())

@@ -89,17 +89,6 @@ void OrderPaymentPageBase::runAction(const QJsonObject& payment, const QString& 
     fireAndForget(m_model->paymentAction(payment, action), "payment action");
 }
 
-void OrderPaymentPageBase::replaceIn(QBoxLayout* slot, QWidget* widget)
-{
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    if (widget)
-        slot->addWidget(widget, 1);
-}
-
 QWidget* OrderPaymentPageBase::makeBar()
 {
     OrderAppNavInputs inputs{.pageName = u"order-payments"_s,

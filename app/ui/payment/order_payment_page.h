@@ -30,7 +30,6 @@ protected:
     QWidget* makeLeftToPayButton(bool phone);
     QWidget* makeAlreadyPaidButton();
     QWidget* makeCouponWarning();
-    static void replaceIn(QBoxLayout* slot, QWidget* widget);
     void runAction(const QJsonObject& payment, const QString& action);
 
     OrderPaymentPageModel* m_model;

@@ -239,14 +239,7 @@ QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, Q
     host->setObjectName(u"shortcutHost"_s);
     auto* box = ui::vbox({});
     host->setLayout(box);
-    auto build = [host, box, options] {
-        while (QLayoutItem* item = box->takeAt(0)) {
-            if (QWidget* w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
-        box->addWidget(new ShortcutActionsList(options()), 1);
-    };
+    auto build = [host, box, options] { ui::replaceIn(box, new ShortcutActionsList(options()), 1); };
     build();
     QObject::connect(&paymentBox(), &Box::changed, host, build);
     QObject::connect(&orderBox(), &Box::changed, host, build);

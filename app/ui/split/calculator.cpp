@@ -4,6 +4,7 @@
 #include "domain/split/calculator_model.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bind.h"
+#include "ui/common/json_list_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -11,8 +12,9 @@
 #include "ui/split/free_amount.h"
 
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -73,15 +75,23 @@ QWidget* Calculator::buildCapture()
     auto* capture = new QWidget;
     capture->setObjectName(u"calculatorCapture"_s);
 
-    m_log = new QListWidget;
+    // Lines match by their text (equal texts in order): a new line is one row inserted at the end.
+    m_logLines = new JsonListModel(this);
+    m_logLines->setKeyPath(u"text"_s);
+    m_logLines->setRoles(
+        {{Qt::DisplayRole, u"text"_s}, {Qt::TextAlignmentRole, QString(), {}, QJsonValue(), [](const QJsonValue&) {
+                                            return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+                                        }}});
+    m_log = new QListView;
     m_log->setObjectName(u"calculatorLog"_s);
+    m_log->setModel(m_logLines);
     m_log->setFixedHeight(88);
     m_log->setFrameShape(QFrame::NoFrame);
     m_log->setSelectionMode(QAbstractItemView::NoSelection);
     m_log->setFocusPolicy(Qt::NoFocus);
     m_log->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_log->setStyleSheet(
-        u"QListWidget { background: transparent; color: %1; }"_s.arg(theme::css(app_colors::whiteOpacity75)));
+        u"QListView { background: transparent; color: %1; }"_s.arg(theme::css(app_colors::whiteOpacity75)));
     m_log->setFont(theme::font(16, QFont::Light));
     ui::touchScroll(m_log);
     m_logScroll = new QPropertyAnimation(m_log->verticalScrollBar(), "value", this);
@@ -165,13 +175,10 @@ void Calculator::showModel()
 
 void Calculator::appendLog()
 {
-    const QStringList& logs = m_model->operationLogs();
-    while (m_log->count() < logs.size()) {
-        auto* item = new QListWidgetItem(logs.at(m_log->count()));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        m_log->addItem(item);
-    }
+    QJsonArray lines;
+    for (const QString& line : m_model->operationLogs())
+        lines.append(QJsonObject{{u"text"_s, line}});
+    m_logLines->setRecords(lines);
     // Lay the rows out now so that the scroll range already counts the new line.
     m_log->doItemsLayout();
     QScrollBar* bar = m_log->verticalScrollBar();

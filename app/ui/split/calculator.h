@@ -13,7 +13,8 @@ class ButtonValidateAmount;
 class CalculatorModel;
 class FreeAmount;
 class QLabel;
-class QListWidget;
+class JsonListModel;
+class QListView;
 class QPropertyAnimation;
 class QStackedWidget;
 
@@ -37,7 +38,8 @@ private:
 
     CalculatorModel* m_model;
     QStackedWidget* m_steps;
-    QListWidget* m_log;
+    QListView* m_log;
+    JsonListModel* m_logLines;
     QLabel* m_operation;
     ButtonValidateAmount* m_validate;
     QPropertyAnimation* m_logScroll;

@@ -59,11 +59,7 @@ void FreeAmount::showGrid()
 
 void FreeAmount::rebuild()
 {
-    while (QLayoutItem* item = layout()->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    ui::clearLayout(layout());
     if (m_mode.isEmpty()) {
         QPointer<FreeAmount> self(this);
         layout()->addWidget(new OrderPaymentModesGrid(3, [self](QJsonObject mode, bool cashback) {

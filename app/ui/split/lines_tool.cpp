@@ -6,6 +6,7 @@
 #include "domain/split/lines_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
 #include "ui/order/order_row_text.h"
 #include "ui/split/free_amount.h"
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
 
@@ -28,17 +28,18 @@ constexpr int kPad = 12;
 constexpr int kBox = 40;
 constexpr int kPrice = 110;
 
-class UnitRowDelegate final : public QStyledItemDelegate
+class UnitRowDelegate final : public PaintedRowDelegate
 {
 public:
-    explicit UnitRowDelegate(LineUnitList* list) : QStyledItemDelegate(list), m_list(list) {}
+    explicit UnitRowDelegate(LineUnitList* list) : PaintedRowDelegate(list), m_list(list) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         return {option.rect.width(), kRowHeight};
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const LinesModel* model = m_list->linesModel();
         const int row = index.row();
@@ -46,49 +47,48 @@ public:
         const bool paid = model->isPaid(row);
         const bool ticked = model->isTicked(row);
         const OrderRowText& t = m_list->rowText(row);
-        painter->save();
         if (ticked)
-            painter->fillRect(r, theme::color(tw_colors::grey700));
-        painter->setPen(theme::color(tw_colors::grey600));
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
+            painter.fillRect(r, theme::color(tw_colors::grey700));
+        painter.setPen(theme::color(tw_colors::grey600));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
         if (paid)
-            painter->setOpacity(0.5);
+            painter.setOpacity(0.5);
         else
-            split_ui::paintCheckbox(*painter, QRect(r.left() + kPad, r.top(), 28, r.height()), ticked);
+            split_ui::paintCheckbox(painter, QRect(r.left() + kPad, r.top(), 28, r.height()), ticked);
 
         // Price per unit after line discounts, the undiscounted one struck through under it.
         const qint64 price = model->priceAt(row);
         const qint64 undiscounted = qRound64(model->rows().at(row).toObject().value(u"amount_charged"_s).toDouble());
         const QRect priceBox(r.right() - kPad - kPrice, r.top() + 8, kPrice, 22);
-        painter->setPen(Qt::white);
-        painter->setFont(theme::font(15, QFont::DemiBold));
-        painter->drawText(priceBox, Qt::AlignRight | Qt::AlignVCenter, formatCents(price));
+        painter.setPen(Qt::white);
+        painter.setFont(theme::font(15, QFont::DemiBold));
+        painter.drawText(priceBox, Qt::AlignRight | Qt::AlignVCenter, formatCents(price));
         if (undiscounted != price) {
             QFont struck = theme::font(12);
             struck.setStrikeOut(true);
-            painter->setFont(struck);
-            painter->setPen(theme::color(app_colors::whiteOpacity50));
-            painter->drawText(priceBox.translated(0, 22), Qt::AlignRight | Qt::AlignVCenter, formatCents(undiscounted));
+            painter.setFont(struck);
+            painter.setPen(theme::color(app_colors::whiteOpacity50));
+            painter.drawText(priceBox.translated(0, 22), Qt::AlignRight | Qt::AlignVCenter, formatCents(undiscounted));
         }
 
         const int x = r.left() + kPad + kBox;
         const int width = priceBox.left() - 8 - x;
-        painter->setPen(Qt::white);
-        painter->setFont(theme::font(15, QFont::DemiBold));
-        painter->drawText(QRect(x, r.top() + 8, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(t.title, Qt::ElideRight, width));
+        painter.setPen(Qt::white);
+        painter.setFont(theme::font(15, QFont::DemiBold));
+        painter.drawText(QRect(x, r.top() + 8, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(t.title, Qt::ElideRight, width));
         // The discount shows as the struck price; the line's detail (price name, players) goes under
         // the title.
         const QString& detail = t.detail;
         if (!detail.isEmpty()) {
-            painter->setPen(theme::color(app_colors::whiteOpacity75));
-            painter->setFont(theme::font(13));
-            painter->drawText(QRect(x, r.top() + 30, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                              painter->fontMetrics().elidedText(detail, Qt::ElideRight, width));
+            painter.setPen(theme::color(app_colors::whiteOpacity75));
+            painter.setFont(theme::font(13));
+            painter.drawText(QRect(x, r.top() + 30, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(detail, Qt::ElideRight, width));
         }
-        painter->restore();
     }
 
+public:
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex& index) override
     {
         if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)

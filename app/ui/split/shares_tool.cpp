@@ -7,6 +7,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
+#include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
 #include "ui/split/free_amount.h"
 #include "ui/split/tool_parts.h"
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
 
@@ -39,40 +39,40 @@ void paintTile(QPushButton* tile, bool current)
     tile->setStyleSheet(theme::buttonSheet(current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF));
 }
 
-class ShareRowDelegate final : public QStyledItemDelegate
+class ShareRowDelegate final : public PaintedRowDelegate
 {
 public:
-    ShareRowDelegate(SharesDrawerModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+    ShareRowDelegate(SharesDrawerModel* model, QObject* parent) : PaintedRowDelegate(parent), m_model(model) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         return {option.rect.width(), 56};
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int row = index.row();
         const QRect r = option.rect;
         const bool paid = m_model->isPaid(row);
-        painter->save();
         if (m_model->isSelected(row))
-            painter->fillRect(r, theme::color(tw_colors::grey700));
-        painter->setPen(theme::color(tw_colors::grey600));
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
+            painter.fillRect(r, theme::color(tw_colors::grey700));
+        painter.setPen(theme::color(tw_colors::grey600));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
         if (paid)
-            painter->setOpacity(0.5);
+            painter.setOpacity(0.5);
         int x = r.left() + 16;
         if (!paid) {
-            split_ui::paintCheckbox(*painter, QRect(x, r.top(), 28, r.height()), m_model->isSelected(row));
+            split_ui::paintCheckbox(painter, QRect(x, r.top(), 28, r.height()), m_model->isSelected(row));
             x += 40;
         }
-        painter->setPen(Qt::white);
-        painter->setFont(theme::font(18, QFont::DemiBold));
-        painter->drawText(QRect(x, r.top(), r.right() - 16 - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          formatCents(m_model->amountAt(row)));
-        painter->restore();
+        painter.setPen(Qt::white);
+        painter.setFont(theme::font(18, QFont::DemiBold));
+        painter.drawText(QRect(x, r.top(), r.right() - 16 - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         formatCents(m_model->amountAt(row)));
     }
 
+public:
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex& index) override
     {
         if (event->type() != QEvent::MouseButtonRelease)

@@ -55,17 +55,6 @@ QWidget* slotColumn(QBoxLayout*& slot, const char* name)
     return column;
 }
 
-void replaceIn(QBoxLayout* slot, QWidget* widget)
-{
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    if (widget)
-        slot->addWidget(widget, 1);
-}
-
 QWidget* loaderBox()
 {
     auto* box = new QWidget;
@@ -285,7 +274,7 @@ void OrderPage::refreshActionColumn()
         content = cartLineActionsFor(m_model);
         break;
     }
-    replaceIn(m_actionSlot, content);
+    ui::replaceIn(m_actionSlot, content, 1);
 }
 
 void OrderPage::refreshCartButton()
@@ -304,17 +293,19 @@ void OrderPage::refreshCard()
                 fireAndForget((model->taps().*action)(), "order card action");
         };
     };
-    replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
-                                               .editable = true,
-                                               .onCustomerTap = run(&OrderScreenTaps::customerTap),
-                                               .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
-                                               .onSeatsTap = run(&OrderScreenTaps::seatsTap),
-                                               .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)}));
+    ui::replaceIn(m_cardSlot,
+                  new OrderResumeCard({.order = m_model->currentOrder(),
+                                       .editable = true,
+                                       .onCustomerTap = run(&OrderScreenTaps::customerTap),
+                                       .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
+                                       .onSeatsTap = run(&OrderScreenTaps::seatsTap),
+                                       .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)}),
+                  1);
 }
 
 void OrderPage::refreshFoot()
 {
-    replaceIn(m_footSlot, nullptr);
+    ui::replaceIn(m_footSlot, nullptr);
     m_foot->setVisible(m_model->hasOrder());
     if (!m_model->hasOrder())
         return;
@@ -416,7 +407,7 @@ void CreateOrderPage::onRegionsChanged()
 
 void CreateOrderPage::refreshActionColumn()
 {
-    replaceIn(m_actionSlot, m_model->selectedCartLine().isEmpty() ? nullptr : cartLineActionsFor(m_model));
+    ui::replaceIn(m_actionSlot, m_model->selectedCartLine().isEmpty() ? nullptr : cartLineActionsFor(m_model), 1);
 }
 
 } // namespace large

@@ -26,21 +26,6 @@ namespace phone {
 
 namespace {
 
-void replaceIn(QBoxLayout* slot, QWidget* widget)
-{
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the page at once; deleted later, as its own click may be what rebuilt it.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-    if (widget)
-        slot->addWidget(widget);
-}
-
 QWidget* orderBar(QWidget* parent)
 {
     auto* bar = new phone::OrderAppNav(orderAppNavInputsFromBoxes(false), parent);
@@ -123,17 +108,17 @@ void OrderPage::refreshCard()
                 fireAndForget((model->taps().*action)(), "order card action");
         };
     };
-    replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
-                                               .editable = true,
-                                               .onCustomerTap = run(&OrderScreenTaps::customerTap),
-                                               .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
-                                               .onSeatsTap = run(&OrderScreenTaps::seatsTap),
-                                               .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)}));
+    ui::replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
+                                                   .editable = true,
+                                                   .onCustomerTap = run(&OrderScreenTaps::customerTap),
+                                                   .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
+                                                   .onSeatsTap = run(&OrderScreenTaps::seatsTap),
+                                                   .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)}));
 }
 
 void OrderPage::refreshFoot()
 {
-    replaceIn(m_footSlot, nullptr);
+    ui::replaceIn(m_footSlot, nullptr);
     m_foot->setVisible(m_model->hasOrder());
     if (!m_model->hasOrder())
         return;

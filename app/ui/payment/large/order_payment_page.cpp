@@ -69,11 +69,7 @@ void OrderPaymentPage::rebuild()
     m_list->setParent(this);
     if (m_helper)
         m_helper->setParent(this);
-    while (QLayoutItem* item = m_row->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != m_list && w != m_helper)
-            w->deleteLater();
-        delete item;
-    }
+    ui::clearLayout(m_row, {.keep = {m_list, m_helper}});
     const bool onHold = m_model->publicOnHold();
     const bool canAdd = hasPermission(u"pos"_s, u"addPayment"_s);
 

@@ -31,11 +31,7 @@ OrderPaymentPage::OrderPaymentPage(QWidget* parent) : OrderPaymentPageBase(false
 void OrderPaymentPage::rebuild()
 {
     m_list->setParent(this);
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != m_list)
-            w->deleteLater();
-        delete item;
-    }
+    ui::clearLayout(m_column, {.keep = {m_list}});
     auto* body = new QWidget;
     auto* paid = new QWidget;
     paid->setObjectName(u"alreadyPaidBox"_s);
