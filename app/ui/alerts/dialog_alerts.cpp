@@ -133,7 +133,7 @@ QWidget* DialogAlerts::makeBody(DialogAlertsState* state)
     close->setObjectName(QStringLiteral("alertsCloseButton"));
     close->setAutoDefault(false);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(theme::buttonSheet(tw_colors::grey900, 0xFFFFFFFF));
+    ui::setRole(close, "grey900");
     content->setLayout(ui::vbox({{body, 1}, ui::hbox({ui::stretch(), close}, {.margins = {0, 10, 0, 10}})}));
     return content;
 }

@@ -8,9 +8,11 @@
 #include "domain/flows/cart_to_new_order.h"
 #include "domain/flows/flow.h"
 #include "domain/flows/flows_day.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/flows/flow_views.h"
@@ -31,7 +33,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QSize kTileSize(150, 96);
-constexpr char32_t kCheckGlyph = 0xF00C;
 
 QColor argb(Argb c) { return QColor::fromRgba(c); }
 
@@ -70,7 +71,7 @@ RoomFlow::RoomFlow(QJsonObject flowRecord, bool selected, QString entryMode, QWi
                             .pixelSize = 18,
                             .weight = QFont::DemiBold,
                             .wordWrap = false});
-    time->setStyleSheet(theme::textColorSheet(flow::getTextColor()));
+    ui::setTextColor(time, flow::getTextColor());
     std::vector<ui::Item> items{time};
     if (flow::flowIsAvailable(m_flow)) {
         items.emplace_back(flow::getRemainingPlayers(m_flow));
@@ -100,7 +101,7 @@ void RoomFlow::paintEvent(QPaintEvent*)
     if (m_selected) {
         painter.setPen(argb(flow::getTextColor()));
         painter.setFont(theme::iconFont(12));
-        painter.drawText(QRect(width() - 22, 4, 18, 18), Qt::AlignCenter, QString::fromUcs4(&kCheckGlyph, 1));
+        painter.drawText(QRect(width() - 22, 4, 18, 18), Qt::AlignCenter, app_icons::glyph(icons::check));
     }
 }
 

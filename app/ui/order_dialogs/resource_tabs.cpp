@@ -3,6 +3,8 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "ui/common/icons.h"
+#include "ui/common/label.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 
@@ -22,7 +24,6 @@ constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kSeatsRole = Qt::UserRole + 2;
 constexpr int kMarkedRole = Qt::UserRole + 3;
 constexpr int kTableRole = Qt::UserRole + 4;
-constexpr char32_t kTableGlyph = 0xF0CE; // table cells
 
 class ResourceDelegate final : public QStyledItemDelegate
 {
@@ -59,7 +60,7 @@ public:
             const QRectF bottom = QRectF(box.left(), y + 4, box.width(), box.height() / 2 - 8);
             const QFontMetricsF textMetrics(font);
             const QFontMetricsF glyphMetrics(glyphs);
-            const QString glyph = QString::fromUcs4(&kTableGlyph, 1);
+            const QString glyph = app_icons::glyph(icons::table);
             const qreal width = textMetrics.horizontalAdvance(seats) + glyphMetrics.horizontalAdvance(glyph);
             const qreal x = bottom.center().x() - width / 2;
             painter->drawText(QRectF(x, bottom.top(), width, bottom.height()), Qt::AlignLeft | Qt::AlignVCenter, seats);
@@ -123,7 +124,7 @@ ResourceGrid::ResourceGrid(const QString& type, const QJsonArray& resources, int
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(u"QListView { background: transparent; }"_s);
+    ui::setRole(this, "bare");
     ui::touchScroll(this);
     for (const QJsonValue& resource : resources) {
         auto* item = new QStandardItem(getInString(resource, u"name"));
@@ -179,7 +180,7 @@ QTabWidget* makeResourceTabs(const QList<ResourceGroup>& groups, int columns, bo
     auto* tabs = new QTabWidget;
     tabs->setObjectName(u"resourceTabs"_s);
     tabs->setDocumentMode(true);
-    tabs->setStyleSheet(u"QTabWidget::pane { border: 0; background: transparent; }"_s);
+    ui::setRole(tabs, "bare");
     for (const ResourceGroup& group : groups) {
         auto* grid = new ResourceGrid(group.type, group.resources, columns, largeText);
         onGrid(grid);

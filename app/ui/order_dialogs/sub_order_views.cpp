@@ -7,6 +7,7 @@
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
@@ -26,7 +27,6 @@ using namespace Qt::StringLiterals;
 
 // A card's height in the phone sheet's column (the large dialog's cards fill their area's height).
 constexpr int kPhoneCardHeight = 460;
-constexpr char32_t kCloseGlyph = 0xF00D;
 
 LiveCard* card(const QJsonObject& order, bool large)
 {
@@ -47,7 +47,7 @@ QPushButton* addLinkButton(SubOrderViewState* state)
     auto* add = new QPushButton(i18n(u"order.add_link_order"_s));
     add->setObjectName(u"addLinkOrderButton"_s);
     add->setMinimumHeight(48);
-    add->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(add, "accent");
     QObject::connect(state, &SubOrderViewState::changed, add, [add, state] { add->setEnabled(!state->creating()); });
     return add;
 }
@@ -158,7 +158,7 @@ void SubOrderCards::rebuild()
         row->setWidgetResizable(true);
         row->setFrameShape(QFrame::NoFrame);
         row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        row->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+        ui::setRole(row, "bare");
         row->setWidget(links);
         ui::touchScroll(row);
         auto* right = ui::vbox({heading(u"order.link_orders"_s, u"subOrderLinksTitle"_s), {row, 1}}, {.spacing = 8});
@@ -177,13 +177,13 @@ BottomSheetSubOrder::BottomSheetSubOrder(QJsonObject order, QWidget* parent)
 {
     setObjectName(u"bottomSheetSubOrder"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#bottomSheetSubOrder { background: %1; }"_s.arg(theme::css(tw_colors::grey900)));
+    ui::setRole(this, "panel");
 
     auto* close = new QToolButton;
     close->setObjectName(u"subOrderClose"_s);
     close->setMinimumSize(48, 48);
     close->setFont(theme::iconFont(20));
-    close->setText(QString::fromUcs4(&kCloseGlyph, 1));
+    close->setText(app_icons::glyph(icons::close));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] {
         if (BottomSheet* sheet = BottomSheet::of(this))
@@ -195,7 +195,7 @@ BottomSheetSubOrder::BottomSheetSubOrder(QJsonObject order, QWidget* parent)
     column->setWidgetResizable(true);
     column->setFrameShape(QFrame::NoFrame);
     column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    column->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    ui::setRole(column, "bare");
     m_cards = new SubOrderCards(m_state, false);
     column->setWidget(m_cards);
     ui::touchScroll(column);

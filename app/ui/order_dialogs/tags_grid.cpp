@@ -3,6 +3,8 @@
 #include "core/colors.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
+#include "ui/common/label.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 
@@ -83,7 +85,10 @@ TagsGrid::TagsGrid(QJsonArray selected, int columns, Change onChange, QWidget* p
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContentsMargins(kSpacing / 2, kSpacing / 2, kSpacing / 2, kSpacing / 2);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(u"QListView { background: transparent; }"_s);
+    // Transparent through a look of its own rather than the "bare" role: with the role alone, taps on
+    // the phone dialog land beside the tiles tileRect() reports (the customer dialog's tag test); why
+    // the grid needs its own sheet for that is not found yet.
+    ui::setBox(this, {.background = 0x00000000});
     ui::touchScroll(this);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         const QJsonValue id = QJsonValue::fromVariant(index.data(kIdRole));

@@ -168,7 +168,7 @@ BuildBottomSheetContentAddProcuct::BuildBottomSheetContentAddProcuct(QJsonObject
     validate->setObjectName(u"sheetValidate"_s);
     validate->setMinimumHeight(52);
     validate->setCursor(Qt::PointingHandCursor);
-    validate->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(validate, "accent");
     auto* editor = new QWidget;
     editor->setObjectName(u"sheetEditor"_s);
     editor->setLayout(ui::vbox({header, ui::Item(choiceScroll(list, u"sheetScroll"_s), 1), validate},

@@ -9,6 +9,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/product/choice_tile.h"
 
@@ -103,9 +104,8 @@ OrderProductAttributes::OrderProductAttributes(QJsonObject product, QJsonArray s
                                      .weight = QFont::DemiBold}));
         if (getInString(attribute, u"display") == u"text") {
             const QString attributeId = jsonToText(attribute.value(u"_id"));
-            auto* field = new QLineEdit(this);
-            field->setObjectName(u"attributeText_"_s + attributeId);
-            field->setMinimumHeight(44);
+            auto* field =
+                ui::lineEdit({.objectName = u"attributeText_"_s + attributeId, .minimumHeight = 44, .parent = this});
             m_fields.append({attributeId, field});
             // Reported when left or on Enter, not at each key: the owner's answer then repaints the
             // choosers, and the text must not be taken while it is being typed.

@@ -316,7 +316,7 @@ BuildBottomSheetContentAddRoom::BuildBottomSheetContentAddRoom(QJsonObject room,
     m_validate->setObjectName(u"sheetValidate"_s);
     m_validate->setMinimumHeight(52);
     m_validate->setCursor(Qt::PointingHandCursor);
-    m_validate->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(m_validate, "accent");
     auto* editor = new QWidget;
     editor->setLayout(ui::vbox({header, ui::Item(scrolled(list, u"sheetScroll"_s), 1), m_validate},
                                {.margins = {8, 8, 8, 12}, .spacing = 8}));

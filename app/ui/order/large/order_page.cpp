@@ -13,6 +13,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
 #include "ui/order/line_actions_view.h"
@@ -70,8 +71,7 @@ QWidget* loaderBox()
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("orderLoader"));
     box->setLayout(ui::vbox({ui::stretch(), {new Loader(38), 0, Qt::AlignCenter}, ui::stretch()}));
-    box->setStyleSheet(QStringLiteral("QWidget#orderLoader { background: %1; border-radius: 8px; }")
-                           .arg(theme::css(tw_colors::grey900)));
+    ui::setBox(box, {.background = tw_colors::grey900, .radius = 8});
     return box;
 }
 
@@ -233,7 +233,7 @@ void OrderPage::buildRegions()
         auto* icon = ui::label(app_icons::glyph(line_glyphs::lock), ui::TextRole::Title,
                                {.objectName = QStringLiteral("lockIcon"), .alignment = Qt::AlignCenter});
         icon->setFont(theme::iconFont(128));
-        icon->setStyleSheet(theme::textColorSheet(app_colors::primary));
+        ui::setTextColor(icon, app_colors::primary);
         const auto children = m_lock->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         qDeleteAll(children);
         m_lock->setLayout(ui::vbox(
@@ -334,7 +334,7 @@ void OrderPage::refreshFoot()
         auto* send = new QPushButton(i18n(u"order.send_in_preparation"_s));
         send->setObjectName(QStringLiteral("sendInPreparation"));
         send->setMinimumHeight(56);
-        send->setStyleSheet(theme::buttonSheet(tw_colors::red400, 0xFFFFFFFF));
+        ui::setRole(send, "danger");
         connect(send, &QPushButton::clicked, this, [model] {
             if (model && model->dialogs.printToDevice)
                 fireAndForget(model->dialogs.printToDevice(model->currentOrder()), "print to devices");

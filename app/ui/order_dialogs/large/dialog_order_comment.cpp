@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QLabel>
@@ -66,8 +67,8 @@ void DialogOrderComment::refreshTabs()
 {
     for (auto it = m_tabButtons.cbegin(); it != m_tabButtons.cend(); ++it) {
         const bool active = it.key() == state()->activeTab();
-        it.value()->setStyleSheet(active ? theme::buttonSheet(tw_colors::grey700, app_colors::primary)
-                                         : theme::buttonSheet(0x00000000, 0xFFFFFFFF));
+        ui::setButtonColors(it.value(), active ? tw_colors::grey700 : 0x00000000,
+                            active ? app_colors::primary : 0xFFFFFFFF);
     }
 }
 
