@@ -8,6 +8,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 
@@ -41,12 +42,7 @@ protected:
 
 QScrollArea* scrolling(QWidget* column, const QString& name)
 {
-    auto* area = new QScrollArea;
-    area->setObjectName(name);
-    area->setWidget(column);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* area = ui::scrollArea(column, {.objectName = name, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
     area->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
     ui::touchScroll(area);

@@ -75,7 +75,8 @@ QScrollArea* scrollArea(QWidget* content, const ScrollAreaOptions& options)
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(options.horizontal);
     area->setVerticalScrollBarPolicy(options.vertical);
-    setRole(area, "bare");
+    if (options.bare)
+        setRole(area, "bare");
     area->setWidget(content);
     if (options.touch)
         touchScroll(area);

@@ -60,10 +60,10 @@ struct ScrollAreaOptions
     Qt::ScrollBarPolicy horizontal = Qt::ScrollBarAsNeeded;
     Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
     bool touch = true; // drag to scroll, thin bars (ui::touchScroll)
+    bool bare = false; // on the colour of what holds it (role "bare"), not the page's
 };
 
-// A frameless scroll area over content that keeps its own width and height as it resizes, on the
-// colour of what holds it (role "bare").
+// A frameless scroll area over content that follows the area's size.
 QScrollArea* scrollArea(QWidget* content, const ScrollAreaOptions& options = {});
 
 } // namespace ui

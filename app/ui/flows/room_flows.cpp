@@ -121,12 +121,8 @@ RoomFlowsGrid::RoomFlowsGrid(QJsonArray flows, std::function<void(QJsonObject)> 
     m_row = new QHBoxLayout(strip);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"flowsScroll"_s);
-    scroll->setWidget(strip);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll =
+        ui::scrollArea(strip, {.objectName = u"flowsScroll"_s, .vertical = Qt::ScrollBarAlwaysOff, .touch = false});
     scroll->setFixedHeight(kTileSize.height() + 18);
     ui::touchScroll(scroll);
     setLayout(ui::vbox({scroll}));
@@ -246,12 +242,7 @@ PlanningFlowsView::PlanningFlowsView(QDate date, QString entryMode, QWidget* par
     m_blocksLayout = new QVBoxLayout(m_blocks);
     m_blocksLayout->setContentsMargins(12, 12, 12, 12);
     m_blocksLayout->setSpacing(16);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"flowsBlocks"_s);
-    scroll->setWidget(m_blocks);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    ui::touchScroll(scroll);
+    auto* scroll = ui::scrollArea(m_blocks, {.objectName = u"flowsBlocks"_s});
 
     m_pages->addWidget(loading); // 0
     m_pages->addWidget(failed);  // 1

@@ -122,11 +122,7 @@ RoomOffers::RoomOffers(std::function<int(const QString&)> quantityOf, std::funct
     m_grid = new QGridLayout(inner);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(10);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"offersScroll"_s);
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = ui::scrollArea(inner, {.objectName = u"offersScroll"_s, .touch = false});
     setLayout(ui::vbox({scroll}));
 }
 

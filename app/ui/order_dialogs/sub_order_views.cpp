@@ -11,6 +11,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/live/live_card.h"
@@ -153,14 +154,8 @@ void SubOrderCards::rebuild()
 
     if (m_large) {
         // The main order at the left, the linked ones in a row that scrolls sideways at the right.
-        auto* row = new QScrollArea;
-        row->setObjectName(u"subOrderRow"_s);
-        row->setWidgetResizable(true);
-        row->setFrameShape(QFrame::NoFrame);
-        row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        ui::setRole(row, "bare");
-        row->setWidget(links);
-        ui::touchScroll(row);
+        auto* row =
+            ui::scrollArea(links, {.objectName = u"subOrderRow"_s, .vertical = Qt::ScrollBarAlwaysOff, .bare = true});
         auto* right = ui::vbox({heading(u"order.link_orders"_s, u"subOrderLinksTitle"_s), {row, 1}}, {.spacing = 8});
         m_box->addLayout(ui::hbox({mainBlock, ui::divider(Qt::Vertical), {right, 1}}, {.spacing = 16}), 1);
     } else {

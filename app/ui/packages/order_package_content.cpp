@@ -293,11 +293,7 @@ OrderPackageContent::OrderPackageContent(PackageSelectionModel* model, AddPackag
     m_summaryRow = new QWidget;
     m_summaryRow->setObjectName(u"packageSummary"_s);
     m_summaryRow->setLayout(ui::hbox({}, {.margins = {8, 4, 8, 4}, .spacing = 14}));
-    auto* summaryScroll = new QScrollArea;
-    summaryScroll->setObjectName(u"packageSummaryScroll"_s);
-    summaryScroll->setWidget(m_summaryRow);
-    summaryScroll->setWidgetResizable(true);
-    summaryScroll->setFrameShape(QFrame::NoFrame);
+    auto* summaryScroll = ui::scrollArea(m_summaryRow, {.objectName = u"packageSummaryScroll"_s, .touch = false});
     summaryScroll->setFixedHeight(64);
     summaryScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

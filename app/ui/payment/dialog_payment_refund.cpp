@@ -105,11 +105,7 @@ DialogPaymentRefundBase::Parts DialogPaymentRefundBase::makeParts()
     parts.form->setLayout(
         ui::vbox({parts.modes, parts.switchRow, parts.amount, parts.keypad, ui::stretch()}, {.spacing = 12}));
 
-    parts.scroll = new QScrollArea;
-    parts.scroll->setObjectName(u"refundScroll"_s);
-    parts.scroll->setWidgetResizable(true);
-    parts.scroll->setFrameShape(QFrame::NoFrame);
-    parts.scroll->setWidget(parts.form);
+    parts.scroll = ui::scrollArea(parts.form, {.objectName = u"refundScroll"_s, .touch = false});
     // The frame's grey shows through: the form is part of the dialog, not a well in it.
     parts.scroll->viewport()->setAutoFillBackground(false);
     parts.form->setAutoFillBackground(false);

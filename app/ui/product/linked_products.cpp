@@ -64,8 +64,10 @@ QWidget* tagRow(const QJsonArray& tags)
     for (QWidget* chip : generateRowTags(tags, 18))
         row->addWidget(chip);
     row->addStretch(1);
-    auto* scroll = ui::scrollArea(
-        chips, {.objectName = u"cardTags"_s, .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOff});
+    auto* scroll = ui::scrollArea(chips, {.objectName = u"cardTags"_s,
+                                          .horizontal = Qt::ScrollBarAlwaysOff,
+                                          .vertical = Qt::ScrollBarAlwaysOff,
+                                          .bare = true});
     scroll->setFixedHeight(tags.isEmpty() ? 0 : 18);
     return scroll;
 }

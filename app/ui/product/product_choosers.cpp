@@ -10,6 +10,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/line_edit.h"
+#include "ui/common/look.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/product/choice_tile.h"
 
@@ -271,12 +272,7 @@ SuperDialogOptions allPricesOptions(const QJsonObject& product, const QJsonObjec
 {
     const QSize screen = SuperDialog::screenSize();
     auto* prices = new OrderProductPrices(product, selected, true, OrderProductPrices::allPricesColumns());
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"allPricesScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(prices);
-    ui::touchScroll(scroll);
+    auto* scroll = ui::scrollArea(prices, {.objectName = u"allPricesScroll"_s});
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(u"product.all_prices"_s));
     options.content = scroll;

@@ -12,6 +12,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/slots/calendar_full.h"
 #include "ui/slots/slot_grid_view.h"
@@ -49,12 +50,7 @@ SuperDialogOptions editorOptions()
 
 QScrollArea* scrolled(QWidget* content, const QString& name)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(name);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = ui::scrollArea(content, {.objectName = name, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return scroll;

@@ -166,10 +166,7 @@ SuperDialogOptions alertOptions(const QStringList& details)
             ui::label(line, ui::TextRole::Body, {.objectName = u"slotAlertLine"_s, .alignment = Qt::AlignCenter}));
     items.emplace_back(ui::stretch());
     lines->setLayout(ui::vbox(items, {.spacing = 6}));
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(lines);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = ui::scrollArea(lines, {.touch = false});
     auto* content = new QWidget;
     content->setLayout(ui::vbox({icon,
                                  ui::label(i18n(u"slot.not_available"_s), ui::TextRole::Title,

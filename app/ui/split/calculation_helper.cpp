@@ -6,6 +6,7 @@
 #include "domain/account.h"
 #include "ui/common/icons.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/payment/payment_openers.h"
@@ -127,12 +128,8 @@ void CalculationHelper::buildTiles()
     tiles->addStretch(1);
     list->setLayout(tiles);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"helperTileScroll"_s);
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = ui::scrollArea(
+        list, {.objectName = u"helperTileScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
     scroll->setFixedWidth(kTileWidth + 8);
     ui::touchScroll(scroll);
 

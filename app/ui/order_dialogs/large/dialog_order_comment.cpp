@@ -31,10 +31,7 @@ DialogOrderComment::DialogOrderComment(QJsonObject order, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, key = tab.tab] { state()->setActiveTab(key); });
         m_tabButtons.insert(tab.tab, button);
         list.emplace_back(button);
-        auto* scroll = new QScrollArea;
-        scroll->setWidget(p.pages.value(tab.tab));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
+        auto* scroll = ui::scrollArea(p.pages.value(tab.tab), {.touch = false});
         stack->addWidget(scroll);
     }
     list.push_back(ui::stretch());
