@@ -4,6 +4,7 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QLabel>
@@ -23,7 +24,7 @@ AlertTile::AlertTile(const Alert& alert, QWidget* parent)
     setFixedSize(sizeHint());
     auto* name = ui::label(alert.name, ui::TextRole::Body,
                            {.objectName = QStringLiteral("alertName"), .pixelSize = 16, .wordWrap = false});
-    name->setStyleSheet(theme::textColorSheet(app_colors::whiteOpacity50));
+    ui::setTextColor(name, app_colors::whiteOpacity50);
     auto* total = ui::label(QString::number(alert.total), ui::TextRole::Title,
                             {.objectName = QStringLiteral("alertTotal"), .pixelSize = 20, .wordWrap = false});
     for (QLabel* label : {name, total})

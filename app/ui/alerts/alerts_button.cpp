@@ -4,6 +4,7 @@
 #include "core/task.h"
 #include "ui/alerts/dialog_alerts.h"
 #include "ui/common/badge.h"
+#include "ui/common/label.h"
 #include "ui/common/theme.h"
 
 AlertsButton::AlertsButton(QDate day, StoreSelection premises, StoreSelection rooms, QWidget* parent)
@@ -14,7 +15,7 @@ AlertsButton::AlertsButton(QDate day, StoreSelection premises, StoreSelection ro
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setFont(theme::font(15));
-    setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
+    ui::setRole(this, "grey800");
     m_badge = new Badge(this);
     connect(this, &QPushButton::clicked, this, &AlertsButton::openDialog);
     loadAlerts();

@@ -8,6 +8,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 
@@ -41,12 +42,7 @@ protected:
 
 QScrollArea* scrolling(QWidget* column, const QString& name)
 {
-    auto* area = new QScrollArea;
-    area->setObjectName(name);
-    area->setWidget(column);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* area = ui::scrollArea(column, {.objectName = name, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
     area->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
     ui::touchScroll(area);
@@ -133,7 +129,7 @@ QWidget* DialogAlerts::makeBody(DialogAlertsState* state)
     close->setObjectName(QStringLiteral("alertsCloseButton"));
     close->setAutoDefault(false);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(theme::buttonSheet(tw_colors::grey900, 0xFFFFFFFF));
+    ui::setRole(close, "grey900");
     content->setLayout(ui::vbox({{body, 1}, ui::hbox({ui::stretch(), close}, {.margins = {0, 10, 0, 10}})}));
     return content;
 }

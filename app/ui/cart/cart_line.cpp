@@ -9,6 +9,7 @@
 #include "domain/order/line_actions.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QDateTime>
@@ -123,7 +124,7 @@ CartLine::CartLine(const QJsonObject& line, bool selected, QWidget* parent) : QA
         ui::label(QString(), ui::TextRole::Body,
                   {.objectName = QStringLiteral("cartLineQuantity"), .alignment = Qt::AlignCenter, .wordWrap = false});
     m_quantity->setFixedSize(36, 28);
-    m_quantity->setStyleSheet(QStringLiteral("border: 1px solid white; border-radius: 4px;"));
+    ui::setBox(m_quantity, {.radius = 4, .border = 0xFFFFFFFF});
     m_name = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("cartLineName")});
     m_details =
         ui::label(QString(), ui::TextRole::Muted, {.objectName = QStringLiteral("cartLineDetails"), .pixelSize = 12});

@@ -77,7 +77,7 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
         m_validate = new QPushButton;
         m_validate->setObjectName(QStringLiteral("cartValidate"));
         m_validate->setMinimumHeight(56);
-        m_validate->setStyleSheet(theme::buttonSheet(tw_colors::green600, 0xFFFFFFFF));
+        ui::setRole(m_validate, "confirm");
         connect(m_validate, &QPushButton::clicked, this, &Cart::validate);
         connect(&CartHandOverState::instance(), &CartHandOverState::runningChanged, this, &Cart::updateValidate);
     }

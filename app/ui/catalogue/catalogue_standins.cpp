@@ -1,5 +1,6 @@
 #include "ui/catalogue/catalogue_standins.h"
 
+#include "ui/common/line_edit.h"
 #include "ui/offers/dialog_order_add_offers.h"
 #include "ui/product/add_product_wizard.h"
 #include "ui/slots/add_slot_wizard.h"
@@ -62,9 +63,7 @@ namespace {
 QCoro::Task<QString> askOneField(const QString& objectName, const QString& title, const QString& fieldName,
                                  const QString& validateLabel)
 {
-    auto* field = new QLineEdit;
-    field->setObjectName(fieldName);
-    field->setMinimumHeight(44);
+    auto* field = ui::lineEdit({.objectName = fieldName, .minimumHeight = 44});
     auto* dialog = new SuperDialog(
         {.width = 420, .title = SuperDialog::titleLabel(title), .content = field, .validateLabel = validateLabel},
         hostWindow());

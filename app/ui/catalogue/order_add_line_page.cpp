@@ -14,9 +14,11 @@
 #include "ui/catalogue/catalogue_standins.h"
 #include "ui/catalogue/grid_layouts_view.h"
 #include "ui/catalogue/products_browser_view.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/packages/add_package_wizard.h"
@@ -52,14 +54,14 @@ QToolButton* glyphButton(char16_t glyph, const QString& name, QWidget* parent)
 
 BuildContentAddLine::BuildContentAddLine(OnAction onAction, QWidget* parent)
     : QWidget(parent), m_onAction(std::move(onAction)), m_stack(new QStackedWidget(this)), m_sheet(new QWidget),
-      m_close(glyphButton(0xF00D, u"addLineClose"_s, m_sheet)),
+      m_close(glyphButton(icons::close, u"addLineClose"_s, m_sheet)),
       m_title(ui::label(i18n(u"order.add_product"_s), ui::TextRole::Title, {.objectName = u"addLineTitle"_s})),
-      m_validate(new QPushButton(m_sheet)), m_trash(glyphButton(0xF1F8, u"addLineTrash"_s, m_sheet)),
+      m_validate(new QPushButton(m_sheet)), m_trash(glyphButton(icons::trash, u"addLineTrash"_s, m_sheet)),
       m_middle(new QWidget(m_sheet)), m_cartList(new QWidget), m_cartRows(nullptr), m_catalogueArea(nullptr)
 {
     setObjectName(u"buildContentAddLine"_s);
     m_validate->setObjectName(u"addLineValidate"_s);
-    m_validate->setStyleSheet(theme::buttonSheet(banner_colors::red, 0xFFFFFFFF));
+    ui::setButtonColors(m_validate, banner_colors::red, 0xFFFFFFFF);
     m_validate->setMinimumHeight(40);
 
     // The cart: the lines as the cart box holds them (the order screens' cart panel takes this place
@@ -83,10 +85,10 @@ BuildContentAddLine::BuildContentAddLine(OnAction onAction, QWidget* parent)
         handlers.onCouponPick = [this](GridTap what, QJsonObject record) { runCouponPick(what, std::move(record)); };
         handlers.onRoomAdded = [this] { m_onAction(std::nullopt, {}); };
         auto* browser = new ProductsBrowserView(ProductsBrowserModel::Host::PhoneSheet, handlers, m_middle);
-        auto* expand = glyphButton(0xF078, u"addLineExpand"_s, browser);
+        auto* expand = glyphButton(icons::chevronDown, u"addLineExpand"_s, browser);
         QObject::connect(expand, &QToolButton::clicked, this, [this, expand] {
             m_expanded = !m_expanded;
-            expand->setText(QString(QChar(m_expanded ? 0xF078 : 0xF077)));
+            expand->setText(app_icons::glyph(m_expanded ? icons::chevronDown : icons::chevronUp));
             m_catalogueArea->setFixedHeight(m_expanded ? kExpandedHeight : kCollapsedHeight);
         });
         browser->addLeadingControl(expand);

@@ -2,6 +2,7 @@
 
 #include "domain/catalogue/grid_tile.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/theme.h"
 
 #include <QLineEdit>
@@ -11,11 +12,11 @@
 using namespace Qt::StringLiterals;
 
 CatalogueSearchField::CatalogueSearchField(const QString& label, QWidget* parent)
-    : QWidget(parent), m_field(new QLineEdit(this)), m_clear(new QToolButton(this))
+    : QWidget(parent),
+      m_field(ui::lineEdit(
+          {.objectName = u"catalogueSearchField"_s, .placeholder = label, .minimumHeight = 40, .parent = this})),
+      m_clear(new QToolButton(this))
 {
-    m_field->setObjectName(u"catalogueSearchField"_s);
-    m_field->setPlaceholderText(label);
-    m_field->setMinimumHeight(40);
     m_clear->setObjectName(u"catalogueSearchClear"_s);
     m_clear->setText(QString(QChar(catalogue_glyphs::clear)));
     m_clear->setFont(theme::iconFont(18, QString::fromLatin1(theme::kLightFamily)));

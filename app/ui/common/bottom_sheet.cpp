@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/dialog_header.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -63,11 +64,7 @@ BottomSheet* BottomSheet::of(QWidget* widget)
 
 QPushButton* BottomSheet::closeControl(QWidget* content)
 {
-    auto* close = new QPushButton(app_icons::glyph(0xF00D));
-    close->setObjectName(QStringLiteral("sheetClose"));
-    close->setFont(theme::iconFont(20));
-    close->setFlat(true);
-    close->setFixedSize(44, 44);
+    QPushButton* close = ui::closeButton(QStringLiteral("sheetClose"), 20, 44);
     QObject::connect(close, &QPushButton::clicked, content, [content] {
         if (BottomSheet* sheet = BottomSheet::of(content))
             sheet->dismiss(0);

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QStyle>
 
 namespace ui {
 
@@ -31,7 +32,15 @@ void setTextRole(QWidget* widget, TextRole role)
     widget->setProperty("textRole", QString::fromLatin1(textRoleName(role)));
 }
 
-void setRole(QWidget* widget, const char* role) { widget->setProperty("role", QString::fromLatin1(role)); }
+void setRole(QWidget* widget, const char* role)
+{
+    widget->setProperty("role", QString::fromLatin1(role));
+    // A widget already styled takes the rules of its new role only when it is styled again.
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+}
 
 QLabel* label(const QString& text, TextRole role, const LabelOptions& options)
 {

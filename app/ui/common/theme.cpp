@@ -181,7 +181,49 @@ QAbstractScrollArea[touchScroll="true"] QScrollBar::add-page, QAbstractScrollAre
 }
 )")
                               .arg(css(app_colors::whiteOpacity50));
-    return base + roles + kit + touch;
+    // Frames and lists by role (ui::setRole): the looks that more than one screen shares.
+    const QString frames = QStringLiteral(R"(
+QWidget[role="card"] { background: %1; border-radius: 8px; }
+QWidget[role="panel"] { background: %2; }
+QLabel[role="amountField"] { background: %1; padding: 8px 12px; border-radius: 4px; }
+QAbstractScrollArea[role="bare"], QScrollArea[role="bare"] > QWidget > QWidget { background: transparent; }
+QTabWidget[role="bare"]::pane { border: 0; background: transparent; }
+QAbstractItemView[role="mutedLog"] { background: transparent; color: %3; }
+QTableView[role="listTable"] { background: transparent; border: none; }
+QTableView[role="listTable"] QHeaderView::section {
+  background: transparent; color: white; border: none; border-bottom: 1px solid %4; padding: 6px; font-weight: 600;
+}
+QTableView[role="dialogTable"] { background: transparent; }
+QTableView[role="dialogTable"] QHeaderView { background: %2; border: none; }
+QTableView[role="dialogTable"] QHeaderView::section {
+  background: %2; color: white; border: none; border-bottom: 1px solid %5; font-weight: 600; padding: 8px;
+}
+QPushButton[role="backRow"] { text-align: left; padding: 0 8px; }
+QPushButton[role="leftText"] { text-align: left; }
+)")
+                               .arg(css(tw_colors::grey800), css(tw_colors::grey900), css(app_colors::whiteOpacity75),
+                                    css(tw_colors::grey700), css(tw_colors::grey600));
+    // Buttons in the fixed colours of the screens, by role: the look of buttonSheet() for each.
+    struct ButtonRole
+    {
+        const char* role;
+        Argb background;
+        Argb text;
+    };
+    static constexpr ButtonRole kButtonRoles[] = {
+        {"accent", app_colors::primary, 0xFFFFFFFF},  {"danger", tw_colors::red400, 0xFFFFFFFF},
+        {"grey600", tw_colors::grey600, 0xFFFFFFFF},  {"grey700", tw_colors::grey700, 0xFFFFFFFF},
+        {"grey800", tw_colors::grey800, 0xFFFFFFFF},  {"grey900", tw_colors::grey900, 0xFFFFFFFF},
+        {"confirm", tw_colors::green600, 0xFFFFFFFF},
+    };
+    QString buttons;
+    for (const ButtonRole& b : kButtonRoles) {
+        const QString sel = QStringLiteral("QPushButton[role=\"%1\"]").arg(QLatin1String(b.role));
+        buttons += QStringLiteral("%1 { background-color: %2; color: %3; border-radius: 5px; padding: 10px 20px; }\n"
+                                  "%1:hover, %1:pressed { background-color: %4; }\n")
+                       .arg(sel, css(b.background), css(b.text), color(b.background).lighter(125).name());
+    }
+    return base + roles + kit + touch + frames + buttons;
 }
 
 void apply(QApplication& application)

@@ -39,7 +39,8 @@ bool loadFonts();
 QPalette darkTheme();
 // The one style sheet of the app: fields and buttons, the kit's frames by object name, text roles
 // (QLabel[textRole="..."], see ui/common/label.h), widget roles (QFrame[role="divider"],
-// QPushButton[role="link"]) and the thin scroll bars of touch lists (ui/common/touch_scroll.h).
+// QPushButton[role="link"], QWidget[role="card"], QAbstractScrollArea[role="bare"], ...) and the thin
+// scroll bars of touch lists (ui/common/touch_scroll.h). Looks chosen at run time: ui/common/look.h.
 QString styleSheet();
 // The sheet of a button whose colours the caller chooses (a dialog's action buttons, the keypad's
 // validation key): the one place outside the application sheet where a colour becomes style text.

@@ -1,6 +1,7 @@
 #include "ui/common/wizard_entry.h"
 
 #include "core/i18n.h"
+#include "ui/common/dialog_header.h"
 #include "ui/common/theme.h"
 
 #include <QPushButton>
@@ -25,14 +26,4 @@ SuperDialogOptions wizardDialogOptions()
     return options;
 }
 
-QPushButton* wizardCloseIcon(const QString& name)
-{
-    constexpr char32_t kCloseGlyph = 0xF00D;
-    auto* button = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    button->setObjectName(name);
-    button->setFont(theme::iconFont(22));
-    button->setFixedSize(48, 48);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+QPushButton* wizardCloseIcon(const QString& name) { return ui::closeButton(name); }

@@ -20,7 +20,7 @@ WizardSheet::WizardSheet(const QString& objectName, QWidget* parent) : QWidget(p
     m_validate->setObjectName(u"sheetValidate"_s);
     m_validate->setMinimumHeight(52);
     m_validate->setCursor(Qt::PointingHandCursor);
-    m_validate->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(m_validate, "accent");
 }
 
 QWidget* WizardSheet::header(const QString& title)

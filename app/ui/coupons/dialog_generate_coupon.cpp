@@ -9,6 +9,8 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 
@@ -24,11 +26,11 @@ namespace {
 
 QLineEdit* emailField(const CouponContext& context)
 {
-    auto* email = new QLineEdit(context.customerEmail());
-    email->setObjectName(u"couponEmail"_s);
-    email->setPlaceholderText(i18n(u"customer.fields.email"_s));
-    email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    email->setMinimumHeight(40);
+    auto* email = ui::lineEdit({.objectName = u"couponEmail"_s,
+                                .text = context.customerEmail(),
+                                .placeholder = i18n(u"customer.fields.email"_s),
+                                .minimumHeight = 40,
+                                .email = true});
     return email;
 }
 
@@ -40,7 +42,7 @@ QLabel* couponsWarning(const CouponContext& context)
     QLabel* warning = ui::label(Translator::instance().plural(u"order.warning_already_coupon"_s, context.coupons.size(),
                                                               {{u"count"_s, QString::number(context.coupons.size())}}),
                                 ui::TextRole::Body, {.objectName = u"couponWarning"_s, .alignment = Qt::AlignCenter});
-    warning->setStyleSheet(u"color: %1;"_s.arg(theme::css(app_colors::primary)));
+    ui::setTextColor(warning, app_colors::primary);
     return warning;
 }
 
@@ -117,8 +119,7 @@ OrderDialogGenerateFreeCoupon::Parts OrderDialogGenerateFreeCoupon::makeParts(co
     parts.amount =
         ui::label(u"0"_s, ui::TextRole::Title,
                   {.objectName = u"couponAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
-    parts.amount->setStyleSheet(
-        u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
+    ui::setRole(parts.amount, "amountField");
     parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
     parts.keypad->setObjectName(u"couponKeypad"_s);
     auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);

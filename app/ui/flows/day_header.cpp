@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "domain/flows/flows_day.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
@@ -17,9 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char32_t kLeft = 0xF053;
-constexpr char32_t kRight = 0xF054;
 
 QPushButton* iconButton(char32_t glyph, const QString& name)
 {
@@ -37,8 +35,8 @@ QPushButton* iconButton(char32_t glyph, const QString& name)
 DayHeader::DayHeader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"dayHeader"_s);
-    m_previous = iconButton(kLeft, u"dayPrevious"_s);
-    m_next = iconButton(kRight, u"dayNext"_s);
+    m_previous = iconButton(icons::chevronLeft, u"dayPrevious"_s);
+    m_next = iconButton(icons::chevronRight, u"dayNext"_s);
     m_day = new QPushButton;
     m_day->setObjectName(u"dayText"_s);
     m_day->setFlat(true);

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/i18n.h"
 #include "domain/flows/flows_day.h"
+#include "ui/common/dialog_header.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -16,8 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char32_t kCloseGlyph = 0xF00D;
 
 SuperDialogOptions flowsOptions()
 {
@@ -41,14 +40,9 @@ DialogFlows::DialogFlows(QWidget* parent) : SuperDialog(flowsOptions(), parent),
     auto* title = ui::label(i18n(u"flow.single"_s), ui::TextRole::Title,
                             {.objectName = u"flowsTitle"_s, .pixelSize = 20, .weight = QFont::DemiBold});
     m_header = new DayHeader;
-    auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    close->setObjectName(u"flowsClose"_s);
-    close->setFont(theme::iconFont(22));
-    close->setFixedSize(48, 48);
-    close->setFlat(true);
-    close->setCursor(Qt::PointingHandCursor);
+    QPushButton* close = ui::closeButton(u"flowsClose"_s);
     auto* header = new QWidget;
-    header->setLayout(ui::hbox({ui::Item(title, 1), m_header, ui::stretch(1), close}, {.spacing = 8}));
+    header->setLayout(ui::dialogHeader(title, close, {.extras = {m_header}, .spacing = 8}));
 
     m_view = new PlanningFlowsView(flow::parisDate(m_date), u"cart"_s);
     findChild<QWidget*>(u"flowsContent"_s)->setLayout(ui::vbox({header, ui::Item(m_view, 1)}, {.spacing = 10}));

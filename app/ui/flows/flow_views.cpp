@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "domain/flows/flow.h"
 #include "ui/common/label.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ QLabel* cardText(const QString& text, const char* name, int pixelSize, QFont::We
                              .weight = weight,
                              .wordWrap = false,
                              .parent = parent});
-    label->setStyleSheet(theme::textColorSheet(getTextColor()));
+    ui::setTextColor(label, getTextColor());
     return label;
 }
 

@@ -8,9 +8,11 @@
 #include "domain/flows/cart_to_new_order.h"
 #include "domain/flows/flow.h"
 #include "domain/flows/flows_day.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/flows/flow_views.h"
@@ -31,7 +33,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QSize kTileSize(150, 96);
-constexpr char32_t kCheckGlyph = 0xF00C;
 
 QColor argb(Argb c) { return QColor::fromRgba(c); }
 
@@ -70,7 +71,7 @@ RoomFlow::RoomFlow(QJsonObject flowRecord, bool selected, QString entryMode, QWi
                             .pixelSize = 18,
                             .weight = QFont::DemiBold,
                             .wordWrap = false});
-    time->setStyleSheet(theme::textColorSheet(flow::getTextColor()));
+    ui::setTextColor(time, flow::getTextColor());
     std::vector<ui::Item> items{time};
     if (flow::flowIsAvailable(m_flow)) {
         items.emplace_back(flow::getRemainingPlayers(m_flow));
@@ -100,7 +101,7 @@ void RoomFlow::paintEvent(QPaintEvent*)
     if (m_selected) {
         painter.setPen(argb(flow::getTextColor()));
         painter.setFont(theme::iconFont(12));
-        painter.drawText(QRect(width() - 22, 4, 18, 18), Qt::AlignCenter, QString::fromUcs4(&kCheckGlyph, 1));
+        painter.drawText(QRect(width() - 22, 4, 18, 18), Qt::AlignCenter, app_icons::glyph(icons::check));
     }
 }
 
@@ -120,12 +121,8 @@ RoomFlowsGrid::RoomFlowsGrid(QJsonArray flows, std::function<void(QJsonObject)> 
     m_row = new QHBoxLayout(strip);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"flowsScroll"_s);
-    scroll->setWidget(strip);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll =
+        ui::scrollArea(strip, {.objectName = u"flowsScroll"_s, .vertical = Qt::ScrollBarAlwaysOff, .touch = false});
     scroll->setFixedHeight(kTileSize.height() + 18);
     ui::touchScroll(scroll);
     setLayout(ui::vbox({scroll}));
@@ -242,12 +239,7 @@ PlanningFlowsView::PlanningFlowsView(QDate date, QString entryMode, QWidget* par
     m_blocksLayout = new QVBoxLayout(m_blocks);
     m_blocksLayout->setContentsMargins(12, 12, 12, 12);
     m_blocksLayout->setSpacing(16);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"flowsBlocks"_s);
-    scroll->setWidget(m_blocks);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    ui::touchScroll(scroll);
+    auto* scroll = ui::scrollArea(m_blocks, {.objectName = u"flowsBlocks"_s});
 
     m_pages->addWidget(loading); // 0
     m_pages->addWidget(failed);  // 1

@@ -5,8 +5,10 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/orders/linked_orders.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/order/order_resume_card.h"
 #include "ui/order/order_resume_details.h"
@@ -28,7 +30,6 @@ using namespace Qt::StringLiterals;
 constexpr Argb kFooterRed = 0xFFDC2626;
 constexpr Argb kFooterGreen = tw_colors::green600;
 constexpr Argb kBadgeBlue = tw_colors::blue500;
-constexpr char32_t kCutleryGlyph = 0xF2E7;
 constexpr int kDrawerWidth = 220;
 
 } // namespace
@@ -70,7 +71,7 @@ void WaitingPreparationAlert::paintEvent(QPaintEvent*)
     painter.fillPath(badge, theme::color(kBadgeBlue));
     painter.setPen(Qt::white);
     painter.setFont(theme::iconFont(13, QString::fromLatin1(theme::kLightFamily)));
-    painter.drawText(rect(), Qt::AlignCenter, QString::fromUcs4(&kCutleryGlyph, 1));
+    painter.drawText(rect(), Qt::AlignCenter, app_icons::glyph(icons::utensils));
 }
 
 LiveCard::Footer LiveCard::footerOf(const QJsonObject& order)
@@ -102,7 +103,7 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
 {
     setObjectName(u"liveCard"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#liveCard { background: %1; border-radius: 8px; }"_s.arg(theme::css(tw_colors::grey800)));
+    ui::setRole(this, "card");
 
     auto* summary = new OrderResumeCard({.order = m_order, .editable = false, .showCommentMarker = true});
     connect(summary, &QAbstractButton::clicked, this, &LiveCard::openDrawer);
@@ -121,7 +122,7 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
     auto* band = ui::label(footer.text, ui::TextRole::OnColor,
                            {.objectName = u"liveCardFooter"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(u"background: %1; color: white;"_s.arg(theme::css(footer.color)));
+    ui::setBox(band, {.background = footer.color, .text = 0xFFFFFFFF});
     band->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The lines take nine tenths of the space below the summary, the footer the last tenth.
@@ -135,7 +136,7 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
     m_drawer = new QFrame(this);
     m_drawer->setObjectName(u"liveCardDrawer"_s);
     m_drawer->setAttribute(Qt::WA_StyledBackground);
-    m_drawer->setStyleSheet(u"#liveCardDrawer { background: %1; }"_s.arg(theme::css(tw_colors::grey900)));
+    ui::setRole(m_drawer, "panel");
     auto* buttons = new QVBoxLayout(m_drawer);
     buttons->setContentsMargins(8, 8, 8, 8);
     buttons->setSpacing(8);

@@ -14,6 +14,7 @@
 #include "domain/order/order_settings.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
@@ -27,14 +28,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr char32_t kWarningGlyph = 0xF071;
-
 SuperDialogOptions warningOptions(const QString& messageKey, QWidget* parent)
 {
     const QSize screen = parent ? parent->window()->size() : SuperDialog::screenSize();
     auto* content = new QWidget;
     auto* icon =
-        new IconFontAwesome(kWarningGlyph, banner_colors::redAccent, QString::fromLatin1(theme::kLightFamily), 64);
+        new IconFontAwesome(icons::warning, banner_colors::redAccent, QString::fromLatin1(theme::kLightFamily), 64);
     QLabel* title = ui::label(i18n(u"general.warning"_s), ui::TextRole::Title,
                               {.objectName = u"leaveWarningTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 24});
     QLabel* message =

@@ -4,6 +4,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/super_dialog.h"
 #include "ui/order_dialogs/search_dialog.h"
 
@@ -15,9 +16,9 @@
 QCoro::Task<std::optional<QString>> showDialogScan()
 {
     auto* content = new QWidget;
-    auto* field = new QLineEdit(content);
-    field->setObjectName(QStringLiteral("scanCodeField"));
-    field->setPlaceholderText(i18n(QStringLiteral("nav.scan_code")));
+    auto* field = ui::lineEdit({.objectName = QStringLiteral("scanCodeField"),
+                                .placeholder = i18n(QStringLiteral("nav.scan_code")),
+                                .parent = content});
     content->setLayout(
         ui::vbox({ui::label(i18n(QStringLiteral("nav.scan_helper")), ui::TextRole::Muted), field}, {.spacing = 12}));
 

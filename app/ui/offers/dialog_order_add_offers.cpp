@@ -11,9 +11,11 @@
 #include "domain/lookups.h"
 #include "domain/offers/offers_wizard_model.h"
 #include "domain/planning/slot_helpers.h"
+#include "ui/common/dialog_header.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/flows/day_header.h"
 #include "ui/flows/room_flows.h"
@@ -32,8 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kCloseGlyph = 0xF00D;
-
 SuperDialogOptions wizardOptions()
 {
     const QSize screen = SuperDialog::screenSize();
@@ -46,19 +46,6 @@ SuperDialogOptions wizardOptions()
     options.content = new QWidget;
     options.content->setObjectName(u"offersContent"_s);
     return options;
-}
-
-QString colorHex(Argb color) { return QColor::fromRgba(color).name(); }
-
-// A tag filter button: filled with its colour when it is the current filter, outlined otherwise.
-QString tagSheet(Argb color, bool current)
-{
-    const QString hex = colorHex(color);
-    if (current)
-        return u"QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 6px; padding: 6px; }"_s
-            .arg(hex);
-    return u"QPushButton { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px; padding: 6px; }"_s
-        .arg(hex);
 }
 
 QPushButton* footerButton(const QString& name)
@@ -85,15 +72,10 @@ DialogOrderAddOffers::DialogOrderAddOffers(QJsonObject room, QJsonObject slot, Q
     m_dayHeader = new DayHeader;
     m_dayAlone =
         ui::label({}, ui::TextRole::Title, {.objectName = u"offersDayAlone"_s, .pixelSize = 18, .wordWrap = false});
-    auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    close->setObjectName(u"offersClose"_s);
-    close->setFont(theme::iconFont(22));
-    close->setFixedSize(48, 48);
-    close->setFlat(true);
-    close->setCursor(Qt::PointingHandCursor);
+    QPushButton* close = ui::closeButton(u"offersClose"_s);
     auto* header = new QWidget;
     header->setObjectName(u"offersHeader"_s);
-    header->setLayout(ui::hbox({ui::Item(name, 1), m_dayHeader, m_dayAlone, ui::stretch(1), close}, {.spacing = 8}));
+    header->setLayout(ui::dialogHeader(name, close, {.extras = {m_dayHeader, m_dayAlone}, .spacing = 8}));
 
     // Step "offer": the flows, then the offers beside the tag filter.
     m_flowsHolder = new QWidget;
@@ -140,7 +122,7 @@ DialogOrderAddOffers::DialogOrderAddOffers(QJsonObject room, QJsonObject slot, Q
                             .wordWrap = false});
     m_left = footerButton(u"offersLeft"_s);
     m_right = footerButton(u"offersRight"_s);
-    m_right->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(m_right, "accent");
     auto* footer = new QWidget;
     footer->setObjectName(u"offersFooter"_s);
     footer->setLayout(
@@ -241,7 +223,7 @@ void DialogOrderAddOffers::syncTags()
         button->setObjectName(id == u"all" ? u"tagFilterAll"_s : u"tagFilter_"_s + id);
         button->setMinimumHeight(40);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(tagSheet(color, m_shownFilter == id));
+        ui::setTagButton(button, color, m_shownFilter == id);
         connect(button, &QPushButton::clicked, m_model, [this, id] { m_model->setTagFilter(id); });
         column->addWidget(button);
     };

@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/row_tags.h"
 #include "ui/common/theme.h"
 #include "ui/product/product_image_cache.h"
@@ -29,7 +30,7 @@ QPushButton* stepButton(const QString& text, const QString& name)
     font.setWeight(QFont::DemiBold);
     button->setFont(font);
     // The kit's button padding would leave no room for the sign in a 40 px square.
-    button->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF) + u"QPushButton { padding: 0px; }"_s);
+    ui::setButtonColors(button, app_colors::primary, 0xFFFFFFFF, {.padding = 0});
     return button;
 }
 
@@ -121,11 +122,7 @@ RoomOffers::RoomOffers(std::function<int(const QString&)> quantityOf, std::funct
     m_grid = new QGridLayout(inner);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(10);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"offersScroll"_s);
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = ui::scrollArea(inner, {.objectName = u"offersScroll"_s, .touch = false});
     setLayout(ui::vbox({scroll}));
 }
 

@@ -6,6 +6,7 @@
 #include "ui/common/icon_font_awesome.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QLabel>
@@ -58,7 +59,7 @@ SuperDialogOptions finishOptions()
     auto* band = new QWidget;
     band->setObjectName(u"finishBand"_s);
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(u"QWidget#finishBand { background-color: %1; }"_s.arg(theme::css(banner_colors::green)));
+    ui::setBox(band, {.background = banner_colors::green});
     QLabel* bandText = ui::label(
         i18n(u"order.finish_action"_s), ui::TextRole::OnColor,
         {.objectName = u"finishBandText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18, .weight = QFont::DemiBold});

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/common/icons.h"
 // The square icon button the line action columns are made of: 50 × 50, dark grey, rounded, one white
 // glyph in the middle. A tap anywhere on the square runs its callback; it never blocks repeats.
 
@@ -24,27 +25,27 @@ private:
 
 // The glyphs of the line actions (the free solid font's code points).
 namespace line_glyphs {
-inline constexpr char32_t plus = 0xF067;
-inline constexpr char32_t minus = 0xF068;
-inline constexpr char32_t trash = 0xF1F8;
-inline constexpr char32_t copy = 0xF0C5;
-inline constexpr char32_t pen = 0xF304;
-inline constexpr char32_t calendar = 0xF133;
-inline constexpr char32_t ticket = 0xF145;
-inline constexpr char32_t gear = 0xF013;
-inline constexpr char32_t gift = 0xF06B;
-inline constexpr char32_t link = 0xF0C1;
-inline constexpr char32_t truck = 0xF0D1;
-inline constexpr char32_t percent = 0xF295;
-inline constexpr char32_t scissors = 0xF0C4;
-inline constexpr char32_t chevronDown = 0xF078;
-inline constexpr char32_t chevronUp = 0xF077;
-inline constexpr char32_t chevronLeft = 0xF053;
-inline constexpr char32_t chevronRight = 0xF054;
-inline constexpr char32_t lock = 0xF023;
-inline constexpr char32_t users = 0xF0C0;
-inline constexpr char32_t chair = 0xF6C0;
-inline constexpr char32_t comment = 0xF075;
-inline constexpr char32_t user = 0xF007;
-inline constexpr char32_t building = 0xF1AD;
+inline constexpr char32_t plus = icons::plus;
+inline constexpr char32_t minus = icons::minus;
+inline constexpr char32_t trash = icons::trash;
+inline constexpr char32_t copy = icons::copy;
+inline constexpr char32_t pen = icons::pen;
+inline constexpr char32_t calendar = icons::calendar;
+inline constexpr char32_t ticket = icons::ticket;
+inline constexpr char32_t gear = icons::gear;
+inline constexpr char32_t gift = icons::gift;
+inline constexpr char32_t link = icons::link;
+inline constexpr char32_t truck = icons::truck;
+inline constexpr char32_t percent = icons::percent;
+inline constexpr char32_t scissors = icons::scissors;
+inline constexpr char32_t chevronDown = icons::chevronDown;
+inline constexpr char32_t chevronUp = icons::chevronUp;
+inline constexpr char32_t chevronLeft = icons::chevronLeft;
+inline constexpr char32_t chevronRight = icons::chevronRight;
+inline constexpr char32_t lock = icons::lock;
+inline constexpr char32_t users = icons::users;
+inline constexpr char32_t chair = icons::chair;
+inline constexpr char32_t comment = icons::comment;
+inline constexpr char32_t user = icons::user;
+inline constexpr char32_t building = icons::building;
 } // namespace line_glyphs

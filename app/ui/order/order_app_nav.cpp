@@ -14,8 +14,10 @@
 #include "domain/orders/order_app_nav_actions.h"
 #include "ui/common/badge.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/nav/avatar_button.h"
@@ -36,8 +38,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr char32_t kCommentGlyph = 0xF075;
 constexpr int kMenuOffset = 65;
 
 QJsonObject boxOrder()
@@ -49,20 +49,22 @@ QJsonObject boxOrder()
 char32_t entryGlyph(const QString& value)
 {
     static const QHash<QString, char32_t> glyphs{
-        {u"comment"_s, kCommentGlyph}, {u"coupon_refund"_s, 0xF0E2}, {u"barcode_scan"_s, nav_glyphs::scan},
-        {u"qrcode"_s, 0xF029},         {u"qrcode_kiosk"_s, 0xF029},  {u"cast_order"_s, 0xF26C},
-        {u"send_to_device"_s, 0xF1D8}, {u"ticket"_s, 0xF543},        {u"proof"_s, 0xF15C},
-        {u"paymentLink"_s, 0xF0C1},    {u"cart"_s, 0xF07A},          {u"notify"_s, 0xF0F3},
-        {u"removeOrder"_s, 0xF2ED},
+        {u"comment"_s, icons::comment},           {u"coupon_refund"_s, icons::undo},
+        {u"barcode_scan"_s, nav_glyphs::scan},    {u"qrcode"_s, icons::qrcode},
+        {u"qrcode_kiosk"_s, icons::qrcode},       {u"cast_order"_s, icons::tv},
+        {u"send_to_device"_s, icons::paperPlane}, {u"ticket"_s, icons::receipt},
+        {u"proof"_s, icons::fileLines},           {u"paymentLink"_s, icons::link},
+        {u"cart"_s, icons::cartShopping},         {u"notify"_s, icons::bell},
+        {u"removeOrder"_s, icons::trashCan},
     };
-    return glyphs.value(value, 0xF111);
+    return glyphs.value(value, icons::circle);
 }
 
 QPushButton* barButton(const QString& text, const QString& objectName, Argb background, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
-    button->setStyleSheet(theme::buttonSheet(background, 0xFFFFFFFF));
+    ui::setButtonColors(button, background, 0xFFFFFFFF);
     button->setProperty("backgroundArgb", QVariant::fromValue(background));
     button->setMinimumHeight(44);
     return button;
@@ -164,7 +166,7 @@ void OrderAppNavBase::rebuild()
         // The invoices are read again at every rebuild.
         const int invoices = int(orderBox().get(u"invoices"_s).toArray().size());
         if (!m_inputs.isPublicCart) {
-            auto* comment = new NavIconButton(kCommentGlyph, u"commentButton"_s, i18n(u"general.comment"_s), this);
+            auto* comment = new NavIconButton(icons::comment, u"commentButton"_s, i18n(u"general.comment"_s), this);
             if (m_hasComment) {
                 comment->setIconColor(app_colors::primary);
                 comment->badge()->set(u"!"_s, app_colors::primary);

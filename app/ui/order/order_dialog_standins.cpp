@@ -1,5 +1,6 @@
 #include "ui/order/order_dialog_standins.h"
 
+#include "ui/common/line_edit.h"
 #include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/flows/dialog_flows.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
@@ -42,8 +43,7 @@ SuperDialog* standIn(const QString& title, QWidget* content = nullptr, bool vali
 // A stand-in that asks for one typed text.
 QCoro::Task<std::optional<QString>> askText(QString title, QString initial)
 {
-    auto* field = new QLineEdit(initial);
-    field->setObjectName(QStringLiteral("standInField"));
+    auto* field = ui::lineEdit({.objectName = QStringLiteral("standInField"), .text = initial});
     auto* dialog = standIn(title, field, true);
     const auto read = [field] { return field->text().trimmed(); };
     const std::optional<QString> text = co_await ui::ask(dialog, read);

@@ -13,6 +13,7 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/row_tags.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
@@ -38,7 +39,7 @@ QPushButton* control(const char* name, char32_t icon, const QString& text, std::
     QFont font = theme::iconFont(16);
     font.setFamilies({QString::fromLatin1(theme::kSolidFamily), theme::fontFamily()});
     button->setFont(font);
-    button->setStyleSheet(theme::buttonSheet(background, 0xFFFFFFFF));
+    ui::setButtonColors(button, background, 0xFFFFFFFF);
     QObject::connect(button, &QPushButton::clicked, button, [tap = std::move(tap)] {
         if (tap)
             tap();
@@ -114,7 +115,7 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     if (!observations.isEmpty()) {
         auto* label = ui::label(observations, ui::TextRole::Body,
                                 {.objectName = QStringLiteral("cardObservations"), .wordWrap = false});
-        label->setStyleSheet(theme::textColorSheet(app_colors::primary));
+        ui::setTextColor(label, app_colors::primary);
         rows.push_back(label);
     }
     const QString name = getInString(order, u"customer.user.name.full", u"Client COMPTOIR"_s);
@@ -153,7 +154,7 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
             auto* comment = ui::label(app_icons::glyph(line_glyphs::comment), ui::TextRole::Body,
                                       {.objectName = QStringLiteral("cardComment"), .wordWrap = false});
             comment->setFont(theme::iconFont(18));
-            comment->setStyleSheet(theme::textColorSheet(app_colors::primary));
+            ui::setTextColor(comment, app_colors::primary);
             controls->addWidget(comment);
         }
         if (m_options.onCustomerTap && m_options.editable)

@@ -7,6 +7,7 @@
 #include "ui/common/badge.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr char32_t kPaperPlane = 0xF1D8;
 
 SuperDialogOptions frameOptions(QWidget* content, double screenShare)
 {
@@ -58,7 +57,7 @@ DialogOrderCommentBase::DialogOrderCommentBase(Frame frame, QJsonObject order, d
     m_parts.content = frame.content;
     m_parts.close = new QPushButton(i18n(u"general.close"_s));
     m_parts.close->setObjectName(u"commentsClose"_s);
-    m_parts.close->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
+    ui::setRole(m_parts.close, "grey600");
     connect(m_parts.close, &QPushButton::clicked, this, &QDialog::reject);
 
     m_parts.pages.insert(u"comment"_s, observationsPage(m_state->publicObservations(), u"publicObservations"_s));
@@ -94,13 +93,13 @@ QWidget* DialogOrderCommentBase::makeOrderCommentPage()
     m_field->setObjectName(u"commentField"_s);
     m_field->setPlaceholderText(i18n(u"order.add_comment"_s));
     m_field->setFixedHeight(m_field->fontMetrics().lineSpacing() * 2 + 16);
-    m_send = new QPushButton(QString::fromUcs4(&kPaperPlane, 1));
+    m_send = new QPushButton(app_icons::glyph(icons::paperPlane));
     m_send->setObjectName(u"commentSend"_s);
     m_send->setFixedSize(48, 48);
     QFont glyphs(QString::fromLatin1(theme::kSolidFamily));
     glyphs.setPixelSize(18);
     m_send->setFont(glyphs);
-    m_send->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
+    ui::setRole(m_send, "grey600");
     connect(m_send, &QPushButton::clicked, this, [this] { m_state->send(m_field->toPlainText()); });
 
     m_thread = new QWidget;

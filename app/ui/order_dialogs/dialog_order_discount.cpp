@@ -5,6 +5,8 @@
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 
@@ -59,7 +61,7 @@ DialogOrderDiscountBase::DialogOrderDiscountBase(Frame frame, const QString& tit
     setObjectName(u"orderDiscountDialog"_s);
     m_parts.content = frame.content;
     m_parts.apply = frame.apply;
-    m_parts.apply->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(m_parts.apply, "accent");
 
     // Mode switch between its two labels.
     m_parts.modeRow = new QWidget;
@@ -76,8 +78,7 @@ DialogOrderDiscountBase::DialogOrderDiscountBase(Frame frame, const QString& tit
     m_parts.value =
         ui::label(QString(), ui::TextRole::Title,
                   {.objectName = u"discountValue"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 28});
-    m_parts.value->setStyleSheet(
-        u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
+    ui::setRole(m_parts.value, "amountField");
 
     m_parts.presets = new QWidget;
     auto* grid = new QGridLayout(m_parts.presets);
@@ -99,9 +100,7 @@ DialogOrderDiscountBase::DialogOrderDiscountBase(Frame frame, const QString& tit
     connect(m_parts.keypad, &NumericKeyboard::keyPressed, m_state, &DialogOrderDiscountState::pressKey);
     connect(m_parts.keypad, &NumericKeyboard::cleared, m_state, &DialogOrderDiscountState::clear);
 
-    m_parts.name = new QLineEdit;
-    m_parts.name->setObjectName(u"discountName"_s);
-    m_parts.name->setPlaceholderText(i18n(u"discount.text"_s));
+    m_parts.name = ui::lineEdit({.objectName = u"discountName"_s, .placeholder = i18n(u"discount.text"_s)});
     connect(m_parts.name, &QLineEdit::textEdited, m_state, &DialogOrderDiscountState::setName);
 
     connect(m_parts.apply, &QPushButton::clicked, this, &DialogOrderDiscountBase::onApply);
@@ -115,10 +114,8 @@ void DialogOrderDiscountBase::refresh()
         const QSignalBlocker block(m_switch);
         m_switch->setChecked(m_state->amountMode());
     }
-    const QString on = u"color: %1; font-weight: 600;"_s.arg(theme::css(app_colors::primary));
-    const QString off = u"color: %1;"_s.arg(theme::css(tw_colors::grey400));
-    m_percentLabel->setStyleSheet(m_state->amountMode() ? off : on);
-    m_amountLabel->setStyleSheet(m_state->amountMode() ? on : off);
+    ui::setSwitchSide(m_percentLabel, !m_state->amountMode());
+    ui::setSwitchSide(m_amountLabel, m_state->amountMode());
     m_parts.value->setText(m_state->display());
     for (const auto& [button, preset] : std::as_const(m_presetButtons))
         button->setText(m_state->presetLabel(preset));

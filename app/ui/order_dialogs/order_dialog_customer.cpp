@@ -4,9 +4,11 @@
 #include "core/i18n.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/json_list_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/theme.h"
 #include "ui/order_dialogs/tags_grid.h"
 
@@ -23,10 +25,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Field = OrderDialogCustomerState::Field;
-
-constexpr char32_t kSearchGlyph = 0xF002;
-constexpr char32_t kPencilGlyph = 0xF303;
-constexpr char32_t kTagsGlyph = 0xF02C;
 constexpr int kResultsMaxHeight = 350;
 
 enum Page { MenuPage, FormPage, TagsPage, ObservationsPage };
@@ -37,10 +35,10 @@ QPushButton* menuTile(const QString& action, const QString& labelKey)
     tile->setObjectName(u"customerMenu_"_s + action);
     tile->setAccessibleName(i18n(labelKey));
     tile->setMinimumSize(180, 120);
-    tile->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
-    const char32_t glyph = action == u"search"             ? kSearchGlyph
-                           : action == u"pos_observations" ? kPencilGlyph
-                                                           : kTagsGlyph;
+    ui::setRole(tile, "grey700");
+    const char32_t glyph = action == u"search"             ? icons::magnifyingGlass
+                           : action == u"pos_observations" ? icons::pencil
+                                                           : icons::tags;
     auto* icon = new IconFontAwesome(glyph, 0xFFFFFFFF, QString::fromLatin1(theme::kSolidFamily), 32);
     QLabel* text = ui::label(i18n(labelKey), ui::TextRole::OnColor, {.alignment = Qt::AlignCenter});
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -130,10 +128,8 @@ QWidget* OrderDialogCustomerBase::captioned(const QString& captionKey, QWidget* 
 
 QLineEdit* OrderDialogCustomerBase::makeInput(Field field, const QString& objectName, const QString& captionKey)
 {
-    auto* input = new QLineEdit;
-    input->setObjectName(objectName);
-    input->setPlaceholderText(i18n(captionKey));
-    input->setReadOnly(!m_state->editable());
+    auto* input =
+        ui::lineEdit({.objectName = objectName, .placeholder = i18n(captionKey), .readOnly = !m_state->editable()});
     connect(input, &QLineEdit::textEdited, this, [this, field](const QString& text) { m_state->setText(field, text); });
     m_inputs.append({input, field});
     return input;
@@ -145,9 +141,8 @@ QWidget* OrderDialogCustomerBase::makeForm(bool addFromEmail)
 
     // The customer search, left out on a locked order.
     m_searchArea = new QWidget;
-    m_searchInput = new QLineEdit;
-    m_searchInput->setObjectName(u"customerSearchInput"_s);
-    m_searchInput->setPlaceholderText(i18n(u"customer.action.search_customer"_s));
+    m_searchInput = ui::lineEdit(
+        {.objectName = u"customerSearchInput"_s, .placeholder = i18n(u"customer.action.search_customer"_s)});
     m_found = new JsonListModel(this);
     m_found->setRoles({{Qt::DisplayRole, QString(), {}, QJsonValue(), [](const QJsonValue& customer) {
                             return QVariant(OrderDialogCustomerState::customerLine(customer));

@@ -3,7 +3,9 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "ui/common/icons.h"
 #include "ui/common/json_list_model.h"
+#include "ui/common/label.h"
 #include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
 
@@ -20,7 +22,6 @@ constexpr int kIdRole = JsonListModel::FirstUserRole;
 constexpr int kSeatsRole = JsonListModel::FirstUserRole + 1;
 constexpr int kMarkedRole = JsonListModel::FirstUserRole + 2;
 constexpr int kTableRole = JsonListModel::FirstUserRole + 3;
-constexpr char32_t kTableGlyph = 0xF0CE; // table cells
 
 class ResourceDelegate final : public PaintedRowDelegate
 {
@@ -57,7 +58,7 @@ protected:
             const QRectF bottom = QRectF(box.left(), y + 4, box.width(), box.height() / 2 - 8);
             const QFontMetricsF textMetrics(font);
             const QFontMetricsF glyphMetrics(glyphs);
-            const QString glyph = QString::fromUcs4(&kTableGlyph, 1);
+            const QString glyph = app_icons::glyph(icons::table);
             const qreal width = textMetrics.horizontalAdvance(seats) + glyphMetrics.horizontalAdvance(glyph);
             const qreal x = bottom.center().x() - width / 2;
             painter.drawText(QRectF(x, bottom.top(), width, bottom.height()), Qt::AlignLeft | Qt::AlignVCenter, seats);
@@ -129,7 +130,7 @@ ResourceGrid::ResourceGrid(const QString& type, const QJsonArray& resources, int
     setModel(m_model);
     setItemDelegate(m_delegate);
     ui::setUpTileGrid(this);
-    setStyleSheet(u"QListView { background: transparent; }"_s);
+    ui::setRole(this, "bare");
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT tapped(index.data(kIdRole).toString()); });
     ui::fitTiles(this, m_delegate, m_columns, kSpacing, 60);
@@ -163,7 +164,7 @@ QTabWidget* makeResourceTabs(const QList<ResourceGroup>& groups, int columns, bo
     auto* tabs = new QTabWidget;
     tabs->setObjectName(u"resourceTabs"_s);
     tabs->setDocumentMode(true);
-    tabs->setStyleSheet(u"QTabWidget::pane { border: 0; background: transparent; }"_s);
+    ui::setRole(tabs, "bare");
     for (const ResourceGroup& group : groups) {
         auto* grid = new ResourceGrid(group.type, group.resources, columns, largeText);
         onGrid(grid);

@@ -6,7 +6,10 @@
 #include "core/task.h"
 #include "domain/orders/order_listing.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
@@ -29,8 +32,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr char32_t kLockGlyph = 0xF023;
 constexpr Argb kRowTint = 0x1460A5FA; // a faint blue
 constexpr int kRowHeight = 52;
 constexpr int kMinColumnWidth = 88;
@@ -132,7 +133,7 @@ void OrderSearchDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem
         painter.setFont(bold);
         painter.setPen(theme::color(app_colors::primary));
         const bool locked = index.data(Orders::LockedRole).toBool();
-        const QString lock = QString::fromUcs4(&kLockGlyph, 1);
+        const QString lock = app_icons::glyph(icons::lock);
         const QFont icon = theme::iconFont(13);
         const int textWidth = QFontMetrics(bold).horizontalAdvance(text);
         const int lockWidth = locked ? QFontMetrics(icon).horizontalAdvance(lock) + 6 : 0;
@@ -183,16 +184,15 @@ OrderSearchDelegate::StatusBadge OrderSearchDelegate::statusBadge(const QString&
 SearchDialog::Parts SearchDialog::build()
 {
     Parts parts{};
-    parts.field = new QLineEdit;
-    parts.field->setObjectName(u"searchField"_s);
-    parts.field->setPlaceholderText(i18n(u"search.title"_s));
-    parts.field->setClearButtonEnabled(true);
-    parts.field->setMinimumHeight(48);
+    parts.field = ui::lineEdit({.objectName = u"searchField"_s,
+                                .placeholder = i18n(u"search.title"_s),
+                                .minimumHeight = 48,
+                                .clearButton = true});
     parts.search = new QPushButton(i18n(u"search.search"_s));
     parts.search->setObjectName(u"searchOrdersButton"_s);
     parts.search->setMinimumHeight(48);
     parts.search->setAutoDefault(false);
-    parts.search->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(parts.search, "accent");
 
     parts.grid = new QTableView;
     parts.grid->setObjectName(u"searchGrid"_s);
@@ -212,11 +212,7 @@ SearchDialog::Parts SearchDialog::build()
     parts.grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     parts.grid->horizontalHeader()->setHighlightSections(false);
     // The header takes the dialog's own colour: it has no background of its own.
-    parts.grid->setStyleSheet(u"QTableView { background: transparent; }"
-                              u"QHeaderView { background: %1; border: none; }"
-                              u"QHeaderView::section { background: %1; color: white; border: none; "
-                              u"border-bottom: 1px solid %2; font-weight: 600; padding: 8px; }"_s.arg(
-                                  theme::css(tw_colors::grey900), theme::css(tw_colors::grey600)));
+    ui::setRole(parts.grid, "dialogTable");
     parts.grid->setItemDelegate(new OrderSearchDelegate(parts.grid));
     ui::touchScroll(parts.grid);
 

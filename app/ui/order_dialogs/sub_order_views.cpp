@@ -7,9 +7,11 @@
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/live/live_card.h"
@@ -26,7 +28,6 @@ using namespace Qt::StringLiterals;
 
 // A card's height in the phone sheet's column (the large dialog's cards fill their area's height).
 constexpr int kPhoneCardHeight = 460;
-constexpr char32_t kCloseGlyph = 0xF00D;
 
 LiveCard* card(const QJsonObject& order, bool large)
 {
@@ -47,7 +48,7 @@ QPushButton* addLinkButton(SubOrderViewState* state)
     auto* add = new QPushButton(i18n(u"order.add_link_order"_s));
     add->setObjectName(u"addLinkOrderButton"_s);
     add->setMinimumHeight(48);
-    add->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(add, "accent");
     QObject::connect(state, &SubOrderViewState::changed, add, [add, state] { add->setEnabled(!state->creating()); });
     return add;
 }
@@ -149,14 +150,8 @@ void SubOrderCards::rebuild()
 
     if (m_large) {
         // The main order at the left, the linked ones in a row that scrolls sideways at the right.
-        auto* row = new QScrollArea;
-        row->setObjectName(u"subOrderRow"_s);
-        row->setWidgetResizable(true);
-        row->setFrameShape(QFrame::NoFrame);
-        row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        row->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-        row->setWidget(links);
-        ui::touchScroll(row);
+        auto* row =
+            ui::scrollArea(links, {.objectName = u"subOrderRow"_s, .vertical = Qt::ScrollBarAlwaysOff, .bare = true});
         auto* right = ui::vbox({heading(u"order.link_orders"_s, u"subOrderLinksTitle"_s), {row, 1}}, {.spacing = 8});
         m_box->addLayout(ui::hbox({mainBlock, ui::divider(Qt::Vertical), {right, 1}}, {.spacing = 16}), 1);
     } else {
@@ -173,13 +168,13 @@ BottomSheetSubOrder::BottomSheetSubOrder(QJsonObject order, QWidget* parent)
 {
     setObjectName(u"bottomSheetSubOrder"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#bottomSheetSubOrder { background: %1; }"_s.arg(theme::css(tw_colors::grey900)));
+    ui::setRole(this, "panel");
 
     auto* close = new QToolButton;
     close->setObjectName(u"subOrderClose"_s);
     close->setMinimumSize(48, 48);
     close->setFont(theme::iconFont(20));
-    close->setText(QString::fromUcs4(&kCloseGlyph, 1));
+    close->setText(app_icons::glyph(icons::close));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] {
         if (BottomSheet* sheet = BottomSheet::of(this))
@@ -191,7 +186,7 @@ BottomSheetSubOrder::BottomSheetSubOrder(QJsonObject order, QWidget* parent)
     column->setWidgetResizable(true);
     column->setFrameShape(QFrame::NoFrame);
     column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    column->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    ui::setRole(column, "bare");
     m_cards = new SubOrderCards(m_state, false);
     column->setWidget(m_cards);
     ui::touchScroll(column);

@@ -4,7 +4,11 @@
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "ui/common/json_list_model.h"
+#include "ui/common/label.h"
+#include "ui/common/look.h"
 #include "ui/common/painted_rows.h"
+#include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -78,7 +82,10 @@ TagsGrid::TagsGrid(QJsonArray selected, int columns, Change onChange, QWidget* p
     setSpacing(kSpacing / 2);
     setContentsMargins(kSpacing / 2, kSpacing / 2, kSpacing / 2, kSpacing / 2);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(u"QListView { background: transparent; }"_s);
+    // Transparent through a look of its own rather than the "bare" role: with the role alone, taps on
+    // the phone dialog land beside the tiles tileRect() reports (the customer dialog's tag test); why
+    // the grid needs its own sheet for that is not found yet.
+    ui::setBox(this, {.background = 0x00000000});
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         const QJsonValue id = PaintedRowDelegate::record(index).value(u"_id"_s);
         // Evaluated at the tap, before the owner changes the selection.

@@ -3,6 +3,7 @@
 #include "core/routing/routes.h"
 #include "domain/orders/order_list_state.h"
 #include "ui/common/by_layout.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/touch_scroll.h"
@@ -51,9 +52,7 @@ OrderListView::OrderListView(bool large, QWidget* parent)
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setHighlightSections(false);
-    m_grid->setStyleSheet(u"QTableView { background: transparent; border: none; }"
-                          u"QHeaderView::section { background: transparent; color: white; border: none;"
-                          u" border-bottom: 1px solid #374151; padding: 6px; font-weight: 600; }"_s);
+    ui::setRole(m_grid, "listTable");
     ui::touchScroll(m_grid);
     m_grid->installEventFilter(this);
 

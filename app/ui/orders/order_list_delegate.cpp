@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/orders/order_list_model.h"
@@ -10,8 +11,6 @@
 #include <QPainterPath>
 
 namespace {
-
-constexpr char32_t kLockGlyph = 0xF023;
 constexpr Argb kGridLine = 0xFF374151;
 
 QColor roleColor(const QModelIndex& index, int role, Argb fallback)
@@ -60,7 +59,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
             painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
             painter.setFont(theme::iconFont(14));
             painter.drawText(QRect(textRect.right() + 6, inner.top(), 16, inner.height()), Qt::AlignCenter,
-                             app_icons::glyph(kLockGlyph));
+                             app_icons::glyph(icons::lock));
         } else {
             QRect top = inner;
             top.setBottom(inner.center().y());
@@ -68,7 +67,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
             painter.setFont(theme::iconFont(11));
             QRect bottom = inner;
             bottom.setTop(inner.center().y() + 2);
-            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, app_icons::glyph(kLockGlyph));
+            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, app_icons::glyph(icons::lock));
         }
     } else if (column == u"customer") {
         const QString firstLine = index.data(OrderListModel::FirstLineRole).toString();

@@ -3,8 +3,10 @@
 #include "core/i18n.h"
 #include "domain/order/order_lines.h"
 #include "domain/orders/order_list_state.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/nav/nav_icon_button.h"
 
@@ -17,8 +19,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr char32_t kCloseGlyph = 0xF00D;
 
 QCheckBox* makeSwitch(const QString& key, const QString& objectName, QWidget* parent)
 {
@@ -33,10 +33,9 @@ OrderListFilterDrawer::OrderListFilterDrawer(OrderListState* state, QWidget* pag
 {
     setObjectName(u"orderListFilterDrawer"_s);
     setAutoFillBackground(true);
-    setStyleSheet(u"#orderListFilterDrawer { background: %1; border-left: 1px solid %2; }"_s.arg(
-        theme::css(tw_colors::grey800), theme::css(tw_colors::grey700)));
+    ui::setBox(this, {.background = tw_colors::grey800, .borderLeft = tw_colors::grey700});
 
-    auto* closeButton = new NavIconButton(kCloseGlyph, u"filterDrawerClose"_s, i18n(u"general.close"_s), this);
+    auto* closeButton = new NavIconButton(icons::close, u"filterDrawerClose"_s, i18n(u"general.close"_s), this);
     m_todayDate = makeSwitch(u"order.only_today"_s, u"filterTodayDate"_s, this);
     m_todayPlayDate = makeSwitch(u"booking.only_today"_s, u"filterTodayPlayDate"_s, this);
     m_own = makeSwitch(u"settings.only_this_pos"_s, u"filterOwn"_s, this);

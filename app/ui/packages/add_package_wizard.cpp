@@ -10,6 +10,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/wizard_entry.h"
 #include "ui/packages/order_package_content.h"
@@ -41,7 +42,7 @@ QLabel* messageLabel()
 {
     QLabel* message = ui::label({}, ui::TextRole::Body,
                                 {.objectName = u"packageMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 15});
-    message->setStyleSheet(u"color: #DC2626;"_s);
+    ui::setTextColor(message, 0xFFDC2626);
     message->hide();
     return message;
 }
@@ -52,7 +53,7 @@ QPushButton* primaryButton(const QString& name, const QString& text)
     button->setObjectName(name);
     button->setMinimumHeight(52);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(button, "accent");
     return button;
 }
 

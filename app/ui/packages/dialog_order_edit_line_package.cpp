@@ -10,6 +10,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/packages/order_package_content.h"
 
 #include <QFrame>
@@ -55,7 +56,7 @@ DialogOrderEditLinePackage::DialogOrderEditLinePackage(QJsonObject packageLine, 
     line->setFrameShape(QFrame::HLine);
     m_message = ui::label({}, ui::TextRole::Body,
                           {.objectName = u"packageMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 15});
-    m_message->setStyleSheet(u"color: #DC2626;"_s);
+    ui::setTextColor(m_message, 0xFFDC2626);
     m_message->hide();
     m_pages = new QStackedWidget;
     m_pages->addWidget(new OrderPackageContent(m_model, nullptr));

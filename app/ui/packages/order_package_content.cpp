@@ -8,8 +8,10 @@
 #include "domain/packages/package_selection_model.h"
 #include "domain/packages/package_wizard.h"
 #include "ui/catalogue/grid_card.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/product/linked_products.h"
 #include "ui/product/product_choice_parts.h"
@@ -29,14 +31,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kEditGlyph = 0xF044;
-
 QFrame* divider(Qt::Orientation orientation)
 {
     auto* line = new QFrame;
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(u"color: #D1D5DB;"_s);
+    ui::setTextColor(line, 0xFFD1D5DB);
     return line;
 }
 
@@ -222,7 +222,7 @@ PackageItemTiles::PackageItemTiles(PackageSelectionModel* model, bool phone, QWi
                                      .weight = QFont::DemiBold});
         QPushButton* edit = nullptr;
         if (!phone) {
-            edit = new QPushButton(QString::fromUcs4(&kEditGlyph, 1));
+            edit = new QPushButton(app_icons::glyph(icons::penToSquare));
             edit->setObjectName(u"packageEditIcon_"_s + index);
             edit->setFont(theme::iconFont(18));
             edit->setFlat(true);
@@ -293,11 +293,7 @@ OrderPackageContent::OrderPackageContent(PackageSelectionModel* model, AddPackag
     m_summaryRow = new QWidget;
     m_summaryRow->setObjectName(u"packageSummary"_s);
     m_summaryRow->setLayout(ui::hbox({}, {.margins = {8, 4, 8, 4}, .spacing = 14}));
-    auto* summaryScroll = new QScrollArea;
-    summaryScroll->setObjectName(u"packageSummaryScroll"_s);
-    summaryScroll->setWidget(m_summaryRow);
-    summaryScroll->setWidgetResizable(true);
-    summaryScroll->setFrameShape(QFrame::NoFrame);
+    auto* summaryScroll = ui::scrollArea(m_summaryRow, {.objectName = u"packageSummaryScroll"_s, .touch = false});
     summaryScroll->setFixedHeight(64);
     summaryScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

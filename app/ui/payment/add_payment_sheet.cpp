@@ -10,6 +10,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
 #include "ui/payment/payment_cash.h"
@@ -62,7 +63,7 @@ QPushButton* modeTile(const QString& text, const QString& name, Argb color)
     tile->setMinimumSize(130, 80);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tile->setFont(theme::font(16, QFont::DemiBold));
-    tile->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF) + u"QPushButton { border-radius: 5px; }"_s);
+    ui::setButtonColors(tile, color, 0xFFFFFFFF);
     return tile;
 }
 
@@ -220,7 +221,7 @@ QWidget* roadTile(const QString& title, const QString& subtitle, const QString& 
     tile->setObjectName(name);
     tile->setMinimumHeight(64);
     tile->setFont(theme::font(16, QFont::Light));
-    tile->setStyleSheet(theme::buttonSheet(0xFF4B5563, 0xFFFFFFFF));
+    ui::setRole(tile, "grey600");
     QObject::connect(tile, &QPushButton::clicked, tile, [onTap] { onTap(); });
     return tile;
 }

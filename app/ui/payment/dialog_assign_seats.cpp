@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QGridLayout>
@@ -26,7 +27,7 @@ QWidget* seatKeys(int maximum, int current, std::function<void(int)> onPick)
         key->setObjectName(u"seat_"_s + QString::number(n));
         key->setMinimumSize(64, 56);
         key->setFont(theme::font(20, QFont::DemiBold));
-        key->setStyleSheet(theme::buttonSheet(n == current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF));
+        ui::setButtonColors(key, n == current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF);
         QObject::connect(key, &QPushButton::clicked, keys, [onPick, n] { onPick(n); });
         grid->addWidget(key, (n - 1) / kColumns, (n - 1) % kColumns);
     }

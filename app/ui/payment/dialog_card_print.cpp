@@ -8,8 +8,10 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 
@@ -24,8 +26,7 @@ namespace {
 constexpr Argb kFillGrey = 0xFF374151;
 constexpr Argb kCancelGreen = 0xFF10B981;
 
-// The free icon font has no 0xF2F7 (the pro set's cancel mark); its rectangle-xmark stands in.
-constexpr char32_t kCancelGlyph = 0xF410;
+// The free icon font has no cancel mark of the pro set; its rectangle-xmark stands in.
 
 QPushButton* bigButton(char32_t glyph, const QString& text, const QString& name, Argb background)
 {
@@ -33,14 +34,14 @@ QPushButton* bigButton(char32_t glyph, const QString& text, const QString& name,
     button->setObjectName(name);
     button->setAccessibleName(text);
     button->setMinimumHeight(72);
-    button->setStyleSheet(theme::buttonSheet(background, 0xFFFFFFFF));
+    ui::setButtonColors(button, background, 0xFFFFFFFF);
     auto* icon = new QLabel(app_icons::glyph(glyph));
     icon->setFont(theme::iconFont(20));
     auto* caption =
         ui::label(text, ui::TextRole::Title, {.pixelSize = 18, .weight = QFont::DemiBold, .wordWrap = false});
     for (QLabel* part : {icon, caption}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        part->setStyleSheet(u"background: transparent; color: white;"_s);
+        ui::setBox(part, {.background = 0x00000000, .text = 0xFFFFFFFF});
     }
     button->setLayout(
         ui::hbox({ui::stretch(), icon, caption, ui::stretch()}, {.margins = {16, 0, 16, 0}, .spacing = 12}));
@@ -59,9 +60,9 @@ CardPrintContent::CardPrintContent(QJsonObject payment, Layout layout, QWidget* 
     m_paymentId = jsonToText(m_payment.value(u"_id"_s));
 
     // Choice step.
-    m_fill = bigButton(0xF153, i18n(u"payment.card_print_fill_amount"_s), u"cardPrintFill"_s, kFillGrey);
-    m_cancel =
-        bigButton(kCancelGlyph, i18n(u"payment.card_print_cancel"_s).toUpper(), u"cardPrintCancel"_s, kCancelGreen);
+    m_fill = bigButton(icons::euroSign, i18n(u"payment.card_print_fill_amount"_s), u"cardPrintFill"_s, kFillGrey);
+    m_cancel = bigButton(icons::rectangleXmark, i18n(u"payment.card_print_cancel"_s).toUpper(), u"cardPrintCancel"_s,
+                         kCancelGreen);
     if (m_layout == Layout::Large) {
         const int width = SuperDialog::screenSize().width() * 35 / 100;
         m_fill->setFixedWidth(width);
@@ -74,11 +75,11 @@ CardPrintContent::CardPrintContent(QJsonObject payment, Layout layout, QWidget* 
         ui::vbox({ui::stretch(), {m_fill, 0, centred}, {m_cancel, 0, centred}, ui::stretch()}, {.spacing = 16}));
 
     // Amount step.
-    auto* back = new QPushButton(app_icons::glyph(0xF053));
+    auto* back = new QPushButton(app_icons::glyph(icons::chevronLeft));
     back->setObjectName(u"cardPrintBack"_s);
     back->setFont(theme::iconFont(20));
     back->setFixedSize(56, 56);
-    back->setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
+    ui::setRole(back, "grey800");
     m_display = ui::label(
         QString(), ui::TextRole::Title,
         {.objectName = u"cardPrintDisplay"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 30});
@@ -97,12 +98,12 @@ CardPrintContent::CardPrintContent(QJsonObject payment, Layout layout, QWidget* 
                           {.objectName = u"cardPrintWaiting"_s, .alignment = Qt::AlignCenter});
     m_refused =
         ui::label(QString(), ui::TextRole::Body, {.objectName = u"cardPrintRefused"_s, .alignment = Qt::AlignCenter});
-    m_refused->setStyleSheet(theme::textColorSheet(banner_colors::red));
+    ui::setTextColor(m_refused, banner_colors::red);
     m_refused->setWordWrap(true);
     m_retry = new QPushButton(i18n(u"general.retry"_s));
     m_retry->setObjectName(u"cardPrintRetry"_s);
     m_retry->setMinimumHeight(48);
-    m_retry->setStyleSheet(theme::buttonSheet(tw_colors::grey700, app_colors::primary));
+    ui::setButtonColors(m_retry, tw_colors::grey700, app_colors::primary);
 
     setLayout(ui::vbox({{m_steps, 1}, m_waiting, m_refused, m_retry}, {.spacing = 10}));
 

@@ -14,6 +14,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QLabel>
@@ -37,8 +38,7 @@ QWidget* warningBody(bool large, const QJsonObject& result, const QJsonObject& d
     auto* box = new QWidget;
     box->setObjectName(u"gatewayWarningBox"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(
-        u"QWidget#gatewayWarningBox { background: %1; border-radius: 6px; }"_s.arg(theme::css(tw_colors::grey700)));
+    ui::setBox(box, {.background = tw_colors::grey700, .radius = 6});
     const int pad = large ? 20 : 10;
     box->setLayout(ui::vbox({row(i18n(u"payment.amount"_s), formatCents(amount.value_or(0)), u"warningAmount"_s),
                              row(i18n(large ? u"order.single"_s : u"order.short"_s),
@@ -64,7 +64,7 @@ QPushButton* button(const QString& text, const QString& name, Argb color)
     auto* b = new QPushButton(text);
     b->setObjectName(name);
     b->setMinimumHeight(44);
-    b->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF));
+    ui::setButtonColors(b, color, 0xFFFFFFFF);
     return b;
 }
 
@@ -157,7 +157,7 @@ DialogTerminalDisconnected::DialogTerminalDisconnected(QWidget* parent)
         [] {
             auto* icon =
                 ui::label(QString(QChar(0x26A0)), ui::TextRole::Title, {.alignment = Qt::AlignCenter, .pixelSize = 48});
-            icon->setStyleSheet(u"color: %1;"_s.arg(theme::css(app_colors::primary)));
+            ui::setTextColor(icon, app_colors::primary);
             auto* content = new QWidget;
             content->setLayout(ui::vbox(
                 {ui::stretch(), icon,

@@ -11,6 +11,7 @@
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/progress_ring.h"
 #include "ui/common/theme.h"
@@ -97,23 +98,17 @@ DialogPaymentRefundBase::Parts DialogPaymentRefundBase::makeParts()
     parts.amount =
         ui::label(u"0"_s, ui::TextRole::Title,
                   {.objectName = u"refundAmount"_s, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 32});
-    parts.amount->setStyleSheet(
-        u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(tw_colors::grey800)));
+    ui::setRole(parts.amount, "amountField");
     parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
     parts.keypad->setObjectName(u"refundKeypad"_s);
     parts.form->setLayout(
         ui::vbox({parts.modes, parts.switchRow, parts.amount, parts.keypad, ui::stretch()}, {.spacing = 12}));
 
-    parts.scroll = new QScrollArea;
-    parts.scroll->setObjectName(u"refundScroll"_s);
-    parts.scroll->setWidgetResizable(true);
-    parts.scroll->setFrameShape(QFrame::NoFrame);
-    parts.scroll->setWidget(parts.form);
+    parts.scroll = ui::scrollArea(parts.form, {.objectName = u"refundScroll"_s, .touch = false});
     // The frame's grey shows through: the form is part of the dialog, not a well in it.
     parts.scroll->viewport()->setAutoFillBackground(false);
     parts.form->setAutoFillBackground(false);
-    parts.scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
-    parts.form->setStyleSheet(u"#refundForm { background: transparent; }"_s);
+    ui::setRole(parts.scroll, "bare");
     parts.form->setObjectName(u"refundForm"_s);
 
     parts.progress = new ProgressRing(ProgressRing::Mode::Busy, ProgressRing::medium());
@@ -243,11 +238,9 @@ void DialogPaymentRefundBase::refresh()
         const QSignalBlocker block(m_parts.terminalSwitch);
         m_parts.terminalSwitch->setChecked(m_refundMode == refund_modes::terminal);
     }
-    const QString on = u"color: %1; font-weight: 600;"_s.arg(theme::css(app_colors::primary));
-    const QString off = u"color: %1;"_s.arg(theme::css(tw_colors::grey400));
     const bool terminal = m_refundMode == refund_modes::terminal;
-    m_parts.manualLabel->setStyleSheet(terminal ? off : on);
-    m_parts.terminalLabel->setStyleSheet(terminal ? on : off);
+    ui::setSwitchSide(m_parts.manualLabel, !terminal);
+    ui::setSwitchSide(m_parts.terminalLabel, terminal);
     m_parts.amount->setText(m_display);
     if (auto* title = findChild<QLabel*>(u"refundTitle"_s))
         title->setText(titleFor(m_options.payment, m_large, m_amount));

@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -15,18 +16,15 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr char32_t kSuccessIcon = 0xF058; // circle with a check
-constexpr char32_t kFailureIcon = 0xF057; // circle with a cross
 constexpr int kContentWidth = 360;
 
 SuperDialogOptions statusOptions(bool success, const QString& message)
 {
     auto* content = new QWidget;
     content->setObjectName(u"paymentStatusContent"_s);
-    auto* mark =
-        new IconFontAwesome(success ? kSuccessIcon : kFailureIcon, success ? banner_colors::green : theme::kErrorRed,
-                            QString::fromLatin1(theme::kSolidFamily), 64);
+    auto* mark = new IconFontAwesome(success ? icons::circleCheck : icons::circleXmark,
+                                     success ? banner_colors::green : theme::kErrorRed,
+                                     QString::fromLatin1(theme::kSolidFamily), 64);
     mark->setObjectName(success ? u"paymentStatusSuccess"_s : u"paymentStatusFailure"_s);
     QLabel* text = ui::label(message, ui::TextRole::Body,
                              {.objectName = u"paymentStatusMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});

@@ -8,8 +8,10 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
 
@@ -20,10 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char32_t kPrintGlyph = 0xf02f;
-constexpr char32_t kReceiptGlyph = 0xf543;
-constexpr char32_t kEnvelopeGlyph = 0xf0e0;
 
 QLayout* headerRow(const QJsonObject& payment)
 {
@@ -88,23 +86,23 @@ PaymentProofContent::PaymentProofContent(QJsonObject payment, Layout layout, QWi
     m_tickets = proofTickets(m_payment, m_layout);
     const bool phoneLayout = m_layout != Layout::Large;
 
-    m_email = new QLineEdit(getInString(m_order, u"customer.user.email"));
-    m_email->setObjectName(u"proofEmail"_s);
-    m_email->setPlaceholderText(i18n(u"payment.customer_email"_s));
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_email->setMinimumHeight(40);
+    m_email = ui::lineEdit({.objectName = u"proofEmail"_s,
+                            .text = getInString(m_order, u"customer.user.email"),
+                            .placeholder = i18n(u"payment.customer_email"_s),
+                            .minimumHeight = 40,
+                            .email = true});
     m_proofText = new QPlainTextEdit;
     m_proofText->setObjectName(u"proofText"_s);
     m_proofText->setPlaceholderText(i18n(u"order.proof_text"_s));
     m_proofText->setMaximumHeight(phoneLayout ? 120 : 80);
 
-    auto* proofTile = new ProofTile(kPrintGlyph, i18n(u"general.print"_s), i18n(u"payment.proof"_s));
+    auto* proofTile = new ProofTile(icons::print, i18n(u"general.print"_s), i18n(u"payment.proof"_s));
     proofTile->setObjectName(u"proofPrintProof"_s);
-    auto* merchantTile = new ProofTile(kReceiptGlyph, i18n(u"general.print"_s), i18n(u"payment.merchant_ticket"_s));
+    auto* merchantTile = new ProofTile(icons::receipt, i18n(u"general.print"_s), i18n(u"payment.merchant_ticket"_s));
     merchantTile->setObjectName(u"proofPrintMerchant"_s);
-    auto* customerTile = new ProofTile(kReceiptGlyph, i18n(u"general.print"_s), i18n(u"payment.customer_ticket"_s));
+    auto* customerTile = new ProofTile(icons::receipt, i18n(u"general.print"_s), i18n(u"payment.customer_ticket"_s));
     customerTile->setObjectName(u"proofPrintCustomer"_s);
-    m_sendTile = new ProofTile(kEnvelopeGlyph, i18n(u"general.send_by_email"_s), i18n(u"payment.customer_ticket"_s));
+    m_sendTile = new ProofTile(icons::envelope, i18n(u"general.send_by_email"_s), i18n(u"payment.customer_ticket"_s));
     m_sendTile->setObjectName(u"proofSendEmail"_s);
 
     const QString merchantKind = phoneLayout ? u"MERCHANT_TICKET"_s : u"merchant"_s;

@@ -9,6 +9,7 @@
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/payment/dialog_payment_refund.h"
@@ -38,8 +39,7 @@ QPushButton* choiceTile(const QString& objectName, const QString& line1, const Q
     tile->setObjectName(objectName);
     tile->setMinimumSize(200, 110);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    tile->setStyleSheet(theme::buttonSheet(color, 0xFFFFFFFF)
-                        + u"QPushButton { font-size: 20px; font-weight: 600; }"_s);
+    ui::setButtonColors(tile, color, 0xFFFFFFFF, {.pixelSize = 20, .fontWeight = 600});
     return tile;
 }
 

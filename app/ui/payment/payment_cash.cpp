@@ -11,6 +11,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
@@ -46,7 +47,7 @@ QPushButton* cashKey(const QString& text, const QString& name, Argb background, 
     key->setObjectName(name);
     key->setMinimumHeight(48);
     key->setFont(theme::font(18, QFont::DemiBold));
-    key->setStyleSheet(theme::buttonSheet(background, color));
+    ui::setButtonColors(key, background, color);
     return key;
 }
 
@@ -155,8 +156,7 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
     auto* receivedBox = new QWidget;
     receivedBox->setObjectName(u"cashReceivedBox"_s);
     receivedBox->setAttribute(Qt::WA_StyledBackground);
-    receivedBox->setStyleSheet(
-        u"QWidget#cashReceivedBox { background: %1; border-radius: 6px; }"_s.arg(theme::css(tw_colors::grey800)));
+    ui::setBox(receivedBox, {.background = tw_colors::grey800, .radius = 6});
     receivedBox->setLayout(ui::vbox({m_receivedDisplay, ui::label(i18n(u"payment.amount_received"_s),
                                                                   ui::TextRole::Muted, {.alignment = Qt::AlignCenter})},
                                     {.margins = {8, 8, 8, 8}}));
@@ -258,8 +258,7 @@ void PaymentCash::rebuild()
         break;
     }
     m_returnedStatus->setText(status);
-    m_returnedBox->setStyleSheet(
-        u"QWidget#cashReturnedBox { background: %1; border-radius: 6px; }"_s.arg(theme::css(color)));
+    ui::setBox(m_returnedBox, {.background = color, .radius = 6});
     m_modeSwitch->setChecked(m_returnsMode == u"manual");
     m_cashKeys->setVisible(m_returnsMode == u"detail");
     m_manualKeys->setVisible(m_returnsMode == u"manual");
@@ -313,7 +312,7 @@ static SuperDialog* cashChangeDialog(const QString& returnedDisplay)
     auto* amount = ui::label(
         returnedDisplay, ui::TextRole::Title,
         {.objectName = u"cashChangeAmount"_s, .alignment = Qt::AlignCenter, .pixelSize = 40, .weight = QFont::Bold});
-    amount->setStyleSheet(theme::textColorSheet(kGive));
+    ui::setTextColor(amount, kGive);
     auto* content = new QWidget;
     content->setLayout(ui::vbox({ui::stretch(),
                                  ui::label(i18n(u"payment.amount_to_give"_s), ui::TextRole::Body,

@@ -12,6 +12,8 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
@@ -54,9 +56,7 @@ QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool b
     auto* header = new QWidget;
     header->setObjectName(u"paymentModeHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(
-        u"QWidget#paymentModeHeader { background: %1; border: 1px solid %1; border-radius: 6px; }"_s.arg(
-            theme::css(color)));
+    ui::setBox(header, {.background = color, .radius = 6, .border = color});
     QPushButton* back = nullptr;
     if (backArrow) {
         back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));
@@ -84,8 +84,7 @@ QLabel* paymentAmountBar(const QString& name)
                               {.objectName = name, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 30});
     display->setMinimumHeight(56);
     display->setAttribute(Qt::WA_StyledBackground);
-    display->setStyleSheet(
-        u"background: %1; border-radius: 6px; padding: 0 12px;"_s.arg(theme::css(tw_colors::grey800)));
+    ui::setBox(display, {.background = tw_colors::grey800, .radius = 6, .padding = u"0 12px"_s});
     return display;
 }
 
@@ -132,9 +131,7 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
         const QJsonValue name = mode.value(u"modeReferenceName"_s);
         referenceLabel =
             ui::label(name.isString() ? name.toString() : i18n(u"payment.check_number"_s), ui::TextRole::Muted);
-        m_reference = new QLineEdit(m_scanned);
-        m_reference->setObjectName(u"modeReference"_s);
-        m_reference->setMinimumHeight(40);
+        m_reference = ui::lineEdit({.objectName = u"modeReference"_s, .text = m_scanned, .minimumHeight = 40});
     }
     m_keyboard = new NumericKeyboard(
         {.validation = true, .validationColor = app_colors::primary, .doubleZero = true, .sound = true});

@@ -9,7 +9,10 @@
 #include "core/ui_services.h"
 #include "domain/payment/passculture.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/nav/stand_in_dialogs.h"
 
@@ -23,8 +26,6 @@ QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool b
                            QWidget* owner);
 
 namespace {
-
-constexpr char32_t kQrcodeGlyph = 0xf029;
 
 QString modeName(const QJsonObject& mode)
 {
@@ -48,21 +49,20 @@ PaymentPassculture::PaymentPassculture(PassCulturePanelOptions options, QWidget*
     setObjectName(u"paymentPassculture"_s);
     const QJsonObject& mode = m_options.paymentModeSelected;
 
-    m_code = new QLineEdit;
-    m_code->setObjectName(u"passcultureCode"_s);
-    m_code->setPlaceholderText(i18n(u"payment.passculture_code"_s));
-    m_code->setMinimumHeight(48);
-    m_code->setFont(theme::font(18));
-    m_scan = new QPushButton(app_icons::glyph(kQrcodeGlyph));
+    m_code = ui::lineEdit({.objectName = u"passcultureCode"_s,
+                           .placeholder = i18n(u"payment.passculture_code"_s),
+                           .minimumHeight = 48,
+                           .pixelSize = 18});
+    m_scan = new QPushButton(app_icons::glyph(icons::qrcode));
     m_scan->setObjectName(u"passcultureScan"_s);
     m_scan->setFont(theme::iconFont(22));
     m_scan->setFixedSize(56, 48);
-    m_scan->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFF000000));
+    ui::setButtonColors(m_scan, app_colors::primary, 0xFF000000);
     m_validate = new QPushButton;
     m_validate->setObjectName(u"passcultureValidate"_s);
     m_validate->setMinimumHeight(56);
     m_validate->setFont(theme::font(18, QFont::DemiBold));
-    m_validate->setStyleSheet(theme::buttonSheet(tw_colors::grey700, app_colors::primary));
+    ui::setButtonColors(m_validate, tw_colors::grey700, app_colors::primary);
 
     setLayout(ui::vbox({paymentModeHeader(mode, modeName(mode), m_options.showBackArrow, m_options.onBack, this),
                         ui::hbox({{m_code, 1}, m_scan}, {.spacing = 8}), m_validate, ui::stretch()},

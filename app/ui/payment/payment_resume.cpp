@@ -8,6 +8,7 @@
 #include "domain/payment/payment_page_model.h"
 #include "domain/payment/payment_status.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -33,10 +34,10 @@ char32_t glyphOf(const QString& action)
     if (action == payment_actions::remove)
         return line_glyphs::trash;
     if (action == payment_actions::cardprint)
-        return 0xF577; // fingerprint
+        return icons::fingerprint; // fingerprint
     if (action == payment_actions::refund)
-        return 0xF0E2; // undo
-    return 0xF543;     // receipt
+        return icons::undo; // undo
+    return icons::receipt;  // receipt
 }
 
 // A payment's optional text (its reference): nothing when the server sent none or null.
@@ -144,7 +145,7 @@ void PaymentResumeLine::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     QString mode = m_texts[4];
     if (m_payment.value(u"is_sharepay"_s).toBool())
-        mode += u"  "_s + app_icons::glyph(0xF1E0);
+        mode += u"  "_s + app_icons::glyph(icons::shareNodes);
     const QRect modeRect(x, r.top(), 2 * shared - 10, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
     p.setFont(theme::font(14));
     p.drawText(modeRect, Qt::AlignRight | (m_texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
@@ -169,8 +170,7 @@ PaymentResume::PaymentResume(PaymentResumeOptions options, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     m_content = new QWidget;
     m_content->setObjectName(u"paymentResumeContent"_s);
-    m_content->setStyleSheet(
-        u"QWidget#paymentResumeContent { background: %1; border-radius: 8px; }"_s.arg(theme::css(tw_colors::grey800)));
+    ui::setRole(m_content, "card");
     m_rows = ui::vbox({}, {.margins = {0, 4, 0, 4}});
     m_content->setLayout(m_rows);
     setWidget(m_content);
@@ -242,7 +242,7 @@ void PaymentResume::rebuild(const QJsonObject& selectedPayment)
             button->setObjectName(u"paymentAction_"_s + action);
             button->setFont(theme::iconFont(18));
             button->setFixedSize(56, 44);
-            button->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
+            ui::setRole(button, "grey600");
             connect(button, &QPushButton::clicked, this, [this, payment, action] {
                 openRow({});
                 report(payment, action);

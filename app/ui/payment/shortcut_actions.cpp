@@ -11,8 +11,10 @@
 #include "domain/payment/payment_entry.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/payment/dialog_payment_gateway.h"
@@ -53,17 +55,17 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
     tile->setObjectName(u"shortcut_"_s + name);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tile->setMinimumHeight(64);
-    tile->setStyleSheet(theme::buttonSheet(kTileGrey, color));
+    ui::setButtonColors(tile, kTileGrey, color);
     auto* iconLabel = ui::label(text, ui::TextRole::Body, {.alignment = Qt::AlignCenter});
     iconLabel->setFont(theme::iconFont(24));
-    iconLabel->setStyleSheet(theme::textColorSheet(color));
+    ui::setTextColor(iconLabel, color);
     QList<QWidget*> lines;
     for (const QString& line : {first, second}) {
         if (line.isEmpty())
             continue;
         auto* label = ui::label(line, ui::TextRole::Body,
                                 {.alignment = Qt::AlignCenter, .weight = QFont::Light, .wordWrap = false});
-        label->setStyleSheet(theme::textColorSheet(color));
+        ui::setTextColor(label, color);
         lines << label;
     }
     auto* box = ui::vbox({ui::stretch(), iconLabel}, {.margins = {4, 4, 4, 4}, .spacing = 2});
@@ -171,7 +173,7 @@ void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
 
 QWidget* createOrderShortcutCreditCard(qint64 leftToPay, std::function<void()> refresh)
 {
-    return orderShortcut(u"card"_s, 0xF09D, 0xFFFFFFFF, i18n(u"general.total"_s),
+    return orderShortcut(u"card"_s, icons::creditCard, 0xFFFFFFFF, i18n(u"general.total"_s),
                          i18n(u"payment_mode.mode.credit_card_short"_s),
                          [leftToPay, refresh] { payLeftByCard(leftToPay, refresh); });
 }
@@ -209,24 +211,25 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget
     for (const QString& tile : shortcutTiles(options)) {
         QWidget* w = nullptr;
         if (tile == u"preparation")
-            w = orderShortcut(tile, 0xF2E7, loyaltyColor, i18n(u"general.validate"_s),
+            w = orderShortcut(tile, icons::utensils, loyaltyColor, i18n(u"general.validate"_s),
                               i18n(u"order.preparation_short"_s), options.preparation);
         else if (tile == u"loyalty")
-            w = orderShortcut(tile, 0xF521, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
+            w = orderShortcut(tile, icons::crown, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
                               i18n(u"loyalty.loyalty_part_2"_s), options.loyalty);
         else if (tile == u"flows")
-            w = orderShortcut(tile, 0xE474, 0xFFFFFFFF, i18n(u"flow.flow_part_1"_s), i18n(u"flow.flow_part_2"_s),
+            w = orderShortcut(tile, icons::flow, 0xFFFFFFFF, i18n(u"flow.flow_part_1"_s), i18n(u"flow.flow_part_2"_s),
                               options.flows);
         else if (tile == u"card")
             w = createOrderShortcutCreditCard(left, refresh);
         else if (tile == u"cash")
-            w = orderShortcut(tile, 0xE1F3, 0xFFFFFFFF, i18n(u"general.total"_s), i18n(u"payment_mode.mode.cash"_s),
-                              [left, refresh] { payLeftInCash(left, refresh); });
+            w = orderShortcut(tile, icons::moneyBills, 0xFFFFFFFF, i18n(u"general.total"_s),
+                              i18n(u"payment_mode.mode.cash"_s), [left, refresh] { payLeftInCash(left, refresh); });
         else if (tile == u"payments")
-            w = orderShortcut(tile, 0xF788, 0xFFFFFFFF, i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s),
-                              [] { uiServices().navigate(routes::orderPayments); });
+            w = orderShortcut(tile, icons::cashRegister, 0xFFFFFFFF, i18n(u"payment.other_plural"_s),
+                              i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); });
         else if (tile == u"refund")
-            w = orderShortcut(tile, 0xF2EA, 0xFFFFFFFF, i18n(u"payment.refund_short"_s), i18n(u"customer.single"_s),
+            w = orderShortcut(tile, icons::rotateLeft, 0xFFFFFFFF, i18n(u"payment.refund_short"_s),
+                              i18n(u"customer.single"_s),
                               [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); });
         column->addWidget(w, 1);
     }

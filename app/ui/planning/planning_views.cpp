@@ -5,6 +5,7 @@
 #include "ui/common/avatar.h"
 #include "ui/common/icon_font_awesome.h"
 #include "ui/common/label.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QLabel>
@@ -86,5 +87,5 @@ void applyTextStyle(QLabel* label, const TextStyle& style)
 {
     label->setFont(style.font);
     if (style.color)
-        label->setStyleSheet(theme::textColorSheet(style.color->rgba()));
+        ui::setTextColor(label, style.color->rgba());
 }

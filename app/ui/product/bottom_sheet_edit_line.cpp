@@ -6,10 +6,12 @@
 #include "domain/lookups.h"
 #include "domain/product/line_edit.h"
 #include "ui/common/bottom_sheet.h"
+#include "ui/common/dialog_header.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/product/line_edit_dialogs.h"
 #include "ui/product/product_choice_parts.h"
@@ -24,9 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr char32_t kCloseGlyph = 0xF00D;
-
-// The room of a booking line as the catalogue holds it (with its customer categories), else the
 // line's own copy.
 QJsonObject lineRoom(const QJsonObject& line)
 {
@@ -58,17 +57,13 @@ BuildBottomSheetContentEditLine::BuildBottomSheetContentEditLine(QJsonObject lin
     setObjectName(u"bottomSheetEditLine"_s);
     m_model = new EditLineSheetModel(
         std::move(line), [] { return DialogAlertQuantityMode::present(); }, this);
-    auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    close->setObjectName(u"editSheetClose"_s);
-    close->setFont(theme::iconFont(22));
-    close->setFixedSize(48, 48);
-    close->setFlat(true);
+    QPushButton* close = ui::closeButton(u"editSheetClose"_s);
     m_title = ui::label(
         {}, ui::TextRole::Title,
         {.objectName = u"editSheetTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
     auto* header = new QWidget;
     header->setFixedHeight(80);
-    header->setLayout(ui::hbox({close, ui::Item(m_title, 1), ui::space(48)}));
+    header->setLayout(ui::dialogHeader(m_title, close, {.centred = true, .closeFirst = true}));
     m_bodyBox = new QVBoxLayout;
     m_bodyBox->setContentsMargins(0, 0, 0, 0);
     setLayout(ui::vbox({header, ui::Item(m_bodyBox, 1)}, {.margins = {8, 0, 8, 12}}));
@@ -96,8 +91,7 @@ void BuildBottomSheetContentEditLine::rebuild()
         m_body = new QWidget;
         m_body->setObjectName(u"editSheetBusy"_s);
         m_body->setAttribute(Qt::WA_StyledBackground);
-        m_body->setStyleSheet(
-            u"QWidget#editSheetBusy { background: %1; border-radius: 12px; }"_s.arg(theme::css(tw_colors::grey800)));
+        ui::setBox(m_body, {.background = tw_colors::grey800, .radius = 12});
         m_body->setLayout(ui::vbox({ui::stretch(), new Loader(38), ui::stretch()}));
     } else {
         switch (m_model->kind()) {

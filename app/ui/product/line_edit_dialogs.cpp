@@ -7,10 +7,12 @@
 #include "domain/order/order_requests.h"
 #include "domain/product/line_edit.h"
 #include "domain/product/product_choices.h"
+#include "ui/common/dialog_header.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 #include "ui/product/product_choosers.h"
@@ -23,8 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char32_t kCloseGlyph = 0xF00D;
 
 SuperDialogOptions editorOptions()
 {
@@ -76,17 +76,13 @@ DialogOrderEditLineProduct::DialogOrderEditLineProduct(QJsonObject line, QWidget
                 &EditLineProductModel::setPickedUpLater);
     }
 
-    auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    close->setObjectName(u"editorCloseIcon"_s);
-    close->setFont(theme::iconFont(22));
-    close->setFixedSize(48, 48);
-    close->setFlat(true);
+    QPushButton* close = ui::closeButton(u"editorCloseIcon"_s);
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"editorTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
     auto* editor = new QWidget;
-    editor->setLayout(ui::vbox(
-        {ui::hbox({ui::space(48), ui::Item(title, 1), close}), ui::Item(choiceColumns(m_parts), 1)}, {.spacing = 12}));
+    editor->setLayout(ui::vbox({ui::dialogHeader(title, close, {.centred = true}), ui::Item(choiceColumns(m_parts), 1)},
+                               {.spacing = 12}));
 
     auto* progress = new QWidget;
     progress->setObjectName(u"progressPage"_s);
@@ -184,13 +180,13 @@ DialogLineActions::DialogLineActions(QWidget* parent) : SuperDialog(lineActionsO
     auto* box = new QWidget;
     box->setObjectName(u"lineQuantityBox"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"QWidget#lineQuantityBox { background: white; border-radius: 8px; }"_s);
+    ui::setBox(box, {.background = 0xFFFFFFFF, .radius = 8});
     m_display = ui::label(m_typed, ui::TextRole::Body,
                           {.objectName = u"lineQuantityText"_s,
                            .alignment = Qt::AlignRight | Qt::AlignVCenter,
                            .pixelSize = 26,
                            .weight = QFont::DemiBold});
-    m_display->setStyleSheet(theme::textColorSheet(0xFF000000));
+    ui::setTextColor(m_display, 0xFF000000);
     box->setLayout(ui::vbox({m_display}, {.margins = {14, 8, 14, 8}}));
     auto* keypad = new NumericKeyboard({.validation = false, .doubleZero = false});
     keypad->setObjectName(u"lineActionsKeypad"_s);
@@ -219,10 +215,8 @@ DialogLineActions::DialogLineActions(QWidget* parent) : SuperDialog(lineActionsO
 
 void DialogLineActions::sync()
 {
-    m_slice->setStyleSheet(
-        theme::buttonSheet(m_mode == u"slice" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF));
-    m_split->setStyleSheet(
-        theme::buttonSheet(m_mode == u"split" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF));
+    ui::setButtonColors(m_slice, m_mode == u"slice" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF);
+    ui::setButtonColors(m_split, m_mode == u"split" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF);
     m_help->setText(i18n(m_mode == u"split" ? u"order.line_split_helper"_s : u"order.line_slice_helper"_s));
     m_display->setText(m_typed);
 }
@@ -268,10 +262,10 @@ DialogAlertQuantityMode::DialogAlertQuantityMode(QWidget* parent) : SuperDialog(
     setObjectName(u"dialogAlertQuantityMode"_s);
     auto* add = new QPushButton(i18n(u"order.update_line_quantity_add_line"_s));
     add->setObjectName(u"modeAdd"_s);
-    add->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+    ui::setRole(add, "accent");
     auto* update = new QPushButton(i18n(u"order.update_line_quantity_add_quantity"_s));
     update->setObjectName(u"modeUpdate"_s);
-    update->setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
+    ui::setRole(update, "grey800");
     for (QPushButton* b : {add, update})
         b->setMinimumHeight(48);
     findChild<QWidget*>(u"quantityModeContent"_s)

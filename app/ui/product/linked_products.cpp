@@ -3,8 +3,10 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/row_tags.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
@@ -34,7 +36,7 @@ QPushButton* lineAction(const QString& sign, const QString& name)
     button->setObjectName(name);
     button->setFixedSize(kControl, kControl);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
+    ui::setRole(button, "grey700");
     return button;
 }
 
@@ -48,7 +50,7 @@ QLabel* quantityBox(QWidget* parent)
                              .parent = parent});
     box->setFixedSize(56, kControl);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"QLabel { background: %1; border-radius: 6px; }"_s.arg(theme::css(tw_colors::grey900)));
+    ui::setBox(box, {.background = tw_colors::grey900, .radius = 6});
     return box;
 }
 
@@ -62,16 +64,11 @@ QWidget* tagRow(const QJsonArray& tags)
     for (QWidget* chip : generateRowTags(tags, 18))
         row->addWidget(chip);
     row->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"cardTags"_s);
-    scroll->setWidget(chips);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = ui::scrollArea(chips, {.objectName = u"cardTags"_s,
+                                          .horizontal = Qt::ScrollBarAlwaysOff,
+                                          .vertical = Qt::ScrollBarAlwaysOff,
+                                          .bare = true});
     scroll->setFixedHeight(tags.isEmpty() ? 0 : 18);
-    scroll->setStyleSheet(u"background: transparent;"_s);
-    ui::touchScroll(scroll);
     return scroll;
 }
 
@@ -172,14 +169,12 @@ void ProductCard::showImage()
     const QPixmap pixmap = ProductImageCache::instance().image(getInString(m_selection, u"product.icon"));
     if (pixmap.isNull()) {
         // Placeholder while loading or after a failure: the grey box with the picture glyph.
-        constexpr char32_t kImageGlyph = 0xF03E;
         m_image->setFont(theme::iconFont(28));
-        m_image->setText(QString::fromUcs4(&kImageGlyph, 1));
-        m_image->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 8px; }"_s.arg(
-            theme::css(tw_colors::grey700), theme::css(tw_colors::grey500)));
+        m_image->setText(app_icons::glyph(icons::image));
+        ui::setBox(m_image, {.background = tw_colors::grey700, .radius = 8, .text = tw_colors::grey500});
         return;
     }
-    m_image->setStyleSheet({});
+    ui::clearLook(m_image);
     m_image->setPixmap(pixmap.scaled(m_image->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
 }
 

@@ -5,6 +5,7 @@
 #include "domain/product/add_product_wizard_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/product/linked_products.h"
 #include "ui/product/product_choosers.h"
@@ -14,13 +15,7 @@ using namespace Qt::StringLiterals;
 
 QScrollArea* choiceScroll(QWidget* content, const QString& objectName)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    ui::touchScroll(scroll);
+    auto* scroll = ui::scrollArea(content, {.objectName = objectName, .horizontal = Qt::ScrollBarAlwaysOff});
     return scroll;
 }
 

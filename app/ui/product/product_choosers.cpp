@@ -9,6 +9,8 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
+#include "ui/common/look.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/product/choice_tile.h"
 
@@ -101,9 +103,8 @@ OrderProductAttributes::OrderProductAttributes(QJsonObject product, QJsonArray s
                                      .weight = QFont::DemiBold}));
         if (getInString(attribute, u"display") == u"text") {
             const QString attributeId = jsonToText(attribute.value(u"_id"));
-            auto* field = new QLineEdit(this);
-            field->setObjectName(u"attributeText_"_s + attributeId);
-            field->setMinimumHeight(44);
+            auto* field =
+                ui::lineEdit({.objectName = u"attributeText_"_s + attributeId, .minimumHeight = 44, .parent = this});
             m_fields.append({attributeId, field});
             // Reported when left or on Enter, not at each key: the owner's answer then repaints the
             // choosers, and the text must not be taken while it is being typed.
@@ -265,12 +266,7 @@ SuperDialogOptions allPricesOptions(const QJsonObject& product, const QJsonObjec
 {
     const QSize screen = SuperDialog::screenSize();
     auto* prices = new OrderProductPrices(product, selected, true, OrderProductPrices::allPricesColumns());
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"allPricesScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(prices);
-    ui::touchScroll(scroll);
+    auto* scroll = ui::scrollArea(prices, {.objectName = u"allPricesScroll"_s});
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(u"product.all_prices"_s));
     options.content = scroll;

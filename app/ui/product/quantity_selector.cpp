@@ -7,6 +7,7 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/theme.h"
 #include "ui/product/choice_tile.h"
@@ -88,13 +89,13 @@ CustomQuantitySelector::CustomQuantitySelector(QWidget* parent) : QWidget(parent
     auto* box = new QWidget(this);
     box->setObjectName(u"customQuantityBox"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"QWidget#customQuantityBox { background: white; border-radius: 8px; }"_s);
+    ui::setBox(box, {.background = 0xFFFFFFFF, .radius = 8});
     m_display = ui::label(m_typed, ui::TextRole::Body,
                           {.objectName = u"customQuantityText"_s,
                            .alignment = Qt::AlignRight | Qt::AlignVCenter,
                            .pixelSize = 28,
                            .weight = QFont::DemiBold});
-    m_display->setStyleSheet(theme::textColorSheet(0xFF000000));
+    ui::setTextColor(m_display, 0xFF000000);
     box->setLayout(ui::vbox({m_display}, {.margins = {16, 10, 16, 10}}));
     auto* keypad = new NumericKeyboard({.validation = true,
                                         .validationLabel = i18n(u"general.validate_quantity"_s),

@@ -11,6 +11,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/progress_ring.h"
@@ -24,7 +25,6 @@
 namespace {
 
 // The free icon font has no crossed-out signal glyph; its unplugged-plug glyph says the same.
-constexpr char32_t kNetworkErrorIcon = 0xE560;
 constexpr int kLogoWidth = 100;
 
 // A centred text of the splash, across the full width.
@@ -97,7 +97,7 @@ SplashScreenLoader::SplashScreenLoader(QWidget* parent) : QWidget(parent)
     auto* offline = new QWidget(this);
     offline->setObjectName(QStringLiteral("splashNetworkError"));
     auto* icon =
-        new IconFontAwesome(kNetworkErrorIcon, theme::kErrorRed, QStringLiteral("FontAwesomeLight"), 60, offline);
+        new IconFontAwesome(icons::plugCircleXmark, theme::kErrorRed, QStringLiteral("FontAwesomeLight"), 60, offline);
     auto* offlineTitle = ui::label(i18n(QStringLiteral("splash_screen.network_error")), ui::TextRole::Title,
                                    centred("splashNetworkErrorTitle", 34, offline));
     auto* offlineHelper = ui::label(i18n(QStringLiteral("splash_screen.network_error_helper")), ui::TextRole::Body,

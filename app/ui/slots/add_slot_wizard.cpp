@@ -13,6 +13,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/wizard_entry.h"
 #include "ui/product/linked_products.h"
@@ -51,12 +52,7 @@ QWidget* progressPage(const QString& name, const QString& textKey)
 
 QScrollArea* scrolled(QWidget* content, const QString& name)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(name);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = ui::scrollArea(content, {.objectName = name, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
     // The dialog's own background shows through.
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

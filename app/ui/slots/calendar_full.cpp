@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "domain/slots/slot_days.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/text_fit.h"
@@ -23,8 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int kGap = 10;
 constexpr int kColumns = 7;
-constexpr char32_t kLeft = 0xF053;
-constexpr char32_t kRight = 0xF054;
 
 QString upperFirst(QString text)
 {
@@ -75,8 +74,8 @@ CalendarFull::CalendarFull(std::function<void(QDate)> onChange, qreal dayAspectR
     m_selected = initialDate.isValid() ? initialDate : m_today;
     m_month = QDate(m_selected.year(), m_selected.month(), 1);
 
-    QPushButton* previous = chevron(kLeft, u"calendarPrevious"_s);
-    QPushButton* next = chevron(kRight, u"calendarNext"_s);
+    QPushButton* previous = chevron(icons::chevronLeft, u"calendarPrevious"_s);
+    QPushButton* next = chevron(icons::chevronRight, u"calendarNext"_s);
     m_title = ui::label(
         {}, ui::TextRole::Title,
         {.objectName = u"calendarTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 18, .weight = QFont::DemiBold});

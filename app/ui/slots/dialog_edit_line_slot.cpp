@@ -7,10 +7,12 @@
 #include "core/task.h"
 #include "domain/slots/edit_slot_line_model.h"
 #include "domain/slots/slot_days.h"
+#include "ui/common/dialog_header.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/slots/calendar_full.h"
 #include "ui/slots/slot_grid_view.h"
@@ -26,7 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr char32_t kCloseGlyph = 0xF00D;
 enum Page { kSlotPage = 0, kEndPage = 1, kProgressPage = 2, kFailedPage = 3 };
 enum Area { kAreaLoading = 0, kAreaGrid = 1, kAreaFailed = 2 };
 
@@ -49,12 +50,7 @@ SuperDialogOptions editorOptions()
 
 QScrollArea* scrolled(QWidget* content, const QString& name)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(name);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = ui::scrollArea(content, {.objectName = name, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return scroll;
@@ -78,19 +74,15 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
     m_model = new EditSlotLineModel(std::move(line), std::move(currentSlotId), openOnSlotStep, this);
     const QString name = getInString(m_model->room(), u"name");
 
-    auto* close = new QPushButton(QString::fromUcs4(&kCloseGlyph, 1));
-    close->setObjectName(u"editorCloseIcon"_s);
-    close->setFont(theme::iconFont(22));
-    close->setFixedSize(48, 48);
-    close->setFlat(true);
+    QPushButton* close = ui::closeButton(u"editorCloseIcon"_s);
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"editorTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
     m_summary = ui::label({}, ui::TextRole::Muted,
                           {.objectName = u"editorSummary"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
     m_header = new QWidget;
-    m_header->setLayout(ui::hbox(
-        {ui::space(48), ui::Item(ui::vbox({title, m_summary}, {.spacing = 4}), 1), ui::Item(close, 0, Qt::AlignTop)}));
+    m_header->setLayout(ui::dialogHeader(ui::vbox({title, m_summary}, {.spacing = 4}), close,
+                                         {.centred = true, .closeAlignment = Qt::AlignTop}));
 
     // Step "slot".
     m_calendar = new CalendarFull([this](QDate day) { m_model->setDay(day); }, 1.2, m_model->day());

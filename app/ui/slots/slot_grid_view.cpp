@@ -5,8 +5,10 @@
 #include "core/json_path.h"
 #include "core/task.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/slots/calendar_full.h"
 
@@ -23,9 +25,6 @@ namespace {
 constexpr int kGap = 10;
 constexpr int kTop = 20;
 constexpr qreal kRatio = 1.618;
-constexpr char32_t kPerson = 0xF007;
-constexpr char32_t kGroup = 0xF0C0;
-constexpr char32_t kWarning = 0xF071;
 } // namespace
 
 OrderRoomSlotsAvailability::OrderRoomSlotsAvailability(int crossAxisCount, QWidget* parent)
@@ -103,7 +102,7 @@ void OrderRoomSlotsAvailability::paintEvent(QPaintEvent* event)
         const QRectF timeRect = t.occupancy.isEmpty() ? r : r.adjusted(0, 0, 0, -r.height() / 3);
         painter.drawText(timeRect, Qt::AlignCenter, t.time);
         if (!t.occupancy.isEmpty()) {
-            const char32_t glyph = t.teams ? kGroup : kPerson;
+            const char32_t glyph = t.teams ? icons::users : icons::user;
             const QRectF line = r.adjusted(0, r.height() / 2, 0, -4);
             painter.setPen(theme::color(tw_colors::grey400));
             QFont icon = theme::iconFont(11);
@@ -156,10 +155,10 @@ namespace {
 SuperDialogOptions alertOptions(const QStringList& details)
 {
     const QSize screen = SuperDialog::screenSize();
-    auto* icon = new QLabel(QString::fromUcs4(&kWarning, 1));
+    auto* icon = new QLabel(app_icons::glyph(icons::warning));
     icon->setFont(theme::iconFont(40));
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(theme::textColorSheet(tw_colors::red400));
+    ui::setTextColor(icon, tw_colors::red400);
     auto* lines = new QWidget;
     std::vector<ui::Item> items;
     for (const QString& line : alertLines(details))
@@ -167,10 +166,7 @@ SuperDialogOptions alertOptions(const QStringList& details)
             ui::label(line, ui::TextRole::Body, {.objectName = u"slotAlertLine"_s, .alignment = Qt::AlignCenter}));
     items.emplace_back(ui::stretch());
     lines->setLayout(ui::vbox(items, {.spacing = 6}));
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(lines);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = ui::scrollArea(lines, {.touch = false});
     auto* content = new QWidget;
     content->setLayout(ui::vbox({icon,
                                  ui::label(i18n(u"slot.not_available"_s), ui::TextRole::Title,

@@ -13,8 +13,10 @@
 #include "domain/slots/slot_days.h"
 #include "domain/slots/slot_grid.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
 #include "ui/product/choice_tile.h"
@@ -36,10 +38,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr char32_t kLeft = 0xF053;
-constexpr char32_t kRight = 0xF054;
-
-// A start read as an instant (a text with its zone) or, without a zone, as Paris wall-clock time.
 QDateTime readStart(const QString& text, bool instant)
 {
     QDateTime parsed = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
@@ -101,7 +99,7 @@ OrderRoomSlotDate::OrderRoomSlotDate(QJsonObject line, bool startIsUtc, std::fun
     time->setObjectName(u"slotDateTime"_s);
     time->setMinimumHeight(40);
     time->setCursor(Qt::PointingHandCursor);
-    time->setStyleSheet(theme::buttonSheet(tw_colors::grey800, 0xFFFFFFFF));
+    ui::setRole(time, "grey800");
     m_occupancy = ui::label({}, ui::TextRole::Muted, {.objectName = u"slotDateOccupancy"_s, .pixelSize = 12});
     auto* card = new QWidget;
     card->setLayout(
@@ -161,8 +159,8 @@ OrderRoomSlots::OrderRoomSlots(QJsonObject room, QJsonObject booking, std::funct
     if (!m_date.isValid())
         m_date = now;
 
-    QPushButton* previous = iconButton(kLeft, u"slotsPreviousDay"_s);
-    QPushButton* next = iconButton(kRight, u"slotsNextDay"_s);
+    QPushButton* previous = iconButton(icons::chevronLeft, u"slotsPreviousDay"_s);
+    QPushButton* next = iconButton(icons::chevronRight, u"slotsNextDay"_s);
     m_dateButton = new QPushButton;
     m_dateButton->setObjectName(u"slotsDate"_s);
     m_dateButton->setFlat(true);
@@ -333,9 +331,9 @@ OrderRoomAttributes::OrderRoomAttributes(QJsonObject line, QJsonObject room,
         items.emplace_back(
             ui::label(getInString(attribute, u"name"), ui::TextRole::Title, {.pixelSize = 16, .weight = QFont::Bold}));
         if (getInString(attribute, u"display") == u"text") {
-            auto* field = new QLineEdit(getBookingAttributeValue(attributeId));
-            field->setObjectName(u"attributeText_"_s + attributeId);
-            field->setMinimumHeight(44);
+            auto* field = ui::lineEdit({.objectName = u"attributeText_"_s + attributeId,
+                                        .text = getBookingAttributeValue(attributeId),
+                                        .minimumHeight = 44});
             m_fields.append({attributeId, field});
             new FocusOutFilter(field, [field, attributeId, onText] {
                 if (onText)

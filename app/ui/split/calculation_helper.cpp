@@ -4,7 +4,9 @@
 #include "core/i18n.h"
 #include "core/task.h"
 #include "domain/account.h"
+#include "ui/common/icons.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/payment/payment_openers.h"
@@ -34,10 +36,10 @@ struct ToolTile
 const QList<ToolTile>& toolTiles()
 {
     static const QList<ToolTile> tiles{
-        {u"free_amount"_s, 0xF53A, u"payment.helpers.free_amount"_s}, // money-bill-wave
-        {u"shares"_s, 0xF200, u"payment.helpers.shares_short"_s},     // chart-pie
-        {u"lines"_s, 0xF03A, u"payment.helpers.details_short"_s},     // list
-        {u"calculator"_s, 0xF1EC, u"payment.helpers.calculator"_s},   // calculator
+        {u"free_amount"_s, icons::moneyBillWave, u"payment.helpers.free_amount"_s}, // money-bill-wave
+        {u"shares"_s, icons::chartPie, u"payment.helpers.shares_short"_s},          // chart-pie
+        {u"lines"_s, icons::list, u"payment.helpers.details_short"_s},              // list
+        {u"calculator"_s, icons::calculator, u"payment.helpers.calculator"_s},      // calculator
     };
     return tiles;
 }
@@ -118,7 +120,7 @@ void CalculationHelper::buildTiles()
         m_tiles.append({tool.helper, tile});
     }
     if (hasPermission(u"pos"_s, u"addRefund"_s)) {
-        auto* refund = new HelperTile(0xF2EA, i18n(u"order.coupon_refund"_s)); // rotate-left
+        auto* refund = new HelperTile(icons::rotateLeft, i18n(u"order.coupon_refund"_s)); // rotate-left
         refund->setObjectName(u"helperTile_addRefund"_s);
         connect(refund, &QAbstractButton::clicked, this, &CalculationHelper::refundTapped);
         tiles->addWidget(refund);
@@ -126,19 +128,15 @@ void CalculationHelper::buildTiles()
     tiles->addStretch(1);
     list->setLayout(tiles);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"helperTileScroll"_s);
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = ui::scrollArea(
+        list, {.objectName = u"helperTileScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
     scroll->setFixedWidth(kTileWidth + 8);
     ui::touchScroll(scroll);
 
     auto* column = ui::vbox({{scroll, 1}}, {.spacing = 8});
     // Always in reach, below the scrolling tiles.
     if (hasPermission(u"pos"_s, u"openCashDrawer"_s)) {
-        m_cashDrawerTile = new HelperTile(0xF788, i18n(u"payment.cash_drawer"_s)); // cash-register
+        m_cashDrawerTile = new HelperTile(icons::cashRegister, i18n(u"payment.cash_drawer"_s)); // cash-register
         m_cashDrawerTile->setObjectName(u"helperTile_openCashDrawer"_s);
         m_cashDrawerTile->setFixedWidth(kTileWidth + 8);
         connect(m_cashDrawerTile, &QAbstractButton::clicked, this, &CalculationHelper::cashDrawerTapped);

@@ -4,9 +4,11 @@
 #include "domain/split/calculator_model.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bind.h"
+#include "ui/common/icons.h"
 #include "ui/common/json_list_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/split/free_amount.h"
@@ -37,7 +39,7 @@ QString keyName(const QString& key)
 QString keyFace(const QString& key)
 {
     if (key == u"del")
-        return app_icons::glyph(0xF55A); // delete-left
+        return app_icons::glyph(icons::deleteLeft); // delete-left
     if (key == u"*")
         return u"×"_s;
     if (key == u"/")
@@ -90,8 +92,7 @@ QWidget* Calculator::buildCapture()
     m_log->setSelectionMode(QAbstractItemView::NoSelection);
     m_log->setFocusPolicy(Qt::NoFocus);
     m_log->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_log->setStyleSheet(
-        u"QListView { background: transparent; color: %1; }"_s.arg(theme::css(app_colors::whiteOpacity75)));
+    ui::setRole(m_log, "mutedLog");
     m_log->setFont(theme::font(16, QFont::Light));
     ui::touchScroll(m_log);
     m_logScroll = new QPropertyAnimation(m_log->verticalScrollBar(), "value", this);
@@ -117,7 +118,7 @@ QWidget* Calculator::buildCapture()
             button->setFont(key == u"del" ? theme::iconFont(22) : theme::font(24));
             button->setMinimumHeight(52);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            button->setStyleSheet(theme::buttonSheet(keyColour(key), 0xFFFFFFFF));
+            ui::setButtonColors(button, keyColour(key), 0xFFFFFFFF);
             button->setFocusPolicy(Qt::NoFocus);
             connect(button, &QPushButton::clicked, this, [this, key] { m_model->press(key); });
             // "0" is twice as wide as the other keys.
@@ -138,11 +139,11 @@ QWidget* Calculator::buildPaymentStep()
 {
     auto* step = new QWidget;
     step->setObjectName(u"calculatorPayment"_s);
-    auto* back = new QPushButton(app_icons::glyph(0xF060) + u"  "_s + i18n(u"payment.back_input"_s));
+    auto* back = new QPushButton(app_icons::glyph(icons::arrowLeft) + u"  "_s + i18n(u"payment.back_input"_s));
     back->setObjectName(u"calculatorBack"_s);
     back->setFlat(true);
     back->setMinimumHeight(44);
-    back->setStyleSheet(u"QPushButton { text-align: left; }"_s);
+    ui::setRole(back, "leftText");
     QPointer<CalculatorModel> model(m_model);
     ui::bind(back, m_model, &CalculatorModel::backToCapture);
     auto* pay = new FreeAmount({.amount = QString::number(m_handed->amount), .onPaid = [model](QJsonObject payment) {

@@ -3,8 +3,10 @@
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "domain/split/tool_payment.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/nav/nav_icon_button.h"
 #include "ui/split/split_tools.h"
@@ -24,9 +26,9 @@ HelperEndDrawer::HelperEndDrawer(QList<qint64> shares, std::function<void()> onC
 {
     setObjectName(u"helperEndDrawer"_s);
     setAutoFillBackground(true);
-    setStyleSheet(u"#helperEndDrawer { background: %1; }"_s.arg(theme::css(tw_colors::grey900)));
+    ui::setRole(this, "panel");
 
-    auto* close = new NavIconButton(0xF00D, u"helperDrawerClose"_s, i18n(u"general.close"_s), this);
+    auto* close = new NavIconButton(icons::close, u"helperDrawerClose"_s, i18n(u"general.close"_s), this);
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();
@@ -42,7 +44,7 @@ HelperEndDrawer::HelperEndDrawer(QList<qint64> shares, std::function<void()> onC
     m_band = new QFrame;
     m_band->setObjectName(u"unlinkPaymentsBand"_s);
     m_band->setAutoFillBackground(true);
-    m_band->setStyleSheet(u"#unlinkPaymentsBand { background: %1; }"_s.arg(theme::css(banner_colors::red)));
+    ui::setBox(m_band, {.background = banner_colors::red});
     m_band->setLayout(ui::vbox({m_bandText}, {.margins = {16, 10, 16, 10}}));
 
     QPointer<HelperEndDrawer> self(this);

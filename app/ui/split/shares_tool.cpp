@@ -6,6 +6,7 @@
 #include "domain/split/shares_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
@@ -36,7 +37,7 @@ QPushButton* modeTile(const QString& name)
 void paintTile(QPushButton* tile, bool current)
 {
     tile->setProperty("current", current);
-    tile->setStyleSheet(theme::buttonSheet(current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF));
+    ui::setButtonColors(tile, current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF);
 }
 
 class ShareRowDelegate final : public PaintedRowDelegate

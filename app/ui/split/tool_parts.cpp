@@ -3,8 +3,10 @@
 #include "core/i18n.h"
 #include "core/money.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/order/line_action.h"
@@ -28,7 +30,7 @@ QWidget* backInputRow(std::function<void()> onBack, QWidget* owner)
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(44);
-    row->setStyleSheet(u"QPushButton { text-align: left; padding: 0 8px; }"_s);
+    ui::setRole(row, "backRow");
     // The arrow comes from the icon font, the words from the text font: the font's fallback draws both.
     QFont font = theme::font(16, QFont::DemiBold);
     font.setFamilies({theme::fontFamily(), QString::fromLatin1(theme::kSolidFamily)});
@@ -44,7 +46,7 @@ QLabel* warningBand(const QString& objectName)
 {
     QLabel* band = ui::label(QString(), ui::TextRole::OnColor, {.objectName = objectName, .pixelSize = 14});
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(u"background: %1; padding: 8px 12px; border-radius: 4px;"_s.arg(theme::css(0xFFDC2626)));
+    ui::setBox(band, {.background = 0xFFDC2626, .radius = 4, .padding = u"8px 12px"_s});
     band->hide();
     return band;
 }
@@ -81,7 +83,7 @@ void paintCheckbox(QPainter& painter, const QRect& area, bool ticked)
         painter.drawRoundedRect(box, 4, 4);
         painter.setPen(Qt::white);
         painter.setFont(theme::iconFont(side - 8));
-        painter.drawText(box, Qt::AlignCenter, app_icons::glyph(app_icons::solid(u"check").value_or(0xF00C)));
+        painter.drawText(box, Qt::AlignCenter, app_icons::glyph(app_icons::solid(u"check").value_or(icons::check)));
     } else {
         painter.setPen(QPen(theme::color(tw_colors::grey400), 2));
         painter.setBrush(Qt::NoBrush);

@@ -14,6 +14,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
 #include "ui/order/line_actions_view.h"
@@ -60,8 +61,7 @@ QWidget* loaderBox()
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("orderLoader"));
     box->setLayout(ui::vbox({ui::stretch(), {new Loader(38), 0, Qt::AlignCenter}, ui::stretch()}));
-    box->setStyleSheet(QStringLiteral("QWidget#orderLoader { background: %1; border-radius: 8px; }")
-                           .arg(theme::css(tw_colors::grey900)));
+    ui::setBox(box, {.background = tw_colors::grey900, .radius = 8});
     return box;
 }
 
@@ -225,7 +225,7 @@ void OrderPage::buildRegions()
         auto* icon = ui::label(app_icons::glyph(line_glyphs::lock), ui::TextRole::Title,
                                {.objectName = QStringLiteral("lockIcon"), .alignment = Qt::AlignCenter});
         icon->setFont(theme::iconFont(128));
-        icon->setStyleSheet(theme::textColorSheet(app_colors::primary));
+        ui::setTextColor(icon, app_colors::primary);
         const auto children = m_lock->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         qDeleteAll(children);
         m_lock->setLayout(ui::vbox(
@@ -328,7 +328,7 @@ void OrderPage::refreshFoot()
         auto* send = new QPushButton(i18n(u"order.send_in_preparation"_s));
         send->setObjectName(QStringLiteral("sendInPreparation"));
         send->setMinimumHeight(56);
-        send->setStyleSheet(theme::buttonSheet(tw_colors::red400, 0xFFFFFFFF));
+        ui::setRole(send, "danger");
         ui::bind(send, m_model, [](OrderScreenModel* m) {
             if (m->dialogs.printToDevice)
                 fireAndForget(m->dialogs.printToDevice(m->currentOrder()), "print to devices");

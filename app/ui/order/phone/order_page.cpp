@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "domain/order/order_screen_model.h"
 #include "ui/common/bind.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 #include "ui/nav/nav_icon_button.h"
@@ -68,7 +69,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_addProduct->setObjectName(u"addProductButton"_s);
     m_addProduct->setFixedHeight(75);
     m_addProduct->setIconSize({20, 20});
-    m_addProduct->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
+    ui::setRole(m_addProduct, "grey700");
     ui::bind(m_addProduct, m_model, &OrderScreenModel::openAddLines);
 
     m_foot = new QWidget;
@@ -127,7 +128,7 @@ void OrderPage::refreshFoot()
         auto* send = new QPushButton(i18n(u"order.send_in_preparation"_s));
         send->setObjectName(u"sendInPreparation"_s);
         send->setMinimumHeight(56);
-        send->setStyleSheet(theme::buttonSheet(tw_colors::red400, 0xFFFFFFFF));
+        ui::setRole(send, "danger");
         ui::bind(send, m_model, [](OrderScreenModel* m) {
             if (m->dialogs.printToDevice)
                 fireAndForget(m->dialogs.printToDevice(m->currentOrder()), "print to devices");
@@ -140,7 +141,7 @@ void OrderPage::refreshFoot()
         auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
         coupons->setObjectName(u"couponWarning"_s);
         coupons->setMinimumHeight(48);
-        coupons->setStyleSheet(theme::buttonSheet(tw_colors::grey600, 0xFFFFFFFF));
+        ui::setRole(coupons, "grey600");
         ui::bind(coupons, m_model, [](OrderScreenModel* m) {
             if (m->dialogs.generateCoupon)
                 fireAndForget(m->dialogs.generateCoupon(), "credit coupon");

@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QLabel>
@@ -30,10 +31,7 @@ DialogOrderComment::DialogOrderComment(QJsonObject order, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, key = tab.tab] { state()->setActiveTab(key); });
         m_tabButtons.insert(tab.tab, button);
         list.emplace_back(button);
-        auto* scroll = new QScrollArea;
-        scroll->setWidget(p.pages.value(tab.tab));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
+        auto* scroll = ui::scrollArea(p.pages.value(tab.tab), {.touch = false});
         stack->addWidget(scroll);
     }
     list.push_back(ui::stretch());
@@ -66,8 +64,8 @@ void DialogOrderComment::refreshTabs()
 {
     for (auto it = m_tabButtons.cbegin(); it != m_tabButtons.cend(); ++it) {
         const bool active = it.key() == state()->activeTab();
-        it.value()->setStyleSheet(active ? theme::buttonSheet(tw_colors::grey700, app_colors::primary)
-                                         : theme::buttonSheet(0x00000000, 0xFFFFFFFF));
+        ui::setButtonColors(it.value(), active ? tw_colors::grey700 : 0x00000000,
+                            active ? app_colors::primary : 0xFFFFFFFF);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/super_dialog.h"
 
@@ -17,11 +18,7 @@ DialogOrderDiscount::DialogOrderDiscount(const QString& title, QWidget* parent)
     : DialogOrderDiscountBase(title, false, parent)
 {
     const Parts& p = parts();
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("discountScroll"));
-    scroll->setWidget(p.presets);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = ui::scrollArea(p.presets, {.objectName = QStringLiteral("discountScroll"), .touch = false});
     p.apply->setMinimumHeight(48);
     p.apply->setFixedWidth(std::max(160, SuperDialog::screenSize().width() / 5));
     p.content->setLayout(ui::vbox({p.modeRow,

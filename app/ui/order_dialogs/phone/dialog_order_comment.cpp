@@ -2,6 +2,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/look.h"
 #include "ui/common/touch_scroll.h"
 
 #include <QPushButton>
@@ -21,12 +22,7 @@ DialogOrderComment::DialogOrderComment(QJsonObject order, QWidget* parent)
         ui::addItems(box, {tabHeader(tab), p.pages.value(tab.tab)});
     box->addStretch();
     column->setLayout(box);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("commentsColumn"));
-    scroll->setWidget(column);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    ui::touchScroll(scroll);
+    auto* scroll = ui::scrollArea(column, {.objectName = QStringLiteral("commentsColumn")});
     auto* waiting = new Loader;
     waiting->setObjectName(QStringLiteral("commentsWaiting"));
     p.content->setLayout(ui::vbox({waiting, ui::Item(scroll, 1), ui::Item(p.close, 0, Qt::AlignRight)},

@@ -1,6 +1,7 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
 
 #include <QLabel>
@@ -17,12 +18,8 @@ DialogOrderDiscount::DialogOrderDiscount(const QString& title, QWidget* parent)
     const Parts& p = parts();
     auto* inner = new QWidget;
     inner->setLayout(ui::vbox({p.presets, ui::divider(Qt::Horizontal), p.keypad}, {.spacing = 10}));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("discountScroll"));
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = ui::scrollArea(
+        inner, {.objectName = QStringLiteral("discountScroll"), .vertical = Qt::ScrollBarAlwaysOn, .touch = false});
     scroll->setFixedHeight(320);
     p.content->setLayout(ui::vbox({p.modeRow, p.value, scroll, p.name}, {.spacing = 10}));
 }

@@ -6,8 +6,10 @@
 #include "domain/payment/payment_page_model.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bind.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
 #include "ui/payment/payment_openers.h"
@@ -28,10 +30,10 @@ char32_t actionGlyph(const QString& action)
     if (action == payment_actions::remove)
         return line_glyphs::trash;
     if (action == payment_actions::cardprint)
-        return 0xF577;
+        return icons::fingerprint;
     if (action == payment_actions::refund)
-        return 0xF0E2;
-    return 0xF543;
+        return icons::undo;
+    return icons::receipt;
 }
 } // namespace
 
@@ -53,7 +55,7 @@ QWidget* OrderPaymentPage::actionColumn()
         button->setObjectName(u"paymentAction_"_s + action);
         button->setFont(theme::iconFont(22));
         button->setMinimumSize(64, 64);
-        button->setStyleSheet(theme::buttonSheet(tw_colors::grey700, 0xFFFFFFFF));
+        ui::setRole(button, "grey700");
         ui::bind(button, m_model, [selected, action](OrderPaymentPageModel* m) {
             fireAndForget(m->paymentAction(selected, action), "payment action");
         });
@@ -87,7 +89,7 @@ void OrderPaymentPage::rebuild()
         auto* icon =
             ui::label(app_icons::glyph(line_glyphs::lock), ui::TextRole::Title, {.alignment = Qt::AlignCenter});
         icon->setFont(theme::iconFont(128));
-        icon->setStyleSheet(theme::textColorSheet(0xFFEF4444));
+        ui::setTextColor(icon, 0xFFEF4444);
         auto* notice = new QWidget;
         notice->setObjectName(u"publicOnHoldNotice"_s);
         notice->setLayout(ui::vbox({ui::stretch(), icon,

@@ -6,6 +6,7 @@
 #include "domain/account.h"
 #include "domain/payment/payment_page_model.h"
 #include "ui/common/app_icons.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -48,10 +49,10 @@ void OrderPaymentPage::rebuild()
         card = createOrderShortcutCreditCard(m_model->leftToPay(), [] {});
     QPushButton* add = nullptr;
     if (m_model->canAddPayment()) {
-        add = new QPushButton(app_icons::glyph(0xF067) + u"\n"_s + i18n(u"payment.new_payment"_s));
+        add = new QPushButton(app_icons::glyph(icons::plus) + u"\n"_s + i18n(u"payment.new_payment"_s));
         add->setObjectName(u"newPaymentButton"_s);
         add->setMinimumHeight(64);
-        add->setStyleSheet(theme::buttonSheet(app_colors::primary, 0xFFFFFFFF));
+        ui::setRole(add, "accent");
         connect(add, &QPushButton::clicked, this, [] { fireAndForget(processPaymentChoice(), "payment choice"); });
     }
     QWidget* bottom = new QWidget;

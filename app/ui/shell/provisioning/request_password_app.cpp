@@ -12,8 +12,10 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/line_edit.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 
@@ -36,10 +38,8 @@ QCoro::Task<ConfigRequestOutcome> requestForSerial(std::optional<QString> serial
 
 QLineEdit* field(const QString& placeholder, const QString& objectName, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(placeholder);
-    edit->setMinimumHeight(40);
+    auto* edit =
+        ui::lineEdit({.objectName = objectName, .placeholder = placeholder, .minimumHeight = 40, .parent = parent});
     return edit;
 }
 
@@ -83,7 +83,7 @@ RequestPasswordApp::RequestPasswordApp(QWidget* parent) : QWidget(parent)
                                     {.pixelSize = 16, .weight = QFont::Bold, .parent = this});
     auto* helpButton = new QToolButton(this);
     helpButton->setObjectName(QStringLiteral("passwordHelpButton"));
-    helpButton->setText(app_icons::glyph(app_icons::solid(u"circleInfo").value_or(0xf05a)));
+    helpButton->setText(app_icons::glyph(app_icons::solid(u"circleInfo").value_or(icons::circleInfo)));
     helpButton->setFont(theme::iconFont(18));
     helpButton->setAutoRaise(true);
     helpButton->setCursor(Qt::PointingHandCursor);

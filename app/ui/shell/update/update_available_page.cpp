@@ -7,6 +7,7 @@
 #include "core/ui_services.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/progress_ring.h"
@@ -20,8 +21,8 @@ UpdateAvailablePage::UpdateAvailablePage(QWidget* parent) : QWidget(parent), m_i
 {
     setObjectName(QStringLiteral("updateAvailablePage"));
 
-    auto* icon = new IconFontAwesome(app_icons::solid(u"circleArrowDown").value_or(0xf0ab), app_colors::primary,
-                                     QString::fromLatin1(theme::kLightFamily), 64, this);
+    auto* icon = new IconFontAwesome(app_icons::solid(u"circleArrowDown").value_or(icons::circleArrowDown),
+                                     app_colors::primary, QString::fromLatin1(theme::kLightFamily), 64, this);
     auto* title = ui::label(i18n(QStringLiteral("splash_screen.update_available")), ui::TextRole::Title,
                             {.objectName = QStringLiteral("updateTitle"),
                              .alignment = Qt::AlignCenter,
