@@ -7,6 +7,7 @@
 #include "domain/order/order_requests.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/catalogue/catalogue_grid_view.h"
 #include "ui/catalogue/products_browser_view.h"
@@ -35,9 +36,7 @@ SuperDialog* openDialog(const QString& name, int timeoutMs = 3000)
     SuperDialog* found = nullptr;
     static_cast<void>(QTest::qWaitFor(
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == name && w->isVisible())
-                    found = qobject_cast<SuperDialog*>(w);
+            found = testenv::openDialog<SuperDialog>(name);
             return found != nullptr;
         },
         timeoutMs));

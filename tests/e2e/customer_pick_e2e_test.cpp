@@ -2,6 +2,7 @@
 // form shows the stored names, and the save links that stored customer to the order (its id on the
 // order) without making a second one.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/config/deployment_settings.h"
@@ -33,14 +34,7 @@ QString api(const QString& path) { return u"/api/v2"_s + path; }
 
 OrderDialogCustomerBase* openDialog()
 {
-    OrderDialogCustomerBase* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"orderCustomerDialog" && w->isVisible())
-                found = qobject_cast<OrderDialogCustomerBase*>(w);
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<OrderDialogCustomerBase>(u"orderCustomerDialog"_s);
 }
 
 class CustomerPickE2eTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>

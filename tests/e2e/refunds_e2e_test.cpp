@@ -19,6 +19,7 @@
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/coupons/dialog_generate_coupon.h"
@@ -58,14 +59,7 @@ QJsonArray tillModes()
 template <typename T>
 T* openDialog(const char* name)
 {
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == QLatin1String(name))
-                found = d;
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<T>(QLatin1String(name));
 }
 
 class RefundsE2eTest : public LoggedInBackendFixture

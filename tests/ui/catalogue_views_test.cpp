@@ -3,6 +3,7 @@
 // opens, what the rights forbid), the name-only search, and the tile's stock confirmation.
 #include "kit_helpers.h"
 #include "support/dialog_recorder.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/event_bus.h"
@@ -72,9 +73,7 @@ SuperDialog* openDialog(const QString& name)
     SuperDialog* found = nullptr;
     static_cast<void>(QTest::qWaitFor(
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == name && w->isVisible())
-                    found = qobject_cast<SuperDialog*>(w);
+            found = testenv::openDialog<SuperDialog>(name);
             return found != nullptr;
         },
         3000));

@@ -1,6 +1,7 @@
 // The removal confirmations: their texts and size, "general.no" running nothing and "general.yes"
 // running the removal once, after the dialog has closed.
 #include "kit_helpers.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -39,9 +40,7 @@ protected:
     {
         SuperDialog* found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == u"confirmDialog" && w->isVisible())
-                    found = qobject_cast<SuperDialog*>(w);
+            found = testenv::openDialog<SuperDialog>(QStringLiteral("confirmDialog"));
             return found != nullptr;
         }));
         return found;
@@ -88,7 +87,7 @@ TEST_P(ConfirmDialogTest, OnlyYesRunsTheRemoval)
         auto task = c.open(
             [&] {
                 ++removals;
-                closedFirst = !QApplication::activeModalWidget();
+                closedFirst = !testenv::anyDialogOpen();
             },
             &main.window);
         QPointer<SuperDialog> dialog = openDialog();

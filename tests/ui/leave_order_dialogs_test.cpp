@@ -2,6 +2,7 @@
 // the customer saved on the order from the warning's "fill the customer" road.
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -29,24 +30,12 @@ using namespace Qt::StringLiterals;
 template <typename T = SuperDialog>
 T* openDialog(const QString& name)
 {
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                found = qobject_cast<T*>(w);
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<T>(name);
 }
 
 bool closedNow(const QString& name)
 {
-    return testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                return false;
-        return true;
-    });
+    return testenv::waitFor([&] { return !testenv::openDialog(name); });
 }
 
 QJsonObject placeholderOrder()

@@ -1,6 +1,7 @@
 // The top bars and their buttons on the real widgets: which buttons each bar shows for a device, a
 // user's rights and the settings; which one is the active screen's; the badges following the orders
 // store and the config box; where each button leads, by tap and by keyboard; the logout; the scan.
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -99,25 +100,9 @@ struct Window
     QWidget* page;
 };
 
-QDialog* openDialog(const QString& name)
-{
-    QDialog* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == name && d->isVisible())
-                found = d;
-        return found != nullptr;
-    });
-    return found;
-}
+QDialog* openDialog(const QString& name) { return testenv::waitForDialog(name); }
 
-bool anyDialogOpen()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w) && w->isVisible())
-            return true;
-    return false;
-}
+bool anyDialogOpen() { return testenv::anyDialogOpen(); }
 
 class NavBarsTest : public ::testing::Test
 {

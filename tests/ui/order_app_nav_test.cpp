@@ -5,6 +5,7 @@
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/channels/display_manager.h"
@@ -59,31 +60,14 @@ QStringList buttonsOf(const QWidget* bar)
     return names;
 }
 
-QDialog* openDialog(const QString& name)
-{
-    QDialog* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == name && d->isVisible())
-                found = d;
-        return found != nullptr;
-    });
-    return found;
-}
+QDialog* openDialog(const QString& name) { return testenv::waitForDialog(name); }
 
-bool dialogOpen(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w) && w->objectName() == name && w->isVisible())
-            return true;
-    return false;
-}
+bool dialogOpen(const QString& name) { return testenv::openDialog(name) != nullptr; }
 
 void closeDialogs()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-            d->reject();
+    while (QDialog* d = testenv::openDialog())
+        d->reject();
     testenv::processEvents();
 }
 

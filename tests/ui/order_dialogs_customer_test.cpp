@@ -3,6 +3,7 @@
 // request per burst of keys, a picked customer is saved with its stored e-mail, tags and observations
 // reach their routes, and a user without the right to edit orders posts nothing.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/config/deployment_settings.h"
@@ -257,14 +258,7 @@ namespace {
 template <typename T = OrderDialogCustomerBase>
 T* openDialog(const QString& name = u"orderCustomerDialog"_s)
 {
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                found = qobject_cast<T*>(w);
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<T>(name);
 }
 
 class CustomerDialogTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>
@@ -462,6 +456,5 @@ TEST(CustomerDialogNoLayout, AModelWithoutLayoutShowsNothing)
     configBox().put("MODEL", "X100");
     const auto result = testenv::run(OrderCustomerDialogController::render(OrderCustomerDialogInputs{}));
     EXPECT_FALSE(result);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->objectName() == u"orderCustomerDialog"_s && w->isVisible());
+    EXPECT_FALSE(testenv::openDialog(u"orderCustomerDialog"_s));
 }

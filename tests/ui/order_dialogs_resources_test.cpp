@@ -2,6 +2,7 @@
 // the assign dialog handing the tapped id, and the change dialog marking the order's resources,
 // assigning or removing per tap, ignoring a second tap while the first runs, and refusals.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -37,14 +38,7 @@ QJsonArray resources()
 template <typename T>
 T* openDialog(const QString& name)
 {
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                found = qobject_cast<T*>(w);
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<T>(name);
 }
 
 QStringList tabTexts(QWidget* dialog)

@@ -3,6 +3,7 @@
 // back-end: nothing sent for an empty field, blanks sent as typed, Enter does not search, a refusal
 // empties the grid, a failure keeps it, a reopened dialog is empty, a tap on a reference opens it.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/date_format.h"
@@ -125,14 +126,7 @@ protected:
     SearchDialog* openDialog(QCoro::Task<void>& task)
     {
         task = SearchDialog::present();
-        SearchDialog* found = nullptr;
-        testenv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<SearchDialog*>(w); d && d->isVisible())
-                    found = d;
-            return found != nullptr;
-        });
-        return found;
+        return testenv::waitForDialog<SearchDialog>();
     }
 
     QJsonArray searches() { return requests(api("/orders/search/json"), u"GET"_s); }

@@ -29,7 +29,6 @@ QCoro::Task<std::optional<QString>> showDialogScan()
     dialog->setObjectName(QStringLiteral("dialogScan"));
     auto code = std::make_shared<QString>();
     QObject::connect(dialog, &SuperDialog::validateClicked, dialog, [field, code] { *code = field->text(); });
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] { dialog->validateButton()->click(); });
     field->setFocus();
 
     const int result = co_await showDialog(dialog);
