@@ -17,6 +17,7 @@
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/payment/add_payment_sheet.h"
@@ -76,10 +77,9 @@ QJsonObject mode(const char* reference)
 template <typename T>
 T* findOpen(const QString& name)
 {
+    if (T* dialog = testenv::openDialog<T>(name))
+        return dialog;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == name && top->isVisible())
-            if (auto* w = qobject_cast<T*>(top))
-                return w;
         for (T* w : top->findChildren<T*>(name))
             if (w->isVisible())
                 return w;

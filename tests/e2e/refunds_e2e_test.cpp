@@ -21,6 +21,7 @@
 #include "support/dialog_recorder.h"
 #include "support/find_dialog.h"
 #include "support/keypad.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/coupons/dialog_generate_coupon.h"

@@ -15,6 +15,7 @@
 #include "domain/slots/slot_grid.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/product/choice_tile.h"
@@ -406,9 +407,8 @@ TEST_F(SlotsE2eTest, ABookedSlotMissingFromItsDaySaysSoOnTheTwentyFourHourClock)
     QLabel* text = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "slotNotFoundDialog" && w->isVisible())
-                    text = w->findChild<QLabel*>("slotNotFoundText");
+            if (QDialog* notFound = testenv::openDialog(QStringLiteral("slotNotFoundDialog")))
+                text = notFound->findChild<QLabel*>("slotNotFoundText");
             return text != nullptr;
         },
         5000));

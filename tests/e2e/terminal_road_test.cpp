@@ -18,6 +18,7 @@
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/super_dialog.h"
@@ -54,11 +55,7 @@ const QJsonObject kHolidayVouchers{{"_id", "pm_ancv"},
 template <typename T>
 T* findOpen(const QString& name)
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == name && top->isVisible())
-            if (auto* w = qobject_cast<T*>(top))
-                return w;
-    return nullptr;
+    return testenv::openDialog<T>(name);
 }
 
 class TerminalRoadTest : public LoggedInBackendFixture

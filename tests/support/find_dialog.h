@@ -1,12 +1,12 @@
 #pragma once
-// Finding the dialog a test has just opened.
+// Finding the dialog a test has just opened, on the dim layer of its window or as a window of its own
+// (support/open_dialogs.h looks in both places).
 
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QString>
-#include <QWidget>
 
 // The visible dialog of type `T` named `name` (of any name when `name` is empty), once it is open:
 // waited for up to `timeoutMs`; null when none came.
@@ -16,9 +16,7 @@ T* openDialog(const QString& name = {}, int timeoutMs = 5000)
     T* found = nullptr;
     testenv::waitFor(
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && (name.isEmpty() || d->objectName() == name))
-                    found = d;
+            found = testenv::openDialog<T>(name);
             return found != nullptr;
         },
         timeoutMs);

@@ -2,6 +2,7 @@
 // other way out), the payment-status dialog closing whatever was open beneath it, the refund
 // dialog's steps and its result when closed, and the domain reaching them through the interface the ui registers.
 #include "kit_helpers.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -34,14 +35,7 @@ using namespace kit_test;
 template <typename T>
 T* waitForDialog(const char* name)
 {
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == QLatin1String(name))
-                found = d;
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<T>(QLatin1String(name));
 }
 
 QStringList labelTexts(const QWidget* parent)
@@ -160,6 +154,5 @@ TEST(DomainDialogs, WithoutTheUiNothingOpensAndTheDefaultsAnswer)
     testenv::run(openPaymentStatusDialog(true, "ok"));
     EXPECT_EQ(testenv::run(openFinishActionDialog("goto_dashboard")), FinishChoice::Stay);
     EXPECT_TRUE(testenv::run(openRefundDialog("refund")).isNull());
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<QDialog*>(w) && w->isVisible());
+    EXPECT_FALSE(testenv::anyDialogOpen());
 }

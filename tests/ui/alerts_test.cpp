@@ -2,6 +2,7 @@
 // demo back-end the listing the button asks for, a failed listing, an overtaken answer, and a
 // booking card opening its order.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
@@ -46,17 +47,7 @@ struct Window
     QMainWindow window;
 };
 
-DialogAlerts* openAlertsDialog()
-{
-    DialogAlerts* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<DialogAlerts*>(w); d && d->isVisible())
-                found = d;
-        return found != nullptr;
-    });
-    return found;
-}
+DialogAlerts* openAlertsDialog() { return testenv::waitForDialog<DialogAlerts>(); }
 
 QStringList cardsOf(const QWidget* dialog)
 {

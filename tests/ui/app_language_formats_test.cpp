@@ -7,6 +7,7 @@
 #include "domain/slots/day_slots_loader.h"
 #include "grab_helper.h"
 #include "kit_helpers.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/cart/cart_line.h"
 #include "ui/catalogue/order_add_line_page.h"
@@ -86,8 +87,10 @@ T* shownTopLevel(const QString& name)
     T* found = nullptr;
     [[maybe_unused]] const bool shown = QTest::qWaitFor(
         [&] {
+            if (T* dialog = testenv::openDialog<T>(name))
+                found = dialog;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
+                if (w->isVisible() && !found)
                     if (auto* child = w->objectName() == name ? qobject_cast<T*>(w) : w->findChild<T*>(name))
                         found = child;
             return found != nullptr;
@@ -154,6 +157,15 @@ TEST_F(AppLanguageFormatsTest, MonthCalendarsNameMonthsAndDaysInFrenchAtBothLayo
     }
 }
 
+// The dialog holding `widget`, on a window's layer or a window of its own.
+QDialog* dialogOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            return dialog;
+    return nullptr;
+}
+
 TEST_F(AppLanguageFormatsTest, QtDatePickersSpeakTheAppsLanguage)
 {
     // The slot day's picker (both wizards and the slot editors share it).
@@ -165,7 +177,7 @@ TEST_F(AppLanguageFormatsTest, QtDatePickersSpeakTheAppsLanguage)
     EXPECT_EQ(picker->locale().language(), QLocale::French);
     EXPECT_EQ(qtCalendarMonth(picker), "décembre");
     EXPECT_EQ(picker->firstDayOfWeek(), Qt::Monday);
-    if (auto* dialog = qobject_cast<QDialog*>(picker->window()))
+    if (auto* dialog = dialogOf(picker))
         dialog->reject();
 
     // The flows' and offers' day picker.
@@ -173,7 +185,7 @@ TEST_F(AppLanguageFormatsTest, QtDatePickersSpeakTheAppsLanguage)
     auto* day = shownTopLevel<QCalendarWidget>("dayPicker");
     ASSERT_TRUE(day);
     EXPECT_EQ(qtCalendarMonth(day), "décembre");
-    if (auto* dialog = qobject_cast<QDialog*>(day->window()))
+    if (auto* dialog = dialogOf(day))
         dialog->reject();
     EXPECT_EQ(testenv::run(std::move(picking)), std::nullopt);
 }

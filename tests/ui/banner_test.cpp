@@ -4,6 +4,7 @@
 
 #include "ui/common/banner_host.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/dialog_layer.h"
 #include "ui/common/super_dialog.h"
 
 #include <QLabel>
@@ -64,24 +65,33 @@ TEST(BannerHost, NewBannerReplacesTheShownOneAndGetsItsFullTime)
     EXPECT_FALSE(banner.isVisible());
 }
 
-// A dialog over the top of the window would hide the banner: it shows over the dialog, and comes back
-// to the window (still shown, not deleted with the dialog) when the dialog closes.
-TEST(BannerHost, ShowsOverADialogThatCoversTheTop)
+// Dialogs open on the window's dim layer: the banner stays in the window, stacked over the layer (a
+// dialog opened after it included), and is still shown once the dialogs are gone.
+TEST(BannerHost, ShowsOverTheDialogLayer)
 {
     MainWindow main;
     BannerHost banner(&main.window);
     banner.setAnimationDuration(0);
     auto* dialog = new SuperDialog({.width = 760, .height = 520}, &main.window);
     auto task = showDialog(dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(main.window.geometry().topLeft());
+    DialogLayer* layer = DialogLayer::of(&main.window);
+    ASSERT_TRUE(layer->isVisible());
 
     banner.showBanner(QStringLiteral("Refused"), banner_colors::redAccent);
-    EXPECT_EQ(banner.parentWidget(), dialog);
+    EXPECT_EQ(banner.parentWidget(), &main.window);
     EXPECT_TRUE(banner.isVisible());
-    EXPECT_EQ(banner.geometry().top(), 20);
+    auto overLayer = [&] {
+        const QObjectList stacked = main.window.children(); // the last is the topmost
+        return stacked.indexOf(&banner) > stacked.indexOf(layer);
+    };
+    EXPECT_TRUE(overLayer());
+    auto* second = new SuperDialog({}, &main.window);
+    auto secondTask = showDialog(second);
+    EXPECT_TRUE(overLayer()) << "a dialog opened while it shows";
 
+    second->reject();
     dialog->reject();
+    QCoro::waitFor(secondTask);
     QCoro::waitFor(task);
     EXPECT_EQ(banner.parentWidget(), &main.window);
     EXPECT_TRUE(banner.isVisible());

@@ -84,7 +84,7 @@ TEST_P(ConfirmDialogTest, OnlyYesRunsTheRemoval)
         auto task = c.open(
             [&] {
                 ++removals;
-                closedFirst = !QApplication::activeModalWidget();
+                closedFirst = !testenv::anyDialogOpen();
             },
             &main.window);
         QPointer<SuperDialog> dialog = openDialog();

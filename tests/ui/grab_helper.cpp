@@ -15,11 +15,30 @@ QImage composeWindow(QWidget* window, const QList<QWidget*>& overWindows)
     QImage image = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QPainter painter(&image); // logical coordinates, whatever the pixel ratio
     for (QWidget* over : overWindows) {
+        // A dialog on the window's dim layer is in the window's own pixels already.
+        if (!over->isWindow())
+            continue;
         const QPoint at = over->geometry().topLeft() - window->geometry().topLeft();
         painter.drawPixmap(at, over->grab());
     }
     painter.end();
     return image;
+}
+
+int undimmedOutside(const QImage& image, const QRect& keep)
+{
+    // White under the layer comes out at 255 * (1 - 0x8A / 255) = 117.
+    constexpr int kBrightest = 120;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (keep.contains(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > kBrightest || c.green() > kBrightest || c.blue() > kBrightest)
+                ++count;
+        }
+    return count;
 }
 
 QImage page(QWidget* page, const QSize& size)

@@ -4,15 +4,20 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 class QWidget;
 
 namespace grab {
 
-// The window as the user sees it: its own pixels, with the given top-level windows (dialogs) painted
-// over it at their places.
+// The window as the user sees it: its own pixels (the dialogs on its dim layer included), with the
+// given top-level windows (dialogs shown as windows of their own, menus) painted over it at their places.
 QImage composeWindow(QWidget* window, const QList<QWidget*>& overWindows = {});
+
+// Pixels of `image` outside `keep` brighter than the dim layer lets through (any channel above what
+// black at 54 % leaves of white): something painted over the layer, or no layer at all.
+int undimmedOutside(const QImage& image, const QRect& keep);
 
 // A page as it is shown on a screen of that size: resized, shown and painted without running the
 // event loop, so that a page's own start-up (a timer of 0) has not begun.

@@ -60,7 +60,6 @@ TEST(CommonScreenshot, DialogKeypadBanner)
                                        &main.window);
         auto task = showDialog(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        dialog->move(main.window.geometry().center() - dialog->rect().center());
         QTest::qWait(50);
 
         const QImage image = grab::composeWindow(&main.window, {dialog});

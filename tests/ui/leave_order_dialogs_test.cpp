@@ -28,12 +28,7 @@ using namespace Qt::StringLiterals;
 
 bool closedNow(const QString& name)
 {
-    return testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                return false;
-        return true;
-    });
+    return testenv::waitFor([&] { return !testenv::openDialog(name); });
 }
 
 QJsonObject placeholderOrder()

@@ -85,7 +85,6 @@ TEST_F(LinkedOrdersScreenshot, SheetAndDialog)
         // The main card with its drawer open.
         dialog->cards()->mainCard()->openDrawer();
         QTest::qWait(300);
-        dialog->move(window.window.geometry().center() - dialog->rect().center());
         QTest::qWait(50);
         const QImage image = grab::composeWindow(&window.window, {dialog});
         EXPECT_FALSE(image.isNull());
@@ -110,7 +109,6 @@ TEST_F(LinkedOrdersScreenshot, Search)
         dialog->search();
         ASSERT_TRUE(testenv::waitFor([&] { return dialog->orders()->rowCount() > 3; }));
         QTest::qWait(50);
-        dialog->move(window.window.geometry().center() - dialog->rect().center());
         QTest::qWait(50);
         grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), QString::fromLatin1(name));
         dialog->reject();

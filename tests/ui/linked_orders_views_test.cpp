@@ -4,6 +4,7 @@
 // footer, its drawer and the badge of waiting preparation.
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/event_bus.h"
@@ -106,9 +107,8 @@ TEST_P(LinkedOrderViewsTest, CardsMainThenOldestFirstAndAddPostsOnceAndOpensTheN
     EXPECT_EQ((*current)["origin_order"], mainId);
 
     // The shell closes the dialogs on navigation; the recorder does not.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<DialogSubOrder*>(w))
-            dialog->reject();
+    while (auto* dialog = testenv::openDialog<DialogSubOrder>())
+        dialog->reject();
     testenv::run(std::move(task));
 }
 
@@ -125,7 +125,7 @@ TEST_P(LinkedOrderViewsTest, OpenedOnASubOrderTheMainCardIsTheMainOrder)
     ASSERT_EQ(cards->linkCards().size(), 2);
     EXPECT_EQ(referenceOf(cards->linkCards().at(0)), u"F-SUB-09"_s);
     EXPECT_EQ(referenceOf(cards->linkCards().at(1)), u"F-SUB-10"_s);
-    if (auto* dialog = qobject_cast<QDialog*>(cards->window()))
+    if (auto* dialog = testenv::openDialog<DialogSubOrder>())
         dialog->reject();
     else if (auto* close = window.findChild<QWidget*>(u"subOrderClose"_s))
         QTest::mouseClick(close, Qt::LeftButton);

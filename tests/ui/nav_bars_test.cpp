@@ -100,13 +100,7 @@ struct Window
     QWidget* page;
 };
 
-bool anyDialogOpen()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w) && w->isVisible())
-            return true;
-    return false;
-}
+bool anyDialogOpen() { return testenv::anyDialogOpen(); }
 
 class NavBarsTest : public ::testing::Test
 {

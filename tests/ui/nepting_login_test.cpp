@@ -11,6 +11,7 @@
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "domain/terminal_login.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/super_dialog.h"
@@ -71,11 +72,7 @@ public:
 template <typename T>
 T* findTopLevel(const QString& name)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            if (auto* typed = qobject_cast<T*>(w))
-                return typed;
-    return nullptr;
+    return testenv::openDialog<T>(name);
 }
 
 class NeptingLoginTest : public ::testing::Test

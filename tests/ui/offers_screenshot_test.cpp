@@ -8,6 +8,7 @@
 #include "kit_helpers.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
+#include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
 #include "ui/flows/dialog_flows.h"
 #include "ui/flows/room_flows.h"
@@ -71,7 +72,7 @@ protected:
         main.window.resize(size);
         QTest::qWait(20);
         auto* dialog = new DialogOrderAddOffers(room(roomId), flowAt(roomId, startsOn), {}, &main.window);
-        dialog->open();
+        showOnLayer(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->model()->roomOffers().isEmpty(); }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->findChildren<RoomFlow*>().isEmpty(); }, 10000));
@@ -84,7 +85,6 @@ protected:
             ASSERT_EQ(model->step(), OffersWizardModel::Step::Options);
         }
         EXPECT_FALSE(dialog->findChild<QPushButton*>("offersRight")->isHidden());
-        dialog->move(main.window.geometry().center() - dialog->rect().center());
         QTest::qWait(80);
         save(grab::composeWindow(&main.window, {dialog}), name);
         delete dialog;
@@ -106,12 +106,11 @@ TEST_F(OffersScreenshots, FlowsDialog)
     main.window.resize(1280, 800);
     QTest::qWait(20);
     auto* dialog = new DialogFlows(&main.window);
-    dialog->open();
+    showOnLayer(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dialog->view()->loader()->state() == flow::FlowsDayLoader::State::Loaded; }, 10000));
     EXPECT_EQ(dialog->view()->findChildren<RoomFlow*>().size(), 21);
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     QTest::qWait(80);
     save(grab::composeWindow(&main.window, {dialog}), "flows_dialog_large");
     delete dialog;

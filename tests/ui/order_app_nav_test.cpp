@@ -60,19 +60,12 @@ QStringList buttonsOf(const QWidget* bar)
     return names;
 }
 
-bool dialogOpen(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w) && w->objectName() == name && w->isVisible())
-            return true;
-    return false;
-}
+bool dialogOpen(const QString& name) { return testenv::openDialog(name) != nullptr; }
 
 void closeDialogs()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-            d->reject();
+    while (QDialog* d = testenv::openDialog())
+        d->reject();
     testenv::processEvents();
 }
 

@@ -2,6 +2,7 @@
 // in Paris, outside text shown as typed, and the thread loaded only on its triggers (opening on the
 // phone, choosing its tab on the large layout, after a comment is sent), one send at a time.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/date_format.h"
@@ -98,14 +99,7 @@ namespace {
 
 DialogOrderCommentBase* openComments()
 {
-    DialogOrderCommentBase* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"orderCommentDialog"_s && w->isVisible())
-                found = qobject_cast<DialogOrderCommentBase*>(w);
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<DialogOrderCommentBase>(u"orderCommentDialog"_s);
 }
 
 QStringList texts(QWidget* root, const QString& name)

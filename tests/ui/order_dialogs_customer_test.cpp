@@ -450,6 +450,5 @@ TEST(CustomerDialogNoLayout, AModelWithoutLayoutShowsNothing)
     configBox().put("MODEL", "X100");
     const auto result = testenv::run(OrderCustomerDialogController::render(OrderCustomerDialogInputs{}));
     EXPECT_FALSE(result);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->objectName() == u"orderCustomerDialog"_s && w->isVisible());
+    EXPECT_FALSE(testenv::openDialog(u"orderCustomerDialog"_s));
 }

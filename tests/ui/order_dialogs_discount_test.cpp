@@ -2,6 +2,7 @@
 // handed to the opener, a zero refused however it was typed, and the real dialog on both layouts with
 // the opener's post reaching the order.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -110,14 +111,7 @@ namespace {
 template <typename T = DialogOrderDiscountBase>
 T* openDiscount()
 {
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"orderDiscountDialog"_s && w->isVisible())
-                found = qobject_cast<T*>(w);
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<T>(u"orderDiscountDialog"_s);
 }
 
 class DiscountDialogTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>

@@ -49,7 +49,6 @@ void grabOver(const QSize& size, const QString& name, const Make& make, const Pr
     if (prepare)
         prepare(dialog);
     QTest::qWait(50);
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window, {dialog});
     EXPECT_FALSE(image.isNull()) << name.toStdString();

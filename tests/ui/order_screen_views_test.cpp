@@ -661,7 +661,6 @@ TEST(OrderScreenViews, QuantityDialogPicture)
     dialog->press("1");
     dialog->press("2");
     EXPECT_EQ(dialog->findChild<QLabel*>("quantityValue")->text(), "12");
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     QTest::qWait(50);
     save(grab::composeWindow(&main.window, QList<QWidget*>{dialog}), "quantity_dialog_large");
     dialog->reject();

@@ -318,7 +318,6 @@ TEST(PackageViews, EditorShowsThePresentChoicesAndSendsNothingUntouched)
     auto* dialog = new DialogOrderEditLinePackage(line, &main.window);
     QCoro::Task<int> shown = showDialog(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     testenv::processEvents();
     EXPECT_EQ(textOf(dialog, "editorTitle"), "Formule anniversaire");
     EXPECT_TRUE(isPrimary(dialog, "packageTile_2_1"));

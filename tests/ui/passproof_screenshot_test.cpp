@@ -74,7 +74,6 @@ void grabDialog(const QSize& size, const QString& name, const std::function<QDia
     QDialog* dialog = make(&main.window);
     QCoro::Task<int> shown = showDialog(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     if (act)
         act(dialog);
     QTest::qWait(50);

@@ -3,11 +3,13 @@
 // gateway warning and the shortcut column. Each checks a few things of its look as well.
 #include "grab_helper.h"
 #include "kit_helpers.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/dialog_payment_gateway.h"
@@ -20,6 +22,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +120,37 @@ TEST(PaymentScreenshots, PagePhoneAndLarge)
     }
 }
 
+// The change dialog over the payment page: nothing of the page (its tiles, its list, its keypad)
+// paints over the dim layer, in either layout.
+TEST(PaymentScreenshots, ChangeDialogOverThePageDimsAllOfIt)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seed();
+    for (const auto& [model, size, name] : {std::tuple{"A920", kPhone, "payment_change_dialog_phone"},
+                                            std::tuple{"E800", kLarge, "payment_change_dialog_large"}}) {
+        SCOPED_TRACE(name);
+        configBox().put("MODEL", model);
+        QMainWindow window;
+        window.setCentralWidget(OrderPaymentPageController::render());
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        ASSERT_GT(grab::undimmedOutside(grab::composeWindow(&window), {}), 1000) << "a page with light parts";
+
+        QCoro::Task<void> shown = showCashChangeDialog(formatCents(700));
+        QPointer<QDialog> dialog = testenv::waitForDialog(QStringLiteral("cashChangeDialog"));
+        ASSERT_TRUE(dialog);
+        QTest::qWait(50);
+        const QImage image = grab::composeWindow(&window);
+        EXPECT_EQ(grab::undimmedOutside(image, dialog->geometry()), 0);
+        save(image, name);
+        dialog->reject();
+        QCoro::waitFor(shown);
+    }
+}
+
 TEST(PaymentScreenshots, AddPaymentSheetAndModesGrid)
 {
     const ThemeApplied themed;
@@ -173,10 +207,8 @@ TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
         else
             warning = std::make_unique<phone::DialogPaymentGatewayWarning>(stored, waiting, &main.window);
         EXPECT_TRUE(warning->findChild<QLabel*>("warningStatus")->text().endsWith(i18n("payment.status.captured")));
-        warning->show();
+        showOnLayer(warning.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(warning.get()));
-        warning->adjustSize();
-        warning->move(main.window.geometry().center() - warning->rect().center());
         QTest::qWait(50);
         save(grab::composeWindow(&main.window, {warning.get()}),
              large ? "payment_gateway_warning_large" : "payment_gateway_warning_phone");

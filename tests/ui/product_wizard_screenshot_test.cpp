@@ -101,7 +101,6 @@ void grabDialog(const QSize& size, const QString& name, std::function<QDialog*(Q
     QDialog* dialog = make(&main.window);
     QCoro::Task<int> shown = showDialog(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     prepare(dialog);
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window, {dialog});

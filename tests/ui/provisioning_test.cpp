@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -83,9 +84,8 @@ protected:
     void passWarning()
     {
         store.clock().advance(std::chrono::milliseconds(1000));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "serialWarningDialog")
-                w->close();
+        if (QDialog* warning = testenv::openDialog(QStringLiteral("serialWarningDialog")))
+            warning->close();
     }
     bool logMentions(const QString& text) const
     {
@@ -110,16 +110,10 @@ TEST_F(ProvisioningTest, AVirtualDeviceAsksForItsSerialAndWarns)
     ASSERT_EQ(delays(), QList<std::chrono::milliseconds>{std::chrono::milliseconds(1000)});
     store.clock().advance(std::chrono::milliseconds(999));
     testenv::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->objectName() == "serialWarningDialog" && w->isVisible()) << "not before the second is up";
+    EXPECT_FALSE(testenv::openDialog(QStringLiteral("serialWarningDialog"))) << "not before the second is up";
     store.clock().advance(std::chrono::milliseconds(1));
-    SuperDialog* warning = nullptr;
-    ASSERT_TRUE(testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "serialWarningDialog" && w->isVisible())
-                warning = qobject_cast<SuperDialog*>(w);
-        return warning != nullptr;
-    }));
+    auto* warning = testenv::waitForDialog<SuperDialog>(QStringLiteral("serialWarningDialog"));
+    ASSERT_TRUE(warning);
     QStringList texts;
     for (QLabel* label : warning->findChildren<QLabel*>())
         texts.append(label->text());

@@ -54,7 +54,6 @@ void grabDialogOver(const QSize& size, const QString& name, const std::function<
     QCoro::Task<int> shown = showDialog(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     dialog->adjustSize();
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window, {dialog});
     EXPECT_FALSE(image.isNull());

@@ -3,6 +3,7 @@
 // scanned records.
 #include "grab_helper.h"
 #include "kit_helpers.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -46,14 +47,7 @@ QJsonObject hugo(const QString& fullName = QStringLiteral("Hugo Bernard"))
 template <typename T>
 T* waitForDialog(const QString& name)
 {
-    T* found = nullptr;
-    testenv::waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == name)
-                found = d;
-        return found != nullptr;
-    });
-    return found;
+    return testenv::waitForDialog<T>(name);
 }
 
 QStringList labelTexts(const QWidget* parent)
@@ -103,7 +97,6 @@ TEST(BadgeLoginDialog, ShowsWhoseBadgeItIsAndAnswersTheChoiceInBothLayouts)
             EXPECT_GE(content->height(), int(size.height() * 0.3)) << suffix;
 
             if (logIn) {
-                dialog->move(main.window.geometry().center() - dialog->rect().center());
                 QTest::qWait(50);
                 const QImage image = grab::composeWindow(&main.window, {dialog});
                 const QPoint windowAt = main.window.geometry().topLeft();

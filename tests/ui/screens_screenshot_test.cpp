@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -115,6 +116,39 @@ TEST(ScreensScreenshot, LoginPhoneAndLarge)
     }
 }
 
+// A dialog over the login page: the account list, the code and the keypad are all under the dim
+// layer, in either layout.
+TEST(ScreensScreenshot, DialogOverTheLoginListDimsAllOfIt)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    configBox().put("accounts", QJsonArray{account("a1", "Claire Martin", "rgb(37, 99, 235)", "manager"),
+                                           account("a2", "Hugo Bernard", "rgb(220, 38, 38)", "waiter"),
+                                           account("a3", "Léa Dubois", "rgb(5, 150, 105)", "cashier")});
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "phone");
+        QMainWindow window;
+        if (large)
+            window.setCentralWidget(new large::LoginPage);
+        else
+            window.setCentralWidget(new phone::LoginPage);
+        window.resize(large ? kLarge : kPhone);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        ASSERT_GT(grab::undimmedOutside(grab::composeWindow(&window), {}), 1000) << "a page with light parts";
+
+        auto* dialog =
+            new SuperDialog({.width = 300, .title = SuperDialog::titleLabel(QStringLiteral("Badge"))}, &window);
+        QCoro::Task<int> shown = showDialog(dialog);
+        QTest::qWait(50);
+        const QImage image = grab::composeWindow(&window);
+        EXPECT_EQ(grab::undimmedOutside(image, dialog->geometry()), 0);
+        dialog->reject();
+        QCoro::waitFor(shown);
+    }
+}
+
 TEST(ScreensScreenshot, Provisioning)
 {
     const ThemeApplied themed;
@@ -172,7 +206,6 @@ TEST(ScreensScreenshot, ConfirmRemoveLine)
                                                 QStringLiteral("order.warning_remove_line"), &main.window);
         auto task = showDialog(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        dialog->move(main.window.geometry().center() - dialog->rect().center());
         QTest::qWait(50);
 
         const QImage image = grab::composeWindow(&main.window, {dialog});
@@ -213,7 +246,6 @@ void grabDialogOver(const QSize& size, const QString& name, QDialog* (*make)(QWi
     QDialog* dialog = make(&main.window);
     QCoro::Task<int> shown = showDialog(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window, {dialog});
     check(image, dialog, main.window.geometry().topLeft());
@@ -296,6 +328,7 @@ TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
 // The top bars, the logout dialog and the planning's alerts, on the seeded demo day of the back-end:
 // nav_bar_phone (menu open), nav_bar_large, logout_dialog_*, alerts_button_large, alerts_dialog_*.
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 
 #include "core/clock.h"
 #include "core/routing/routes.h"
@@ -367,19 +400,13 @@ protected:
     template <typename T>
     T* topLevel(const QString& name)
     {
-        T* found = nullptr;
-        testenv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* t = qobject_cast<T*>(w); t && t->isVisible() && (name.isEmpty() || t->objectName() == name))
-                    found = t;
-            return found != nullptr;
-        });
-        return found;
+        return testenv::waitForDialog<T>(name);
     }
 
     QImage withDialog(QDialog* dialog)
     {
-        dialog->move(window->geometry().center() - dialog->rect().center());
+        if (dialog->isWindow())
+            dialog->move(window->geometry().center() - dialog->rect().center());
         QTest::qWait(50);
         return grab::composeWindow(window.get(), {dialog});
     }

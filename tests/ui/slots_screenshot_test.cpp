@@ -10,6 +10,7 @@
 #include "domain/slots/slot_days.h"
 #include "grab_helper.h"
 #include "kit_helpers.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
@@ -107,7 +108,6 @@ void grabDialog(const QSize& size, const QString& name, std::function<QDialog*(Q
     QDialog* dialog = make(&main.window);
     QCoro::Task<int> shown = showDialog(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    dialog->move(main.window.geometry().center() - dialog->rect().center());
     QTest::qWait(50);
     prepare(dialog);
     QTest::qWait(80);
@@ -159,8 +159,8 @@ TEST(SlotsScreenshot, AlertOverTheWizard)
         [](QDialog* dialog) { static_cast<DialogOrderAddSlot*>(dialog)->parts().grid->tapTile(5); },
         [] {
             QList<QWidget*> alerts;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "slotAvailabilityAlert" && w->isVisible())
+            for (QWidget* w : testenv::openDialogs())
+                if (w->objectName() == "slotAvailabilityAlert")
                     alerts.append(w);
             EXPECT_EQ(alerts.size(), 1);
             return alerts;

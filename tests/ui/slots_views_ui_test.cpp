@@ -7,6 +7,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/slots/add_slot_wizard_model.h"
 #include "domain/slots/day_slots_loader.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/common/text_fit.h"
 #include "ui/product/choice_tile.h"
@@ -46,9 +47,7 @@ SuperDialog* openAlert()
     SuperDialog* found = nullptr;
     [[maybe_unused]] const bool shown = QTest::qWaitFor(
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "slotAvailabilityAlert" && w->isVisible())
-                    found = qobject_cast<SuperDialog*>(w);
+            found = testenv::openDialog<SuperDialog>(QStringLiteral("slotAvailabilityAlert"));
             return found != nullptr;
         },
         3000);

@@ -142,15 +142,22 @@ TEST(SuperDialog, OwnActionsRunInsteadOfClosing)
 {
     int closes = 0;
     int validates = 0;
-    SuperDialog dialog({.closeAction = [&] { ++closes; }, .validateAction = [&] { ++validates; }});
+    SuperDialog dialog(
+        {.dismissible = false, .closeAction = [&] { ++closes; }, .validateAction = [&] { ++validates; }});
     dialog.show();
     QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.validateButton(), Qt::LeftButton);
-    // Escape leaves as the close button does, with its action.
+    // Escape is a tap outside, not the close button: a dialog that is not dismissible stays.
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(closes, 1);
     EXPECT_EQ(validates, 1);
     EXPECT_TRUE(dialog.isVisible());
+    // A dismissible one closes with no answer, its close action not run.
+    dialog.setDismissible(true);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
 }
 
 TEST(DialogHost, DialogDestroyedBeforeClosingEndsTheWait)

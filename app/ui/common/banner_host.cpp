@@ -37,6 +37,8 @@ BannerHost::BannerHost(QWidget* window) : QWidget(window), m_window(window)
     m_stay->setSingleShot(true);
 
     setObjectName(QStringLiteral("bannerHost"));
+    // Over the dim layer of open dialogs too (it lets taps through).
+    setProperty("overDialogs", true);
     // Taps pass through to the screen below.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGraphicsEffect(m_opacity);

@@ -4,11 +4,13 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_header.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/dialog_layer.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -18,8 +20,6 @@
 namespace {
 
 constexpr int kTopGap = 24;
-// The page under a sheet is dimmed to black at 54 %.
-constexpr Argb kBarrier = 0x8A000000;
 
 // A press in a list that scrolls up and down moves the list, not the sheet.
 bool inScrollingList(QWidget* widget)
@@ -84,11 +84,16 @@ QRect BottomSheet::panelGeometry(bool shown) const
 
 void BottomSheet::open()
 {
+    // On the window's dim layer, over the dialogs already open; the layer dims the page.
+    if (!qobject_cast<DialogLayer*>(parentWidget())) {
+        parentWidget()->removeEventFilter(this);
+        DialogLayer::of(parentWidget())->push(this);
+        parentWidget()->installEventFilter(this);
+    }
     setGeometry(parentWidget()->rect());
     m_panel->setGeometry(panelGeometry(false));
     show();
     raise();
-    m_panel->setFocus();
     slide(true);
 }
 
@@ -168,8 +173,11 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
 
 void BottomSheet::paintEvent(QPaintEvent*)
 {
+    // The dim layer under the sheet darkens the page; a sheet shown outside one darkens it itself.
+    if (qobject_cast<DialogLayer*>(parentWidget()))
+        return;
     QPainter painter(this);
-    painter.fillRect(rect(), theme::color(kBarrier));
+    painter.fillRect(rect(), theme::color(DialogLayer::kDim));
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent* event)
@@ -178,6 +186,14 @@ void BottomSheet::mousePressEvent(QMouseEvent* event)
     // sheet closes on a tap above it.
     event->accept();
     if (m_dismissible && event->position().y() < m_panel->geometry().top())
+        dismiss(0);
+}
+
+void BottomSheet::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes as a tap above the sheet does; other keys stop at the sheet.
+    event->accept();
+    if (event->key() == Qt::Key_Escape && m_dismissible && !m_closing)
         dismiss(0);
 }
 

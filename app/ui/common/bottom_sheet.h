@@ -1,7 +1,8 @@
 #pragma once
-// A panel that slides up from the bottom of the window over a dimmed page. It is closed by its own
-// buttons (dismiss()); a sheet made dismissible also closes, with 0, by a tap on the page above it or
-// by a downward drag of the panel:
+// A panel that slides up from the bottom of the window over the dim layer (ui/common/dialog_layer.h),
+// stacked with the dialogs open there. It is closed by its own buttons (dismiss()); a sheet made
+// dismissible also closes, with 0, by a tap on the page above it, by Escape or by a downward drag of
+// the panel:
 //
 //     auto* sheet = new BottomSheet(content, hostWindow());
 //     const int result = co_await showBottomSheet(sheet);
@@ -35,6 +36,7 @@ public:
 
     void setAnimationDuration(int ms);
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
+    bool dismissible() const { return m_dismissible; }
     // Slides the panel in.
     void open();
     // Slides the panel out, then reports `result` and deletes the sheet.
@@ -49,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRect panelGeometry(bool shown) const;

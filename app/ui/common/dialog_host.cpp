@@ -1,12 +1,15 @@
 #include "ui/common/dialog_host.h"
 
+#include "ui/common/dialog_layer.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
 
 QWidget* hostWindow()
 {
-    // An open dialog hosts the next one, so that dialogs stack as they are opened.
+    // Dialogs open on the main window's layer, not as windows: the active window is the main window,
+    // or a dialog shown as a window of its own, which then hosts the next one.
     if (QWidget* active = QApplication::activeWindow())
         return active;
     const auto windows = QApplication::topLevelWidgets();
@@ -19,9 +22,24 @@ QWidget* hostWindow()
     return nullptr;
 }
 
+void showOnLayer(QWidget* dialog)
+{
+    // The dialog's parent names the window; without one (or without a window to host it) it opens as
+    // a window of its own, as a dialog shown alone in a test does.
+    QWidget* window = dialog->parentWidget() ? dialog->parentWidget()->window() : hostWindow();
+    if (window && !qobject_cast<QDialog*>(window)) {
+        DialogLayer::of(window)->push(dialog);
+        return;
+    }
+    if (auto* windowed = qobject_cast<QDialog*>(dialog))
+        windowed->open();
+    else
+        dialog->show();
+}
+
 QCoro::Task<int> showDialog(QDialog* dialog)
 {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    showOnLayer(dialog);
     co_return co_await finishedOf(dialog, &QDialog::finished);
 }

@@ -25,8 +25,8 @@
 
 class QWidget;
 
-// The window dialogs open over: the active window (an open dialog included) when there is one, otherwise
-// the first visible main window, otherwise the first visible top-level widget.
+// The window dialogs open over: the active window (a dialog shown as a window of its own included) when there is one,
+// otherwise the first visible main window, otherwise the first visible top-level widget.
 QWidget* hostWindow();
 
 namespace detail {
@@ -82,7 +82,11 @@ detail::FinishedAwaiter<T> finishedOf(T* object, void (T::*finished)(int))
     return detail::FinishedAwaiter<T>(object, finished);
 }
 
-// Opens the dialog window-modal with open() (it is deleted once closed) and completes with its result
+// Puts `dialog` on the dim layer of its parent's window (ui/common/dialog_layer.h), over the dialogs
+// already open there; a dialog without a window to host it opens as a window-modal window of its own.
+void showOnLayer(QWidget* dialog);
+
+// Opens the dialog on the window's dim layer (it is deleted once closed) and completes with its result
 // code when it closes.
 QCoro::Task<int> showDialog(QDialog* dialog);
 

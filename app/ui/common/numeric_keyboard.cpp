@@ -3,9 +3,13 @@
 #include "core/i18n.h"
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
+#include "ui/common/bottom_sheet.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPushButton>
 
 namespace {
@@ -84,4 +88,66 @@ QPushButton* NumericKeyboard::key(const QString& text, const QString& objectName
     button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return button;
+}
+
+void NumericKeyboard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keys typed anywhere in the keypad's dialog (or sheet) reach that widget when no field took
+    // them; the keypad listens there. Found at show time: a dialog's content is made before it is put
+    // in its frame. A page reads its own keys (the login page does).
+    QWidget* host = nullptr;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<QDialog*>(w) || qobject_cast<BottomSheet*>(w)) {
+            host = w;
+            break;
+        }
+    if (host == m_keyHost)
+        return;
+    if (m_keyHost)
+        m_keyHost->removeEventFilter(this);
+    m_keyHost = host;
+    if (host)
+        host->installEventFilter(this);
+}
+
+bool NumericKeyboard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_keyHost && event->type() == QEvent::KeyPress && isVisible() && isEnabled())
+        return physicalKey(*static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool NumericKeyboard::physicalKey(const QKeyEvent& event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        Q_EMIT keyPressed(QString(QChar(u'0' + (key - Qt::Key_0))));
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        return true;
+    case Qt::Key_Backspace:
+        if (isSignalConnected(QMetaMethod::fromSignal(&NumericKeyboard::erased)))
+            Q_EMIT erased();
+        else
+            Q_EMIT cleared();
+        return true;
+    case Qt::Key_Delete:
+        Q_EMIT cleared();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Without its own validation key, Enter is the dialog's (its primary button).
+        if (!m_options.validation)
+            return false;
+        Q_EMIT validated();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -2,15 +2,23 @@
 // The on-screen numeric keypad: 7-8-9, 4-5-6, 1-2-3, then "0" ["00"] "C", and an optional validation
 // button across the full width. It keeps no typed value: each caller keeps its own text and decides
 // what a key does to it.
+//
+// A keyboard's keys work too while the keypad is shown: digits (main row and number pad) press the
+// digit, Backspace erases (clears when nobody listens to erased()), Delete clears, Enter validates when
+// the keypad has its validation key. The decimal separators are taken and do nothing: amounts are
+// typed in cents, so "12.50" and "1250" read the same. The keys are heard on the keypad's dialog (or
+// sheet), so they work wherever the focus is in it, a text field excepted; a page reads its own.
 
 #include "core/colors.h"
 
 #include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class QKeyEvent;
 class QPushButton;
 
 struct NumericKeyboardOptions
@@ -38,10 +46,19 @@ Q_SIGNALS:
     void keyPressed(const QString& key);
     void cleared();
     void validated();
+    // Backspace on a keyboard.
+    void erased();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool physicalKey(const QKeyEvent& event);
+
     QPushButton* key(const QString& text, const QString& objectName);
 
     NumericKeyboardOptions m_options;
     bool m_soundEnabled = false;
+    QPointer<QWidget> m_keyHost;
 };

@@ -6,13 +6,16 @@
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
+#include <QApplication>
 #include <QGraphicsBlurEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 
 namespace {
 
@@ -147,17 +150,37 @@ void SuperDialog::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+void SuperDialog::setPrimaryButton(QAbstractButton* button) { m_primary = QPointer<QAbstractButton>(button); }
+
+QAbstractButton* SuperDialog::primaryButton() const { return m_primary ? m_primary->data() : m_validateButton; }
+
 void SuperDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Escape leaves as the close button would (its own action included); a dialog without one can
-    // only be left by its buttons.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (m_closeButton)
-            m_closeButton->click();
-        event->accept();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // As a tap on the dim layer: no answer, and only where the opener allows it.
+        event->accept();
+        if (dismissible())
+            reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        event->accept();
+        QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+            return; // a new line in the field
+        if (QAbstractButton* primary = primaryButton(); primary && primary->isVisible() && primary->isEnabled())
+            primary->click();
+        return;
+    }
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void SuperDialog::blurBehind(bool on)

@@ -1,7 +1,11 @@
 #pragma once
-// The frame of every dialog: a grey 900 box over the blurred window, an optional title, the content
-// in a box of the given size inside its padding, and a row of buttons (close, extras "before",
+// The frame of every dialog: a grey 900 box over the blurred and dimmed window, an optional title, the
+// content in a box of the given size inside its padding, and a row of buttons (close, extras "before",
 // validate, extras "after"). Open it with showDialog() (ui/common/dialog_host.h).
+//
+// Keys: Escape closes it with no answer when it is dismissible (as a tap on the dim layer does);
+// Enter presses its primary button (the validate button unless the dialog names another) when no
+// multi-line field has the focus.
 
 #include "core/colors.h"
 
@@ -12,7 +16,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
@@ -27,6 +33,10 @@ struct SuperDialogOptions
     bool showTitle = true;
     QWidget* title = nullptr;
     QWidget* content = nullptr;
+
+    // Whether a tap on the dim layer around it, or Escape, closes it with no answer (QDialog::Rejected,
+    // its close action not run). Dialogs close that way unless their opener says otherwise.
+    bool dismissible = true;
 
     // Without the row of actions there are no buttons at all, whatever the flags below say.
     bool showActions = true;
@@ -59,6 +69,12 @@ public:
     QPushButton* closeButton() const { return m_closeButton; }
     QPushButton* validateButton() const { return m_validateButton; }
 
+    bool dismissible() const { return m_options.dismissible; }
+    void setDismissible(bool dismissible) { m_options.dismissible = dismissible; }
+    // The button Enter presses; the validate button by default, none when it is null.
+    void setPrimaryButton(QAbstractButton* button);
+    QAbstractButton* primaryButton() const;
+
 Q_SIGNALS:
     void closeClicked();
     void validateClicked();
@@ -75,4 +91,5 @@ private:
     QPushButton* m_closeButton = nullptr;
     QPushButton* m_validateButton = nullptr;
     QPointer<QWidget> m_blurred;
+    std::optional<QPointer<QAbstractButton>> m_primary;
 };

@@ -19,6 +19,8 @@ constexpr int kSideMargin = 20;
 ToastHost::ToastHost(QWidget* window) : QWidget(window)
 {
     setObjectName(QStringLiteral("toastHost"));
+    // Over the dim layer of open dialogs too (it lets taps through).
+    setProperty("overDialogs", true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
 

@@ -71,6 +71,8 @@ SuperDialog* makeCustomerNotFilledDialog(QWidget* parent)
 {
     SuperDialogOptions options = warningOptions(u"order.customer_not_filled"_s, parent);
     options.validateLabel = i18n(u"order.fill_customer"_s);
+    // The missing customer is to be filled or the page left on purpose: a stray tap does neither.
+    options.dismissible = false;
     return makeWarning(std::move(options), u"customerNotFilledDialog"_s, parent);
 }
 

@@ -26,7 +26,6 @@ QCoro::Task<std::optional<QString>> showDialogScan()
         {.width = 360, .title = SuperDialog::titleLabel(i18n(QStringLiteral("nav.scan_title"))), .content = content},
         hostWindow());
     dialog->setObjectName(QStringLiteral("dialogScan"));
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] { dialog->validateButton()->click(); });
     field->setFocus();
     const auto read = [field] { return field->text(); };
     co_return co_await ui::ask(dialog, read);

@@ -6,7 +6,6 @@
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -62,38 +61,13 @@ DialogQuantityEntry::DialogQuantityEntry(const QString& title, const QString& in
     m_display->setText(m_value);
     connect(keyboard, &NumericKeyboard::keyPressed, this, [this](const QString& key) { press(key); });
     connect(keyboard, &NumericKeyboard::cleared, this, [this] { press(QStringLiteral("C")); });
+    connect(keyboard, &NumericKeyboard::erased, this, [this] { press(QStringLiteral("back")); });
 }
 
 void DialogQuantityEntry::press(const QString& key)
 {
     m_value = quantityEntryKey(m_value, key);
     m_display->setText(m_value);
-}
-
-void DialogQuantityEntry::keyPressEvent(QKeyEvent* event)
-{
-    const QString text = event->text();
-    if (text.size() == 1 && text.at(0).isDigit()) {
-        press(text);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-        press(QStringLiteral("back"));
-        return;
-    case Qt::Key_Delete:
-        press(QStringLiteral("C"));
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        validateButton()->click();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        SuperDialog::keyPressEvent(event);
-    }
 }
 
 QCoro::Task<std::optional<QString>> DialogQuantityEntry::ask(QString title, QString initialValue)

@@ -30,9 +30,6 @@ public:
     // Opens the dialog; the value validated, or nothing when it was closed otherwise.
     static QCoro::Task<std::optional<QString>> ask(QString title, QString initialValue);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QString m_value;
     QLabel* m_display = nullptr;

@@ -80,6 +80,8 @@ SuperDialogOptions finishOptions()
     options.showTitle = false;
     options.content = content;
     options.showActions = false;
+    // Stay or leave: one of the two tiles answers.
+    options.dismissible = false;
     return options;
 }
 

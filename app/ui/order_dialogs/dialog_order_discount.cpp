@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +103,8 @@ DialogOrderDiscountBase::DialogOrderDiscountBase(Frame frame, const QString& tit
     connect(m_parts.name, &QLineEdit::textEdited, m_state, &DialogOrderDiscountState::setName);
 
     connect(m_parts.apply, &QPushButton::clicked, this, &DialogOrderDiscountBase::onApply);
+    // Enter applies, as the apply button does (the keypad takes the keyboard's digits).
+    setPrimaryButton(m_parts.apply);
     connect(m_state, &DialogOrderDiscountState::changed, this, &DialogOrderDiscountBase::refresh);
     refresh();
 }
@@ -119,30 +120,6 @@ void DialogOrderDiscountBase::refresh()
     m_parts.value->setText(m_state->display());
     for (const auto& [button, preset] : std::as_const(m_presetButtons))
         button->setText(m_state->presetLabel(preset));
-}
-
-void DialogOrderDiscountBase::keyPressEvent(QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier) {
-        const int key = event->key();
-        if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-            m_state->pressKey(QString(QChar(u'0' + (key - Qt::Key_0))));
-            event->accept();
-            return;
-        }
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-            m_state->clear();
-            event->accept();
-            return;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            onApply();
-            event->accept();
-            return;
-        }
-    }
-    SuperDialog::keyPressEvent(event);
 }
 
 void DialogOrderDiscountBase::onApply()

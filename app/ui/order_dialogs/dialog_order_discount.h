@@ -48,10 +48,6 @@ protected:
     };
     const Parts& parts() const { return m_parts; }
 
-    // A physical keyboard works the keypad: digits as its keys, Backspace and Delete as "C", Enter as
-    // apply (also from the name field, which keeps the digits typed into it).
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     struct Frame
     {

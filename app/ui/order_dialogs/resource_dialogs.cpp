@@ -90,6 +90,9 @@ DialogAssignResourcesBase::DialogAssignResourcesBase(int columns, bool largeText
     : DialogResourcesBase(columns, largeText, screenShare, parent)
 {
     setObjectName(u"assignResourcesDialog"_s);
+    // A resource is to be chosen: only the dialog's own controls leave it (the change dialog closes
+    // by a tap outside as any other).
+    setDismissible(false);
     for (ResourceGrid* grid : std::as_const(m_grids))
         connect(grid, &ResourceGrid::tapped, this, [this](const QString& id) {
             Q_EMIT answered(id);

@@ -81,6 +81,8 @@ DialogPaymentGatewayWarningBase::DialogPaymentGatewayWarningBase(bool large, QJs
             o.title = SuperDialog::titleLabel(i18n(u"payment.payment_in_progress"_s));
             o.content = warningBody(large, result, data);
             o.showValidate = false;
+            // A payment may be under way on the terminal: the warning is left by its buttons only.
+            o.dismissible = false;
             o.extraButtons = {
                 button(i18n(u"payment.update_status"_s), u"gatewayUpdate"_s, app_colors::primary),
                 button(i18n(u"payment.payment_in_progress_cancellation"_s), u"gatewayCancel"_s, tw_colors::grey700)};
@@ -145,6 +147,7 @@ DialogPaymentGatewayWaiting::DialogPaymentGatewayWaiting(QWidget* parent, bool d
                    .showTitle = false,
                    .content = ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body,
                                         {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter}),
+                   .dismissible = dismissible,
                    .showActions = dismissible,
                    .showValidate = false},
                   parent)

@@ -35,6 +35,8 @@ SuperDialogOptions statusOptions(bool success, const QString& message)
     options.title = SuperDialog::titleLabel(i18n(u"payment.payment_status_title"_s));
     options.content = content;
     options.showValidate = false;
+    // The outcome of a payment is read, then closed by its button.
+    options.dismissible = false;
     return options;
 }
 

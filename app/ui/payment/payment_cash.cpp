@@ -323,6 +323,8 @@ static SuperDialog* cashChangeDialog(const QString& returnedDisplay)
                                     .height = std::max(160, screen.height() * 3 / 10),
                                     .showTitle = false,
                                     .content = content,
+                                    // Its close button goes on with the payment: a stray tap must not.
+                                    .dismissible = false,
                                     .showValidate = false},
                                    hostWindow());
     dialog->setObjectName(u"cashChangeDialog"_s);

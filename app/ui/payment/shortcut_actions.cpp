@@ -110,9 +110,14 @@ SuperDialog* cardDialog(const QJsonObject& mode, qint64 leftToPay, std::function
                                            if (*guard)
                                                (*guard)->reject();
                                        }});
-    auto* dialog = new SuperDialog(
-        {.contentPadding = {}, .width = 150, .height = 150, .showTitle = false, .content = panel, .showActions = false},
-        hostWindow());
+    auto* dialog = new SuperDialog({.contentPadding = {},
+                                    .width = 150,
+                                    .height = 150,
+                                    .showTitle = false,
+                                    .content = panel,
+                                    .dismissible = false, // a card payment is under way on the terminal
+                                    .showActions = false},
+                                   hostWindow());
     dialog->setObjectName(u"cardPaymentDialog"_s);
     *guard = dialog;
     return dialog;

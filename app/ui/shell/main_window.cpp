@@ -2,6 +2,8 @@
 
 #include "core/routing/routes.h"
 #include "ui/common/banner_host.h"
+#include "ui/common/bottom_sheet.h"
+#include "ui/common/dialog_layer.h"
 #include "ui/common/toast_host.h"
 #include "ui/shell/pages.h"
 
@@ -38,9 +40,13 @@ void MainWindow::navigate(const QString& route)
         return;
     }
     // The new route replaces the whole stack: dialogs and sheets opened over the old page go too.
-    const auto dialogs = findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QDialog* dialog : dialogs)
-        dialog->reject();
+    const auto open = DialogLayer::of(this)->dialogs();
+    for (QWidget* dialog : open) {
+        if (auto* shown = qobject_cast<QDialog*>(dialog))
+            shown->reject();
+        else if (auto* sheet = qobject_cast<BottomSheet*>(dialog))
+            sheet->dismiss(0);
+    }
     m_route = *target;
     replacePage(buildPage(*target));
     Q_EMIT routeChanged(m_route);
@@ -66,10 +72,10 @@ void MainWindow::replacePage(QWidget* page)
 
 void MainWindow::closeTopDialog()
 {
-    const auto dialogs = findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
-        if ((*it)->isVisible()) {
-            (*it)->reject();
+    const auto open = DialogLayer::of(this)->dialogs();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (auto* dialog = qobject_cast<QDialog*>(*it)) {
+            dialog->reject();
             return;
         }
     }

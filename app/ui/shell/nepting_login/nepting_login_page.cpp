@@ -122,6 +122,8 @@ QCoro::Task<void> NeptingLoginPage::openTerminalNotFound(const QString& address)
     options.width = screen.width() / 2;
     options.height = screen.height() / 2;
     options.showClose = false;
+    // Without a terminal the app cannot go on: the one button quits it.
+    options.dismissible = false;
     options.validateAction = [] { quitApplication(5); };
     auto* dialog = new SuperDialog(options, hostWindow());
     dialog->setObjectName(QStringLiteral("neptingTerminalErrorDialog"));

@@ -1,0 +1,286 @@
+#include "ui/common/dialog_layer.h"
+
+#include "ui/common/bottom_sheet.h"
+#include "ui/common/super_dialog.h"
+#include "ui/common/theme.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+constexpr auto kLayerName = "dialogLayer";
+// Notices (banners, toasts) stay readable over the dialogs; they let taps through.
+constexpr auto kOverDialogs = "overDialogs";
+
+bool takesTabFocus(const QWidget* widget, const QWidget* top)
+{
+    return widget != top && top->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+           && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+bool isTextField(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+           || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
+
+DialogLayer::DialogLayer(QWidget* window) : QWidget(window)
+{
+    setObjectName(QLatin1String(kLayerName));
+    hide();
+    window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+}
+
+DialogLayer::~DialogLayer()
+{
+    // The dialogs still open are deleted with the layer's QWidget part, after this object's members:
+    // they must not call back into it then.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (const QPointer<QWidget>& dialog : std::as_const(m_stack))
+        if (dialog) {
+            disconnect(dialog, nullptr, this, nullptr);
+            dialog->removeEventFilter(this);
+        }
+}
+
+DialogLayer* DialogLayer::of(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    window = window->window();
+    if (auto* layer = window->findChild<DialogLayer*>(QLatin1String(kLayerName), Qt::FindDirectChildrenOnly))
+        return layer;
+    return new DialogLayer(window);
+}
+
+QList<QWidget*> DialogLayer::openDialogs()
+{
+    QList<QWidget*> found;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* layer = window->findChild<DialogLayer*>(QLatin1String(kLayerName), Qt::FindDirectChildrenOnly))
+            found.append(layer->dialogs());
+    return found;
+}
+
+QList<QWidget*> DialogLayer::dialogs() const
+{
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& dialog : m_stack)
+        if (dialog && dialog->isVisible())
+            out.append(dialog);
+    return out;
+}
+
+QWidget* DialogLayer::top() const
+{
+    const QList<QWidget*> open = dialogs();
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+void DialogLayer::push(QWidget* dialog)
+{
+    if (m_stack.isEmpty() || !top()) {
+        QWidget* focus = QApplication::focusWidget();
+        m_focusBefore = focus && !isAncestorOf(focus) ? focus : nullptr;
+    }
+    // A window-modal window no more: a child of the layer, painted over the dimmed page.
+    dialog->setParent(this, Qt::Widget);
+    m_stack.append(dialog);
+    dialog->installEventFilter(this);
+    connect(dialog, &QObject::destroyed, this, [this, dialog] { remove(dialog); });
+
+    setGeometry(parentWidget()->rect());
+    raiseOverSiblings();
+    show();
+    place(dialog);
+    dialog->show();
+    dialog->raise();
+    focusTop();
+}
+
+void DialogLayer::remove(QWidget* dialog)
+{
+    m_stack.removeIf([dialog](const QPointer<QWidget>& d) { return !d || d == dialog; });
+    settle();
+}
+
+void DialogLayer::settle()
+{
+    if (top()) {
+        focusTop();
+        return;
+    }
+    // Only when nothing is left: a dialog closed and another opened in the same turn keep the layer.
+    hide();
+    if (m_focusBefore)
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore = nullptr;
+}
+
+void DialogLayer::place(QWidget* dialog)
+{
+    if (qobject_cast<BottomSheet*>(dialog)) {
+        dialog->setGeometry(rect());
+        return;
+    }
+    // Its preferred size, as a window of its own would have taken, inside the window.
+    QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+    if (dialog->layout() && dialog->layout()->hasHeightForWidth())
+        size.setHeight(qMax(size.height(), dialog->layout()->totalHeightForWidth(size.width())));
+    size = size.expandedTo(dialog->minimumSize()).boundedTo(dialog->maximumSize()).boundedTo(this->size());
+    dialog->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+void DialogLayer::raiseOverSiblings()
+{
+    raise();
+    const auto siblings = parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* sibling : siblings)
+        if (sibling->property(kOverDialogs).toBool())
+            sibling->raise();
+}
+
+void DialogLayer::focusTop()
+{
+    QWidget* dialog = top();
+    if (!dialog)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == dialog || dialog->isAncestorOf(focus)))
+        return;
+    // The dialog's own choice (a field it focused) first, then its first text field in tab order;
+    // otherwise the dialog itself, so that no button shows a focus mark nobody asked for on a touch
+    // screen.
+    if (QWidget* inner = dialog->focusWidget(); inner && inner->isVisible() && inner->isEnabled()) {
+        inner->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* w = dialog;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == dialog)
+            break;
+        if (takesTabFocus(w, dialog) && isTextField(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (dialog->focusPolicy() == Qt::NoFocus)
+        dialog->setFocusPolicy(Qt::StrongFocus); // so that its keys (Escape, Enter) reach it
+    dialog->setFocus(Qt::OtherFocusReason);
+}
+
+void DialogLayer::onFocusChanged(QWidget* now)
+{
+    // Nothing under the layer takes the focus while a dialog is open: a page that focuses its own
+    // field late (a timer, a loaded list) gives it back to the dialog.
+    QWidget* dialog = top();
+    if (!dialog || !now || now->window() != window())
+        return;
+    if (now == dialog || dialog->isAncestorOf(now))
+        return;
+    QMetaObject::invokeMethod(this, &DialogLayer::focusTop, Qt::QueuedConnection);
+}
+
+bool DialogLayer::dismissTop()
+{
+    QWidget* dialog = top();
+    if (auto* super = qobject_cast<SuperDialog*>(dialog); super && super->dismissible()) {
+        super->reject();
+        return true;
+    }
+    if (auto* sheet = qobject_cast<BottomSheet*>(dialog); sheet && sheet->dismissible()) {
+        sheet->dismiss(0);
+        return true;
+    }
+    return false;
+}
+
+bool DialogLayer::event(QEvent* event)
+{
+    // A dialog whose preferred size changed (a list loaded, another step) is placed again.
+    if (event->type() == QEvent::LayoutRequest)
+        for (QWidget* dialog : dialogs())
+            place(dialog);
+    return QWidget::event(event);
+}
+
+bool DialogLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(parentWidget()->rect());
+            for (QWidget* dialog : dialogs())
+                place(dialog);
+            break;
+        case QEvent::ChildAdded:
+            // A widget added to the window later (a page, a drawer) would be stacked over the layer.
+            if (isVisible())
+                if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+                    child && child != this && !child->property(kOverDialogs).toBool())
+                    QMetaObject::invokeMethod(this, &DialogLayer::raiseOverSiblings, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::Hide && m_stack.contains(static_cast<QWidget*>(watched))) {
+        // A closed dialog is hidden at once and deleted later: the layer goes with the last one shown.
+        QMetaObject::invokeMethod(this, &DialogLayer::settle, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DialogLayer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::color(kDim));
+}
+
+void DialogLayer::mousePressEvent(QMouseEvent* event)
+{
+    // The dim layer takes every tap, so that nothing under it reacts.
+    event->accept();
+    if (QWidget* dialog = top(); dialog && !dialog->geometry().contains(event->position().toPoint()))
+        dismissTop();
+}
+
+void DialogLayer::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the dialog left (Escape on a dialog that keeps its place included) go no further.
+    event->accept();
+}
+
+bool DialogLayer::focusNextPrevChild(bool next)
+{
+    QWidget* dialog = top();
+    if (!dialog)
+        return QWidget::focusNextPrevChild(next);
+    // Tab cycles through the top dialog's fields and buttons, never out of it.
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !(from == dialog || dialog->isAncestorOf(from)))
+        from = dialog;
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            break;
+        if (takesTabFocus(w, dialog)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
