@@ -113,7 +113,7 @@ const OpenerCase kOpeners[] = {
      [](QWidget* w) { return shown(new large::DialogPaymentGatewayWarning({}, {}, w)); }, false},
     {"dialogPaymentStatus", "E800", [](QWidget* w) { return shown(new DialogPaymentStatus(true, u"ok"_s, w)); }, false},
     {"finishDialog", "E800", [](QWidget* w) { return shown(new FinishDialog(w)); }, false},
-    {"cashChangeDialog", "E800", [](QWidget*) { return showCashChangeDialog(u"12,00 €"_s); }, false},
+    {"cashChangeDialog", "E800", [](QWidget*) { return openCashChangeDialog(u"12,00 €"_s); }, false},
     {"assignResourcesDialog", "E800", [](QWidget* w) { return shown(new large::DialogAssignResources(w)); }, false},
     {"assignResourcesDialog", "A920", [](QWidget* w) { return shown(new phone::DialogAssignResources(w)); }, false},
     {"changeResourcesDialog", "E800", [](QWidget* w) { return shown(new large::DialogChangeResources(w)); }, true},

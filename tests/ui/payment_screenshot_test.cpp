@@ -139,7 +139,7 @@ TEST(PaymentScreenshots, ChangeDialogOverThePageDimsAllOfIt)
         QTest::qWait(50);
         ASSERT_GT(grab::undimmedOutside(grab::composeWindow(&window), {}), 1000) << "a page with light parts";
 
-        QCoro::Task<void> shown = showCashChangeDialog(formatCents(700));
+        QCoro::Task<void> shown = openCashChangeDialog(formatCents(700));
         QPointer<QDialog> dialog = testenv::waitForDialog(QStringLiteral("cashChangeDialog"));
         ASSERT_TRUE(dialog);
         QTest::qWait(50);
