@@ -18,6 +18,7 @@
 #include "domain/slots/slot_grid.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/catalogue/catalogue_grid_view.h"
 #include "ui/catalogue/grid_card.h"
@@ -77,16 +78,14 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
     return true;
 }
 
-// The visible top-level dialog of that object name and type.
+// The open dialog of that object name and type (on the window's dialog layer).
 template <typename T = SuperDialog>
 T* visibleDialog(const QString& name, int timeoutMs = 10000)
 {
     T* found = nullptr;
     static_cast<void>(waitUntil(
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == name)
-                    found = d;
+            found = testenv::openDialog<T>(name);
             return found != nullptr;
         },
         timeoutMs));
@@ -99,9 +98,7 @@ T* visibleOfType(int timeoutMs = 10000)
     T* found = nullptr;
     static_cast<void>(waitUntil(
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
-                    found = d;
+            found = testenv::openDialog<T>();
             return found != nullptr;
         },
         timeoutMs));
