@@ -84,3 +84,33 @@ describe('order list', () => {
     assert.equal(removed.json.success, true);
   });
 });
+
+// The listing reads the Paris day of every order on each request; the day is remembered per UTC hour.
+describe('the Paris day of an instant', () => {
+  test('is right on both sides of midnight, in winter, in summer and on the days the clocks change', () => {
+    const cases = [
+      ['2026-01-15T22:59:59.999Z', '2026-01-15'],
+      ['2026-01-15T23:00:00.000Z', '2026-01-16'],
+      ['2026-07-14T21:59:59.999Z', '2026-07-14'],
+      ['2026-07-14T22:00:00.000Z', '2026-07-15'],
+      // Spring forward: the day starts at 23:00 UTC the evening before and ends at 22:00 UTC.
+      ['2026-03-28T22:59:59.999Z', '2026-03-28'],
+      ['2026-03-28T23:00:00.000Z', '2026-03-29'],
+      ['2026-03-29T01:30:00.000Z', '2026-03-29'],
+      ['2026-03-29T21:59:59.999Z', '2026-03-29'],
+      ['2026-03-29T22:00:00.000Z', '2026-03-30'],
+      // Fall back: the day starts at 22:00 UTC the evening before and ends at 23:00 UTC.
+      ['2026-10-24T21:59:59.999Z', '2026-10-24'],
+      ['2026-10-24T22:00:00.000Z', '2026-10-25'],
+      ['2026-10-25T00:30:00.000Z', '2026-10-25'],
+      ['2026-10-25T01:30:00.000Z', '2026-10-25'],
+      ['2026-10-25T22:59:59.999Z', '2026-10-25'],
+      ['2026-10-25T23:00:00.000Z', '2026-10-26'],
+    ];
+    // Twice over: the second round is answered from what the first one remembered.
+    for (let round = 0; round < 2; round++) {
+      for (const [instant, day] of cases) assert.equal(parisDay(new Date(instant)), day, `${instant} (round ${round})`);
+    }
+    assert.throws(() => parisDay(new Date('not a date')), RangeError);
+  });
+});

@@ -158,6 +158,8 @@ void TerminalSimulator::record(const QString& channel, const QString& method, co
 {
     const QJsonValue args = journalValue(arguments);
     m_calls.append({channel, method, args});
+    if (m_options.keptCalls > 0 && m_calls.size() > m_options.keptCalls)
+        m_calls.removeFirst();
     // The journal keeps what a person at the till would see or hear happen.
     const bool journaled = channel == u"printer" || channel == u"display_manager" || channel == u"cash_drawer";
     if (journaled && m_journal.isOpen()) {
@@ -357,6 +359,7 @@ bool installTerminalSimulator(const QString& model, const QString& serial, const
     options.model = model;
     options.serial = serial;
     options.journalPath = journalPath;
+    options.keptCalls = kProgramKeptCalls;
     auto* simulator = new TerminalSimulator(options, QCoreApplication::instance());
 
     if (qEnvironmentVariableIsSet("POS_SIM_PRINTER_STATUS"))

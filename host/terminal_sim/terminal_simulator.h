@@ -27,6 +27,9 @@ struct TerminalSimulatorOptions
     QString journalPath;                    // empty: no journal file
     // Virtual devices (phones, tablets) see a card terminal plugged in on USB.
     bool usbTerminal = true;
+    // How many of the latest calls `calls()` keeps; 0: every call (tests read them all). A till left
+    // running for a day would otherwise keep every receipt it printed.
+    int keptCalls = 0;
 };
 
 class TerminalSimulator : public QObject
@@ -116,3 +119,5 @@ private:
 // "none", "notfinal"), POS_SIM_SEND_TWICE ("1"), POS_SIM_LOGIN_TOKEN ("none": never answer),
 // POS_SIM_SCAN. False for an unknown model.
 bool installTerminalSimulator(const QString& model, const QString& serial, const QString& journalPath);
+// The calls the program's simulator keeps (its journal file has them all).
+inline constexpr int kProgramKeptCalls = 200;

@@ -300,6 +300,12 @@ TEST_F(TerminalSimTest, TheProgramInstallsATerminalOnlyForKnownModels)
     EXPECT_FALSE(platform().isDesktop());
     EXPECT_EQ(platform().profile().brand, QStringLiteral("PAX"));
     EXPECT_EQ(run(system_channel::getInfos(system_channel::kSerialNumber)), QStringLiteral("A920SERIAL09"));
+    // A day of calls: the program's simulator keeps only the latest ones.
+    for (int i = 0; i < 250; ++i)
+        run(system_channel::getInfos(system_channel::kModel));
+    run(cash_drawer_channel::open());
+    EXPECT_EQ(installed->calls().size(), 200);
+    EXPECT_EQ(installed->calls().last().channel, QStringLiteral("cash_drawer"));
     delete installed;
     platform().setProfile(before);
 }

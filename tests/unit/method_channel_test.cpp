@@ -92,6 +92,31 @@ TEST_F(MethodChannelTest, NoNativeSideThrowsMissingPlugin)
     }
 }
 
+TEST_F(MethodChannelTest, AnEmptyReplyMeansTheMethodIsNotImplemented)
+{
+    // A native side that is there but does not know the method answers zero bytes: the caller must see
+    // the same MissingPlugin as with no native side at all, which is what every caller swallows.
+    int heard = 0;
+    binaryMessenger().setHostMessageHandler(channels::kPrinter, [&](QByteArray) -> QCoro::Task<BinaryMessenger::Reply> {
+        ++heard;
+        co_return QByteArray();
+    });
+    try {
+        run(methodChannelPrinter().invokeMethod(QStringLiteral("openCashDrawer")));
+        ADD_FAILURE() << "no MissingPlugin";
+    } catch (const MissingPlugin& e) {
+        EXPECT_EQ(e.channel, channels::kPrinter);
+        EXPECT_EQ(e.method, QStringLiteral("openCashDrawer"));
+    } catch (const PlatformError& e) {
+        ADD_FAILURE() << "read as a failed call: " << e.what();
+    }
+    EXPECT_EQ(heard, 1);
+    // One byte is not empty: it stays a broken envelope.
+    binaryMessenger().setHostMessageHandler(
+        channels::kPrinter, [](QByteArray) -> QCoro::Task<BinaryMessenger::Reply> { co_return hex("00"); });
+    EXPECT_THROW(run(methodChannelPrinter().invokeMethod(QStringLiteral("openCashDrawer"))), PlatformError);
+}
+
 TEST_F(MethodChannelTest, HostFailuresReachTheCallerAsPlatformError)
 {
     const struct

@@ -58,7 +58,9 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant argum
         reply = co_await messenger.send(channel, message);
     else
         reply = co_await messenger.sendToApp(channel, message);
-    if (!reply)
+    // An empty reply is how the native embeddings say "no handler for this method" (they read it so
+    // themselves), not a broken envelope.
+    if (!reply || reply->isEmpty())
         throw MissingPlugin(channel, method);
     try {
         co_return StandardMethodCodec::decodeEnvelope(*reply);

@@ -47,8 +47,8 @@ public:
     Side side() const { return m_side; }
 
     // Calls `method` on the other side and returns its result. Throws MissingPlugin when nothing
-    // answered, PlatformError when the answer is an error (or is not a readable envelope), CodecError
-    // when the arguments cannot be encoded.
+    // answered or the answer is empty, PlatformError when the answer is an error (or is not a readable
+    // envelope), CodecError when the arguments cannot be encoded.
     QCoro::Task<QVariant> invokeMethod(QString method, QVariant arguments = QVariant()) const;
     // The same with JSON arguments and result, for callers that hold records.
     QCoro::Task<QJsonValue> invokeJson(QString method, QJsonValue arguments = QJsonValue()) const;

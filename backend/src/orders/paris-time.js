@@ -22,10 +22,22 @@ function parisParts(date) {
   return out; // {year, month, day, hour, minute, second}
 }
 
-// "YYYY-MM-DD" of the Paris day an instant falls in.
+// "YYYY-MM-DD" of the Paris day an instant falls in. Paris is a whole number of hours off UTC, so its
+// days start on a whole UTC hour and every instant of one UTC hour falls in the same Paris day: the
+// day is remembered per hour. The listing reads the day of every order of the book on each request,
+// and the time-zone formatter is the costly part of it once a day holds a thousand orders.
+const dayOfHour = new Map();
+const MAX_REMEMBERED_HOURS = 100000;
+
 function parisDay(date) {
+  const hour = Math.floor(date.getTime() / 3600e3);
+  const known = dayOfHour.get(hour);
+  if (known !== undefined) return known;
   const p = parisParts(date);
-  return `${p.year}-${String(p.month).padStart(2, '0')}-${String(p.day).padStart(2, '0')}`;
+  const day = `${p.year}-${String(p.month).padStart(2, '0')}-${String(p.day).padStart(2, '0')}`;
+  if (dayOfHour.size >= MAX_REMEMBERED_HOURS) dayOfHour.clear();
+  dayOfHour.set(hour, day);
+  return day;
 }
 
 // The instant at which Paris clocks show the day ("YYYY-MM-DD") and the minutes since midnight.
