@@ -32,6 +32,7 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/cart/cart.h"
+#include "domain/cart/cart_validation.h"
 #include "domain/cart/product_taps.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
@@ -306,7 +307,7 @@ void Day::addLines()
 
     // The cart panel's validation: the screen hands the cart over to the order.
     const qsizetype orderLines = getIn(orderBox().get(QStringLiteral("order")), u"lines").toArray().size();
-    require(testenv::run(validateCart(cartLines(), OrderScreenDialogs())), "the cart's validation");
+    require(testenv::run(validateCart(cartLines())), "the cart's validation");
     require(testenv::waitFor(
                 [&] {
                     return !isCartHandOverRunning() && cartLines().isEmpty()
