@@ -15,6 +15,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_print.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +63,7 @@ QCoro::Task<bool> validateCart()
     save.cartLines = prepared.value(u"cartLines"_s).toArray();
     save.orderLines = prepared.value(u"orderLines"_s).toArray();
     save.slotLines = prepared.value(u"slotLines"_s).toArray();
-    save.redirectRoute = routeAfterValidation(configBox().get(u"posActionAfterCardValidated"_s));
+    save.redirectRoute = routeAfterValidation(settings::actionAfterCardValidated());
     save.validatedLines = lines;
     eventBus().fire(save);
     co_return true;
@@ -77,7 +78,7 @@ QCoro::Task<bool> saveCart(CartSave save)
             alertBanner(i18n(u"general.error_occurred"_s) + u' ' + result.error, banner_colors::red);
         co_return false;
     }
-    if (configBox().get(u"posSendProductsAfterCardValidation"_s).toBool(false)) {
+    if (settings::sendProductsAfterCardValidation()) {
         const QString orderId = getInString(orderBox().get(u"order"_s), u"_id");
         const std::optional<QJsonValue> printed = co_await orderPrintToDevice(orderId);
         Q_UNUSED(printed);

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -102,8 +103,7 @@ AfterPaymentInputs readAfterPaymentInputs(const QJsonObject& payment)
     inputs.payment = payment;
     const std::optional<QJsonObject> mode = getPaymentMode(payment.value(u"mode"_s).toString());
     inputs.paymentMode = mode ? QJsonValue(*mode) : QJsonValue();
-    const QJsonValue left = paymentBox().get(u"leftToPay"_s);
-    inputs.leftToPay = left.isDouble() ? qRound64(left.toDouble()) : 0;
+    inputs.leftToPay = centsOf(paymentBox().get(u"leftToPay"_s));
     const QJsonValue action = configBox().get(u"posActionAfterOrderPaid"_s);
     inputs.action = action.isNull() || action.isUndefined() ? u"none"_s : action.toString();
     inputs.qrTicketEnabled = boolSetting(u"posOrderQrCodeTicketEnabled"_s);

@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/routing/routes.h"
@@ -72,7 +73,7 @@ QCoro::Task<QJsonObject> orderWithOwnLeftToPay(QJsonObject order)
                 order.insert(u"link_orders"_s, fetched->value(u"link_orders"_s));
         }
     }
-    order.insert(u"leftToPay"_s, qRound64(getInNumber(order, u"leftToPay", 0)));
+    order.insert(u"leftToPay"_s, centsOf(order.value(u"leftToPay"_s)));
     const QJsonValue formatted = getIn(order, u"leftToPayFormatted", QJsonValue());
     order.insert(u"leftToPayFormatted"_s,
                  formatted.isNull() || formatted.isUndefined() ? u"0"_s : jsonToText(formatted));

@@ -8,6 +8,7 @@
 #include "core/hardware/printer_channel.h"
 #include "core/hardware/printer_status.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/routing/routes.h"
@@ -131,7 +132,7 @@ QCoro::Task<bool> ensureOrderInvoice()
         const QJsonObject order = currentOrder();
         const QString orderId = jsonToText(order.value(u"_id"_s));
         const QString path = apiPath({u"orders"_s, orderId, u"invoice"_s});
-        const QJsonObject body{{u"amount_charged"_s, qint64(getInNumber(order, u"amount_charged", 0))}};
+        const QJsonObject body{{u"amount_charged"_s, centsOf(getIn(order, u"amount_charged", QJsonValue()))}};
         const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
         if (answer && getIn(*answer, u"success") == QJsonValue(false)) {
             alertBanner(getInString(*answer, u"error"), banner_colors::red);

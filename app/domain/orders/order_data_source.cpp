@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 QString text(const QJsonValue& entry, QStringView path) { return jsonToText(getIn(entry, path, QString())); }
 
-qint64 cents(const QJsonValue& entry, QStringView path) { return qint64(getInNumber(entry, path, 0)); }
+qint64 cents(const QJsonValue& entry, QStringView path) { return centsOf(getIn(entry, path, QJsonValue())); }
 
 // A date of the entry as milliseconds since the epoch, the smallest number when it is missing or not a
 // date, so that an order without one sorts first.
