@@ -4,6 +4,7 @@
 #include "core/event_bus.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -106,12 +107,13 @@ void addScannedProduct(const QJsonObject& product)
 namespace {
 void resultBanner(const std::optional<QJsonValue>& answer, const QString& successKey)
 {
-    if (!answer)
+    const ServerAnswer read(answer);
+    if (!read.arrived())
         return;
-    if (getInBool(*answer, u"success"))
+    if (read.accepted())
         alertBanner(i18n(successKey), banner_colors::green);
     else
-        alertBanner(i18n(u"general.error_occurred"_s) + u' ' + getInString(*answer, u"error"), banner_colors::red);
+        alertBanner(read.banner(), banner_colors::red);
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
 #include "domain/lookups.h"
@@ -101,7 +102,7 @@ QCoro::Task<LinkOrdersResult> loadLinkOrders(QJsonObject order)
         // One after the other: the family is small and the server sees the views' fetches in order.
         const QString path = apiPath({u"pos"_s, u"orders"_s, id, u"fetch"_s});
         const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-        if (!answer || !getInBool(*answer, u"success"))
+        if (!ServerAnswer(answer).accepted())
             continue;
         std::optional<QJsonObject> fetched = orderFromFetchAnswer(*answer, false);
         if (!fetched)
@@ -124,10 +125,10 @@ QCoro::Task<bool> addLinkOrder(QString orderId)
     bool made = false;
     if (!orderId.isEmpty() && currentOrderId() == orderId) {
         const std::optional<QJsonValue> answer = co_await createSubOrder();
-        made = answer && getInBool(*answer, u"success") && currentOrderId() != orderId;
-        if (answer && !getInBool(*answer, u"success"))
-            alertBanner(i18n(u"general.error_occurred"_s) + u' ' + getInString(*answer, u"error"),
-                        banner_colors::redAccent);
+        const ServerAnswer read(answer);
+        made = read.accepted() && currentOrderId() != orderId;
+        if (read.arrived() && !read.accepted())
+            alertBanner(read.banner(), banner_colors::redAccent);
     }
     co_await reloadProductsStock();
     uiServices().navigate(routes::order);

@@ -43,10 +43,10 @@ const QStringList& orderListStatusChoices()
     return choices;
 }
 
-QJsonObject orderListingQuery(bool large, const OrderListFilters& filters, QDate today, const QString& serial)
+QJsonObject orderListingQuery(Layout layout, const OrderListFilters& filters, QDate today, const QString& serial)
 {
     QJsonObject query{{u"date"_s, day(today)}, {u"limit"_s, kListingLimit}};
-    if (!large)
+    if (layout != Layout::Large)
         return query;
     if (!filters.todayDate)
         query.remove(u"date"_s);
@@ -59,10 +59,10 @@ QJsonObject orderListingQuery(bool large, const OrderListFilters& filters, QDate
     return query;
 }
 
-QJsonArray keptOrderEntries(const QJsonValue& answer, bool large, const QString& chosenStatus)
+QJsonArray keptOrderEntries(const QJsonValue& answer, Layout layout, const QString& chosenStatus)
 {
     QStringList kept{u"pending"_s, u"on-hold"_s, u"completed"_s};
-    if (large)
+    if (layout == Layout::Large)
         kept.append(u"failed"_s);
     if (!chosenStatus.isEmpty() && chosenStatus != u"all")
         kept.append(chosenStatus);

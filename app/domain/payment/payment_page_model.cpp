@@ -79,15 +79,15 @@ quint32 paymentStatusColor(const QString& status)
 
 // ---------------------------------------------------------------------------------------------------
 
-OrderPaymentPageModel::OrderPaymentPageModel(bool large, QObject* parent)
-    : QObject(parent), m_large(large), m_order(orderFromBox()), m_coupons(couponsFromBox())
+OrderPaymentPageModel::OrderPaymentPageModel(Layout layout, QObject* parent)
+    : QObject(parent), m_layout(layout), m_order(orderFromBox()), m_coupons(couponsFromBox())
 {
     auto& bus = eventBus();
     m_subscriptions.push_back(bus.subscribe<PaymentAdd>([this](const PaymentAdd& e) { onPaymentAdd(e.payment); }));
     m_subscriptions.push_back(
         bus.subscribe<PaymentUpdate>([this](const PaymentUpdate& e) { onPaymentUpdate(e.payment); }));
     m_subscriptions.push_back(bus.subscribe<PaymentSended>([this](const PaymentSended&) { rebuild(); }));
-    if (!m_large) {
+    if (m_layout != Layout::Large) {
         m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) {
             m_coupons = couponsFromBox();
             rebuild();
@@ -115,7 +115,7 @@ qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, O
 bool OrderPaymentPageModel::emptyOrder() const
 {
     const bool empty = !locked() && m_order.value(u"lines"_s).toArray().isEmpty() && Order::current().alreadyPaid == 0;
-    return m_large ? empty && !publicOnHold() : empty;
+    return m_layout == Layout::Large ? empty && !publicOnHold() : empty;
 }
 
 QJsonArray OrderPaymentPageModel::payments() const { return paymentBox().get(u"list"_s).toArray(); }
@@ -199,7 +199,8 @@ void OrderPaymentPageModel::onPaymentAdd(const QJsonObject& payment)
 void OrderPaymentPageModel::onPaymentUpdate(const QJsonObject& payment)
 {
     // Cashback results are recorded by the refund side.
-    if (const Payment p(payment); m_large && p.mode == u"credit-card" && p.cashback && p.status == u"captured")
+    if (const Payment p(payment);
+        m_layout == Layout::Large && p.mode == u"credit-card" && p.cashback && p.status == u"captured")
         return;
     afterPaid(payment);
 }

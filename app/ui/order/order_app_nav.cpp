@@ -98,7 +98,7 @@ OrderAppNavBase::OrderAppNavBase(bool large, OrderAppNavInputs inputs, QWidget* 
     const QJsonValue terminals = devicesBox().get(u"list"_s);
     m_terminalsPresent = terminals.isArray();
     m_terminals = terminals.toArray();
-    m_hasComment = orderHasComment(m_order, m_large);
+    m_hasComment = orderHasComment(m_order, m_large ? Layout::Large : Layout::Phone);
     if (m_large) {
         // The invoice dialog closing may have changed the invoices: the count is read again.
         eventBus().subscribe<DialogOrderInvoiceClose>(this, [this](const DialogOrderInvoiceClose&) { rebuild(); });
