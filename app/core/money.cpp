@@ -133,7 +133,7 @@ std::optional<qint64> centsDroppingFraction(const QString& text)
     return roundDecimal(negative, whole.empty() ? std::string_view("0") : whole, fraction, true);
 }
 
-qint64 centsOf(const QJsonValue& value, qint64 fallback)
+qint64 centsOfOther(const QJsonValue& value, qint64 fallback)
 {
     double cents = 0;
     if (value.isDouble()) {

@@ -35,6 +35,17 @@ std::optional<qint64> centsDroppingFraction(const QString& text);
 // Absent (missing, null, the empty text) and anything else (other texts, booleans, maps, non-finite
 // numbers) give `fallback`; beyond the range of qint64 saturates.
 qint64 centsOf(const QJsonValue& value, qint64 fallback = 0);
+// The common case inline (a finite number in range): order parsing reads a few amounts per line.
+qint64 centsOfOther(const QJsonValue& value, qint64 fallback);
+inline qint64 centsOf(const QJsonValue& value, qint64 fallback)
+{
+    if (value.isDouble()) {
+        const double cents = value.toDouble();
+        if (cents > -9.2e18 && cents < 9.2e18) // false for NaN, which the full rule handles
+            return qRound64(cents);
+    }
+    return centsOfOther(value, fallback);
+}
 
 // An amount from a JSON record: a number in currency units (as centsFromUnits), or a numeric text with
 // a dot or a comma as decimal separator ("15.05", "15,05", "-3", " 7.5 ") under the same rounding.

@@ -36,7 +36,12 @@ bool buttonSoundEnabled() { return flag(u"posButtonSoundEnabled"_s, false); }
 bool liveEnabled() { return flag(u"posLiveEnabled"_s, true); }
 bool livePreparationEnabled() { return flag(u"posLivePreparationEnabled"_s, false); }
 bool orderOnHoldAlert() { return flag(u"posOrderOnHoldAlert"_s, false); }
-bool filterOwnOrder() { return flag(u"posFilterOwnOrder"_s, false); }
+bool orderNoCustomerExitAllowed() { return flag(u"posOrderNoCustomerExitAllowed"_s, true); }
+bool orderOnHoldExitAllowed() { return flag(u"posOrderOnHoldExitAllowed"_s, false); }
+bool orderOverpaymentExitAllowed() { return flag(u"posOrderOverpaymentExitAllowed"_s, false); }
+bool filterOwnOrder() { return flag(u"posFilterOwnOrder"_s, true); }
+bool filterTodayOrder() { return flag(u"posFilterTodayOrder"_s, true); }
+bool filterTodayOrderDate() { return flag(u"posFilterTodayOrderDate"_s, true); }
 bool cardPrintEnabled() { return flag(u"posCardPrintEnabled"_s, false); }
 bool paymentCustomerTicketEnabled() { return flag(u"posPaymentCustomerTicketEnabled"_s, false); }
 bool paymentMerchantTicketEnabled() { return flag(u"posPaymentMerchantTicketEnabled"_s, false); }

@@ -39,8 +39,16 @@ bool liveEnabled();
 bool livePreparationEnabled();
 // "posOrderOnHoldAlert", false.
 bool orderOnHoldAlert();
-// "posFilterOwnOrder", false.
+// "posOrderNoCustomerExitAllowed", true; "posOrderOnHoldExitAllowed" and
+// "posOrderOverpaymentExitAllowed", false.
+bool orderNoCustomerExitAllowed();
+bool orderOnHoldExitAllowed();
+bool orderOverpaymentExitAllowed();
+// The order list's first filters: "posFilterOwnOrder" (this device's orders only),
+// "posFilterTodayOrder" (played today), "posFilterTodayOrderDate" (made today); each true.
 bool filterOwnOrder();
+bool filterTodayOrder();
+bool filterTodayOrderDate();
 // "posCardPrintEnabled", false.
 bool cardPrintEnabled();
 // "posPaymentCustomerTicketEnabled" and "posPaymentMerchantTicketEnabled", false.

@@ -381,6 +381,10 @@ TEST(SettingsAccessors, OneDefaultPerKey)
     EXPECT_FALSE(settings::showResourceAfterOrderCreated());
     EXPECT_FALSE(settings::orderAutomaticCast());
     EXPECT_FALSE(settings::cardPrintEnabled());
+    // The dashboard's day orders read this one as false where the order list read it as true.
+    EXPECT_TRUE(settings::filterOwnOrder());
+    EXPECT_TRUE(settings::orderNoCustomerExitAllowed());
+    EXPECT_FALSE(settings::orderOnHoldExitAllowed());
     EXPECT_EQ(settings::cashDefaultReturnsMode(), u"detail"_s);
     // An absent list of sources offers none (it used to read as the one source "null").
     EXPECT_EQ(settings::customerAskSourceList(), QString());

@@ -80,10 +80,6 @@ double numberOf(const QJsonValue& value, double fallback)
     }
     return fallback;
 }
-double numberAt(const QJsonObject& map, QLatin1StringView path, double fallback)
-{
-    return numberOf(at(map, path, QJsonValue()), fallback);
-}
 bool boolOf(const QJsonValue& value, bool fallback) { return flagOf(value, fallback); }
 
 // A text as a JSON value; the empty text shares one value, as most annotations are empty.

@@ -8,6 +8,7 @@
 #include "core/ui_services.h"
 #include "domain/lookups.h"
 #include "domain/order/order_fetch.h"
+#include "domain/settings.h"
 
 #include <QLocale>
 
@@ -17,12 +18,6 @@ using namespace Qt::StringLiterals;
 
 constexpr int kListingLimit = 100;
 
-bool settingOn(const QString& key)
-{
-    const QJsonValue value = configBox().get(key);
-    return value.isBool() ? value.toBool() : true;
-}
-
 QString day(QDate date) { return QLocale::c().toString(date, u"yyyy-MM-dd"_s); }
 
 } // namespace
@@ -30,9 +25,9 @@ QString day(QDate date) { return QLocale::c().toString(date, u"yyyy-MM-dd"_s); }
 OrderListFilters orderListFiltersFromSettings()
 {
     OrderListFilters filters;
-    filters.todayDate = settingOn(u"posFilterTodayOrderDate"_s);
-    filters.todayPlayDate = settingOn(u"posFilterTodayOrder"_s);
-    filters.own = settingOn(u"posFilterOwnOrder"_s);
+    filters.todayDate = settings::filterTodayOrderDate();
+    filters.todayPlayDate = settings::filterTodayOrder();
+    filters.own = settings::filterOwnOrder();
     return filters;
 }
 
