@@ -45,6 +45,13 @@ bool filterTodayOrderDate() { return flag(u"posFilterTodayOrderDate"_s, true); }
 bool cardPrintEnabled() { return flag(u"posCardPrintEnabled"_s, false); }
 bool paymentCustomerTicketEnabled() { return flag(u"posPaymentCustomerTicketEnabled"_s, false); }
 bool paymentMerchantTicketEnabled() { return flag(u"posPaymentMerchantTicketEnabled"_s, false); }
+QString actionAfterOrderPaid()
+{
+    const QJsonValue action = value(u"posActionAfterOrderPaid"_s);
+    return action.isNull() || action.isUndefined() ? u"none"_s : action.toString();
+}
+bool sendProductsAfterOrderPaid() { return flag(u"posSendProductsAfterOrderPaid"_s, false); }
+bool orderQrCodeTicketEnabled() { return flag(u"posOrderQrCodeTicketEnabled"_s, false); }
 QString cashDefaultReturnsMode() { return text(u"posCashDefaultReturnsMode"_s, u"detail"_s); }
 bool needRefreshPlanning() { return flag(u"needRefreshPlanning"_s, false); }
 QString customerAskSourceList() { return text(u"customerAskSourceList"_s); }

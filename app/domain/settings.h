@@ -54,6 +54,11 @@ bool cardPrintEnabled();
 // "posPaymentCustomerTicketEnabled" and "posPaymentMerchantTicketEnabled", false.
 bool paymentCustomerTicketEnabled();
 bool paymentMerchantTicketEnabled();
+// "posActionAfterOrderPaid": what follows a settled order ("none", "dashboard", ...), "none" when absent.
+QString actionAfterOrderPaid();
+// "posSendProductsAfterOrderPaid" and "posOrderQrCodeTicketEnabled", false.
+bool sendProductsAfterOrderPaid();
+bool orderQrCodeTicketEnabled();
 // "posCashDefaultReturnsMode": how the cash panel hands back change, "detail" when absent.
 QString cashDefaultReturnsMode();
 // "needRefreshPlanning": the planning changed on the server since it was shown, false.

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -118,7 +119,7 @@ QCoro::Task<void> printOrderTicket()
     if (!card.isUndefined() && !card.isNull() && !cardKey.isEmpty()) {
         const QString path = apiPath({u"loyalty-cards"_s, cardKey, u"movements"_s, getInString(order, u"uuid")});
         const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-        if (answer && getIn(*answer, u"success") == QJsonValue(true)) {
+        if (ServerAnswer(answer).accepted()) {
             map.insert(u"loyaltyCard"_s, getIn(*answer, u"loyaltyCard", QJsonValue::Null));
             map.insert(u"loyaltyCardMovement"_s, getIn(*answer, u"movements", QJsonValue::Null));
         }
@@ -134,8 +135,8 @@ QCoro::Task<bool> ensureOrderInvoice()
         const QString path = apiPath({u"orders"_s, orderId, u"invoice"_s});
         const QJsonObject body{{u"amount_charged"_s, centsOf(getIn(order, u"amount_charged", QJsonValue()))}};
         const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
-        if (answer && getIn(*answer, u"success") == QJsonValue(false)) {
-            alertBanner(getInString(*answer, u"error"), banner_colors::red);
+        if (const ServerAnswer read(answer); read.refused()) {
+            alertBanner(read.error(), banner_colors::red);
             co_return false;
         }
         const QString currentId = jsonToText(orderBox().get(u"id"_s));
@@ -150,8 +151,8 @@ QCoro::Task<bool> removeOrderFromBar(QString orderId)
     // No answer: the failure was reported and the order may still be there.
     if (!answer)
         co_return false;
-    if (getIn(*answer, u"success") != QJsonValue(true)) {
-        alertBanner(getInString(*answer, u"error"), banner_colors::red);
+    if (const ServerAnswer read(answer); !read.accepted()) {
+        alertBanner(read.error(), banner_colors::red);
         co_return false;
     }
     uiServices().navigate(routes::dashboard);
