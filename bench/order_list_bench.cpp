@@ -73,8 +73,8 @@ void BM_OrderList_Draw100Large(benchmark::State& state)
     const QDateTime now = QDateTime(QDate(2026, 7, 14), QTime(18, 0), Qt::UTC);
 
     for (auto _ : state) {
-        const QJsonArray kept = keptOrderEntries(answer, true);
-        model.setSource(OrderDataSource(kept, true, now));
+        const QJsonArray kept = keptOrderEntries(answer, Layout::Large);
+        model.setSource(OrderDataSource(kept, Layout::Large, now));
         grid.render(&canvas);
         benchmark::DoNotOptimize(canvas);
     }

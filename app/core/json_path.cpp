@@ -84,10 +84,31 @@ double getInNumber(const QJsonValue& data, QStringView path, double fallback)
     return fallback;
 }
 
+bool flagOf(const QJsonValue& value, bool fallback)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        return number == 1 ? true : number == 0 ? false : fallback;
+    }
+    case QJsonValue::String: {
+        const QString text = value.toString();
+        if (text == u"true" || text == u"1")
+            return true;
+        if (text == u"false" || text == u"0")
+            return false;
+        return fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
 bool getInBool(const QJsonValue& data, QStringView path, bool fallback)
 {
-    const QJsonValue v = getIn(data, path, QJsonValue());
-    return v.isBool() ? v.toBool() : fallback;
+    return flagOf(getIn(data, path, QJsonValue()), fallback);
 }
 
 QString jsonToText(const QJsonValue& value)

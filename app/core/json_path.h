@@ -24,7 +24,13 @@ inline QJsonValue getIn(const QJsonValue& data, const QString& path, const QJson
 {
     return getIn(data, QStringView(path), fallback);
 }
-// Shorthands for the common reads.
+// The one rule for a flag in a record or a setting: true and false as they are, and the forms the
+// server and older configurations also write, the texts "true"/"false" and "1"/"0" and the numbers 1
+// and 0. Absent (missing, null, the empty text) and anything else ("yes", 2, a map) give `fallback`,
+// which each call site chooses (a setting's default lives in domain/settings.h).
+bool flagOf(const QJsonValue& value, bool fallback);
+
+// Shorthands for the common reads; getInBool reads its flag by flagOf.
 QString getInString(const QJsonValue& data, QStringView path, const QString& fallback = QString());
 double getInNumber(const QJsonValue& data, QStringView path, double fallback = 0);
 bool getInBool(const QJsonValue& data, QStringView path, bool fallback = false);

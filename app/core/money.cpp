@@ -133,6 +133,30 @@ std::optional<qint64> centsDroppingFraction(const QString& text)
     return roundDecimal(negative, whole.empty() ? std::string_view("0") : whole, fraction, true);
 }
 
+qint64 centsOfOther(const QJsonValue& value, qint64 fallback)
+{
+    double cents = 0;
+    if (value.isDouble()) {
+        cents = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        cents = value.toString().toDouble(&ok);
+        if (!ok)
+            return fallback;
+    } else {
+        return fallback;
+    }
+    if (!std::isfinite(cents))
+        return fallback;
+    // Past 2^63 a double holds no fraction to round, and qRound64 would overflow.
+    constexpr double bound = 9.2e18;
+    if (cents >= bound)
+        return std::numeric_limits<qint64>::max();
+    if (cents <= -bound)
+        return std::numeric_limits<qint64>::min();
+    return qRound64(cents);
+}
+
 std::optional<qint64> centsFromJson(const QJsonValue& value)
 {
     if (value.isDouble())

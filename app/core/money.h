@@ -29,6 +29,24 @@ qint64 centsFromUnits(double units);
 // nothing.
 std::optional<qint64> centsDroppingFraction(const QString& text);
 
+// The one rule for an amount in cents read from a record (order and line totals, "leftToPay", a
+// payment's "amount"): a number, or a numeric text with a point ("1250", "12.5", " 7 "), rounded half
+// away from zero to a whole cent (12.5 -> 13, -12.5 -> -13, 1249.6 -> 1250), never truncated.
+// Absent (missing, null, the empty text) and anything else (other texts, booleans, maps, non-finite
+// numbers) give `fallback`; beyond the range of qint64 saturates.
+qint64 centsOf(const QJsonValue& value, qint64 fallback = 0);
+// The common case inline (a finite number in range): order parsing reads a few amounts per line.
+qint64 centsOfOther(const QJsonValue& value, qint64 fallback);
+inline qint64 centsOf(const QJsonValue& value, qint64 fallback)
+{
+    if (value.isDouble()) {
+        const double cents = value.toDouble();
+        if (cents > -9.2e18 && cents < 9.2e18) // false for NaN, which the full rule handles
+            return qRound64(cents);
+    }
+    return centsOfOther(value, fallback);
+}
+
 // An amount from a JSON record: a number in currency units (as centsFromUnits), or a numeric text with
 // a dot or a comma as decimal separator ("15.05", "15,05", "-3", " 7.5 ") under the same rounding.
 // Anything else (other texts, grouping, exponents, null, booleans, non-finite or out-of-range numbers)

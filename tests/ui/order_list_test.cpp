@@ -312,7 +312,7 @@ TEST_F(OrderListCellsTest, CellsColoursBadgesAndStripes)
         QJsonObject{{"_id", "o5"}, {"reference", "C5"}, {"status", "completed"}},
         QJsonObject{{"_id", "o6"}, {"reference", "C6"}, {"status", "failed"}},
     };
-    const OrderDataSource source(entries, true, QDateTime::currentDateTimeUtc());
+    const OrderDataSource source(entries, Layout::Large, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(source.cell(0, u"missingPayment"_s).toDouble(), 12.5);
     EXPECT_EQ(source.cell(0, u"play_date"_s).toString(), u"/"_s);
     EXPECT_NE(source.cell(1, u"play_date"_s).toString(), u"/"_s);
@@ -451,7 +451,7 @@ TEST_F(OrderListTest, EverySortableColumnSortsByItsValueBothWays)
         else
             screen = openList<phone::OrderList>("A920");
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        screen->model()->setSource(OrderDataSource(sortableEntries(now), large, now));
+        screen->model()->setSource(OrderDataSource(sortableEntries(now), large ? Layout::Large : Layout::Phone, now));
         QTableView* grid = screen->grid();
         QHeaderView* header = grid->horizontalHeader();
         ASSERT_EQ(grid->model()->columnCount(), large ? 9 : 5);

@@ -247,7 +247,7 @@ TEST_F(PaymentPageTest, SeatsOfferedFromTheTables)
               {"seats", 3}},
              1000, {}, 0);
     configBox().put("MODEL", "E800");
-    OrderPaymentPageModel model(true);
+    OrderPaymentPageModel model(Layout::Large);
     EXPECT_EQ(model.seatsMaximum(), 10);
     DialogAssignSeats dialog(model.seatsMaximum(), 3);
     for (int n = 1; n <= 10; ++n)
@@ -262,7 +262,7 @@ TEST_F(PaymentPageTest, RefundByHandClearsTheSelectionATerminalRefundKeepsIt)
     const QJsonObject card = payment("pay_card", "credit-card", "captured", 3000);
     putOrder({}, 3000, {card}, 3000);
     for (const bool byHand : {true, false}) {
-        OrderPaymentPageModel model(true);
+        OrderPaymentPageModel model(Layout::Large);
         model.dialogs.refund = [byHand](QJsonObject) -> QCoro::Task<bool> { co_return byHand; };
         model.selectPayment(card);
         testenv::run(model.paymentAction(card, payment_actions::refund));
@@ -275,7 +275,7 @@ TEST_F(PaymentPageTest, PendingCardAddIsLeftToItsUpdate)
     RecordingDomainDialogs dialogs;
     putOrder({}, 3000, {}, 0);
     configBox().put("MODEL", "E800");
-    OrderPaymentPageModel model(true);
+    OrderPaymentPageModel model(Layout::Large);
     eventBus().fire(PaymentAdd{QJsonObject{{"mode", "credit-card"}, {"status", "pending"}, {"amount", "30.0"}}});
     QTest::qWait(50);
     EXPECT_TRUE(dialogs.kinds().isEmpty());

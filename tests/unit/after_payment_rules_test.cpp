@@ -170,7 +170,7 @@ TEST(AfterPaymentPlan, SettingsAreReadWithTheirDefaults)
     EXPECT_EQ(inputs.paymentMode["_id"].toString(), "pm_card");
 
     configBox().put("posActionAfterOrderPaid", QJsonValue());
-    configBox().put("posOrderQrCodeTicketEnabled", "true"); // a text is not a boolean
+    configBox().put("posOrderQrCodeTicketEnabled", "yes"); // not a flag's form: the default
     paymentBox().put("leftToPay", -250);
     inputs = readAfterPaymentInputs(QJsonObject{{"mode", "bitcoin"}});
     EXPECT_EQ(inputs.action, "none");
@@ -179,7 +179,7 @@ TEST(AfterPaymentPlan, SettingsAreReadWithTheirDefaults)
     EXPECT_TRUE(inputs.paymentMode.isNull());
 
     configBox().put("posActionAfterOrderPaid", "goto_planning");
-    configBox().put("posOrderQrCodeTicketEnabled", true);
+    configBox().put("posOrderQrCodeTicketEnabled", "true"); // a flag reads the same everywhere (flagOf)
     inputs = readAfterPaymentInputs(payment);
     EXPECT_EQ(inputs.action, "goto_planning");
     EXPECT_TRUE(inputs.qrTicketEnabled);

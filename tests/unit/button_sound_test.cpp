@@ -11,7 +11,7 @@
 
 #include <memory>
 
-TEST(ButtonSound, PlaysTheHarpOnceOnlyWhenTheSettingIsTrue)
+TEST(ButtonSound, PlaysTheHarpOnceOnlyWhenTheSettingIsOn)
 {
     struct Case
     {
@@ -22,8 +22,11 @@ TEST(ButtonSound, PlaysTheHarpOnceOnlyWhenTheSettingIsTrue)
         {QJsonValue::Undefined, false},
         {QJsonValue::Null, false},
         {false, false},
-        {"true", false},
-        {1, false},
+        {"false", false},
+        {"yes", false},
+        // A flag reads the same everywhere (flagOf): the text "true" and 1 are on too.
+        {"true", true},
+        {1, true},
         {true, true},
     };
     for (const Case& c : cases) {

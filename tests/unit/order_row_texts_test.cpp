@@ -79,3 +79,42 @@ TEST_F(OrderRowTextsTest, SlotPackageAndOneTicket)
         EXPECT_EQ(text.price, c.price);
     }
 }
+
+// Rows built from the forms the server sends besides plain numbers: amounts as texts and with a half
+// cent are rounded (never truncated), and a booking whose start cannot be read leaves its date out
+// instead of stopping the row.
+TEST_F(OrderRowTextsTest, OddAmountsAndAnUnreadableStart)
+{
+    const QJsonObject order{{"_id", "o1"}};
+    const struct
+    {
+        const char* what;
+        QJsonObject line;
+        QString price;
+    } cases[] = {
+        {"amount as text", QJsonObject{{"_id", "l1"}, {"amount_charged", "1250"}}, money(1250)},
+        {"a half cent", QJsonObject{{"_id", "l2"}, {"amount_charged", 1249.5}}, money(1250)},
+        {"a quotient the server did not round", QJsonObject{{"_id", "l3"}, {"amount_charged", "12.6"}}, money(13)},
+        {"absent", QJsonObject{{"_id", "l4"}}, money(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(getPriceText(order, c.line), c.price);
+        EXPECT_EQ(orderRowText(order, c.line, true, false).price, c.price);
+    }
+
+    // A package whose slot line has a start the server wrote wrong.
+    const QJsonObject sub{{"_id", "s1"},
+                          {"product_type", "ticket"},
+                          {"room", QJsonObject{{"name", "Pirates"}}},
+                          {"booking", QJsonObject{{"start", "soon"}, {"room_players", "4"}}}};
+    const QJsonObject package{{"_id", "k"},
+                              {"is_package", true},
+                              {"packageData", QJsonObject{{"name", "Formule"}}},
+                              {"amount_charged", 5000},
+                              {"sub_lines", QJsonArray{sub}}};
+    OrderRowText text;
+    EXPECT_NO_THROW(text = orderRowText(order, package, true, false));
+    EXPECT_EQ(text.title, "Formule");
+    EXPECT_EQ(text.subRows, QStringList{"Pirates - "});
+}

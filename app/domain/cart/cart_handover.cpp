@@ -1,5 +1,6 @@
 #include "domain/cart/cart_handover.h"
 
+#include "core/net/server_answer.h"
 #include "domain/cart/cart.h"
 #include "domain/order/order_requests.h"
 
@@ -7,17 +8,6 @@
 #include <QJsonObject>
 
 namespace {
-
-// An answer the order took: present, and "success" true.
-bool accepted(const std::optional<QJsonValue>& answer)
-{
-    return answer && answer->toObject().value(u"success").toBool();
-}
-
-QString errorOf(const std::optional<QJsonValue>& answer)
-{
-    return answer ? answer->toObject().value(u"error").toString() : QString();
-}
 
 // How far the posts got before one was not accepted.
 struct Progress
@@ -85,7 +75,7 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
         QJsonObject slot = value.toObject();
         slot.insert(u"players", slotLinePlayers(slot));
         const std::optional<QJsonValue> answer = co_await addSlotToOrder(slot);
-        if (!accepted(answer)) {
+        if (!ServerAnswer(answer).accepted()) {
             refused = answer;
             failed = true;
             break;
@@ -94,13 +84,13 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
     }
     if (!failed && !save.orderLines.isEmpty()) {
         const std::optional<QJsonValue> answer = co_await addLines(save.orderLines);
-        progress.orderLinesPosted = accepted(answer);
+        progress.orderLinesPosted = ServerAnswer(answer).accepted();
         failed = !progress.orderLinesPosted;
         refused = answer;
     }
     if (!failed && !save.cartLines.isEmpty()) {
         const std::optional<QJsonValue> answer = co_await addLines(save.cartLines);
-        progress.cartLinesPosted = accepted(answer);
+        progress.cartLinesPosted = ServerAnswer(answer).accepted();
         failed = !progress.cartLinesPosted;
         refused = answer;
     }
@@ -109,7 +99,7 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
     if (failed) {
         // The fetch that followed the refused post emptied the cart; what the order did not get goes back.
         cartRestoreLines(linesNotReached(save.validatedLines, progress));
-        result = {CartHandOverResult::Status::Failed, errorOf(refused)};
+        result = {CartHandOverResult::Status::Failed, ServerAnswer(refused).error()};
     }
     state.end();
     co_return result;

@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -14,6 +15,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_print.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +40,7 @@ QCoro::Task<bool> saveCart(CartSave save)
             alertBanner(i18n(u"general.error_occurred"_s) + u' ' + result.error, banner_colors::red);
         co_return false;
     }
-    if (configBox().get(u"posSendProductsAfterCardValidation"_s).toBool(false)) {
+    if (settings::sendProductsAfterCardValidation()) {
         const QString orderId = getInString(orderBox().get(u"order"_s), u"_id");
         const std::optional<QJsonValue> printed = co_await orderPrintToDevice(orderId);
         Q_UNUSED(printed);
@@ -66,12 +68,13 @@ void addScannedProduct(const QJsonObject& product)
 namespace {
 void resultBanner(const std::optional<QJsonValue>& answer, const QString& successKey)
 {
-    if (!answer)
+    const ServerAnswer read(answer);
+    if (!read.arrived())
         return;
-    if (getInBool(*answer, u"success"))
+    if (read.accepted())
         alertBanner(i18n(successKey), banner_colors::green);
     else
-        alertBanner(i18n(u"general.error_occurred"_s) + u' ' + getInString(*answer, u"error"), banner_colors::red);
+        alertBanner(read.banner(), banner_colors::red);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
+#include "domain/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,11 +58,7 @@ bool topLevel(const QJsonObject& category) { return getIn(category, u"category",
 
 } // namespace
 
-bool displayProductStockSetting()
-{
-    const QJsonValue stock = configBox().get(u"posDisplayProductStock"_s);
-    return stock.isBool() ? stock.toBool() : true;
-}
+bool displayProductStockSetting() { return settings::displayProductStock(); }
 
 GridTile productTile(const QJsonObject& product, bool displayStock)
 {

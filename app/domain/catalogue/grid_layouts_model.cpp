@@ -5,6 +5,7 @@
 #include "domain/account.h"
 #include "domain/catalogue/catalogue_grids.h"
 #include "domain/lookups.h"
+#include "domain/settings.h"
 
 #include <algorithm>
 
@@ -146,8 +147,7 @@ GridTile couponTile(const QJsonObject& coupon, Argb color)
 GridLayoutsModel::GridLayoutsModel(QObject* parent) : QObject(parent)
 {
     m_currentDevice = devicesBox().get(u"current_device"_s).toObject();
-    const QJsonValue stock = configBox().get(u"posDisplayProductStock"_s);
-    m_displayProductStock = stock.isBool() ? stock.toBool() : true;
+    m_displayProductStock = settings::displayProductStock();
     const QJsonObject user = accountBox().get(u"user"_s).toObject();
     m_gridLayouts = grid_layouts::offeredLayouts(gridLayoutsBox().get(u"list"_s).toArray(), user);
     m_currentGridLayout = grid_layouts::defaultLayout(m_gridLayouts, m_currentDevice);

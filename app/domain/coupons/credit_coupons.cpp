@@ -3,6 +3,8 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -30,16 +32,11 @@ QJsonObject commonBody(const CouponContext& context, const QString& email)
     return body;
 }
 
-bool succeeded(const std::optional<QJsonValue>& answer)
-{
-    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
-}
-
 void reportRefusal(const std::optional<QJsonValue>& answer)
 {
     // No answer at all was already reported by the server client.
-    if (answer)
-        alertBanner(i18n(u"general.error_occurred"_s) + u' ' + getInString(*answer, u"error"), banner_colors::red);
+    if (const ServerAnswer read(answer); read.arrived())
+        alertBanner(read.banner(), banner_colors::red);
 }
 
 } // namespace
@@ -50,7 +47,7 @@ CouponContext CouponContext::current()
     context.order = orderBox().get(u"order"_s).toObject();
     context.coupons = orderBox().get(u"coupons"_s).toArray();
     context.leftToPay = paymentBox().get(u"leftToPay"_s);
-    context.alreadyPaid = qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0));
+    context.alreadyPaid = centsOf(paymentBox().get(u"alreadyPaid"_s));
     return context;
 }
 
@@ -87,7 +84,7 @@ QString freeCouponRefusalKey(const QString& email, const QString& amountText, qi
 QCoro::Task<bool> createCreditCoupon(QJsonObject body)
 {
     const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
-    if (!succeeded(answer)) {
+    if (!ServerAnswer(answer).accepted()) {
         reportRefusal(answer);
         co_return false;
     }
@@ -100,7 +97,7 @@ QCoro::Task<bool> createCreditCoupon(QJsonObject body)
 QCoro::Task<bool> createFreeCoupon(QJsonObject body)
 {
     const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
-    if (!succeeded(answer)) {
+    if (!ServerAnswer(answer).accepted()) {
         reportRefusal(answer);
         co_return false;
     }

@@ -4,6 +4,8 @@
 // credit coupon of the whole excess (then back to the order screen) and the coupon step of the
 // overpayment dialog (an amount chosen on a keypad, bounded by the excess).
 
+#include "core/money.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -20,7 +22,7 @@ struct CouponContext
     qint64 alreadyPaid = 0;
 
     static CouponContext current();
-    qint64 leftToPayCents() const { return qint64(leftToPay.toDouble(0)); }
+    qint64 leftToPayCents() const { return centsOf(leftToPay); }
     QString customerEmail() const;
 };
 

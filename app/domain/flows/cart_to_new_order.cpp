@@ -8,6 +8,7 @@
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,10 +29,9 @@ QString routeAfterImmediateOrder(const QJsonValue& setting)
 
 QCoro::Task<CartToNewOrderResult> cartToNewOrder(std::function<QCoro::Task<std::optional<QString>>()> assignResource)
 {
-    const QString route = routeAfterImmediateOrder(configBox().get(QStringLiteral("posActionAfterCardValidated")));
+    const QString route = routeAfterImmediateOrder(settings::actionAfterCardValidated());
     std::optional<QString> resource;
-    const QJsonValue showResource = configBox().get(QStringLiteral("posShowResourceAfterOrderCreated"));
-    if (showResource.toBool(false) && assignResource)
+    if (settings::showResourceAfterOrderCreated() && assignResource)
         resource = co_await assignResource();
 
     const QJsonArray lines = cartLines();

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
@@ -303,7 +304,7 @@ QCoro::Task<void> OffersWizardModel::launchEstimate()
     m_estimating = false;
     if (answer) {
         m_lines = pricedLines(m_lines, *answer);
-        m_amount = qint64(getInNumber(*answer, u"result.cart.amount_charged", 0));
+        m_amount = centsOf(getIn(*answer, u"result.cart.amount_charged", QJsonValue()));
     } else {
         m_amount = 0;
     }

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -13,6 +14,7 @@
 #include "domain/order/order_print.h"
 #include "domain/payment/payment_modes.h"
 #include "domain/payment/payment_status.h"
+#include "domain/settings.h"
 
 #include <QCoreApplication>
 
@@ -21,12 +23,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-bool boolSetting(const QString& key)
-{
-    const QJsonValue value = configBox().get(key);
-    return value.isBool() && value.toBool();
-}
 
 // Runs `task` to its end; its failure is logged and otherwise ignored (each step reported its own).
 template <typename T>
@@ -51,7 +47,7 @@ QCoro::Task<void> runJob(AfterPaymentInputs inputs, AfterPaymentPlan plan, std::
 {
     const QJsonObject order = orderBox().get(u"order"_s).toObject();
     const QString orderId = order.value(u"_id"_s).toString();
-    const bool sendProducts = plan.paid && boolSetting(u"posSendProductsAfterOrderPaid"_s);
+    const bool sendProducts = plan.paid && settings::sendProductsAfterOrderPaid();
 
     // Both start now and are awaited together.
     QCoro::Task<void> qr = plan.printQrTicket ? swallow(printQrCode(u"order:"_s + orderId, order), "after payment: QR")
@@ -102,11 +98,9 @@ AfterPaymentInputs readAfterPaymentInputs(const QJsonObject& payment)
     inputs.payment = payment;
     const std::optional<QJsonObject> mode = getPaymentMode(payment.value(u"mode"_s).toString());
     inputs.paymentMode = mode ? QJsonValue(*mode) : QJsonValue();
-    const QJsonValue left = paymentBox().get(u"leftToPay"_s);
-    inputs.leftToPay = left.isDouble() ? qRound64(left.toDouble()) : 0;
-    const QJsonValue action = configBox().get(u"posActionAfterOrderPaid"_s);
-    inputs.action = action.isNull() || action.isUndefined() ? u"none"_s : action.toString();
-    inputs.qrTicketEnabled = boolSetting(u"posOrderQrCodeTicketEnabled"_s);
+    inputs.leftToPay = centsOf(paymentBox().get(u"leftToPay"_s));
+    inputs.action = settings::actionAfterOrderPaid();
+    inputs.qrTicketEnabled = settings::orderQrCodeTicketEnabled();
     return inputs;
 }
 

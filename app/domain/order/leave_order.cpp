@@ -3,16 +3,12 @@
 #include "core/json_path.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/order_record.h"
+#include "domain/settings.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-bool setting(const char16_t* key, bool fallback)
-{
-    const QJsonValue value = configBox().get(QString::fromUtf16(key));
-    return value.isBool() ? value.toBool() : fallback;
-}
 
 bool onOrderScreen(const QString& route) { return route == routes::order || route == routes::orderPayments; }
 
@@ -22,12 +18,13 @@ LeaveOrderInputs currentLeaveOrderInputs(const QString& currentRoute, bool skipC
 {
     LeaveOrderInputs in;
     in.currentRoute = currentRoute;
-    in.noCustomerExitAllowed = setting(u"posOrderNoCustomerExitAllowed", true);
-    in.onHoldAlert = setting(u"posOrderOnHoldAlert", false);
-    in.onHoldExitAllowed = setting(u"posOrderOnHoldExitAllowed", false);
-    in.overpaymentExitAllowed = setting(u"posOrderOverpaymentExitAllowed", false);
-    in.order = orderBox().get(u"order"_s).toObject();
-    in.leftToPay = paymentBox().get(u"leftToPay"_s).toInteger(); // cents, written by the order fetch
+    in.noCustomerExitAllowed = settings::orderNoCustomerExitAllowed();
+    in.onHoldAlert = settings::orderOnHoldAlert();
+    in.onHoldExitAllowed = settings::orderOnHoldExitAllowed();
+    in.overpaymentExitAllowed = settings::orderOverpaymentExitAllowed();
+    const Order order = Order::current();
+    in.order = order.json;
+    in.leftToPay = order.leftToPay;
     in.skipCustomerCheck = skipCustomerCheck;
     return in;
 }

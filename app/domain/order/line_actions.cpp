@@ -4,6 +4,7 @@
 #include "domain/account.h"
 #include "domain/lookups.h"
 #include "domain/order/order_lines.h"
+#include "domain/order/order_record.h"
 
 #include <QList>
 #include <QPair>
@@ -16,18 +17,16 @@ bool present(const QJsonObject& line, const QString& key)
     const QJsonValue v = line.value(key);
     return !v.isUndefined() && !v.isNull();
 }
-bool truthy(const QJsonValue& v) { return v.isBool() && v.toBool(); }
 } // namespace
 
 QJsonObject lineDiscountEntry(const QJsonObject& order, const QJsonObject& line)
 {
     QJsonObject found;
-    const QJsonValue group = line.value(u"group_uuid"_s);
-    const QJsonValue id = line.value(u"_id"_s);
+    const OrderLine l(line);
     for (const QJsonValue& entry : order.value(u"lines_discount"_s).toArray()) {
         const QJsonObject e = entry.toObject();
-        const bool byGroup = !group.isUndefined() && !group.isNull() && e.value(u"discount_group_uuid"_s) == group;
-        const bool byLine = !id.isUndefined() && !id.isNull() && e.value(u"discount_line"_s) == id;
+        const bool byGroup = !l.group.isEmpty() && e.value(u"discount_group_uuid"_s) == QJsonValue(l.group);
+        const bool byLine = !l.id.isNull() && e.value(u"discount_line"_s) == l.id;
         if (byGroup || byLine)
             found = e;
     }
@@ -37,7 +36,7 @@ QJsonObject lineDiscountEntry(const QJsonObject& order, const QJsonObject& line)
 QStringList voucherReferences(const QJsonObject& order, const QJsonObject& line)
 {
     QStringList references;
-    const QString id = jsonToText(line.value(u"_id"_s));
+    const QString id = jsonToText(OrderLine(line).id);
     for (const QJsonValue& event : order.value(u"events"_s).toArray()) {
         if (jsonToText(getIn(event, u"line", QJsonValue())) != id || getInString(event, u"type") != u"giftVoucher")
             continue;
@@ -53,9 +52,9 @@ QStringList voucherReferences(const QJsonObject& order, const QJsonObject& line)
 
 bool checkLineCanBeLinked(const QJsonObject& order, const QJsonObject& line)
 {
-    if (line.isEmpty() || getInString(line, u"product_type") != u"gift-voucher")
+    if (line.isEmpty() || OrderLine(line).productType != u"gift-voucher")
         return false;
-    if (truthy(getIn(line, u"product.gift_voucher_auto_generate", QJsonValue())))
+    if (getInBool(line, u"product.gift_voucher_auto_generate"))
         return false;
     return voucherReferences(order, line).isEmpty();
 }
@@ -63,15 +62,16 @@ bool checkLineCanBeLinked(const QJsonObject& order, const QJsonObject& line)
 LineActionSet lineActionsFor(const QJsonObject& order, const QJsonObject& line, qint64 alreadyPaid)
 {
     LineActionSet set;
-    const bool isPackage = truthy(line.value(u"is_package"_s));
-    const bool hasBooking = present(line, u"booking"_s);
+    const OrderLine l(line);
+    const bool isPackage = l.kind == LineKind::Package;
+    const bool hasBooking = l.hasBooking;
     const bool plain = !present(line, u"fee"_s) && !present(line, u"coupon"_s) && !present(line, u"gift_voucher"_s);
     const bool bookedPackage = hasBooking && !line.value(u"sub_lines"_s).toArray().isEmpty() && isPackage;
     const bool editable = plain && !bookedPackage;
-    set.tickets = getTotalTickets(order.value(u"events"_s), line.value(u"_id"_s)) > 0 && !isPackage;
-    set.vouchers = getInString(line, u"product_type") == u"gift-voucher";
+    set.tickets = getTotalTickets(order.value(u"events"_s), l.id) > 0 && !isPackage;
+    set.vouchers = l.productType == u"gift-voucher";
     set.linkVoucher = checkLineCanBeLinked(order, line);
-    set.ship = truthy(getIn(line, u"product.is_shippable", QJsonValue()));
+    set.ship = getInBool(line, u"product.is_shippable");
     set.edit = editable;
     set.calendar = editable && hasBooking;
     set.quantity = editable && !isPackage && !hasBooking;

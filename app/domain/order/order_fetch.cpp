@@ -1,6 +1,7 @@
 #include "domain/order/order_fetch.h"
 
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 quint64 g_generation = 0;
 
 QJsonValue listIn(const QJsonValue& answer, QStringView key) { return getIn(answer, key, QJsonArray()); }
-QJsonValue centsIn(const QJsonValue& answer, QStringView key) { return qRound64(getInNumber(answer, key, 0)); }
+QJsonValue centsIn(const QJsonValue& answer, QStringView key) { return centsOf(getIn(answer, key, QJsonValue())); }
 
 // Writes the three boxes with their signals held back, then lets each announce one change: a screen
 // that rebuilds on `changed` sees every key of the new state at once.

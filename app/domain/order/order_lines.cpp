@@ -80,16 +80,12 @@ double numberOf(const QJsonValue& value, double fallback)
     }
     return fallback;
 }
-double numberAt(const QJsonObject& map, QLatin1StringView path, double fallback)
-{
-    return numberOf(at(map, path, QJsonValue()), fallback);
-}
-bool boolOf(const QJsonValue& value, bool fallback) { return value.isBool() ? value.toBool() : fallback; }
+bool boolOf(const QJsonValue& value, bool fallback) { return flagOf(value, fallback); }
 
 // A text as a JSON value; the empty text shares one value, as most annotations are empty.
 QJsonValue textValue(const QString& text) { return text.isEmpty() ? emptyJsonText() : QJsonValue(text); }
 
-qint64 centsOf(const QJsonObject& record, QLatin1StringView path) { return qRound64(numberAt(record, path, 0)); }
+qint64 centsAt(const QJsonObject& record, QLatin1StringView path) { return centsOf(at(record, path, QJsonValue())); }
 
 // A value as a hash key, its type kept apart ("1" and 1 are different ids).
 std::u16string keyOf(const QJsonValue& value)
@@ -263,7 +259,6 @@ QString textOf(const QJsonValue& value)
 {
     return absent(value) ? QString() : value.isString() ? value.toString() : jsonToText(value);
 }
-qint64 centsOf(const QJsonValue& value) { return qRound64(numberOf(value, 0)); }
 
 QString productAttributesTitle(const Fields& line)
 {
@@ -440,8 +435,8 @@ void flushSums(Display& d)
         d.line.insert(kAmount, *d.amount);
     if (d.unitAmount)
         d.line.insert(kUnitAmount, *d.unitAmount);
-    d.line.insert(kAmountFormatted, money(centsOf(d.line, kAmount)));
-    d.line.insert(kUnitAmountFormatted, money(centsOf(d.line, kUnitAmount)));
+    d.line.insert(kAmountFormatted, money(centsAt(d.line, kAmount)));
+    d.line.insert(kUnitAmountFormatted, money(centsAt(d.line, kUnitAmount)));
     d.amount.reset();
     d.unitAmount.reset();
     d.sumsPending = false;
@@ -483,9 +478,9 @@ public:
         const qint64 amount = centsOf(f.amount);
         const qint64 unit = centsOf(f.unitAmount);
         if (amount > 0)
-            g.amount = g.amount.value_or(centsOf(g.line, kAmount)) + amount;
+            g.amount = g.amount.value_or(centsAt(g.line, kAmount)) + amount;
         if (unit > 0)
-            g.unitAmount = g.unitAmount.value_or(centsOf(g.line, kUnitAmount)) + unit;
+            g.unitAmount = g.unitAmount.value_or(centsAt(g.line, kUnitAmount)) + unit;
         g.sumsPending = true;
         g.lineIds.append(f.id);
         appendSubLine(g, line);
@@ -510,7 +505,7 @@ public:
             if (!present(g.line, key))
                 continue;
             const qint64 add = centsOf(*value);
-            qint64 sum = centsOf(g.line, key);
+            qint64 sum = centsAt(g.line, key);
             if (add > 0) {
                 sum += add;
                 g.line.insert(key, sum);
@@ -540,13 +535,13 @@ public:
         joinFlags(g, f);
         g.lineIds.append(f.id);
         const qint64 amount = centsOf(f.amount);
-        qint64 total = centsOf(g.line, kAmount);
+        qint64 total = centsAt(g.line, kAmount);
         if (amount > 0 && boolOf(f.takeIntoTotal, true)) {
             total += amount;
             g.line.insert(kAmount, total);
         }
         g.line.insert(kAmountFormatted, money(total));
-        const qint64 quantity = std::max<qint64>(1, centsOf(g.line, "quantity"_L1));
+        const qint64 quantity = std::max<qint64>(1, centsAt(g.line, "quantity"_L1));
         g.line.insert(kUnitAmount, total / quantity);
         g.line.insert(kUnitAmountFormatted, money(total / quantity));
 

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
@@ -21,11 +22,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kUpdateAttempts = 15;
-
-bool succeeded(const std::optional<QJsonValue>& answer)
-{
-    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
-}
 
 // The answer's "error" as a log value: the empty text when there is none.
 QJsonValue errorOf(const std::optional<QJsonValue>& answer)
@@ -91,8 +87,8 @@ QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, b
     headers.append({QByteArrayLiteral("Idempotency-Key"), paymentRequestKey(orderId, posted)});
     std::optional<QJsonValue> answer = co_await baseApi().post(path, posted, {}, headers);
     pushLog(u"POS: Ajout paiement"_s, posted);
-    paymentRequestSettled(orderId, posted, succeeded(answer));
-    if (!succeeded(answer))
+    paymentRequestSettled(orderId, posted, ServerAnswer(answer).accepted());
+    if (!ServerAnswer(answer).accepted())
         co_return answer;
     co_await refreshCurrentOrder(orderId);
     if (fire && currentOrderId() == orderId)
@@ -121,8 +117,7 @@ QCoro::Task<std::optional<QJsonValue>> updateOrderPayment(QString paymentId, QJs
         pushLog(u"POS: Tentative de modification paiement (essai %1)"_s.arg(attempt),
                 QJsonObject{{u"attempt"_s, attempt}, {u"paymentData"_s, update}});
 
-        const QJsonValue success = last ? last->toObject().value(u"success"_s) : QJsonValue(QJsonValue::Undefined);
-        if (failure.isEmpty() && success == QJsonValue(true)) {
+        if (failure.isEmpty() && ServerAnswer(last).accepted()) {
             try {
                 co_await refreshCurrentOrder(orderId);
                 if (currentOrderId() == orderId) {
@@ -138,7 +133,7 @@ QCoro::Task<std::optional<QJsonValue>> updateOrderPayment(QString paymentId, QJs
             }
         }
 
-        if (failure.isEmpty() && success == QJsonValue(false)) {
+        if (failure.isEmpty() && ServerAnswer(last).refused()) {
             const QJsonValue error = getIn(*last, u"error", u"500"_s);
             // The payment is not on the server: no later attempt can find it.
             if (jsonToText(error) == u"404")
@@ -169,7 +164,7 @@ QCoro::Task<std::optional<QJsonValue>> removeOrderPayment(QJsonObject payment)
     const QString path = apiPath({u"orders"_s, orderId, u"payments"_s, paymentId.toString(), u"remove"_s});
     std::optional<QJsonValue> answer = co_await baseApi().post(path, QJsonObject());
     pushLog(u"POS: Suppression paiement"_s, payment);
-    if (succeeded(answer))
+    if (ServerAnswer(answer).accepted())
         co_await refreshCurrentOrder(orderId);
     co_return answer;
 }

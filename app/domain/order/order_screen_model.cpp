@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
+#include "core/money.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -181,9 +182,9 @@ bool OrderScreenModel::editable() const
 
 bool OrderScreenModel::notPrinted() const { return truthy(m_order.value(u"atLeastOneNotPrint"_s)); }
 
-qint64 OrderScreenModel::amountLeft() const { return qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)); }
+qint64 OrderScreenModel::amountLeft() const { return centsOf(paymentBox().get(u"leftToPay"_s), 0); }
 
-qint64 OrderScreenModel::alreadyPaid() const { return qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0)); }
+qint64 OrderScreenModel::alreadyPaid() const { return centsOf(paymentBox().get(u"alreadyPaid"_s), 0); }
 
 bool OrderScreenModel::canRemoveOrder() const
 {

@@ -6,6 +6,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
 
@@ -13,14 +14,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool succeeded(const std::optional<QJsonValue>& answer) { return answer && (*answer)[u"success"_s].toBool(); }
-
-void showRefusal(const std::optional<QJsonValue>& answer)
+void showRefusal(const ServerAnswer& answer)
 {
-    if (!answer || succeeded(answer))
-        return;
-    const QString error = jsonToText((*answer)[u"error"_s]);
-    alertBanner(i18n(u"general.error_occurred"_s) + u' ' + error, banner_colors::redAccent);
+    if (answer.arrived() && !answer.accepted())
+        alertBanner(answer.banner(), banner_colors::redAccent);
 }
 
 } // namespace
@@ -40,7 +37,7 @@ QCoro::Task<QJsonArray> searchCustomers(QString text)
 {
     const QJsonObject query{{u"q"_s, text}};
     const std::optional<QJsonValue> answer = co_await baseApi().get(u"/customers/json"_s, query);
-    if (!succeeded(answer))
+    if (!ServerAnswer(answer).accepted())
         co_return QJsonArray();
     co_return (*answer)[u"results"_s].toArray();
 }
@@ -52,7 +49,7 @@ QCoro::Task<std::optional<QJsonObject>> fetchLoyaltyCardHolder(QJsonValue card)
         co_return std::nullopt;
     const QString path = apiPath({u"loyalty-cards"_s, id});
     const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-    if (!succeeded(answer))
+    if (!ServerAnswer(answer).accepted())
         co_return std::nullopt;
     co_return (*answer)[u"loyaltyCard"_s].toObject();
 }
@@ -89,7 +86,7 @@ QCoro::Task<bool> createOrderComment(QString orderId, QString message)
 {
     const QJsonObject body{{u"order"_s, orderId}, {u"message"_s, message}};
     const std::optional<QJsonValue> answer = co_await baseApi().post(u"/comments/create-json"_s, body);
-    if (succeeded(answer)) {
+    if (ServerAnswer(answer).accepted()) {
         alertBanner(i18n(u"order.comment_added"_s), tw_colors::green600);
         co_return true;
     }

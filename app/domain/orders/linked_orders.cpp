@@ -6,8 +6,10 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
 #include "domain/lookups.h"
@@ -72,7 +74,7 @@ QCoro::Task<QJsonObject> orderWithOwnLeftToPay(QJsonObject order)
                 order.insert(u"link_orders"_s, fetched->value(u"link_orders"_s));
         }
     }
-    order.insert(u"leftToPay"_s, qRound64(getInNumber(order, u"leftToPay", 0)));
+    order.insert(u"leftToPay"_s, centsOf(order.value(u"leftToPay"_s)));
     const QJsonValue formatted = getIn(order, u"leftToPayFormatted", QJsonValue());
     order.insert(u"leftToPayFormatted"_s,
                  formatted.isNull() || formatted.isUndefined() ? u"0"_s : jsonToText(formatted));
@@ -100,7 +102,7 @@ QCoro::Task<LinkOrdersResult> loadLinkOrders(QJsonObject order)
         // One after the other: the family is small and the server sees the views' fetches in order.
         const QString path = apiPath({u"pos"_s, u"orders"_s, id, u"fetch"_s});
         const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-        if (!answer || !getInBool(*answer, u"success"))
+        if (!ServerAnswer(answer).accepted())
             continue;
         std::optional<QJsonObject> fetched = orderFromFetchAnswer(*answer, false);
         if (!fetched)
@@ -123,10 +125,10 @@ QCoro::Task<bool> addLinkOrder(QString orderId)
     bool made = false;
     if (!orderId.isEmpty() && currentOrderId() == orderId) {
         const std::optional<QJsonValue> answer = co_await createSubOrder();
-        made = answer && getInBool(*answer, u"success") && currentOrderId() != orderId;
-        if (answer && !getInBool(*answer, u"success"))
-            alertBanner(i18n(u"general.error_occurred"_s) + u' ' + getInString(*answer, u"error"),
-                        banner_colors::redAccent);
+        const ServerAnswer read(answer);
+        made = read.accepted() && currentOrderId() != orderId;
+        if (read.arrived() && !read.accepted())
+            alertBanner(read.banner(), banner_colors::redAccent);
     }
     co_await reloadProductsStock();
     uiServices().navigate(routes::order);

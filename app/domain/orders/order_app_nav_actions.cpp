@@ -8,8 +8,10 @@
 #include "core/hardware/printer_channel.h"
 #include "core/hardware/printer_status.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -117,7 +119,7 @@ QCoro::Task<void> printOrderTicket()
     if (!card.isUndefined() && !card.isNull() && !cardKey.isEmpty()) {
         const QString path = apiPath({u"loyalty-cards"_s, cardKey, u"movements"_s, getInString(order, u"uuid")});
         const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-        if (answer && getIn(*answer, u"success") == QJsonValue(true)) {
+        if (ServerAnswer(answer).accepted()) {
             map.insert(u"loyaltyCard"_s, getIn(*answer, u"loyaltyCard", QJsonValue::Null));
             map.insert(u"loyaltyCardMovement"_s, getIn(*answer, u"movements", QJsonValue::Null));
         }
@@ -131,10 +133,10 @@ QCoro::Task<bool> ensureOrderInvoice()
         const QJsonObject order = currentOrder();
         const QString orderId = jsonToText(order.value(u"_id"_s));
         const QString path = apiPath({u"orders"_s, orderId, u"invoice"_s});
-        const QJsonObject body{{u"amount_charged"_s, qint64(getInNumber(order, u"amount_charged", 0))}};
+        const QJsonObject body{{u"amount_charged"_s, centsOf(getIn(order, u"amount_charged", QJsonValue()))}};
         const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
-        if (answer && getIn(*answer, u"success") == QJsonValue(false)) {
-            alertBanner(getInString(*answer, u"error"), banner_colors::red);
+        if (const ServerAnswer read(answer); read.refused()) {
+            alertBanner(read.error(), banner_colors::red);
             co_return false;
         }
         const QString currentId = jsonToText(orderBox().get(u"id"_s));
@@ -149,8 +151,8 @@ QCoro::Task<bool> removeOrderFromBar(QString orderId)
     // No answer: the failure was reported and the order may still be there.
     if (!answer)
         co_return false;
-    if (getIn(*answer, u"success") != QJsonValue(true)) {
-        alertBanner(getInString(*answer, u"error"), banner_colors::red);
+    if (const ServerAnswer read(answer); !read.accepted()) {
+        alertBanner(read.error(), banner_colors::red);
         co_return false;
     }
     uiServices().navigate(routes::dashboard);

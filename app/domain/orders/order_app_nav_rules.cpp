@@ -24,11 +24,11 @@ QString orderCommentText(const QJsonObject& order)
     return decodeHtmlEntities(getInString(order, u"public_observations"));
 }
 
-bool orderHasComment(const QJsonObject& order, bool large)
+bool orderHasComment(const QJsonObject& order, Layout layout)
 {
     if (!orderCommentText(order).isEmpty())
         return true;
-    return large && order.value(u"has_comment"_s) == QJsonValue(true);
+    return layout == Layout::Large && order.value(u"has_comment"_s) == QJsonValue(true);
 }
 
 bool isWaitingPublicCart(const QJsonObject& order)

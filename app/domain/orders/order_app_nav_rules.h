@@ -3,6 +3,8 @@
 // public-cart and removal conditions, and the entries of its action menu in each layout. Pure
 // functions, so that the menus are tested as tables; the bar only arranges what they give.
 
+#include "core/device.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -13,7 +15,7 @@ QString orderCommentText(const QJsonObject& order);
 
 // The comment mark: a comment text; on large screens also the order's "has_comment" (the till's own
 // note sets it without a text).
-bool orderHasComment(const QJsonObject& order, bool large);
+bool orderHasComment(const QJsonObject& order, Layout layout);
 
 // A public cart waiting for its customer: "source" is "public" (missing counts as public) and
 // "expires_on" is present.

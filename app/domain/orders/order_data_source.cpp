@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 QString text(const QJsonValue& entry, QStringView path) { return jsonToText(getIn(entry, path, QString())); }
 
-qint64 cents(const QJsonValue& entry, QStringView path) { return qint64(getInNumber(entry, path, 0)); }
+qint64 cents(const QJsonValue& entry, QStringView path) { return centsOf(getIn(entry, path, QJsonValue())); }
 
 // A date of the entry as milliseconds since the epoch, the smallest number when it is missing or not a
 // date, so that an order without one sorts first.
@@ -92,15 +92,15 @@ QString orderListDateText(const QString& isoText, bool organisationZone)
     }
 }
 
-OrderDataSource::OrderDataSource(const QJsonArray& entries, bool large, const QDateTime& now)
-    : m_large(large), m_entries(entries)
+OrderDataSource::OrderDataSource(const QJsonArray& entries, Layout layout, const QDateTime& now)
+    : m_layout(layout), m_entries(entries)
 {
     m_rows.reserve(entries.size());
     for (const QJsonValue& entry : entries)
-        m_rows.append(large ? largeRow(entry, now) : phoneRow(entry, now));
+        m_rows.append(layout == Layout::Large ? largeRow(entry, now) : phoneRow(entry, now));
 }
 
-const QList<OrderListColumn>& OrderDataSource::columns(bool large)
+const QList<OrderListColumn>& OrderDataSource::columns(Layout layout)
 {
     static const QList<OrderListColumn> phone{
         {u"reference"_s, u"order.fields.reference"_s},          {u"customer"_s, u"customer.single"_s},
@@ -118,7 +118,7 @@ const QList<OrderListColumn>& OrderDataSource::columns(bool large)
         {u"status"_s, u"order.fields.status"_s},
         {u"updated_at"_s, u"order.fields.updated_on_short"_s},
     };
-    return large ? largeColumns : phone;
+    return layout == Layout::Large ? largeColumns : phone;
 }
 
 QVariant OrderDataSource::cell(qsizetype index, const QString& column) const

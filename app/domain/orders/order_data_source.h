@@ -4,6 +4,8 @@
 // the entry behind a row (for its lock, its customer, its order to open) is the entry at the row's
 // position.
 
+#include "core/device.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,12 +33,12 @@ class OrderDataSource
 public:
     OrderDataSource() = default;
     // `now` is the moment the relative "updated_at" texts count from.
-    OrderDataSource(const QJsonArray& entries, bool large, const QDateTime& now);
+    OrderDataSource(const QJsonArray& entries, Layout layout, const QDateTime& now);
 
     // The columns of a layout, in order.
-    static const QList<OrderListColumn>& columns(bool large);
+    static const QList<OrderListColumn>& columns(Layout layout);
 
-    bool large() const { return m_large; }
+    Layout layout() const { return m_layout; }
     qsizetype rowCount() const { return m_rows.size(); }
     const QList<OrderListCell>& row(qsizetype index) const { return m_rows.at(index); }
     // The value of `column` in row `index` (an invalid value when the row has no such cell).
@@ -48,7 +50,7 @@ public:
     const QJsonArray& entries() const { return m_entries; }
 
 private:
-    bool m_large = false;
+    Layout m_layout = Layout::Phone;
     QJsonArray m_entries;
     QList<QList<OrderListCell>> m_rows;
 };

@@ -5,9 +5,9 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 
-OrderListState::OrderListState(bool large, QObject* parent) : QObject(parent), m_large(large)
+OrderListState::OrderListState(Layout layout, QObject* parent) : QObject(parent), m_layout(layout)
 {
-    if (m_large)
+    if (m_layout == Layout::Large)
         m_filters = orderListFiltersFromSettings();
 }
 
@@ -25,16 +25,16 @@ void OrderListState::loadOrders()
     const quint64 generation = ++m_generation;
     const QDate today = appclock::now().toLocalTime().date();
     const QString serial = jsonToText(configBox().get(QStringLiteral("SN")));
-    const QJsonObject query = orderListingQuery(m_large, m_filters, today, serial);
-    const QString chosenStatus = m_large ? m_filters.status : QString();
+    const QJsonObject query = orderListingQuery(m_layout, m_filters, today, serial);
+    const QString chosenStatus = m_layout == Layout::Large ? m_filters.status : QString();
     runFor(
         this, requestOrderListing(query),
         [this, generation, chosenStatus](const std::optional<QJsonValue>& answer) {
             // An older listing answering after a newer one was started is dropped.
             if (generation != m_generation)
                 return;
-            const QJsonArray entries = keptOrderEntries(answer.value_or(QJsonValue()), m_large, chosenStatus);
-            m_source = OrderDataSource(entries, m_large, appclock::now());
+            const QJsonArray entries = keptOrderEntries(answer.value_or(QJsonValue()), m_layout, chosenStatus);
+            m_source = OrderDataSource(entries, m_layout, appclock::now());
             m_loaded = true;
             Q_EMIT changed();
         },

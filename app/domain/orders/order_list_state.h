@@ -14,9 +14,9 @@ class OrderListState : public QObject
     Q_OBJECT
 public:
     // The large layout's filters start from the organisation settings; the phone layout has none.
-    explicit OrderListState(bool large, QObject* parent = nullptr);
+    explicit OrderListState(Layout layout, QObject* parent = nullptr);
 
-    bool large() const { return m_large; }
+    Layout layout() const { return m_layout; }
     const OrderListFilters& filters() const { return m_filters; }
     // A different set of filters starts a new listing at once.
     void setFilters(const OrderListFilters& filters);
@@ -41,7 +41,7 @@ Q_SIGNALS:
     void filtersChanged();
 
 private:
-    bool m_large;
+    Layout m_layout;
     OrderListFilters m_filters;
     bool m_loaded = false;
     quint64 m_generation = 0;

@@ -8,6 +8,7 @@
 #include "core/ui_services.h"
 #include "domain/lookups.h"
 #include "domain/order/order_fetch.h"
+#include "domain/settings.h"
 
 #include <QLocale>
 
@@ -17,12 +18,6 @@ using namespace Qt::StringLiterals;
 
 constexpr int kListingLimit = 100;
 
-bool settingOn(const QString& key)
-{
-    const QJsonValue value = configBox().get(key);
-    return value.isBool() ? value.toBool() : true;
-}
-
 QString day(QDate date) { return QLocale::c().toString(date, u"yyyy-MM-dd"_s); }
 
 } // namespace
@@ -30,9 +25,9 @@ QString day(QDate date) { return QLocale::c().toString(date, u"yyyy-MM-dd"_s); }
 OrderListFilters orderListFiltersFromSettings()
 {
     OrderListFilters filters;
-    filters.todayDate = settingOn(u"posFilterTodayOrderDate"_s);
-    filters.todayPlayDate = settingOn(u"posFilterTodayOrder"_s);
-    filters.own = settingOn(u"posFilterOwnOrder"_s);
+    filters.todayDate = settings::filterTodayOrderDate();
+    filters.todayPlayDate = settings::filterTodayOrder();
+    filters.own = settings::filterOwnOrder();
     return filters;
 }
 
@@ -43,10 +38,10 @@ const QStringList& orderListStatusChoices()
     return choices;
 }
 
-QJsonObject orderListingQuery(bool large, const OrderListFilters& filters, QDate today, const QString& serial)
+QJsonObject orderListingQuery(Layout layout, const OrderListFilters& filters, QDate today, const QString& serial)
 {
     QJsonObject query{{u"date"_s, day(today)}, {u"limit"_s, kListingLimit}};
-    if (!large)
+    if (layout != Layout::Large)
         return query;
     if (!filters.todayDate)
         query.remove(u"date"_s);
@@ -59,10 +54,10 @@ QJsonObject orderListingQuery(bool large, const OrderListFilters& filters, QDate
     return query;
 }
 
-QJsonArray keptOrderEntries(const QJsonValue& answer, bool large, const QString& chosenStatus)
+QJsonArray keptOrderEntries(const QJsonValue& answer, Layout layout, const QString& chosenStatus)
 {
     QStringList kept{u"pending"_s, u"on-hold"_s, u"completed"_s};
-    if (large)
+    if (layout == Layout::Large)
         kept.append(u"failed"_s);
     if (!chosenStatus.isEmpty() && chosenStatus != u"all")
         kept.append(chosenStatus);

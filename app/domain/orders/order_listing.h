@@ -3,6 +3,8 @@
 // each layout keeps, and the opening of a listed order. Nothing of it is stored: the list is asked
 // again each time the screen opens or a filter changes.
 
+#include "core/device.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -37,12 +39,12 @@ const QStringList& orderListStatusChoices();
 // The query of the listing. Phone: "date" (today) and "limit" 100, nothing else. Large: "date" unless
 // its switch is off, "play_date" (today) with its switch, "pos_serial_number" (`serial`) with its switch,
 // "status" unless "all", and "limit" 100. Days are "yyyy-MM-dd" with Western digits.
-QJsonObject orderListingQuery(bool large, const OrderListFilters& filters, QDate today, const QString& serial);
+QJsonObject orderListingQuery(Layout layout, const OrderListFilters& filters, QDate today, const QString& serial);
 
 // The entries a layout shows from a listing answer, in the server's order: "pending", "on-hold" and
 // "completed" (the large layout also "failed"), plus the status chosen in the filter so that choosing
 // "refunded" or "cancelled" shows those orders. No answer or no "orders": nothing.
-QJsonArray keptOrderEntries(const QJsonValue& answer, bool large, const QString& chosenStatus = QString());
+QJsonArray keptOrderEntries(const QJsonValue& answer, Layout layout, const QString& chosenStatus = QString());
 
 // GET /pos/orders/listing with `query`; the answer, or nothing when the request failed (reported).
 QCoro::Task<std::optional<QJsonValue>> requestOrderListing(QJsonObject query);

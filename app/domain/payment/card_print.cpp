@@ -71,7 +71,7 @@ QString resultText(const QJsonObject& result, const QString& key)
 
 bool withinTimeLimit(const QJsonObject& closing)
 {
-    const qint64 sentAt = qint64(closing.value(u"sentAt"_s).toDouble());
+    const qint64 sentAt = closing.value(u"sentAt"_s).toInteger();
     const qint64 elapsed = appclock::now().toMSecsSinceEpoch() - sentAt;
     return elapsed < std::chrono::duration_cast<std::chrono::milliseconds>(kCardPrintTimeLimit).count();
 }
@@ -254,7 +254,7 @@ QCoro::Task<void> CardPrintRecorder::handleResult(QJsonObject result)
     // The terminal may send its result twice: the first one is the one recorded.
     if (closing.contains(u"result"_s))
         co_return;
-    const qint64 reserved = qint64(closing.value(u"reservedCents"_s).toDouble());
+    const qint64 reserved = centsOf(closing.value(u"reservedCents"_s));
     const QJsonObject update = buildCardPrintUpdate(result, reserved, layoutOf(closing), appclock::now());
     closing.insert(u"result"_s, result);
     closing.insert(u"update"_s, update);

@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/ui_services.h"
 #include "domain/order/order_payments.h"
 #include "domain/payment/payment_status.h"
@@ -24,10 +25,6 @@ QCoro::Task<std::optional<QJsonValue>> passcultureGet(QString step, QString code
     co_return co_await baseApi().get(u"/payments/passculture/"_s + step, query);
 }
 
-bool succeeded(const QJsonValue& answer) { return answer.toObject().value(u"success"_s).toBool(false); }
-
-QString errorOf(const QJsonValue& answer) { return jsonToText(answer.toObject().value(u"error"_s)); }
-
 PassCultureAttempt ended(PassCultureAttempt::Outcome outcome, QString message = {}, QJsonObject unrecorded = {})
 {
     PassCultureAttempt attempt;
@@ -44,8 +41,8 @@ QCoro::Task<PassCultureAttempt> record(QJsonObject map)
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(posted);
     if (!answer)
         co_return ended(PassCultureAttempt::Outcome::NoAnswer, QString(), map);
-    if (!succeeded(*answer)) {
-        const QString message = errorOf(*answer);
+    if (!ServerAnswer(*answer).accepted()) {
+        const QString message = ServerAnswer(*answer).error();
         co_await processDialogPaymentStatus(false, message);
         co_return ended(PassCultureAttempt::Outcome::Refused, message, map);
     }
@@ -125,8 +122,8 @@ QCoro::Task<PassCultureAttempt> processPassCulture(QString code, QJsonArray paid
     if (!check)
         co_return ended(PassCultureAttempt::Outcome::NoAnswer);
     const QJsonObject checkAnswer = check->toObject();
-    if (!succeeded(checkAnswer)) {
-        const QString error = errorOf(checkAnswer);
+    if (!ServerAnswer(checkAnswer).accepted()) {
+        const QString error = ServerAnswer(checkAnswer).error();
         message = error == u"NO_PASSCULTURE" ? u"Aucun compte PassCulture n'est relié à 8morrow"_s : error;
         co_await processDialogPaymentStatus(false, message);
         co_return ended(PassCultureAttempt::Outcome::Refused, message);
@@ -142,11 +139,11 @@ QCoro::Task<PassCultureAttempt> processPassCulture(QString code, QJsonArray paid
     const std::optional<QJsonValue> validate = co_await validatePasscultureToken(code);
     if (!validate)
         co_return ended(PassCultureAttempt::Outcome::NoAnswer);
-    if (!succeeded(*validate)) {
+    if (!ServerAnswer(*validate).accepted()) {
         const std::optional<QJsonValue> keep = co_await keepPasscultureToken(code);
         if (!keep)
             co_return ended(PassCultureAttempt::Outcome::NoAnswer);
-        message = succeeded(*keep) ? errorOf(*validate) : errorOf(*keep);
+        message = ServerAnswer(*keep).accepted() ? ServerAnswer(*validate).error() : ServerAnswer(*keep).error();
         co_await processDialogPaymentStatus(false, message);
         co_return ended(PassCultureAttempt::Outcome::Refused, message);
     }

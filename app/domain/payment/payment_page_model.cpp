@@ -7,15 +7,15 @@
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
+#include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/payment_record.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool isTrue(const QJsonValue& value) { return value.isBool() && value.toBool(); }
 
 QJsonObject orderFromBox() { return orderBox().get(u"order"_s).toObject(); }
 QJsonArray couponsFromBox() { return orderBox().get(u"coupons"_s).toArray(); }
@@ -45,15 +45,12 @@ PaymentRights PaymentRights::current()
 QStringList paymentActionsFor(const QJsonObject& payment, const PaymentRights& rights)
 {
     QStringList actions;
-    const bool locked = isTrue(payment.value(u"locked"_s));
-    const bool cardprint = isTrue(payment.value(u"is_cardprint"_s));
-    const QString status = payment.value(u"status"_s).toString();
-    const QString balance = payment.value(u"balance"_s).toString(u"credit"_s);
-    if (!locked && rights.removePayment)
+    const Payment p(payment);
+    if (!p.locked && rights.removePayment)
         actions << payment_actions::remove;
-    if (cardprint && status == u"charged")
+    if (p.imprint && p.status == u"charged")
         actions << payment_actions::cardprint;
-    if (status == u"captured" && !cardprint && !locked && balance == u"credit" && rights.addRefund)
+    if (p.status == u"captured" && !p.imprint && !p.locked && p.balance == u"credit" && rights.addRefund)
         actions << payment_actions::refund;
     actions << payment_actions::proof;
     return actions;
@@ -61,10 +58,8 @@ QStringList paymentActionsFor(const QJsonObject& payment, const PaymentRights& r
 
 QString displayedPaymentStatus(const QJsonObject& payment)
 {
-    const QString status = payment.value(u"status"_s).toString();
-    if (status == u"captured" && payment.value(u"balance"_s).toString() == u"debit")
-        return u"refunded"_s;
-    return status;
+    const Payment p(payment);
+    return p.status == u"captured" && p.debit ? u"refunded"_s : p.status;
 }
 
 quint32 paymentStatusColor(const QString& status)
@@ -84,15 +79,15 @@ quint32 paymentStatusColor(const QString& status)
 
 // ---------------------------------------------------------------------------------------------------
 
-OrderPaymentPageModel::OrderPaymentPageModel(bool large, QObject* parent)
-    : QObject(parent), m_large(large), m_order(orderFromBox()), m_coupons(couponsFromBox())
+OrderPaymentPageModel::OrderPaymentPageModel(Layout layout, QObject* parent)
+    : QObject(parent), m_layout(layout), m_order(orderFromBox()), m_coupons(couponsFromBox())
 {
     auto& bus = eventBus();
     m_subscriptions.push_back(bus.subscribe<PaymentAdd>([this](const PaymentAdd& e) { onPaymentAdd(e.payment); }));
     m_subscriptions.push_back(
         bus.subscribe<PaymentUpdate>([this](const PaymentUpdate& e) { onPaymentUpdate(e.payment); }));
     m_subscriptions.push_back(bus.subscribe<PaymentSended>([this](const PaymentSended&) { rebuild(); }));
-    if (!m_large) {
+    if (m_layout != Layout::Large) {
         m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) {
             m_coupons = couponsFromBox();
             rebuild();
@@ -103,7 +98,7 @@ OrderPaymentPageModel::OrderPaymentPageModel(bool large, QObject* parent)
 
 OrderPaymentPageModel::~OrderPaymentPageModel() { *m_alive = false; }
 
-bool OrderPaymentPageModel::locked() const { return isTrue(m_order.value(u"locked"_s)); }
+bool OrderPaymentPageModel::locked() const { return Order(m_order, {}).locked; }
 
 bool OrderPaymentPageModel::publicOnHold() const
 {
@@ -113,18 +108,14 @@ bool OrderPaymentPageModel::publicOnHold() const
     return isPublic && !expires.isUndefined() && !expires.isNull();
 }
 
-qint64 OrderPaymentPageModel::leftToPay() const { return qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)); }
+qint64 OrderPaymentPageModel::leftToPay() const { return Order::current().leftToPay; }
 
-qint64 OrderPaymentPageModel::alreadyPaid() const
-{
-    return std::max<qint64>(0, qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0)));
-}
+qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::current().alreadyPaid); }
 
 bool OrderPaymentPageModel::emptyOrder() const
 {
-    const bool empty = !locked() && m_order.value(u"lines"_s).toArray().isEmpty()
-                       && qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0)) == 0;
-    return m_large ? empty && !publicOnHold() : empty;
+    const bool empty = !locked() && m_order.value(u"lines"_s).toArray().isEmpty() && Order::current().alreadyPaid == 0;
+    return m_layout == Layout::Large ? empty && !publicOnHold() : empty;
 }
 
 QJsonArray OrderPaymentPageModel::payments() const { return paymentBox().get(u"list"_s).toArray(); }
@@ -200,7 +191,7 @@ void OrderPaymentPageModel::afterPaid(const QJsonObject& payment)
 void OrderPaymentPageModel::onPaymentAdd(const QJsonObject& payment)
 {
     // A card payment waiting for its terminal: its outcome comes as an update.
-    if (payment.value(u"mode"_s) == u"credit-card"_s && payment.value(u"status"_s) == u"pending"_s)
+    if (const Payment p(payment); p.mode == u"credit-card" && p.status == u"pending")
         return;
     afterPaid(payment);
 }
@@ -208,8 +199,8 @@ void OrderPaymentPageModel::onPaymentAdd(const QJsonObject& payment)
 void OrderPaymentPageModel::onPaymentUpdate(const QJsonObject& payment)
 {
     // Cashback results are recorded by the refund side.
-    if (m_large && payment.value(u"mode"_s) == u"credit-card"_s && isTrue(payment.value(u"is_cashback"_s))
-        && payment.value(u"status"_s) == u"captured"_s)
+    if (const Payment p(payment);
+        m_layout == Layout::Large && p.mode == u"credit-card" && p.cashback && p.status == u"captured")
         return;
     afterPaid(payment);
 }

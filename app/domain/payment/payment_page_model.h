@@ -8,6 +8,7 @@
 // It asks nothing of the server on creation: the order and the totals come from the boxes that the
 // order fetch writes. Subscriptions end with the model.
 
+#include "core/device.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "domain/order/order_screen_model.h"
@@ -65,12 +66,12 @@ class OrderPaymentPageModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit OrderPaymentPageModel(bool large, QObject* parent = nullptr);
+    explicit OrderPaymentPageModel(Layout layout, QObject* parent = nullptr);
     ~OrderPaymentPageModel() override;
 
     PaymentPageDialogs dialogs;
 
-    bool large() const { return m_large; }
+    Layout layout() const { return m_layout; }
     const QJsonObject& currentOrder() const { return m_order; }
     const QJsonArray& orderCoupons() const { return m_coupons; }
     const QJsonObject& selectedPayment() const { return m_selected; }
@@ -114,7 +115,7 @@ private:
     void afterPaid(const QJsonObject& payment);
     void rebuild();
 
-    bool m_large;
+    Layout m_layout;
     bool m_shown = true;
     bool m_stale = false;
     QJsonObject m_order;

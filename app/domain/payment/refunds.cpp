@@ -12,14 +12,17 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
+#include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/payment_entry.h"
+#include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
 
 #include <QHash>
@@ -32,16 +35,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool succeeded(const std::optional<QJsonValue>& answer)
-{
-    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
-}
-
 // An id as text; nothing for a missing or null one.
 QString idText(const QJsonValue& value) { return value.isString() || value.isDouble() ? jsonToText(value) : QString(); }
-
-// A payment's "amount" is integer cents on the server's records.
-qint64 recordCents(const QJsonObject& payment) { return qint64(payment.value(u"amount"_s).toDouble(0)); }
 
 // The device record's terminal: its id, whether the record holds the id or the terminal itself.
 QString terminalIdOf(const QJsonValue& terminal)
@@ -159,7 +154,7 @@ QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 
 QCoro::Task<void> sendToServerTerminal(QString paymentId, QString terminalId, QString orderId)
 {
     const std::optional<QJsonValue> answer = co_await sendPaymentToTerminal(paymentId, terminalId);
-    if (!succeeded(answer))
+    if (!ServerAnswer(answer).accepted())
         co_await processDialogPaymentStatus(false, i18n(u"payment.payment_failed"_s));
     co_await fetchOrder(orderId);
     eventBus().fire(PaymentSended{});
@@ -173,18 +168,19 @@ qint64 refundedAmountOf(const QString& paymentId, const QJsonArray& payments)
         return 0;
     qint64 total = 0;
     for (const QJsonValue& value : payments) {
-        const QJsonObject p = value.toObject();
-        if (p.value(u"balance"_s) != u"debit"_s || p.value(u"status"_s) == u"failed"_s)
+        const Payment p(value);
+        if (!p.debit || p.status == u"failed")
             continue;
-        if (idText(p.value(u"origin_payment"_s)) == paymentId)
-            total += recordCents(p);
+        if (idText(p.json.value(u"origin_payment"_s)) == paymentId)
+            total += p.cents;
     }
     return total;
 }
 
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments)
 {
-    const qint64 left = recordCents(payment) - refundedAmountOf(idText(payment.value(u"_id"_s)), payments);
+    const Payment record(payment);
+    const qint64 left = record.cents - refundedAmountOf(record.id, payments);
     return std::max<qint64>(0, left);
 }
 
@@ -197,9 +193,8 @@ qint64 overpaidRefundBound(qint64 leftToPay, qint64 alreadyPaid)
 
 qint64 overpaidRefundBoundNow()
 {
-    const Box& box = paymentBox();
-    return overpaidRefundBound(qint64(box.get(u"leftToPay"_s).toDouble(0)),
-                               qint64(box.get(u"alreadyPaid"_s).toDouble(0)));
+    const Order order = Order::current();
+    return overpaidRefundBound(order.leftToPay, order.alreadyPaid);
 }
 
 RefundCheck checkRefund(const RefundCheckInputs& in)
@@ -289,8 +284,8 @@ QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode,
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(record);
     if (!answer)
         co_return outcome;
-    if (!succeeded(answer)) {
-        alertBanner(getInString(*answer, u"error"), banner_colors::red);
+    if (const ServerAnswer read(answer); !read.accepted()) {
+        alertBanner(read.error(), banner_colors::red);
         co_return outcome;
     }
     outcome.recorded = true;
@@ -362,7 +357,7 @@ QCoro::Task<void> record(QJsonObject result)
     // The user has moved to another order: the refund's own order is updated all the same.
     const QString path = refundPath(orderId, paymentId);
     const std::optional<QJsonValue> answer = co_await baseApi().post(path, *body);
-    logRefundResult(u"POS: Modification remboursement"_s, paymentId, succeeded(answer));
+    logRefundResult(u"POS: Modification remboursement"_s, paymentId, ServerAnswer(answer).accepted());
 }
 
 } // namespace refund_recorder

@@ -13,6 +13,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/seams.h"
@@ -21,9 +22,12 @@
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
+#include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/payment_entry.h"
+#include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
+#include "domain/settings.h"
 
 #include <QSet>
 
@@ -91,16 +95,6 @@ QJsonObject orderLog(const QString& paymentId)
     return QJsonObject{{u"order"_s, currentOrderId()}, {u"paymentId"_s, paymentId}};
 }
 
-bool isSuccess(const std::optional<QJsonValue>& answer)
-{
-    return answer && answer->toObject().value(u"success"_s) == QJsonValue(true);
-}
-
-QString answerError(const std::optional<QJsonValue>& answer)
-{
-    return answer ? jsonToText(getIn(*answer, u"error", u""_s)) : QString();
-}
-
 // Built outside the coroutines: GCC 12 cannot keep an initializer list in a coroutine frame.
 QJsonObject channelFailureUpdate(const QString& error)
 {
@@ -129,9 +123,9 @@ QJsonObject cashbackDebit(const QString& cardPaymentId, qint64 cents)
 
 bool debitAlreadyListed(const QString& cardPaymentId)
 {
-    for (const QJsonValue& payment : paymentBox().get(u"list"_s).toArray()) {
-        if (payment[u"origin_payment"_s].toString() == cardPaymentId && payment[u"is_cashback"_s].toBool()
-            && payment[u"balance"_s].toString() == u"debit")
+    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray()) {
+        const Payment payment(value);
+        if (payment.json.value(u"origin_payment"_s).toString() == cardPaymentId && payment.cashback && payment.debit)
             return true;
     }
     return false;
@@ -163,8 +157,8 @@ QCoro::Task<void> queueServerTerminalReceipts(QString paymentId, QJsonObject ans
 {
     const QString customer = getInString(answer, u"customerReceipt");
     const QString cashier = getInString(answer, u"cashierReceipt");
-    const bool customerEnabled = configBox().get(u"posPaymentCustomerTicketEnabled"_s).toBool(false);
-    const bool merchantEnabled = configBox().get(u"posPaymentMerchantTicketEnabled"_s).toBool(false);
+    const bool customerEnabled = settings::paymentCustomerTicketEnabled();
+    const bool merchantEnabled = settings::paymentMerchantTicketEnabled();
     if ((customer.isEmpty() || !customerEnabled) && (cashier.isEmpty() || !merchantEnabled))
         co_return;
     const QString model = configBox().get(u"MODEL"_s).toString();
@@ -270,11 +264,10 @@ void markServerTerminalPayment(QJsonObject& payment)
 
 PaymentRoad paymentRoadFor(const QJsonObject& payment)
 {
-    const QString status = payment.value(u"status"_s).toString();
-    const QString provider = payment.value(u"provider"_s).toString();
-    if (provider == u"nepting" && (status == u"pending" || status == u"charged"))
+    const Payment p(payment);
+    if (p.provider == u"nepting" && (p.status == u"pending" || p.status == u"charged"))
         return PaymentRoad::Nepting;
-    if (provider == u"zaroruziveri" && status == u"pending")
+    if (p.provider == u"zaroruziveri" && p.status == u"pending")
         return PaymentRoad::ServerTerminal;
     return PaymentRoad::Plain;
 }
@@ -341,7 +334,7 @@ QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents)
     cashbackRecorded().insert(cardPaymentId);
     QJsonObject debit = cashbackDebit(cardPaymentId, cashCents);
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(debit);
-    if (!isSuccess(answer)) {
+    if (!ServerAnswer(answer).accepted()) {
         // Refused: nothing was handed back on record; a later reconciliation may try again.
         cashbackRecorded().remove(cardPaymentId);
         co_return false;
@@ -392,7 +385,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         co_return AttemptEnd::Nothing;
     }
 
-    const qint64 leftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    const qint64 leftToPay = Order::current().leftToPay;
     qint64 cash = 0;
     if (in.cashback) {
         // The keypad holds the cash to hand back; the card pays it on top of what is left.
@@ -431,9 +424,9 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     }
 
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(map);
-    if (!isSuccess(answer)) {
+    if (!ServerAnswer(answer).accepted()) {
         if (answer)
-            alertBanner(answerError(answer), banner_colors::red);
+            alertBanner(ServerAnswer(answer).error(), banner_colors::red);
         co_return AttemptEnd::Refused;
     }
     const QString paymentId = getInString(*answer, u"payment._id");
@@ -503,7 +496,8 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
                                                     std::function<void(QJsonObject)> onPaid,
                                                     std::shared_ptr<bool> alive)
 {
-    const QString paymentId = posted.value(u"_id"_s).toString();
+    const Payment payment(posted);
+    const QString paymentId = payment.id;
     QJsonObject data = posted;
     data.insert(u"order"_s, orderBox().get(u"order"_s));
     neptingBox().put(kLastTransactionData, data);
@@ -516,7 +510,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
 
     const NeptingTransactionArgs args =
         transactionArgsFor(isNeptingLoggedIn().value_or(QString()), jsonToText(configBox().get(u"MERCHANT_CODE"_s)),
-                           paymentId, in.cardPrint, cents, posted.value(u"mode"_s).toString());
+                           paymentId, in.cardPrint, cents, payment.mode);
     QJsonObject invokeLog = orderLog(paymentId);
     invokeLog.insert(u"transactionOptions"_s, loggedTransactionOptions(args));
     pushLog(u"DEBUG-POS: INVOK NEPTING CHANNEL"_s, invokeLog);
@@ -593,15 +587,15 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
         co_return AttemptEnd::Failed;
     }
     if (!*alive)
-        co_return isSuccess(answer) ? AttemptEnd::Paid : AttemptEnd::Failed;
+        co_return ServerAnswer(answer).accepted() ? AttemptEnd::Paid : AttemptEnd::Failed;
     closeWaiting();
-    if (isSuccess(answer)) {
+    if (ServerAnswer(answer).accepted()) {
         m_paymentId.clear();
         if (onPaid)
             onPaid(paidPayload(rec, result));
         co_return rec.body.value(u"status"_s) == u"failed"_s ? AttemptEnd::Failed : AttemptEnd::Paid;
     }
-    co_await processDialogPaymentStatus(false, answerError(answer));
+    co_await processDialogPaymentStatus(false, ServerAnswer(answer).error());
     co_return AttemptEnd::Failed;
 }
 
@@ -609,7 +603,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, Q
                                                            std::function<void(QJsonObject)> onPaid,
                                                            std::shared_ptr<bool> alive)
 {
-    const QString paymentId = posted.value(u"_id"_s).toString();
+    const QString paymentId = Payment(posted).id;
     if (!directMode && m_ui.openWaiting) {
         m_waitingOpen = true;
         m_ui.openWaiting(false);
@@ -617,7 +611,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, Q
     std::optional<QJsonValue> answer;
     if (claimTerminalCall(paymentId))
         answer = co_await sendPaymentToTerminal(paymentId, terminal);
-    if (isSuccess(answer)) {
+    if (ServerAnswer(answer).accepted()) {
         co_await refetchAndAnnounce();
         co_await queueServerTerminalReceipts(paymentId, answer->toObject());
         if (*alive)

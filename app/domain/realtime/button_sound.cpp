@@ -2,6 +2,7 @@
 
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
+#include "domain/settings.h"
 
 #include <QLoggingCategory>
 
@@ -25,7 +26,7 @@ void setSoundPlayer(SoundPlayer newPlayer) { player() = newPlayer ? std::move(ne
 
 bool playButtonSound()
 {
-    if (!configBox().get(QStringLiteral("posButtonSoundEnabled")).toBool())
+    if (!settings::buttonSoundEnabled())
         return false;
     player()(QString::fromLatin1(kHarpSound));
     return true;

@@ -5,6 +5,7 @@
 #include "domain/lookups.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QJsonArray listOf(Box& box) { return box.get(QStringLiteral("list")).toArray(); }
@@ -14,7 +15,9 @@ qint64 weightOf(const QJsonValue& entry)
     const QString text = jsonToText(getIn(entry, u"weight", QJsonValue(0)));
     bool ok = false;
     const qint64 weight = text.toLongLong(&ok);
-    return ok ? weight : qint64(text.toDouble());
+    // A weight, not an amount: a decimal one counts by its whole part.
+    const double whole = std::trunc(text.toDouble());
+    return ok ? weight : qint64(whole);
 }
 
 QJsonArray ofRoom(const QJsonArray& list, const QJsonValue& roomId)

@@ -41,7 +41,7 @@ SharesModel::SharesModel(QObject* parent) : QObject(parent)
     const QJsonValue order = orderBox().get(u"order"_s);
     m_totalPlayers = qRound64(getInNumber(order, u"room_players", 0));
     m_currentShares = QString::number(m_totalPlayers);
-    m_amountCharged = qRound64(getInNumber(order, u"amount_charged", 0));
+    m_amountCharged = centsOf(getIn(order, u"amount_charged", QJsonValue()));
     m_leftToPay = boxCents(paymentBox().get(u"leftToPay"_s));
     eventBus().subscribe<PaymentAdd>(this, [this](const PaymentAdd&) { refresh(); });
     if (m_leftToPay > 0)
@@ -98,7 +98,7 @@ std::optional<QList<qint64>> SharesModel::validate()
 void SharesModel::refresh()
 {
     m_leftToPay = boxCents(paymentBox().get(u"leftToPay"_s));
-    m_amountCharged = qRound64(getInNumber(orderBox().get(u"order"_s), u"amount_charged", 0));
+    m_amountCharged = centsOf(getIn(orderBox().get(u"order"_s), u"amount_charged", QJsonValue()));
     recompute();
 }
 

@@ -1,15 +1,11 @@
 #include "domain/split/tool_payment.h"
 
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 
 using namespace Qt::StringLiterals;
 
-qint64 boxCents(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return qRound64(value.toDouble());
-    return value.isString() ? qRound64(value.toString().toDouble()) : 0;
-}
+qint64 boxCents(const QJsonValue& value) { return centsOf(value); }
 
 QString freeAmountPrefill(const QString& amount)
 {

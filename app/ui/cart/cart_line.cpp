@@ -177,7 +177,7 @@ void CartLine::refresh()
             details.append(detail);
     m_details->setText(details.join(u'\n'));
     m_details->setVisible(!details.isEmpty());
-    m_amount->setText(formatCents(qint64(getInNumber(m_line, u"amount_charged", 0))));
+    m_amount->setText(formatCents(centsOf(getIn(m_line, u"amount_charged", QJsonValue()))));
 }
 
 QSize CartLine::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(200, 48); }

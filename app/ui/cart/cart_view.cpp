@@ -7,6 +7,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/cart/cart.h"
+#include "domain/settings.h"
 #include "ui/cart/cart_line.h"
 #include "ui/cart/cart_line_actions.h"
 #include "ui/common/app_icons.h"
@@ -160,8 +161,7 @@ void Cart::updateValidate()
 {
     if (!m_validate)
         return;
-    const QJsonValue setting = configBox().get(u"posActionAfterCardValidated"_s);
-    const bool stay = !setting.isString() || setting.toString() == u"none";
+    const bool stay = settings::staysAfterCartValidation();
     m_validate->setText(m_lines.isEmpty() ? i18n(u"cart.empty_cart"_s)
                                           : i18n(stay ? u"cart.validate"_s : u"cart.validate_and_quit"_s));
     m_validate->setEnabled(!m_validating && !isCartHandOverRunning());

@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
+#include "domain/settings.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/super_dialog.h"
@@ -137,7 +138,7 @@ void drawBadge(QPainter& painter, const QRectF& tile, const QString& text, bool 
 
 } // namespace
 
-bool displayProductNameSetting() { return configBox().get(u"posDisplayProductName"_s).toBool(false); }
+bool displayProductNameSetting() { return settings::displayProductName(); }
 
 bool stockNeedsConfirmation(const GridCardSpec& card)
 {

@@ -10,6 +10,7 @@
 #include "domain/cart/cart_validation.h"
 #include "domain/catalogue/add_line_page.h"
 #include "domain/lookups.h"
+#include "domain/settings.h"
 #include "ui/cart/cart_line.h"
 #include "ui/catalogue/catalogue_standins.h"
 #include "ui/catalogue/grid_layouts_view.h"
@@ -134,8 +135,7 @@ void BuildContentAddLine::rebuildTopBar()
     m_title->setVisible(empty);
     m_validate->setVisible(!empty);
     m_trash->setVisible(!empty);
-    const QJsonValue action = configBox().get(u"posActionAfterCardValidated"_s);
-    const bool stays = !action.isString() || action.toString() == u"none";
+    const bool stays = settings::staysAfterCartValidation();
     m_validate->setText(i18n(stays ? u"cart.validate"_s : u"cart.validate_and_quit"_s));
 }
 
@@ -146,7 +146,7 @@ void BuildContentAddLine::rebuildCart()
         // A slot reads as its room and a package as its name, as in every other cart: never the line's type.
         const QString name = cartLineText(line.toObject()).name;
         const QString text = QString::number(getInNumber(line, u"quantity", 1)) + u" × "_s + name + u"   "_s
-                             + formatCents(qRound64(getInNumber(line, u"amount_charged")));
+                             + formatCents(centsOf(getIn(line, u"amount_charged", QJsonValue())));
         m_cartRows->addWidget(ui::label(text, ui::TextRole::Body, {.objectName = u"addLineCartRow"_s}));
     }
     m_cartRows->addStretch(1);

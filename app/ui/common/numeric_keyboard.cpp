@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
+#include "domain/settings.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -17,7 +18,7 @@ namespace {
 bool buttonSoundSetting()
 {
     try {
-        return configBox().get(QStringLiteral("posButtonSoundEnabled")).toBool(false);
+        return settings::buttonSoundEnabled();
     } catch (const StoreError&) {
         return false; // no store yet (a keypad shown before the boxes are open)
     }

@@ -2,9 +2,11 @@
 
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/orders/linked_orders.h"
+#include "domain/settings.h"
 #include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -76,7 +78,7 @@ void WaitingPreparationAlert::paintEvent(QPaintEvent*)
 
 LiveCard::Footer LiveCard::footerOf(const QJsonObject& order)
 {
-    if (qRound64(getInNumber(order, u"leftToPay", 0)) > 0) {
+    if (centsOf(getIn(order, u"leftToPay", QJsonValue())) > 0) {
         const QJsonValue formatted = getIn(order, u"leftToPayFormatted", u"0"_s);
         return {formatted.isNull() ? u"0"_s : jsonToText(formatted), kFooterRed};
     }
@@ -95,8 +97,7 @@ QStringList LiveCard::drawerActionsOf(const QJsonObject& order)
 
 bool LiveCard::showsWaitingBadge(const QJsonObject& order)
 {
-    return getInBool(order, u"atLeastOneWaitingPreparation")
-           && configBox().get(u"posLivePreparationEnabled"_s).toBool(false);
+    return getInBool(order, u"atLeastOneWaitingPreparation") && settings::livePreparationEnabled();
 }
 
 LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order(std::move(order))

@@ -1,9 +1,6 @@
 #include "ui/nav/dashboard_app_nav_state.h"
 
 #include "core/store/hive_helper.h"
+#include "domain/settings.h"
 
-DashboardAppNavState::DashboardAppNavState()
-{
-    const QJsonValue live = configBox().get(QStringLiteral("posLiveEnabled"));
-    m_live = live.isBool() ? live.toBool() : true;
-}
+DashboardAppNavState::DashboardAppNavState() { m_live = settings::liveEnabled(); }

@@ -6,6 +6,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "domain/settings.h"
 #include "domain/stores/orders_model.h"
 #include "ui/common/badge.h"
 #include "ui/nav/nav_glyphs.h"
@@ -41,8 +42,7 @@ HomeButton::HomeButton(QWidget* parent)
     : NavRouteButton(nav_glyphs::home, wordOf("dashboard"), routes::dashboard, true, QStringLiteral("homeButton"),
                      parent)
 {
-    m_badgeForm = configBox().get(QStringLiteral("posOrderOnHoldAlert")).toBool(false)
-                  && !jsonToText(configBox().get(QStringLiteral("MODEL"))).contains(u"A920");
+    m_badgeForm = settings::orderOnHoldAlert() && !settings::isCompactTerminal();
     if (!m_badgeForm)
         return;
     keepEnabledWhenActive();
@@ -95,12 +95,12 @@ RefreshButton::RefreshButton(std::function<void()> action, QWidget* parent)
             action();
     });
     updateBadge();
-    connect(&configBox(), &Box::changed, this, &RefreshButton::updateBadge);
+    connect(&settings::changes(), &Box::changed, this, &RefreshButton::updateBadge);
 }
 
 void RefreshButton::updateBadge()
 {
-    const bool stale = configBox().get(QStringLiteral("needRefreshPlanning")).toBool(false);
+    const bool stale = settings::needRefreshPlanning();
     if (stale && uiServices().currentRoute().contains(u"planning"))
         badge()->set(QStringLiteral("!"), banner_colors::redAccent);
     else if (existingBadge())

@@ -9,6 +9,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/account.h"
+#include "domain/settings.h"
 #include "domain/stores/orders_model.h"
 #include "ui/alerts/alerts_button.h"
 #include "ui/common/layout.h"
@@ -30,7 +31,7 @@ namespace {
 // refresh.
 void loadTodayOrders()
 {
-    const bool ownOnly = configBox().get(QStringLiteral("posFilterOwnOrder")).toBool(false);
+    const bool ownOnly = settings::filterOwnOrder();
     fireAndForget(ordersModel().loadOrders(ownOnly), "orders of the day");
 }
 

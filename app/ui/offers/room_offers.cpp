@@ -64,7 +64,7 @@ RoomOffer::RoomOffer(QJsonObject offer, int quantity, std::function<void(QChar)>
     chips.emplace_back(ui::stretch());
     tags->setLayout(ui::hbox(chips, {.spacing = 4}));
 
-    const qint64 price = qint64(getInNumber(m_offer, u"default_price_amount_charged", 0));
+    const qint64 price = centsOf(getIn(m_offer, u"default_price_amount_charged", QJsonValue()));
     auto* priceLabel =
         ui::label(formatCents(price), ui::TextRole::Muted, {.objectName = u"offerPrice"_s, .pixelSize = 14});
 

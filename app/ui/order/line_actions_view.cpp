@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "domain/account.h"
 #include "domain/order/line_actions.h"
+#include "domain/order/order_record.h"
 #include "domain/order/order_screen_model.h"
 #include "ui/common/layout.h"
 #include "ui/order/dialog_quantity_entry.h"
@@ -82,7 +83,7 @@ LineActions::LineActions(OrderScreenModel* model, const QJsonObject& order, cons
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("lineActions"));
-    const LineActionSet set = lineActionsFor(order, line, qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0)));
+    const LineActionSet set = lineActionsFor(order, line, Order::current().alreadyPaid);
     QPointer<OrderScreenModel> target(model);
     std::vector<ui::Item> items;
     auto action = [&](const char* name, char32_t icon, std::function<void()> tap) {

@@ -11,7 +11,9 @@
 #include "domain/account.h"
 #include "domain/kiosk_link.h"
 #include "domain/lookups.h"
+#include "domain/order/order_record.h"
 #include "domain/orders/order_app_nav_actions.h"
+#include "domain/settings.h"
 #include "ui/common/badge.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icons.h"
@@ -81,9 +83,10 @@ OrderAppNavInputs orderAppNavInputsFromBoxes(bool large, const QString& pageName
     const QJsonValue orderValue = orderBox().get(u"order"_s);
     const QJsonObject order = orderValue.toObject();
     inputs.hasOrder = orderValue.isObject();
-    inputs.amountLeftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    const Order totals = Order::current();
+    inputs.amountLeftToPay = totals.leftToPay;
     inputs.isPublicCart = isWaitingPublicCart(order);
-    const qint64 alreadyPaid = qint64(paymentBox().get(u"alreadyPaid"_s).toDouble(0));
+    const qint64 alreadyPaid = totals.alreadyPaid;
     inputs.canRemoveOrder = inputs.hasOrder && orderIsRemovable(order, alreadyPaid)
                             && hasPermission(u"pos"_s, u"editOrder"_s) && !(large && inputs.isPublicCart);
     return inputs;
@@ -97,7 +100,7 @@ OrderAppNavBase::OrderAppNavBase(bool large, OrderAppNavInputs inputs, QWidget* 
     const QJsonValue terminals = devicesBox().get(u"list"_s);
     m_terminalsPresent = terminals.isArray();
     m_terminals = terminals.toArray();
-    m_hasComment = orderHasComment(m_order, m_large);
+    m_hasComment = orderHasComment(m_order, m_large ? Layout::Large : Layout::Phone);
     if (m_large) {
         // The invoice dialog closing may have changed the invoices: the count is read again.
         eventBus().subscribe<DialogOrderInvoiceClose>(this, [this](const DialogOrderInvoiceClose&) { rebuild(); });
@@ -151,7 +154,7 @@ void OrderAppNavBase::rebuild()
     row->addWidget(new AvatarButton(this), 0, Qt::AlignVCenter);
     row->addWidget(new HomeButton(this));
     if (m_large) {
-        if (configBox().get(u"posLiveEnabled"_s) != QJsonValue(false))
+        if (settings::liveEnabled())
             row->addWidget(new LiveButton(this));
         row->addWidget(new PlanningButton(this));
     }
@@ -207,7 +210,7 @@ QList<OrderAppNavMenuEntry> OrderAppNavBase::menuEntries() const
     context.canRemoveOrder = m_inputs.canRemoveOrder;
     context.orderHasComment = m_hasComment;
     context.hasTerminals = m_terminalsPresent && !m_terminals.isEmpty();
-    context.automaticCast = configBox().get(u"posOrderAutomaticalCast"_s) == QJsonValue(true);
+    context.automaticCast = settings::orderAutomaticCast();
     context.castShowsSummary = customerDisplayShowsOrder();
     return m_large ? largeOrderAppNavMenu(context) : phoneOrderAppNavMenu(context);
 }

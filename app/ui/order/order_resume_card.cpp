@@ -10,6 +10,7 @@
 #include "domain/account.h"
 #include "domain/lookups.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -60,7 +61,7 @@ bool orderHasComment(const QJsonObject& order)
 
 bool orderUsesTable(const QJsonObject& order)
 {
-    const QJsonArray resources = configBox().get(u"resources"_s).toArray();
+    const QJsonArray resources = settings::resources();
     for (const QJsonValue& used : order.value(u"resources_used"_s).toArray()) {
         const QJsonValue id = getIn(used, u"resource", QJsonValue());
         for (const QJsonValue& resource : resources) {
@@ -77,7 +78,7 @@ bool orderUsesTable(const QJsonObject& order)
 QCoro::Task<void> createEmptyOrder()
 {
     std::optional<QString> resource;
-    if (configBox().get(u"posShowResourceAfterOrderCreated"_s).toBool(false))
+    if (settings::showResourceAfterOrderCreated())
         resource = co_await orderScreenDialogs().assignResource();
     const std::optional<QJsonValue> created = co_await createOrder(resource);
     // Only a created order is opened: otherwise the user stays where the failure was reported.

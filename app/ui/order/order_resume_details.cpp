@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
+#include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/json_list_model.h"
 #include "ui/common/label.h"
@@ -244,7 +245,7 @@ void OrderResumeDetails::setOrder(const QJsonObject& order)
 {
     m_options.order = order;
     const QJsonArray lines = order.value(u"lines"_s).toArray();
-    const bool live = configBox().get(u"posLivePreparationEnabled"_s).toBool(false);
+    const bool live = settings::livePreparationEnabled();
     m_texts.clear();
     m_texts.reserve(lines.size());
     for (const QJsonValue& line : lines)
@@ -261,7 +262,8 @@ void OrderResumeDetails::refreshFooter()
     const QJsonObject& order = m_options.order;
     // Without an order (or its formatted total) the total is still money: "0,00 €", never a bare "0".
     const QString formatted = getInString(order, u"amount_charged_formatted");
-    m_total->setText(formatted.isEmpty() ? formatCents(qint64(getInNumber(order, u"amount_charged", 0))) : formatted);
+    m_total->setText(formatted.isEmpty() ? formatCents(centsOf(getIn(order, u"amount_charged", QJsonValue())))
+                                         : formatted);
     ui::clearLayout(m_taxes, {.dispose = ui::Dispose::Now});
     for (const QJsonValue& tax : order.value(u"taxes"_s).toArray()) {
         auto* amount = ui::label(formatCurrency(getInNumber(tax, u"amount_tax", 0) / 100.0), ui::TextRole::Muted,

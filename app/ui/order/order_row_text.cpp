@@ -7,6 +7,8 @@
 #include "core/money.h"
 #include "domain/order/line_actions.h"
 #include "domain/order/order_lines.h"
+#include "domain/order/order_record.h"
+#include "domain/planning/booking_record.h"
 
 #include <QRegularExpression>
 
@@ -20,14 +22,15 @@ bool present(const QJsonObject& o, const QString& key)
     return !v.isUndefined() && !v.isNull();
 }
 
-QString amountText(double cents) { return formatCurrency(cents / 100.0); }
+// An amount in cents at `path`, by the one rule (rounded; 0 when absent).
+qint64 centsAt(const QJsonValue& data, QStringView path) { return centsOf(getIn(data, path, QJsonValue())); }
 
 // "amount" (formatted) when present, else "N %" when a percent is, else nothing.
 QString discountDetail(const QJsonValue& discount)
 {
     const QJsonValue amount = getIn(discount, u"amount_off", QJsonValue());
     if (!amount.isNull() && !amount.isUndefined())
-        return amountText(amount.toDouble());
+        return formatCents(centsOf(amount));
     const QJsonValue percent = getIn(discount, u"percent_off", QJsonValue());
     if (!percent.isNull() && !percent.isUndefined())
         return jsonToText(percent) + u" %"_s;
@@ -36,40 +39,40 @@ QString discountDetail(const QJsonValue& discount)
 
 struct Amounts
 {
-    double amount = 0;
+    qint64 cents = 0;
     bool discounted = false;
 };
 
-Amounts lineAmount(const QJsonObject& order, const QJsonObject& line, bool perUnit)
+Amounts lineAmount(const QJsonObject& order, const OrderLine& line, bool perUnit)
 {
     Amounts a;
-    a.amount = getInNumber(line, u"amount_charged", 0);
-    const QJsonObject entry = lineDiscountEntry(order, line);
+    a.cents = line.cents;
+    const QJsonObject entry = lineDiscountEntry(order, line.json);
     if (!entry.isEmpty()) {
-        a.amount -= std::abs(getInNumber(entry, u"amount_charged", 0));
+        a.cents -= std::abs(centsAt(entry, u"amount_charged"));
         a.discounted = true;
     }
     if (perUnit) {
         if (!entry.isEmpty())
-            a.amount = getInNumber(line, u"unit_amount_charged", 0);
+            a.cents = line.unitCents;
         for (const QJsonValue& d : order.value(u"discount_lines"_s).toArray())
             for (const QJsonValue& element : getIn(d, u"lines", QJsonArray()).toArray())
-                if (getIn(element, u"line", QJsonValue()) == line.value(u"_id"_s)) {
-                    a.amount -= std::abs(getInNumber(element, u"unit_amount_charged", 0));
+                if (!line.id.isNull() && getIn(element, u"line", QJsonValue()) == line.id) {
+                    a.cents -= std::abs(centsAt(element, u"unit_amount_charged"));
                     a.discounted = true;
                 }
     }
     return a;
 }
 
+// "Mon 15 Dec 19:00 - 4 persons"; nothing without a readable start.
 QString bookingSummary(const QJsonObject& sub)
 {
-    const QString start = getInString(sub, u"booking.start");
-    if (start.isEmpty())
+    const Booking booking(sub.value(u"booking"_s));
+    if (!booking.start.isValid())
         return {};
-    const QDateTime when = parseToUTC(start);
-    return formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm") + u" - "_s
-           + i18nPlural(u"booking.number_person"_s, qint64(getInNumber(sub, u"booking.room_players", 0)));
+    return formatSkeleton(booking.start, u"MMMEd") + u' ' + formatSkeleton(booking.start, u"jm") + u" - "_s
+           + i18nPlural(u"booking.number_person"_s, booking.players);
 }
 
 QString attributeText(const QJsonObject& s)
@@ -92,16 +95,15 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
     const bool hasBooking = present(line, u"booking"_s);
     for (const QJsonValue& value : line.value(u"sub_lines"_s).toArray()) {
         const QJsonObject s = value.toObject();
-        const QString type = getInString(s, u"product_type");
+        const OrderLine sub(s);
+        const QString& type = sub.productType;
         const bool itself = s.value(u"_id"_s) == line.value(u"_id"_s);
         if (itself && !(type == u"ticket" || (type.contains(u"sales"_s) && !hasBooking)))
             continue;
         if (hasBooking || (getInString(s, u"origin") == u"sub" && type == u"attributes")) {
-            double amount = 0;
-            if (!present(s, u"origin_uuid"_s))
-                amount = getInNumber(s, u"price.amount_charged", getInNumber(s, u"amount_charged", 0));
-            else
-                amount = getInNumber(s, u"amount_charged", 0);
+            const qint64 amount = present(s, u"origin_uuid"_s)
+                                      ? sub.cents
+                                      : centsOf(getIn(s, u"price.amount_charged", QJsonValue()), sub.cents);
             const int tickets =
                 present(s, u"_id"_s) ? int(getTickets(order.value(u"events"_s), s.value(u"_id"_s)).size()) : 0;
             const QString mode = getInString(s, u"price.mode");
@@ -116,7 +118,7 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
                 if (!category.isEmpty())
                     parts.append(category);
                 if (amount > 0)
-                    parts.append(u"("_s + amountText(amount) + u")"_s);
+                    parts.append(u"("_s + formatCents(amount) + u")"_s);
                 if (tickets > 0)
                     parts.append(ticketCount(tickets));
                 row = parts.join(u' ');
@@ -152,7 +154,7 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
         if (mode.contains(u"addition"_s) || getInString(s, u"origin") == u"sub")
             row += attributeText(s) + priceText(s);
         else if (productItem && !getInString(s, u"price_formatted").isEmpty())
-            row += u" ( "_s + amountText(getInNumber(s, u"amount_charged", 0)) + u" )"_s;
+            row += u" ( "_s + formatCents(sub.cents) + u" )"_s;
         else
             row += priceText(s);
         rows.append(row);
@@ -173,13 +175,14 @@ QString getPriceText(const QJsonObject& order, const QJsonObject& line, bool per
     const QJsonObject entry = lineDiscountEntry(order, line);
     if (!entry.isEmpty() && jsonToText(getIn(entry, u"coupon.percent_off", QJsonValue())).contains(u"100"_s))
         return i18n(u"discount.free"_s);
-    return amountText(lineAmount(order, line, perUnit).amount);
+    return formatCents(lineAmount(order, OrderLine(line), perUnit).cents);
 }
 
 OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, bool enabled, bool livePreparation)
 {
     Q_UNUSED(enabled);
     OrderRowText t;
+    const OrderLine record(line);
     const bool hasBooking = present(line, u"booking"_s);
     const bool hasProduct = present(line, u"product"_s);
     t.quantity = hasBooking ? u"1"_s : jsonToText(getIn(line, u"quantity", QJsonValue()));
@@ -233,7 +236,7 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
         t.reference = getInString(line, u"gift_voucher.reference");
         const QJsonValue amount = getIn(line, u"gift_voucher.amount_off", QJsonValue());
         if (!amount.isNull() && !amount.isUndefined())
-            t.detail = amountText(amount.toDouble());
+            t.detail = formatCents(centsOf(amount));
     } else if (present(line, u"fee"_s)) {
         t.title = getInString(line, u"fee.name");
     } else {
@@ -244,12 +247,12 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
             t.title = getInString(line, u"packageData.name");
     }
 
-    const bool printable = getInBool(line, u"is_package") ? getInBool(line, u"packageData.pos_is_printable")
-                                                          : getInBool(line, u"product.pos_is_printable");
+    const bool printable = record.kind == LineKind::Package ? getInBool(line, u"packageData.pos_is_printable")
+                                                            : getInBool(line, u"product.pos_is_printable");
     if (printable) {
-        if (!getInBool(line, u"pos_is_printed"))
+        if (!record.printed)
             t.mark = OrderRowText::Mark::NotSent;
-        else if (getInBool(line, u"pos_waiting_preparation") && livePreparation)
+        else if (record.waiting && livePreparation)
             t.mark = OrderRowText::Mark::Waiting;
     }
     t.detailMuted = getInBool(line, u"product.display_price_name");
@@ -265,7 +268,7 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
         if (!percent.isEmpty())
             text = percent + u"%"_s;
         else if (!amountOff.isNull() && !amountOff.isUndefined())
-            text = amountText(amountOff.toDouble());
+            text = formatCents(centsOf(amountOff));
         if (!text.isEmpty())
             t.discount = i18n(u"discount.single"_s) + u" ("_s + text + u")"_s;
     }
@@ -299,9 +302,9 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     if (!category.isEmpty())
         bottom.append(category);
     if (hasBooking && line.value(u"sub_lines"_s).toArray().isEmpty() && !present(line, u"origin_uuid"_s)) {
-        const double amount = getInNumber(line, u"price.amount_charged", 0);
+        const qint64 amount = centsAt(line, u"price.amount_charged");
         if (amount > 0)
-            bottom.append(u"("_s + amountText(amount) + u")"_s);
+            bottom.append(u"("_s + formatCents(amount) + u")"_s);
     }
     t.bottom = bottom.join(u' ');
     // A group's count is its lines' together: a slot of 3 + 1 players holds 4 tickets, not its first
@@ -318,7 +321,7 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     t.subRows.append(subRows(order, line));
 
     t.price = getPriceText(order, line);
-    const Amounts amounts = lineAmount(order, line, false);
+    const Amounts amounts = lineAmount(order, record, false);
     if (amounts.discounted)
         t.struckPrice = getInString(line, u"amount_charged_formatted");
     return t;

@@ -8,6 +8,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/order/order_settings.h"
+#include "domain/settings.h"
 
 #include <QRegularExpression>
 
@@ -37,7 +38,7 @@ OrderDialogCustomerState::OrderDialogCustomerState(OrderCustomerDialogInputs inp
     m_tagCatalogue = tagsBox().get(u"list"_s).toArray();
 
     m_allowedCustomerSource.append(QString());
-    const QString sources = jsonToText(configBox().get(u"customerAskSourceList"_s));
+    const QString sources = settings::customerAskSourceList();
     if (!sources.isEmpty())
         m_allowedCustomerSource.append(sources.split(u';'));
 

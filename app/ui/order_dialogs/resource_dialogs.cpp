@@ -7,7 +7,9 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 #include "ui/common/by_layout.h"
+#include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/order_dialogs/resource_tabs.h"
 
@@ -73,7 +75,7 @@ void DialogChangeResourcesState::tap(const QString& id)
 DialogResourcesBase::Built DialogResourcesBase::build(int columns, bool largeText)
 {
     Built built{nullptr, {}};
-    built.tabs = makeResourceTabs(groupResources(configBox().get(u"resources"_s)), columns, largeText,
+    built.tabs = makeResourceTabs(groupResources(settings::resources()), columns, largeText,
                                   [&built](ResourceGrid* grid) { built.grids.append(grid); });
     return built;
 }

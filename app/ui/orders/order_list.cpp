@@ -26,8 +26,9 @@ using namespace Qt::StringLiterals;
 } // namespace
 
 OrderListView::OrderListView(bool large, QWidget* parent)
-    : QWidget(parent), m_state(new OrderListState(large, this)), m_model(new OrderListModel(this)),
-      m_proxy(new OrderListSortProxy(this)), m_grid(new QTableView(this)), m_body(new QStackedWidget(this))
+    : QWidget(parent), m_state(new OrderListState(large ? Layout::Large : Layout::Phone, this)),
+      m_model(new OrderListModel(this)), m_proxy(new OrderListSortProxy(this)), m_grid(new QTableView(this)),
+      m_body(new QStackedWidget(this))
 {
     setObjectName(u"orderList"_s);
     m_proxy->setSourceModel(m_model);

@@ -21,7 +21,7 @@ void OrderListModel::setSource(const OrderDataSource& source)
 {
     beginResetModel();
     m_source = source;
-    m_large = source.large();
+    m_layout = source.layout();
     endResetModel();
 }
 
@@ -32,7 +32,7 @@ int OrderListModel::rowCount(const QModelIndex& parent) const
 
 int OrderListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(OrderDataSource::columns(m_large).size());
+    return parent.isValid() ? 0 : int(OrderDataSource::columns(m_layout).size());
 }
 
 Argb OrderListModel::statusBadgeColor(const QString& status)
@@ -50,7 +50,7 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const QString column = OrderDataSource::columns(m_large).at(index.column()).name;
+    const QString column = OrderDataSource::columns(m_layout).at(index.column()).name;
     const QVariant value = m_source.cell(index.row(), column);
     switch (role) {
     case Qt::DisplayRole:
@@ -91,11 +91,11 @@ QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return i18n(OrderDataSource::columns(m_large).at(section).headerKey);
+        return i18n(OrderDataSource::columns(m_layout).at(section).headerKey);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     if (role == ColumnNameRole)
-        return OrderDataSource::columns(m_large).at(section).name;
+        return OrderDataSource::columns(m_layout).at(section).name;
     return {};
 }
 

@@ -38,7 +38,7 @@ public:
 
 private:
     OrderDataSource m_source;
-    bool m_large = false;
+    Layout m_layout = Layout::Phone;
 };
 
 // Sorting by one column at a time; `cycle(column)` is a header tap.

@@ -7,6 +7,7 @@
 #include "core/task.h"
 #include "domain/packages/package_selection_model.h"
 #include "domain/packages/package_wizard.h"
+#include "domain/settings.h"
 #include "ui/catalogue/grid_card.h"
 #include "ui/common/icons.h"
 #include "ui/common/label.h"
@@ -209,8 +210,7 @@ PackageItemTiles::PackageItemTiles(PackageSelectionModel* model, bool phone, QWi
     : QWidget(parent), m_model(model), m_phone(phone)
 {
     setObjectName(u"packageItemTiles"_s);
-    const QJsonValue stock = configBox().get(u"posDisplayProductStock"_s);
-    m_displayStock = stock.isBool() ? stock.toBool() : true;
+    m_displayStock = settings::displayProductStock();
     const int columns = phone ? 3 : 4;
     auto* column = ui::vbox({}, {.margins = {8, 8, 8, 8}, .spacing = 10});
     for (qsizetype i = 0; i < model->itemCount(); ++i) {

@@ -5,6 +5,8 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/order_record.h"
+#include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
@@ -71,7 +73,7 @@ QPushButton* modeTile(const QString& text, const QString& name, Argb color)
 
 bool OrderPaymentModesGrid::modelShowsCashback()
 {
-    const QString model = configBox().get(u"MODEL"_s).toString();
+    const QString model = settings::deviceModel();
     return !model.contains(u"A920"_s) && model != u"MOBILE";
 }
 
@@ -156,7 +158,7 @@ void BuildBottomSheetContentAddPayment::rebuild()
     for (QWidget* child : children)
         child->deleteLater();
 
-    const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    const qint64 left = Order::current().leftToPay;
     QPushButton* back = nullptr;
     if (!m_selected.isEmpty()) {
         back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));
@@ -250,7 +252,7 @@ PaymentChoiceSheet::PaymentChoiceSheet(QWidget* parent) : QWidget(parent)
         if (BottomSheet* sheet = BottomSheet::of(this))
             sheet->dismiss(1);
     };
-    const qint64 left = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    const qint64 left = Order::current().leftToPay;
     QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
     setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(this)}), card,
                         roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,

@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "domain/payment/payment_record.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
@@ -53,8 +54,7 @@ QPushButton* bigButton(char32_t glyph, const QString& text, const QString& name,
 } // namespace
 
 CardPrintContent::CardPrintContent(QJsonObject payment, Layout layout, QWidget* parent)
-    : QWidget(parent), m_payment(std::move(payment)), m_layout(layout),
-      m_state(qint64(m_payment.value(u"amount"_s).toDouble(0)))
+    : QWidget(parent), m_payment(std::move(payment)), m_layout(layout), m_state(Payment(m_payment).cents)
 {
     setObjectName(u"cardPrintContent"_s);
     m_paymentId = jsonToText(m_payment.value(u"_id"_s));

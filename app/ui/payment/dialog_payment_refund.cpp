@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
+#include "domain/payment/payment_record.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
@@ -34,8 +35,6 @@ namespace {
 
 const QString kCard = u"credit-card"_s;
 
-qint64 paymentCents(const QJsonObject& payment) { return qint64(payment.value(u"amount"_s).toDouble(0)); }
-
 // "Refund of <amount>" names the amount that will be given back, so it follows the keypad; only the
 // large twin without a payment has the plain title.
 QString titleFor(const QJsonObject& payment, bool large, const QString& amount)
@@ -51,7 +50,7 @@ QString proposedAmount(const PaymentRefundOptions& options)
 {
     if (options.payment.isEmpty())
         return u"0"_s;
-    qint64 cents = paymentCents(options.payment);
+    qint64 cents = Payment(options.payment).cents;
     if (options.bound)
         cents = std::min(cents, *options.bound);
     return QString::number(std::max<qint64>(0, cents));

@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/coupons/credit_coupons.h"
+#include "domain/order/order_record.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
@@ -127,7 +128,7 @@ QWidget* DialogRefundBase::choiceStep()
 
 QWidget* DialogRefundBase::refundStepWidget()
 {
-    const qint64 leftToPay = qint64(paymentBox().get(u"leftToPay"_s).toDouble(0));
+    const qint64 leftToPay = Order::current().leftToPay;
     PaymentRefundOptions options;
     // The large twin proposes the whole excess; both are bounded by it, or by what was paid when the
     // order is not overpaid.

@@ -49,7 +49,7 @@ PaymentPageDialogs paymentPageDialogs()
 OrderPaymentPageBase::OrderPaymentPageBase(bool large, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"orderPaymentPage"_s);
-    m_model = new OrderPaymentPageModel(large, this);
+    m_model = new OrderPaymentPageModel(large ? Layout::Large : Layout::Phone, this);
     m_model->dialogs = paymentPageDialogs();
     QPointer<OrderPaymentPageBase> self(this);
     m_list = new PaymentResume(
@@ -97,7 +97,7 @@ QWidget* OrderPaymentPageBase::makeBar()
                              .isPublicCart = m_model->publicOnHold(),
                              .hasOrder = true};
     QWidget* bar = nullptr;
-    if (m_model->large())
+    if (m_model->layout() == Layout::Large)
         bar = new large::OrderAppNav(inputs);
     else
         bar = new phone::OrderAppNav(inputs);

@@ -8,6 +8,8 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/after_payment.h"
+#include "domain/order/order_record.h"
+#include "domain/settings.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -104,10 +106,9 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
 {
     setObjectName(u"paymentCash"_s);
     const QJsonObject& mode = m_options.paymentModeSelected;
-    m_returnsMode = configBox().get(u"posCashDefaultReturnsMode"_s).toString(u"detail"_s);
-    m_cash.requested =
-        AmountEntry::prefilled(m_options.prefillAmount, qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)),
-                               paymentBox().get(u"leftToPayFormatted"_s).toString());
+    m_returnsMode = settings::cashDefaultReturnsMode();
+    m_cash.requested = AmountEntry::prefilled(m_options.prefillAmount, Order::current().leftToPay,
+                                              paymentBox().get(u"leftToPayFormatted"_s).toString());
     m_cash.step = m_options.withAmountStep ? CashEntry::Step::Payment : CashEntry::Step::Returns;
 
     // Requested-amount step.

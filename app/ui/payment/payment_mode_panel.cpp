@@ -7,7 +7,9 @@
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
+#include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -96,7 +98,7 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     // A cashback panel opens empty: the keypad takes the cash to hand back, never what is left to pay
     // (the card adds that itself).
     if (!m_options.cashback)
-        m_entry = AmountEntry::prefilled(m_options.prefillAmount, qint64(paymentBox().get(u"leftToPay"_s).toDouble(0)),
+        m_entry = AmountEntry::prefilled(m_options.prefillAmount, Order::current().leftToPay,
                                          paymentBox().get(u"leftToPayFormatted"_s).toString());
     m_attempt = new PaymentAttempt(attemptUi(), this);
     // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
@@ -121,7 +123,7 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     QWidget* header =
         paymentModeHeader(mode, modeTitle(mode, m_options.cashback), m_options.showBackArrow, m_options.onBack, this);
     m_display = paymentAmountBar(u"paymentAmount"_s);
-    const bool cardPrintAllowed = configBox().get(u"posCardPrintEnabled"_s).toBool(false);
+    const bool cardPrintAllowed = settings::cardPrintEnabled();
     if (m_gatewayOpening && cardPrintAllowed && mode.value(u"reference"_s) == u"credit-card"_s && !m_options.cashback) {
         m_cardPrint = new QCheckBox(i18n(u"payment.make_card_print"_s));
         m_cardPrint->setObjectName(u"cardPrintSwitch"_s);

@@ -9,6 +9,7 @@
 #include "core/ui_services.h"
 #include "domain/account.h"
 #include "domain/payment/payment_entry.h"
+#include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icons.h"
@@ -40,11 +41,7 @@ std::optional<QJsonObject> firstMode(const QString& reference)
     return std::nullopt;
 }
 
-bool shortcutsEnabled()
-{
-    const QJsonValue flag = getIn(devicesBox().get(u"current_device"_s), u"pos_shortcut_enabled", QJsonValue());
-    return !flag.isBool() || flag.toBool();
-}
+bool shortcutsEnabled() { return settings::shortcutsEnabled(); }
 
 // A tile: the icon over its two lines, light and centred.
 QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const QString& first, const QString& second,
@@ -187,8 +184,7 @@ QStringList shortcutTiles(const ShortcutActionsOptions& options)
 {
     QStringList tiles;
     const QJsonObject order = orderBox().get(u"order"_s).toObject();
-    if (order.value(u"atLeastOneWaitingPreparation"_s).toBool(false)
-        && configBox().get(u"posLivePreparationEnabled"_s).toBool(false))
+    if (order.value(u"atLeastOneWaitingPreparation"_s).toBool(false) && settings::livePreparationEnabled())
         tiles << u"preparation"_s;
     if (options.loyalty)
         tiles << u"loyalty"_s;

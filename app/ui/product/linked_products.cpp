@@ -87,7 +87,7 @@ qint64 defaultPriceAmountCharged(const QJsonObject& product)
     const QString id = getInString(product, u"_id");
     const QJsonArray prices = product.value(u"prices").toArray();
     if (!prices.isEmpty())
-        displayPrices().insert(id, qint64(getInNumber(prices.first(), u"amount_charged", 0)));
+        displayPrices().insert(id, centsOf(getIn(prices.first(), u"amount_charged", QJsonValue())));
     return displayPrices().value(id, 0);
 }
 

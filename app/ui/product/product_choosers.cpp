@@ -6,6 +6,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/product/product_choices.h"
+#include "domain/settings.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -35,7 +36,10 @@ QGridLayout* tileGrid(int columns)
     return grid;
 }
 
-QString priceText(const QJsonValue& price) { return formatCents(qint64(getInNumber(price, u"amount_charged", 0))); }
+QString priceText(const QJsonValue& price)
+{
+    return formatCents(centsOf(getIn(price, u"amount_charged", QJsonValue())));
+}
 
 } // namespace
 
@@ -126,7 +130,7 @@ OrderProductAttributes::OrderProductAttributes(QJsonObject product, QJsonArray s
             tile->setRatio(1.5);
             // Priced values show their price; the price is a display value, never written back.
             if (const std::optional<QJsonObject> price = product_choices::valueFirstPrice(value)) {
-                const qint64 cents = qint64(getInNumber(*price, u"amount_charged", 0));
+                const qint64 cents = centsOf(getIn(*price, u"amount_charged", QJsonValue()));
                 tile->setBadge(cents <= 0 ? i18n(u"product.included"_s) : formatCents(cents));
             }
             grid->addWidget(tile, index / columns, index % columns);
@@ -248,10 +252,7 @@ void OrderProductPrices::refresh()
     m_overflow->setSubText(outside ? priceText(m_selected) + u"\n..."_s : QString());
 }
 
-int OrderProductPrices::allPricesColumns()
-{
-    return configBox().get(u"MODEL"_s).toString().contains(u"A920"_s) ? 2 : 3;
-}
+int OrderProductPrices::allPricesColumns() { return settings::isCompactTerminal() ? 2 : 3; }
 
 QCoro::Task<std::optional<QJsonObject>> OrderProductPrices::askAllPrices(QJsonObject product, QJsonObject selected)
 {

@@ -58,7 +58,7 @@ protected:
 
         // Price per unit after line discounts, the undiscounted one struck through under it.
         const qint64 price = model->priceAt(row);
-        const qint64 undiscounted = qRound64(model->rows().at(row).toObject().value(u"amount_charged"_s).toDouble());
+        const qint64 undiscounted = centsOf(model->rows().at(row).toObject().value(u"amount_charged"_s));
         const QRect priceBox(r.right() - kPad - kPrice, r.top() + 8, kPrice, 22);
         painter.setPen(Qt::white);
         painter.setFont(theme::font(15, QFont::DemiBold));

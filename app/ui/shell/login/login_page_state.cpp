@@ -4,14 +4,15 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/account.h"
+#include "domain/settings.h"
 
 QString parsePassword(const QString& code) { return QString(code.size(), u'*'); }
 
 LoginPageState::LoginPageState(QObject* parent) : QObject(parent)
 {
-    const QJsonArray accounts = configBox().get(QStringLiteral("accounts")).toArray();
+    const QJsonArray accounts = settings::accounts();
     const QJsonArray members = devicesBox().get(QStringLiteral("device_members")).toArray();
-    m_version = jsonToText(configBox().get(QStringLiteral("version")));
+    m_version = settings::version();
 
     for (const QJsonValue& account : accounts) {
         if (!account.isObject())

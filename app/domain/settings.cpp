@@ -1,0 +1,72 @@
+#include "domain/settings.h"
+
+#include "core/json_path.h"
+#include "core/store/hive_helper.h"
+
+using namespace Qt::StringLiterals;
+
+namespace settings {
+
+namespace {
+
+QJsonValue value(const QString& key) { return configBox().get(key); }
+bool flag(const QString& key, bool fallback) { return flagOf(value(key), fallback); }
+QString text(const QString& key, const QString& fallback = QString())
+{
+    const QJsonValue v = value(key);
+    return v.isString() && !v.toString().isEmpty() ? v.toString() : fallback;
+}
+
+} // namespace
+
+Box& changes() { return configBox(); }
+
+QJsonValue actionAfterCardValidated() { return value(u"posActionAfterCardValidated"_s); }
+bool staysAfterCartValidation()
+{
+    const QJsonValue action = actionAfterCardValidated();
+    return !action.isString() || action.toString() == u"none";
+}
+bool sendProductsAfterCardValidation() { return flag(u"posSendProductsAfterCardValidation"_s, false); }
+bool showResourceAfterOrderCreated() { return flag(u"posShowResourceAfterOrderCreated"_s, false); }
+bool orderAutomaticCast() { return flag(u"posOrderAutomaticalCast"_s, false); }
+bool displayProductName() { return flag(u"posDisplayProductName"_s, false); }
+bool displayProductStock() { return flag(u"posDisplayProductStock"_s, true); }
+bool buttonSoundEnabled() { return flag(u"posButtonSoundEnabled"_s, false); }
+bool liveEnabled() { return flag(u"posLiveEnabled"_s, true); }
+bool livePreparationEnabled() { return flag(u"posLivePreparationEnabled"_s, false); }
+bool orderOnHoldAlert() { return flag(u"posOrderOnHoldAlert"_s, false); }
+bool orderNoCustomerExitAllowed() { return flag(u"posOrderNoCustomerExitAllowed"_s, true); }
+bool orderOnHoldExitAllowed() { return flag(u"posOrderOnHoldExitAllowed"_s, false); }
+bool orderOverpaymentExitAllowed() { return flag(u"posOrderOverpaymentExitAllowed"_s, false); }
+bool filterOwnOrder() { return flag(u"posFilterOwnOrder"_s, true); }
+bool filterTodayOrder() { return flag(u"posFilterTodayOrder"_s, true); }
+bool filterTodayOrderDate() { return flag(u"posFilterTodayOrderDate"_s, true); }
+bool cardPrintEnabled() { return flag(u"posCardPrintEnabled"_s, false); }
+bool paymentCustomerTicketEnabled() { return flag(u"posPaymentCustomerTicketEnabled"_s, false); }
+bool paymentMerchantTicketEnabled() { return flag(u"posPaymentMerchantTicketEnabled"_s, false); }
+QString actionAfterOrderPaid()
+{
+    const QJsonValue action = value(u"posActionAfterOrderPaid"_s);
+    return action.isNull() || action.isUndefined() ? u"none"_s : action.toString();
+}
+bool sendProductsAfterOrderPaid() { return flag(u"posSendProductsAfterOrderPaid"_s, false); }
+bool orderQrCodeTicketEnabled() { return flag(u"posOrderQrCodeTicketEnabled"_s, false); }
+QString cashDefaultReturnsMode() { return text(u"posCashDefaultReturnsMode"_s, u"detail"_s); }
+bool needRefreshPlanning() { return flag(u"needRefreshPlanning"_s, false); }
+QString customerAskSourceList() { return text(u"customerAskSourceList"_s); }
+QJsonArray resources() { return value(u"resources"_s).toArray(); }
+QJsonArray accounts() { return value(u"accounts"_s).toArray(); }
+QString version()
+{
+    const QJsonValue v = value(u"version"_s);
+    return v.isString() || v.isDouble() ? jsonToText(v) : QString();
+}
+QString deviceModel() { return text(u"MODEL"_s); }
+bool isCompactTerminal() { return deviceModel().contains(u"A920"); }
+bool shortcutsEnabled()
+{
+    return flagOf(getIn(devicesBox().get(u"current_device"_s), u"pos_shortcut_enabled", QJsonValue()), true);
+}
+
+} // namespace settings
