@@ -83,3 +83,16 @@ std::optional<QString> resolveRoute(const QString& name)
     }
     return std::nullopt;
 }
+
+std::optional<QString> routes::ofAction(const QString& action)
+{
+    if (action == u"goto_dashboard")
+        return routes::dashboard;
+    if (action == u"goto_planning")
+        return routes::planning;
+    if (action == u"goto_payments")
+        return routes::orderPayments;
+    if (action == u"create_order")
+        return routes::orderCreate;
+    return std::nullopt;
+}

@@ -24,6 +24,10 @@ inline const QString orderCreate = QStringLiteral("/order-create");
 inline const QString order = QStringLiteral("/order");
 inline const QString orderAddLines = QStringLiteral("/order-add-lines");
 inline const QString orderPayments = QStringLiteral("/order-payments");
+
+// The screen an action setting names ("goto_dashboard", "goto_planning", "goto_payments",
+// "create_order"); nothing for any other text, whose meaning each setting decides.
+std::optional<QString> ofAction(const QString& action);
 } // namespace routes
 
 class RouteMiddleware

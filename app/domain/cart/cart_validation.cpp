@@ -17,15 +17,7 @@ std::optional<QString> routeAfterCartValidation(const QJsonValue& setting)
     const QString action = setting.isString() ? setting.toString() : u"none"_s;
     if (action == u"none")
         return std::nullopt;
-    if (action == u"goto_dashboard")
-        return routes::dashboard;
-    if (action == u"goto_planning")
-        return routes::planning;
-    if (action == u"goto_payments")
-        return routes::orderPayments;
-    if (action == u"create_order")
-        return routes::orderCreate;
-    return QString();
+    return routes::ofAction(action).value_or(QString());
 }
 
 QCoro::Task<bool> validateCart(QJsonArray lines, AssignResource assignResource)

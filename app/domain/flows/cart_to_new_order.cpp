@@ -15,16 +15,7 @@
 
 QString routeAfterImmediateOrder(const QJsonValue& setting)
 {
-    const QString action = setting.toString();
-    if (action == u"goto_dashboard")
-        return routes::dashboard;
-    if (action == u"goto_planning")
-        return routes::planning;
-    if (action == u"goto_payments")
-        return routes::orderPayments;
-    if (action == u"create_order")
-        return routes::orderCreate;
-    return routes::order;
+    return routes::ofAction(setting.toString()).value_or(routes::order);
 }
 
 QCoro::Task<CartToNewOrderResult> cartToNewOrder(std::function<QCoro::Task<std::optional<QString>>()> assignResource)

@@ -13,6 +13,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_detail.h"
 #include "domain/order/order_screen_model.h"
+#include "domain/order/order_settings.h"
 
 #include <QPointer>
 
@@ -41,12 +42,7 @@ int maximumSeats(const QJsonObject& order, const QJsonArray& resources)
 namespace {
 QCoro::Task<void> saveCustomerChange(QPointer<OrderScreenModel> model, QJsonObject map, QString kind)
 {
-    if (kind == u"customer")
-        co_await editCustomer(map);
-    else if (kind == u"tags")
-        co_await editCustomerTags(map);
-    else
-        co_await editPosObservation(map);
+    co_await sendCustomerChange(std::move(map), std::move(kind));
     if (model)
         co_await model->refetchOrderData(true);
 }

@@ -54,15 +54,18 @@ QCoro::Task<std::optional<QJsonObject>> fetchLoyaltyCardHolder(QJsonValue card)
     co_return (*answer)[u"loyaltyCard"_s].toObject();
 }
 
+QCoro::Task<std::optional<QJsonValue>> sendCustomerChange(QJsonObject result, QString kind)
+{
+    if (kind == u"customer")
+        co_return co_await editCustomer(result);
+    if (kind == u"tags")
+        co_return co_await editCustomerTags(result);
+    co_return co_await editPosObservation(result);
+}
+
 QCoro::Task<void> saveCustomerDialogResult(QJsonObject result, QString kind)
 {
-    std::optional<QJsonValue> answer;
-    if (kind == u"customer")
-        answer = co_await editCustomer(result);
-    else if (kind == u"tags")
-        answer = co_await editCustomerTags(result);
-    else
-        answer = co_await editPosObservation(result);
+    const std::optional<QJsonValue> answer = co_await sendCustomerChange(std::move(result), std::move(kind));
     showRefusal(answer);
 }
 

@@ -26,8 +26,10 @@ QCoro::Task<QJsonArray> searchCustomers(QString text);
 // `card` is the order's "loyalty_card", its identifier or the card record (its "uuid").
 QCoro::Task<std::optional<QJsonObject>> fetchLoyaltyCardHolder(QJsonValue card);
 
-// Saves what the customer dialog handed: kind "customer" with editCustomer, "tags" with
-// editCustomerTags, any other kind with editPosObservation. Each re-reads the current order.
+// Sends what the customer dialog handed: kind "customer" with editCustomer, "tags" with
+// editCustomerTags, any other kind with editPosObservation; the server's answer.
+QCoro::Task<std::optional<QJsonValue>> sendCustomerChange(QJsonObject result, QString kind);
+// The same, with a red banner when the server refuses it. Each re-reads the current order.
 QCoro::Task<void> saveCustomerDialogResult(QJsonObject result, QString kind);
 
 // POST /orders/<current id>/discount with the dialog's map (the opener adds "discount_line" or

@@ -9,6 +9,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
+#include "domain/order/order_settings.h"
 #include "domain/payment/payment_record.h"
 
 #include <QPointer>
@@ -25,12 +26,7 @@ QJsonArray couponsFromBox() { return orderBox().get(u"coupons"_s).toArray(); }
 // Not a lambda: the coroutine must not live in a closure that its caller may drop.
 static QCoro::Task<void> saveCustomerChange(QPointer<OrderPaymentPageModel> model, QJsonObject map, QString kind)
 {
-    if (kind == u"customer")
-        co_await editCustomer(map);
-    else if (kind == u"tags")
-        co_await editCustomerTags(map);
-    else
-        co_await editPosObservation(map);
+    co_await sendCustomerChange(std::move(map), std::move(kind));
     if (model)
         model->refetchOrderData();
 }
