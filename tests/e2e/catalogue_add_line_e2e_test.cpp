@@ -212,10 +212,7 @@ TEST_F(AddLinePageE2eTest, AFailedOrderCreationSendsNoLine)
 TEST_F(AddLinePageE2eTest, TwoScansMakeOneLineAndLeavingEmptiesTheCart)
 {
     openPage();
-    QJsonObject juice;
-    for (const QJsonValue& p : productsBox().get("list").toArray())
-        if (p["_id"].toString() == u"prd_juice")
-            juice = p.toObject();
+    const QJsonObject juice = product(QStringLiteral("prd_juice"));
     const int minimum = int(getInNumber(juice, u"public_shop_minimum", 1));
     eventBus().fire(ScanAddProduct{juice});
     eventBus().fire(ScanAddProduct{juice});

@@ -59,14 +59,6 @@ protected:
         clearJournal();
     }
 
-    QJsonObject product(const QString& id)
-    {
-        for (const QJsonValue& p : productsBox().get("list").toArray())
-            if (p["_id"].toString() == id)
-                return p.toObject();
-        return {};
-    }
-
     // The cart handed to the order as the panel's validation does it.
     void handOver()
     {

@@ -52,14 +52,6 @@ protected:
         clearJournal();
     }
 
-    QJsonObject product(const QString& id)
-    {
-        for (const QJsonValue& p : productsBox().get("list").toArray())
-            if (p["_id"].toString() == id)
-                return p.toObject();
-        return {};
-    }
-
     static void tap(QWidget* parent, const QString& name)
     {
         auto* tile = parent->findChild<GridCard*>(name);

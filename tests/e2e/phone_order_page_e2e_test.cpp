@@ -278,10 +278,7 @@ TEST_F(PhoneOrderPageE2eTest, AScannedProductGoesToTheAddLinePageWithItsLine)
 {
     newOrderWith({});
     openPage();
-    QJsonObject juice;
-    for (const QJsonValue& p : productsBox().get("list").toArray())
-        if (p["_id"].toString() == u"prd_juice")
-            juice = p.toObject();
+    const QJsonObject juice = product(QStringLiteral("prd_juice"));
     ASSERT_FALSE(juice.isEmpty());
 
     // Without a price: nothing.

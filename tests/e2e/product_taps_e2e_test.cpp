@@ -31,15 +31,6 @@ protected:
         clearJournal();
     }
 
-    QJsonObject product(const QString& id)
-    {
-        for (const QJsonValue& p : productsBox().get("list").toArray())
-            if (p["_id"].toString() == id)
-                return p.toObject();
-        ADD_FAILURE() << "no product " << qPrintable(id);
-        return {};
-    }
-
     RecordingUiServices ui;
     RecordingDomainDialogs dialogs;
 };

@@ -47,14 +47,6 @@ protected:
         clearJournal();
     }
 
-    QJsonObject product(const QString& id)
-    {
-        for (const QJsonValue& p : productsBox().get("list").toArray())
-            if (p["_id"].toString() == id)
-                return p.toObject();
-        return {};
-    }
-
     QJsonArray estimates()
     {
         QJsonArray bodies;

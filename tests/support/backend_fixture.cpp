@@ -109,6 +109,15 @@ QString BackendFixture::logInAs(const QString& username, const QString& code)
     return token;
 }
 
+QJsonObject BackendFixture::product(const QString& id)
+{
+    for (const QJsonValue& p : productsBox().get(QStringLiteral("list")).toArray())
+        if (p[QStringLiteral("_id")].toString() == id)
+            return p.toObject();
+    ADD_FAILURE() << "no product " << qPrintable(id);
+    return {};
+}
+
 void BackendFixture::loadSeedLists(const QStringList& keys)
 {
     static const QHash<QString, Box& (*)()> boxes = {{QStringLiteral("products"), &productsBox},

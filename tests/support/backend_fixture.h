@@ -66,6 +66,9 @@ protected:
     // "rooms", "productCategories", "priceCategories", "coupons", "tags", "attributes", "attributeValues",
     // "customerCategories".
     void loadSeedLists(const QStringList& keys);
+    // The product of that id in the products box (loaded by loadSeedLists); a failure and an empty
+    // record when there is none.
+    static QJsonObject product(const QString& id);
 
     // The requests received since the test began (or the last clearJournal), in order: each
     // {method, path, query, headers, body}.
