@@ -18,7 +18,9 @@
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
 #include "support/open_dialogs.h"
+#include "support/payment_rows.h"
 #include "support/test_env.h"
+#include "ui/common/json_list_model.h"
 #include "ui/common/super_dialog.h"
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/dialog_payment_gateway.h"
@@ -276,17 +278,18 @@ TEST_F(PaymentPageE2eTest, RemovingAPaymentFromTheLargePage)
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     page->resize(1280, 800);
     page->show();
-    auto lines = page->findChildren<PaymentResumeLine*>();
-    ASSERT_EQ(lines.size(), 1);
-    const QString paymentId = lines[0]->payment()["_id"].toString();
-    lines[0]->click();
+    PaymentResume* list = testenv::paymentList(page.get());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->payments()->count(), 1);
+    const QString paymentId = list->payments()->record(0)["_id"].toString();
+    ASSERT_TRUE(testenv::tapPaymentRow(page.get(), paymentId));
     QPushButton* remove = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (remove = page->findChild<QPushButton*>("paymentAction_remove")); }));
     remove->click();
     SuperDialog* confirm = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = findOpen<SuperDialog>("confirmDialog")) != nullptr; }));
     confirm->validateButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChildren<PaymentResumeLine*>().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->payments()->count() == 0; }, 10000));
     EXPECT_EQ(requests(api("/orders/" + orderId + "/payments/" + paymentId + "/remove"), "POST").size(), 1);
 }
 

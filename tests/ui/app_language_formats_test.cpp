@@ -8,9 +8,11 @@
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/open_dialogs.h"
+#include "support/payment_rows.h"
 #include "support/test_env.h"
 #include "ui/cart/cart_line.h"
 #include "ui/catalogue/order_add_line_page.h"
+#include "ui/common/json_list_model.h"
 #include "ui/common/theme.h"
 #include "ui/flows/day_header.h"
 #include "ui/payment/order_payment_page.h"
@@ -63,6 +65,10 @@ QStringList amountsIn(const QWidget* root)
         texts.append(label->text());
     for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
         texts.append(button->text() + u'\n' + button->accessibleName());
+    // The payment list's painted rows, by what they say aloud.
+    for (const PaymentResume* list : root->findChildren<PaymentResume*>())
+        for (int row = 0; row < list->payments()->count(); ++row)
+            texts.append(list->payments()->index(row, 0).data(Qt::AccessibleTextRole).toString());
     QStringList amounts;
     for (const QString& text : texts)
         for (const QRegularExpressionMatch& match : amount.globalMatch(text))
@@ -267,16 +273,23 @@ TEST_F(AppLanguageFormatsTest, PaymentPageWritesEveryAmountOneWayAndItsDatesInFr
             EXPECT_TRUE(isFrenchMoney(text)) << model << ": " << qPrintable(text);
 
         // The list's rows: "d MMM" over "HH:mm" in Paris time, the month as French abbreviates it.
-        auto* first = page->findChild<PaymentResumeLine*>("paymentRow_p1");
-        auto* late = page->findChild<PaymentResumeLine*>("paymentRow_p2");
-        ASSERT_TRUE(first && late) << model;
-        EXPECT_TRUE(first->accessibleName().startsWith(u"15 déc. 10:30 "_s)) << qPrintable(first->accessibleName());
-        EXPECT_TRUE(late->accessibleName().startsWith(u"15 déc. 23:30 "_s)) << qPrintable(late->accessibleName());
+        PaymentResume* list = testenv::paymentList(page.get());
+        ASSERT_TRUE(list) << model;
+        const int first = list->rowOf("p1");
+        const int late = list->rowOf("p2");
+        ASSERT_TRUE(first >= 0 && late >= 0) << model;
+        const auto spoken = [&](int row) {
+            return list->payments()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+        };
+        EXPECT_TRUE(spoken(first).startsWith(u"15 déc. 10:30 "_s)) << qPrintable(spoken(first));
+        EXPECT_TRUE(spoken(late).startsWith(u"15 déc. 23:30 "_s)) << qPrintable(spoken(late));
         // And the day is drawn whole on every row, whatever the row's amount leaves it: "15 déc." on
         // one row never reads "15 déc" on the next.
-        for (const PaymentResumeLine* row : {first, late})
-            EXPECT_GE(row->dateWidth(), QFontMetrics(theme::font(14)).horizontalAdvance(row->texts().at(0)))
-                << model << " " << qPrintable(row->objectName()) << " " << row->width();
+        for (const int row : {first, late})
+            EXPECT_GE(
+                list->dateWidth(row),
+                QFontMetrics(theme::font(14)).horizontalAdvance(paymentRowTexts(list->payments()->record(row)).at(0)))
+                << model << " " << row << " " << list->viewport()->width();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/dialog_recorder.h"
+#include "support/payment_rows.h"
 #include "support/test_env.h"
 
 #include "core/event_bus.h"
@@ -12,6 +13,7 @@
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/payment/payment_page_model.h"
+#include "ui/common/json_list_model.h"
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/dialog_assign_seats.h"
 #include "ui/payment/dialog_payment_gateway.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,9 +157,8 @@ TEST_F(PaymentPageTest, CustomerCartOnHoldPerLayout)
         EXPECT_TRUE(page->findChild<QWidget*>("publicOnHoldNotice"));
         EXPECT_FALSE(page->findChild<QWidget*>("calculationHelper"));
         // A tap selects nothing.
-        auto* line = page->findChild<PaymentResumeLine*>("paymentRow_p1");
-        ASSERT_TRUE(line);
-        line->click();
+        ASSERT_TRUE(testenv::tapPaymentRow(page.get(), "p1"));
+        QTest::qWait(20);
         auto* base = static_cast<OrderPaymentPageBase*>(page.get());
         EXPECT_TRUE(base->model()->selectedPayment().isEmpty());
     }
@@ -206,9 +208,7 @@ TEST_F(PaymentPageTest, ActionsPerPaymentInBothLayouts)
             configBox().put("MODEL", model);
             std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
             page->resize(1280, 800);
-            auto* line = page->findChild<PaymentResumeLine*>(QString("paymentRow_") + c.row);
-            ASSERT_TRUE(line) << c.row;
-            line->click();
+            ASSERT_TRUE(testenv::tapPaymentRow(page.get(), c.row)) << c.row;
             QStringList shown;
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 shown.clear();
@@ -221,6 +221,63 @@ TEST_F(PaymentPageTest, ActionsPerPaymentInBothLayouts)
     }
 }
 
+// The phone's open row makes room under itself for its actions and the rows under it move down; a
+// second tap, a payment event that drops the payment and a scroll close it, an event that keeps it
+// keeps it open.
+TEST_F(PaymentPageTest, PhoneRowOpensItsActionsUnderItself)
+{
+    rights({"removePayment", "addRefund"});
+    QJsonArray payments;
+    for (int i = 0; i < 12; ++i)
+        payments.append(payment(qPrintable(QString("p%1").arg(i)), "cash", "captured", 100));
+    putOrder({}, 5000, payments, 1200);
+    configBox().put("MODEL", "A920");
+    std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+    page->resize(480, 800);
+    page->show();
+    PaymentResume* list = testenv::paymentList(page.get());
+    ASSERT_TRUE(list);
+    const auto strip = [&] { return list->findChild<QWidget*>("paymentRowActions"); };
+    const int closedTop = list->rowRect(2).top();
+    EXPECT_EQ(list->rowRect(1).top(), list->rowRect(0).bottom() + 2) << "a divider between rows";
+
+    ASSERT_TRUE(testenv::tapPaymentRow(page.get(), "p1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip() && list->rowRect(2).top() > closedTop; }));
+    EXPECT_EQ(list->openRowId(), "p1");
+    EXPECT_EQ(strip()->geometry().top(), list->rowRect(1).bottom() + 1);
+    EXPECT_EQ(list->rowRect(2).top(), strip()->geometry().bottom() + 2) << "the next row under the strip";
+    EXPECT_TRUE(strip()->findChild<QPushButton*>("paymentAction_remove"));
+
+    // An event with the payment still there keeps the row open with its actions made again.
+    list->rebuild({});
+    QTest::qWait(20);
+    ASSERT_TRUE(strip());
+    EXPECT_EQ(list->openRowId(), "p1");
+    EXPECT_EQ(strip()->geometry().top(), list->rowRect(1).bottom() + 1);
+
+    // A second tap closes it and the rows come back.
+    ASSERT_TRUE(testenv::tapPaymentRow(page.get(), "p1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip() && list->rowRect(2).top() == closedTop; }));
+    EXPECT_TRUE(list->openRowId().isEmpty());
+
+    // The payment gone closes its row.
+    ASSERT_TRUE(testenv::tapPaymentRow(page.get(), "p3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip() != nullptr; }));
+    payments.removeAt(3);
+    putOrder({}, 5000, payments, 1100);
+    list->rebuild({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip(); }));
+    EXPECT_TRUE(list->openRowId().isEmpty());
+    EXPECT_EQ(list->payments()->count(), 11);
+
+    // So does a scroll.
+    ASSERT_TRUE(testenv::tapPaymentRow(page.get(), "p0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip() != nullptr; }));
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "twelve rows overflow the list";
+    list->verticalScrollBar()->setValue(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip(); }));
+}
+
 TEST_F(PaymentPageTest, PaymentRowShowsStatusModeAndReference)
 {
     putOrder({}, 5000,
@@ -228,13 +285,13 @@ TEST_F(PaymentPageTest, PaymentRowShowsStatusModeAndReference)
               payment("p_chk", "check", "captured", 1000, {{"mode_reference", "<b>123456</b>"}})},
              500);
     PaymentResume list({});
-    const auto lines = list.lines();
-    ASSERT_EQ(lines.size(), 2);
-    const QStringList refund = lines[0]->texts();
+    ASSERT_EQ(list.payments()->count(), 2);
+    const QStringList refund = paymentRowTexts(list.payments()->record(0));
     EXPECT_EQ(refund[2], i18n("payment.debit"));
     EXPECT_EQ(refund[3], i18n("payment.status.refunded"));
     EXPECT_EQ(refund[1], "10:30") << "Paris time";
-    EXPECT_EQ(lines[1]->texts()[5], "<b>123456</b>") << "outside text drawn as it is";
+    EXPECT_EQ(paymentRowTexts(list.payments()->record(1))[5], "<b>123456</b>") << "outside text drawn as it is";
+    EXPECT_EQ(list.payments()->index(0, 0).data(Qt::AccessibleTextRole).toString(), refund.join(' '));
 }
 
 TEST_F(PaymentPageTest, SeatsOfferedFromTheTables)

@@ -4,12 +4,14 @@
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/open_dialogs.h"
+#include "support/payment_rows.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/json_list_model.h"
 #include "ui/common/theme.h"
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/dialog_payment_gateway.h"
@@ -107,7 +109,7 @@ TEST(PaymentScreenshots, PagePhoneAndLarge)
         configBox().put("MODEL", model);
         std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
         if (QString(model) == "E800") {
-            page->findChild<PaymentResumeLine*>("paymentRow_p1")->click();
+            ASSERT_TRUE(testenv::tapPaymentRow(page.get(), "p1"));
             QTest::qWait(20);
         }
         const QImage image = grab::page(page.get(), size);
@@ -115,7 +117,8 @@ TEST(PaymentScreenshots, PagePhoneAndLarge)
         ASSERT_TRUE(left);
         EXPECT_EQ(image.pixelColor(left->mapTo(page.get(), QPoint(left->width() / 2, 4))), QColor(0xEF, 0x44, 0x44))
             << name;
-        EXPECT_EQ(page->findChildren<PaymentResumeLine*>().size(), 5);
+        ASSERT_TRUE(testenv::paymentList(page.get()));
+        EXPECT_EQ(testenv::paymentList(page.get())->payments()->count(), 5);
         save(image, name);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/payment/payment_resume.h"
 
+#include "core/colors.h"
 #include "core/dates.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
@@ -9,8 +10,10 @@
 #include "domain/payment/payment_status.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
+#include "ui/common/json_list_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/order/line_action.h"
@@ -19,7 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -48,33 +50,19 @@ QString textOrEmpty(const QJsonValue& value)
 
 } // namespace
 
-PaymentResumeLine::PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent) : QAbstractButton(parent)
+QStringList paymentRowTexts(const QJsonObject& payment)
 {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setPayment(std::move(payment), selected);
-}
-
-void PaymentResumeLine::setPayment(QJsonObject payment, bool selected)
-{
-    m_payment = std::move(payment);
-    m_selected = selected;
-    setObjectName(u"paymentRow_"_s + m_payment.value(u"_id"_s).toString());
-    const QDateTime when = parseToUTC(m_payment.value(u"date"_s).toString()).toTimeZone(parisZone());
+    const QDateTime when = parseToUTC(payment.value(u"date"_s).toString()).toTimeZone(parisZone());
     // The app's locale, not the machine's: a French till on an English system still says "déc.".
     const QLocale locale = appLocale();
-    m_debit = m_payment.value(u"balance"_s).toString() == u"debit";
-    const QString status = displayedPaymentStatus(m_payment);
-    m_badge = paymentStatusColor(status);
-    m_texts = {when.isValid() ? locale.toString(when, u"d MMM"_s) : QString(),
-               when.isValid() ? locale.toString(when, u"HH:mm"_s) : QString(),
-               i18n(m_debit ? u"payment.debit"_s : u"payment.credit"_s),
-               getPaymentStatusTranslated(status),
-               getPaymentModeTranslated(m_payment.value(u"mode"_s).toString()),
-               textOrEmpty(m_payment.value(u"mode_reference"_s)),
-               jsonToText(m_payment.value(u"amount_formatted"_s))};
-    setAccessibleName(m_texts.join(u' '));
-    update();
+    const bool debit = payment.value(u"balance"_s).toString() == u"debit";
+    return {when.isValid() ? locale.toString(when, u"d MMM"_s) : QString(),
+            when.isValid() ? locale.toString(when, u"HH:mm"_s) : QString(),
+            i18n(debit ? u"payment.debit"_s : u"payment.credit"_s),
+            getPaymentStatusTranslated(displayedPaymentStatus(payment)),
+            getPaymentModeTranslated(payment.value(u"mode"_s).toString()),
+            textOrEmpty(payment.value(u"mode_reference"_s)),
+            jsonToText(payment.value(u"amount_formatted"_s))};
 }
 
 namespace {
@@ -103,78 +91,145 @@ RowColumns rowColumns(const QStringList& texts, const QFontMetrics& body, int wi
 
 } // namespace
 
-int PaymentResumeLine::dateWidth() const
+namespace {
+
+constexpr int kRowHeight = 64;
+constexpr int kDivider = 1;
+// The open row's actions: 44 high buttons and 6 under them.
+constexpr int kStripHeight = 50;
+constexpr int kTextsRole = JsonListModel::FirstUserRole;
+constexpr int kSelectedRole = JsonListModel::FirstUserRole + 1;
+
+// Where a row's payment is painted in its item: under its divider (each row but the first has one).
+QRect paymentRect(const QRect& item, int row)
 {
-    return rowColumns(m_texts, fontMetrics(), rect().adjusted(8, 4, -8, -4).width()).date;
+    return {item.left(), item.top() + (row > 0 ? kDivider : 0), item.width(), kRowHeight};
 }
 
-void PaymentResumeLine::paintEvent(QPaintEvent*)
+// One payment: date and time in Paris, balance, status badge, mode with its reference, amount.
+void paintPayment(QPainter& p, const QRect& rect, const QJsonObject& payment, const QStringList& texts, bool selected,
+                  const QFontMetrics& body)
 {
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect r = rect().adjusted(8, 4, -8, -4);
-    if (m_selected)
-        p.fillRect(rect(), theme::color(kSelected));
-    const RowColumns columns = rowColumns(m_texts, fontMetrics(), r.width());
+    const QRect r = rect.adjusted(8, 4, -8, -4);
+    if (selected)
+        p.fillRect(rect, theme::color(kSelected));
+    const bool debit = payment.value(u"balance"_s).toString() == u"debit";
+    const RowColumns columns = rowColumns(texts, body, r.width());
     const int balanceWidth = columns.balance;
     const int shared = columns.share;
     int x = r.left();
     p.setPen(Qt::white);
     p.setFont(theme::font(14));
     const QRect date(x, r.top(), columns.date, r.height() / 2);
-    p.drawText(date, Qt::AlignLeft | Qt::AlignBottom, m_texts[0]);
+    p.drawText(date, Qt::AlignLeft | Qt::AlignBottom, texts[0]);
     p.setFont(theme::font(12));
-    p.drawText(date.translated(0, r.height() / 2), Qt::AlignLeft | Qt::AlignTop, m_texts[1]);
-    if (m_payment.value(u"locked"_s).toBool()) {
+    p.drawText(date.translated(0, r.height() / 2), Qt::AlignLeft | Qt::AlignTop, texts[1]);
+    if (payment.value(u"locked"_s).toBool()) {
         p.setFont(theme::iconFont(12));
         p.drawText(QRect(x + columns.date - 16, r.top(), 16, r.height()), Qt::AlignCenter,
                    app_icons::glyph(line_glyphs::lock));
     }
     x += columns.date;
     p.setFont(theme::font(13));
-    p.setPen(theme::color(m_debit ? kDebit : kCredit));
-    p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, m_texts[2]);
+    p.setPen(theme::color(debit ? kDebit : kCredit));
+    p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, texts[2]);
     x += balanceWidth;
     const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * shared - 12, 24);
     p.setPen(Qt::NoPen);
-    p.setBrush(theme::color(m_badge));
+    p.setBrush(theme::color(paymentStatusColor(displayedPaymentStatus(payment))));
     p.drawRoundedRect(badge, 12, 12);
     p.setPen(Qt::black);
-    p.drawText(badge, Qt::AlignCenter, p.fontMetrics().elidedText(m_texts[3], Qt::ElideRight, badge.width() - 8));
+    p.drawText(badge, Qt::AlignCenter, p.fontMetrics().elidedText(texts[3], Qt::ElideRight, badge.width() - 8));
     x += 2 * shared;
     p.setPen(Qt::white);
-    QString mode = m_texts[4];
-    if (m_payment.value(u"is_sharepay"_s).toBool())
+    QString mode = texts[4];
+    if (payment.value(u"is_sharepay"_s).toBool())
         mode += u"  "_s + app_icons::glyph(icons::shareNodes);
-    const QRect modeRect(x, r.top(), 2 * shared - 10, m_texts[5].isEmpty() ? r.height() : r.height() / 2);
+    const QRect modeRect(x, r.top(), 2 * shared - 10, texts[5].isEmpty() ? r.height() : r.height() / 2);
     p.setFont(theme::font(14));
-    p.drawText(modeRect, Qt::AlignRight | (m_texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
+    p.drawText(modeRect, Qt::AlignRight | (texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
                p.fontMetrics().elidedText(mode, Qt::ElideRight, modeRect.width()));
-    if (!m_texts[5].isEmpty()) {
+    if (!texts[5].isEmpty()) {
         p.setFont(theme::font(11));
         p.drawText(modeRect.translated(0, r.height() / 2), Qt::AlignRight | Qt::AlignTop,
-                   p.fontMetrics().elidedText(m_texts[5], Qt::ElideRight, modeRect.width()));
+                   p.fontMetrics().elidedText(texts[5], Qt::ElideRight, modeRect.width()));
     }
     x += 2 * shared;
     p.setFont(theme::font(15, QFont::DemiBold));
-    p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignRight | Qt::AlignVCenter, m_texts[6]);
+    p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignRight | Qt::AlignVCenter, texts[6]);
 }
+
+} // namespace
+
+// The rows of the list: a divider above each but the first, and room under the open row for its
+// actions.
+class PaymentRowDelegate final : public PaintedRowDelegate
+{
+public:
+    explicit PaymentRowDelegate(QObject* parent) : PaintedRowDelegate(parent, {1, kRowHeight}) {}
+
+    QString openId;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        int height = kRowHeight + (index.row() > 0 ? kDivider : 0);
+        if (!openId.isEmpty() && record(index).value(u"_id"_s).toString() == openId)
+            height += kStripHeight;
+        return {rowSize().width(), height};
+    }
+
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.row() > 0)
+            painter.fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), kDivider),
+                             theme::color(tw_colors::grey600));
+        paintPayment(painter, paymentRect(option.rect, index.row()), record(index),
+                     index.data(kTextsRole).toStringList(), index.data(kSelectedRole).toBool(),
+                     QFontMetrics(option.font));
+    }
+};
 
 // ---------------------------------------------------------------------------------------------------
 
 PaymentResume::PaymentResume(PaymentResumeOptions options, QWidget* parent)
-    : QScrollArea(parent), m_options(std::move(options))
+    : QListView(parent), m_options(std::move(options)), m_model(new JsonListModel(this)),
+      m_delegate(new PaymentRowDelegate(this))
 {
     setObjectName(u"paymentResume"_s);
-    setWidgetResizable(true);
+    ui::setRole(this, "card");
+    // The selection is the page's, not the server's: the selected role reads it at each paint.
+    m_model->setRoles({
+        {kTextsRole,
+         {},
+         "texts",
+         QJsonValue(),
+         [](const QJsonValue& payment) { return QVariant(paymentRowTexts(payment.toObject())); }},
+        {kSelectedRole, u"_id"_s, "selected", QJsonValue(),
+         [this](const QJsonValue& id) {
+             const QJsonValue selected = m_options.selectedPayment.value(u"_id"_s);
+             return QVariant(!m_options.showRowActions && !selected.isUndefined() && id == selected);
+         }},
+        {Qt::AccessibleTextRole,
+         {},
+         "accessibleText",
+         QJsonValue(),
+         [](const QJsonValue& payment) { return QVariant(paymentRowTexts(payment.toObject()).join(u' ')); }},
+    });
+    setModel(m_model);
+    setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget;
-    m_content->setObjectName(u"paymentResumeContent"_s);
-    ui::setRole(m_content, "card");
-    m_rows = ui::vbox({}, {.margins = {0, 4, 0, 4}});
-    m_content->setLayout(m_rows);
-    setWidget(m_content);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The keypads of the page take the keyboard, never the list.
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(0, 4, 0, 4);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setCursor(Qt::PointingHandCursor);
     ui::touchScroll(this);
+    connect(this, &QListView::clicked, this, &PaymentResume::tapped);
     // Scrolling closes an open row.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_openId.isEmpty())
@@ -183,82 +238,46 @@ PaymentResume::PaymentResume(PaymentResumeOptions options, QWidget* parent)
     rebuild(m_options.selectedPayment);
 }
 
-QList<PaymentResumeLine*> PaymentResume::lines() const { return m_lines; }
-
 void PaymentResume::rebuild(const QJsonObject& selectedPayment)
 {
     m_options.selectedPayment = selectedPayment;
-    if (m_strip) {
-        m_rows->removeWidget(m_strip);
-        m_strip->deleteLater();
-        m_strip = nullptr;
-    }
-    // The stretch under the rows goes and comes back last.
-    if (m_rows->count() > 0 && m_rows->itemAt(m_rows->count() - 1)->spacerItem())
-        delete m_rows->takeAt(m_rows->count() - 1);
+    m_model->setRecords(paymentBox().get(u"list"_s).toArray());
+    // The selection may have changed with the same payments.
+    viewport()->update();
+    // The open row's actions follow its payment (its status, the rights); a payment gone closes it.
+    showRow(rowOf(m_openId) >= 0 ? m_openId : QString());
+}
 
-    const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
-    while (m_lines.size() > payments.size()) {
-        delete m_lines.takeLast();
-        if (!m_dividers.isEmpty())
-            delete m_dividers.takeLast();
-    }
-    const QJsonValue selectedId = selectedPayment.value(u"_id"_s);
-    for (qsizetype i = 0; i < payments.size(); ++i) {
-        const QJsonObject payment = payments[i].toObject();
-        const bool selected =
-            !m_options.showRowActions && !selectedId.isUndefined() && payment.value(u"_id"_s) == selectedId;
-        if (i < m_lines.size()) {
-            m_lines[i]->setPayment(payment, selected);
-            continue;
-        }
-        if (i > 0) {
-            m_dividers.append(ui::divider(Qt::Horizontal));
-            m_rows->addWidget(m_dividers.last());
-        }
-        auto* line = new PaymentResumeLine(payment, selected);
-        m_lines.append(line);
-        m_rows->addWidget(line);
-        connect(line, &QAbstractButton::clicked, this, [this, line] {
-            const QJsonObject tapped = line->payment();
-            const QString id = tapped.value(u"_id"_s).toString();
-            if (m_options.showRowActions)
-                openRow(m_openId == id ? QString() : id);
-            else
-                report(tapped, {});
-        });
-    }
+int PaymentResume::rowOf(const QString& id) const { return id.isEmpty() ? -1 : m_model->rowOfKey(id); }
 
-    for (PaymentResumeLine* line : std::as_const(m_lines)) {
-        const QJsonObject payment = line->payment();
-        if (!m_options.showRowActions || m_openId.isEmpty() || payment.value(u"_id"_s).toString() != m_openId)
-            continue;
-        m_strip = new QWidget;
-        m_strip->setObjectName(u"paymentRowActions"_s);
-        auto* row = ui::hbox({ui::stretch()}, {.margins = {8, 0, 8, 6}, .spacing = 6});
-        const QStringList actions = m_options.actionsFor ? m_options.actionsFor(payment) : QStringList();
-        for (const QString& action : actions) {
-            auto* button = new QPushButton(app_icons::glyph(glyphOf(action)));
-            button->setObjectName(u"paymentAction_"_s + action);
-            button->setFont(theme::iconFont(18));
-            button->setFixedSize(56, 44);
-            ui::setRole(button, "grey600");
-            connect(button, &QPushButton::clicked, this, [this, payment, action] {
-                openRow({});
-                report(payment, action);
-            });
-            row->addWidget(button);
-        }
-        m_strip->setLayout(row);
-        m_rows->insertWidget(m_rows->indexOf(line) + 1, m_strip);
-        break;
-    }
-    m_rows->addStretch(1);
+QRect PaymentResume::rowRect(int row) const
+{
+    const QRect item = visualRect(m_model->index(row, 0));
+    return item.isValid() ? paymentRect(item, row) : QRect();
+}
+
+int PaymentResume::dateWidth(int row) const
+{
+    const QStringList texts = m_model->index(row, 0).data(kTextsRole).toStringList();
+    if (texts.size() < 7)
+        return 0;
+    return rowColumns(texts, fontMetrics(), viewport()->width() - 16).date;
+}
+
+void PaymentResume::tapped(const QModelIndex& index)
+{
+    const QJsonObject payment = PaintedRowDelegate::record(index);
+    const QString id = payment.value(u"_id"_s).toString();
+    if (m_options.showRowActions)
+        openRow(m_openId == id ? QString() : id);
+    else
+        report(payment, {});
 }
 
 void PaymentResume::report(const QJsonObject& payment, const QString& action)
 {
-    // Reported on the next turn: what the page does may rebuild the list, and with it the row tapped.
+    // Reported on the next turn: what the page does may rebuild the list, and with it the open row's
+    // strip whose button was tapped.
     QMetaObject::invokeMethod(
         this,
         [this, payment, action] {
@@ -270,10 +289,61 @@ void PaymentResume::report(const QJsonObject& payment, const QString& action)
 
 void PaymentResume::openRow(const QString& id)
 {
-    if (id == m_openId)
-        return;
+    if (id != m_openId)
+        showRow(id);
+}
+
+void PaymentResume::showRow(const QString& id)
+{
+    const int closed = rowOf(m_openId);
+    if (m_strip) {
+        // Later: the tap that closes the row may come from one of its buttons.
+        m_strip->hide();
+        m_strip->deleteLater();
+        m_strip = nullptr;
+    }
     m_openId = id;
-    // Rebuilt on the next turn: the tap that asked for it comes from a row that is about to go.
-    QMetaObject::invokeMethod(
-        this, [this] { rebuild(m_options.selectedPayment); }, Qt::QueuedConnection);
+    m_delegate->openId = id;
+    const int row = rowOf(id);
+    if (row >= 0) {
+        const QJsonObject payment = m_model->record(row);
+        m_strip = new QWidget(viewport());
+        m_strip->setObjectName(u"paymentRowActions"_s);
+        auto* buttons = ui::hbox({ui::stretch()}, {.margins = {8, 0, 8, 6}, .spacing = 6});
+        const QStringList actions = m_options.actionsFor ? m_options.actionsFor(payment) : QStringList();
+        for (const QString& action : actions) {
+            auto* button = new QPushButton(app_icons::glyph(glyphOf(action)));
+            button->setObjectName(u"paymentAction_"_s + action);
+            button->setFont(theme::iconFont(18));
+            button->setFixedSize(56, 44);
+            ui::setRole(button, "grey600");
+            connect(button, &QPushButton::clicked, this, [this, payment, action] {
+                openRow({});
+                report(payment, action);
+            });
+            buttons->addWidget(button);
+        }
+        m_strip->setLayout(buttons);
+    }
+    // The open row and the closed one change their heights.
+    for (const int changed : {closed, row})
+        if (changed >= 0)
+            Q_EMIT m_delegate->sizeHintChanged(m_model->index(changed, 0));
+    placeStrip();
+}
+
+void PaymentResume::updateGeometries()
+{
+    QListView::updateGeometries();
+    placeStrip();
+}
+
+void PaymentResume::placeStrip()
+{
+    if (!m_strip)
+        return;
+    const int row = rowOf(m_openId);
+    const QRect painted = rowRect(row);
+    m_strip->setGeometry(0, painted.bottom() + 1, viewport()->width(), kStripHeight);
+    m_strip->show();
 }

@@ -1,49 +1,18 @@
 #pragma once
-// The list of the current order's payments (payments box "list"), one painted row per payment. The
-// large layout reports a tap and highlights the selected payment; the phone layout opens the row's
-// actions under it (one row open at a time) and reports the action tapped. The list acts on nothing
-// itself: the page opens the dialogs.
+// The list of the current order's payments (payments box "list"): a JsonListModel under a painted-row
+// delegate, one row per payment with a divider above each but the first. The large layout reports a
+// tap and highlights the selected payment; the phone layout opens the row's actions under it (one row
+// open at a time, a strip of buttons laid over the room the open row makes below itself) and reports
+// the action tapped. The list acts on nothing itself: the page opens the dialogs.
 
-#include <QAbstractButton>
-#include <QJsonArray>
 #include <QJsonObject>
-#include <QScrollArea>
+#include <QListView>
 #include <QStringList>
 
 #include <functional>
 
-class QVBoxLayout;
-
-// One payment: date and time in Paris, balance, status badge, mode with its reference, amount.
-class PaymentResumeLine : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    PaymentResumeLine(QJsonObject payment, bool selected, QWidget* parent = nullptr);
-
-    // Shows another payment in this row (the list reuses its rows when it is rebuilt).
-    void setPayment(QJsonObject payment, bool selected);
-    const QJsonObject& payment() const { return m_payment; }
-    // The texts the row draws, for tests and the picture: date, time, balance, status, mode, reference,
-    // amount.
-    QStringList texts() const { return m_texts; }
-    // The width the date and time get at the row's present width: their share, and never less than
-    // their own texts ("15 déc." keeps its dot however long the amount is).
-    int dateWidth() const;
-    QSize sizeHint() const override { return {480, 64}; }
-    // The row paints into any width its list gives it: it never widens the list.
-    QSize minimumSizeHint() const override { return {240, 64}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QJsonObject m_payment;
-    bool m_selected;
-    QStringList m_texts;
-    quint32 m_badge = 0;
-    bool m_debit = false;
-};
+class JsonListModel;
+class PaymentRowDelegate;
 
 struct PaymentResumeOptions
 {
@@ -55,28 +24,44 @@ struct PaymentResumeOptions
     std::function<QStringList(const QJsonObject&)> actionsFor;
 };
 
-class PaymentResume : public QScrollArea
+// The texts a payment's row draws: date, time, balance, status, mode, reference, amount.
+QStringList paymentRowTexts(const QJsonObject& payment);
+
+class PaymentResume final : public QListView
 {
     Q_OBJECT
 public:
     explicit PaymentResume(PaymentResumeOptions options, QWidget* parent = nullptr);
 
-    // Reads the payments box again and shows it: the rows are reused, a payment event redraws a list of
-    // hundreds of payments without making them again.
+    // Reads the payments box again and shows it: the rows are matched by id and changed in place, a
+    // payment event redraws a list of hundreds of payments without making anything again.
     void rebuild(const QJsonObject& selectedPayment);
-    QList<PaymentResumeLine*> lines() const;
+    JsonListModel* payments() const { return m_model; }
+    // The row of the payment `id`; -1 when none.
+    int rowOf(const QString& id) const;
+    // Where row `row` is painted in the viewport (without its divider and its open actions), for taps
+    // in tests and pictures.
+    QRect rowRect(int row) const;
+    // The width the date and time get in row `row` at the list's present width: their share, and never
+    // less than their own texts ("15 déc." keeps its dot however long the amount is).
+    int dateWidth(int row) const;
     // The payment whose actions are open on the phone, empty when none.
     QString openRowId() const { return m_openId; }
 
+protected:
+    void updateGeometries() override;
+
 private:
+    void tapped(const QModelIndex& index);
     void openRow(const QString& id);
+    // Opens the row of `id` (none when empty) and makes its actions again.
+    void showRow(const QString& id);
+    void placeStrip();
     void report(const QJsonObject& payment, const QString& action);
 
     PaymentResumeOptions m_options;
-    QWidget* m_content;
-    QVBoxLayout* m_rows;
-    QList<PaymentResumeLine*> m_lines; // in list order; each but the first has a divider above it
-    QList<QWidget*> m_dividers;
+    JsonListModel* m_model;
+    PaymentRowDelegate* m_delegate;
     QWidget* m_strip = nullptr;
     QString m_openId;
 };
