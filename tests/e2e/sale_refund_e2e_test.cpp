@@ -458,6 +458,8 @@ TEST_F(SaleRefundE2eTest, ALineRemovedFromAPaidOrderIsRefundedInCashAndTheNextSa
     ASSERT_TRUE(create);
     openTab(create, "gl_bar");
     tapTile(create, "prd_soda");
+    // On a loaded machine the tap reaches the cart a few turns later: validate once it is there.
+    ASSERT_TRUE(waitUntil([] { return cartLines().size() == 1; }));
     click(create, "cartValidate");
     orderPage = page<large::OrderPage>(20000);
     ASSERT_TRUE(orderPage);
