@@ -85,9 +85,9 @@ Argb getEventTextColor(const QJsonValue& event)
 std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event)
 {
     if (unavailable(event) && !eventHasMarker(event, u"booked-event"))
-        return EventIconStyle{kBanGlyph, kEventIconSize, grey500};
+        return EventIconStyle{EventGlyph::Ban, kEventIconSize, grey500};
     if (closingWithoutOrder(event))
-        return EventIconStyle{kClosingGlyph, kEventIconSize, grey400};
+        return EventIconStyle{EventGlyph::Closing, kEventIconSize, grey400};
     return std::nullopt;
 }
 
