@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -66,8 +67,8 @@ QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code, std::opt
     const std::optional<QJsonValue> answer = co_await baseApi().post(QStringLiteral("/auth/token-pos"), body);
     if (!answer)
         co_return LoginOutcome::Failed;
-    if (getIn(*answer, u"success", QJsonValue()) == QJsonValue(false)) {
-        alertBanner(jsonToText(getIn(*answer, u"error")), banner_colors::redAccent);
+    if (const ServerAnswer reply(answer); reply.refused()) {
+        alertBanner(reply.error(), banner_colors::redAccent);
         co_return LoginOutcome::Refused;
     }
     accountBox().put(kToken, getIn(*answer, u"token", QJsonValue()));

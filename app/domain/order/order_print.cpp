@@ -9,6 +9,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -81,7 +82,7 @@ QCoro::Task<std::optional<QJsonValue>> orderPrintToDevice(QString orderId)
             const QJsonObject body{{u"order"_s, orderId}, {u"lines"_s, lines}};
             const std::optional<QJsonValue> pooled =
                 co_await baseApi().post(poolPath(u"print-lines-preparations-later"_s), body);
-            if (!pooled || getIn(*pooled, u"success") == QJsonValue(false)) {
+            if (const ServerAnswer reply(pooled); !reply.arrived() || reply.refused()) {
                 if (pooled)
                     alertBanner(getInString(*pooled, u"error"), banner_colors::red);
                 co_return std::nullopt;

@@ -11,6 +11,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/payment/payment_modes.h"
@@ -169,7 +170,7 @@ QCoro::Task<bool> sendPaymentProofEmail(QString paymentId, QString to)
     const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
     if (!answer)
         co_return false;
-    if (getIn(*answer, u"success"_s) == QJsonValue(true)) {
+    if (ServerAnswer(answer).accepted()) {
         alertBanner(i18n(u"general.operation_done"_s), banner_colors::green);
         co_return true;
     }
