@@ -8,6 +8,7 @@
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
+#include "domain/settings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -42,7 +43,7 @@ QCoro::Task<AccountFetch> fetchAccount()
 QString routeAfterLogin()
 {
     // A setting the server leaves empty is stored as no value: the dashboard then.
-    const QString action = jsonToText(configBox().get(QStringLiteral("posActionAfterLoggedIn")));
+    const QString action = settings::actionAfterLoggedIn();
     if (action == u"goto_planning")
         return routes::planning;
     if (action == u"create_order")

@@ -14,6 +14,7 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/order/order_fetch.h"
+#include "domain/settings.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ QCoro::Task<std::optional<QJsonValue>> orderPrintToDevice(QString orderId)
 
 QCoro::Task<void> printQrCode(QString text, QJsonObject order)
 {
-    const QJsonValue organization = configBox().get(u"organization"_s);
+    const QJsonValue organization = settings::organization();
     const QString model = configText(u"MODEL"_s);
     PrintTaskQueue::PrintTask task = [text, order, organization, model]() -> QCoro::Task<void> {
         // The printer is chosen now: its settings may have changed while the ticket waited.

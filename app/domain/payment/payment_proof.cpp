@@ -15,6 +15,7 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/payment/payment_modes.h"
+#include "domain/settings.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -94,9 +95,9 @@ QVariantMap buildProofPrintMap(const ProofPrint& print)
     const bool proof = print.kind.isEmpty();
     const QJsonObject& order = print.order;
     QJsonObject map{
-        {u"organization"_s, configBox().get(u"organization"_s)},
-        {u"startText"_s, configString(u"posTicketStartText"_s)},
-        {u"endText"_s, configString(u"posTicketEndText"_s)},
+        {u"organization"_s, settings::organization()},
+        {u"startText"_s, settings::ticketStartText()},
+        {u"endText"_s, settings::ticketEndText()},
         {u"order"_s, order},
         {u"orderCreatedOn"_s, recordDate(order.value(u"created_on"_s))},
         {u"orderPlayDate"_s, recordDate(order.value(u"play_date"_s))},
@@ -138,8 +139,8 @@ QCoro::Task<void> printPaymentProof(ProofPrint print)
     }
     if (print.layout == Layout::Large && isApiPrinter()) {
         if (proof) {
-            const QJsonObject body{{u"startText"_s, configString(u"posTicketStartText"_s)},
-                                   {u"endText"_s, configString(u"posTicketEndText"_s)},
+            const QJsonObject body{{u"startText"_s, settings::ticketStartText()},
+                                   {u"endText"_s, settings::ticketEndText()},
                                    {u"order"_s, print.order.value(u"_id"_s)},
                                    {u"observations"_s, print.proofText},
                                    {u"payment"_s, print.payment.value(u"_id"_s)}};

@@ -5,6 +5,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/settings.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ Argb eventIconColor(const EventIconItem& item)
 std::optional<QJsonObject> findMember(const QJsonValue& memberId)
 {
     std::optional<QJsonObject> found;
-    for (const QJsonValue& member : configBox().get(QStringLiteral("members")).toArray())
+    for (const QJsonValue& member : settings::members())
         if (member.toObject().value(u"_id") == memberId)
             found = member.toObject();
     return found;
