@@ -3,6 +3,7 @@
 #include "core/json_path.h"
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 
 #include "core/clock.h"
@@ -76,7 +77,7 @@ QCoro::Task<void> processLog()
     } catch (const RequestError&) {
         co_return; // already reported; every entry stays for the next tick
     }
-    if (getIn(answer, QStringLiteral("success"), false) != QJsonValue(true))
+    if (!ServerAnswer(answer).accepted())
         co_return;
     // Looked up again: the store may have been reopened while the request was under way. Only the
     // entries sent are removed; those written meanwhile wait for the next upload.

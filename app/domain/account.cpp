@@ -4,9 +4,11 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
+#include "domain/settings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,7 +43,7 @@ QCoro::Task<AccountFetch> fetchAccount()
 QString routeAfterLogin()
 {
     // A setting the server leaves empty is stored as no value: the dashboard then.
-    const QString action = jsonToText(configBox().get(QStringLiteral("posActionAfterLoggedIn")));
+    const QString action = settings::actionAfterLoggedIn();
     if (action == u"goto_planning")
         return routes::planning;
     if (action == u"create_order")
@@ -66,8 +68,8 @@ QCoro::Task<LoginOutcome> loginWithCode(QString username, QString code, std::opt
     const std::optional<QJsonValue> answer = co_await baseApi().post(QStringLiteral("/auth/token-pos"), body);
     if (!answer)
         co_return LoginOutcome::Failed;
-    if (getIn(*answer, u"success", QJsonValue()) == QJsonValue(false)) {
-        alertBanner(jsonToText(getIn(*answer, u"error")), banner_colors::redAccent);
+    if (const ServerAnswer reply(answer); reply.refused()) {
+        alertBanner(reply.error(), banner_colors::redAccent);
         co_return LoginOutcome::Refused;
     }
     accountBox().put(kToken, getIn(*answer, u"token", QJsonValue()));

@@ -3,13 +3,13 @@
 #include "core/config/deployment_settings.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/settings.h"
 
 QString kioskBaseUrl()
 {
-    const QJsonValue configured = configBox().get(QStringLiteral("publicKioskUrl"));
-    if (configured.isString() && !configured.toString().trimmed().isEmpty())
-        return configured.toString();
-    const QString reference = getInString(configBox().get(QStringLiteral("organization")), u"reference");
+    if (const QString configured = settings::publicKioskUrl(); !configured.isEmpty())
+        return configured;
+    const QString reference = getInString(settings::organization(), u"reference");
     return QStringLiteral("https://") + reference + u'.' + DeploymentSettings::current().kioskDomain
            + QStringLiteral("/kiosk");
 }

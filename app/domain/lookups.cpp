@@ -3,6 +3,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
+#include "domain/settings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -155,7 +156,7 @@ QJsonValue byReferenceOrId(const QJsonArray& list, const QJsonValue& key)
 
 QString nameOf(const QJsonValue& record) { return jsonToText(getIn(record, u"name")); }
 
-QJsonArray storageLocations() { return configBox().get(QStringLiteral("paymentStorageLocations")).toArray(); }
+QJsonArray storageLocations() { return settings::paymentStorageLocations(); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "domain/settings.h"
 
+#include "core/channels/display_manager.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 
@@ -62,6 +63,19 @@ QString version()
     const QJsonValue v = value(u"version"_s);
     return v.isString() || v.isDouble() ? jsonToText(v) : QString();
 }
+QString actionAfterLoggedIn() { return text(u"posActionAfterLoggedIn"_s); }
+bool centralPrinterEnabled() { return flag(u"posCentralPrinterEnabled"_s, false); }
+QString ticketStartText() { return text(u"posTicketStartText"_s); }
+QString ticketEndText() { return text(u"posTicketEndText"_s); }
+QString secondDisplayChoice() { return text(u"second_display_choice"_s, QString::fromUtf16(display::kFirstScreen)); }
+QString publicKioskUrl()
+{
+    const QString url = text(u"publicKioskUrl"_s);
+    return url.trimmed().isEmpty() ? QString() : url;
+}
+QJsonValue organization() { return value(u"organization"_s); }
+QJsonArray members() { return value(u"members"_s).toArray(); }
+QJsonArray paymentStorageLocations() { return value(u"paymentStorageLocations"_s).toArray(); }
 QString deviceModel() { return text(u"MODEL"_s); }
 bool isCompactTerminal() { return deviceModel().contains(u"A920"); }
 bool shortcutsEnabled()

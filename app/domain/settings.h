@@ -71,6 +71,24 @@ QJsonArray resources();
 QJsonArray accounts();
 // "version": the configuration's version as text, empty when absent.
 QString version();
+// "posActionAfterLoggedIn": the screen a login opens ("goto_planning", "create_order"), empty when absent.
+QString actionAfterLoggedIn();
+// "posCentralPrinterEnabled": this device prints the lines other devices add, false.
+bool centralPrinterEnabled();
+// "posTicketStartText" and "posTicketEndText": the texts printed above and below a ticket, empty when
+// absent.
+QString ticketStartText();
+QString ticketEndText();
+// "second_display_choice": the customer display's screen, "first_screen" when absent or empty.
+QString secondDisplayChoice();
+// "publicKioskUrl": the kiosk's own address, empty when absent or blank.
+QString publicKioskUrl();
+// "organization": the organisation's record as the loader stored it (undefined when absent).
+QJsonValue organization();
+// "members": the organisation's staff records, empty when absent.
+QJsonArray members();
+// "paymentStorageLocations": where the takings are put away, empty when absent.
+QJsonArray paymentStorageLocations();
 // "MODEL": the device model, empty when absent.
 QString deviceModel();
 // The small-screen terminal model ("A920" in "MODEL"), which has room for fewer columns and no badges.

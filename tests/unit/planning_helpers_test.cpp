@@ -33,8 +33,8 @@ TEST(PlanningEvents, ColoursAndIconsByMarkers)
         Argb text;
         std::optional<EventIconStyle> icon;
     };
-    const EventIconStyle ban{0xF05E, 18, grey500};
-    const EventIconStyle closing{0xE071, 18, grey400};
+    const EventIconStyle ban{EventGlyph::Ban, 18, grey500};
+    const EventIconStyle closing{EventGlyph::Closing, 18, grey400};
     const Case cases[] = {
         {"", grey600, app_colors::whiteOpacity75, std::nullopt},
         {"fc-event booked-event unpaid-event played-event", 0xFFC4B5FD, grey900, std::nullopt},

@@ -390,6 +390,13 @@ TEST(SettingsAccessors, OneDefaultPerKey)
     EXPECT_EQ(settings::customerAskSourceList(), QString());
     EXPECT_EQ(settings::version(), QString());
     EXPECT_FALSE(settings::isCompactTerminal());
+    EXPECT_FALSE(settings::centralPrinterEnabled());
+    EXPECT_EQ(settings::actionAfterLoggedIn(), QString());
+    EXPECT_EQ(settings::ticketStartText(), QString());
+    EXPECT_EQ(settings::secondDisplayChoice(), u"first_screen"_s);
+    EXPECT_EQ(settings::publicKioskUrl(), QString());
+    EXPECT_TRUE(settings::members().isEmpty());
+    EXPECT_TRUE(settings::paymentStorageLocations().isEmpty());
 
     // The loader writes null for "no value": still the default.
     for (const QString& key : {u"posLiveEnabled"_s, u"posOrderAutomaticalCast"_s, u"customerAskSourceList"_s})
@@ -408,6 +415,10 @@ TEST(SettingsAccessors, OneDefaultPerKey)
     configBox().put(u"version"_s, 12);
     configBox().put(u"MODEL"_s, u"A920Pro"_s);
     devicesBox().put(u"current_device"_s, QJsonObject{{u"pos_shortcut_enabled"_s, false}});
+    configBox().put(u"posCentralPrinterEnabled"_s, u"true"_s);
+    configBox().put(u"second_display_choice"_s, QString());
+    configBox().put(u"publicKioskUrl"_s, u"  "_s);
+    configBox().put(u"posTicketEndText"_s, u"See you soon"_s);
     EXPECT_FALSE(settings::liveEnabled());
     EXPECT_TRUE(settings::orderAutomaticCast());
     EXPECT_TRUE(settings::livePreparationEnabled());
@@ -417,4 +428,8 @@ TEST(SettingsAccessors, OneDefaultPerKey)
     EXPECT_EQ(settings::version(), u"12"_s);
     EXPECT_TRUE(settings::isCompactTerminal());
     EXPECT_FALSE(settings::shortcutsEnabled());
+    EXPECT_TRUE(settings::centralPrinterEnabled());
+    EXPECT_EQ(settings::secondDisplayChoice(), u"first_screen"_s) << "an empty choice is the first screen";
+    EXPECT_EQ(settings::publicKioskUrl(), QString()) << "a blank address is none";
+    EXPECT_EQ(settings::ticketEndText(), u"See you soon"_s);
 }

@@ -4,6 +4,7 @@
 #include "core/config/deployment_settings.h"
 #include "core/json_path.h"
 #include "core/net/http_client.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 
 #include <QJsonObject>
@@ -25,7 +26,7 @@ QCoro::Task<ConfigRequestOutcome> requestConfigFile(QString serial, QString pass
 
     const QJsonValue configText = getIn(result.data, u"config", QJsonValue());
     // Without the file's text there is nothing to write: an empty file would stop every later start.
-    if (getIn(result.data, u"success", QJsonValue()) != QJsonValue(true) || !configText.isString())
+    if (!ServerAnswer(result.data).accepted() || !configText.isString())
         co_return ConfigRequestOutcome::Refused;
 
     // Looked up again: the store may have been reopened while the request was under way.

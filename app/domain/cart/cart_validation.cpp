@@ -7,6 +7,7 @@
 #include "domain/cart/cart.h"
 #include "domain/order/line_actions.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 
 #include <QJsonObject>
 
@@ -26,8 +27,7 @@ QCoro::Task<bool> validateCart(QJsonArray lines, AssignResource assignResource)
         co_return false;
     if (!orderBox().get(u"order"_s).isObject()) {
         std::optional<QString> resource;
-        const QJsonValue ask = configBox().get(u"posShowResourceAfterOrderCreated"_s);
-        if (ask.isBool() && ask.toBool() && assignResource)
+        if (settings::showResourceAfterOrderCreated() && assignResource)
             resource = co_await assignResource();
         const std::optional<QJsonValue> created = co_await createOrder(resource);
         // Without an order the lines would be posted nowhere; they stay in the cart instead (a creation
@@ -45,7 +45,7 @@ QCoro::Task<bool> validateCart(QJsonArray lines, AssignResource assignResource)
     save.orderLines = withAttributeTitles(prepared.value(u"orderLines"_s).toArray(), true);
     save.slotLines = withAttributeTitles(prepared.value(u"slotLines"_s).toArray());
     save.validatedLines = lines;
-    save.redirectRoute = routeAfterCartValidation(configBox().get(u"posActionAfterCardValidated"_s));
+    save.redirectRoute = routeAfterCartValidation(settings::actionAfterCardValidated());
     eventBus().fire(std::move(save));
     co_return true;
 }

@@ -4,6 +4,7 @@
 #include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/cart/cart.h"
@@ -204,7 +205,7 @@ QCoro::Task<void> processAddCoupon(QJsonObject coupon, std::function<void()> onA
     if (currentOrderId().isEmpty())
         co_return;
     const std::optional<QJsonValue> answer = co_await addCouponToOrder(getInString(coupon, u"reference"));
-    if (answer && getInBool(*answer, u"success")) {
+    if (ServerAnswer(answer).accepted()) {
         if (onAdded)
             onAdded();
         co_return;

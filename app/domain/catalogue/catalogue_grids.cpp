@@ -83,7 +83,7 @@ GridTile backTile()
 {
     GridTile tile;
     tile.id = u"back"_s;
-    tile.card.icon = QString(QChar(catalogue_glyphs::back));
+    tile.card.icon = TileIcon::Back;
     tile.card.iconSize = 24;
     tile.card.backgroundColor = catalogue_colors::backTile;
     tile.tap = GridTap::Back;

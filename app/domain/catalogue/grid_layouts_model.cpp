@@ -186,7 +186,7 @@ GridTile GridLayoutsModel::searchControl() const
 {
     GridTile tile;
     tile.id = u"search"_s;
-    tile.card.icon = QString(QChar(catalogue_glyphs::search));
+    tile.card.icon = TileIcon::Search;
     tile.card.iconSize = 20;
     if (searching())
         tile.card.backgroundColor = catalogue_colors::searchGrey;

@@ -10,11 +10,18 @@
 
 #include <optional>
 
+// The glyph a tile without a title draws; the view picks its code point in the icon font.
+enum class TileIcon {
+    None,
+    Back,   // the back tile of a list
+    Search, // the search tile of a layout
+};
+
 // What the tile shows.
 struct GridCardSpec
 {
-    std::optional<QString> title; // absent: the glyph is drawn instead
-    QString icon;                 // a glyph of the icon font
+    std::optional<QString> title;   // absent: the glyph is drawn instead
+    TileIcon icon = TileIcon::None; // drawn in the light icon font
     int iconSize = 24;
     std::optional<Argb> textColor;       // white when absent
     std::optional<Argb> backgroundColor; // no fill when absent
@@ -72,9 +79,3 @@ inline constexpr Argb backTile = 0xFF1F2937;
 inline constexpr Argb blueTile = 0xFF2563EB;
 inline constexpr Argb searchGrey = 0xFF4B5563;
 } // namespace catalogue_colors
-
-namespace catalogue_glyphs {
-inline constexpr char16_t back = 0xF053;
-inline constexpr char16_t search = 0xF002;
-inline constexpr char16_t clear = 0xF00D;
-} // namespace catalogue_glyphs

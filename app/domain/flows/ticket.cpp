@@ -6,6 +6,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/ui_services.h"
 
 #include <QLocale>
@@ -99,7 +100,7 @@ QCoro::Task<void> processTicketsRedeemed(QJsonObject ticket, QJsonArray tickets,
     }
     if (!answer)
         co_return; // already reported by the client
-    if (answer->value(u"success").toBool())
+    if (ServerAnswer(*answer).accepted())
         alertBanner(i18n(successKey(all, exit)), banner_colors::green600);
     else
         alertBanner(getInString(*answer, u"error"), banner_colors::red);

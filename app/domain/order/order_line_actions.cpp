@@ -13,6 +13,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_detail.h"
 #include "domain/order/order_screen_model.h"
+#include "domain/settings.h"
 
 #include <QPointer>
 
@@ -236,11 +237,7 @@ QCoro::Task<void> OrderLineActions::editLine(QString mode)
 QCoro::Task<void> OrderLineActions::afterVoucherDialog()
 {
     QPointer<OrderScreenModel> self(&m_model);
-    const QJsonValue choice = configBox().get(u"second_display_choice"_s);
-    const QString method = choice.isString() && !choice.toString().isEmpty()
-                               ? choice.toString()
-                               : QString::fromUtf16(display::kFirstScreen);
-    fireAndForget(DisplayManagerHelper::callDirect(method), "reset the customer display");
+    fireAndForget(DisplayManagerHelper::callDirect(settings::secondDisplayChoice()), "reset the customer display");
     co_await fetchOrder(currentOrderId());
     if (!self)
         co_return;

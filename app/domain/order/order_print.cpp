@@ -9,10 +9,12 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/order/order_fetch.h"
+#include "domain/settings.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ QCoro::Task<std::optional<QJsonValue>> orderPrintToDevice(QString orderId)
             const QJsonObject body{{u"order"_s, orderId}, {u"lines"_s, lines}};
             const std::optional<QJsonValue> pooled =
                 co_await baseApi().post(poolPath(u"print-lines-preparations-later"_s), body);
-            if (!pooled || getIn(*pooled, u"success") == QJsonValue(false)) {
+            if (const ServerAnswer reply(pooled); !reply.arrived() || reply.refused()) {
                 if (pooled)
                     alertBanner(getInString(*pooled, u"error"), banner_colors::red);
                 co_return std::nullopt;
@@ -105,7 +107,7 @@ QCoro::Task<std::optional<QJsonValue>> orderPrintToDevice(QString orderId)
 
 QCoro::Task<void> printQrCode(QString text, QJsonObject order)
 {
-    const QJsonValue organization = configBox().get(u"organization"_s);
+    const QJsonValue organization = settings::organization();
     const QString model = configText(u"MODEL"_s);
     PrintTaskQueue::PrintTask task = [text, order, organization, model]() -> QCoro::Task<void> {
         // The printer is chosen now: its settings may have changed while the ticket waited.

@@ -20,6 +20,7 @@
 #include "domain/order/order_print.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_detail.h"
+#include "domain/settings.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -78,7 +79,7 @@ OrderScreenModel::OrderScreenModel(Kind kind, QObject* parent) : QObject(parent)
 {
     m_order = orderBox().get(u"order"_s).toObject();
     m_orderCoupons = orderBox().get(u"coupons"_s).toArray();
-    m_automaticCast = truthy(configBox().get(u"posOrderAutomaticalCast"_s));
+    m_automaticCast = settings::orderAutomaticCast();
     if (m_kind == Kind::Create) {
         // A new sale starts from no order: whatever order was current is left, so that the cart is
         // never posted into an order nobody sees.
@@ -365,7 +366,7 @@ QCoro::Task<void> OrderScreenModel::handOver(CartSave save)
         co_return;
     }
 
-    if (truthy(configBox().get(u"posSendProductsAfterCardValidation"_s))) {
+    if (settings::sendProductsAfterCardValidation()) {
         const QString orderId = getInString(orderBox().get(u"order"_s), u"_id");
         try {
             co_await orderPrintToDevice(orderId);

@@ -14,6 +14,7 @@
 #include "domain/order/order_screen_detail.h"
 #include "domain/order/order_screen_model.h"
 #include "domain/order/order_settings.h"
+#include "domain/settings.h"
 
 #include <QPointer>
 
@@ -73,7 +74,7 @@ QCoro::Task<void> OrderScreenTaps::seatsTap()
     QPointer<OrderScreenModel> self(&m_model);
     if (!m_model.hasOrder() || !m_model.editable() || !m_model.dialogs.seats)
         co_return;
-    const int maximum = maximumSeats(m_model.currentOrder(), configBox().get(u"resources"_s).toArray());
+    const int maximum = maximumSeats(m_model.currentOrder(), settings::resources());
     const int seats = int(getInNumber(m_model.currentOrder(), u"seats", 0));
     const std::optional<int> chosen = co_await m_model.dialogs.seats(maximum, seats);
     if (!chosen)

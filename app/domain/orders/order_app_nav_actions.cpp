@@ -18,6 +18,7 @@
 #include "domain/account.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
+#include "domain/settings.h"
 
 #include <QVariant>
 
@@ -78,12 +79,12 @@ QJsonObject orderTicketPrintMap(const QJsonObject& order, const QJsonValue& orga
 
 QCoro::Task<void> printOrderTicket()
 {
-    const QJsonValue organization = configBox().get(u"organization"_s);
+    const QJsonValue organization = settings::organization();
     const QJsonObject order = currentOrder();
     const QString model = configText(u"MODEL"_s);
     const QJsonArray lines = order.value(u"lines"_s).toArray();
-    const QString startText = configText(u"posTicketStartText"_s);
-    const QString endText = configText(u"posTicketEndText"_s);
+    const QString startText = settings::ticketStartText();
+    const QString endText = settings::ticketEndText();
 
     if (isApiPrinter()) {
         const QString path = apiPath({u"pool-printers"_s, printerReference(), u"print-order-ticket"_s});

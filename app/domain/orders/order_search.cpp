@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "domain/order/order_lines.h"
 
 #include <QDateTime>
@@ -51,8 +52,8 @@ QCoro::Task<std::optional<QJsonArray>> searchOrders(QString text)
     const QString path = apiPath({QStringLiteral("orders"), QStringLiteral("search"), QStringLiteral("json")});
     const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
     std::optional<QJsonArray> orders;
-    if (answer)
-        orders = getInBool(*answer, u"success") ? getIn(*answer, u"orders", QJsonArray()).toArray() : QJsonArray();
+    if (const ServerAnswer reply(answer); reply.arrived())
+        orders = reply.accepted() ? getIn(*answer, u"orders", QJsonArray()).toArray() : QJsonArray();
     co_return orders;
 }
 

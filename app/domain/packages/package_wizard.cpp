@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/net/server_answer.h"
 #include "core/ui_services.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/product_taps.h"
@@ -19,7 +20,7 @@ QCoro::Task<PackageAddOutcome> addPackageLines(QJsonObject cartLine, QJsonArray 
     for (const QJsonValue& line : slotLines)
         items.append(line);
     const std::optional<QJsonObject> answer = co_await estimateCart(items);
-    if (answer && !getInBool(*answer, u"success")) {
+    if (answer && !ServerAnswer(*answer).accepted()) {
         // A refused price adds nothing at all: the wizard stays open with its choices.
         outcome.error = getInString(*answer, u"error");
         alertBanner(outcome.error.isEmpty() ? i18n(u"general.error_occurred"_s) : outcome.error, banner_colors::red);
@@ -234,7 +235,7 @@ QCoro::Task<std::optional<QString>> sendPackageEdit(QList<PackageEditRequest> re
             answer = co_await editLineProduct(request.body);
         if (!answer)
             co_return i18n(u"general.error_occurred"_s);
-        if (!getInBool(*answer, u"success")) {
+        if (!ServerAnswer(answer).accepted()) {
             const QString error = getInString(*answer, u"error");
             co_return error.isEmpty() ? i18n(u"general.error_occurred"_s) : error;
         }

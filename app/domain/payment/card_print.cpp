@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -282,7 +283,7 @@ QCoro::Task<bool> CardPrintRecorder::post(QString paymentId)
     Q_EMIT waitingChanged();
     const std::optional<QJsonValue> answer = co_await baseApi().post(path, update);
     posting().remove(paymentId);
-    if (!answer || getIn(*answer, u"success"_s) != QJsonValue(true)) {
+    if (!ServerAnswer(answer).accepted()) {
         const QString error = answer ? getInString(*answer, u"error") : QString();
         const QString message = error.isEmpty() ? i18n(u"payment.card_print_refused"_s) : error;
         // Without an answer the client has shown its banner already.

@@ -7,6 +7,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
 
@@ -54,8 +55,8 @@ QCoro::Task<void> associateLoyaltyCard(QString cardUuid)
     const std::optional<QJsonValue> answer = co_await baseApi().post(associatePath, body);
     if (!answer) // already reported by the client
         co_return;
-    if (answer->toObject().value(u"success"_s) != QJsonValue(true)) {
-        alertBanner(jsonToText(getIn(*answer, u"error", u""_s)), banner_colors::red);
+    if (const ServerAnswer reply(answer); !reply.accepted()) {
+        alertBanner(reply.error(), banner_colors::red);
         co_return;
     }
 

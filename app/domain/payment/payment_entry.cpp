@@ -6,6 +6,7 @@
 #include "core/json_path.h"
 #include "core/log.h"
 #include "core/money.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/order/order_payments.h"
@@ -234,8 +235,8 @@ QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool 
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(payment, fire);
     if (!answer)
         co_return std::nullopt;
-    if (answer->toObject().value(u"success"_s) != QJsonValue(true)) {
-        alertBanner(jsonToText(getIn(*answer, u"error", u""_s)), banner_colors::red);
+    if (const ServerAnswer reply(answer); !reply.accepted()) {
+        alertBanner(reply.error(), banner_colors::red);
         co_return std::nullopt;
     }
     co_return payment;
@@ -270,7 +271,7 @@ QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, 
 {
     const TerminalReconciliation update = reconcileTerminalResult(result, waitingData);
     std::optional<QJsonValue> answer = co_await updateOrderPayment(update.paymentId, update.body, typed);
-    if (!answer || answer->toObject().value(u"success"_s) != QJsonValue(true))
+    if (!ServerAnswer(answer).accepted())
         co_return answer;
     neptingBox().remove(kLastTransaction);
     neptingBox().remove(kLastTransactionData);

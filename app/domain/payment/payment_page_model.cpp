@@ -11,6 +11,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/order/order_settings.h"
 #include "domain/payment/payment_record.h"
+#include "domain/settings.h"
 
 #include <QPointer>
 
@@ -116,10 +117,7 @@ bool OrderPaymentPageModel::emptyOrder() const
 
 QJsonArray OrderPaymentPageModel::payments() const { return paymentBox().get(u"list"_s).toArray(); }
 
-int OrderPaymentPageModel::seatsMaximum() const
-{
-    return maximumSeats(m_order, configBox().get(u"resources"_s).toArray());
-}
+int OrderPaymentPageModel::seatsMaximum() const { return maximumSeats(m_order, settings::resources()); }
 
 bool OrderPaymentPageModel::canAddPayment() const
 {

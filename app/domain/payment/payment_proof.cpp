@@ -11,9 +11,11 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/payment/payment_modes.h"
+#include "domain/settings.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -93,9 +95,9 @@ QVariantMap buildProofPrintMap(const ProofPrint& print)
     const bool proof = print.kind.isEmpty();
     const QJsonObject& order = print.order;
     QJsonObject map{
-        {u"organization"_s, configBox().get(u"organization"_s)},
-        {u"startText"_s, configString(u"posTicketStartText"_s)},
-        {u"endText"_s, configString(u"posTicketEndText"_s)},
+        {u"organization"_s, settings::organization()},
+        {u"startText"_s, settings::ticketStartText()},
+        {u"endText"_s, settings::ticketEndText()},
         {u"order"_s, order},
         {u"orderCreatedOn"_s, recordDate(order.value(u"created_on"_s))},
         {u"orderPlayDate"_s, recordDate(order.value(u"play_date"_s))},
@@ -137,8 +139,8 @@ QCoro::Task<void> printPaymentProof(ProofPrint print)
     }
     if (print.layout == Layout::Large && isApiPrinter()) {
         if (proof) {
-            const QJsonObject body{{u"startText"_s, configString(u"posTicketStartText"_s)},
-                                   {u"endText"_s, configString(u"posTicketEndText"_s)},
+            const QJsonObject body{{u"startText"_s, settings::ticketStartText()},
+                                   {u"endText"_s, settings::ticketEndText()},
                                    {u"order"_s, print.order.value(u"_id"_s)},
                                    {u"observations"_s, print.proofText},
                                    {u"payment"_s, print.payment.value(u"_id"_s)}};
@@ -169,7 +171,7 @@ QCoro::Task<bool> sendPaymentProofEmail(QString paymentId, QString to)
     const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
     if (!answer)
         co_return false;
-    if (getIn(*answer, u"success"_s) == QJsonValue(true)) {
+    if (ServerAnswer(answer).accepted()) {
         alertBanner(i18n(u"general.operation_done"_s), banner_colors::green);
         co_return true;
     }

@@ -5,6 +5,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/settings.h"
 
 namespace {
 
@@ -85,9 +86,9 @@ Argb getEventTextColor(const QJsonValue& event)
 std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event)
 {
     if (unavailable(event) && !eventHasMarker(event, u"booked-event"))
-        return EventIconStyle{kBanGlyph, kEventIconSize, grey500};
+        return EventIconStyle{EventGlyph::Ban, kEventIconSize, grey500};
     if (closingWithoutOrder(event))
-        return EventIconStyle{kClosingGlyph, kEventIconSize, grey400};
+        return EventIconStyle{EventGlyph::Closing, kEventIconSize, grey400};
     return std::nullopt;
 }
 
@@ -113,7 +114,7 @@ Argb eventIconColor(const EventIconItem& item)
 std::optional<QJsonObject> findMember(const QJsonValue& memberId)
 {
     std::optional<QJsonObject> found;
-    for (const QJsonValue& member : configBox().get(QStringLiteral("members")).toArray())
+    for (const QJsonValue& member : settings::members())
         if (member.toObject().value(u"_id") == memberId)
             found = member.toObject();
     return found;

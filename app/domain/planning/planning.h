@@ -27,16 +27,19 @@ Argb getEventBackgroundColor(const QJsonValue& event);
 // otherwise.
 Argb getEventTextColor(const QJsonValue& event);
 
-// The glyph an event shows in its corner, drawn in the light icon font.
+// The glyph an event shows in its corner, drawn in the light icon font; the view picks its code point.
+enum class EventGlyph {
+    Ban,     // an unavailable slot
+    Closing, // a closing of the venue
+};
+
 struct EventIconStyle
 {
-    char32_t glyph = 0;
+    EventGlyph glyph = EventGlyph::Ban;
     int size = 0;
     Argb color = 0;
     bool operator==(const EventIconStyle&) const = default;
 };
-inline constexpr char32_t kBanGlyph = 0xF05E;
-inline constexpr char32_t kClosingGlyph = 0xE071;
 inline constexpr int kEventIconSize = 18;
 // A ban sign on an unavailable slot that holds no booking; the closing glyph on a closing without an
 // order status; nothing otherwise.

@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/json_path.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/account.h"
@@ -15,7 +16,7 @@ LineChangeResult readLineChangeAnswer(const std::optional<QJsonValue>& answer)
 {
     if (!answer)
         return {LineChangeResult::Status::NoAnswer, {}};
-    if (getIn(*answer, u"success", true) == QJsonValue(false)) {
+    if (ServerAnswer(answer).refused()) {
         const QString error = getInString(*answer, u"error");
         if (!error.isEmpty())
             alertBanner(error, banner_colors::red);

@@ -20,6 +20,7 @@
 #include "domain/order/order_lines.h"
 #include "domain/order/order_print.h"
 #include "domain/realtime/button_sound.h"
+#include "domain/settings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -160,7 +161,7 @@ QCoro::Task<void> onRedirect(QJsonValue payload)
 
 QCoro::Task<void> onFirstAddLines(QJsonValue payload, Device device)
 {
-    if (!configBox().get(QStringLiteral("posCentralPrinterEnabled")).toBool())
+    if (!settings::centralPrinterEnabled())
         co_return;
     const std::optional<QString> orderId = orderIdOrIgnore(serialNumber() + kFirstAddLines, payload);
     if (!orderId)

@@ -11,6 +11,7 @@
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
 #include "core/net/request_error.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/seams.h"
 #include "core/task.h"
@@ -32,7 +33,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool succeeded(const QJsonValue& answer) { return getIn(answer, u"success", QJsonValue()) == QJsonValue(true); }
+bool succeeded(const QJsonValue& answer) { return ServerAnswer(answer).accepted(); }
 
 QString errorOf(const QJsonValue& answer) { return jsonToText(getIn(answer, u"error")); }
 

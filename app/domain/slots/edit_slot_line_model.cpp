@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
@@ -30,7 +31,7 @@ QCoro::Task<SlotLineSaveResult> saveSlotLine(QString bookingId, QJsonObject body
     // No answer was already reported by the client; a refusal comes as {"success": false, "error"}.
     if (!answer)
         co_return SlotLineSaveResult{false, QString()};
-    if (getIn(*answer, u"success", QJsonValue(true)) == QJsonValue(false))
+    if (ServerAnswer(answer).refused())
         co_return SlotLineSaveResult{false, getInString(*answer, u"error")};
     co_return SlotLineSaveResult{true, QString()};
 }

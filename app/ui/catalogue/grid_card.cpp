@@ -5,6 +5,7 @@
 #include "core/task.h"
 #include "domain/settings.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
@@ -26,6 +27,19 @@ constexpr qreal kRadius = 5;
 constexpr int kMinTitleSize = 6;
 constexpr int kMaxTitleSize = 16;
 constexpr Argb kBadgeFill = 0x33000000;
+
+std::optional<char32_t> tileGlyph(TileIcon icon)
+{
+    switch (icon) {
+    case TileIcon::Back:
+        return icons::chevronLeft;
+    case TileIcon::Search:
+        return icons::magnifyingGlass;
+    case TileIcon::None:
+        break;
+    }
+    return std::nullopt;
+}
 
 struct TextHash
 {
@@ -169,10 +183,10 @@ void paintGridCard(QPainter& painter, const QRectF& rect, const GridCardSpec& ca
 
     const QColor textColor = textColorOf(card);
     if (!card.title) {
-        if (!card.icon.isEmpty()) {
+        if (const std::optional<char32_t> glyph = tileGlyph(card.icon)) {
             painter.setFont(theme::iconFont(card.iconSize, QString::fromLatin1(theme::kLightFamily)));
             painter.setPen(Qt::white);
-            painter.drawText(rect, Qt::AlignCenter, card.icon);
+            painter.drawText(rect, Qt::AlignCenter, app_icons::glyph(*glyph));
         }
     } else if (!pictured && !card.title->isEmpty()) {
         const QRectF box = rect.adjusted(6, 4, -6, -4);

@@ -1,6 +1,6 @@
 #include "ui/catalogue/search_field.h"
 
-#include "domain/catalogue/grid_tile.h"
+#include "ui/common/icons.h"
 #include "ui/common/layout.h"
 #include "ui/common/line_edit.h"
 #include "ui/common/theme.h"
@@ -18,7 +18,7 @@ CatalogueSearchField::CatalogueSearchField(const QString& label, QWidget* parent
       m_clear(new QToolButton(this))
 {
     m_clear->setObjectName(u"catalogueSearchClear"_s);
-    m_clear->setText(QString(QChar(catalogue_glyphs::clear)));
+    m_clear->setText(app_icons::glyph(icons::close));
     m_clear->setFont(theme::iconFont(18, QString::fromLatin1(theme::kLightFamily)));
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);

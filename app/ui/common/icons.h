@@ -9,6 +9,7 @@
 namespace icons {
 
 inline constexpr char32_t arrowLeft = 0xF060;
+inline constexpr char32_t ban = 0xF05E;
 inline constexpr char32_t barcode = 0xF02A;
 inline constexpr char32_t bell = 0xF0F3;
 inline constexpr char32_t building = 0xF1AD;
@@ -72,6 +73,7 @@ inline constexpr char32_t rotateLeft = 0xF2EA;
 inline constexpr char32_t scissors = 0xF0C4;
 inline constexpr char32_t shareNodes = 0xF1E0;
 inline constexpr char32_t spinner = 0xF110;
+inline constexpr char32_t storeSlash = 0xE071;
 inline constexpr char32_t table = 0xF0CE;
 inline constexpr char32_t tags = 0xF02C;
 inline constexpr char32_t ticket = 0xF145;

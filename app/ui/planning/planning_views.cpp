@@ -4,6 +4,7 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/avatar.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
@@ -39,8 +40,9 @@ QWidget* getEventIcon(const QJsonValue& event, QWidget* parent)
     const std::optional<EventIconStyle> style = eventIconStyle(event);
     if (!style)
         return nullptr;
+    const char32_t glyph = style->glyph == EventGlyph::Ban ? icons::ban : icons::storeSlash;
     auto* icon =
-        new IconFontAwesome(style->glyph, style->color, QString::fromLatin1(theme::kLightFamily), style->size, parent);
+        new IconFontAwesome(glyph, style->color, QString::fromLatin1(theme::kLightFamily), style->size, parent);
     icon->setObjectName(QStringLiteral("eventIcon"));
     return icon;
 }
