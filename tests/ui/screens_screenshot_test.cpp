@@ -561,4 +561,17 @@ TEST(ScreensScreenshot, LeaveOrderWarningsPhoneAndLarge)
     }
 }
 
+// The finish step in French on the demo's narrow phone window: every text whole.
+TEST(ScreensScreenshot, FinishDialogTextsWholeOnTheNarrowPhone)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    const LanguageApplied french(QStringLiteral("fr"));
+    configBox().put("MODEL", "A920");
+    grabDialogOver(
+        QSize(400, 760), QStringLiteral("finish_dialog_phone_narrow"),
+        [](QWidget* parent) -> QDialog* { return new FinishDialog(parent); },
+        [](const QImage&, QDialog* dialog, QPoint) { expectTextsWhole(dialog, "A920 400x760"); });
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/order/finish_dialog.h"
 
 #include "core/colors.h"
+#include "core/device.h"
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
@@ -18,6 +19,8 @@ using namespace Qt::StringLiterals;
 
 // Share of the screen the dialog takes on each side.
 constexpr double kScreenShare = 0.3;
+constexpr double kPhoneWidthShare = 0.9;
+constexpr double kPhoneHeightShare = 0.4;
 constexpr int kIconSize = 40;
 constexpr qreal kTileRadius = 8;
 
@@ -75,8 +78,11 @@ SuperDialogOptions finishOptions()
                         1)}));
     SuperDialogOptions options;
     options.contentPadding = QMargins();
-    options.width = qRound(screen.width() * kScreenShare);
-    options.height = qRound(screen.height() * kScreenShare);
+    // Three tenths of a phone's narrow screen cannot hold the band's text and the two tiles' captions:
+    // there the dialog takes nearly the whole width and a little more height.
+    const bool phone = currentLayout() == Layout::Phone;
+    options.width = qRound(screen.width() * (phone ? kPhoneWidthShare : kScreenShare));
+    options.height = qRound(screen.height() * (phone ? kPhoneHeightShare : kScreenShare));
     options.showTitle = false;
     options.content = content;
     options.showActions = false;
