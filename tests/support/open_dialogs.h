@@ -8,8 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace testenv {
 
 // Every dialog and sheet shown, the lowest first (the top one last).
@@ -24,14 +22,6 @@ T* openDialog(const QString& name = {})
         if (auto* dialog = qobject_cast<T*>(*it); dialog && (name.isEmpty() || dialog->objectName() == name))
             return dialog;
     return nullptr;
-}
-
-// Waits (5 s at most) until such a dialog shows; nullptr when none did.
-QWidget* waitForOpenDialog(const std::function<QWidget*()>& find);
-template <typename T = QDialog>
-T* waitForDialog(const QString& name = {})
-{
-    return static_cast<T*>(waitForOpenDialog([name]() -> QWidget* { return openDialog<T>(name); }));
 }
 
 inline bool anyDialogOpen() { return openDialog<QDialog>() != nullptr; }

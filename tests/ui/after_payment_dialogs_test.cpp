@@ -2,7 +2,7 @@
 // other way out), the payment-status dialog closing whatever was open beneath it, the refund
 // dialog's steps and its result when closed, and the domain reaching them through the interface the ui registers.
 #include "kit_helpers.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -32,12 +32,6 @@ namespace {
 
 using namespace kit_test;
 
-template <typename T>
-T* waitForDialog(const char* name)
-{
-    return testenv::waitForDialog<T>(QLatin1String(name));
-}
-
 QStringList labelTexts(const QWidget* parent)
 {
     QStringList out;
@@ -62,7 +56,7 @@ TEST(FinishDialog, TwoEqualTilesAndNoOtherWayOut)
     } cases[] = {{"finishStay", FinishChoice::Stay}, {"finishLeave", FinishChoice::Leave}};
     for (const auto& c : cases) {
         QCoro::Task<FinishChoice> asked = openFinishActionDialog("goto_dashboard");
-        auto* dialog = waitForDialog<FinishDialog>("finishDialog");
+        auto* dialog = openDialog<FinishDialog>("finishDialog");
         ASSERT_NE(dialog, nullptr);
 
         // 30 % of the window on each side, no title and no buttons of the frame.
@@ -105,7 +99,7 @@ TEST(DialogPaymentStatus, ClosingItClosesTheDialogsBeneath)
     QCoro::Task<int> beneathTask = showDialog(beneath);
 
     QCoro::Task<void> status = processDialogPaymentStatus(false, i18n("payment.payment_failed"));
-    auto* dialog = waitForDialog<DialogPaymentStatus>("dialogPaymentStatus");
+    auto* dialog = openDialog<DialogPaymentStatus>("dialogPaymentStatus");
     if (!dialog) // opened over the main window as a child
         dialog = main.window.findChild<DialogPaymentStatus*>("dialogPaymentStatus");
     ASSERT_NE(dialog, nullptr);
@@ -133,7 +127,7 @@ TEST(DialogRefund, OpensOnTheStepAskedAndHandsBackNothingWhenClosed)
 
     for (const char* step : {"refund", "coupon"}) {
         QCoro::Task<QJsonValue> refund = openRefundDialog(QString::fromLatin1(step));
-        auto* dialog = waitForDialog<large::DialogRefund>("dialogRefund");
+        auto* dialog = openDialog<large::DialogRefund>("dialogRefund");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->currentStep(), QString::fromLatin1(step));
         QWidget* shown = dialog->refundStep() ? static_cast<QWidget*>(dialog->refundStep())

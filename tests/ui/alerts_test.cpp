@@ -2,7 +2,7 @@
 // demo back-end the listing the button asks for, a failed listing, an overtaken answer, and a
 // booking card opening its order.
 #include "support/backend_fixture.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
@@ -47,7 +47,7 @@ struct Window
     QMainWindow window;
 };
 
-DialogAlerts* openAlertsDialog() { return testenv::waitForDialog<DialogAlerts>(); }
+DialogAlerts* openAlertsDialog() { return ::openDialog<DialogAlerts>(); }
 
 QStringList cardsOf(const QWidget* dialog)
 {

@@ -1,7 +1,7 @@
 // Dialogs and sheets on the window's dim layer: which ones a tap on the layer or Escape closes, Enter on
 // the primary button, stacking, the focus kept in the top dialog, and the keypad's keyboard keys.
 #include "kit_helpers.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -66,7 +66,7 @@ TEST_P(DialogDismissTest, TapOnTheLayerAndEscapeFollowTheOpener)
     MainWindow main;
     main.window.resize(1280, 800);
     QCoro::Task<void> task = c.open(&main.window);
-    QPointer<QDialog> dialog = testenv::waitForDialog(QString::fromLatin1(c.name));
+    QPointer<QDialog> dialog = ::openDialog(QString::fromLatin1(c.name));
     ASSERT_TRUE(dialog) << c.name;
     auto* layer = qobject_cast<DialogLayer*>(dialog->parentWidget());
     ASSERT_TRUE(layer) << "on the window's dim layer, not a window of its own";

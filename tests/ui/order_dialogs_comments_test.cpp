@@ -2,7 +2,7 @@
 // in Paris, outside text shown as typed, and the thread loaded only on its triggers (opening on the
 // phone, choosing its tab on the large layout, after a comment is sent), one send at a time.
 #include "support/backend_fixture.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/date_format.h"
@@ -97,10 +97,7 @@ TEST(CommentState, AUtcTimeIsShownInParis)
 
 namespace {
 
-DialogOrderCommentBase* openComments()
-{
-    return testenv::waitForDialog<DialogOrderCommentBase>(u"orderCommentDialog"_s);
-}
+DialogOrderCommentBase* openComments() { return ::openDialog<DialogOrderCommentBase>(u"orderCommentDialog"_s); }
 
 QStringList texts(QWidget* root, const QString& name)
 {

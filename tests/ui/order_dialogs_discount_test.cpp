@@ -2,7 +2,7 @@
 // handed to the opener, a zero refused however it was typed, and the real dialog on both layouts with
 // the opener's post reaching the order.
 #include "support/backend_fixture.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -111,7 +111,7 @@ namespace {
 template <typename T = DialogOrderDiscountBase>
 T* openDiscount()
 {
-    return testenv::waitForDialog<T>(u"orderDiscountDialog"_s);
+    return ::openDialog<T>(u"orderDiscountDialog"_s);
 }
 
 class DiscountDialogTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>

@@ -3,7 +3,7 @@
 // gateway warning and the shortcut column. Each checks a few things of its look as well.
 #include "grab_helper.h"
 #include "kit_helpers.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/payment_rows.h"
 #include "support/test_env.h"
 
@@ -143,7 +143,7 @@ TEST(PaymentScreenshots, ChangeDialogOverThePageDimsAllOfIt)
         ASSERT_GT(grab::undimmedOutside(grab::composeWindow(&window), {}), 1000) << "a page with light parts";
 
         QCoro::Task<void> shown = openCashChangeDialog(formatCents(700));
-        QPointer<QDialog> dialog = testenv::waitForDialog(QStringLiteral("cashChangeDialog"));
+        QPointer<QDialog> dialog = ::openDialog(QStringLiteral("cashChangeDialog"));
         ASSERT_TRUE(dialog);
         QTest::qWait(50);
         const QImage image = grab::composeWindow(&window);

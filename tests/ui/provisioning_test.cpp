@@ -6,7 +6,7 @@
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
 #include "support/backend_fixture.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -112,7 +112,7 @@ TEST_F(ProvisioningTest, AVirtualDeviceAsksForItsSerialAndWarns)
     testenv::processEvents();
     EXPECT_FALSE(testenv::openDialog(QStringLiteral("serialWarningDialog"))) << "not before the second is up";
     store.clock().advance(std::chrono::milliseconds(1));
-    auto* warning = testenv::waitForDialog<SuperDialog>(QStringLiteral("serialWarningDialog"));
+    auto* warning = ::openDialog<SuperDialog>(QStringLiteral("serialWarningDialog"));
     ASSERT_TRUE(warning);
     QStringList texts;
     for (QLabel* label : warning->findChildren<QLabel*>())

@@ -3,7 +3,7 @@
 // scanned records.
 #include "grab_helper.h"
 #include "kit_helpers.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -44,12 +44,6 @@ QJsonObject hugo(const QString& fullName = QStringLiteral("Hugo Bernard"))
                        {"user", QJsonObject{{"name", QJsonObject{{"full", fullName}}}}}};
 }
 
-template <typename T>
-T* waitForDialog(const QString& name)
-{
-    return testenv::waitForDialog<T>(name);
-}
-
 QStringList labelTexts(const QWidget* parent)
 {
     QStringList out;
@@ -72,7 +66,7 @@ TEST(BadgeLoginDialog, ShowsWhoseBadgeItIsAndAnswersTheChoiceInBothLayouts)
 
             const auto open = domainDialogs().badgeLogin;
             QCoro::Task<bool> asked = open(hugo());
-            auto* dialog = waitForDialog<BadgeLoginDialog>(QStringLiteral("badgeLoginDialog"));
+            auto* dialog = openDialog<BadgeLoginDialog>(QStringLiteral("badgeLoginDialog"));
             ASSERT_NE(dialog, nullptr) << suffix;
 
             const QStringList texts = labelTexts(dialog);
@@ -168,7 +162,7 @@ TEST(ScanDialogStandins, EachIsTitledShowsWhatWasScannedAndCloses)
     };
     for (const auto& c : cases) {
         QCoro::Task<void> opened = c.open();
-        auto* dialog = waitForDialog<SuperDialog>(QString::fromLatin1(c.name));
+        auto* dialog = openDialog<SuperDialog>(QString::fromLatin1(c.name));
         ASSERT_NE(dialog, nullptr) << c.name;
         const QStringList texts = labelTexts(dialog);
         EXPECT_TRUE(texts.contains(i18n(c.title))) << c.name;

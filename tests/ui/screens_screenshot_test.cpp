@@ -328,7 +328,7 @@ TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
 // The top bars, the logout dialog and the planning's alerts, on the seeded demo day of the back-end:
 // nav_bar_phone (menu open), nav_bar_large, logout_dialog_*, alerts_button_large, alerts_dialog_*.
 #include "support/backend_fixture.h"
-#include "support/open_dialogs.h"
+#include "support/find_dialog.h"
 
 #include "core/clock.h"
 #include "core/routing/routes.h"
@@ -400,7 +400,7 @@ protected:
     template <typename T>
     T* topLevel(const QString& name)
     {
-        return testenv::waitForDialog<T>(name);
+        return ::openDialog<T>(name);
     }
 
     QImage withDialog(QDialog* dialog)

@@ -100,3 +100,7 @@ Order Order::current()
                              {u"alreadyPaid"_s, payments.get(u"alreadyPaid"_s)}};
     return Order(orderBox().get(u"order"_s).toObject(), totals);
 }
+
+qint64 Order::currentLeftToPay() { return centsOf(paymentBox().get(u"leftToPay"_s)); }
+
+qint64 Order::currentAlreadyPaid() { return centsOf(paymentBox().get(u"alreadyPaid"_s)); }

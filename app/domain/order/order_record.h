@@ -56,4 +56,7 @@ struct Order
 
     // The current order: the order box's "order" with the payment box's totals.
     static Order current();
+    // The payment box's totals alone, without reading the order (pages read them on every refresh).
+    static qint64 currentLeftToPay();
+    static qint64 currentAlreadyPaid();
 };

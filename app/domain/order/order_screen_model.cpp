@@ -5,7 +5,6 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
-#include "core/money.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -18,6 +17,7 @@
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_print.h"
+#include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_detail.h"
 #include "domain/settings.h"
@@ -183,9 +183,9 @@ bool OrderScreenModel::editable() const
 
 bool OrderScreenModel::notPrinted() const { return truthy(m_order.value(u"atLeastOneNotPrint"_s)); }
 
-qint64 OrderScreenModel::amountLeft() const { return centsOf(paymentBox().get(u"leftToPay"_s), 0); }
+qint64 OrderScreenModel::amountLeft() const { return Order::currentLeftToPay(); }
 
-qint64 OrderScreenModel::alreadyPaid() const { return centsOf(paymentBox().get(u"alreadyPaid"_s), 0); }
+qint64 OrderScreenModel::alreadyPaid() const { return Order::currentAlreadyPaid(); }
 
 bool OrderScreenModel::canRemoveOrder() const
 {

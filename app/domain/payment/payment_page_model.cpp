@@ -105,13 +105,13 @@ bool OrderPaymentPageModel::publicOnHold() const
     return isPublic && !expires.isUndefined() && !expires.isNull();
 }
 
-qint64 OrderPaymentPageModel::leftToPay() const { return Order::current().leftToPay; }
+qint64 OrderPaymentPageModel::leftToPay() const { return Order::currentLeftToPay(); }
 
-qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::current().alreadyPaid); }
+qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::currentAlreadyPaid()); }
 
 bool OrderPaymentPageModel::emptyOrder() const
 {
-    const bool empty = !locked() && m_order.value(u"lines"_s).toArray().isEmpty() && Order::current().alreadyPaid == 0;
+    const bool empty = !locked() && m_order.value(u"lines"_s).toArray().isEmpty() && Order::currentAlreadyPaid() == 0;
     return m_layout == Layout::Large ? empty && !publicOnHold() : empty;
 }
 

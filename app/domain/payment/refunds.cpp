@@ -191,11 +191,7 @@ qint64 overpaidRefundBound(qint64 leftToPay, qint64 alreadyPaid)
     return std::max<qint64>(0, alreadyPaid);
 }
 
-qint64 overpaidRefundBoundNow()
-{
-    const Order order = Order::current();
-    return overpaidRefundBound(order.leftToPay, order.alreadyPaid);
-}
+qint64 overpaidRefundBoundNow() { return overpaidRefundBound(Order::currentLeftToPay(), Order::currentAlreadyPaid()); }
 
 RefundCheck checkRefund(const RefundCheckInputs& in)
 {

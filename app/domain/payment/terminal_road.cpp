@@ -385,7 +385,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         co_return AttemptEnd::Nothing;
     }
 
-    const qint64 leftToPay = Order::current().leftToPay;
+    const qint64 leftToPay = Order::currentLeftToPay();
     qint64 cash = 0;
     if (in.cashback) {
         // The keypad holds the cash to hand back; the card pays it on top of what is left.

@@ -83,7 +83,7 @@ LineActions::LineActions(OrderScreenModel* model, const QJsonObject& order, cons
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("lineActions"));
-    const LineActionSet set = lineActionsFor(order, line, Order::current().alreadyPaid);
+    const LineActionSet set = lineActionsFor(order, line, Order::currentAlreadyPaid());
     QPointer<OrderScreenModel> target(model);
     std::vector<ui::Item> items;
     auto action = [&](const char* name, char32_t icon, std::function<void()> tap) {

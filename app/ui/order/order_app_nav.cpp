@@ -83,10 +83,9 @@ OrderAppNavInputs orderAppNavInputsFromBoxes(bool large, const QString& pageName
     const QJsonValue orderValue = orderBox().get(u"order"_s);
     const QJsonObject order = orderValue.toObject();
     inputs.hasOrder = orderValue.isObject();
-    const Order totals = Order::current();
-    inputs.amountLeftToPay = totals.leftToPay;
+    inputs.amountLeftToPay = Order::currentLeftToPay();
     inputs.isPublicCart = isWaitingPublicCart(order);
-    const qint64 alreadyPaid = totals.alreadyPaid;
+    const qint64 alreadyPaid = Order::currentAlreadyPaid();
     inputs.canRemoveOrder = inputs.hasOrder && orderIsRemovable(order, alreadyPaid)
                             && hasPermission(u"pos"_s, u"editOrder"_s) && !(large && inputs.isPublicCart);
     return inputs;

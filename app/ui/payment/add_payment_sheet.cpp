@@ -158,7 +158,7 @@ void BuildBottomSheetContentAddPayment::rebuild()
     for (QWidget* child : children)
         child->deleteLater();
 
-    const qint64 left = Order::current().leftToPay;
+    const qint64 left = Order::currentLeftToPay();
     QPushButton* back = nullptr;
     if (!m_selected.isEmpty()) {
         back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));
@@ -252,7 +252,7 @@ PaymentChoiceSheet::PaymentChoiceSheet(QWidget* parent) : QWidget(parent)
         if (BottomSheet* sheet = BottomSheet::of(this))
             sheet->dismiss(1);
     };
-    const qint64 left = Order::current().leftToPay;
+    const qint64 left = Order::currentLeftToPay();
     QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
     setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(this)}), card,
                         roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,

@@ -128,7 +128,7 @@ QWidget* DialogRefundBase::choiceStep()
 
 QWidget* DialogRefundBase::refundStepWidget()
 {
-    const qint64 leftToPay = Order::current().leftToPay;
+    const qint64 leftToPay = Order::currentLeftToPay();
     PaymentRefundOptions options;
     // The large twin proposes the whole excess; both are bounded by it, or by what was paid when the
     // order is not overpaid.

@@ -107,7 +107,7 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
     setObjectName(u"paymentCash"_s);
     const QJsonObject& mode = m_options.paymentModeSelected;
     m_returnsMode = settings::cashDefaultReturnsMode();
-    m_cash.requested = AmountEntry::prefilled(m_options.prefillAmount, Order::current().leftToPay,
+    m_cash.requested = AmountEntry::prefilled(m_options.prefillAmount, Order::currentLeftToPay(),
                                               paymentBox().get(u"leftToPayFormatted"_s).toString());
     m_cash.step = m_options.withAmountStep ? CashEntry::Step::Payment : CashEntry::Step::Returns;
 

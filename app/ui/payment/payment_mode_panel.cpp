@@ -98,7 +98,7 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     // A cashback panel opens empty: the keypad takes the cash to hand back, never what is left to pay
     // (the card adds that itself).
     if (!m_options.cashback)
-        m_entry = AmountEntry::prefilled(m_options.prefillAmount, Order::current().leftToPay,
+        m_entry = AmountEntry::prefilled(m_options.prefillAmount, Order::currentLeftToPay(),
                                          paymentBox().get(u"leftToPayFormatted"_s).toString());
     m_attempt = new PaymentAttempt(attemptUi(), this);
     // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
