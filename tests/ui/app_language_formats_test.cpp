@@ -12,6 +12,7 @@
 #include "support/test_env.h"
 #include "ui/cart/cart_line.h"
 #include "ui/catalogue/order_add_line_page.h"
+#include "ui/common/date_picker.h"
 #include "ui/common/json_list_model.h"
 #include "ui/common/theme.h"
 #include "ui/flows/day_header.h"
@@ -187,7 +188,7 @@ TEST_F(AppLanguageFormatsTest, QtDatePickersSpeakTheAppsLanguage)
         dialog->reject();
 
     // The flows' and offers' day picker.
-    QCoro::Task<std::optional<QDate>> picking = pickDay(QDate(2026, 12, 15));
+    QCoro::Task<std::optional<QDate>> picking = ui::pickDay(QDate(2026, 12, 15));
     auto* day = shownTopLevel<QCalendarWidget>("dayPicker");
     ASSERT_TRUE(day);
     EXPECT_EQ(qtCalendarMonth(day), "décembre");

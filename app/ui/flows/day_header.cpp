@@ -5,15 +5,14 @@
 #include "core/i18n.h"
 #include "core/task.h"
 #include "domain/flows/flows_day.h"
+#include "ui/common/date_picker.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icons.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 
-#include <QCalendarWidget>
 #include <QPushButton>
-#include <QTextCharFormat>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +55,7 @@ DayHeader::DayHeader(QWidget* parent) : QWidget(parent)
     connect(m_today, &QPushButton::clicked, this, &DayHeader::today);
     connect(m_day, &QPushButton::clicked, this, [this] {
         runFor(
-            this, pickDay(flow::parisDate(m_current)),
+            this, ui::pickDay(flow::parisDate(m_current)),
             [this](std::optional<QDate> day) {
                 if (day)
                     Q_EMIT dayPicked(*day);
@@ -77,27 +76,4 @@ void DayHeader::setInteractive(bool on)
     m_next->setVisible(on);
     m_today->setVisible(on);
     m_day->setEnabled(on);
-}
-
-QCoro::Task<std::optional<QDate>> pickDay(QDate initial)
-{
-    const QDate now = flow::parisDate(appclock::now());
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName(u"dayPicker"_s);
-    // Qt's picker names months and days in its own locale: the app's language, not the system's.
-    calendar->setLocale(appLocale());
-    calendar->setMinimumDate(QDate(now.year() - 2, 1, 1));
-    calendar->setMaximumDate(QDate(now.year() + 2, 1, 1));
-    calendar->setSelectedDate(initial.isValid() ? initial : now);
-    QTextCharFormat todayFormat;
-    todayFormat.setFontWeight(QFont::Bold);
-    todayFormat.setFontUnderline(true);
-    calendar->setDateTextFormat(now, todayFormat);
-    auto* dialog = new SuperDialog({.width = 420, .content = calendar}, hostWindow());
-    dialog->setObjectName(u"dialogPickDay"_s);
-    const auto read = [calendar] { return calendar->selectedDate(); };
-    const std::optional<QDate> picked = co_await ui::ask(dialog, read);
-    if (!picked || !picked->isValid())
-        co_return std::nullopt;
-    co_return picked;
 }

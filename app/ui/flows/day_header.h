@@ -6,10 +6,6 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include <QCoroTask>
-
-#include <optional>
-
 class QPushButton;
 
 class DayHeader : public QWidget
@@ -34,7 +30,3 @@ private:
     QPushButton* m_today = nullptr;
     QDateTime m_current;
 };
-
-// A date picker on `initial` (today marked), from 1 January two years back to 1 January two years on;
-// nothing when dismissed.
-QCoro::Task<std::optional<QDate>> pickDay(QDate initial);
