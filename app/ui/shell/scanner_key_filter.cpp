@@ -1,6 +1,7 @@
 #include "ui/shell/scanner_key_filter.h"
 
 #include "core/inbound/barcode_scan_handler.h"
+#include "runner_core.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,14 +16,6 @@
 #include <utility>
 
 namespace {
-
-// The characters a barcode can hold; anything else a scanner types is left out of the code.
-bool isBarcodeCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'-' || u == u':'
-           || u == u'_';
-}
 
 // Whether typing into `focus` is typing text: the scanner's characters then belong to the field.
 bool isTextField(const QObject* focus)
@@ -68,7 +61,9 @@ void ScannerKeyFilter::keyPressed(const QKeyEvent& key, const QObject* focus)
     if (isTextField(focus))
         return;
     const QString text = key.text();
-    if (text.size() == 1 && isBarcodeCharacter(text.front())) {
+    // The characters a barcode can hold are the Windows runner's; anything else a scanner types is left
+    // out of the code.
+    if (text.size() == 1 && runner::isBarcodeCharacter(text.front().unicode())) {
         m_buffer.append(text);
         return;
     }
