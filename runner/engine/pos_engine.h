@@ -26,7 +26,8 @@ typedef struct PosRegistrar* PosRegistrarRef;
 typedef struct PosReply* PosReplyRef;
 
 /* What the engine is started from: paths relative to the program's folder. */
-typedef struct {
+typedef struct
+{
     const wchar_t* assets_path;
     const wchar_t* icu_data_path;
     const wchar_t* aot_library_path;
@@ -37,8 +38,8 @@ typedef struct {
 
 /* A message arriving on a channel; answer it once with PosMessengerSendResponse (an empty answer is
  * "not implemented"). */
-typedef void (*PosMessageCallback)(PosMessengerRef messenger, const uint8_t* message, size_t size,
-                                   PosReplyRef reply, void* user_data);
+typedef void (*PosMessageCallback)(PosMessengerRef messenger, const uint8_t* message, size_t size, PosReplyRef reply,
+                                   void* user_data);
 
 /* An engine on the project and a view of width × height physical pixels; NULL when the engine cannot
  * start (missing application library, ICU data or assets). */
@@ -58,7 +59,8 @@ POS_ENGINE_API PosRegistrarRef PosEngineGetRegistrarForPlugin(PosEngineRef engin
 POS_ENGINE_API PosMessengerRef PosRegistrarGetMessenger(PosRegistrarRef registrar);
 
 /* Runner -> app on a channel; the reply, if any, is dropped. */
-POS_ENGINE_API BOOL PosMessengerSend(PosMessengerRef messenger, const char* channel, const uint8_t* message, size_t size);
+POS_ENGINE_API BOOL PosMessengerSend(PosMessengerRef messenger, const char* channel, const uint8_t* message,
+                                     size_t size);
 /* The runner's (or a plugin's) side of a channel; NULL removes it. */
 POS_ENGINE_API void PosMessengerSetCallback(PosMessengerRef messenger, const char* channel, PosMessageCallback callback,
                                             void* user_data);
@@ -74,7 +76,8 @@ POS_ENGINE_API void PosDesktopResyncOutputStreams(void);
  * channels. The library exports `PosAppStart(const PosAppHost*)` and answers TRUE when it started. */
 typedef void (*PosAppMessageHandler)(const char* channel, const uint8_t* message, size_t size, PosReplyRef reply,
                                      void* user_data);
-typedef struct {
+typedef struct
+{
     void* engine;
     void (*set_handler)(void* engine, const char* channel, PosAppMessageHandler handler, void* user_data);
     void (*send_response)(void* engine, PosReplyRef reply, const uint8_t* data, size_t size);
