@@ -17,6 +17,7 @@
 #include "ui/common/painted_rows.h"
 #include "ui/common/row_tags.h"
 #include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
 #include "ui/order_dialogs/dialog_order_comment_state.h"
 #include "ui/planning/planning_views.h"
 
@@ -207,9 +208,10 @@ QListView* participants(const QJsonArray& entries, const ParticipantsLook& look)
     model->setRecords(entries);
     QListView* view = listOf(u"participantsList"_s, model);
     view->setItemDelegate(new ParticipantDelegate(look, view));
-    ui::setUpTileGrid(view);
-    view->setWrapping(false);
-    view->setFlow(QListView::TopToBottom);
+    view->setUniformItemSizes(true);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::touchScroll(view);
     return view;
 }
 

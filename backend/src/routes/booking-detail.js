@@ -44,9 +44,10 @@ function bookingDetailView(book, booking) {
   const view = book.bookingView(booking);
   const room = book.schedule.room(booking.room);
   const teams = (Array.isArray(booking.team_bookings) ? booking.team_bookings : []).map((t) => teamView(booking, t));
+  const { team_bookings, ...shown } = view; // eslint-disable-line no-unused-vars -- the teams go out as subBookings
   return {
     booking: {
-      ...view,
+      ...shown,
       room: room ? { _id: room._id, name: room.name, color: room.color, minimum_players: room.minimum_players } : booking.room,
       players: Array.isArray(booking.players) ? booking.players : [],
       session: { ...view.session, ...(booking.session || {}) },
