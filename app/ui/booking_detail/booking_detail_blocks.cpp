@@ -242,8 +242,15 @@ QWidget* sessionFigures(const BookingDetailData& data, std::function<void()> onP
 QList<QWidget*> gameMasterAvatars(const QJsonObject& booking)
 {
     QList<QWidget*> avatars;
-    for (const QJsonValue& id : getIn(booking, u"game_master", QJsonArray()).toArray())
-        avatars.append(buildGmAvatar(id, 30, 30, 2));
+    for (const QJsonValue& id : getIn(booking, u"game_master", QJsonArray()).toArray()) {
+        QWidget* avatar = buildGmAvatar(id, 30, 30, 2);
+        if (qobject_cast<Avatar*>(avatar)) {
+            avatars.append(avatar);
+            continue;
+        }
+        // Not a member: nothing, and the next avatar follows directly.
+        delete avatar;
+    }
     return avatars;
 }
 

@@ -105,7 +105,7 @@ QWidget* DialogBookingSlotDataBase::closeBar()
 {
     auto* close = new QPushButton(i18n(u"general.close"_s));
     close->setObjectName(u"detailCloseButton"_s);
-    ui::setButtonColors(close, tw_colors::grey900, 0xFFFFFFFF, {.pixelSize = 20});
+    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 20});
     connect(close, &QPushButton::clicked, this, &DialogBookingSlotDataBase::closeRequested);
     auto* bar = new QWidget;
     bar->setObjectName(u"closeBar"_s);
@@ -391,10 +391,20 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
             content = booking_blocks::comments(data);
             break;
         }
-        auto* header = new QPushButton(i18n(QString::fromLatin1(kPanelTitles[i])));
+        auto* header = new QPushButton;
         header->setObjectName(u"panelHeader"_s);
         header->setProperty("panel", i);
-        ui::setButtonColors(header, tw_colors::grey800, 0xFFFFFFFF, {.padding = 12, .pixelSize = 15});
+        header->setMinimumHeight(46);
+        ui::setButtonColors(header, tw_colors::grey800, 0xFFFFFFFF, {.padding = 0});
+        QLabel* title = ui::label(i18n(QString::fromLatin1(kPanelTitles[i])), ui::TextRole::Body,
+                                  {.objectName = u"panelTitle"_s, .pixelSize = 15, .weight = QFont::Medium});
+        auto* chevron = new QLabel;
+        chevron->setObjectName(u"panelChevron"_s);
+        chevron->setFont(theme::iconFont(12));
+        for (QLabel* part : {title, chevron})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        header->setLayout(ui::hbox({ui::Item(title, 1), chevron}, {.margins = {14, 0, 14, 0}}));
+        m_panelChevrons.append(chevron);
         connect(header, &QPushButton::clicked, this, [this, i] { toggle(i); });
         auto* body = new QWidget;
         body->setObjectName(u"panelBody"_s);
@@ -427,6 +437,7 @@ void DialogBookingSlotData::showPanels()
     for (int i = 0; i < m_panelBodies.size(); ++i) {
         m_panelBodies[i]->setVisible(m_expanded[i]);
         m_panelHeaders[i]->setProperty("expanded", m_expanded[i]);
+        m_panelChevrons[i]->setText(app_icons::glyph(m_expanded[i] ? icons::chevronUp : icons::chevronDown));
     }
 }
 

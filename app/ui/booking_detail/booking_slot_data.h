@@ -19,6 +19,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -108,6 +109,7 @@ private:
     QList<bool> m_expanded;
     QList<QWidget*> m_panelBodies;
     QList<QPushButton*> m_panelHeaders;
+    QList<QLabel*> m_panelChevrons;
 };
 
 } // namespace phone

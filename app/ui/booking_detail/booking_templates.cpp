@@ -77,7 +77,7 @@ void BookedDialogBookingTemplates::showProgress()
             connect(button, &QPushButton::clicked, this, [this, id, name] { print(id, name); });
             shown = button;
         }
-        shown->setFixedWidth(36);
+        shown->setFixedSize(36, 30); // a row keeps its height while its loader shows
         ui::replaceIn(m_buttonSlots[i], shown);
     }
 }

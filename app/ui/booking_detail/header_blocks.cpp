@@ -12,6 +12,7 @@
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -66,19 +67,22 @@ BookedDialogSecondHeaderBlock::BookedDialogSecondHeaderBlock(const QJsonObject& 
     QWidget* teams = valueCell(u"headerTeams"_s, valueText(getIn(booking, u"teams")), i18n(u"booking.teams"_s), 24, 12);
     QWidget* code = valueCell(u"headerTerminalCode"_s, valueText(getIn(booking, u"terminal_code")),
                               i18n(u"booking.terminal_code"_s), 24, 12);
+    QWidget* teamsCell = teams;
     if (onEditTeams) {
-        // The pencil sits in the cell's top-right corner, over the centred texts.
-        m_editTeams = new QPushButton(app_icons::glyph(icons::pencil), teams);
+        // The pencil sits in the cell's top-right corner, over the centred texts, which keep their place.
+        m_editTeams = new QPushButton(app_icons::glyph(icons::pencil));
         m_editTeams->setObjectName(u"editTeamsButton"_s);
         m_editTeams->setFont(theme::iconFont(12));
         m_editTeams->setFixedSize(28, 28);
         ui::setButtonColors(m_editTeams, tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
         connect(m_editTeams, &QPushButton::clicked, this, [onEditTeams] { onEditTeams(); });
-        auto* corner = ui::hbox({ui::stretch(), m_editTeams});
-        auto* stack = static_cast<QVBoxLayout*>(teams->layout());
-        stack->insertLayout(0, corner);
+        teamsCell = new QWidget;
+        auto* grid = new QGridLayout(teamsCell);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->addWidget(teams, 0, 0);
+        grid->addWidget(m_editTeams, 0, 0, Qt::AlignTop | Qt::AlignRight);
     }
-    setLayout(ui::hbox({ui::Item(players, 1), ui::Item(teams, 1), ui::Item(code, 1)}));
+    setLayout(ui::hbox({ui::Item(players, 1), ui::Item(teamsCell, 1), ui::Item(code, 1)}));
 }
 
 BookedDialogThirdHeaderBlock::BookedDialogThirdHeaderBlock(const QJsonObject& order, qint64 leftToPayCents,
