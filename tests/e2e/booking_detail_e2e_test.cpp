@@ -398,3 +398,15 @@ TEST_F(BookingDetailE2eTest, PhonePanelsCollapsedRowsPerPlaceQuickTogglesEndOnTh
     reopened->reject();
     testenv::run(std::move(*rendered));
 }
+
+TEST_F(BookingDetailE2eTest, ADeviceOfNoLayoutGetsNoDialogAndNoRequest)
+{
+    configBox().put(u"SN"_s, u"123"_s);
+    configBox().put(u"MODEL"_s, u"OTHER"_s);
+    window->show();
+    QCoro::Task<void> task = EventBookedDialogController::render(event);
+    EXPECT_TRUE(task.isReady()) << "render completes at once";
+    testenv::run(std::move(task));
+    EXPECT_EQ(testenv::openDialog<EventBookedDialogBase>(u"eventBookedDialog"_s), nullptr);
+    EXPECT_TRUE(journal().isEmpty());
+}
