@@ -105,6 +105,24 @@ TEST_F(BookingDetailScreenshot, LargeDetailAndDocumentsPrinting)
     QCoro::waitFor(shown);
 }
 
+TEST_F(BookingDetailScreenshot, LargeDetailInFrench)
+{
+    // The French texts are the longest the demo shows: titles, figures and buttons stay whole.
+    const kit_test::LanguageApplied french(u"fr"_s);
+    device("1850012346", "E800");
+    kit_test::MainWindow window;
+    window.window.resize(kLarge);
+    QTest::qWait(20);
+    QCoro::Task<void> shown = EventBookedDialogController::render(event);
+    auto* dialog = openDialog<EventBookedDialogBase>(u"eventBookedDialog"_s);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(testenv::waitFor([&] { return loaded(dialog); }));
+    QTest::qWait(100);
+    grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), u"booking_detail_large_fr"_s);
+    dialog->reject();
+    QCoro::waitFor(shown);
+}
+
 TEST_F(BookingDetailScreenshot, PhoneDetailCollapsedAndParticipantsOpen)
 {
     device("1850012345", "A920");
