@@ -14,6 +14,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/look.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/order_dialogs/sub_order_views.h"
 
@@ -58,6 +59,8 @@ QWidget* titleRow(const QString& key, const QString& name, QWidget* end)
     return row;
 }
 
+constexpr int kCounterWidth = 90;
+
 // The players per customer category: the name over its total, cells split by thin lines.
 QWidget* counters(const QJsonArray& entries)
 {
@@ -71,12 +74,14 @@ QWidget* counters(const QJsonArray& entries)
         first = false;
         QLabel* name = ui::label(getInString(entry, u"name"), ui::TextRole::Muted,
                                  {.objectName = u"counterName"_s, .alignment = Qt::AlignCenter, .pixelSize = 12});
-        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+        // On at most two lines; a long name is made smaller (down to 6) rather than cut.
+        name->setFont(ui::fittingFont(name->text(), QSizeF(kCounterWidth - 4, 34), 12, 6));
+        name->setMaximumHeight(36);
         QLabel* total = ui::label(valueText(getIn(entry, u"total")), ui::TextRole::Body,
                                   {.objectName = u"counterTotal"_s, .alignment = Qt::AlignCenter, .pixelSize = 22});
         auto* cell = new QWidget;
         cell->setObjectName(u"counterCell"_s);
-        cell->setMinimumWidth(90);
+        cell->setFixedWidth(kCounterWidth);
         cell->setLayout(ui::vbox({ui::stretch(), name, total, ui::stretch()}));
         cells->addWidget(cell);
     }
