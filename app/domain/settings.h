@@ -87,6 +87,9 @@ QString publicKioskUrl();
 QJsonValue organization();
 // "members": the organisation's staff records, empty when absent.
 QJsonArray members();
+// "posBookingNfcTagEnabled": the booking detail offers the NFC tags of its players, false (an empty
+// text too).
+bool bookingNfcTagEnabled();
 // "paymentStorageLocations": where the takings are put away, empty when absent.
 QJsonArray paymentStorageLocations();
 // "MODEL": the device model, empty when absent.

@@ -97,6 +97,7 @@ function createBackend(options) {
   api.use(orderRoutes(state));
   api.use(require('./routes/payment-terminals')(state));
   api.use(require('./routes/bookings')(state));
+  api.use(require('./routes/booking-detail')(state));
   api.use(require('./routes/tickets')(state));
   api.use(require('./routes/scan')(state));
   api.use(require('./routes/order-settings')(state));

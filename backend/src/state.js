@@ -39,6 +39,7 @@ class State {
     require('./orders/order-list-seed').seedOrderList(this.orderBook);
     require('./routes/payment').seedPaymentOrders(this.orderBook);
     require('./routes/order-search').seedLinkedOrders(this.orderBook);
+    this.bookingDetailSeed = require('./routes/booking-detail').seedBookingDetail(this.orderBook, this.data);
     require('./routes/paylines').seedPaylinesOrders(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }

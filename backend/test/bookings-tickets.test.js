@@ -61,7 +61,7 @@ describe('closings and bookings in the model', () => {
     assert.equal(book.bookings[0].status, 'validated');
   });
 
-  test('a booking\'s details hold its package\'s other bookings; a team name is pushed', () => {
+  test('a booking\'s details hold its teams, not its package\'s other bookings; a team name is pushed', () => {
     const { book, pushes } = emptyBook();
     const order = book.createOrder({});
     const pkg = { package: 'prd_pkg_birthday', package_uuid: 'pkg-1', group_uuid: 'grp-1', package_item: 'pki_birthday_room' };
@@ -70,7 +70,14 @@ describe('closings and bookings in the model', () => {
     const b = book.saveBooking({ order: order._id, room: 'room_pirates', slot: pirateSlot(book, 13)._id, players_category: players, ...pkg });
     const detail = book.bookingDetail(a._id);
     assert.equal(detail.booking._id, a._id);
-    assert.deepEqual(detail.subBookings.map((s) => s._id), [b._id]);
+    assert.deepEqual(detail.subBookings, [], 'the package\'s other booking is no team');
+    assert.ok(b._id);
+    a.team_bookings = [{ _id: 't1', team_name: 'Rouges', room_players: 3, players: [], nfc_tag: 'N1' }, { _id: 't2', room_players: 1 }];
+    const teams = book.bookingDetail(a._id);
+    assert.deepEqual(teams.subBookings.map((s) => [s._id, s.team_name, s.room_players, s.players, s.nfc_tag, s.order]),
+      [['t1', 'Rouges', 3, [], 'N1', order._id], ['t2', '', 1, [], '', order._id]]);
+    assert.equal(teams.booking.teams, 2);
+    assert.equal(teams.booking.is_nfc_ready, false, 'the second team holds no tag');
 
     pushes.length = 0;
     const named = book.setTeamName(a._id, 'Les Corsaires');

@@ -57,6 +57,11 @@ QList<EventIconSquare*> generateEventIcons(const QJsonArray& items, QWidget* par
 
 QWidget* buildGmAvatar(const QJsonValue& memberId, QWidget* parent)
 {
+    return buildGmAvatar(memberId, 15, 15, 0, parent);
+}
+
+QWidget* buildGmAvatar(const QJsonValue& memberId, int width, int height, int radius, QWidget* parent)
+{
     const std::optional<QJsonObject> member = findMember(memberId);
     if (!member) {
         auto* empty = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("gmAvatarEmpty")});
@@ -64,7 +69,8 @@ QWidget* buildGmAvatar(const QJsonValue& memberId, QWidget* parent)
         return empty;
     }
     const QList<Argb> colors{convertToColorFromRGB(member->value(u"color").toString())};
-    auto* avatar = new Avatar(memberDisplayName(*member), colors, AvatarShape::rectangle(15, 15, 0), {}, parent);
+    auto* avatar =
+        new Avatar(memberDisplayName(*member), colors, AvatarShape::rectangle(width, height, radius), {}, parent);
     avatar->setObjectName(QStringLiteral("gmAvatar"));
     return avatar;
 }

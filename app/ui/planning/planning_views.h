@@ -52,6 +52,8 @@ QList<EventIconSquare*> generateEventIcons(const QJsonArray& items, QWidget* par
 // The member's avatar (15 × 15, square corners, the member's colour and name), or an empty text when
 // no member of the config box has that id.
 QWidget* buildGmAvatar(const QJsonValue& memberId, QWidget* parent = nullptr);
+// The same in a box of `width` × `height` with corners of `radius` (the booking detail's 30 × 30, 2).
+QWidget* buildGmAvatar(const QJsonValue& memberId, int width, int height, int radius, QWidget* parent = nullptr);
 
 // A text style of the header tiles: font, line height and colour (none: the surrounding colour).
 struct TextStyle

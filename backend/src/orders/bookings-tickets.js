@@ -86,10 +86,8 @@ function bookingAndTicketMethods({ fail }) {
       if (closing) return { booking: closing, subBookings: [] };
       const booking = this.bookings.find((b) => b._id === bookingId);
       if (!booking) fail('Réservation introuvable');
-      const subBookings = booking.package_uuid
-        ? this.bookings.filter((b) => b._id !== booking._id && b.order === booking.order && b.package_uuid === booking.package_uuid && b.status !== 'cancelled')
-        : [];
-      return { booking: this.bookingView(booking), subBookings: subBookings.map((b) => this.bookingView(b)) };
+      // The sub-bookings are the booking's teams (the package's other bookings are never read).
+      return require('../routes/booking-detail').bookingDetailView(this, booking);
     },
 
     setTeamName(bookingId, teamName) {

@@ -81,13 +81,15 @@ module.exports = function testRoutes(state, getRealtime) {
     res.json({ success: true, settings: state.data.settings });
   });
 
-  // {"collection": "products", "_id": "...", "set": {...}}: changes one seeded record.
+  // {"collection": "products", "_id": "...", "set": {...}}: changes one seeded record; the collection
+  // "bookings" is the order model's.
   router.post('/__test/patch', (req, res) => {
     const b = req.body;
-    if (!isPlainObject(b) || !Array.isArray(state.data[b.collection]) || !isPlainObject(b.set)) {
+    const list = isPlainObject(b) && b.collection === 'bookings' ? state.orderBook.bookings : isPlainObject(b) ? state.data[b.collection] : null;
+    if (!Array.isArray(list) || !isPlainObject(b.set)) {
       return badRequest(res, 'Corps {"collection", "_id", "set"} attendu');
     }
-    const record = state.data[b.collection].find((r) => r._id === b._id);
+    const record = list.find((r) => r._id === b._id);
     if (!record) return res.status(404).json({ error: 'Enregistrement introuvable' });
     Object.assign(record, b.set);
     res.json({ success: true, record });

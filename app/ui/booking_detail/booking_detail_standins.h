@@ -1,0 +1,33 @@
+#pragma once
+// The sub-views of the large booked-event dialog and the game-master dialog, built elsewhere: until
+// they exist, titled stand-ins with a back action (the sub-views) or a close action (the dialog). The
+// one place the booked-event dialog asks for them.
+
+#include "domain/booking_detail/booked_dialog_modes.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class QWidget;
+
+// What the dialog gives a sub-view.
+struct BookedSubViewArguments
+{
+    QJsonObject slotData;
+    QJsonObject bookingData; // the booking the detail last loaded ("nfc_tag", "teams")
+    QJsonArray subBookings;
+    std::function<void()> onBack;
+    std::function<void()> onClose; // the sub-view's own close: closes the whole dialog with the event
+};
+
+// The content for `content` (never Slot): pictures, session form, NFC tags, teams; an empty area for
+// Empty.
+QWidget* bookedSubView(BookedDialogModes::Content content, const BookedSubViewArguments& arguments);
+
+// Shows the game-master dialog over the booked-event dialog; `onSaved` runs once the server took the
+// new game masters.
+QCoro::Task<void> openBookingGameMasterDialog(QJsonObject slotData, std::function<void()> onSaved);

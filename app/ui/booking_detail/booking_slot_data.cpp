@@ -1,0 +1,459 @@
+#include "ui/booking_detail/booking_slot_data.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/task.h"
+#include "ui/booking_detail/booking_detail_blocks.h"
+#include "ui/booking_detail/booking_templates.h"
+#include "ui/booking_detail/header_blocks.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/loader.h"
+#include "ui/common/look.h"
+#include "ui/common/text_fit.h"
+#include "ui/common/theme.h"
+#include "ui/order_dialogs/sub_order_views.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton* squareButton(const QString& name, char32_t glyph, Argb color, int side = 30)
+{
+    auto* button = new QPushButton(app_icons::glyph(glyph));
+    button->setObjectName(name);
+    button->setFont(theme::iconFont(14));
+    button->setFixedSize(side, side);
+    button->setCursor(Qt::PointingHandCursor);
+    ui::setButtonColors(button, color, 0xFFFFFFFF, {.padding = 0});
+    return button;
+}
+
+// A column's panel: a thin line on its right side.
+QWidget* panel(const QString& name, QLayout* content)
+{
+    auto* box = new QWidget;
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground);
+    ui::setBox(box, {.padding = u"0px 12px 0px 0px"_s});
+    auto* line = ui::divider(Qt::Vertical);
+    box->setLayout(ui::hbox({ui::Item(content, 1), line}, {.spacing = 12}));
+    return box;
+}
+
+QWidget* titleRow(const QString& key, const QString& name, QWidget* end)
+{
+    auto* row = new QWidget;
+    row->setObjectName(name + u"Row"_s);
+    row->setLayout(ui::hbox({ui::Item(booking_blocks::title(key, name), 1), end}));
+    return row;
+}
+
+constexpr int kCounterWidth = 90;
+
+// The players per customer category: the name over its total, cells split by thin lines.
+QWidget* counters(const QJsonArray& entries)
+{
+    auto* row = new QWidget;
+    row->setObjectName(u"categoryCounters"_s);
+    auto* cells = ui::hbox({}, {.spacing = 8});
+    bool first = true;
+    for (const QJsonValue& entry : entries) {
+        if (!first)
+            cells->addWidget(ui::divider(Qt::Vertical));
+        first = false;
+        QLabel* name = ui::label(getInString(entry, u"name"), ui::TextRole::Muted,
+                                 {.objectName = u"counterName"_s, .alignment = Qt::AlignCenter, .pixelSize = 12});
+        // On at most two lines; a long name is made smaller (down to 6) rather than cut.
+        name->setFont(ui::fittingFont(name->text(), QSizeF(kCounterWidth - 4, 34), 12, 6));
+        name->setMaximumHeight(36);
+        QLabel* total = ui::label(valueText(getIn(entry, u"total")), ui::TextRole::Body,
+                                  {.objectName = u"counterTotal"_s, .alignment = Qt::AlignCenter, .pixelSize = 22});
+        auto* cell = new QWidget;
+        cell->setObjectName(u"counterCell"_s);
+        cell->setFixedWidth(kCounterWidth);
+        cell->setLayout(ui::vbox({ui::stretch(), name, total, ui::stretch()}));
+        cells->addWidget(cell);
+    }
+    cells->addStretch();
+    row->setLayout(cells);
+    row->setFixedHeight(100);
+    return row;
+}
+
+} // namespace
+
+DialogBookingSlotDataBase::DialogBookingSlotDataBase(const QJsonObject& slotData, QWidget* parent)
+    : QWidget(parent), m_model(new BookingDetailModel(slotData, this)), m_body(ui::vbox({}))
+{
+    setLayout(m_body);
+    connect(m_model, &BookingDetailModel::changed, this, &DialogBookingSlotDataBase::follow);
+}
+
+void DialogBookingSlotDataBase::start()
+{
+    follow();
+    m_model->load();
+}
+
+QWidget* DialogBookingSlotDataBase::closeBar()
+{
+    auto* close = new QPushButton(i18n(u"general.close"_s));
+    close->setObjectName(u"detailCloseButton"_s);
+    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 20});
+    connect(close, &QPushButton::clicked, this, &DialogBookingSlotDataBase::closeRequested);
+    auto* bar = new QWidget;
+    bar->setObjectName(u"closeBar"_s);
+    bar->setFixedHeight(50);
+    bar->setLayout(ui::hbox({ui::stretch(), close}, {.margins = {0, 4, 8, 4}}));
+    return bar;
+}
+
+void DialogBookingSlotDataBase::follow()
+{
+    switch (m_model->status()) {
+    case BookingDetailModel::Status::Loading:
+        if (m_showing != Shown::Loader) {
+            m_showing = Shown::Loader;
+            auto* loader = new Loader(38);
+            loader->setObjectName(u"detailLoader"_s);
+            ui::clearLayout(m_body);
+            ui::addItems(m_body, {ui::stretch(), loader, ui::stretch()});
+        }
+        return;
+    case BookingDetailModel::Status::Failed: {
+        if (m_showing == Shown::Failure)
+            return;
+        m_showing = Shown::Failure;
+        auto* failure = new QWidget;
+        failure->setObjectName(u"detailFailure"_s);
+        auto* retry = new QPushButton(i18n(u"general.retry"_s));
+        retry->setObjectName(u"detailRetryButton"_s);
+        ui::setRole(retry, "accent");
+        connect(retry, &QPushButton::clicked, m_model, &BookingDetailModel::load);
+        failure->setLayout(
+            ui::vbox({ui::stretch(),
+                      ui::label(i18n(u"booking.load_failed"_s), ui::TextRole::Body,
+                                {.objectName = u"detailFailureText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
+                      ui::Item(retry, 0, Qt::AlignHCenter), ui::stretch()},
+                     {.spacing = 16}));
+        ui::clearLayout(m_body);
+        ui::addItems(m_body, {ui::Item(failure, 1), closeBar()});
+        return;
+    }
+    case BookingDetailModel::Status::Loaded:
+        if (m_showing == Shown::Data && m_shownVersion == m_model->dataVersion())
+            return;
+        m_showing = Shown::Data;
+        m_shownVersion = m_model->dataVersion();
+        showData(*m_model->data());
+        return;
+    }
+}
+
+namespace large {
+
+DialogBookingSlotData::DialogBookingSlotData(const QJsonObject& slotData, BookingDetailOperations operations,
+                                             QWidget* parent)
+    : DialogBookingSlotDataBase(slotData, parent), m_operations(std::move(operations))
+{
+    setObjectName(u"largeBookingSlotData"_s);
+    start();
+}
+
+void DialogBookingSlotData::showData(const BookingDetailData& data)
+{
+    auto* columns = new QWidget;
+    columns->setObjectName(u"detailColumns"_s);
+    columns->setLayout(ui::hbox({ui::Item(column1(data), 1), ui::Item(column2(data), 1), ui::Item(column3(data), 1)},
+                                {.margins = {12, 12, 12, 0}, .spacing = 16}));
+    ui::clearLayout(body());
+    ui::addItems(body(), {ui::Item(columns, 1)});
+}
+
+QWidget* DialogBookingSlotData::column1(const BookingDetailData& data)
+{
+    auto* content =
+        ui::vbox({booking_blocks::reservist(data, booking_blocks::ReservistShape::OneLine), counters(data.counters)},
+                 {.spacing = 8});
+    QWidget* nfc = nullptr;
+    if (model()->sources().nfcTagEnabled) {
+        const bool ready = getIn(data.booking, u"is_nfc_ready", QJsonValue()).isBool()
+                           && getIn(data.booking, u"is_nfc_ready", QJsonValue()).toBool();
+        auto* button =
+            squareButton(u"nfcTagButton"_s, icons::towerBroadcast, ready ? tw_colors::green600 : tw_colors::grey600);
+        button->setProperty("ready", ready);
+        const QJsonObject booking = data.booking;
+        const QJsonArray subBookings = data.subBookings;
+        connect(button, &QPushButton::clicked, this, [this, booking, subBookings] {
+            if (m_operations.onOpenNfcTags)
+                m_operations.onOpenNfcTags(booking, subBookings, u"team"_s, -1);
+        });
+        nfc = button;
+    }
+    content->addWidget(titleRow(u"booking.participants"_s, u"participantsTitle"_s, nfc));
+    QListView* list = booking_blocks::participants(data.players, {.contactOnTwoLines = false,
+                                                                  .checkColor = theme::color(tw_colors::green600),
+                                                                  .checkSize = 14,
+                                                                  .rowHeight = 56});
+    content->addWidget(list, 1);
+    auto* column = new QWidget;
+    column->setObjectName(u"detailColumn1"_s);
+    column->setLayout(ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 24, 12), ui::space(25),
+                                ui::Item(panel(u"participantsPanel"_s, content), 1), ui::space(50)}));
+    return column;
+}
+
+QWidget* DialogBookingSlotData::column2(const BookingDetailData& data)
+{
+    std::function<void()> editTeams;
+    if (!data.subBookings.isEmpty()) {
+        const QJsonObject booking = data.booking;
+        const QJsonArray subBookings = data.subBookings;
+        editTeams = [this, booking, subBookings] {
+            if (m_operations.onOpenTeams)
+                m_operations.onOpenTeams(booking, subBookings);
+        };
+    }
+    auto* edit = new QPushButton(app_icons::glyph(icons::pencil) + u"  "_s + i18n(u"general.edit"_s));
+    edit->setObjectName(u"editSessionButton"_s);
+    edit->setFixedWidth(100);
+    ui::setButtonColors(edit, tw_colors::grey700, 0xFFFFFFFF, {.padding = 6});
+    connect(edit, &QPushButton::clicked, this, [this] {
+        if (m_operations.onOpenSessionForm)
+            m_operations.onOpenSessionForm();
+    });
+
+    std::function<void()> onPicture;
+    if (data.hasAttachments)
+        onPicture = [this] {
+            if (m_operations.onOpenAttachments)
+                m_operations.onOpenAttachments();
+        };
+
+    auto* avatars = ui::hbox({}, {.spacing = 6});
+    for (QWidget* avatar : booking_blocks::gameMasterAvatars(data.booking))
+        avatars->addWidget(avatar);
+    const bool hasMasters = !getIn(data.booking, u"game_master", QJsonArray()).toArray().isEmpty();
+    QPushButton* masters =
+        squareButton(u"gameMastersButton"_s, hasMasters ? icons::pencil : icons::plus, tw_colors::grey700);
+    connect(masters, &QPushButton::clicked, this, [this] {
+        if (m_operations.onOpenGameMasters)
+            m_operations.onOpenGameMasters();
+    });
+    avatars->addWidget(masters);
+    avatars->addStretch();
+
+    auto* content = ui::vbox({titleRow(u"booking.session"_s, u"sessionTitle"_s, edit),
+                              booking_blocks::sessionFigures(data, onPicture), ui::space(12),
+                              booking_blocks::title(u"booking.game_masters"_s, u"gameMastersTitle"_s)},
+                             {.spacing = 6});
+    content->addLayout(avatars);
+    content->addSpacing(12);
+    content->addWidget(booking_blocks::title(u"attribute.plural"_s, u"attributesTitle"_s));
+    if (!data.attributes.isEmpty()) {
+        QListView* list = booking_blocks::attributes(data.attributes, 50);
+        list->setFixedHeight(200);
+        content->addWidget(list);
+    }
+    content->addStretch();
+    auto* column = new QWidget;
+    column->setObjectName(u"detailColumn2"_s);
+    column->setLayout(ui::vbox({new BookedDialogSecondHeaderBlock(data.booking, editTeams), ui::space(25),
+                                ui::Item(panel(u"sessionPanel"_s, content), 1), ui::space(50)}));
+    return column;
+}
+
+QWidget* DialogBookingSlotData::column3(const BookingDetailData& data)
+{
+    const bool owing = data.leftLinkToPay > 0;
+    auto* linked = new QPushButton(owing ? app_icons::glyph(icons::link) + u"  "_s + data.leftLinkToPayFormatted
+                                         : app_icons::glyph(icons::link));
+    linked->setObjectName(u"linkedOrdersButton"_s);
+    linked->setProperty("owing", owing);
+    linked->setFixedSize(owing ? 100 : 50, 30);
+    ui::setButtonColors(linked, owing ? tw_colors::red400 : tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
+    const QJsonObject order = data.order;
+    connect(linked, &QPushButton::clicked, this,
+            [order] { fireAndForget(showDialog(new DialogSubOrder(order, hostWindow())), "linked orders"); });
+
+    auto* content = new QWidget;
+    content->setObjectName(u"orderColumnContent"_s);
+    auto* stack =
+        ui::vbox({titleRow(u"order.link_orders"_s, u"linkOrdersTitle"_s, linked), ui::space(12)}, {.spacing = 6});
+    if (!model()->sources().templates.isEmpty()) {
+        stack->addWidget(new BookedDialogBookingTemplates(data.booking, model()->sources().templates));
+        stack->addSpacing(12);
+    }
+    stack->addWidget(booking_blocks::title(u"planning.alerts"_s, u"alertsTitle"_s));
+    stack->addWidget(booking_blocks::alerts(data));
+    stack->addSpacing(12);
+    stack->addWidget(booking_blocks::comments(data));
+    stack->addStretch();
+    content->setLayout(stack);
+
+    auto* column = new QWidget;
+    column->setObjectName(u"detailColumn3"_s);
+    column->setLayout(ui::vbox({new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 24, 12,
+                                                                 data.leftToPayFormatted, data.alreadyPaidFormatted),
+                                ui::space(25),
+                                ui::Item(ui::scrollArea(content, {.objectName = u"orderColumnScroll"_s,
+                                                                  .horizontal = Qt::ScrollBarAlwaysOff,
+                                                                  .bare = true}),
+                                         1),
+                                closeBar()}));
+    return column;
+}
+
+} // namespace large
+
+namespace phone {
+
+namespace {
+const char* const kPanelTitles[] = {"booking.participants", "booking.session", "booking.game_masters",
+                                    "attribute.plural",     "planning.alerts", "general.comments"};
+} // namespace
+
+DialogBookingSlotData::DialogBookingSlotData(const QJsonObject& slotData, QWidget* parent)
+    : DialogBookingSlotDataBase(slotData, parent)
+{
+    setObjectName(u"phoneBookingSlotData"_s);
+    start();
+}
+
+void DialogBookingSlotData::showData(const BookingDetailData& data)
+{
+    auto* headers = new QWidget;
+    headers->setObjectName(u"phoneDetailHeaders"_s);
+    headers->setLayout(ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 18, 10),
+                                 new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 18, 10,
+                                                                  data.leftToPayFormatted, data.alreadyPaidFormatted),
+                                 booking_blocks::reservist(data, booking_blocks::ReservistShape::WithPlaces)},
+                                {.margins = {12, 8, 12, 0}, .spacing = 8}));
+    if (m_headersSlot) {
+        // A reload: the headers and the reservist follow it, the panels keep what they were made with.
+        ui::replaceIn(m_headersSlot, headers);
+        return;
+    }
+    m_headersSlot = ui::vbox({headers});
+    buildPanels(data);
+}
+
+void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
+{
+    auto* list = new QWidget;
+    list->setObjectName(u"panelList"_s);
+    auto* column = ui::vbox({}, {.margins = {12, 0, 12, 0}, .spacing = 4});
+    for (int i = 0; i < 6; ++i) {
+        QWidget* content = nullptr;
+        switch (i) {
+        case 0: {
+            QListView* rows =
+                booking_blocks::participants(data.players, {.contactOnTwoLines = true,
+                                                            .checkColor = theme::color(app_colors::whiteOpacity75),
+                                                            .checkSize = 10,
+                                                            .rowHeight = 70});
+            rows->setFixedHeight(80 * int(data.players.size()));
+            rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            content = rows;
+            break;
+        }
+        case 1:
+            content = booking_blocks::sessionFigures(data);
+            break;
+        case 2: {
+            content = new QWidget;
+            auto* row = ui::hbox({}, {.spacing = 6});
+            for (QWidget* avatar : booking_blocks::gameMasterAvatars(data.booking))
+                row->addWidget(avatar);
+            row->addStretch();
+            content->setLayout(row);
+            break;
+        }
+        case 3:
+            if (data.attributes.isEmpty()) {
+                content = new QWidget;
+            } else {
+                QListView* cells = booking_blocks::attributes(data.attributes, 80);
+                cells->setFixedHeight(90 * int(data.attributes.size()));
+                content = cells;
+            }
+            break;
+        case 4:
+            content = booking_blocks::alerts(data);
+            break;
+        default:
+            content = booking_blocks::comments(data);
+            break;
+        }
+        auto* header = new QPushButton;
+        header->setObjectName(u"panelHeader"_s);
+        header->setProperty("panel", i);
+        header->setMinimumHeight(46);
+        ui::setButtonColors(header, tw_colors::grey800, 0xFFFFFFFF, {.padding = 0});
+        QLabel* title = ui::label(i18n(QString::fromLatin1(kPanelTitles[i])), ui::TextRole::Body,
+                                  {.objectName = u"panelTitle"_s, .pixelSize = 15, .weight = QFont::Medium});
+        auto* chevron = new QLabel;
+        chevron->setObjectName(u"panelChevron"_s);
+        chevron->setFont(theme::iconFont(12));
+        for (QLabel* part : {title, chevron})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        header->setLayout(ui::hbox({ui::Item(title, 1), chevron}, {.margins = {14, 0, 14, 0}}));
+        m_panelChevrons.append(chevron);
+        connect(header, &QPushButton::clicked, this, [this, i] { toggle(i); });
+        auto* body = new QWidget;
+        body->setObjectName(u"panelBody"_s);
+        body->setLayout(ui::vbox({content}, {.margins = {8, 8, 8, 8}}));
+        m_panelHeaders.append(header);
+        m_panelBodies.append(body);
+        m_expanded.append(false);
+        column->addWidget(header);
+        column->addWidget(body);
+    }
+    column->addStretch();
+    list->setLayout(column);
+    showPanels();
+
+    ui::clearLayout(body());
+    body()->addLayout(m_headersSlot);
+    auto* line = new QWidget;
+    line->setLayout(ui::vbox({ui::divider(Qt::Horizontal)}, {.margins = {20, 8, 20, 0}}));
+    ui::addItems(
+        body(),
+        {line, ui::space(20),
+         ui::Item(
+             ui::scrollArea(list, {.objectName = u"panelScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}),
+             1),
+         closeBar()});
+}
+
+void DialogBookingSlotData::showPanels()
+{
+    for (int i = 0; i < m_panelBodies.size(); ++i) {
+        m_panelBodies[i]->setVisible(m_expanded[i]);
+        m_panelHeaders[i]->setProperty("expanded", m_expanded[i]);
+        m_panelChevrons[i]->setText(app_icons::glyph(m_expanded[i] ? icons::chevronUp : icons::chevronDown));
+    }
+}
+
+void DialogBookingSlotData::toggle(int panel)
+{
+    if (panel < 0 || panel >= m_expanded.size())
+        return;
+    m_expanded[panel] = !m_expanded[panel];
+    showPanels();
+    // Each toggle rebuilds the view as a state update does, which loads the booking again.
+    model()->load();
+}
+
+} // namespace phone

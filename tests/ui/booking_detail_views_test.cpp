@@ -1,0 +1,251 @@
+// The large booking detail's buttons and blocks over answers given by the test (no server): each
+// button's rule, the header blocks, the comments' Paris times and the decoded observations.
+#include "support/test_env.h"
+
+#include "core/store/box.h"
+#include "core/store/hive_helper.h"
+#include "domain/booking_detail/booking_detail_model.h"
+#include "ui/booking_detail/booking_slot_data.h"
+#include "ui/booking_detail/header_blocks.h"
+#include "ui/common/app_icons.h"
+#include "ui/common/icons.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+QCoro::Task<std::optional<BookingDetailData>> ready(std::optional<BookingDetailData> data) { co_return data; }
+
+struct Answers
+{
+    QJsonObject booking = json(R"({"booking": {"_id": "b1", "room": "room_1", "room_players": 2, "teams": 1,
+        "order": {"_id": "o1"}, "players": [], "session": {"time": 0}}, "subBookings": []})");
+    QJsonObject order = json(R"({"order": {"_id": "o1", "reference": "C-1", "customer": {}}, "leftToPay": 0,
+        "leftToPayFormatted": "0,00 €", "alreadyPaidFormatted": "10,00 €", "leftLinkToPay": 0,
+        "leftLinkToPayFormatted": "0,00 €"})");
+    QJsonArray comments;
+};
+
+class BookingDetailViews : public ::testing::Test
+{
+protected:
+    // A large detail over `answers`, its operations recorded.
+    std::unique_ptr<large::DialogBookingSlotData> detail(const Answers& answers)
+    {
+        setBookingDetailSource([answers](QJsonObject slot, BookingDetailSources sources) {
+            return ready(bookingDetailOf(slot, {answers.booking, answers.order, answers.comments}, sources));
+        });
+        BookingDetailOperations operations;
+        operations.onOpenAttachments = [this] { calls << u"attachments"_s; };
+        operations.onOpenSessionForm = [this] { calls << u"session"_s; };
+        operations.onOpenGameMasters = [this] { calls << u"game masters"_s; };
+        operations.onOpenTeams = [this](const QJsonObject& booking, const QJsonArray& subs) {
+            calls << u"teams %1 %2"_s.arg(booking[u"_id"].toString()).arg(subs.size());
+        };
+        operations.onOpenNfcTags = [this](const QJsonObject& booking, const QJsonArray&, const QString& mode, int) {
+            calls << u"nfc %1 %2"_s.arg(booking[u"_id"].toString(), mode);
+        };
+        auto view = std::make_unique<large::DialogBookingSlotData>(
+            QJsonObject{{"booking", QJsonObject{{"_id", "b1"}}}, {"startTime", ""}}, operations);
+        EXPECT_TRUE(testenv::waitFor([&] { return view->model()->status() == BookingDetailModel::Status::Loaded; }));
+        return view;
+    }
+
+    template <typename T = QWidget>
+    static T* child(QWidget* in, const QString& name)
+    {
+        return in->findChild<T*>(name);
+    }
+    static QString text(QWidget* in, const QString& name)
+    {
+        auto* label = in->findChild<QLabel*>(name);
+        return label ? label->text() : u"<none>"_s;
+    }
+
+    TempStore store;
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(BookingDetailViews, EachButtonFollowsItsRule)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Answers&)> change;
+        std::function<void(QWidget*, QStringList&)> check;
+    };
+    const QList<Case> cases{
+        {"NFC setting absent: the participants title stands alone", [](Answers&) {},
+         [](QWidget* v, QStringList&) { EXPECT_EQ(child(v, u"nfcTagButton"_s), nullptr); }},
+        {"NFC setting on, booking ready: green, a tap hands over the loaded booking",
+         [](Answers& a) {
+             configBox().put(u"posBookingNfcTagEnabled"_s, true);
+             QJsonObject b = a.booking[u"booking"].toObject();
+             b.insert("is_nfc_ready", true);
+             a.booking.insert("booking", b);
+         },
+         [](QWidget* v, QStringList& calls) {
+             auto* nfc = child<QPushButton>(v, u"nfcTagButton"_s);
+             ASSERT_TRUE(nfc);
+             EXPECT_TRUE(nfc->property("ready").toBool());
+             QTest::mouseClick(nfc, Qt::LeftButton);
+             EXPECT_EQ(calls, QStringList{u"nfc b1 team"_s});
+         }},
+        {"NFC setting as an empty text: off", [](Answers&) { configBox().put(u"posBookingNfcTagEnabled"_s, u""_s); },
+         [](QWidget* v, QStringList&) { EXPECT_EQ(child(v, u"nfcTagButton"_s), nullptr); }},
+        {"no sub-bookings: no teams pencil", [](Answers&) {},
+         [](QWidget* v, QStringList&) { EXPECT_EQ(child(v, u"editTeamsButton"_s), nullptr); }},
+        {"sub-bookings: the pencil opens the teams with them",
+         [](Answers& a) {
+             a.booking.insert("subBookings", QJsonArray{QJsonObject{{"_id", "t1"}}, QJsonObject{{"_id", "t2"}}});
+         },
+         [](QWidget* v, QStringList& calls) {
+             ASSERT_TRUE(child(v, u"editTeamsButton"_s));
+             QTest::mouseClick(child<QPushButton>(v, u"editTeamsButton"_s), Qt::LeftButton);
+             EXPECT_EQ(calls, QStringList{u"teams b1 2"_s});
+         }},
+        {"no attachments: no, and the picture cell does nothing", [](Answers&) {},
+         [](QWidget* v, QStringList&) {
+             EXPECT_EQ(text(v, u"sessionPictureValue"_s), u"No"_s);
+             EXPECT_EQ(child(v, u"sessionPictureButton"_s), nullptr);
+         }},
+        {"attachments: yes, and the picture cell opens the pictures",
+         [](Answers& a) {
+             QJsonObject b = a.booking[u"booking"].toObject();
+             b.insert("attachments", QJsonArray{QJsonObject{}});
+             a.booking.insert("booking", b);
+         },
+         [](QWidget* v, QStringList& calls) {
+             EXPECT_EQ(text(v, u"sessionPictureValue"_s), u"Yes"_s);
+             auto* cell = child<QAbstractButton>(v, u"sessionPictureButton"_s);
+             ASSERT_TRUE(cell);
+             cell->click();
+             EXPECT_EQ(calls, QStringList{u"attachments"_s});
+         }},
+        {"no game masters: only the plus", [](Answers&) {},
+         [](QWidget* v, QStringList& calls) {
+             auto* button = child<QPushButton>(v, u"gameMastersButton"_s);
+             ASSERT_TRUE(button);
+             EXPECT_EQ(button->text(), app_icons::glyph(icons::plus));
+             EXPECT_TRUE(v->findChildren<QWidget*>(u"gmAvatar"_s).isEmpty());
+             QTest::mouseClick(button, Qt::LeftButton);
+             EXPECT_EQ(calls, QStringList{u"game masters"_s});
+         }},
+        {"game masters: their avatars and the pencil; a stranger shows nothing",
+         [](Answers& a) {
+             configBox().put(u"members"_s, QJsonArray{json(R"({"_id": "m1", "color": "#2563eb",
+                                                                "user": {"name": {"full": "Léa Petit"}}})")});
+             QJsonObject b = a.booking[u"booking"].toObject();
+             b.insert("game_master", QJsonArray{"m1", "stranger", "m1"});
+             a.booking.insert("booking", b);
+         },
+         [](QWidget* v, QStringList&) {
+             EXPECT_EQ(child<QPushButton>(v, u"gameMastersButton"_s)->text(), app_icons::glyph(icons::pencil));
+             EXPECT_EQ(v->findChildren<QWidget*>(u"gmAvatar"_s).size(), 2);
+         }},
+        {"linked orders paid: small grey button without amount", [](Answers&) {},
+         [](QWidget* v, QStringList&) {
+             auto* linked = child<QPushButton>(v, u"linkedOrdersButton"_s);
+             ASSERT_TRUE(linked);
+             EXPECT_FALSE(linked->property("owing").toBool());
+             EXPECT_EQ(linked->width(), 50);
+             EXPECT_FALSE(linked->text().contains(u"€"_s));
+         }},
+        {"linked orders left to pay: red with the amount",
+         [](Answers& a) {
+             a.order.insert("leftLinkToPay", 1);
+             a.order.insert("leftLinkToPayFormatted", "0,01 €");
+         },
+         [](QWidget* v, QStringList&) {
+             auto* linked = child<QPushButton>(v, u"linkedOrdersButton"_s);
+             EXPECT_TRUE(linked->property("owing").toBool());
+             EXPECT_EQ(linked->width(), 100);
+             EXPECT_TRUE(linked->text().contains(u"0,01 €"_s));
+         }},
+        {"no templates: no documents block", [](Answers&) {},
+         [](QWidget* v, QStringList&) { EXPECT_EQ(child(v, u"bookingTemplates"_s), nullptr); }},
+        {"templates: one row each",
+         [](Answers&) {
+             templatesBox().put(
+                 u"list"_s, QJsonArray{json(R"({"_id": "t1", "name": "A"})"), json(R"({"_id": "t2", "name": "B"})")});
+         },
+         [](QWidget* v, QStringList&) { EXPECT_EQ(v->findChildren<QWidget*>(u"templateRow"_s).size(), 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        configBox().remove(u"posBookingNfcTagEnabled"_s);
+        configBox().remove(u"members"_s);
+        templatesBox().put(u"list"_s, QJsonArray());
+        calls.clear();
+        Answers answers;
+        c.change(answers);
+        auto view = detail(answers);
+        c.check(view.get(), calls);
+    }
+}
+
+TEST_F(BookingDetailViews, HeaderBlocksTeamsPencilAndLeftToPay)
+{
+    const QJsonObject booking = json(R"({"room_players": 6, "teams": 2, "terminal_code": "T-1"})");
+    BookedDialogSecondHeaderBlock plain(booking);
+    EXPECT_EQ(plain.editTeamsButton(), nullptr);
+    EXPECT_EQ(text(&plain, u"headerPlayersValue"_s), u"6"_s);
+    EXPECT_EQ(text(&plain, u"headerTerminalCodeValue"_s), u"T-1"_s);
+    int edits = 0;
+    BookedDialogSecondHeaderBlock editable(booking, [&] { ++edits; });
+    ASSERT_TRUE(editable.editTeamsButton());
+    QTest::mouseClick(editable.editTeamsButton(), Qt::LeftButton);
+    EXPECT_EQ(edits, 1);
+
+    const struct
+    {
+        qint64 cents;
+        bool owing;
+        const char* shown;
+    } cases[] = {{0, false, "10,00 €"}, {-1, false, "10,00 €"}, {1, true, "0,01 €"}};
+    for (const auto& c : cases) {
+        BookedDialogThirdHeaderBlock block(json(R"({"_id": "o1", "reference": "C-1"})"), c.cents, 24, 12, "0,01 €",
+                                           "10,00 €");
+        EXPECT_EQ(block.owing(), c.owing) << c.cents;
+        EXPECT_EQ(text(&block, u"headerPaymentValue"_s), c.shown) << c.cents;
+        EXPECT_EQ(text(&block, u"headerOrderValue"_s), u"C-1"_s);
+    }
+}
+
+TEST_F(BookingDetailViews, CommentsInParisTimeAndObservationsDecoded)
+{
+    Answers answers;
+    QJsonObject booking = answers.booking[u"booking"].toObject();
+    booking.insert("observations", "Groupe &amp; animateur &#233;tudiant");
+    answers.booking.insert("booking", booking);
+    QJsonObject order = answers.order[u"order"].toObject();
+    order.insert("observations", "Chaises &lt;hautes&gt;");
+    answers.order.insert("order", order);
+    // 08:05 UTC on a summer day is 10:05 in Paris.
+    answers.comments = QJsonArray{json(R"J({"message": "Rappelé", "created_on": "2026-07-14T08:05:00.000Z",
+        "sender": {"color": "rgb(225, 29, 72)", "user": {"name": {"full": "Claire Martin"}}}})J")};
+    auto view = detail(answers);
+    EXPECT_EQ(text(view.get(), u"bookingObservations"_s), u"Groupe & animateur étudiant"_s);
+    EXPECT_EQ(text(view.get(), u"orderObservations"_s), u"Chaises <hautes>"_s);
+    EXPECT_EQ(child(view.get(), u"publicObservationsTitle"_s), nullptr);
+    const QString header = text(view.get(), u"commentHeader"_s);
+    EXPECT_TRUE(header.startsWith(u"Claire Martin Le "_s)) << header.toStdString();
+    EXPECT_TRUE(header.contains(u"10:05"_s)) << header.toStdString();
+    EXPECT_FALSE(header.contains(u"8:05"_s)) << header.toStdString();
+}
