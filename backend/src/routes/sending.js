@@ -101,7 +101,7 @@ module.exports = function sendingRoutes(state) {
     const to = customerEmail(order);
     if (!to) fail("Le client de la commande n'a pas d'adresse e-mail");
     const bookings = book().bookingsOf(order).filter((b) => b.status !== 'cancelled');
-    const vouchers = book().giftVouchers.filter((v) => v.order === order._id);
+    const vouchers = book().giftVouchers.filter((v) => v.order === order._id && v.status !== 'cancelled');
     if (bookings.length === 0 && vouchers.length === 0) fail('Rien à envoyer pour cette commande');
     for (const booking of bookings) mail({ kind: 'booking_confirmation', to, order: order._id, booking: booking._id });
     for (const voucher of vouchers) mail({ kind: 'gift_voucher', to, order: order._id, gift_voucher: voucher._id });
