@@ -11,6 +11,7 @@
 #include "core/store/hive_helper.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
+#include "ui/common/time_picker.h"
 #include "ui/sending/device_dialogs.h"
 #include "ui/sending/link_dialogs.h"
 #include "ui/sending/notify_dialog.h"
@@ -266,4 +267,28 @@ TEST_F(SendingDialogsTest, CancelledShipDateGivesNothing)
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     EXPECT_EQ(testenv::run(std::move(answer)), std::nullopt);
+}
+
+TEST_F(SendingDialogsTest, TimePickerArrowsStepHoursAndMinutesRoundMidnight)
+{
+    const struct
+    {
+        QTime initial;
+        const char* button;
+        QTime expected;
+    } cases[] = {
+        {QTime(14, 5), "timePickerHourUp", QTime(15, 5)},
+        {QTime(14, 5), "timePickerMinuteDown", QTime(14, 4)},
+        {QTime(23, 59), "timePickerMinuteUp", QTime(0, 0)},
+        {QTime(0, 30), "timePickerHourDown", QTime(23, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QCoro::Task<std::optional<QTime>> picking = ui::pickTime(c.initial);
+        QDialog* picker = openDialog(u"dialogPickTime"_s);
+        ASSERT_NE(picker, nullptr);
+        QTest::mouseClick(picker->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+        picker->accept();
+        EXPECT_EQ(testenv::run(std::move(picking)), std::optional<QTime>(c.expected));
+    }
 }

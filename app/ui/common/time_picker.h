@@ -10,8 +10,8 @@
 
 namespace ui {
 
-// Opens on `initial` (now on the app clock, Paris time, when invalid). Gives the picked time with
-// zero seconds, or nothing when dismissed.
+// Opens on `initial` (now on the app clock, Paris time, when invalid), with arrows that move the hour
+// and the minute for fingers. Gives the picked time with zero seconds, or nothing when dismissed.
 QCoro::Task<std::optional<QTime>> pickTime(QTime initial);
 
 } // namespace ui

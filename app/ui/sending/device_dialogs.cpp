@@ -10,9 +10,12 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/painted_rows.h"
+#include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +37,42 @@ QPushButton* bigButton(char32_t glyph, const QString& key, const QString& name)
     ui::setButtonColors(button, app_colors::primary, 0xFFFFFFFF, {.pixelSize = 16});
     return button;
 }
+
+// A till's row: its box at the start (primary with a white tick when ticked, outlined otherwise), then
+// its name; the whole row is the target of a tap.
+class TillRowDelegate final : public PaintedRowDelegate
+{
+public:
+    explicit TillRowDelegate(QObject* parent) : PaintedRowDelegate(parent, {200, 52}) {}
+
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        const QRect row = option.rect;
+        const QRect box(row.left() + 8, row.center().y() - 11, 22, 22);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (ticked) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(app_colors::primary));
+            painter.drawRoundedRect(box, 4, 4);
+            painter.setPen(Qt::white);
+            painter.setFont(theme::iconFont(14));
+            painter.drawText(box, Qt::AlignCenter, app_icons::glyph(icons::check));
+        } else {
+            painter.setPen(QPen(QColor::fromRgba(tw_colors::grey400), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
+        }
+        painter.setPen(Qt::white);
+        QFont font = option.font;
+        font.setPixelSize(16);
+        painter.setFont(font);
+        const QRect text = row.adjusted(box.right() + 16, 0, -8, 0);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    }
+};
 
 } // namespace
 
@@ -87,7 +126,7 @@ DialogSendToDevice::DialogSendToDevice(QListView* list, TillTicksModel* model, c
     m_model->setParent(this);
     m_list->setObjectName(u"sendToDeviceList"_s);
     m_list->setModel(m_model);
-    m_list->setSpacing(4);
+    m_list->setItemDelegate(new TillRowDelegate(m_list));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui::setRole(m_list, "bare");
     ui::touchScroll(m_list);
