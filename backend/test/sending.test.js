@@ -1,6 +1,8 @@
 'use strict';
 // Sending an order on, against the real server process: the public cart, the link payment and its
 // link, the customer's notifications (all mailed to the outbox), the ship date read as Paris time.
+// Far from Paris, so that a time read in the process's own zone cannot pass for Paris time.
+process.env.TZ = 'America/New_York';
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, logInAll } = require('../test-support/server-process');
@@ -45,7 +47,7 @@ describe('sending routes', () => {
   };
 
   before(async () => {
-    srv = await startServer(['--test-routes']);
+    srv = await startServer(['--test-routes'], { TZ: 'America/New_York' });
     Object.assign(users, await logInAll(srv, CODES));
   });
   beforeEach(async () => { await srv.request('POST', '/__test/reset', { body: {} }); Object.assign(users, await logInAll(srv, CODES)); });

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -160,12 +161,12 @@ TEST_F(SendingDialogsTest, AnAmountThatCannotGoKeepsTheDialogOpenWithTheReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QCoro::Task<void> shown = DialogSendPayment::present();
-        auto* dialog = openDialog<DialogSendPayment>(u"dialogSendPayment"_s);
+        const QPointer<DialogSendPayment> dialog = openDialog<DialogSendPayment>(u"dialogSendPayment"_s);
         ASSERT_NE(dialog, nullptr);
         dialog->amountField()->setText(QString::fromUtf8(c.typed));
         QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
         testenv::processEvents();
-        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog closed and sent the amount";
         EXPECT_TRUE(dialog->amountError()->isVisible());
         EXPECT_EQ(dialog->amountError()->text(), i18n(QString::fromLatin1(c.error)));
         EXPECT_EQ(dialog->amountField()->text(), QString::fromUtf8(c.shown));
