@@ -39,7 +39,8 @@ QByteArray DialogQrcode::displayPng(const QString& text)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // Black and white only: one bit a pixel is what keeps the encoding of a million pixels quick.
+    image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither).save(&buffer, "PNG");
     return png;
 }
 
