@@ -30,6 +30,7 @@
 #include "domain/order/order_line_actions.h"
 #include "domain/order/order_screen_model.h"
 #include "domain/realtime/realtime_handlers.h"
+#include "domain/sending/sending.h"
 #include "ui/order/order_dialog_standins.h"
 #include "ui/order/order_row_text.h"
 #include "ui/sending/device_dialogs.h"
@@ -318,6 +319,13 @@ TEST_F(SendingE2eTest, TickedTillsHearTheOrderInTickOrder)
     EXPECT_TRUE(journal().isEmpty());
     EXPECT_TRUE(ui.banners.isEmpty());
     EXPECT_TRUE(ui.routes.isEmpty());
+
+    // Sent while this till's connection is not up yet: held, then delivered once it connects.
+    run(initSocketIo());
+    ASSERT_FALSE(SocketIoHelper::instance().current()->isConnected());
+    sendOrderToDevices(id, {u"A920SERIAL01"_s});
+    ASSERT_TRUE(testenv::waitFor([&] { return heard.size() == 2; }, 10000));
+    EXPECT_EQ(heard.at(1)["orderId"].toString(), id);
     other.disconnectFromServer();
     SocketIoHelper::instance().current()->disconnectFromServer();
 }
