@@ -93,6 +93,7 @@ function createBackend(options) {
   api.use(printingRoutes(state));
   api.use(require('./routes/order-list')(state));
   api.use(require('./routes/order-lines')(state));
+  api.use(require('./routes/sending')(state));
   api.use(require('./routes/payment')(state));
   api.use(orderRoutes(state));
   api.use(require('./routes/payment-terminals')(state));

@@ -27,6 +27,7 @@ class State {
     this.metadata = {}; // serial -> last metadata report
     this.realtimeEvents = []; // events received from clients on /pos
     this.printJobs = []; // documents sent to pool printers
+    this.outbox = []; // mails the server would have sent (links, confirmations)
     this.cashDrawerOpenings = []; // cash drawers opened, per payment storage location
     this.journal = [];
     this.failRules = [];
@@ -96,6 +97,7 @@ class State {
       realtime: { events: this.realtimeEvents, sockets: realtime ? realtime.connectedSockets() : [], pushes: this.pushes },
       orders: this.orderBook.snapshot(),
       printJobs: this.printJobs,
+      outbox: this.outbox,
       cashDrawerOpenings: this.cashDrawerOpenings,
       failRules: this.failRules,
       journalLength: this.journal.length,

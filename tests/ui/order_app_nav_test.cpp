@@ -22,6 +22,7 @@
 #include "ui/common/theme.h"
 #include "ui/nav/nav_icon_button.h"
 #include "ui/order/order_app_nav.h"
+#include "ui/sending/qrcode_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -290,11 +292,9 @@ TEST_F(OrderAppNavTest, QrCodesOfTheOrderAndTheKiosk)
         else
             bar = std::make_unique<phone::OrderAppNav>(OrderAppNavInputs{.hasOrder = true});
         bar->choose(c.value);
-        QDialog* dialog = openDialog(u"dialogQrcode"_s);
+        auto* dialog = openDialog<DialogQrcode>(u"dialogQrcode"_s);
         ASSERT_NE(dialog, nullptr);
-        auto* text = dialog->findChild<QLabel*>(u"qrcodeText"_s);
-        EXPECT_EQ(text->text(), c.text);
-        EXPECT_EQ(text->textFormat(), Qt::PlainText);
+        EXPECT_EQ(dialog->text(), c.text);
         EXPECT_EQ(dialog->findChild<QPushButton*>(u"qrcodeCastButton"_s) != nullptr, c.castable);
         closeDialogs();
     }
@@ -323,7 +323,7 @@ TEST_F(OrderAppNavTest, OtherEntriesOpenTheirDialogs)
         QDialog* dialog = openDialog(c.dialog);
         ASSERT_NE(dialog, nullptr);
         if (c.value == u"send_to_device") {
-            EXPECT_EQ(dialog->findChild<QLabel*>(u"sendToDeviceCount"_s)->text(), u"2"_s);
+            EXPECT_EQ(dialog->findChild<QListView*>(u"sendToDeviceList"_s)->model()->rowCount(), 2);
         }
         closeDialogs();
     }

@@ -36,6 +36,7 @@ inline constexpr char32_t copy = 0xF0C5;
 inline constexpr char32_t creditCard = 0xF09D;
 inline constexpr char32_t crown = 0xF521;
 inline constexpr char32_t deleteLeft = 0xF55A;
+inline constexpr char32_t doorOpen = 0xF52B;
 inline constexpr char32_t ellipsisVertical = 0xF142;
 inline constexpr char32_t envelope = 0xF0E0;
 inline constexpr char32_t euroSign = 0xF153;

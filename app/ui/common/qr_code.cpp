@@ -8,27 +8,68 @@
 
 namespace ui {
 
-QImage qrCodeImage(const QString& text, int size)
+namespace {
+
+QRecLevel encoderLevel(QrLevel level)
+{
+    switch (level) {
+    case QrLevel::L:
+        return QR_ECLEVEL_L;
+    case QrLevel::M:
+        return QR_ECLEVEL_M;
+    case QrLevel::Q:
+        return QR_ECLEVEL_Q;
+    case QrLevel::H:
+        return QR_ECLEVEL_H;
+    }
+    return QR_ECLEVEL_M;
+}
+
+} // namespace
+
+QrModules qrCodeModules(const QString& text, QrLevel level)
 {
     const QByteArray utf8 = text.toUtf8();
+    // Version 0: the smallest version that holds the text.
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
+        QRcode_encodeString8bit(utf8.constData(), 0, encoderLevel(level)), &QRcode_free);
+    QrModules modules;
     if (!code)
+        return modules;
+    modules.width = code->width;
+    modules.dark.resize(qsizetype(code->width) * code->width);
+    for (int i = 0; i < code->width * code->width; ++i)
+        // The lowest bit of each module's byte says whether it is dark.
+        modules.dark[i] = (code->data[i] & 1) != 0;
+    return modules;
+}
+
+QImage qrCodeImage(const QString& text, int size, const QrCodeStyle& style)
+{
+    const QrModules code = qrCodeModules(text, style.level);
+    if (code.width == 0)
         return {};
-    constexpr int kQuietZone = 4;
-    const int modules = code->width + 2 * kQuietZone;
-    const int scale = size / modules;
+    const int modules = code.width + 2 * style.quietZone;
+    const int inner = size - 2 * style.padding;
+    const int scale = inner / modules;
     if (scale < 1)
         return {};
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const int offset = (size - scale * modules) / 2 + kQuietZone * scale;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(style.background);
+    const int offset = (size - scale * modules) / 2 + style.quietZone * scale;
     QPainter painter(&image);
-    for (int y = 0; y < code->width; ++y) {
-        for (int x = 0; x < code->width; ++x) {
-            // The lowest bit of each module's byte says whether it is dark.
-            if (code->data[y * code->width + x] & 1)
-                painter.fillRect(offset + x * scale, offset + y * scale, scale, scale, Qt::black);
+    for (int y = 0; y < code.width; ++y) {
+        // Runs of dark modules in a row are one rectangle.
+        int x = 0;
+        while (x < code.width) {
+            if (!code.at(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < code.width && code.at(x, y))
+                ++x;
+            painter.fillRect(offset + start * scale, offset + y * scale, (x - start) * scale, scale, Qt::black);
         }
     }
     return image;

@@ -30,6 +30,8 @@
 #include "ui/order/confirm_dialogs.h"
 #include "ui/order/order_app_nav_dialogs.h"
 #include "ui/payment/dialog_refund.h"
+#include "ui/sending/link_dialogs.h"
+#include "ui/sending/notify_dialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -270,11 +272,11 @@ void OrderAppNavBase::choose(const QString& value)
     } else if (value == u"proof") {
         openDialogTask(openOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
     } else if (value == u"paymentLink") {
-        openDialogTask(openOrderBarStandIn(u"dialogSendPayment"_s, u"order_app_nav.send_payment"_s), "payment link");
+        openDialogTask(DialogSendPayment::present(), "payment link");
     } else if (value == u"cart") {
-        openDialogTask(openOrderBarStandIn(u"dialogSendCart"_s, u"order.send_cart"_s), "send the cart");
+        openDialogTask(DialogSendCart::present(), "send the cart");
     } else if (value == u"notify") {
-        openDialogTask(openOrderBarStandIn(u"dialogNotify"_s, u"order.notify"_s), "notify");
+        openDialogTask(DialogNotify::present(), "notify");
     } else if (value == u"removeOrder") {
         confirmRemoval();
     }

@@ -1,17 +1,16 @@
 #include "ui/order/order_app_nav_dialogs.h"
 
-#include "core/channels/display_manager.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
-#include "core/task.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
+#include "ui/sending/device_dialogs.h"
+#include "ui/sending/qrcode_dialog.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -44,24 +43,7 @@ QCoro::Task<void> openOrderBarStandIn(QString objectName, QString titleKey)
 
 QCoro::Task<void> openQrcodeDialog(QString text, int size, bool castable)
 {
-    auto* content = new QWidget;
-    auto* code = ui::label(text, ui::TextRole::Body, {.objectName = u"qrcodeText"_s, .alignment = Qt::AlignCenter});
-    code->setWordWrap(true);
-    code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    code->setMinimumWidth(size);
-    content->setLayout(ui::vbox({code, comingLabel()}, {.spacing = 12}));
-    QList<QWidget*> extras;
-    if (castable) {
-        auto* cast = new QPushButton(i18n(u"order_app_nav.cast"_s));
-        cast->setObjectName(u"qrcodeCastButton"_s);
-        QObject::connect(cast, &QPushButton::clicked, cast, [text] {
-            fireAndForget(
-                DisplayManagerHelper::callDirect(QString::fromUtf16(display::kQrcodeScreen), {{u"text"_s, text}}),
-                "QR code on the customer display");
-        });
-        extras.append(cast);
-    }
-    co_await showDialog(standIn(u"dialogQrcode"_s, u"scan.qr_code"_s, content, extras));
+    return DialogQrcode::present(std::move(text), size, castable);
 }
 
 QCoro::Task<void> openOrderInvoiceDialog()
@@ -72,10 +54,5 @@ QCoro::Task<void> openOrderInvoiceDialog()
 
 QCoro::Task<void> openSendToDeviceDialog(QJsonArray terminals, QJsonObject order)
 {
-    Q_UNUSED(order);
-    auto* content = new QWidget;
-    content->setLayout(ui::vbox({ui::label(QString::number(terminals.size()), ui::TextRole::Muted,
-                                           {.objectName = u"sendToDeviceCount"_s, .alignment = Qt::AlignCenter}),
-                                 comingLabel()}));
-    co_await showDialog(standIn(u"dialogSendToDevice"_s, u"order.send_to_device"_s, content));
+    return DialogSendToDevice::present(std::move(terminals), std::move(order));
 }

@@ -10,10 +10,10 @@
 #include "ui/packages/dialog_order_edit_line_package.h"
 #include "ui/payment/dialog_assign_seats.h"
 #include "ui/product/line_edit_dialogs.h"
+#include "ui/sending/device_dialogs.h"
+#include "ui/sending/ship_product_dialog.h"
 #include "ui/slots/dialog_edit_line_slot.h"
 
-#include "core/clock.h"
-#include "core/dates.h"
 #include "core/i18n.h"
 #include "domain/account.h"
 #include "ui/common/dialog_host.h"
@@ -85,11 +85,7 @@ QCoro::Task<std::optional<QString>> openLinkGiftVoucherDialog()
     co_return co_await askText(QStringLiteral("Link a gift voucher"), QString());
 }
 
-QCoro::Task<std::optional<QString>> openShipProductDialog()
-{
-    const QString today = appclock::now().toTimeZone(parisZone()).toString(Qt::ISODate);
-    co_return co_await askText(QStringLiteral("Ship date"), today);
-}
+QCoro::Task<std::optional<QString>> openShipProductDialog() { return DialogShipProduct::ask(); }
 
 QCoro::Task<std::optional<std::pair<QString, QString>>> openSplitLineDialog(QJsonObject)
 {
@@ -132,7 +128,7 @@ OrderScreenDialogs orderScreenDialogs()
     d.seats = [](int maximum, int seats) { return DialogAssignSeats::ask(maximum, seats); };
     d.linkedOrders = [](QJsonObject order) { return openLinkedOrders(std::move(order)); };
     d.generateCoupon = [] { return OrderDialogGenerateCoupon::present(); };
-    d.printToDevice = [](QJsonObject) { return openStandInDialog(QStringLiteral("Print to devices")); };
+    d.printToDevice = [](QJsonObject order) { return DialogPrintToDevice::present(std::move(order)); };
     d.flows = [] { return openFlowsDialog(); };
     d.loyaltyCardSearch = [] { return openStandInDialog(QStringLiteral("Loyalty card")); };
     d.loyaltyCardScan = [](QJsonObject) { return openStandInDialog(QStringLiteral("Loyalty card")); };

@@ -9,6 +9,7 @@ const { badRequest, isPlainObject } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const P = require('../orders/pricing');
 const { modelAnswer: run } = require('./model-answer');
+const { shipInstant } = require('./sending');
 
 const fail = (message) => { throw new ModelError(message); };
 
@@ -102,8 +103,9 @@ function orderLineRoutes(state) {
       book().assertEditable(order);
       const line = order.lines.find((l) => l._id === req.params.lineId);
       if (!line) fail('Ligne introuvable');
-      const when = typeof b.shipped_on === 'string' ? new Date(b.shipped_on) : null;
-      if (!when || Number.isNaN(when.getTime())) fail("Date d'expédition invalide");
+      // A till sends the Paris wall-clock time it shows ("2024-03-07 14:05:00.000").
+      const when = shipInstant(b.shipped_on);
+      if (!when) fail("Date d'expédition invalide");
       line.shipped_on = when.toISOString();
       return { line: { _id: line._id, shipped_on: line.shipped_on } };
     }));

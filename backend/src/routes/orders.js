@@ -288,16 +288,6 @@ module.exports = function orderRoutes(state) {
 
   router.post('/orders/:id/payments/:paymentId/remove', auth, right('removePayment'), (req, res) => run(res, () => book().removePayment(req.params.id, req.params.paymentId)));
 
-  router.get('/payments/:paymentId/link', auth, right('addPayment'), (req, res) => {
-    const payment = book().payments.find((p) => p._id === req.params.paymentId);
-    if (!payment) return refuse(res, 'Paiement introuvable');
-    if (payment.status !== 'pending') return refuse(res, "Ce paiement n'attend plus de lien");
-    const order = book().order(payment.order);
-    const url = `https://pay.demo-escape.invalid/${order ? order.uuid : 'order'}/${payment._id}`;
-    payment.link = url;
-    return res.json({ success: true, url, link: url, payment });
-  });
-
   return router;
 };
 
