@@ -18,7 +18,7 @@
 #include <QJsonObject>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -135,9 +135,9 @@ void BM_CashRegister_CloseDay1000PaymentsAnd300OrdersToDrawnTabs(benchmark::Stat
     const QByteArray answer = dayAnswer(1000, 300);
     close_day::Payments payments;
     close_day::Orders orders;
-    QTabWidget tabs;
-    tabs.addTab(cashGrid(u"payments"_s, &payments, 48), u"Liste des encaissements"_s);
-    tabs.addTab(cashGrid(u"orders"_s, &orders, 48), u"Liste des commandes"_s);
+    QStackedWidget tabs; // the page's two tabs
+    tabs.addWidget(cashGrid(u"payments"_s, &payments, 48));
+    tabs.addWidget(cashGrid(u"orders"_s, &orders, 48));
     tabs.resize(1240, 460);
     QPixmap canvas(tabs.size());
     qint64 tiles = 0;

@@ -62,7 +62,7 @@ qint64 countedCents(const QJsonObject& counts)
 {
     qint64 sum = 0;
     for (auto it = counts.begin(); it != counts.end(); ++it) {
-        const qint64 pieces = qint64(it.value().toDouble());
+        const qint64 pieces = it.value().toInteger();
         if (pieces >= 1 && allDigits(it.key()))
             sum += it.key().toLongLong() * pieces;
     }
@@ -72,7 +72,7 @@ qint64 countedCents(const QJsonObject& counts)
 QJsonObject stepCount(const QJsonObject& counts, const QString& key, int delta, bool* changed)
 {
     QJsonObject out = counts;
-    const qint64 now = qint64(counts.value(key).toDouble());
+    const qint64 now = counts.value(key).toInteger();
     const qint64 next = now + delta;
     const bool moves = next >= 0;
     if (moves)

@@ -353,7 +353,7 @@ void DetailCashKeyboard::clear()
 void DetailCashKeyboard::refresh()
 {
     for (const auto& [key, button] : m_countButtons)
-        button->setText(QString::number(qint64(m_counts.value(key).toDouble())));
+        button->setText(QString::number(m_counts.value(key).toInteger()));
 }
 
 // ---- amount of one mode ----
@@ -656,6 +656,7 @@ void DialogPaymentStorageLocationAmounts::rebuildRows()
         row->setMinimumHeight(84);
         row->setAutoDefault(false);
         row->setEnabled(!e.autoValidation);
+        ui::setButtonColors(row, tw_colors::grey900, 0xFFFFFFFF);
         const std::optional<QJsonObject> mode = getPaymentMode(e.mode);
         auto* tile = ui::label(getPaymentModeName(e.mode), ui::TextRole::OnColor,
                                {.alignment = Qt::AlignCenter, .pixelSize = 15, .weight = QFont::Bold});

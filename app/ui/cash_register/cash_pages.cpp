@@ -23,7 +23,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -218,10 +218,10 @@ QWidget* SettingsPaymentLocationCloseDayPage::buildOpen()
     auto* counts = ui::hbox(
         {ui::label(QString::number(m_model->payments().size()) + u" Paiements : "_s
                        + formatCents(m_model->sumPayments()),
-                   ui::TextRole::Body, {.objectName = u"closeDayPayments"_s, .pixelSize = 18}),
+                   ui::TextRole::Body, {.objectName = u"closeDayPayments"_s, .pixelSize = 18, .wordWrap = false}),
          ui::stretch(),
          ui::label(QString::number(m_model->orders().size()) + u" Commandes : "_s + formatCents(m_model->sumOrders()),
-                   ui::TextRole::Body, {.objectName = u"closeDayOrders"_s, .pixelSize = 18})});
+                   ui::TextRole::Body, {.objectName = u"closeDayOrders"_s, .pixelSize = 18, .wordWrap = false})});
     std::vector<ui::Item> tiles;
     for (const cash::DayTile& t : m_model->tiles()) {
         auto* tile = new DashboardStatsCard(formatCents(t.cents), t.title);
@@ -231,12 +231,35 @@ QWidget* SettingsPaymentLocationCloseDayPage::buildOpen()
     totals->setLayout(
         ui::vbox({counts, ui::hbox(tiles, {.spacing = 10})}, {.margins = {16, 12, 16, 12}, .spacing = 12}));
 
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName(u"closeDayTabs"_s);
-    tabs->addTab(cashGrid(u"closeDayPaymentsGrid"_s, m_payments, 48), u"Liste des encaissements"_s);
-    tabs->addTab(cashGrid(u"closeDayOrdersGrid"_s, m_orders, 48), u"Liste des commandes"_s);
-    tabs->setCurrentIndex(m_tab);
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) { m_tab = index; });
+    // Two tabs: the payments grid and the orders grid.
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(u"closeDayTabs"_s);
+    stack->addWidget(cashGrid(u"closeDayPaymentsGrid"_s, m_payments, 48));
+    stack->addWidget(cashGrid(u"closeDayOrdersGrid"_s, m_orders, 48));
+    stack->setCurrentIndex(m_tab);
+    QList<QPushButton*> tabButtons;
+    for (const QString& title : {u"Liste des encaissements"_s, u"Liste des commandes"_s}) {
+        auto* b = new QPushButton(title);
+        b->setObjectName(tabButtons.isEmpty() ? u"closeDayPaymentsTab"_s : u"closeDayOrdersTab"_s);
+        b->setMinimumHeight(44);
+        b->setAutoDefault(false);
+        tabButtons.append(b);
+    }
+    auto paintTabs = [tabButtons](int current) {
+        for (int i = 0; i < tabButtons.size(); ++i)
+            ui::setButtonColors(tabButtons[i], i == current ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF,
+                                {.fontWeight = 600});
+    };
+    paintTabs(m_tab);
+    for (int i = 0; i < tabButtons.size(); ++i)
+        connect(tabButtons[i], &QPushButton::clicked, this, [this, stack, paintTabs, i] {
+            m_tab = i;
+            stack->setCurrentIndex(i);
+            paintTabs(i);
+        });
+    auto* tabs = new QWidget;
+    tabs->setLayout(ui::vbox({ui::hbox({tabButtons[0], tabButtons[1], ui::stretch()}, {.spacing = 8}), {stack, 1}},
+                             {.spacing = 8}));
 
     page->setLayout(ui::vbox({header, totals, {tabs, 1}}, {.spacing = 12}));
     return page;

@@ -140,8 +140,9 @@ QWidget* SettingsPaymentLocationActionsPage::buildReady()
 
     // The total and the last check.
     const qint64 amount = m_model->amountCents();
-    auto* total = ui::label(i18n(u"payment_location.total_in"_s, {{u"amount"_s, formatCents(amount)}}),
-                            ui::TextRole::Title, {.objectName = u"paymentLocationTotal"_s, .pixelSize = 28});
+    auto* total =
+        ui::label(i18n(u"payment_location.total_in"_s, {{u"amount"_s, formatCents(amount)}}), ui::TextRole::Title,
+                  {.objectName = u"paymentLocationTotal"_s, .pixelSize = 28, .wordWrap = false});
     ui::setTextColor(total, amount < 1 ? tw_colors::red400 : tw_colors::green600);
     QLabel* last = nullptr;
     if (m_model->lastHistory().isObject())
