@@ -249,11 +249,14 @@ void DialogPaymentStorageLocationMovement::send()
     m_busy = true;
     m_error->hide();
     m_confirm->setEnabled(false);
+    // Posting: no tap beside it closes the dialog before the server has answered.
+    setDismissible(false);
     QPointer<DialogPaymentStorageLocationMovement> self(this);
     std::function<void(const ServerAnswer&)> done = [self](const ServerAnswer& answer) {
         if (!self)
             return;
         self->m_busy = false;
+        self->setDismissible(true);
         if (answer.accepted()) {
             self->accept();
             return;
@@ -715,6 +718,7 @@ void DialogPaymentStorageLocationAmounts::validate()
         // Posting: the dialog stays open and busy until the server answers.
         self->m_observations = *observations;
         self->m_busy = true;
+        self->setDismissible(false);
         self->validateButton()->setEnabled(false);
         self->closeButton()->setEnabled(false);
     };
@@ -722,6 +726,7 @@ void DialogPaymentStorageLocationAmounts::validate()
         if (!self)
             return;
         self->m_busy = false;
+        self->setDismissible(true);
         self->validateButton()->setEnabled(true);
         self->closeButton()->setEnabled(true);
         if (recorded)

@@ -65,9 +65,19 @@ QVariant header(const QStringList& titles, int section, Qt::Orientation orientat
 
 } // namespace
 
+const QStringList& CashTextTable::textsOf(int row) const
+{
+    if (m_texts.size() != size_t(rowCount()))
+        m_texts.assign(size_t(rowCount()), std::nullopt);
+    std::optional<QStringList>& texts = m_texts[size_t(row)];
+    if (!texts)
+        texts = this->texts(list()->record(row));
+    return *texts;
+}
+
 // ---- movements ----
 
-PaymentStorageMovements::PaymentStorageMovements(QObject* parent) : JsonTableModel(ColumnCount, parent) {}
+PaymentStorageMovements::PaymentStorageMovements(QObject* parent) : CashTextTable(ColumnCount, parent) {}
 
 QStringList PaymentStorageMovements::cells(const QJsonObject& m)
 {
@@ -99,11 +109,10 @@ QStringList PaymentStorageMovements::cells(const QJsonObject& m)
 
 QVariant PaymentStorageMovements::cell(int row, int column, int role) const
 {
-    const QJsonObject m = list()->record(row);
     if (role == TypeRole)
-        return m.value(u"type"_s).toString();
+        return list()->record(row).value(u"type"_s).toString();
     if (role == Qt::DisplayRole)
-        return cells(m).value(column);
+        return textsOf(row).value(column);
     return {};
 }
 
@@ -125,7 +134,7 @@ QVariant PaymentStorageMovements::headerData(int section, Qt::Orientation orient
 
 namespace close_day {
 
-Payments::Payments(QObject* parent) : JsonTableModel(ColumnCount, parent) {}
+Payments::Payments(QObject* parent) : CashTextTable(ColumnCount, parent) {}
 
 QStringList Payments::cells(const QJsonObject& p)
 {
@@ -140,7 +149,7 @@ QStringList Payments::cells(const QJsonObject& p)
 
 QVariant Payments::cell(int row, int column, int role) const
 {
-    return role == Qt::DisplayRole ? QVariant(cells(list()->record(row)).value(column)) : QVariant();
+    return role == Qt::DisplayRole ? QVariant(textsOf(row).value(column)) : QVariant();
 }
 
 QVariant Payments::headerData(int section, Qt::Orientation orientation, int role) const
@@ -150,7 +159,7 @@ QVariant Payments::headerData(int section, Qt::Orientation orientation, int role
                   section, orientation, role);
 }
 
-Orders::Orders(QObject* parent) : JsonTableModel(ColumnCount, parent) {}
+Orders::Orders(QObject* parent) : CashTextTable(ColumnCount, parent) {}
 
 QString Orders::getCustomerType(const QJsonObject& order) { return i18n(cash::customerTypeKey(order)); }
 
@@ -167,7 +176,7 @@ QStringList Orders::cells(const QJsonObject& o)
 
 QVariant Orders::cell(int row, int column, int role) const
 {
-    return role == Qt::DisplayRole ? QVariant(cells(list()->record(row)).value(column)) : QVariant();
+    return role == Qt::DisplayRole ? QVariant(textsOf(row).value(column)) : QVariant();
 }
 
 QVariant Orders::headerData(int section, Qt::Orientation orientation, int role) const

@@ -6,10 +6,32 @@
 #include "ui/common/json_table_model.h"
 #include "ui/common/painted_rows.h"
 
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
 class QTableView;
 
+// A table whose cells are the texts of its record, worked out once per row when the row is first drawn
+// and dropped when the rows change.
+class CashTextTable : public JsonTableModel
+{
+    Q_OBJECT
+public:
+    using JsonTableModel::JsonTableModel;
+
+protected:
+    virtual QStringList texts(const QJsonObject& record) const = 0;
+    const QStringList& textsOf(int row) const;
+    void rowsChanged() override { m_texts.clear(); }
+
+private:
+    mutable std::vector<std::optional<QStringList>> m_texts;
+};
+
 // The movements grid: date and author, amount (with its type), mode, destination, order, description.
-class PaymentStorageMovements final : public JsonTableModel
+class PaymentStorageMovements final : public CashTextTable
 {
     Q_OBJECT
 public:
@@ -24,11 +46,12 @@ public:
 
 protected:
     QVariant cell(int row, int column, int role) const override;
+    QStringList texts(const QJsonObject& record) const override { return cells(record); }
 };
 
 namespace close_day {
 
-class Payments final : public JsonTableModel
+class Payments final : public CashTextTable
 {
     Q_OBJECT
 public:
@@ -39,9 +62,10 @@ public:
 
 protected:
     QVariant cell(int row, int column, int role) const override;
+    QStringList texts(const QJsonObject& record) const override { return cells(record); }
 };
 
-class Orders final : public JsonTableModel
+class Orders final : public CashTextTable
 {
     Q_OBJECT
 public:
@@ -53,6 +77,7 @@ public:
 
 protected:
     QVariant cell(int row, int column, int role) const override;
+    QStringList texts(const QJsonObject& record) const override { return cells(record); }
 };
 
 } // namespace close_day
