@@ -144,8 +144,8 @@ TEST_F(CashRegisterE2eTest, NoListShowsTheDevicesOwnLocationAndAFailedMovementsL
     failNext(u"GET"_s, api(u"/pos/payment-storage/locations/psl_main_register/movements/"_s), 500);
     auto* page = new SettingsPaymentLocationActionsPage;
     window.setCentralWidget(page);
-    ASSERT_TRUE(testenv::waitFor(
-        [&] { return page->model()->view() == cash::PaymentLocationActions::View::MovementsFailed; }, 10000));
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return page->model()->view() == cash::PaymentLocationActions::View::Failed; }, 10000));
     auto* retry = page->findChild<QPushButton*>(u"paymentLocationRetry"_s);
     ASSERT_TRUE(retry);
     retry->click();
@@ -153,6 +153,16 @@ TEST_F(CashRegisterE2eTest, NoListShowsTheDevicesOwnLocationAndAFailedMovementsL
         testenv::waitFor([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; }, 10000));
     EXPECT_EQ(page->model()->locationId(), "psl_main_register");
     EXPECT_FALSE(page->findChild<QPushButton*>(u"addMovementButton"_s)) << "no other location to move to";
+
+    // The location itself unanswered: the same error and retry, not an endless loader.
+    failNext(u"GET"_s, api(u"/pos/payment-storage/location/psl_main_register"_s), 500);
+    auto* again = new SettingsPaymentLocationActionsPage;
+    window.setCentralWidget(again);
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return again->model()->view() == cash::PaymentLocationActions::View::Failed; }, 10000));
+    again->findChild<QPushButton*>(u"paymentLocationRetry"_s)->click();
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return again->model()->view() == cash::PaymentLocationActions::View::Ready; }, 10000));
 
     // Nothing stored at all: said, not an endless loader.
     configBox().put(u"paymentStorageLocation"_s, QJsonValue(u""_s));

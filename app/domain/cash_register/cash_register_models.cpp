@@ -111,6 +111,16 @@ void PaymentLocationActions::start()
     fireAndForget(refetchState(first.toObject()), "cash register: first location");
 }
 
+void PaymentLocationActions::retry()
+{
+    if (m_location.isEmpty()) {
+        setView(View::Loading);
+        fireAndForget(refetchState(m_asked), "cash register: location again");
+    } else {
+        fireAndForget(loadMovements(), "cash register: movements again");
+    }
+}
+
 void PaymentLocationActions::choose(const QString& id)
 {
     const QJsonValue chosen = getStorageLocation(id);
@@ -124,6 +134,8 @@ QCoro::Task<void> PaymentLocationActions::refetchState(std::optional<QJsonObject
     const QString id = location ? location->value(u"_id"_s).toString() : locationId();
     if (id.isEmpty())
         co_return;
+    if (location)
+        m_asked = *location;
     const QString path = apiPath({u"pos"_s, u"payment-storage"_s, u"location"_s, id});
     const std::optional<QJsonValue> raw = co_await baseApi().get(path);
     if (!self)
@@ -133,8 +145,12 @@ QCoro::Task<void> PaymentLocationActions::refetchState(std::optional<QJsonObject
         alertBanner(answer.error(), banner_colors::red);
         co_return;
     }
-    if (!answer.accepted())
+    if (!answer.accepted()) {
+        // Nothing shown yet and no answer: say so, with a retry, rather than load for ever.
+        if (m_location.isEmpty() && !answer.arrived())
+            setView(View::Failed);
         co_return;
+    }
     m_location = getIn(answer.json(), u"paymentStorageLocation", QJsonObject()).toObject();
     m_lastHistory = getIn(answer.json(), u"lastHistory", QJsonValue());
     m_amount = centsOf(m_location.value(u"amount"_s), 0);
@@ -154,7 +170,7 @@ QCoro::Task<void> PaymentLocationActions::loadMovements()
     if (!self || load != m_movementsLoad)
         co_return;
     if (!raw || !raw->isObject()) {
-        setView(View::MovementsFailed);
+        setView(View::Failed);
         co_return;
     }
     m_movements = raw->toObject().value(u"movements"_s).toArray();

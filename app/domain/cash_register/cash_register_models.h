@@ -44,7 +44,7 @@ class PaymentLocationActions : public QObject
 {
     Q_OBJECT
 public:
-    enum class View { Loading, NoLocation, MovementsFailed, Ready };
+    enum class View { Loading, NoLocation, Failed, Ready };
 
     // Reads the list of locations and the device's own location from the config box.
     explicit PaymentLocationActions(QObject* parent = nullptr);
@@ -62,6 +62,8 @@ public:
     QCoro::Task<ServerAnswer> postVerification(QJsonObject amountDetails, QString observations);
     // Chooses a location of the drop-down by its "_id".
     void choose(const QString& id);
+    // After a failure: the location again when none is shown yet, else its movements.
+    void retry();
 
     View view() const { return m_view; }
     const QJsonArray& locations() const { return m_locations; }
@@ -83,6 +85,7 @@ private:
 
     QJsonArray m_locations;
     QJsonObject m_location;
+    QJsonObject m_asked; // the location last asked for, kept for a retry
     QJsonValue m_lastHistory;
     qint64 m_amount = 0;
     QJsonArray m_movements;

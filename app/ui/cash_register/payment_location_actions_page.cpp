@@ -85,11 +85,10 @@ void SettingsPaymentLocationActionsPage::rebuild()
         content = ui::label(i18n(u"payment_location.no_location"_s), ui::TextRole::Muted,
                             {.objectName = u"paymentLocationNone"_s, .alignment = Qt::AlignCenter, .pixelSize = 20});
         break;
-    case View::MovementsFailed: {
+    case View::Failed: {
         content = new QWidget;
         auto* retry = button(i18n(u"payment_location.retry"_s), u"paymentLocationRetry"_s, tw_colors::grey700);
-        connect(retry, &QPushButton::clicked, this,
-                [this] { fireAndForget(m_model->loadMovements(), "cash register: movements again"); });
+        connect(retry, &QPushButton::clicked, this, [this] { m_model->retry(); });
         content->setLayout(
             ui::vbox({ui::stretch(),
                       ui::label(i18n(u"payment_location.movements_failed"_s), ui::TextRole::Error,
