@@ -190,8 +190,9 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
     m_movementKeys.settled(body, answer.accepted());
     if (answer.refused())
         alertBanner(answer.error(), banner_colors::red);
+    // The dialog closes on the answer; the page loads the location and its movements behind it.
     if (answer.accepted())
-        co_await refetchState();
+        fireAndForget(refetchState(), "cash register: after a movement");
     co_return answer;
 }
 
@@ -210,9 +211,10 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postVerification(QJsonObject a
         alertBanner(answer.error(), banner_colors::red);
     if (!answer.accepted())
         co_return answer;
+    // Recorded: printed, then the dialog closes while the page loads the location again.
     co_await printVerification(amountDetails, observations);
     if (self)
-        co_await refetchState();
+        fireAndForget(refetchState(), "cash register: after a check");
     co_return answer;
 }
 
