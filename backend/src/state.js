@@ -42,6 +42,7 @@ class State {
     require('./routes/order-search').seedLinkedOrders(this.orderBook);
     this.bookingDetailSeed = require('./routes/booking-detail').seedBookingDetail(this.orderBook, this.data);
     require('./routes/paylines').seedPaylinesOrders(this.orderBook);
+    require('./routes/cash-register').seedCashOrders(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

@@ -534,8 +534,9 @@ describe('order routes', () => {
     for (const key of ['orders', 'bookings', 'payments', 'tickets', 'giftVouchers']) assert.ok(Array.isArray(before[key]), key);
     await srv.request('POST', '/__test/reset');
     const after = (await srv.request('GET', '/__test/state')).json;
-    // 15, the linked-order family, the payment page's 4, the payment tools' 2 and the booking detail's order with its linked order
-    assert.equal(after.orders.orders.length, 26);
+    // 15, the linked-order family, the payment page's 4, the payment tools' 2, the booking detail's order with its
+    // linked order and the cash register's 3
+    assert.equal(after.orders.orders.length, 29);
     assert.deepEqual(after.realtime.pushes, []);
   });
 });

@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
+#include "ui/cash_register/settings_stand_in.h"
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
@@ -53,6 +54,7 @@ void registerAppPages()
 {
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
+    registerCashRegisterSettingsStandIn();
     registerOrderPages();
     registerPage(routes::orderPayments, OrderPaymentPageController::render);
     registerPage(routes::splash, [] { return new SplashScreenLoader; });

@@ -5,6 +5,7 @@ const express = require('express');
 const { deviceAuth, identify } = require('../auth');
 const { requireQuery, forDevicePremises } = require('../http-helpers');
 const { publicAccount } = require('../state');
+const cash = require('./cash-register');
 
 module.exports = function organizationRoutes(state) {
   const router = express.Router();
@@ -53,10 +54,10 @@ module.exports = function organizationRoutes(state) {
     }
     const location = d().storageLocations.find((l) => l._id === locationId);
     if (!location) return res.json({ success: false, error: 'Emplacement de paiement introuvable' });
-    return res.json({ success: true, paymentStorageLocation: location, lastHistory: location.lastHistory ?? null });
+    return res.json({ success: true, paymentStorageLocation: cash.locationView(state, location), lastHistory: cash.lastHistoryOf(state, location._id) });
   });
 
-  list('/pos/payment-storage/locations', 'paymentStorageLocations', () => d().storageLocations);
+  list('/pos/payment-storage/locations', 'paymentStorageLocations', () => d().storageLocations?.map((l) => cash.locationView(state, l)));
   list('/pos/products/listing', 'products', (req) => forDevicePremises(d().products, req.device), withSerial);
   list('/premises/listing', 'premises', () => d().premises);
   list('/pos/rooms/listing', 'rooms', (req) => forDevicePremises(d().rooms, req.device), withSerial);

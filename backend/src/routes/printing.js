@@ -18,6 +18,7 @@ const DOCUMENTS = new Set([
   'print-lines-preparations-later',
   'print-x-ticket',
   'print-z-ticket',
+  'print-location-amounts',
   'cash-drawer',
 ]);
 

@@ -1,0 +1,378 @@
+'use strict';
+// The cash registers (payment storage locations): what each one holds, computed on every answer from
+// its last check and the movements after it; the movements themselves (captured payments of the
+// location's devices, transfers between locations); the checks of the amounts; the lock of a business
+// day with its Z ticket; the X ticket's listing and its two PDF reports.
+//
+// Amounts are integer cents everywhere but in a movement body, whose "amount" is a decimal text in
+// currency units as the till types it. Refusals are HTTP 200 {"success": false, "error"}.
+const express = require('express');
+const { userAuth } = require('../auth');
+const { refuse, badRequest, requireQuery, isPlainObject } = require('../http-helpers');
+const { parisDay } = require('../orders/paris-time');
+const { sendPdf } = require('../pdf');
+
+// ---- seed ----
+
+// The payment modes' closing settings and the books of the registers (checks, transfers, locked days,
+// Z tickets). The bar register's check is placed by seedCashOrders, which knows the present.
+function seedCashRegister(data) {
+  const mode = (reference) => (data.paymentModes || []).find((m) => m.reference === reference) || {};
+  Object.assign(mode('cash'), {
+    pos_closing_cash_has_float: true,
+    pos_closing_cash_float: 150,
+    pos_closing_cash_float_payment_storage_location_to: 'psl_safe',
+  });
+  Object.assign(mode('credit-card'), { pos_closing_auto_validation: true, pos_closing_reset_amount: true });
+  data.cashRegister = { checks: {}, transfers: [], lockedDays: [], zTickets: [], requestKeys: {} };
+}
+
+// Today's extra records: the bar register checked at 23:30 UTC the day before (just after midnight in
+// Paris), an order of a company, one of a public administration, and a refund.
+function seedCashOrders(book) {
+  const data = book.catalog;
+  if (!data.cashRegister) seedCashRegister(data);
+  const now = book.now();
+  const today = parisDay(now);
+  const dayBefore = new Date(Date.parse(`${today}T00:00:00Z`) - 86400e3).toISOString().slice(0, 10);
+  const claire = (data.accounts || []).find((a) => a._id === 'acc_claire');
+  data.cashRegister.checks.psl_bar_register = [{
+    _id: 'chk_bar_seed',
+    created_on: `${dayBefore}T23:30:00.000Z`,
+    account: accountView(claire),
+    amount_details: [{ mode: 'cash', amount: 5000, details: {} }],
+    observations: '',
+  }];
+
+  const who = { serial: 'E800SERIAL01', account: 'acc_claire' };
+  const customer = (id, extra) => ({ ...(book.customers.find((c) => c._id === id) || { _id: id, user: { name: { full: id } } }), ...extra });
+  const make = (lines, extra) => {
+    const order = book.createOrder({ ...who, status: 'completed' });
+    book.addLines(order._id, lines);
+    order.customer = extra;
+    return order;
+  };
+  const pay = (order, body) => book.addPayment(order._id, { on_site: true, balance: 'credit', status: 'captured', ...body }, who);
+  const company = make([{ product: 'prd_burger', price: 'prc_burger', quantity: 4 }], customer('cus_chloe', { is_company: true, is_public_administration: false }));
+  pay(company, { mode: 'check', amount: String(company.amount_charged / 100) });
+  const administration = make([{ product: 'prd_tea', price: 'prc_tea', quantity: 8 }], customer('cus_david', { is_company: true, is_public_administration: true }));
+  pay(administration, { mode: 'credit-card', amount: String(administration.amount_charged / 100) });
+  const refunded = make([{ product: 'prd_soda', price: 'prc_soda', quantity: 2 }], customer('cus_alice', {}));
+  const { payment } = pay(refunded, { mode: 'cash', amount: String(refunded.amount_charged / 100) });
+  pay(refunded, { mode: 'cash', amount: String(refunded.amount_charged / 100), balance: 'debit', origin_payment: payment._id });
+}
+
+// ---- the books ----
+
+const books = (state) => {
+  if (!state.data.cashRegister) seedCashRegister(state.data);
+  return state.data.cashRegister;
+};
+
+function accountView(account) {
+  if (!account) return null;
+  return { _id: account._id, user: { name: { full: account.user?.name?.full ?? account.username } } };
+}
+
+const locationOfSerial = (state, serial) => state.deviceBySerial(serial)?.payment_storage_location ?? null;
+const locationName = (state, id) => (state.data.storageLocations || []).find((l) => l._id === id)?.name ?? '';
+const lastCheck = (state, id) => {
+  const checks = books(state).checks[id] || [];
+  return checks.length ? checks[checks.length - 1] : null;
+};
+const cents = (value) => {
+  const n = typeof value === 'string' ? Number(value) : value;
+  return Number.isFinite(n) ? Math.round(n) : 0;
+};
+
+// Every movement of a location, oldest first.
+function movementsOf(state, id) {
+  const out = [];
+  const book = state.orderBook;
+  for (const p of book.payments) {
+    if (p.status !== 'captured' || locationOfSerial(state, p.pos_serial_number) !== id) continue;
+    const order = book.order(p.order);
+    const common = {
+      created_on: p.created_on,
+      payment_mode: p.mode,
+      order: order ? { _id: order._id, reference: order.reference } : null,
+      payment: { _id: p._id, amount: p.amount, metadata: p.metadata ?? null },
+      request_account: accountView(state.accountById(p.created_by)),
+      description: '',
+      payment_storage_location: id,
+    };
+    const received = cents(p.metadata?.amount_received);
+    const returned = cents(p.metadata?.amount_returned);
+    if (p.mode === 'cash' && p.balance !== 'debit' && received > 0 && returned > 0) {
+      out.push({ ...common, _id: `mv_${p._id}_in`, amount: received, type: 'in' });
+      out.push({ ...common, _id: `mv_${p._id}_back`, amount: -returned, type: 'out' });
+    } else if (p.balance === 'debit') {
+      out.push({ ...common, _id: `mv_${p._id}`, amount: -p.amount, type: 'out' });
+    } else {
+      out.push({ ...common, _id: `mv_${p._id}`, amount: p.amount, type: 'in' });
+    }
+  }
+  for (const t of books(state).transfers) {
+    if (t.from !== id && t.to !== id) continue;
+    const common = {
+      created_on: t.created_on,
+      payment_mode: t.payment_mode,
+      order: null,
+      payment: null,
+      request_account: t.account,
+      description: t.description,
+      payment_storage_location_from: { _id: t.from, name: locationName(state, t.from) },
+      payment_storage_location_to: { _id: t.to, name: locationName(state, t.to) },
+    };
+    if (t.from === id) out.push({ ...common, _id: `${t._id}_out`, amount: -t.amount, type: 'out', payment_storage_location: id });
+    if (t.to === id) out.push({ ...common, _id: `${t._id}_in`, amount: t.amount, type: 'in', payment_storage_location: id });
+  }
+  return out.sort((a, b) => (a.created_on < b.created_on ? -1 : a.created_on > b.created_on ? 1 : 0));
+}
+
+// A location as every answer gives it: the last check's counted amounts (the seed's before any check;
+// 0 for a mode reset at each check) plus the movements recorded after that check.
+function locationView(state, location) {
+  if (!location) return location;
+  const check = lastCheck(state, location._id);
+  const byMode = new Map();
+  const modes = state.data.paymentModes || [];
+  if (check) {
+    for (const d of check.amount_details) {
+      const reset = modes.find((m) => m.reference === d.mode)?.pos_closing_reset_amount === true;
+      byMode.set(d.mode, reset ? 0 : cents(d.amount));
+    }
+  } else {
+    for (const d of location.amount_details || []) byMode.set(d.mode, (byMode.get(d.mode) || 0) + cents(d.amount));
+  }
+  for (const m of movementsOf(state, location._id)) {
+    if (check && m.created_on <= check.created_on) continue;
+    byMode.set(m.payment_mode, (byMode.get(m.payment_mode) || 0) + m.amount);
+  }
+  const amountDetails = [...byMode].map(([mode, amount]) => ({ mode, amount }));
+  return { ...location, amount: amountDetails.reduce((s, d) => s + d.amount, 0), amount_details: amountDetails };
+}
+
+const lastHistoryOf = (state, id) => {
+  const check = lastCheck(state, id);
+  return check ? { ...check } : null;
+};
+
+// ---- rules of the posts ----
+
+// A movement amount: a decimal above 0 with at most two decimals, "." as separator; cents or null.
+function movementCents(value) {
+  if (typeof value !== 'string' && typeof value !== 'number') return null;
+  const text = String(value).trim();
+  if (!/^\d+(\.\d{1,2})?$/.test(text)) return null;
+  const [units, fraction = ''] = text.split('.');
+  const total = Number(units) * 100 + Number(fraction.padEnd(2, '0'));
+  return total > 0 ? total : null;
+}
+
+// The Paris business day of an instant: the day starts at 04:00.
+const businessDay = (date) => parisDay(new Date(date.getTime() - 4 * 3600e3));
+const isDay = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(text) && !Number.isNaN(Date.parse(`${text}T00:00:00Z`));
+
+module.exports = function cashRegisterRoutes(state) {
+  const router = express.Router();
+  const auth = userAuth(state);
+  // Every listed right is needed (the shared requirePermission passes on any one of them).
+  const rights = (...actions) => (req, res, next) => {
+    const held = state.permissionsOf(req.account).pos || [];
+    if (actions.every((a) => held.includes(a))) return next();
+    return res.status(403).json({ success: false, error: "Vous n'avez pas les droits pour cette action" });
+  };
+  const manage = [auth, rights('posManagement')];
+  const advanced = [auth, rights('posManagement', 'advancedPosManagement')];
+  const findLocation = (id) => (state.data.storageLocations || []).find((l) => l._id === id) || null;
+
+  // A post carrying a request key answers its first accepted answer again instead of recording twice.
+  const once = (req, res, next) => {
+    const key = req.get('Idempotency-Key');
+    if (!key) return next();
+    const keys = books(state).requestKeys;
+    if (keys[key]) return res.json(keys[key]);
+    const json = res.json.bind(res);
+    res.json = (answer) => {
+      if (answer && answer.success === true) keys[key] = answer;
+      return json(answer);
+    };
+    return next();
+  };
+
+  router.get('/pos/payment-storage/locations/:id/movements', ...manage, (req, res) => {
+    const location = findLocation(req.params.id);
+    if (!location) return refuse(res, 'Emplacement de paiement introuvable');
+    const start = req.query.start;
+    if (start !== undefined && !isDay(start)) return badRequest(res, 'Paramètre "start" invalide');
+    const movements = movementsOf(state, location._id)
+      .filter((m) => !start || parisDay(new Date(m.created_on)) >= start)
+      .reverse();
+    return res.json({ success: true, movements });
+  });
+
+  router.post('/pos/payment-storage/locations/:id/movements', ...manage, once, (req, res) => {
+    const b = req.body || {};
+    const from = findLocation(req.params.id);
+    if (!from) return refuse(res, 'Emplacement de paiement introuvable');
+    const to = findLocation(b.payment_storage_location_to);
+    if (!to) return refuse(res, 'Emplacement de destination introuvable');
+    if (to._id === from._id) return refuse(res, "La destination doit être différente de l'origine");
+    if (b.payment_storage_location_from !== undefined && b.payment_storage_location_from !== from._id) {
+      return refuse(res, "L'origine ne correspond pas à l'emplacement");
+    }
+    if (!(state.data.paymentModes || []).some((m) => m.reference === b.payment_mode)) return refuse(res, 'Mode de paiement inconnu');
+    const amount = movementCents(b.amount);
+    if (amount === null) return refuse(res, 'Le montant doit être supérieur à 0 avec au plus deux décimales');
+    const held = locationView(state, from).amount_details.find((d) => d.mode === b.payment_mode)?.amount ?? 0;
+    if (amount > held) return refuse(res, "Le montant dépasse ce que contient l'emplacement dans ce mode");
+    const transfer = {
+      _id: `mvt_${Date.now().toString(36)}${books(state).transfers.length}`,
+      created_on: new Date().toISOString(),
+      date: typeof b.date === 'string' ? b.date : null,
+      amount,
+      payment_mode: b.payment_mode,
+      from: from._id,
+      to: to._id,
+      description: typeof b.description === 'string' ? b.description : '',
+      pos_serial_number: b.pos_serial_number ?? null,
+      account: accountView(req.account),
+    };
+    books(state).transfers.push(transfer);
+    return res.json({ success: true, movement: transfer });
+  });
+
+  router.post('/pos/payment-storage/locations/:id/amount-details', ...manage, once, (req, res) => {
+    const location = findLocation(req.params.id);
+    if (!location) return refuse(res, 'Emplacement de paiement introuvable');
+    const b = req.body || {};
+    if (!isPlainObject(b.amount_details)) return refuse(res, 'Montants manquants');
+    for (const { mode } of locationView(state, location).amount_details) {
+      if (!isPlainObject(b.amount_details[mode])) return refuse(res, `Montant manquant pour le mode ${mode}`);
+    }
+    for (const [mode, entry] of Object.entries(b.amount_details)) {
+      const n = isPlainObject(entry) ? entry.new_amount : undefined;
+      if (!Number.isInteger(n) || n < 0) return refuse(res, `Montant invalide pour le mode ${mode}`);
+    }
+    const check = {
+      _id: `chk_${Date.now().toString(36)}`,
+      created_on: new Date().toISOString(),
+      account: accountView(req.account),
+      amount_details: Object.entries(b.amount_details).map(([mode, e]) => ({
+        mode, amount: e.new_amount, expected: cents(e.amount), details: isPlainObject(e.details) ? e.details : {},
+      })),
+      observations: typeof b.observations === 'string' ? b.observations : '',
+    };
+    (books(state).checks[location._id] ||= []).push(check);
+    return res.json({ success: true, lastHistory: check });
+  });
+
+  // ---- the day ----
+
+  const dayPayments = (day) => state.orderBook.payments
+    .filter((p) => p.status === 'captured' && parisDay(new Date(p.charged_on || p.created_on)) === day)
+    .map((p) => {
+      const order = state.orderBook.order(p.order);
+      return { ...p, charged_on: p.charged_on || p.created_on, order: order ? { _id: order._id, reference: order.reference } : null, customer: order?.customer ?? null };
+    });
+  const dayOrders = (day) => state.orderBook.orders
+    .filter((o) => o.origin !== 'sub' && o.status !== 'cancelled' && parisDay(new Date(o.created_on)) === day)
+    .map((o) => ({
+      _id: o._id, reference: o.reference, date: o.created_on, play_date: o.play_date, customer: o.customer,
+      amount_charged: o.amount_charged, status: o.status,
+    }));
+
+  router.get('/pos/lock/day', ...advanced, requireQuery('start'), (req, res) => {
+    const day = req.query.start;
+    if (!isDay(day)) return badRequest(res, 'Paramètre "start" invalide');
+    if (books(state).lockedDays.includes(day)) return refuse(res, 'La journée est déjà clôturée');
+    const payments = dayPayments(day);
+    const orders = dayOrders(day);
+    return res.json({
+      success: true,
+      payments,
+      sumPayments: payments.reduce((s, p) => s + (p.balance === 'debit' ? -p.amount : p.amount), 0),
+      orders,
+      sumOrders: orders.reduce((s, o) => s + (o.amount_charged || 0), 0),
+    });
+  });
+
+  router.post('/pos/lock/day', ...advanced, (req, res) => {
+    const { start, end } = req.body || {};
+    if (!isDay(start) || start !== end) return badRequest(res, 'Une seule journée attendue: "start" et "end" égaux');
+    const register = books(state);
+    if (register.lockedDays.includes(start)) return refuse(res, 'La journée est déjà clôturée');
+    if (start > businessDay(new Date())) return refuse(res, 'Impossible de clôturer une journée future');
+    const payments = dayPayments(start);
+    for (const p of state.orderBook.payments) if (payments.some((q) => q._id === p._id)) p.locked = true;
+    register.lockedDays.push(start);
+    register.zTickets.push({
+      day: start,
+      at: new Date().toISOString(),
+      by: req.account._id,
+      payments: payments.length,
+      sumPayments: payments.reduce((s, p) => s + (p.balance === 'debit' ? -p.amount : p.amount), 0),
+    });
+    return res.json({ success: true });
+  });
+
+  // ---- the X ticket ----
+
+  const listed = (q) => state.orderBook.payments.filter((p) => {
+    const day = parisDay(new Date(p.charged_on || p.created_on));
+    if (q.status && p.status !== q.status) return false;
+    if (q.pos_serial_number && p.pos_serial_number !== q.pos_serial_number) return false;
+    if (q.start && day < q.start) return false;
+    if (q.end && day > q.end) return false;
+    return true;
+  });
+  const signed = (p) => (p.balance === 'debit' ? -p.amount : p.amount);
+
+  router.get('/payments/listing', ...advanced, (req, res) => {
+    const payments = listed(req.query);
+    const amountByMode = {};
+    const amountByProviders = {};
+    for (const p of payments) {
+      amountByMode[p.mode] = (amountByMode[p.mode] || 0) + signed(p);
+      if (p.provider) amountByProviders[p.provider] = (amountByProviders[p.provider] || 0) + signed(p);
+    }
+    return res.json({ success: true, payments, amountByMode, amountByProviders });
+  });
+
+  const money = (c) => `${(c / 100).toFixed(2).replace('.', ',')} €`;
+  router.get('/statistics/accounting/x/day/payments', ...advanced, requireQuery('date'), async (req, res, next) => {
+    try {
+      const serial = req.query.pos_serial_number || '';
+      const payments = listed({ status: 'captured', pos_serial_number: serial, start: req.query.date, end: req.query.date });
+      const byMode = new Map();
+      for (const p of payments) byMode.set(p.mode, (byMode.get(p.mode) || 0) + signed(p));
+      await sendPdf(res, [{
+        title: `Ticket X du ${req.query.date}`,
+        subtitle: serial ? `Caisse ${serial}` : 'Toutes les caisses',
+        lines: [...[...byMode].map(([mode, c]) => `${mode} : ${money(c)}`),
+          { text: `Total : ${money(payments.reduce((s, p) => s + signed(p), 0))}`, bold: true }],
+      }], { title: 'Ticket X par paiement', fileName: `x-paiements-${req.query.date}.pdf` });
+    } catch (e) { next(e); }
+  });
+
+  router.get('/statistics/accounting/x/day/sales', ...advanced, requireQuery('date'), async (req, res, next) => {
+    try {
+      const orders = dayOrders(req.query.date);
+      await sendPdf(res, [{
+        title: `Ventes du ${req.query.date}`,
+        lines: [...orders.map((o) => `${o.reference} : ${money(o.amount_charged || 0)}`),
+          { text: `Total : ${money(orders.reduce((s, o) => s + (o.amount_charged || 0), 0))}`, bold: true }],
+      }], { title: 'Ticket X par vente', fileName: `x-ventes-${req.query.date}.pdf` });
+    } catch (e) { next(e); }
+  });
+
+  return router;
+};
+
+module.exports.seedCashRegister = seedCashRegister;
+module.exports.seedCashOrders = seedCashOrders;
+module.exports.locationView = locationView;
+module.exports.lastHistoryOf = lastHistoryOf;
+module.exports.movementCents = movementCents;
+module.exports.businessDay = businessDay;

@@ -1,0 +1,509 @@
+// The cash register against the demo back-end, through the real pages and dialogs on a desktop with
+// claire logged in: the amounts the server computes, the movements from the last check's Paris date, a
+// movement posted once its confirmation is validated (a failed post keeps the dialog and its request
+// key), a check posted before it is printed (a refusal prints nothing and keeps the counts), the drawer,
+// the order cell, the X ticket on the pool and on the printer channel with its PDFs, and the close of a
+// business day at 02:30.
+#include "core/clock.h"
+#include "core/dates.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/net/api_helper.h"
+#include "core/store/hive_helper.h"
+#include "domain/cash_register/cash_register_models.h"
+#include "support/api_paths.h"
+#include "support/backend_fixture.h"
+#include "support/find_dialog.h"
+#include "support/test_env.h"
+#include "terminal_sim/terminal_simulator.h"
+#include "ui/cash_register/cash_dialogs.h"
+#include "ui/cash_register/cash_pages.h"
+#include "ui/cash_register/cash_tables.h"
+#include "ui/cash_register/payment_location_actions_page.h"
+#include "ui/common/pdf_print.h"
+#include "ui/dashboard/dashboard_stats_card.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDate parisToday() { return appclock::now().toTimeZone(parisZone()).date(); }
+
+class CashRegisterE2eTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        testenv::setDesktop(true);
+        const QJsonValue data = backend().getJson(u"/__test/state"_s)[u"data"];
+        locations = data[u"storageLocations"].toArray();
+        configBox().put(u"paymentStorageLocations"_s, locations);
+        useOwnLocation(u"psl_main_register"_s);
+        configBox().put(u"printerInitType"_s, u"api"_s);
+        configBox().put(u"printerReference"_s, u"PRN-ACCUEIL"_s);
+        configBox().put(u"MODEL"_s, u"WINDOWS"_s);
+        paymentModesBox().put(u"list"_s, data[u"paymentModes"]);
+        window.resize(1280, 800);
+        window.show();
+    }
+
+    void useOwnLocation(const QString& id)
+    {
+        for (const QJsonValue& l : locations)
+            if (l[u"_id"].toString() == id)
+                configBox().put(u"paymentStorageLocation"_s, l);
+    }
+
+    // The location as the server computes it now.
+    QJsonObject served(const QString& id)
+    {
+        const std::optional<QJsonValue> answer = testenv::run(baseApi().get(u"/pos/payment-storage/location/"_s + id));
+        return answer ? (*answer)[u"paymentStorageLocation"].toObject() : QJsonObject();
+    }
+
+    SettingsPaymentLocationActionsPage* openActions()
+    {
+        auto* page = new SettingsPaymentLocationActionsPage;
+        window.setCentralWidget(page);
+        const bool ready =
+            testenv::waitFor([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; }, 10000);
+        return ready ? page : nullptr;
+    }
+
+    QJsonArray movementGets(const QString& id)
+    {
+        QJsonArray out;
+        for (const QJsonValue& r : journal())
+            if (r[u"method"] == u"GET"_s
+                && r[u"path"].toString().startsWith(api(u"/pos/payment-storage/locations/"_s + id + u"/movements"_s)))
+                out.append(r);
+        return out;
+    }
+
+    QString lastBanner() const { return ui.banners.isEmpty() ? QString() : ui.banners.last().text; }
+    QJsonArray printJobs(const QString& document)
+    {
+        QJsonArray out;
+        for (const QJsonValue& job : backend().getJson(u"/__test/state"_s)[u"printJobs"].toArray())
+            if (job[u"document"] == document)
+                out.append(job);
+        return out;
+    }
+
+    RecordingUiServices ui;
+    QJsonArray locations;
+    QMainWindow window;
+};
+
+TEST_F(CashRegisterE2eTest, PageShowsTheServersAmountsAndMovementsFromTheChecksParisDate)
+{
+    useOwnLocation(u"psl_bar_register"_s);
+    SettingsPaymentLocationActionsPage* page = openActions();
+    ASSERT_TRUE(page);
+    const QJsonObject bar = served(u"psl_bar_register"_s);
+    EXPECT_EQ(page->model()->locationId(), "psl_bar_register");
+    EXPECT_EQ(page->model()->amountCents(), centsOf(bar[u"amount"], -1));
+    auto* total = page->findChild<QLabel*>(u"paymentLocationTotal"_s);
+    ASSERT_TRUE(total);
+    EXPECT_TRUE(total->text().contains(formatCents(centsOf(bar[u"amount"], 0))));
+    const QList<DashboardStatsCard*> tiles = page->findChildren<DashboardStatsCard*>();
+    ASSERT_EQ(tiles.size(), bar[u"amount_details"].toArray().size());
+    EXPECT_EQ(tiles[0]->value(), formatCents(centsOf(bar[u"amount_details"][0][u"amount"], 0)));
+    // The check was made at 23:30 UTC the day before: today in Paris.
+    const QJsonArray gets = movementGets(u"psl_bar_register"_s);
+    ASSERT_EQ(gets.size(), 1);
+    EXPECT_EQ(gets[0][u"query"][u"start"], parisToday().toString(u"yyyy-MM-dd"_s));
+    EXPECT_TRUE(page->findChild<QLabel*>(u"paymentLocationLastCheck"_s));
+    EXPECT_TRUE(page->findChild<QPushButton*>(u"addMovementButton"_s)) << "four locations";
+}
+
+TEST_F(CashRegisterE2eTest, NoListShowsTheDevicesOwnLocationAndAFailedMovementsLoadOffersARetry)
+{
+    configBox().put(u"paymentStorageLocations"_s, QJsonArray());
+    failNext(u"GET"_s, api(u"/pos/payment-storage/locations/psl_main_register/movements/"_s), 500);
+    auto* page = new SettingsPaymentLocationActionsPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return page->model()->view() == cash::PaymentLocationActions::View::Failed; }, 10000));
+    auto* retry = page->findChild<QPushButton*>(u"paymentLocationRetry"_s);
+    ASSERT_TRUE(retry);
+    retry->click();
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; }, 10000));
+    EXPECT_EQ(page->model()->locationId(), "psl_main_register");
+    EXPECT_FALSE(page->findChild<QPushButton*>(u"addMovementButton"_s)) << "no other location to move to";
+
+    // The location itself unanswered: the same error and retry, not an endless loader.
+    failNext(u"GET"_s, api(u"/pos/payment-storage/location/psl_main_register"_s), 500);
+    auto* again = new SettingsPaymentLocationActionsPage;
+    window.setCentralWidget(again);
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return again->model()->view() == cash::PaymentLocationActions::View::Failed; }, 10000));
+    again->findChild<QPushButton*>(u"paymentLocationRetry"_s)->click();
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return again->model()->view() == cash::PaymentLocationActions::View::Ready; }, 10000));
+
+    // Nothing stored at all: said, not an endless loader.
+    configBox().put(u"paymentStorageLocation"_s, QJsonValue(u""_s));
+    auto* none = new SettingsPaymentLocationActionsPage;
+    window.setCentralWidget(none);
+    EXPECT_EQ(none->model()->view(), cash::PaymentLocationActions::View::NoLocation);
+    EXPECT_TRUE(none->findChild<QLabel*>(u"paymentLocationNone"_s));
+}
+
+TEST_F(CashRegisterE2eTest, MovementPostsOnceConfirmedAndAFailedPostKeepsTheDialogAndItsKey)
+{
+    SettingsPaymentLocationActionsPage* page = openActions();
+    ASSERT_TRUE(page);
+    page->findChild<QPushButton*>(u"addMovementButton"_s)->click();
+    QPointer<DialogPaymentStorageLocationMovement> dialog =
+        openDialog<DialogPaymentStorageLocationMovement>(u"dialogPaymentStorageLocationMovement"_s);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->validateButton()->isVisible()) << "no day, mode nor amount yet";
+    dialog->pickDay(parisToday());
+    dialog->findChild<QLineEdit*>(u"movementAmount"_s)->setText(u"12,5"_s);
+    auto* mode = dialog->findChild<QComboBox*>(u"movementMode"_s);
+    mode->setCurrentIndex(mode->findData(u"cash"_s));
+    emit mode->activated(mode->currentIndex());
+    auto* destination = dialog->findChild<QComboBox*>(u"movementDestination"_s);
+    destination->setCurrentIndex(destination->findData(u"psl_safe"_s));
+    emit destination->activated(destination->currentIndex());
+    ASSERT_TRUE(dialog->validateButton()->isVisible());
+    dialog->validateButton()->click();
+    auto* confirm = dialog->findChild<QPushButton*>(u"movementConfirm"_s);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(dialog->findChild<QLabel*>(u"movementAmountShown"_s)->text(), formatCents(1250));
+
+    const QString path = api(u"/pos/payment-storage/locations/psl_main_register/movements"_s);
+    failNext(u"POST"_s, path, 500);
+    confirm->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return requests(path, u"POST"_s).size() == 1 && !dialog->busy(); }, 10000));
+    EXPECT_TRUE(dialog->isVisible()) << "the confirmation stays";
+    EXPECT_TRUE(dialog->findChild<QLabel*>(u"movementError"_s)->isVisible());
+    const QJsonValue firstKey = requests(path, u"POST"_s)[0][u"headers"][u"idempotency-key"];
+    clearJournal();
+    confirm->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 10000));
+    const QJsonArray posts = requests(path, u"POST"_s);
+    ASSERT_EQ(posts.size(), 1);
+    const QJsonValue body = posts[0][u"body"];
+    EXPECT_EQ(body[u"amount"], "12.5");
+    EXPECT_EQ(body[u"type"], "out");
+    EXPECT_EQ(body[u"payment_mode"], "cash");
+    EXPECT_EQ(body[u"payment_storage_location_from"], "psl_main_register");
+    EXPECT_EQ(body[u"payment_storage_location_to"], "psl_safe");
+    EXPECT_EQ(body[u"pos_serial_number"], "VIRTUALDEVICE");
+    EXPECT_FALSE(firstKey.toString().isEmpty());
+    EXPECT_EQ(posts[0][u"headers"][u"idempotency-key"], firstKey) << "the same content again: the same key";
+    // Then the location and its movements again.
+    ASSERT_TRUE(testenv::waitFor([&] { return movementGets(u"psl_main_register"_s).size() == 1; }, 10000));
+    EXPECT_EQ(requests(api(u"/pos/payment-storage/location/psl_main_register"_s), u"GET"_s).size(), 1);
+}
+
+TEST_F(CashRegisterE2eTest, RefusedMovementShowsTheServersErrorAndKeepsTheConfirmation)
+{
+    SettingsPaymentLocationActionsPage* page = openActions();
+    ASSERT_TRUE(page);
+    page->findChild<QPushButton*>(u"addMovementButton"_s)->click();
+    QPointer<DialogPaymentStorageLocationMovement> dialog =
+        openDialog<DialogPaymentStorageLocationMovement>(u"dialogPaymentStorageLocationMovement"_s);
+    ASSERT_TRUE(dialog);
+    dialog->pickDay(parisToday());
+    dialog->findChild<QLineEdit*>(u"movementAmount"_s)->setText(u"999999"_s);
+    auto* mode = dialog->findChild<QComboBox*>(u"movementMode"_s);
+    mode->setCurrentIndex(mode->findData(u"cash"_s));
+    emit mode->activated(mode->currentIndex());
+    dialog->validateButton()->click();
+    dialog->findChild<QPushButton*>(u"movementConfirm"_s)->click();
+    auto* error = dialog->findChild<QLabel*>(u"movementError"_s);
+    ASSERT_TRUE(testenv::waitFor([&] { return error->isVisible(); }, 10000));
+    EXPECT_TRUE(error->text().contains(u"dépasse"_s)) << error->text().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->findChild<QPushButton*>(u"movementCancel"_s)->click();
+    EXPECT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }));
+}
+
+// Counts 3 × 50 € and 12 × 2 € for cash (174.00) and the expected amount for the check; the card is
+// auto-validated. Gives the dialog.
+DialogPaymentStorageLocationAmounts* countEverything(SettingsPaymentLocationActionsPage* page)
+{
+    page->findChild<QPushButton*>(u"verifyStorageLocationButton"_s)->click();
+    auto* dialog = openDialog<DialogPaymentStorageLocationAmounts>(u"dialogPaymentStorageLocationAmounts"_s);
+    if (!dialog)
+        return nullptr;
+    auto* cashRow = dialog->findChild<QPushButton*>(u"amountRow_cash"_s);
+    auto* cardRow = dialog->findChild<QPushButton*>(u"amountRow_credit-card"_s);
+    EXPECT_TRUE(cardRow && !cardRow->isEnabled()) << "auto-validated";
+    cashRow->click();
+    QPointer<DialogPaymentStorageLocationAmountsDetails> details =
+        openDialog<DialogPaymentStorageLocationAmountsDetails>(u"dialogPaymentStorageLocationAmountsDetails"_s);
+    EXPECT_TRUE(details);
+    if (!details)
+        return nullptr;
+    for (int i = 0; i < 3; ++i)
+        details->cashKeyboard()->findChild<QPushButton*>(u"cashPlus_5000"_s)->click();
+    for (int i = 0; i < 12; ++i)
+        details->cashKeyboard()->findChild<QPushButton*>(u"cashPlus_200"_s)->click();
+    EXPECT_EQ(details->entry().amount, "17400");
+    details->validateButton()->click();
+    EXPECT_TRUE(testenv::waitFor([&] { return !details || !details->isVisible(); }));
+    for (size_t i = 0; i < dialog->entries().size(); ++i)
+        if (dialog->entries()[i].mode == u"check"_s)
+            dialog->enter(int(i), QString::number(dialog->entries()[i].amount), {});
+    return dialog;
+}
+
+// The float step: a comment, the adjustment, validate.
+void finishFloatStep(const QString& comment)
+{
+    auto* step = openDialog<DialogPaymentStorageLocationCashFloat>(u"dialogPaymentStorageLocationCashFloat"_s);
+    ASSERT_TRUE(step);
+    step->comment()->setPlainText(comment);
+    step->validateButton()->click();
+    ASSERT_TRUE(step->onFloatStep());
+    // Float 150, counted 174: 24 to remove, to the safe.
+    EXPECT_EQ(step->findChild<QLabel*>(u"cashFloatAdjustment"_s)->text(), formatCents(-2400));
+    step->validateButton()->click();
+}
+
+TEST_F(CashRegisterE2eTest, CheckIsPostedWithCentsAndCountsThenPrinted)
+{
+    SettingsPaymentLocationActionsPage* page = openActions();
+    ASSERT_TRUE(page);
+    QPointer<DialogPaymentStorageLocationAmounts> dialog = countEverything(page);
+    ASSERT_TRUE(dialog);
+    dialog->validateButton()->click();
+    finishFloatStep(u"Écart de 24 €"_s);
+    ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 10000));
+    const QString path = api(u"/pos/payment-storage/locations/psl_main_register/amount-details"_s);
+    const QJsonArray posts = requests(path, u"POST"_s);
+    ASSERT_EQ(posts.size(), 1);
+    const QJsonValue cash = posts[0][u"body"][u"amount_details"][u"cash"];
+    EXPECT_EQ(cash[u"new_amount"].toInteger(), 17400);
+    EXPECT_EQ(cash[u"details"][u"5000"].toInteger(), 3);
+    EXPECT_EQ(cash[u"details"][u"200"].toInteger(), 12);
+    EXPECT_EQ(posts[0][u"body"][u"amount_details"][u"credit-card"][u"new_amount"].toInteger(),
+              centsOf(posts[0][u"body"][u"amount_details"][u"credit-card"][u"amount"], -1));
+    EXPECT_EQ(posts[0][u"body"][u"observations"], u"Écart de 24 €"_s);
+    ASSERT_TRUE(testenv::waitFor([&] { return printJobs(u"print-location-amounts"_s).size() == 1; }, 10000));
+    // Posted first, printed after.
+    const QStringList order = paths(journal());
+    EXPECT_LT(order.indexOf(path), order.indexOf(api(u"/pool-printers/PRN-ACCUEIL/print-location-amounts"_s)));
+    // The page reloads the location: the counted cash is what it holds now.
+    auto heldCash = [&] {
+        for (const QJsonValue& d : page->model()->location().value(u"amount_details"_s).toArray())
+            if (d[u"mode"] == u"cash"_s)
+                return centsOf(d[u"amount"], -1);
+        return qint64(-1);
+    };
+    EXPECT_TRUE(testenv::waitFor([&] { return heldCash() == 17400; }, 10000));
+}
+
+TEST_F(CashRegisterE2eTest, RefusedCheckPrintsNothingAndKeepsTheCounts)
+{
+    SettingsPaymentLocationActionsPage* page = openActions();
+    ASSERT_TRUE(page);
+    DialogPaymentStorageLocationAmounts* dialog = countEverything(page);
+    ASSERT_TRUE(dialog);
+    const QString path = api(u"/pos/payment-storage/locations/psl_main_register/amount-details"_s);
+    failNext(FailRule{.method = u"POST"_s,
+                      .path = path,
+                      .status = 200,
+                      .body = QJsonObject{{u"success"_s, false}, {u"error"_s, u"Caisse verrouillée"_s}}});
+    dialog->validateButton()->click();
+    finishFloatStep(u"Premier essai"_s);
+    ASSERT_TRUE(testenv::waitFor([&] { return requests(path, u"POST"_s).size() == 1 && !dialog->busy(); }, 10000));
+    EXPECT_EQ(lastBanner(), u"Caisse verrouillée"_s);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(printJobs(u"print-location-amounts"_s).isEmpty());
+    bool kept = false;
+    for (const cash::VerificationEntry& e : dialog->entries())
+        if (e.mode == u"cash"_s)
+            kept = e.newAmount == 17400 && e.details.value(u"5000"_s).toInt() == 3;
+    EXPECT_TRUE(kept) << "the counts stay for another try";
+    EXPECT_EQ(dialog->observations(), u"Premier essai"_s);
+}
+
+TEST_F(CashRegisterE2eTest, DrawerOpensOnceAndAnOrderCellOpensTheOrderUnlessItsFetchFails)
+{
+    SettingsPaymentLocationActionsPage* page = openActions();
+    ASSERT_TRUE(page);
+    page->findChild<QPushButton*>(u"openCashDrawerButton"_s)->click();
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return backend().getJson(u"/__test/state"_s)[u"cashDrawerOpenings"].toArray().size() == 1; }, 10000));
+
+    auto* grid = page->findChild<QTableView*>(u"paymentLocationMovements"_s);
+    ASSERT_TRUE(grid);
+    int row = -1;
+    for (int r = 0; r < page->movements()->rowCount() && row < 0; ++r)
+        if (!getInString(page->movements()->list()->record(r), u"order._id").isEmpty())
+            row = r;
+    ASSERT_GE(row, 0) << "a seeded payment's movement";
+    const QString orderId = getInString(page->movements()->list()->record(row), u"order._id");
+    const QModelIndex cell = page->movements()->index(row, PaymentStorageMovements::Order);
+
+    failNext(u"GET"_s, api(u"/pos/orders/"_s + orderId + u"/fetch"_s), 500);
+    emit grid->clicked(cell);
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return requests(api(u"/pos/orders/"_s + orderId + u"/fetch"_s), u"GET"_s).size() == 1; }, 10000));
+    testenv::processEvents();
+    EXPECT_FALSE(ui.routes.contains(u"/order"_s)) << "a failed fetch stays";
+
+    emit grid->clicked(cell);
+    ASSERT_TRUE(testenv::waitFor([&] { return ui.routes.contains(u"/order"_s); }, 10000));
+    EXPECT_EQ(orderBox().get(u"id"_s), orderId);
+}
+
+TEST_F(CashRegisterE2eTest, XTicketOnThePoolNamesTheDeviceOnlyWithTheSwitchAndThePdfsArePrinted)
+{
+    QList<QByteArray> printed;
+    ui::setPdfPrintSeam([&](const QByteArray& bytes, const QString&) {
+        printed.append(bytes);
+        return ui::PdfPrint::Printed;
+    });
+    auto* page = new large::SettingsPaymentLocationXTicket;
+    window.setCentralWidget(page);
+    const QString day = parisToday().toString(u"yyyy-MM-dd"_s);
+    const QString pool = api(u"/pool-printers/PRN-ACCUEIL/print-x-ticket"_s);
+    page->findChild<QPushButton*>(u"printXTicket"_s)->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return requests(pool, u"POST"_s).size() == 1 && !page->model()->loading(); }));
+    page->findChild<QCheckBox*>(u"xTicketOwnOnly"_s)->setChecked(true);
+    page->findChild<QPushButton*>(u"printXTicket"_s)->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return requests(pool, u"POST"_s).size() == 2 && !page->model()->loading(); }));
+    const QJsonArray posts = requests(pool, u"POST"_s);
+    EXPECT_TRUE(posts[0][u"body"][u"pos_serial_number"].isNull());
+    EXPECT_EQ(posts[1][u"body"][u"pos_serial_number"], "VIRTUALDEVICE");
+    EXPECT_EQ(posts[1][u"body"][u"start"], day);
+    EXPECT_EQ(posts[1][u"body"][u"end"], day);
+    EXPECT_EQ(lastBanner(), i18n(u"general.print_in_progress"_s));
+
+    page->findChild<QPushButton*>(u"pdfXTicket"_s)->click();
+    page->findChild<QPushButton*>(u"pdfXTicketSales"_s)->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return printed.size() == 2 && !page->model()->loading(); }, 10000));
+    for (const QByteArray& bytes : printed)
+        EXPECT_TRUE(ui::looksLikePdf(bytes));
+    const QJsonArray byPayment = requests(api(u"/statistics/accounting/x/day/payments"_s), u"GET"_s);
+    ASSERT_EQ(byPayment.size(), 1);
+    EXPECT_EQ(byPayment[0][u"query"][u"pos_serial_number"], "VIRTUALDEVICE");
+    const QJsonArray bySale = requests(api(u"/statistics/accounting/x/day/sales"_s), u"GET"_s);
+    ASSERT_EQ(bySale.size(), 1);
+    EXPECT_FALSE(bySale[0][u"query"].toObject().contains(u"pos_serial_number"_s));
+
+    // A request with no answer leaves the loading state; the client's banner alone says so.
+    failNext(u"GET"_s, api(u"/statistics/accounting/x/day/sales"_s), 500);
+    page->findChild<QPushButton*>(u"pdfXTicketSales"_s)->click();
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return requests(api(u"/statistics/accounting/x/day/sales"_s), u"GET"_s).size() == 2; }));
+    EXPECT_TRUE(testenv::waitFor([&] { return !page->model()->loading(); }));
+    EXPECT_EQ(printed.size(), 2);
+}
+
+TEST_F(CashRegisterE2eTest, XTicketOnAnE800ListsThePaymentsThenPrintsOnTheChannel)
+{
+    configBox().put(u"printerInitType"_s, u"default"_s);
+    configBox().put(u"MODEL"_s, u"E800"_s);
+    TerminalSimulatorOptions options;
+    options.model = u"E800"_s;
+    auto simulator = std::make_unique<TerminalSimulator>(options);
+    simulator->install();
+    auto* page = new large::SettingsPaymentLocationXTicket;
+    window.setCentralWidget(page);
+    page->findChild<QPushButton*>(u"printXTicket"_s)->click();
+    ASSERT_TRUE(
+        testenv::waitFor([&] { return !simulator->calls(u"printer"_s, u"print_x_ticket"_s).isEmpty(); }, 10000));
+    const QJsonArray listing = requests(api(u"/payments/listing"_s), u"GET"_s);
+    ASSERT_EQ(listing.size(), 1);
+    EXPECT_EQ(listing[0][u"query"][u"status"], "captured");
+    EXPECT_EQ(listing[0][u"query"][u"pos_serial_number"], "");
+    const QJsonValue payload = simulator->calls(u"printer"_s, u"print_x_ticket"_s).first().arguments;
+    EXPECT_EQ(payload[u"deviceModel"], "E800");
+    EXPECT_TRUE(payload[u"groupByMode"].isObject());
+    EXPECT_TRUE(payload[u"amountByMode"].isObject());
+    simulator->uninstall();
+}
+
+class CloseDayE2eTest : public CashRegisterE2eTest
+{
+protected:
+    // The app clock on the next 02:30 in Paris: the business day is the date before it.
+    QDate atHalfPastTwo()
+    {
+        const QDateTime now = appclock::now().toTimeZone(parisZone());
+        QDateTime target(now.date(), QTime(2, 30), parisZone());
+        if (target <= now)
+            target = target.addDays(1);
+        store.clock().advance(std::chrono::milliseconds(now.msecsTo(target)));
+        return target.date().addDays(-1);
+    }
+};
+
+TEST_F(CloseDayE2eTest, AtHalfPastTwoBothTheDayAndTheLockNameThePreviousDateThenTheDayIsClosed)
+{
+    const QString day = atHalfPastTwo().toString(u"yyyy-MM-dd"_s);
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    const QJsonArray gets = requests(api(u"/pos/lock/day"_s), u"GET"_s);
+    ASSERT_EQ(gets.size(), 1);
+    EXPECT_EQ(gets[0][u"query"][u"start"], day);
+    // The header reads the device's location again.
+    EXPECT_EQ(page->model()->amountCents(), centsOf(served(u"psl_main_register"_s)[u"amount"], -1));
+    EXPECT_TRUE(page->findChild<DashboardStatsCard*>(u"closeDayTile_cash"_s));
+
+    page->confirmClose();
+    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
+    ASSERT_TRUE(confirm);
+    confirm->validateButton()->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));
+    const QJsonArray posts = requests(api(u"/pos/lock/day"_s), u"POST"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0][u"body"], QJsonObject({{u"start"_s, day}, {u"end"_s, day}}));
+    EXPECT_TRUE(page->findChild<QLabel*>(u"closeDayClosedText"_s));
+    EXPECT_EQ(backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray().size(), 1);
+}
+
+TEST_F(CloseDayE2eTest, NoAnswerIsAnErrorWithRetryNotAClosedDay)
+{
+    failNext(u"GET"_s, api(u"/pos/lock/day"_s), 500);
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Failed; }, 10000));
+    EXPECT_FALSE(page->findChild<QLabel*>(u"closeDayClosedText"_s));
+    page->findChild<QPushButton*>(u"closeDayRetry"_s)->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+}
+
+TEST_F(CloseDayE2eTest, ACashiersTokenIsRefused)
+{
+    ASSERT_FALSE(logInAs(u"lea"_s, u"345678"_s).isEmpty());
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return !requests(api(u"/pos/lock/day"_s), u"GET"_s).isEmpty(); }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() != cash::CloseDayModel::View::Loading; }, 10000));
+    EXPECT_EQ(page->model()->view(), cash::CloseDayModel::View::Failed) << "a 403 is no answer, not a closed day";
+    const QJsonArray gets = requests(api(u"/pos/lock/day"_s), u"GET"_s);
+    EXPECT_EQ(gets.size(), 1);
+}
+
+} // namespace
