@@ -40,6 +40,7 @@ class State {
     require('./routes/payment').seedPaymentOrders(this.orderBook);
     require('./routes/order-search').seedLinkedOrders(this.orderBook);
     require('./routes/paylines').seedPaylinesOrders(this.orderBook);
+    require('./routes/planning').seedPlanningOrders(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 
