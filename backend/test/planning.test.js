@@ -148,8 +148,13 @@ describe('planning routes', () => {
     assert.equal(closed.success, true);
     const closing = (await events()).find((e) => e.className === 'closing-event');
     assert.equal(closing.booking._id, closed.booking._id);
+    assert.deepEqual([closing.start, closing.end], [free.start, free.end], 'bounds without zone are Paris wall-clock times');
+    const wall = (await api('POST', '/bookings/closing-json', { rooms: ['room_quiz'], start: `${day} 22:00:00.000`, end: `${day} 22:45:00.000`, observations: '' })).json;
+    assert.equal(wall.success, true);
+    const closings = (await events()).filter((e) => e.className === 'closing-event').map((e) => [e.start, e.end]);
+    assert.deepEqual(closings.at(-1), [`${day}T22:00:00`, `${day}T22:45:00`]);
     assert.equal((await api('POST', `/bookings/${closing.booking._id}/closing-remove-json`, {})).json.success, true);
-    assert.ok(!(await events()).some((e) => e.className === 'closing-event'));
+    assert.ok(!(await events()).some((e) => e.className === 'closing-event' && e.start === free.start));
   });
 
   test('the listing of booking cards is a PDF; without days it is a 400', async () => {
