@@ -8,6 +8,7 @@
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
+#include "ui/planning/planning_page.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -54,6 +55,7 @@ void registerAppPages()
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
     registerOrderPages();
+    registerPlanningPage();
     registerPage(routes::orderPayments, OrderPaymentPageController::render);
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
