@@ -91,7 +91,8 @@ inline QJsonObject booking(const QString& id, const QString& customer, QJsonObje
     return out;
 }
 
-inline QJsonObject answer(QDate day)
+// The day's answer; with `shownRooms`, only their events, as the server filters them.
+inline QJsonObject answer(QDate day, const QJsonArray& shownRooms = {})
 {
     const QJsonObject privateSlot{{"_id", "s"}, {"room", "room_pirates"}, {"private", true}, {"maximum_players", 6}};
     QJsonArray events{
@@ -155,6 +156,13 @@ inline QJsonObject answer(QDate day)
               QJsonObject{{"_id", "laser-1020"}, {"room", "room_laser"}, {"private", false}, {"maximum_players", 20}}},
              {"disabledDetails", QJsonArray{}}}),
     };
+    if (!shownRooms.isEmpty()) {
+        QJsonArray kept;
+        for (const QJsonValue& e : events)
+            if (!e.toObject().contains("roomId") || shownRooms.contains(e[u"roomId"]))
+                kept.append(e);
+        events = kept;
+    }
     return QJsonObject{{"success", true}, {"eventsData", events}, {"minTime", "0.08:00:00"}, {"maxTime", "0.22:00:00"}};
 }
 

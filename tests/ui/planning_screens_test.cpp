@@ -36,7 +36,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day) { co_return QJsonValue(planning_samples::answer(day)); }
+QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day, QJsonArray rooms)
+{
+    co_return QJsonValue(planning_samples::answer(day, rooms));
+}
 QCoro::Task<bool> done(bool value) { co_return value; }
 
 struct PlanningWindow
@@ -47,7 +50,8 @@ struct PlanningWindow
         configBox().put("MODEL", model);
         devicesBox().put("device_premises", devicePremises);
         setPlanningSource([](QJsonObject body) {
-            return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"));
+            return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),
+                                body["rooms"].toArray());
         });
         page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());
         window.setCentralWidget(page);

@@ -34,13 +34,17 @@ using namespace kit_test;
 const QSize kPhone(480, 854);
 const QSize kLarge(1280, 800);
 
-QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day) { co_return QJsonValue(planning_samples::answer(day)); }
+QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day, QJsonArray rooms)
+{
+    co_return QJsonValue(planning_samples::answer(day, rooms));
+}
 
 void useSamples()
 {
     planning_samples::fillBoxes();
     setPlanningSource([](QJsonObject body) {
-        return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"));
+        return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),
+                            body["rooms"].toArray());
     });
 }
 

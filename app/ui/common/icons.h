@@ -15,7 +15,7 @@ inline constexpr char32_t bell = 0xF0F3;
 inline constexpr char32_t building = 0xF1AD;
 inline constexpr char32_t calculator = 0xF1EC;
 inline constexpr char32_t calendar = 0xF133;
-inline constexpr char32_t calendarCirclePlus = 0xE3F3; // a new booking on a slot (not among the names of the table)
+inline constexpr char32_t calendarPlus = 0xF271;
 inline constexpr char32_t cartShopping = 0xF07A;
 inline constexpr char32_t cashRegister = 0xF788;
 inline constexpr char32_t chair = 0xF6C0;
@@ -55,7 +55,6 @@ inline constexpr char32_t lock = 0xF023;
 inline constexpr char32_t magnifyingGlass = 0xF002;
 inline constexpr char32_t minus = 0xF068;
 inline constexpr char32_t moneyBills = 0xE1F3;
-inline constexpr char32_t nfcSymbol = 0xE1FB; // a booking ready for its tags (not among the names of the table)
 inline constexpr char32_t moneyBillWave = 0xF53A;
 inline constexpr char32_t paperPlane = 0xF1D8;
 inline constexpr char32_t pen = 0xF304;
@@ -91,5 +90,6 @@ inline constexpr char32_t userCheck = 0xF4FC;
 inline constexpr char32_t users = 0xF0C0;
 inline constexpr char32_t utensils = 0xF2E7;
 inline constexpr char32_t warning = 0xF071;
+inline constexpr char32_t wifi = 0xF1EB; // also marks a booking whose contactless tags are ready
 
 } // namespace icons

@@ -66,7 +66,7 @@ qreal marksAndSquares(QPainter& painter, qreal x, qreal y, qreal right, const Bo
         x += kMark + 5;
     };
     if (facts.nfcReady)
-        next(kGreen, icons::nfcSymbol, 12);
+        next(kGreen, icons::wifi, 12);
     if (facts.comment)
         next(kRed, icons::comment, commentSize);
     if (facts.voucher)

@@ -149,8 +149,9 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
             line, ui::TextRole::Body,
             {.objectName = u"emptySlotReason"_s, .alignment = Qt::AlignCenter, .pixelSize = phone ? 14 : 18}));
     m_reasons->setLayout(ui::vbox(reasonItems, {.margins = {20, 20, 20, 20}, .spacing = 4}));
+    // Half the screen on large devices, the whole width on the phone.
     if (!phone)
-        m_reasons->setMaximumWidth(SuperDialog::screenSize().width() / 2);
+        m_reasons->setFixedWidth(SuperDialog::screenSize().width() / 2);
 
     // The choice: the tiles the rights allow.
     auto* tiles = new QWidget;
@@ -158,7 +159,7 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
     const bool mayCreate = hasPermission(u"pos"_s, u"addOrder"_s) && hasPermission(u"pos"_s, u"addBooking"_s);
     SlotActionTile* closeTile = nullptr;
     if (mayCreate) {
-        m_createTile = new SlotActionTile(icons::calendarCirclePlus, i18n(u"order.add_order"_s), app_colors::primary);
+        m_createTile = new SlotActionTile(icons::calendarPlus, i18n(u"order.add_order"_s), app_colors::primary);
         m_createTile->setObjectName(u"createOrderTile"_s);
         connect(m_createTile, &SlotActionTile::clicked, this, &EventEmptyDialogBase::create);
     }
@@ -229,9 +230,12 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
     }
     auto* bottom = ui::hbox({m_back, ui::stretch(), closeButton, m_largeClose}, {.spacing = 12});
 
-    content->setLayout(ui::vbox(
-        {header(m_eventData), ui::Item(m_reasons, 0, Qt::AlignHCenter), {m_choices, 1, Qt::AlignHCenter}, bottom},
-        {.margins = {16, 16, 16, 16}, .spacing = 16}));
+    content->setLayout(
+        ui::vbox({header(m_eventData),
+                  phone ? ui::Item(m_reasons) : ui::Item(ui::hbox({ui::stretch(), m_reasons, ui::stretch()})),
+                  {m_choices, 1, Qt::AlignHCenter},
+                  bottom},
+                 {.margins = {16, 16, 16, 16}, .spacing = 16}));
     setChoice(QString());
 }
 

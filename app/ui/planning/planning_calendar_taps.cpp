@@ -142,7 +142,7 @@ SuperDialog* makeSharedSlotDialog(const CalendarEvent& event, const QJsonArray& 
     ui::touchScroll(list);
     SlotActionTile* tile = nullptr;
     if (addOrder) {
-        tile = new SlotActionTile(icons::calendarCirclePlus, i18n(u"order.add_order"_s), app_colors::primary);
+        tile = new SlotActionTile(icons::calendarPlus, i18n(u"order.add_order"_s), app_colors::primary);
         tile->setObjectName(u"addOrderTile"_s);
         tile->setFixedHeight(110);
         const QJsonObject slot = event.slot.toObject();

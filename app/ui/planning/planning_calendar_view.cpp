@@ -81,7 +81,7 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
     const qreal y = inner.bottom() - kMark;
     const qreal right = inner.right();
     if (event.hasBooking() && event.nfcReady)
-        markSquare(painter, x, y, right, kGreen, icons::nfcSymbol);
+        markSquare(painter, x, y, right, kGreen, icons::wifi);
     if (event.euro)
         markSquare(painter, x, y, right, kRed, icons::euroSign);
     if (event.commentIcon)

@@ -125,8 +125,7 @@ QWidget* PlanningPage::buildBody()
     connect(next, &QPushButton::clicked, m_model, &PlanningPageModel::nextDay);
     auto* day = new QPushButton(formatSkeleton(m_model->currentDate(), u"MMMMEEEEd"));
     day->setObjectName(u"planningDay"_s);
-    ui::setRole(day, "bare");
-    day->setFont(theme::font(18));
+    ui::setButtonColors(day, tw_colors::grey900, 0xFFFFFFFF, {.padding = 4, .pixelSize = 18});
     connect(day, &QPushButton::clicked, day, [guard] { fireAndForget(pickDayFor(guard), "pick a day"); });
     QWidget* clock = m_model->shownDayIsToday() ? new HeaderClock : nullptr;
     auto* middle = ui::vbox({day, clock});

@@ -102,6 +102,8 @@ SuperDialog* makeRoomPicker(PlanningPageModel* model)
     auto* content = new QWidget;
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     int index = 0;
     const int tileWidth = std::max(100, (screen.width() / 2 - 48 - 10) / 2);
     for (const QJsonValue& room : model->rooms()) {
@@ -148,7 +150,7 @@ PlanningFiltersPanel::PlanningFiltersPanel(PlanningPageModel* model, QWidget* pa
     auto* close = new QPushButton(app_icons::glyph(icons::close));
     close->setObjectName(u"filtersClose"_s);
     close->setFont(theme::iconFont(20));
-    ui::setRole(close, "bare");
+    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.padding = 6});
     connect(close, &QPushButton::clicked, this, [guard] {
         if (guard)
             guard->setFiltersOpen(false);
