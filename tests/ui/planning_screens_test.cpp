@@ -10,8 +10,10 @@
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "domain/planning/calendar_events.h"
+#include "domain/planning/calendar_taps.h"
 #include "domain/planning/planning_page_model.h"
 #include "domain/planning/slot_helpers.h"
+#include "ui/common/super_dialog.h"
 #include "ui/planning/booking_card_painter.h"
 #include "ui/planning/event_empty_dialog.h"
 #include "ui/planning/planning_calendar_taps.h"
@@ -327,4 +329,35 @@ TEST(PlanningScreens, BookingCardCountdownFollowsTheAppClock)
     EXPECT_TRUE(card.facts().owes());
     EXPECT_EQ(BookingCard(booking).countdown(), "") << "no countdown unless asked";
     EXPECT_EQ(store.clock().now().isValid(), true);
+}
+
+TEST(PlanningScreens, BookedDialogStandInReportsItsCloseAndTheCalendarLoadsAgain)
+{
+    TempStore store;
+    PlanningWindow w("WINDOWS");
+    int loads = 0;
+    setPlanningSource([&loads](QJsonObject body) {
+        ++loads;
+        return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),
+                            body["rooms"].toArray());
+    });
+    auto* view = w.find<PlanningCalendarView>("planningCalendarView");
+    ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
+    const int booked = [&] {
+        for (int i = 0; i < view->day().events.size(); ++i)
+            if (calendarTap(view->day().events[i]) == CalendarTap::BookedDialog)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(booked, 0);
+    for (const CalendarLayout::Tile& tile : view->layout().tiles())
+        if (tile.event == booked)
+            view->tapAt(tile.rect.center());
+    auto* dialog = openDialog<SuperDialog>("eventBookedDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(loads, 0) << "opening it loads nothing";
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(testenv::waitFor([&] { return loads == 1; })) << "its close reloads the calendar";
+    testenv::waitFor([] { return false; }, 100);
+    EXPECT_EQ(loads, 1);
 }
