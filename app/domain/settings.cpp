@@ -3,6 +3,7 @@
 #include "core/channels/display_manager.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/planning/calendar_layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +83,15 @@ bool isCompactTerminal() { return deviceModel().contains(u"A920"); }
 bool shortcutsEnabled()
 {
     return flagOf(getIn(devicesBox().get(u"current_device"_s), u"pos_shortcut_enabled", QJsonValue()), true);
+}
+
+QJsonValue defaultCalendarView() { return value(u"posDefaultCalendarView"_s); }
+CalendarSettings calendarSettings()
+{
+    return calendarSettingsFrom(value(u"posDefaultCalendarTimeIntervalWidth"_s),
+                                value(u"posDefaultCalendarTimeIntervalHeight"_s),
+                                value(u"posDefaultCalendarTimelineAppointmentHeight"_s),
+                                value(u"posDefaultCalendarResourceViewSettingsSize"_s));
 }
 
 } // namespace settings

@@ -10,6 +10,7 @@
 #include <QString>
 
 class Box;
+struct CalendarSettings;
 
 namespace settings {
 
@@ -98,5 +99,12 @@ QString deviceModel();
 bool isCompactTerminal();
 // The current device's "pos_shortcut_enabled" (devices box): the payment shortcuts, true.
 bool shortcutsEnabled();
+
+// "posDefaultCalendarView": the planning's view shown first; null when absent (the calendar).
+QJsonValue defaultCalendarView();
+// The large calendar's sizes: "posDefaultCalendarTimeIntervalWidth" and "…Height" (-1: the hours share
+// what is visible), "posDefaultCalendarTimelineAppointmentHeight" (80), "posDefaultCalendarResourceViewSettingsSize"
+// (75); a value that is no whole number counts as absent.
+CalendarSettings calendarSettings();
 
 } // namespace settings

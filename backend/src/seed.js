@@ -58,6 +58,7 @@ function loadSeed({ large = false } = {}) {
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
   require('./routes/slots').seedSlots(data);
+  require('./routes/planning').seedPlanning(data);
   require('./routes/payment').seedPayment(data);
   require('./routes/payment-terminals').seedPaymentTerminals(data);
   require('./routes/cash-register').seedCashRegister(data);

@@ -43,6 +43,7 @@ class State {
     this.bookingDetailSeed = require('./routes/booking-detail').seedBookingDetail(this.orderBook, this.data);
     require('./routes/paylines').seedPaylinesOrders(this.orderBook);
     require('./routes/cash-register').seedCashOrders(this.orderBook);
+    require('./routes/planning').seedPlanningOrders(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

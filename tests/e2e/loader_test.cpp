@@ -278,7 +278,7 @@ TEST_F(LoaderTest, ProductAndAttributeFilters)
     EXPECT_EQ(attributes, (QStringList{"attr_milk", "attr_sugar", "attr_cooking", "attr_toppings", "attr_cake_message",
                                        "attr_size", "attr_difficulty", "attr_language", "attr_menu_size",
                                        "attr_menu_sauce", "attr_menu_extras", "attr_menu_message", "attr_arena_mode",
-                                       "attr_room_theme", "attr_room_level", "attr_room_name"}));
+                                       "attr_room_theme", "attr_room_level", "attr_room_name", "attr_slot_duration"}));
 }
 
 TEST_F(LoaderTest, IconsStayInTheirFolderAndAFailedOneIsSkipped)

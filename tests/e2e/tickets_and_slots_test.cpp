@@ -29,6 +29,14 @@ protected:
     }
 
     static QJsonObject modelState() { return backend().getJson("/__test/state")["orders"].toObject(); }
+    // The status of one closing (the seed has closings of its own).
+    static QString closingStatus(const QString& id)
+    {
+        for (const QJsonValue& closing : modelState()["closings"].toArray())
+            if (closing[u"_id"].toString() == id)
+                return closing[u"status"].toString();
+        return {};
+    }
 
     // The live tickets of the first seeded order that has at least three.
     static QJsonArray orderTickets()
@@ -168,13 +176,13 @@ TEST_F(TicketsAndSlotsTest, ClosingAndReopeningASlot)
     EXPECT_EQ(requests(path("/bookings/closing-json"), "POST").at(0)["body"], body);
     const QString closingId = (*closed)["booking"]["_id"].toString();
     ASSERT_FALSE(closingId.isEmpty());
-    EXPECT_EQ(modelState()["closings"][0]["status"].toString(), "validated");
+    EXPECT_EQ(closingStatus(closingId), "validated");
 
     const std::optional<QJsonObject> reopened = testenv::run(removeCloseSlot(closingId));
     ASSERT_TRUE(reopened);
     EXPECT_TRUE((*reopened)["success"].toBool());
     EXPECT_EQ(requests(path("/bookings/" + closingId + "/closing-remove-json"), "POST").at(0)["body"], QJsonObject());
-    EXPECT_EQ(modelState()["closings"][0]["status"].toString(), "cancelled");
+    EXPECT_EQ(closingStatus(closingId), "cancelled");
 
     // A refused reopening comes back with the server's error for the caller to show; nothing is shown
     // behind its back.
@@ -232,9 +240,10 @@ TEST_F(TicketsAndSlotsTest, ClosingNeedsTheRight)
                            {"start", "2030-01-02T10:00:00.000Z"},
                            {"end", "2030-01-02T11:00:00.000Z"},
                            {"observations", ""}};
+    const qsizetype before = modelState()["closings"].toArray().size();
     EXPECT_FALSE(testenv::run(closeSlot(body)));
     EXPECT_EQ(ui.banners.size(), 1) << "reported once by the client";
-    EXPECT_TRUE(modelState()["closings"].toArray().isEmpty());
+    EXPECT_EQ(modelState()["closings"].toArray().size(), before) << "no closing made";
 }
 
 TEST_F(TicketsAndSlotsTest, TheCartEstimate)

@@ -12,9 +12,9 @@
 #include "core/store/hive_helper.h"
 #include "ui/alerts/alert_tile.h"
 #include "ui/alerts/alerts_button.h"
-#include "ui/alerts/booking_card.h"
 #include "ui/alerts/dialog_alerts.h"
 #include "ui/common/badge.h"
+#include "ui/planning/booking_card_painter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -96,9 +96,8 @@ TEST(AlertsDialog, TilesListTheAlertsAndTheActiveOnesBookings)
     EXPECT_EQ(tiles[0]->findChild<QLabel*>("alertName")->text(), i18n("general.comments"));
     EXPECT_EQ(tiles[1]->findChild<QLabel*>("alertTotal")->text(), "2");
     EXPECT_EQ(cardsOf(dialog), QStringList{"bookingCard_b2"});
-    auto* customer = dialog->findChild<BookingCard*>("bookingCard_b2")->findChild<QLabel*>("cardCustomer");
-    EXPECT_EQ(customer->text(), "<i>Alice</i>");
-    EXPECT_EQ(customer->textFormat(), Qt::PlainText);
+    // The card paints its texts as they are: markup is no markup.
+    EXPECT_EQ(dialog->findChild<BookingCard*>("bookingCard_b2")->facts().customerLine, "<i>Alice</i>");
 
     QTest::mouseClick(tiles[1], Qt::LeftButton);
     EXPECT_TRUE(tiles[1]->isActive());

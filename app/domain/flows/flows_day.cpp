@@ -10,13 +10,13 @@
 
 namespace flow {
 
-QCoro::Task<std::optional<QJsonArray>> fetchFlows(QDate day, QString rooms)
+QCoro::Task<std::optional<QJsonArray>> fetchFlows(QDate day, QString rooms, bool onlyAvailable)
 {
     const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
     QJsonObject body{{QStringLiteral("start"), text},
                      {QStringLiteral("end"), text},
                      {QStringLiteral("rooms"), rooms},
-                     {QStringLiteral("onlyAvailableFlow"), false}};
+                     {QStringLiteral("onlyAvailableFlow"), onlyAvailable}};
     const std::optional<QJsonValue> answer = co_await baseApi().post(QStringLiteral("/rooms/flows"), body);
     if (!answer)
         co_return std::nullopt;
@@ -76,7 +76,7 @@ QCoro::Task<void> FlowsDayLoader::load(QDate day, QString rooms)
     m_flows = QJsonArray();
     Q_EMIT changed();
     QPointer<FlowsDayLoader> self(this);
-    const std::optional<QJsonArray> flows = co_await fetchFlows(day, rooms);
+    const std::optional<QJsonArray> flows = co_await fetchFlows(day, rooms, m_onlyAvailable);
     if (!self || generation != m_generation)
         co_return;
     m_state = flows ? State::Loaded : State::Failed;

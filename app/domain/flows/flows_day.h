@@ -17,9 +17,9 @@
 
 namespace flow {
 
-// POST "/rooms/flows" {"start", "end": the day as "yyyy-MM-dd", "rooms", "onlyAvailableFlow" false};
+// POST "/rooms/flows" {"start", "end": the day as "yyyy-MM-dd", "rooms", "onlyAvailableFlow"};
 // the answer's "flows" (an empty list when the answer has none), nothing when the request failed.
-QCoro::Task<std::optional<QJsonArray>> fetchFlows(QDate day, QString rooms);
+QCoro::Task<std::optional<QJsonArray>> fetchFlows(QDate day, QString rooms, bool onlyAvailable = false);
 
 // The rooms of the rooms box sold by offers at a dynamic price (both flags), in box order.
 QJsonArray offerRooms();
@@ -53,6 +53,9 @@ public:
 
     // Starts a load of `day` for `rooms` (ids joined with ","); completes when its answer arrived.
     QCoro::Task<void> load(QDate day, QString rooms);
+    // Whether the loads ask for the available flows only (the planning's filter switch); off at first.
+    void setOnlyAvailableFlow(bool on) { m_onlyAvailable = on; }
+    bool onlyAvailableFlow() const { return m_onlyAvailable; }
 
 Q_SIGNALS:
     void changed();
@@ -62,6 +65,7 @@ private:
     QJsonArray m_flows;
     QDate m_day;
     QString m_rooms;
+    bool m_onlyAvailable = false;
     quint64 m_generation = 0;
 };
 

@@ -4,13 +4,13 @@
 #include "core/json_path.h"
 #include "core/task.h"
 #include "ui/alerts/alert_tile.h"
-#include "ui/alerts/booking_card.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
+#include "ui/planning/booking_card_painter.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -143,7 +143,7 @@ void DialogAlerts::fillBookings(DialogAlertsState* state, QWidget* column)
     list->setContentsMargins(0, 0, 4, 0);
     list->setSpacing(10);
     for (const QJsonValue& booking : state->getAlertsBooking()) {
-        auto* card = new BookingCard(booking.toObject(), column);
+        auto* card = new BookingCard(booking.toObject(), false, column);
         const QString orderId = jsonToText(getIn(booking, u"order._id"));
         QObject::connect(card, &QAbstractButton::clicked, card,
                          [orderId] { fireAndForget(openBookingOrder(orderId), "booking card"); });

@@ -15,6 +15,7 @@ inline constexpr char32_t bell = 0xF0F3;
 inline constexpr char32_t building = 0xF1AD;
 inline constexpr char32_t calculator = 0xF1EC;
 inline constexpr char32_t calendar = 0xF133;
+inline constexpr char32_t calendarPlus = 0xF271;
 inline constexpr char32_t cartShopping = 0xF07A;
 inline constexpr char32_t cashRegister = 0xF788;
 inline constexpr char32_t chair = 0xF6C0;
@@ -76,6 +77,7 @@ inline constexpr char32_t shareNodes = 0xF1E0;
 inline constexpr char32_t spinner = 0xF110;
 inline constexpr char32_t storeSlash = 0xE071;
 inline constexpr char32_t table = 0xF0CE;
+inline constexpr char32_t tag = 0xF02B;
 inline constexpr char32_t tags = 0xF02C;
 inline constexpr char32_t ticket = 0xF145;
 inline constexpr char32_t towerBroadcast = 0xF519;
@@ -85,8 +87,10 @@ inline constexpr char32_t truck = 0xF0D1;
 inline constexpr char32_t tv = 0xF26C;
 inline constexpr char32_t undo = 0xF0E2;
 inline constexpr char32_t user = 0xF007;
+inline constexpr char32_t userCheck = 0xF4FC;
 inline constexpr char32_t users = 0xF0C0;
 inline constexpr char32_t utensils = 0xF2E7;
 inline constexpr char32_t warning = 0xF071;
+inline constexpr char32_t wifi = 0xF1EB; // also marks a booking whose contactless tags are ready
 
 } // namespace icons

@@ -209,11 +209,12 @@ void RoomFlows::sync()
 
 void PlanningFlowsView::setWizardOpenerForTests(WizardOpener opener) { wizardOpener() = std::move(opener); }
 
-PlanningFlowsView::PlanningFlowsView(QDate date, QString entryMode, QWidget* parent)
+PlanningFlowsView::PlanningFlowsView(QDate date, QString entryMode, QWidget* parent, bool onlyAvailableFlow)
     : QWidget(parent), m_rooms(flow::offerRooms()), m_entryMode(std::move(entryMode)), m_date(date)
 {
     setObjectName(u"planningFlowsView"_s);
     m_loader = new flow::FlowsDayLoader(this);
+    m_loader->setOnlyAvailableFlow(onlyAvailableFlow);
     m_pages = new QStackedWidget;
 
     auto* loading = new QWidget;

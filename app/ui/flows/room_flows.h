@@ -95,7 +95,9 @@ public:
     // Opens the wizard for a room and flow and completes with its result; replaced by tests.
     using WizardOpener = std::function<QCoro::Task<bool>(QJsonObject room, QJsonObject flow)>;
 
-    PlanningFlowsView(QDate date, QString entryMode = QStringLiteral("cart"), QWidget* parent = nullptr);
+    // `onlyAvailableFlow`: the planning's filter switch, sent with every load as "onlyAvailableFlow".
+    PlanningFlowsView(QDate date, QString entryMode = QStringLiteral("cart"), QWidget* parent = nullptr,
+                      bool onlyAvailableFlow = false);
     void setDate(QDate date);
     void reload();
     flow::FlowsDayLoader* loader() const { return m_loader; }

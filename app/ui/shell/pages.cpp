@@ -9,6 +9,7 @@
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
+#include "ui/planning/planning_page.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -56,6 +57,7 @@ void registerAppPages()
     registerBarredPlaceholderPages();
     registerCashRegisterSettingsStandIn();
     registerOrderPages();
+    registerPlanningPage();
     registerPage(routes::orderPayments, OrderPaymentPageController::render);
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);

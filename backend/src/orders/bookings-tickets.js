@@ -8,8 +8,18 @@
 // event {"_id", "type": "entry", "start", "end"} and points "last_event_ticket_redeemed"
 // at it; the exit ends that event and clears the pointer.
 
+const { parisInstant } = require('./paris-time');
+
+// An instant from a text; a text without zone ("2026-12-15 10:00:00.000", as the planning sends a
+// slot's bounds) is Paris wall-clock time, whatever zone this process runs in.
+const WALL_CLOCK = /^(\d{4}-\d{2}-\d{2})[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,6}))?)?$/;
 const isoOrNull = (value) => {
   if (typeof value !== 'string' || value === '') return null;
+  const wall = WALL_CLOCK.exec(value.trim());
+  if (wall) {
+    const instant = parisInstant(wall[1], Number(wall[2]) * 60 + Number(wall[3]));
+    return new Date(instant.getTime() + Number(wall[4] || 0) * 1000 + Math.round(Number(`0.${wall[5] || 0}`) * 1000)).toISOString();
+  }
   const date = new Date(value);
   return Number.isNaN(date.getTime()) ? null : date.toISOString();
 };

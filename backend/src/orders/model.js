@@ -287,7 +287,7 @@ class OrderBook {
     if (!slot) fail('Créneau introuvable');
     const room = this.schedule.room(slot.room);
     if (body.room && body.room !== room._id) fail("Ce créneau n'appartient pas à cette salle");
-    const players = body.players !== undefined || body.players_category !== undefined ? P.playersOf(body) : existing ? existing.players_category_counts : [];
+    const players = body.players !== undefined || body.players_category !== undefined ? P.playersOf(body, room) : existing ? existing.players_category_counts : P.defaultPlayersOf(room);
     if (players === null) fail('Nombre de joueurs invalide');
     const total = players.reduce((s, p) => s + p.players, 0);
     if (total < (room.minimum_players || 1) || total > (room.maximum_players || Infinity)) {
@@ -298,8 +298,11 @@ class OrderBook {
       if (!allowed) fail("Cette catégorie de client n'est pas proposée pour cette salle");
       if (allowed.maximum_players && p.players > allowed.maximum_players) fail('Trop de joueurs pour cette catégorie');
     }
-    const taken = this.bookings.find((b) => b.slot === slot._id && b.status !== 'cancelled' && (!existing || b._id !== existing._id));
-    if (taken) fail('Ce créneau est déjà réservé');
+    const others = this.bookings.filter((b) => b.slot === slot._id && b.status !== 'cancelled' && (!existing || b._id !== existing._id));
+    // A shared slot (laser) takes teams up to the room's players; any other slot one booking.
+    if (room.shared_slots) {
+      if (others.reduce((s, b) => s + b.room_players, 0) + total > (room.maximum_players || Infinity)) fail('Plus assez de places sur ce créneau');
+    } else if (others.length) fail('Ce créneau est déjà réservé');
     if (this.catalog.closedSlots && this.catalog.closedSlots.includes(slot._id)) fail('Ce créneau est fermé');
     if (this.closingOver(room._id, slot.start, slot.end)) fail('Ce créneau est fermé');
     let pkg = null;
@@ -786,6 +789,13 @@ class OrderBook {
     return { ...rest, lines_count: lines.length };
   }
 
+  // What is left to pay on an order and the orders linked to it, as the booking lists show it.
+  realOrdersPayments(order) {
+    const links = this.linkedOrders(order);
+    const left = order.leftToPay + links.reduce((s, o) => s + (o.amount_charged - o.alreadyPaid), 0);
+    return { leftToPay: left, leftToPayFormatted: P.formatMoney(left) };
+  }
+
   bookingView(booking) {
     const order = this.order(booking.order);
     const room = this.schedule.room(booking.room);
@@ -796,10 +806,10 @@ class OrderBook {
       room: room ? { _id: room._id, name: room.name, color: room.color } : booking.room,
       observations: booking.observations || '',
       customer: order ? order.customer : null,
-      is_nfc_ready: false,
-      game_master: [],
+      is_nfc_ready: booking.is_nfc_ready === true,
+      game_master: booking.game_master || [],
       session: { status: booking.end < now ? 'ended' : booking.start <= now ? 'playing' : 'waiting' },
-      real_orders_payments: order ? { leftToPay: order.leftToPay, leftToPayFormatted: P.formatMoney(order.leftToPay) } : null,
+      real_orders_payments: order ? this.realOrdersPayments(order) : null,
       order: order ? {
         _id: order._id,
         reference: order.reference,

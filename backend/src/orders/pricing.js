@@ -187,15 +187,28 @@ function priceProductLine(catalog, input, { ids, roomPrice = null, packagePrice 
 
 // Players of a slot request: [{customer_category, players}] from "players" ([{_id, value}])
 // or "players_category" ([{customer_category, players}]); categories without players dropped.
-function playersOf(body) {
+// The players of a booking body: a list of {"_id", "value"}, the older "players_category", or a whole
+// number, which books that many in the room's first category.
+function playersOf(body, room = null) {
   const out = [];
-  if (Array.isArray(body.players)) {
+  if (typeof body.players === 'number') {
+    const first = room && (room.customer_categories_allowed || []).find(Boolean);
+    if (!first) return null;
+    out.push({ customer_category: first.customer_category, players: body.players });
+  } else if (Array.isArray(body.players)) {
     for (const p of body.players) if (p && p._id) out.push({ customer_category: p._id, players: Number(p.value) });
   } else if (Array.isArray(body.players_category)) {
     for (const p of body.players_category) if (p && p.customer_category) out.push({ customer_category: p.customer_category, players: Number(p.players) });
   }
   if (out.some((p) => !Number.isInteger(p.players) || p.players < 0)) return null;
   return out.filter((p) => p.players > 0);
+}
+
+// A room's default players: each category's "default_players" above 0, in the room's order.
+function defaultPlayersOf(room) {
+  return (room.customer_categories_allowed || [])
+    .filter((c) => c && Number(c.default_players) > 0)
+    .map((c) => ({ customer_category: c.customer_category, players: Number(c.default_players) }));
 }
 
 // Prices the lines of one booking: one line per customer category, all in one group.
@@ -360,6 +373,7 @@ module.exports = {
   bookingRef,
   lineRoom,
   playersOf,
+  defaultPlayersOf,
   normaliseAttributes,
   normaliseRoomAttributes,
   discountAmount,

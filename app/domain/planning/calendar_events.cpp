@@ -1,0 +1,194 @@
+#include "domain/planning/calendar_events.h"
+
+#include "core/dates.h"
+#include "core/json_path.h"
+#include "core/net/api_helper.h"
+#include "core/seams.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "2026-12-15T10:00:00" (seconds and a fraction optional) as a wall-clock value held in UTC, so that
+// no zone moves it; an invalid value for anything else. Read by hand: a day of a large venue holds
+// thousands of events.
+QDateTime wallClock(const QString& text)
+{
+    if (text.size() < 16 || text.at(4) != u'-' || text.at(7) != u'-' || (text.at(10) != u'T' && text.at(10) != u' ')
+        || text.at(13) != u':')
+        return {};
+    auto number = [&text](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const int seconds = text.size() >= 19 && text.at(16) == u':' ? number(17, 2) : 0;
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), seconds);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QString observationsOf(const QJsonValue& booking)
+{
+    const QString own = jsonToText(getIn(booking, u"observations"));
+    if (!own.isEmpty())
+        return own;
+    return jsonToText(getIn(booking, u"order.public_observations"));
+}
+
+QStringList textsOf(const QJsonValue& list)
+{
+    QStringList out;
+    for (const QJsonValue& item : list.toArray())
+        out.append(jsonToText(item));
+    return out;
+}
+
+QJsonArray selectedIds(const StoreSelection& selection)
+{
+    QJsonArray ids;
+    for (const auto& [id, selected] : selection)
+        if (selected)
+            ids.append(id);
+    return ids;
+}
+
+PlanningSource& source()
+{
+    static PlanningSource current;
+    return current;
+}
+const bool kSourceReset = registerSeamReset([] { source() = nullptr; });
+
+} // namespace
+
+void setPlanningSource(PlanningSource source) { ::source() = std::move(source); }
+
+QString cleanEventTitle(QString title)
+{
+    title.remove(u"ICONS"_s);
+    title.remove(u"GROUPS"_s);
+    return title;
+}
+
+std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
+{
+    if (event.value(u"rendering").toString() == u"background")
+        return std::nullopt;
+    CalendarEvent out;
+    out.json = event;
+    // One pass over the keys: a planning day holds thousands of events.
+    for (auto it = event.constBegin(); it != event.constEnd(); ++it) {
+        const QStringView key = it.key();
+        const QJsonValue value = it.value();
+        if (key == u"start")
+            out.start = wallClock(value.toString());
+        else if (key == u"end")
+            out.end = wallClock(value.toString());
+        else if (key == u"roomId")
+            out.roomId = jsonToText(value);
+        else if (key == u"title")
+            out.title = cleanEventTitle(value.toString());
+        else if (key == u"className")
+            out.className = value.toString();
+        else if (key == u"booking" && value.isObject())
+            out.booking = value;
+        else if (key == u"slot" && value.isObject())
+            out.slot = value;
+        else if (key == u"disabledDetails")
+            out.disabledDetails = value.toArray();
+        else if (key == u"eventIcons")
+            out.eventIcons = eventIconItems(value.toArray());
+        else if (key == u"bookingIcons")
+            out.bookingIcons = textsOf(value);
+        else if (key == u"nbPlayers")
+            out.nbPlayers = value.toInt();
+    }
+    if (!out.booking.isObject())
+        out.booking = emptyJsonText();
+    const QJsonValue whole(event);
+    out.icon = eventIconStyle(whole);
+    out.color = getEventBackgroundColor(whole);
+    out.textColor = getEventTextColor(whole);
+    if (out.hasBooking()) {
+        out.observations = observationsOf(out.booking);
+        out.nfcReady = getInBool(out.booking, u"is_nfc_ready");
+        out.gameMasters = getIn(out.booking, u"game_master", QJsonArray()).toArray();
+    }
+    out.euro = out.has(u"unpaid-event") || out.bookingIcons.contains(u"ICON_ONHOLD"_s);
+    out.commentIcon = out.bookingIcons.contains(u"ICON_COMMENT"_s);
+    out.observationComment = !out.observations.isEmpty();
+    out.voucherUsed = out.bookingIcons.contains(u"VOUCHER_USED"_s);
+    return out;
+}
+
+PlanningDay parsePlanningDay(const std::optional<QJsonValue>& answer)
+{
+    PlanningDay day;
+    if (!answer)
+        return day;
+    const QJsonArray events = getIn(*answer, u"eventsData", QJsonArray()).toArray();
+    day.events.reserve(events.size());
+    for (const QJsonValue& event : events)
+        if (std::optional<CalendarEvent> made = calendarEventOf(event.toObject()))
+            day.events.append(std::move(*made));
+    const QString minTime = jsonToText(getIn(*answer, u"minTime", u"0.08:00:00"_s));
+    const QString maxTime = jsonToText(getIn(*answer, u"maxTime", u"0.24:00:00"_s));
+    day.startHour = int(parseCalendarTime(minTime, u"start"_s).value_or(8));
+    day.endHour = int(parseCalendarTime(maxTime, u"end"_s).value_or(24));
+    if (day.endHour <= day.startHour) {
+        day.startHour = 8;
+        day.endHour = 24;
+    }
+    return day;
+}
+
+QString planningDayText(const QDateTime& shownDay)
+{
+    return shownDay.toTimeZone(parisZone()).toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+}
+
+QJsonObject phonePlanningBody(const QDateTime& shownDay, const QJsonValue& room)
+{
+    const QString text = planningDayText(shownDay);
+    return QJsonObject{{u"start"_s, text}, {u"end"_s, text}, {u"rooms"_s, QJsonArray{jsonToText(getIn(room, u"_id"))}}};
+}
+
+QJsonObject largePlanningBody(const QDateTime& shownDay, const StoreSelection& premises, const StoreSelection& rooms)
+{
+    const QString text = planningDayText(shownDay);
+    return QJsonObject{{u"start"_s, text},
+                       {u"end"_s, text},
+                       {u"premises"_s, selectedIds(premises)},
+                       {u"rooms"_s, selectedIds(rooms)},
+                       {u"slotDisabledDetails"_s, true}};
+}
+
+PlanningDayLoader::PlanningDayLoader(QObject* parent) : QObject(parent) {}
+
+QCoro::Task<void> PlanningDayLoader::load(QJsonObject body)
+{
+    const int generation = ++m_generation;
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer<PlanningDayLoader> self(this);
+    std::optional<QJsonValue> answer;
+    if (source())
+        answer = co_await source()(body);
+    else
+        answer = co_await baseApi().post(u"/planning/json"_s, body);
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->m_day = parsePlanningDay(answer);
+    self->m_loading = false;
+    Q_EMIT self->changed();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The calendar day view: one painted widget per layout over a `CalendarLayout` (the phone's column of
+// one room at 150 pixels an hour, the large layout's rows of rooms with the hours across). It draws
+// only the tiles in view, the hours, the room headers and the Paris present-time line; a tap on a
+// tile goes to the calendar's tap handler (planning_calendar_taps.h). It loads its day when made, on
+// `reload()` and on `PlanningDialogBookingClose`, never on paint; `Loader` covers it while it loads.
+
+#include "domain/planning/calendar_events.h"
+#include "domain/planning/calendar_layout.h"
+
+#include <QAbstractScrollArea>
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+
+#include <functional>
+
+class Loader;
+
+class PlanningCalendarView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    using TapHandler = std::function<void(PlanningCalendarView* view, const CalendarEvent& event)>;
+
+    // Phone: the room shown on the day shown.
+    PlanningCalendarView(const QDateTime& shownDay, const QJsonObject& room, QWidget* parent = nullptr);
+    // Large: the selected premises and rooms; the rows follow the resource rule, the sizes the settings.
+    PlanningCalendarView(const QDateTime& shownDay, const StoreSelection& premises, const StoreSelection& rooms,
+                         CalendarSettings settings, QWidget* parent = nullptr);
+
+    // What a tap on a tile does (the calendar's tap handler unless a test sets another).
+    void setTapHandler(TapHandler handler) { m_tap = std::move(handler); }
+
+    // Loads the day again.
+    void reload();
+
+    const CalendarLayout& layout() const { return m_layout; }
+    const PlanningDay& day() const { return m_loader->day(); }
+    bool loading() const { return m_loader->loading(); }
+    // The tiles painted by the last paint (tests and the benchmark look at what was drawn).
+    int lastPaintedTiles() const { return m_lastPainted; }
+    // The content point under a viewport point, and a tap there (as a finger would).
+    QPointF contentPoint(const QPoint& viewportPoint) const;
+    void tapAt(const QPointF& contentPoint);
+    // The viewport point of an event's tile centre; nothing when it has no tile.
+    std::optional<QPoint> tileCentre(int event) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    PlanningCalendarView(CalendarLayout::Axis axis, const QDateTime& shownDay, QJsonObject body,
+                         CalendarSettings settings, QList<CalendarResource> resources, QWidget* parent);
+    void applyDay();
+    void updateBars();
+    void tickNowLine();
+
+    CalendarLayout m_layout;
+    QDate m_day;
+    QJsonObject m_body;
+    QList<CalendarResource> m_resources;
+    PlanningDayLoader* m_loader = nullptr;
+    Loader* m_spinner = nullptr;
+    TapHandler m_tap;
+    int m_lastPainted = 0;
+    bool m_scrolled = false;
+};

@@ -1,0 +1,363 @@
+// The planning's screens on real widgets, offscreen, over a planning day given by a test source: the
+// phone's header with its clock and its room picker, the large filters panel, the calendar's tiles and
+// taps, the empty-slot dialog by the user's rights, the closed-slot dialog, and the booking card.
+#include "planning_samples.h"
+#include "support/find_dialog.h"
+#include "support/test_env.h"
+
+#include "core/clock.h"
+#include "core/date_format.h"
+#include "core/i18n.h"
+#include "core/store/hive_helper.h"
+#include "domain/planning/calendar_events.h"
+#include "domain/planning/calendar_taps.h"
+#include "domain/planning/planning_page_model.h"
+#include "domain/planning/slot_helpers.h"
+#include "ui/common/super_dialog.h"
+#include "ui/planning/booking_card_painter.h"
+#include "ui/planning/event_empty_dialog.h"
+#include "ui/planning/planning_calendar_taps.h"
+#include "ui/planning/planning_calendar_view.h"
+#include "ui/planning/planning_page.h"
+#include "ui/planning/slot_action_tile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day, QJsonArray rooms)
+{
+    co_return QJsonValue(planning_samples::answer(day, rooms));
+}
+QCoro::Task<bool> done(bool value) { co_return value; }
+
+struct PlanningWindow
+{
+    explicit PlanningWindow(const QString& model, QJsonValue devicePremises = QJsonValue())
+    {
+        planning_samples::fillBoxes();
+        configBox().put("MODEL", model);
+        devicesBox().put("device_premises", devicePremises);
+        setPlanningSource([](QJsonObject body) {
+            return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),
+                                body["rooms"].toArray());
+        });
+        page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());
+        window.setCentralWidget(page);
+        window.resize(model == "A920" ? QSize(480, 854) : QSize(1280, 800));
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        testenv::processEvents();
+    }
+    template <typename T = QWidget>
+    T* find(const char* name) const
+    {
+        return page->findChild<T*>(name);
+    }
+    QMainWindow window;
+    PlanningPageBase* page = nullptr;
+};
+
+void allow(const QStringList& actions)
+{
+    QJsonArray pos;
+    for (const QString& action : actions)
+        pos.append(action);
+    accountBox().put("permissions", QJsonObject{{"pos", pos}});
+}
+
+} // namespace
+
+TEST(PlanningScreens, PhoneHeaderClockAndRoomPicker)
+{
+    TempStore store;
+    PlanningWindow w("A920");
+    auto* day = w.find<QPushButton>("planningDay");
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->text(), formatSkeleton(appclock::now(), u"MMMMEEEEd"));
+    auto* clock = w.find<QLabel>("planningClock");
+    ASSERT_NE(clock, nullptr) << "today shows the clock";
+    EXPECT_EQ(clock->text(), formatSkeleton(appclock::now(), u"Hm"));
+    store.clock().advance(61s);
+    EXPECT_EQ(clock->text(), formatSkeleton(appclock::now(), u"Hm")) << "kept up every 10 seconds";
+
+    QTest::mouseClick(w.find<QPushButton>("planningNextDay"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_EQ(w.find<QLabel>("planningClock"), nullptr) << "another day has no clock";
+    QTest::mouseClick(w.find<QPushButton>("planningPreviousDay"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_NE(w.find<QLabel>("planningClock"), nullptr);
+
+    auto* room = w.find<QPushButton>("planningRoom");
+    EXPECT_EQ(room->text(), "Pirates");
+    auto* view = w.find<PlanningCalendarView>("planningCalendarView");
+    ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
+    EXPECT_EQ(view->layout().hourExtent(), 150);
+    QTest::mouseClick(room, Qt::LeftButton);
+    auto* picker = openDialog<QDialog>("roomPicker");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->findChildren<QPushButton*>(QRegularExpression("^roomTile_")).size(), 4);
+    QTest::mouseClick(picker->findChild<QPushButton*>("roomTile_room_lab"), Qt::LeftButton);
+    ASSERT_TRUE(testenv::waitFor([&] { return w.page->model()->selectedRoom()["_id"] == "room_lab"; }));
+    testenv::processEvents();
+    EXPECT_EQ(w.find<QPushButton>("planningRoom")->text(), "Labo");
+}
+
+TEST(PlanningScreens, LargeFiltersPanelLoadsOnlyOnChanges)
+{
+    TempStore store;
+    PlanningWindow w("E800", QJsonArray{"prem_main"});
+    PlanningPageModel* model = w.page->model();
+    auto* page = qobject_cast<large::PlanningPage*>(w.page);
+    ASSERT_NE(page, nullptr);
+    auto chip = [&](const char* name) { return page->filtersPanel()->findChild<QPushButton*>(name); };
+    const int loads = model->reloadCount();
+    QTest::mouseClick(w.find<QWidget>("planningFilters"), Qt::LeftButton);
+    ASSERT_NE(page->filtersPanel(), nullptr);
+    EXPECT_EQ(model->reloadCount(), loads) << "opening the panel loads nothing";
+    EXPECT_NEAR(page->filtersPanel()->width(), w.page->width() * 0.3, 2);
+    EXPECT_TRUE(chip("chip_prem_main")->isChecked());
+    EXPECT_FALSE(chip("chip_prem_annex")->isChecked());
+    EXPECT_FALSE(chip("chip_room_laser")->isChecked());
+
+    QTest::mouseClick(chip("chip_room_laser"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_EQ(model->reloadCount(), loads + 1);
+    ASSERT_NE(page->filtersPanel(), nullptr) << "the panel stays open";
+    EXPECT_TRUE(chip("chip_room_laser")->isChecked());
+    auto* view = qobject_cast<PlanningCalendarView*>(page->body());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
+    EXPECT_EQ(view->layout().resources().size(), 4) << "the chip's room is a row";
+
+    QTest::mouseClick(chip("premisesNone"), Qt::LeftButton);
+    QTest::mouseClick(chip("roomsNone"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_FALSE(model->hasActiveFilters());
+    QTest::mouseClick(page->filtersPanel()->findChild<QPushButton*>("filtersClose"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_EQ(page->filtersPanel(), nullptr);
+    EXPECT_FALSE(model->filtersOpen());
+
+    model->setView("flows");
+    model->setFiltersOpen(true);
+    testenv::processEvents();
+    auto* toggle = page->filtersPanel()->findChild<QCheckBox*>("onlyFreeFlow");
+    ASSERT_NE(toggle, nullptr) << "the flows view's panel holds the switch";
+    toggle->click();
+    EXPECT_TRUE(model->onlyAvailableFlow());
+}
+
+TEST(PlanningScreens, CalendarTilesAndTaps)
+{
+    TempStore store;
+    PlanningWindow w("WINDOWS");
+    auto* view = w.find<PlanningCalendarView>("planningCalendarView");
+    ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
+    EXPECT_EQ(view->day().events.size(), 13) << "the background event is skipped";
+    EXPECT_EQ(view->layout().resources().size(), 4);
+    EXPECT_EQ(view->layout().startHour(), 8);
+    EXPECT_EQ(view->layout().endHour(), 22);
+    view->viewport()->repaint();
+    EXPECT_GT(view->lastPaintedTiles(), 0);
+    EXPECT_LE(view->lastPaintedTiles(), 13);
+
+    QList<CalendarEvent> tapped;
+    view->setTapHandler([&](PlanningCalendarView*, const CalendarEvent& event) { tapped.append(event); });
+    for (int i = 0; i < view->day().events.size(); ++i) {
+        const std::optional<QPoint> centre = view->tileCentre(i);
+        if (!centre || !view->viewport()->rect().contains(*centre))
+            continue;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, *centre);
+        ASSERT_FALSE(tapped.isEmpty());
+        EXPECT_EQ(tapped.last().json, view->day().events[i].json) << i;
+    }
+    EXPECT_GT(tapped.size(), 3);
+    const int before = int(tapped.size());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(tapped.size(), before) << "a header is no event";
+}
+
+TEST(PlanningScreens, EmptySlotDialogByRights)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    const QJsonObject data{{"startTime", "2026-12-15 14:00:00.000"},
+                           {"endTime", "2026-12-15 15:00:00.000"},
+                           {"slot", QJsonObject{{"_id", "s"}, {"room", "room_pirates"}}},
+                           {"disabledDetails", QJsonArray{"SLOT_FULL", "MYSTERY_CODE"}}};
+    struct Case
+    {
+        const char* what;
+        QStringList rights;
+        bool create, close;
+    };
+    const Case cases[] = {
+        {"every right", {"addOrder", "addBooking", "closeSlot"}, true, true},
+        {"addOrder without addBooking", {"addOrder", "closeSlot"}, false, true},
+        {"neither addOrder nor closeSlot", {"addBooking"}, false, false},
+    };
+    for (const Case& c : cases) {
+        allow(c.rights);
+        for (const Layout layout : {Layout::Phone, Layout::Large}) {
+            EventEmptyDialogBase* dialog =
+                layout == Layout::Phone ? static_cast<EventEmptyDialogBase*>(new phone::EventEmptyDialog(data, {}, {}))
+                                        : new large::EventEmptyDialog(data, {}, {});
+            dialog->show();
+            EXPECT_EQ(dialog->findChild<SlotActionTile*>("createOrderTile") != nullptr, c.create) << c.what;
+            EXPECT_EQ(dialog->findChild<SlotActionTile*>("closeSlotTile") != nullptr, c.close) << c.what;
+            EXPECT_EQ(dialog->findChild<QLabel*>("emptySlotRoom")->text(), "Pirates");
+            EXPECT_EQ(dialog->findChild<QLabel*>("emptySlotTime")->text(), "14:00");
+            QStringList reasons;
+            for (const QLabel* line : dialog->findChildren<QLabel*>("emptySlotReason"))
+                reasons.append(line->text());
+            EXPECT_EQ(reasons, (QStringList{"- " + detailText("SLOT_FULL"), "- MYSTERY_CODE"}));
+            delete dialog;
+        }
+    }
+
+    {
+        // A room the boxes do not know names nothing.
+        QJsonObject unknown = data;
+        unknown["slot"] = QJsonObject{{"_id", "s"}, {"room", "room_gone"}};
+        large::EventEmptyDialog dialog(unknown, {}, {});
+        EXPECT_EQ(dialog.findChild<QLabel*>("emptySlotRoom")->text(), "");
+    }
+
+    // The steps, and the rights tested again at the call.
+    allow({"addOrder", "addBooking", "closeSlot"});
+    int creates = 0;
+    QStringList closes;
+    EventEmptyDialogController::CreateOrder create = [&](QJsonObject) {
+        ++creates;
+        return done(false);
+    };
+    EventEmptyDialogController::CloseSlot close = [&](QJsonObject, QString text) {
+        closes.append(text);
+        return done(true);
+    };
+    large::EventEmptyDialog dialog(data, EventEmptyDialogController::guardedClose(close),
+                                   EventEmptyDialogController::guardedCreate(create));
+    dialog.show();
+    auto* reasons = dialog.findChild<QWidget*>("emptySlotReasons");
+    EXPECT_TRUE(reasons->isVisible());
+    QTest::mouseClick(dialog.findChild<SlotActionTile*>("closeSlotTile"), Qt::LeftButton);
+    EXPECT_EQ(dialog.choiceSelected(), "close_slot");
+    EXPECT_FALSE(reasons->isVisible()) << "hidden on the comment step";
+    dialog.findChild<QPlainTextEdit*>("closeSlotComment")->setPlainText("note");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("emptySlotBack"), Qt::LeftButton);
+    EXPECT_TRUE(reasons->isVisible()) << "shown again after back";
+    EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("closeSlotComment")->toPlainText(), "") << "the comment is emptied";
+
+    allow({"addBooking", "closeSlot"}); // the right to add orders is gone meanwhile
+    QTest::mouseClick(dialog.findChild<SlotActionTile*>("createOrderTile"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_EQ(creates, 0) << "the wrapper tests the right at the call";
+    EXPECT_FALSE(dialog.createInProgress()) << "and gives the tile back";
+    allow({"addOrder", "addBooking", "closeSlot"});
+    QTest::mouseClick(dialog.findChild<SlotActionTile*>("createOrderTile"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_EQ(creates, 1);
+
+    QTest::mouseClick(dialog.findChild<SlotActionTile*>("closeSlotTile"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("largeCloseSlot"), Qt::LeftButton);
+    testenv::processEvents();
+    EXPECT_EQ(closes, QStringList{""}) << "an empty comment is allowed";
+    EXPECT_FALSE(dialog.isVisible()) << "the large close closes the dialog first";
+}
+
+TEST(PlanningScreens, ClosedSlotDialog)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    const PlanningDay day = parsePlanningDay(QJsonValue(planning_samples::answer(QDate(2026, 12, 15))));
+    const CalendarEvent* closing = nullptr;
+    for (const CalendarEvent& e : day.events)
+        if (e.has(u"closing-event"))
+            closing = &e;
+    ASSERT_NE(closing, nullptr);
+    for (const bool mayOpen : {true, false}) {
+        allow(mayOpen ? QStringList{"openSlot"} : QStringList{});
+        std::unique_ptr<SuperDialog> dialog(makeClosedSlotDialog(*closing));
+        EXPECT_EQ(dialog->findChild<QLabel*>("closedSlotNote")->text(),
+                  QString::fromUtf8("Maintenance & nettoyage éclairage"));
+        EXPECT_EQ(dialog->findChild<QLabel*>("closedSlotNote")->textFormat(), Qt::PlainText);
+        EXPECT_EQ(dialog->findChild<QLabel*>("closedSlotTitle")->text(), i18n("planning.closed_slot"));
+        EXPECT_EQ(dialog->findChild<QPushButton*>("removeClosing") != nullptr, mayOpen);
+    }
+}
+
+TEST(PlanningScreens, BookingCardCountdownFollowsTheAppClock)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    const QDateTime now = appclock::now();
+    const QJsonObject booking{
+        {"_id", "b1"},
+        {"start", now.addSecs(-1800).toUTC().toString(Qt::ISODate)},
+        {"end", now.addSecs(90 * 60).toUTC().toString(Qt::ISODateWithMs)},
+        {"room", QJsonObject{{"name", "Pirates"}, {"color", "#0F766E"}}},
+        {"room_players", 4},
+        {"is_nfc_ready", true},
+        {"customer", QJsonObject{{"tags", QJsonArray{"tag_vip"}}}},
+        {"game_master", QJsonArray{"acc_claire", "nobody"}},
+        {"real_orders_payments", QJsonObject{{"leftToPay", 4250}, {"leftToPayFormatted", "42,50 €"}}}};
+    BookingCard card(booking, true);
+    card.resize(380, 150);
+    card.show();
+    EXPECT_EQ(card.objectName(), "bookingCard_b1");
+    EXPECT_EQ(card.countdown(), "01:30:00");
+    store.clock().advance(1s);
+    EXPECT_EQ(card.countdown(), "01:29:59");
+    store.clock().advance(std::chrono::minutes(90) + 2s);
+    EXPECT_EQ(card.countdown(), i18n("booking.finished"));
+    EXPECT_EQ(card.facts().gameMasters.size(), 1);
+    EXPECT_EQ(card.facts().tags.size(), 1);
+    EXPECT_TRUE(card.facts().owes());
+    EXPECT_EQ(BookingCard(booking).countdown(), "") << "no countdown unless asked";
+    EXPECT_EQ(store.clock().now().isValid(), true);
+}
+
+TEST(PlanningScreens, BookedDialogStandInReportsItsCloseAndTheCalendarLoadsAgain)
+{
+    TempStore store;
+    PlanningWindow w("WINDOWS");
+    int loads = 0;
+    setPlanningSource([&loads](QJsonObject body) {
+        ++loads;
+        return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),
+                            body["rooms"].toArray());
+    });
+    auto* view = w.find<PlanningCalendarView>("planningCalendarView");
+    ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
+    const int booked = [&] {
+        for (int i = 0; i < view->day().events.size(); ++i)
+            if (calendarTap(view->day().events[i]) == CalendarTap::BookedDialog)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(booked, 0);
+    for (const CalendarLayout::Tile& tile : view->layout().tiles())
+        if (tile.event == booked)
+            view->tapAt(tile.rect.center());
+    auto* dialog = openDialog<SuperDialog>("eventBookedDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(loads, 0) << "opening it loads nothing";
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(testenv::waitFor([&] { return loads == 1; })) << "its close reloads the calendar";
+    testenv::waitFor([] { return false; }, 100);
+    EXPECT_EQ(loads, 1);
+}

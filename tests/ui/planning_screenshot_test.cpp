@@ -1,0 +1,193 @@
+// Pictures of the planning in the app's theme, written to docs/ with POS_WRITE_SCREENSHOTS=1: the
+// calendar in both layouts, the phone's room picker, the large filters panel, the empty-slot dialog's
+// two steps (both layouts), the closed-slot dialog, a shared slot's list and the booking cards.
+#include "grab_helper.h"
+#include "kit_helpers.h"
+#include "planning_samples.h"
+#include "support/find_dialog.h"
+#include "support/test_env.h"
+
+#include "core/clock.h"
+#include "core/store/hive_helper.h"
+#include "domain/planning/calendar_events.h"
+#include "domain/planning/planning_page_model.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/super_dialog.h"
+#include "ui/planning/booking_card_painter.h"
+#include "ui/planning/event_empty_dialog.h"
+#include "ui/planning/planning_calendar_taps.h"
+#include "ui/planning/planning_calendar_view.h"
+#include "ui/planning/planning_page.h"
+#include "ui/planning/slot_action_tile.h"
+
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kit_test;
+
+const QSize kPhone(480, 854);
+const QSize kLarge(1280, 800);
+
+QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day, QJsonArray rooms)
+{
+    co_return QJsonValue(planning_samples::answer(day, rooms));
+}
+
+void useSamples()
+{
+    planning_samples::fillBoxes();
+    setPlanningSource([](QJsonObject body) {
+        return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),
+                            body["rooms"].toArray());
+    });
+}
+
+struct Screen
+{
+    Screen(const QString& model, const QSize& size)
+    {
+        configBox().put("MODEL", model);
+        page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());
+        window.setCentralWidget(page);
+        window.resize(size);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+    }
+    void save(const QString& name, const QList<QWidget*>& over = {})
+    {
+        QTest::qWait(80);
+        const QImage image = grab::composeWindow(&window, over);
+        EXPECT_FALSE(image.isNull());
+        grab::saveIfAsked(image, name);
+    }
+    QMainWindow window;
+    PlanningPageBase* page = nullptr;
+};
+
+QJsonObject cardBooking(const QString& id, const QString& customer, int left, const QDateTime& now)
+{
+    return QJsonObject{{"_id", id},
+                       {"start", now.addSecs(-1800).toUTC().toString(Qt::ISODate)},
+                       {"end", now.addSecs(90 * 60).toUTC().toString(Qt::ISODate)},
+                       {"room", QJsonObject{{"name", "Pirates"}, {"color", "#0F766E"}}},
+                       {"room_players", 5},
+                       {"is_nfc_ready", true},
+                       {"observations", "Fauteuil roulant"},
+                       {"customer", QJsonObject{{"tags", QJsonArray{"tag_vip", "tag_bday"}},
+                                                {"user", QJsonObject{{"name", QJsonObject{{"full", customer}}}}}}},
+                       {"game_master", QJsonArray{"acc_claire", "acc_hugo"}},
+                       {"session", QJsonObject{{"status", left > 0 ? "playing" : "finished"}}},
+                       {"order", QJsonObject{{"lines", QJsonArray{QJsonObject{{"product", "x"}, {"coupon", "c1"}}}}}},
+                       {"real_orders_payments",
+                        QJsonObject{{"leftToPay", left}, {"leftToPayFormatted", QString("%1,00 €").arg(left / 100)}}}};
+}
+
+} // namespace
+
+TEST(PlanningScreenshot, CalendarBothLayoutsPickerAndFilters)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    useSamples();
+    {
+        Screen large("WINDOWS", kLarge);
+        auto* view = large.page->findChild<PlanningCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->layout().resources().size(), 4);
+        large.save("planning_calendar_large");
+        large.page->model()->setFiltersOpen(true);
+        large.save("planning_filters");
+    }
+    {
+        Screen phone("A920", kPhone);
+        phone.save("planning_calendar_phone");
+        QTest::mouseClick(phone.page->findChild<QPushButton*>("planningRoom"), Qt::LeftButton);
+        auto* picker = openDialog<QDialog>("roomPicker");
+        ASSERT_NE(picker, nullptr);
+        phone.save("planning_room_picker", {picker});
+        picker->reject();
+    }
+}
+
+TEST(PlanningScreenshot, EmptySlotClosedSlotAndSharedList)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    useSamples();
+    const QJsonObject data{{"startTime", "2026-12-15 14:00:00.000"},
+                           {"endTime", "2026-12-15 15:00:00.000"},
+                           {"slot", QJsonObject{{"_id", "s"}, {"room", "room_pirates"}}},
+                           {"disabledDetails", QJsonArray{"ROOM_MAINTENANCE", "CLOSING_FOUND"}}};
+    for (const auto& [model, size, suffix] : {std::tuple{QString("WINDOWS"), kLarge, QString("large")},
+                                              std::tuple{QString("A920"), kPhone, QString("phone")}}) {
+        Screen screen(model, size);
+        QCoro::Task<void> shown = EventEmptyDialogController::render(data, {}, {});
+        auto* dialog = openDialog<EventEmptyDialogBase>("eventEmptyDialog");
+        ASSERT_NE(dialog, nullptr);
+        screen.save("planning_empty_slot_" + suffix, {dialog});
+        QTest::mouseClick(dialog->findChild<SlotActionTile*>("closeSlotTile"), Qt::LeftButton);
+        dialog->findChild<QPlainTextEdit*>("closeSlotComment")->setPlainText("Panne du décor");
+        screen.save("planning_empty_slot_comment_" + suffix, {dialog});
+        dialog->reject();
+        QCoro::waitFor(shown);
+    }
+
+    Screen screen("WINDOWS", kLarge);
+    const PlanningDay day = parsePlanningDay(QJsonValue(planning_samples::answer(QDate(2026, 12, 15))));
+    for (const CalendarEvent& e : day.events)
+        if (e.has(u"closing-event")) {
+            QCoro::Task<int> shown = showDialog(makeClosedSlotDialog(e));
+            auto* closed = openDialog<SuperDialog>("closedSlotDialog");
+            ASSERT_NE(closed, nullptr);
+            screen.save("planning_closed_slot", {closed});
+            closed->reject();
+            QCoro::waitFor(shown);
+        }
+    const QDateTime now = appclock::now();
+    const QJsonArray bookings{cardBooking("b1", "Bruno Lefèvre", 4500, now),
+                              cardBooking("b2", "Chloé Garnier", 0, now)};
+    for (const CalendarEvent& e : day.events)
+        if (e.roomId == "room_laser" && e.has(u"booked-event")) {
+            QCoro::Task<int> shown = showDialog(makeSharedSlotDialog(e, bookings, true));
+            auto* list = openDialog<SuperDialog>("sharedSlotDialog");
+            ASSERT_NE(list, nullptr);
+            screen.save("planning_shared_list", {list});
+            list->reject();
+            QCoro::waitFor(shown);
+        }
+}
+
+TEST(PlanningScreenshot, Cards)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    planning_samples::fillBoxes();
+    MainWindow main;
+    main.window.resize(820, 380);
+    const QDateTime now = appclock::now();
+    auto* withCountdown = new BookingCard(cardBooking("b1", "Bruno Lefèvre", 4500, now), true);
+    EXPECT_EQ(withCountdown->countdown(), "01:30:00");
+    auto* settled = new BookingCard(cardBooking("b2", "Chloé Garnier", 0, now));
+    auto* departure = new DepartureCard(cardBooking("b3", "Team Photon", 4500, now));
+    auto* departurePaid = new DepartureCard(cardBooking("b4", "Alice Moreau", 0, now));
+    auto* grid = new QGridLayout(main.page);
+    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setSpacing(16);
+    grid->addWidget(withCountdown, 0, 0);
+    grid->addWidget(settled, 0, 1);
+    grid->addWidget(departure, 1, 0);
+    grid->addWidget(departurePaid, 1, 1);
+    grid->setRowStretch(2, 1);
+    main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
+    QTest::qWait(80);
+    const QImage image = grab::composeWindow(&main.window);
+    EXPECT_FALSE(image.isNull());
+    grab::saveIfAsked(image, "planning_cards");
+}
