@@ -13,6 +13,7 @@
 #include "domain/planning/calendar_taps.h"
 #include "domain/planning/planning_page_model.h"
 #include "domain/planning/slot_helpers.h"
+#include "ui/booking_detail/event_booked_dialog.h"
 #include "ui/common/super_dialog.h"
 #include "ui/planning/booking_card_painter.h"
 #include "ui/planning/event_empty_dialog.h"
@@ -353,10 +354,13 @@ TEST(PlanningScreens, BookedDialogStandInReportsItsCloseAndTheCalendarLoadsAgain
     for (const CalendarLayout::Tile& tile : view->layout().tiles())
         if (tile.event == booked)
             view->tapAt(tile.rect.center());
-    auto* dialog = openDialog<SuperDialog>("eventBookedDialog");
+    auto* dialog = openDialog<EventBookedDialogBase>("eventBookedDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(loads, 0) << "opening it loads nothing";
-    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    // Without a server the detail shows its failure state, whose close bar is the dialog's own close.
+    QAbstractButton* close = nullptr;
+    ASSERT_TRUE(testenv::waitFor([&] { return (close = dialog->findChild<QAbstractButton*>("detailCloseButton")); }));
+    close->click();
     ASSERT_TRUE(testenv::waitFor([&] { return loads == 1; })) << "its close reloads the calendar";
     testenv::waitFor([] { return false; }, 100);
     EXPECT_EQ(loads, 1);

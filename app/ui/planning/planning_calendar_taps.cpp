@@ -1,4 +1,5 @@
 #include "ui/planning/planning_calendar_taps.h"
+#include "ui/booking_detail/event_booked_dialog_controller.h"
 
 #include "core/i18n.h"
 #include "core/json_path.h"
@@ -17,7 +18,6 @@
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
-#include "ui/planning/booked_event_standin.h"
 #include "ui/planning/booking_card_painter.h"
 #include "ui/planning/event_empty_dialog.h"
 #include "ui/planning/planning_calendar_view.h"
@@ -84,7 +84,7 @@ QCoro::Task<void> openSharedList(CalendarEvent event)
     if (!picked.isEmpty()) {
         const QJsonObject payload{{u"booking"_s, picked},
                                   {u"startTime"_s, emptySlotPayload(event).value(u"startTime")}};
-        co_await openBookedEventDialog(payload);
+        co_await EventBookedDialogController::render(payload);
     }
 }
 
@@ -175,7 +175,7 @@ void handleCalendarTap(PlanningCalendarView* view, const CalendarEvent& event)
         fireAndForget(openClosedSlot(guard, event), "closed slot");
         return;
     case CalendarTap::BookedDialog:
-        fireAndForget(openBookedEventDialog(bookedEventPayload(event)), "booked event");
+        fireAndForget(EventBookedDialogController::render(bookedEventPayload(event)), "booked event");
         return;
     case CalendarTap::SharedList:
         fireAndForget(openSharedList(event), "shared slot");
