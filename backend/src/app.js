@@ -92,12 +92,14 @@ function createBackend(options) {
   api.use(userRoutes(state, options));
   api.use(printingRoutes(state));
   api.use(require('./routes/order-list')(state));
+  api.use(require('./routes/invoices')(state));
   api.use(require('./routes/order-lines')(state));
   api.use(require('./routes/payment')(state));
   api.use(orderRoutes(state));
   api.use(require('./routes/payment-terminals')(state));
   api.use(require('./routes/bookings')(state));
   api.use(require('./routes/tickets')(state));
+  api.use(require('./routes/ticket-documents')(state));
   api.use(require('./routes/scan')(state));
   api.use(require('./routes/order-settings')(state));
   api.use(require('./routes/slots')(state));
