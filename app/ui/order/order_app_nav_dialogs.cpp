@@ -1,14 +1,13 @@
 #include "ui/order/order_app_nav_dialogs.h"
 
 #include "core/channels/display_manager.h"
-#include "core/event_bus.h"
-#include "core/events.h"
 #include "core/i18n.h"
 #include "core/task.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
+#include "ui/documents/dialog_order_invoice.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -64,11 +63,7 @@ QCoro::Task<void> openQrcodeDialog(QString text, int size, bool castable)
     co_await showDialog(standIn(u"dialogQrcode"_s, u"scan.qr_code"_s, content, extras));
 }
 
-QCoro::Task<void> openOrderInvoiceDialog()
-{
-    co_await showDialog(standIn(u"dialogOrderInvoice"_s, u"order_app_nav.invoices"_s, comingLabel()));
-    eventBus().fire(DialogOrderInvoiceClose{});
-}
+QCoro::Task<void> openOrderInvoiceDialog() { co_await DialogOrderInvoice::present(); }
 
 QCoro::Task<void> openSendToDeviceDialog(QJsonArray terminals, QJsonObject order)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs the order bar opens that belong to other screens (comments, refund, QR code, send to a
-// till, proof, invoices, payment link, send the cart, notify): titled stand-ins, one function each, so
-// that each is swapped for the real dialog in one place. Each completes when its dialog has closed.
+// till, invoices, payment link, send the cart, notify), one function each: the real dialog where it
+// exists (invoices), a titled stand-in otherwise, swapped for the real one in one place. Each
+// completes when its dialog has closed.
 
 #include <QJsonArray>
 #include <QJsonObject>
