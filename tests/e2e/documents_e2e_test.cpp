@@ -5,6 +5,7 @@
 #include "core/colors.h"
 #include "core/hardware/printer_status.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "domain/documents/document_cast.h"
 #include "domain/documents/invoice_state.h"
@@ -25,6 +26,7 @@
 #include "ui/documents/server_pdf_pane.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +46,7 @@ void click(QWidget& root, const char* name)
 {
     auto* button = root.findChild<QPushButton*>(name);
     ASSERT_TRUE(button) << name;
-    ASSERT_TRUE(button->isVisibleTo(&root)) << name;
+    ASSERT_FALSE(button->isHidden()) << name; // offered (its tab may be the other one)
     ASSERT_TRUE(button->isEnabled()) << name;
     button->click();
 }
@@ -52,7 +54,7 @@ void click(QWidget& root, const char* name)
 bool offered(QWidget& root, const char* name)
 {
     auto* button = root.findChild<QPushButton*>(name);
-    return button && button->isVisibleTo(&root);
+    return button && !button->isHidden();
 }
 
 // Answers the confirmation named `name` with "general.yes".
@@ -84,6 +86,7 @@ protected:
             return;
         testenv::setDesktop(false);
         configBox().put("MODEL", "E800");
+        loadSeedLists({"products", "rooms", "attributes", "attributeValues", "customerCategories"});
     }
 
     void TearDown() override
@@ -215,6 +218,13 @@ TEST_F(DocumentsE2eTest, RightsDecideTheInvoiceButtons)
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(logInAs(c.user, c.code).isEmpty()) << c.user;
+        // The rights of the user's profile, as the log-in stores them.
+        QJsonArray rights;
+        for (const auto& [right, held] :
+             {std::pair{"addInvoice", c.add}, std::pair{"editInvoice", c.save}, std::pair{"removeInvoice", c.remove}})
+            if (held)
+                rights.append(right);
+        accountBox().put("permissions", QJsonObject{{"pos", rights}});
         DialogOrderInvoice dialog;
         EXPECT_EQ(offered(dialog, "invoiceAdd"), c.add) << c.user;
         EXPECT_EQ(offered(dialog, "invoiceSave"), c.save) << c.user;
@@ -489,9 +499,12 @@ TEST_F(DocumentsE2eTest, OneTickedBurgerPrintsTheSameFiguresOnBothLayouts)
     const QJsonObject e800 = printed[1].value("order").toObject();
     EXPECT_EQ(a920["amount_charged"], e800["amount_charged"]);
     EXPECT_EQ(a920["taxes"], e800["taxes"]);
-    // The group discount comes off the burger's unit price.
-    EXPECT_LT(a920["amount_charged"].toInteger(), 1250);
-    EXPECT_EQ(a920["taxes"].toArray().size(), 1);
+    // The group discount comes off the burger's unit price (a burger with its supplement is a master
+    // product: it carries no unit taxes of its own).
+    const qint64 unit = printed[0].value("selectedLines").toArray().at(0)["unit_amount_charged"].toInteger();
+    EXPECT_GT(unit, 0);
+    EXPECT_LT(a920["amount_charged"].toInteger(), unit);
+    EXPECT_GT(a920["amount_charged"].toInteger(), 0);
 }
 
 TEST_F(DocumentsE2eTest, CustomProofPoolPrinterAndAPrinterNotReady)
@@ -523,7 +536,7 @@ TEST_F(DocumentsE2eTest, CustomProofPoolPrinterAndAPrinterNotReady)
     configBox().put("printerInitType", "api");
     configBox().put("printerReference", "PRN-ACCUEIL");
     testenv::run(proof::printOrderProof(state.request()));
-    EXPECT_EQ(simulator->printerStatusRequests(), kPrinterStatusAttempts) << "no new status request";
+    EXPECT_EQ(simulator->printerStatusRequests(), 0) << "a pool printer is always ready";
     const QJsonArray jobs = backend().getJson("/__test/state")["printJobs"].toArray();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0]["printer"].toString(), "PRN-ACCUEIL");

@@ -119,6 +119,8 @@ QJsonObject sampleOrder()
 
 void seed(const QJsonArray& invoices)
 {
+    productsBox().put("list", QJsonArray{QJsonObject{{"_id", "prd_burger"}, {"name", "Burger"}},
+                                         QJsonObject{{"_id", "prd_soda"}, {"name", "Soda"}}});
     orderBox().put("id", "ord_1");
     orderBox().put("order", sampleOrder());
     orderBox().put("invoices", invoices);
@@ -201,9 +203,11 @@ TEST(DocumentsScreenshots, TicketDialogOpensOnItsInitialTab)
             delete content;
             continue;
         }
-        grabDocument(c.picture, content, content->pane(), [content] {
+        const bool list = c.index == 1;
+        grabDocument(c.picture, content, content->pane(), [content, list] {
+            // The first ticket is used up: its validation can be taken back.
             EXPECT_TRUE(content->findChild<QPushButton*>("ticketRedeemOne")->isVisibleTo(content));
-            EXPECT_TRUE(content->findChild<QPushButton*>("ticketValidateMany")->isVisibleTo(content));
+            EXPECT_EQ(content->findChild<QPushButton*>("ticketValidateMany")->isVisibleTo(content), list);
         });
     }
 }

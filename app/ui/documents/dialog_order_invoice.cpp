@@ -36,17 +36,6 @@ using namespace documents_ui;
 
 namespace {
 
-QPushButton* iconAction(const QString& objectName, char32_t glyph, Argb color = tw_colors::grey700)
-{
-    auto* button = new QPushButton(app_icons::glyph(glyph));
-    button->setObjectName(objectName);
-    button->setFont(theme::iconFont(20));
-    button->setFixedSize(48, 48);
-    button->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(button, color, 0xFFFFFFFF);
-    return button;
-}
-
 QString sentOnText(const QJsonValue& value)
 {
     const QString text = value.isString() ? value.toString() : QString();
@@ -161,9 +150,9 @@ DialogOrderInvoice::DialogOrderInvoice(QWidget* parent) : QWidget(parent), m_sta
     m_pane->addButton(m_validate);
     m_print = m_pane->addPrintButton(u"invoicePrint"_s, i18n(u"invoice.plural"_s));
     m_cast = m_pane->addCastButton(u"invoiceCast"_s, &m_state->cast());
-    m_email = iconAction(u"invoiceEmail"_s, icons::envelope);
+    m_email = ServerPdfPane::makeIconButton(u"invoiceEmail"_s, icons::envelope);
     m_pane->addButton(m_email);
-    m_remove = iconAction(u"invoiceRemove"_s, icons::trash);
+    m_remove = ServerPdfPane::makeIconButton(u"invoiceRemove"_s, icons::trash);
     m_pane->addButton(m_remove);
     auto* close = closeButton(u"invoiceClose"_s);
     auto* right = new QWidget;

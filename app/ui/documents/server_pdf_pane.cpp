@@ -25,21 +25,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QPushButton* iconButton(const QString& objectName, char32_t glyph)
-{
-    auto* button = new QPushButton(app_icons::glyph(glyph));
-    button->setObjectName(objectName);
-    button->setFont(theme::iconFont(20));
-    button->setFixedSize(48, 48);
-    button->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF);
-    return button;
-}
-
-} // namespace
-
 ServerPdfPane::ServerPdfPane(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"serverPdfPane"_s);
@@ -119,9 +104,21 @@ void ServerPdfPane::showBytes(const QByteArray& bytes)
 
 void ServerPdfPane::addButton(QWidget* button) { m_buttons->addWidget(button); }
 
+QPushButton* ServerPdfPane::makeIconButton(const QString& objectName, char32_t glyph)
+{
+    auto* button = new QPushButton(app_icons::glyph(glyph));
+    button->setObjectName(objectName);
+    button->setFont(theme::iconFont(20));
+    button->setFixedSize(48, 48);
+    button->setCursor(Qt::PointingHandCursor);
+    // No padding: the kit's 20px sides would leave the glyph no room in a 48px square.
+    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
+    return button;
+}
+
 QPushButton* ServerPdfPane::addPrintButton(const QString& objectName, const QString& title)
 {
-    QPushButton* button = iconButton(objectName, icons::print);
+    QPushButton* button = makeIconButton(objectName, icons::print);
     connect(button, &QPushButton::clicked, this, [this, title] {
         // Errors of the print step are its own to show; nothing more happens here.
         fireAndForget(ui::printPdf(m_bytes, title), "print a server document");
@@ -132,9 +129,9 @@ QPushButton* ServerPdfPane::addPrintButton(const QString& objectName, const QStr
 
 QPushButton* ServerPdfPane::addCastButton(const QString& objectName, DocumentCast* cast)
 {
-    QPushButton* button = iconButton(objectName, icons::tv);
+    QPushButton* button = makeIconButton(objectName, icons::tv);
     const auto paint = [button](bool active) {
-        ui::setButtonColors(button, active ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF);
+        ui::setButtonColors(button, active ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
         button->setProperty("castActive", active);
     };
     paint(cast->active());

@@ -42,6 +42,8 @@ public:
     QPushButton* addPrintButton(const QString& objectName, const QString& title);
     // A cast button over `cast`: primary while it runs; a tap starts or stops it.
     QPushButton* addCastButton(const QString& objectName, DocumentCast* cast);
+    // A square icon button in the look of the pane's own (for the owner's e-mail, bin, …).
+    static QPushButton* makeIconButton(const QString& objectName, char32_t glyph);
 
     State state() const { return m_state; }
     const QByteArray& bytes() const { return m_bytes; }
