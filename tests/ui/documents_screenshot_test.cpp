@@ -92,14 +92,19 @@ QJsonObject sampleOrder()
 {
     const QJsonObject burger{{"_id", "l_burger"},
                              {"product", QJsonObject{{"_id", "prd_burger"}, {"name", "Burger"}}},
+                             {"product_type", "product"},
                              {"name", "Burger"},
                              {"quantity", 2},
                              {"unit_amount_charged", 1250},
                              {"amount_charged", 2500},
                              {"price", QJsonObject{{"amount_charged", 1250}}}};
-    const QJsonObject soda{{"_id", "l_soda"},       {"product", QJsonObject{{"_id", "prd_soda"}, {"name", "Soda"}}},
-                           {"name", "Soda"},        {"quantity", 3},
-                           {"amount_charged", 750}, {"price", QJsonObject{{"amount_charged", 250}}}};
+    const QJsonObject soda{{"_id", "l_soda"},
+                           {"product", QJsonObject{{"_id", "prd_soda"}, {"name", "Soda"}}},
+                           {"product_type", "product"},
+                           {"name", "Soda"},
+                           {"quantity", 3},
+                           {"amount_charged", 750},
+                           {"price", QJsonObject{{"amount_charged", 250}}}};
     const auto event = [](const char* line, const char* id) {
         return QJsonObject{{"line", line}, {"event", "ticket_add"}, {"event_result_id", id}};
     };
