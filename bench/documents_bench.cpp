@@ -137,7 +137,7 @@ void BM_Documents_TenPagePdfToFirstPage(benchmark::State& state)
         state.SkipWithError(why->c_str());
         return;
     }
-    const QString orderId = makeMixedOrder(backend, 470);
+    const QString orderId = makeMixedOrder(backend, 520);
     const std::optional<QJsonValue> made = waitForTask(
         baseApi().post(apiPath({QStringLiteral("orders"), orderId, QStringLiteral("invoice")}), QJsonObject()));
     const QString invoiceId = made ? (*made)[u"invoice"][u"_id"].toString() : QString();
