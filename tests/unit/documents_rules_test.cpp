@@ -1,6 +1,9 @@
 // Rules of the order documents: the proof's units, totals, tax table, print map and pool body; the
 // tickets of a line, their redemption rules and row texts; the invoice dialog's tab, selection,
 // buttons and customer map.
+#include "core/channels/channel_errors.h"
+#include "core/channels/method_channel.h"
+#include "core/colors.h"
 #include "core/store/hive_helper.h"
 #include "domain/documents/invoice_state.h"
 #include "domain/documents/line_tickets.h"
@@ -293,4 +296,24 @@ TEST(InvoiceRules, TabSelectionAndCustomerMap)
               R"({"company":{"name":"","national_identification_number":"","service":"","vat_number":"FR1"},)"
               R"("user":{"address":{"locality":"","postal_code":"69001","street":""},"email":"a+b@example.com",)"
               R"("name":{"family_name":"Durand","given_name":""},"phone_mobile":"","postal_code":"69001"}})");
+}
+
+TEST_F(DocumentsBoxTest, APrintThatThrowsIsNotLostSilently)
+{
+    RecordingUiServices ui;
+    MethodChannel printer(channels::kPrinter, MethodChannel::Side::Host);
+    QStringList heard;
+    printer.setMethodCallHandler([&heard](const MethodCall& call) -> QCoro::Task<QVariant> {
+        heard.append(call.method);
+        if (call.method == u"print")
+            throw PlatformError(QStringLiteral("PRINTER_JAM"), QStringLiteral("paper jam"));
+        co_return QVariant(QStringLiteral("Success"));
+    });
+    const QJsonObject order{{"_id", "o1"}, {"lines", QJsonArray{QJsonObject{{"_id", "l1"}}}}};
+    testenv::run(proof::printOrderProof(proof::Request{order, false, {}, "Merci"}));
+    printer.setMethodCallHandler({});
+    EXPECT_EQ(heard, (QStringList{"getPrinterStatus", "print"}));
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_TRUE(ui.banners[0].text.contains("paper jam")) << qPrintable(ui.banners[0].text);
+    EXPECT_EQ(ui.banners[0].color, banner_colors::red);
 }

@@ -185,7 +185,9 @@ void DialogOrderTicket::rebuild()
     m_end->setValue(end.isValid() ? formatSkeleton(end, u"yMd") : QString());
     m_end->setAlert(end.isValid() && now > end);
     m_players->setValue(QString::number(qRound64(ticket.value(u"room_players"_s).toDouble(0))));
-    m_number->setValue(jsonToText(ticket.value(u"reference"_s)));
+    const QString reference = jsonToText(ticket.value(u"reference"_s));
+    m_number->setValue(reference);
+    m_number->setCaption(i18n(u"ticket.ticket_number"_s, {{u"reference"_s, reference}}));
 }
 
 void DialogOrderTicket::pickStart()

@@ -116,9 +116,9 @@ ValueBox::ValueBox(const QString& labelText, const QString& objectName, QWidget*
     setFixedHeight(80);
     m_value = ui::label(QString(), ui::TextRole::Title,
                         {.objectName = objectName, .alignment = Qt::AlignCenter, .pixelSize = 22, .wordWrap = false});
-    auto* caption = ui::label(labelText.toUpper(), ui::TextRole::Muted,
-                              {.alignment = Qt::AlignCenter, .pixelSize = 12, .wordWrap = false});
-    setLayout(ui::vbox({ui::stretch(), m_value, caption, ui::stretch()}, {.margins = {8, 4, 8, 4}, .spacing = 2}));
+    m_caption = ui::label(labelText.toUpper(), ui::TextRole::Muted,
+                          {.alignment = Qt::AlignCenter, .pixelSize = 12, .wordWrap = false});
+    setLayout(ui::vbox({ui::stretch(), m_value, m_caption, ui::stretch()}, {.margins = {8, 4, 8, 4}, .spacing = 2}));
     setAlert(false);
 }
 
@@ -133,6 +133,8 @@ void ValueBox::setAlert(bool alert)
     ui::setBox(this, {.background = alert ? Argb(0xFFB91C1C) /* red 700 */ : tw_colors::grey800, .radius = 6});
     setProperty("alert", alert);
 }
+
+void ValueBox::setCaption(const QString& text) { m_caption->setText(text.toUpper()); }
 
 QString ValueBox::value() const { return m_value->text(); }
 

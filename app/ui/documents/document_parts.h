@@ -37,10 +37,13 @@ public:
     ValueBox(const QString& labelText, const QString& objectName, QWidget* parent = nullptr);
     void setValue(const QString& text, Argb color = 0xFFFFFFFF);
     void setAlert(bool alert);
+    // The label under the value, upper-cased.
+    void setCaption(const QString& text);
     QString value() const;
 
 private:
     QLabel* m_value;
+    QLabel* m_caption;
 };
 
 // Two tabs over their pages; the second carries a round badge with a count.
