@@ -21,7 +21,7 @@ namespace invoices {
 
 namespace {
 
-constexpr std::array<FieldSpec, FieldCount> kFields{{
+constexpr std::array<FieldInfo, FieldCount> kFields{{
     {u"customer.fields.family_name", u"customer.user.name.family_name", u"invoiceFamilyName"},
     {u"customer.fields.given_name", u"customer.user.name.given_name", u"invoiceGivenName"},
     {u"customer.fields.email", u"customer.user.email", u"invoiceEmail"},
@@ -37,7 +37,7 @@ constexpr std::array<FieldSpec, FieldCount> kFields{{
 
 } // namespace
 
-const FieldSpec& fieldSpec(Field field) { return kFields[size_t(field)]; }
+const FieldInfo& fieldInfo(Field field) { return kFields[size_t(field)]; }
 
 Form formFromOrder(const QJsonObject& order)
 {

@@ -30,13 +30,13 @@ enum Field {
     VatNumber,
     FieldCount
 };
-struct FieldSpec
+struct FieldInfo
 {
     const char16_t* labelKey;  // "customer.fields.…"
     const char16_t* orderPath; // where the order holds it
     const char16_t* name;      // object name of its text field
 };
-const FieldSpec& fieldSpec(Field field);
+const FieldInfo& fieldInfo(Field field);
 using Form = std::array<QString, FieldCount>;
 
 // The form read from the order (empty texts for what it lacks).

@@ -95,15 +95,15 @@ DialogOrderInvoice::DialogOrderInvoice(QWidget* parent) : QWidget(parent), m_sta
     auto* form = new QWidget;
     auto* formBox = ui::vbox({}, {.spacing = 8});
     const auto field = [this](invoices::Field f) {
-        const invoices::FieldSpec& spec = invoices::fieldSpec(f);
-        auto* edit = ui::lineEdit({.objectName = QString::fromUtf16(spec.name),
+        const invoices::FieldInfo& info = invoices::fieldInfo(f);
+        auto* edit = ui::lineEdit({.objectName = QString::fromUtf16(info.name),
                                    .text = m_state->form()[size_t(f)],
                                    .email = f == invoices::Email});
         connect(edit, &QLineEdit::textChanged, m_state, [this, f](const QString& text) { m_state->setField(f, text); });
         m_fields[size_t(f)] = edit;
         auto* box = new QWidget;
         box->setLayout(
-            ui::vbox({ui::label(i18n(QString::fromUtf16(spec.labelKey)), ui::TextRole::Muted, {.pixelSize = 12}), edit},
+            ui::vbox({ui::label(i18n(QString::fromUtf16(info.labelKey)), ui::TextRole::Muted, {.pixelSize = 12}), edit},
                      {.spacing = 2}));
         return box;
     };
