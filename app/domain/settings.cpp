@@ -66,6 +66,7 @@ QString version()
 }
 QString actionAfterLoggedIn() { return text(u"posActionAfterLoggedIn"_s); }
 bool centralPrinterEnabled() { return flag(u"posCentralPrinterEnabled"_s, false); }
+bool multipleTicketsValidationEnabled() { return flag(u"posMultipleTicketsValidationEnabled"_s, false); }
 QString ticketStartText() { return text(u"posTicketStartText"_s); }
 QString ticketEndText() { return text(u"posTicketEndText"_s); }
 QString secondDisplayChoice() { return text(u"second_display_choice"_s, QString::fromUtf16(display::kFirstScreen)); }

@@ -76,6 +76,8 @@ QString version();
 QString actionAfterLoggedIn();
 // "posCentralPrinterEnabled": this device prints the lines other devices add, false.
 bool centralPrinterEnabled();
+// "posMultipleTicketsValidationEnabled": a line's tickets may be validated all at once, false.
+bool multipleTicketsValidationEnabled();
 // "posTicketStartText" and "posTicketEndText": the texts printed above and below a ticket, empty when
 // absent.
 QString ticketStartText();

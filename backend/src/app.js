@@ -92,6 +92,7 @@ function createBackend(options) {
   api.use(userRoutes(state, options));
   api.use(printingRoutes(state));
   api.use(require('./routes/order-list')(state));
+  api.use(require('./routes/invoices')(state));
   api.use(require('./routes/order-lines')(state));
   api.use(require('./routes/sending')(state));
   api.use(require('./routes/payment')(state));
@@ -102,6 +103,7 @@ function createBackend(options) {
   api.use(require('./routes/bookings')(state));
   api.use(require('./routes/booking-detail')(state));
   api.use(require('./routes/tickets')(state));
+  api.use(require('./routes/ticket-documents')(state));
   api.use(require('./routes/scan')(state));
   api.use(require('./routes/order-settings')(state));
   api.use(require('./routes/slots')(state));

@@ -49,7 +49,7 @@ describe('paying by lines', () => {
     assert.deepEqual(answer.payments.filter((p) => !p.origin_paid_lines).map((p) => p.status).sort(), ['captured', 'failed']);
     // A discount of 3.00 on two pizzas: 1.50 off each unit.
     const pizza = answer.order.lines.find((l) => l.product && l.product._id === 'prd_pizza');
-    assert.deepEqual(answer.order.discount_lines.flatMap((d) => d.lines), [{ line: pizza._id, unit_amount_charged: 150 }]);
+    assert.deepEqual(answer.order.discount_lines.flatMap((d) => d.lines), [{ line: pizza._id, unit_amount_charged: 150, unit_amount: 150, unit_amount_tax: 14 }]);
     for (const kind of ['coupon', 'booking', 'package']) assert.ok(answer.order.lines.some((l) => l[kind]), kind);
     assert.ok(answer.order.lines.some((l) => l.origin === 'sub' && l.origin_uuid), 'a product with a sub-line');
   });

@@ -313,7 +313,7 @@ TEST_F(OrderAppNavTest, OtherEntriesOpenTheirDialogs)
     } cases[] = {{u"comment"_s, u"dialogOrderComments"_s},
                  {u"coupon_refund"_s, u"dialogRefund"_s},
                  {u"send_to_device"_s, u"dialogSendToDevice"_s},
-                 {u"proof"_s, u"dialogOrderProof"_s},
+                 {u"proof"_s, u"dialogPrintProof"_s},
                  {u"paymentLink"_s, u"dialogSendPayment"_s},
                  {u"cart"_s, u"dialogSendCart"_s},
                  {u"notify"_s, u"dialogNotify"_s}};

@@ -63,6 +63,15 @@ QJsonArray splitOrderLines(const QJsonObject& order)
     return out;
 }
 
+double unitAmount(const QJsonObject& line)
+{
+    if (isWholeLine(line)) {
+        const QJsonValue unit = line.value(u"unit_amount_charged"_s);
+        return !absent(unit) ? number(unit) : number(line.value(kAmount));
+    }
+    return number(getIn(line, u"price.amount_charged", QJsonValue()));
+}
+
 PaidLines parsePaidLines(const QJsonArray& payments)
 {
     PaidLines paid;
@@ -95,14 +104,7 @@ QJsonArray parseOrderLines(const QJsonArray& splitLines, const PaidLines& paid)
         QJsonObject row = line;
         row.insert(kQuantity, 1);
         row.insert(u"selected"_s, false);
-        double unit = 0;
-        if (isWholeLine(line)) {
-            const QJsonValue unitAmount = line.value(u"unit_amount_charged"_s);
-            unit = !absent(unitAmount) ? number(unitAmount) : number(line.value(kAmount));
-        } else {
-            unit = number(getIn(line, u"price.amount_charged", QJsonValue()));
-        }
-        row.insert(kAmount, unit);
+        row.insert(kAmount, unitAmount(line));
         // Two records per line, shared by its units: the rows of a 40-unit line are not 40 copies.
         QJsonObject paidRow = row;
         paidRow.insert(u"is_paid"_s, true);
@@ -215,7 +217,7 @@ QJsonArray buildPaidLines(const QJsonArray& rows, const std::vector<bool>& ticke
 
 // ---- LinesModel ----
 
-LinesModel::LinesModel(QObject* parent) : QObject(parent) { reload(); }
+LinesModel::LinesModel(QObject* parent) : UnitListSource(parent) { reload(); }
 
 bool LinesModel::isPaid(int row) const
 {

@@ -5,6 +5,7 @@
 // one opening of the tool.
 
 #include "domain/split/tool_payment.h"
+#include "domain/split/unit_list_source.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -21,6 +22,10 @@ namespace pay_lines {
 // The order's "lines", a line with sub-lines (a room slot, for instance) replaced by its sub-lines;
 // package and master product lines stay whole.
 QJsonArray splitOrderLines(const QJsonObject& order);
+
+// One unit's amount: a package or master product's "unit_amount_charged" (else its "amount_charged"),
+// any other line's "price.amount_charged"; 0 when absent. Pay by lines and the order proof share it.
+double unitAmount(const QJsonObject& line);
 
 struct PaidLines
 {
@@ -68,28 +73,27 @@ QJsonArray buildPaidLines(const QJsonArray& rows, const std::vector<bool>& ticke
 
 } // namespace pay_lines
 
-class LinesModel : public QObject
+class LinesModel : public UnitListSource
 {
     Q_OBJECT
 public:
     // Reads the order and payments boxes.
     explicit LinesModel(QObject* parent = nullptr);
 
-    const QJsonArray& rows() const { return m_rows; }
-    int rowCount() const { return int(m_rows.size()); }
-    bool isTicked(int row) const { return row >= 0 && size_t(row) < m_ticked.size() && m_ticked[size_t(row)]; }
-    bool isPaid(int row) const;
+    const QJsonArray& rows() const override { return m_rows; }
+    bool isTicked(int row) const override { return row >= 0 && size_t(row) < m_ticked.size() && m_ticked[size_t(row)]; }
+    bool isPaid(int row) const override;
     // The row's price after line discounts, cents.
-    qint64 priceAt(int row) const;
+    qint64 priceAt(int row) const override;
     qint64 totalAmount() const { return m_total; }
     QString buttonText() const;
     int paymentsWithoutPaidLines() const { return m_withoutPaidLines; }
     // "capture" or "payment".
     QString currentStep() const { return m_step; }
-    const QJsonObject& order() const { return m_order; }
+    const QJsonObject& order() const override { return m_order; }
 
     // Ticks or unticks an unpaid row; a paid row changes nothing.
-    void toggle(int row);
+    void toggle(int row) override;
     // Unticks every row.
     void reset();
     // The ticked units as a payment (amount and paid lines), moving to "payment"; nothing when none.
@@ -99,13 +103,6 @@ public:
     void complete(const QJsonObject& payment);
     // Reads the boxes and builds the rows again, all unticked.
     void reload();
-
-Q_SIGNALS:
-    void changed();
-    // The rows were read again from the boxes (before the `changed` that follows).
-    void rowsRebuilt();
-    // One row's tick and the total changed (cheaper to redraw than the whole list).
-    void rowToggled(int row);
 
 private:
     QJsonObject m_order;

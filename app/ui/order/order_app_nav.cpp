@@ -22,6 +22,7 @@
 #include "ui/common/look.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
+#include "ui/documents/dialog_print_proof.h"
 #include "ui/nav/avatar_button.h"
 #include "ui/nav/nav_buttons.h"
 #include "ui/nav/nav_glyphs.h"
@@ -185,9 +186,8 @@ void OrderAppNavBase::rebuild()
             auto* ticket = barButton(i18n(u"order.ticket"_s), u"ticketButton"_s, tw_colors::grey700, this);
             connect(ticket, &QPushButton::clicked, this, [] { fireAndForget(printOrderTicket(), "order ticket"); });
             auto* proof = barButton(i18n(u"order.proof"_s), u"proofButton"_s, tw_colors::grey700, this);
-            connect(proof, &QPushButton::clicked, this, [] {
-                openDialogTask(openOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
-            });
+            connect(proof, &QPushButton::clicked, this,
+                    [] { openDialogTask(OrderDialogPrintProofController::render(), "order proof"); });
             row->addWidget(comment);
             row->addWidget(invoiceButton);
             row->addWidget(ticket);
@@ -270,7 +270,7 @@ void OrderAppNavBase::choose(const QString& value)
     } else if (value == u"ticket") {
         fireAndForget(printOrderTicket(), "order ticket");
     } else if (value == u"proof") {
-        openDialogTask(openOrderBarStandIn(u"dialogOrderProof"_s, u"order.proof"_s), "order proof");
+        openDialogTask(OrderDialogPrintProofController::render(), "order proof");
     } else if (value == u"paymentLink") {
         openDialogTask(DialogSendPayment::present(), "payment link");
     } else if (value == u"cart") {

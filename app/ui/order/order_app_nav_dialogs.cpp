@@ -2,6 +2,7 @@
 
 #include "core/event_bus.h"
 #include "core/events.h"
+#include "core/channels/display_manager.h"
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -9,6 +10,7 @@
 #include "ui/common/super_dialog.h"
 #include "ui/sending/device_dialogs.h"
 #include "ui/sending/qrcode_dialog.h"
+#include "ui/documents/dialog_order_invoice.h"
 
 #include <QLabel>
 
@@ -46,11 +48,7 @@ QCoro::Task<void> openQrcodeDialog(QString text, int size, bool castable)
     return DialogQrcode::present(std::move(text), size, castable);
 }
 
-QCoro::Task<void> openOrderInvoiceDialog()
-{
-    co_await showDialog(standIn(u"dialogOrderInvoice"_s, u"order_app_nav.invoices"_s, comingLabel()));
-    eventBus().fire(DialogOrderInvoiceClose{});
-}
+QCoro::Task<void> openOrderInvoiceDialog() { co_await DialogOrderInvoice::present(); }
 
 QCoro::Task<void> openSendToDeviceDialog(QJsonArray terminals, QJsonObject order)
 {

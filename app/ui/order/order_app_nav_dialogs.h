@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs the order bar opens that belong to other screens, one function each, so that each is
-// swapped for the real dialog in one place: titled stand-ins (comments, proof, invoices) and the QR
-// code and send-to-a-till dialogs (ui/sending). Each completes when its dialog has closed.
+// swapped for the real dialog in one place: the invoices (ui/documents), the QR code and send-to-a-till
+// dialogs (ui/sending), and titled stand-ins for the rest. Each completes when its dialog has closed.
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,6 +2,7 @@
 
 #include "ui/common/line_edit.h"
 #include "ui/coupons/dialog_generate_coupon.h"
+#include "ui/documents/dialog_order_ticket.h"
 #include "ui/flows/dialog_flows.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
@@ -70,9 +71,9 @@ QCoro::Task<bool> confirmed(bool discount)
 
 QCoro::Task<void> openStandInDialog(QString title) { co_await showDialog(standIn(title)); }
 
-QCoro::Task<void> openOrderTicketDialog(QJsonObject, QJsonObject, QString tab)
+QCoro::Task<void> openOrderTicketDialog(QJsonObject order, QJsonObject line, QString tab)
 {
-    co_await showDialog(standIn(QStringLiteral("Tickets (%1)").arg(tab)));
+    co_await DialogOrderTicket::present(std::move(order), std::move(line), std::move(tab));
 }
 
 QCoro::Task<void> openVoucherCustomizeDialog(QJsonObject, QJsonObject, QString tab)

@@ -41,7 +41,7 @@ public:
 protected:
     void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const LinesModel* model = m_list->linesModel();
+        const UnitListSource* model = m_list->linesModel();
         const int row = index.row();
         const QRect r = option.rect;
         const bool paid = model->isPaid(row);
@@ -105,23 +105,23 @@ private:
 
 // ---- LineUnitList ----
 
-LineUnitList::LineUnitList(LinesModel* model, QWidget* parent) : QListView(parent), m_model(model)
+LineUnitList::LineUnitList(UnitListSource* model, QWidget* parent) : QListView(parent), m_model(model)
 {
     setObjectName(u"lineUnits"_s);
     // The unit rows: a tick repaints one row, a rebuild of the rows (after a payment) resets the list.
     auto* rows = new split_ui::AmountRows([model] { return model->rowCount(); },
                                           [model](int row) { return model->priceAt(row); }, this);
-    connect(model, &LinesModel::rowToggled, rows, &split_ui::AmountRows::rowChanged);
+    connect(model, &UnitListSource::rowToggled, rows, &split_ui::AmountRows::rowChanged);
     setModel(rows);
     setItemDelegate(new UnitRowDelegate(this));
     split_ui::setUpPaintedList(this);
     // Rows read again (after a payment) reset the list; any other change (a reset of the ticks, a
     // step) only repaints the rows in view.
-    connect(model, &LinesModel::rowsRebuilt, this, [this, rows] {
+    connect(model, &UnitListSource::rowsRebuilt, this, [this, rows] {
         rebuild();
         rows->reset();
     });
-    connect(model, &LinesModel::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(model, &UnitListSource::changed, viewport(), qOverload<>(&QWidget::update));
     rebuild();
 }
 

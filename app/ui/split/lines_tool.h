@@ -14,26 +14,28 @@
 
 class ButtonValidateAmount;
 class LinesModel;
+class UnitListSource;
 class QLabel;
 class QStackedWidget;
 
-// The unit rows: a checkbox for an unpaid unit, the line's title and detail, the unit's price after
-// line discounts (the undiscounted one struck through beside it); a paid unit dimmed, without a box.
+// The unit rows of any unit source (pay by lines, the order proof): a checkbox for an unpaid unit, the
+// line's title and detail, the unit's price after line discounts (the undiscounted one struck through
+// beside it); a paid unit dimmed, without a box.
 class LineUnitList : public QListView
 {
     Q_OBJECT
 public:
-    explicit LineUnitList(LinesModel* model, QWidget* parent = nullptr);
+    explicit LineUnitList(UnitListSource* model, QWidget* parent = nullptr);
     ~LineUnitList() override;
 
-    LinesModel* linesModel() const { return m_model; }
+    UnitListSource* linesModel() const { return m_model; }
     // The row's texts, worked out the first time the row is drawn.
     const OrderRowText& rowText(int row) const;
 
 private:
     void rebuild();
 
-    LinesModel* m_model;
+    UnitListSource* m_model;
     mutable std::vector<std::optional<OrderRowText>> m_texts;
 };
 

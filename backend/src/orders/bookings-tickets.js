@@ -150,6 +150,7 @@ function bookingAndTicketMethods({ fail }) {
               t.events.push(event);
               t.times_redeemed += 1;
               t.last_event_ticket_redeemed = event._id;
+              t.last_redeemed = at;
             }
           }
         });

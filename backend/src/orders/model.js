@@ -171,7 +171,10 @@ class OrderBook {
         ? {
           _id: this.id('tkt'), reference: `T${crypto.randomBytes(4).toString('hex').toUpperCase()}`, order: order._id, line: line._id,
           product: line.product._id, customer_category: line.customer_category || null, booking: line.booking ? line.booking._id : null,
-          status: 'valid', times_redeemed: 0, max_redemptions: 1, last_event_ticket_redeemed: null, events: [], created_on: at,
+          status: 'valid', times_redeemed: 0, max_redemptions: 1, last_event_ticket_redeemed: null, last_redeemed: null, events: [], created_on: at,
+          // A session's ticket is valid for its slot; a plain entry has no dates until staff set them.
+          start: line.booking ? line.booking.start || null : null, end: line.booking ? line.booking.end || null : null,
+          amount_charged: line.unit_amount_charged ?? 0, room_players: line.booking ? line.booking.room_players || 0 : 0,
         }
         : {
           _id: this.id('gv'), reference: `GV-${crypto.randomBytes(4).toString('hex').toUpperCase()}`, name: line.product.name, order: order._id,
@@ -774,7 +777,7 @@ class OrderBook {
   orderView(order) {
     return {
       ...order,
-      lines: order.lines.map((l) => ({ ...l })),
+      lines: order.lines.map((l) => ({ ...l, ...P.unitTaxes(l) })),
       discount_lines: order.lines.filter((l) => l.discount_line || l.discount_group_uuid).map((d) => ({
         _id: d._id,
         lines: require('../routes/paylines').discountLineElements(order, d),

@@ -301,6 +301,15 @@ const counts = (l) => l.take_into_total_amount !== false;
 // target, then the order's total and taxes. Line and group discounts come first, then
 // order discounts and coupons, then gift vouchers, each on what is left after the
 // previous ones. Changes the lines in place; returns {amount_charged, taxes}.
+// The taxes one unit of a plain line carries, as the server sends them ("unit_taxes"); package and
+// master-product lines carry none.
+function unitTaxes(line) {
+  if (line.is_package || line.is_master_product || line.tax_percent === undefined) return {};
+  const amount = line.unit_amount_charged || 0;
+  const rate = Number(line.tax_percent) || 0;
+  return { unit_taxes: [{ amount, amount_tax: taxOf(amount, rate), tax_percent: rate }] };
+}
+
 function computeOrderAmounts(lines) {
   const goods = lines.filter((l) => !isDiscountLine(l) && counts(l));
   const net = new Map(goods.map((l) => [l, l.amount_charged])); // what each line still weighs
@@ -378,6 +387,7 @@ module.exports = {
   normaliseRoomAttributes,
   discountAmount,
   computeOrderAmounts,
+  unitTaxes,
   isDiscountLine,
   paidAmount,
   parsePaymentAmount,

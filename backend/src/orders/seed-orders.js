@@ -49,6 +49,7 @@ function seedOrders(book, { large = false } = {}) {
   const coming = make('coming', 40, { ...byName('E800SERIAL01', 'acc_lea'), status: 'on-hold', customer: customer('cus_david') });
   book.saveBooking({ order: coming._id, room: 'room_lab', slot: slot('room_lab', 2)._id, players: [{ _id: 'cc_adult', value: 2 }, { _id: 'cc_child', value: 2 }] });
   book.addLines(coming._id, [{ product: 'prd_ticket_entry', price: 'prc_ticket_entry_adult', customer_category: 'cc_adult', quantity: 2 }]);
+  book.tickets.find((t) => t.order === coming._id && !t.booking).max_redemptions = 2; // a two-visit entry
 
   // 4. A birthday: a package (room, cake, drinks) with a coupon, and a sub-order on hold
   //    for the parents' drinks.

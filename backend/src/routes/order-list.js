@@ -1,10 +1,10 @@
 'use strict';
 // The order list and the order app bar's own requests: the day's order listing with its filters, the
-// first invoice of an order, a loyalty card's movements on one order, and the rule that only an empty
+// a loyalty card's movements on one order, and the rule that only an empty
 // order may be removed. Registered before the order routes, so that the removal check runs first.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { refuse, badRequest, isPlainObject } = require('../http-helpers');
+const { refuse, badRequest } = require('../http-helpers');
 const { parisDay } = require('../orders/paris-time');
 
 const DAY = /^\d{4}-\d{2}-\d{2}$/;
@@ -49,26 +49,6 @@ module.exports = function orderListRoutes(state) {
     const order = book().order(req.params.id);
     if (order && order.lines.length > 0) return refuse(res, 'Impossible de supprimer une commande qui a des lignes');
     return next();
-  });
-
-  router.post('/orders/:id/invoice', auth, right('addInvoice'), (req, res) => {
-    const order = book().order(req.params.id);
-    if (!order) return refuse(res, 'Commande introuvable');
-    if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
-    const amount = Number((req.body || {}).amount_charged);
-    if (!Number.isInteger(amount) || amount < 0) return badRequest(res, '"amount_charged" attendu (centimes)');
-    book().invoices = book().invoices || [];
-    const number = book().invoices.length + 1;
-    const invoice = {
-      _id: `inv_${number}`,
-      order: order._id,
-      reference: `F${String(number).padStart(5, '0')}`,
-      amount_charged: amount,
-      created_on: new Date().toISOString(),
-      created_by: req.account ? req.account._id : null,
-    };
-    book().invoices.push(invoice);
-    return res.json({ success: true, invoice });
   });
 
   // The points a card earned on one order: one credit of a point per euro charged.

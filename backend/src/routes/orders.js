@@ -197,7 +197,12 @@ module.exports = function orderRoutes(state) {
     const name = { given_name: given ?? customer.user.name.given_name ?? '', family_name: family ?? customer.user.name.family_name ?? '' };
     customer.user = { ...customer.user, name: { ...name, full: `${name.given_name} ${name.family_name}`.trim() }, email: email || customer.user.email || null, phone_mobile: phone ?? customer.user.phone_mobile ?? null };
     if (postal !== undefined) customer.user.postal_code = postal;
-    if (company && (company.name || company.vat_number || customer.company)) customer.company = { ...(customer.company || {}), name: company.name ?? '', vat_number: company.vat_number ?? '' };
+    if (company && (company.name || company.vat_number || customer.company)) {
+      const kept = (key) => company[key] ?? (customer.company || {})[key] ?? '';
+      customer.company = { ...(customer.company || {}), name: company.name ?? '', vat_number: company.vat_number ?? '', service: kept('service'), national_identification_number: kept('national_identification_number') };
+    }
+    const address = src.user && isPlainObject(src.user.address) ? src.user.address : null;
+    if (address) customer.user.address = { ...(customer.user.address || {}), ...address };
     if (source !== undefined) customer.source = source;
     order.customer = customer;
     return { customer };

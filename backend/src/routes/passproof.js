@@ -3,6 +3,7 @@
 // The bookings live in the state ("data.passcultureBookings"), made on first use after each reset; a
 // validated booking is used up. Each e-mail sent is kept in "data.paymentMails" for the tests.
 const express = require('express');
+const { sendMail } = require('../outbox');
 const { userAuth } = require('../auth');
 const { refuse } = require('../http-helpers');
 
@@ -67,6 +68,7 @@ module.exports = function passproofRoutes(state) {
     if (!payment) return refuse(res, 'Paiement introuvable');
     if (!EMAIL.test(to)) return refuse(res, 'Adresse e-mail invalide');
     mails().push({ payment: payment._id, to, at: new Date().toISOString() });
+    sendMail(state, { kind: 'payment-proof', payment: payment._id, to });
     return res.json({ success: true });
   });
 

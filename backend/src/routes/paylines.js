@@ -3,6 +3,7 @@
 // the order before the payment is recorded, the discount lines of the fetch carry the discount per
 // unit of each line they touch, and two seeded orders give the calculation tools something to split.
 
+const { taxOf } = require('../orders/pricing');
 const PAID_LINE_KEYS = ['line', 'quantity'];
 
 const unitsOf = (line) => (line.quantity === undefined || line.quantity === null ? 1 : Number(line.quantity) || 0);
@@ -52,10 +53,11 @@ function discountLineElements(order, discount) {
       : l.group_uuid === discount.discount_group_uuid));
   const base = targets.reduce((s, l) => s + Math.max(0, l.amount_charged || 0), 0);
   const off = Math.abs(discount.amount_charged || 0);
-  return targets.map((l) => ({
-    line: l._id,
-    unit_amount_charged: base > 0 ? Math.round((off * Math.max(0, l.amount_charged || 0)) / base / Math.max(1, unitsOf(l))) : 0,
-  }));
+  return targets.map((l) => {
+    const unit = base > 0 ? Math.round((off * Math.max(0, l.amount_charged || 0)) / base / Math.max(1, unitsOf(l))) : 0;
+    // What one unit loses, with the tax it carries (the proof takes both off the unit's own figures).
+    return { line: l._id, unit_amount_charged: unit, unit_amount: unit, unit_amount_tax: taxOf(unit, Number(l.tax_percent) || 0) };
+  });
 }
 
 // Two orders of today for the calculation tools:
