@@ -14,6 +14,7 @@ inline constexpr char32_t barcode = 0xF02A;
 inline constexpr char32_t bell = 0xF0F3;
 inline constexpr char32_t building = 0xF1AD;
 inline constexpr char32_t calculator = 0xF1EC;
+inline constexpr char32_t bullhorn = 0xF0A1;
 inline constexpr char32_t calendar = 0xF133;
 inline constexpr char32_t cartShopping = 0xF07A;
 inline constexpr char32_t cashRegister = 0xF788;
@@ -86,6 +87,8 @@ inline constexpr char32_t undo = 0xF0E2;
 inline constexpr char32_t user = 0xF007;
 inline constexpr char32_t users = 0xF0C0;
 inline constexpr char32_t utensils = 0xF2E7;
+inline constexpr char32_t utensilsCrossed = 0xF2E6; // the tables' seats (not among the names of the table)
+inline constexpr char32_t kioskSend = 0xE23E;       // send an order to a kiosk (not among the names of the table)
 inline constexpr char32_t warning = 0xF071;
 
 } // namespace icons

@@ -6,6 +6,8 @@
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
 #include "ui/catalogue/order_add_line_page.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/live/live_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
 #include "ui/shell/login/login_page_controller.h"
@@ -54,6 +56,8 @@ void registerAppPages()
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
     registerOrderPages();
+    registerPage(routes::live, LivePageController::render);
+    registerPage(routes::dashboard, DashboardPageController::render);
     registerPage(routes::orderPayments, OrderPaymentPageController::render);
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);
