@@ -75,6 +75,7 @@ inline constexpr char32_t scissors = 0xF0C4;
 inline constexpr char32_t shareNodes = 0xF1E0;
 inline constexpr char32_t spinner = 0xF110;
 inline constexpr char32_t storeSlash = 0xE071;
+inline constexpr char32_t share = 0xF064;
 inline constexpr char32_t table = 0xF0CE;
 inline constexpr char32_t tags = 0xF02C;
 inline constexpr char32_t ticket = 0xF145;
@@ -87,7 +88,6 @@ inline constexpr char32_t undo = 0xF0E2;
 inline constexpr char32_t user = 0xF007;
 inline constexpr char32_t users = 0xF0C0;
 inline constexpr char32_t utensils = 0xF2E7;
-inline constexpr char32_t utensilsCrossed = 0xF2E6; // the tables' seats (not among the names of the table)
 inline constexpr char32_t kioskSend = 0xE23E;       // send an order to a kiosk (not among the names of the table)
 inline constexpr char32_t warning = 0xF071;
 

@@ -104,9 +104,13 @@ void DashboardFilterPanel::refill()
             auto* chip = new QPushButton(text);
             chip->setObjectName(u"chip_"_s + id);
             chip->setMinimumHeight(36);
+            // The grid's columns share the panel's width; a long name is cut, never widens it.
+            chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            chip->setFont(theme::font(13));
+            chip->setToolTip(text);
             ui::setButtonColors(chip,
                                 selected ? convertToColorFromRGB(getInString(record, u"color")) : tw_colors::grey700,
-                                0xFFFFFFFF, {.padding = 6});
+                                0xFFFFFFFF, {.padding = 3});
             connect(chip, &QPushButton::clicked, m_state, [state = m_state, id, rooms] {
                 if (rooms)
                     state->toggleRoom(id);
@@ -116,6 +120,8 @@ void DashboardFilterPanel::refill()
             grid->addWidget(chip, index / perRow, index % perRow);
             ++index;
         }
+        for (int column = 0; column < perRow; ++column)
+            grid->setColumnStretch(column, 1);
         items.emplace_back(chips);
     };
     if (!m_large || !m_state->premises().isEmpty())

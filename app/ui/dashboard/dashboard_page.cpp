@@ -18,6 +18,7 @@
 #include "ui/common/loader.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
+#include "ui/common/touch_scroll.h"
 #include "ui/dashboard/dashboard_filter_panel.h"
 #include "ui/dashboard/dashboard_stats_card.h"
 #include "ui/dashboard/order_card.h"
@@ -54,6 +55,7 @@ QListView* orderList(const QString& name, OrderCardOptions options, std::functio
     view->setItemDelegate(new OrderCardDelegate(options, view));
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setSelectionMode(QAbstractItemView::NoSelection);
+    ui::touchScroll(view);
     QObject::connect(&ordersModel(), &OrdersModel::changed, model, [model, read] { model->setRecords(read()); });
     QObject::connect(view, &QListView::clicked, view,
                      [model](const QModelIndex& index) { openOrder(getInString(model->record(index.row()), u"_id")); });

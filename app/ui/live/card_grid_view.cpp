@@ -77,7 +77,9 @@ void CardGridView::fitCells()
     const int spacing = m_options.spacing;
     QSize cell;
     if (m_options.columns > 0) {
-        const int width = qMax(120, (viewport()->width() - spacing) / m_options.columns);
+        const int room = viewport()->width() - spacing;
+        const int columns = qBound(1, room / qMax(1, m_options.minCellWidth), m_options.columns);
+        const int width = qMax(m_options.minCellWidth / 2, room / columns);
         cell = {width, m_options.cellHeight + spacing};
     } else {
         cell = {m_options.cellWidth + spacing, qMax(120, viewport()->height())};

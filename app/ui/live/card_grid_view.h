@@ -21,6 +21,8 @@ struct CardGridOptions
     int cellWidth = 250;
     int cellHeight = 150;
     int spacing = 5;
+    // A grid narrower than `columns` cells of this width shows fewer columns.
+    int minCellWidth = 150;
 };
 
 class CardGridView : public QListView

@@ -194,7 +194,7 @@ LiveCard::LiveCard(QJsonObject order, Preparation, QWidget* parent) : QFrame(par
 
     auto* validate = new QPushButton(i18n(u"live.validate_preparation"_s));
     validate->setObjectName(u"liveValidatePreparation"_s);
-    validate->setFont(theme::font(24, QFont::DemiBold));
+    validate->setFont(theme::font(18, QFont::DemiBold));
     validate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui::setButtonColors(validate, kBadgeBlue, 0xFFFFFFFF);
     const QString id = getInString(m_order, u"_id");

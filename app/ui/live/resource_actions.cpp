@@ -139,7 +139,7 @@ ResourceActionsContent::ResourceActionsContent(QJsonObject resource, std::option
     grid->setSpacing(onColour ? 0 : 15);
     const QString id = getInString(m_resource, u"_id");
     const QString orderId = m_order ? getInString(*m_order, u"_id") : QString();
-    QPushButton* send = actionCell(u"kioskSendOrder"_s, icons::kioskSend, colour, space);
+    QPushButton* send = actionCell(u"kioskSendOrder"_s, icons::share, colour, space);
     QPushButton* clear = actionCell(u"kioskClear"_s, icons::close, colour, space);
     QPushButton* message = actionCell(u"kioskMessage"_s, icons::comment, colour, space);
     QPushButton* advert = actionCell(u"kioskBroadcast"_s, icons::bullhorn, colour, space);

@@ -71,7 +71,7 @@ void paintPanel(QPainter& painter, const QRect& rect, Argb colour, const QString
         painter.drawText(header.adjusted(0, 0, -22, 0), Qt::AlignRight | Qt::AlignVCenter, right);
         painter.setFont(theme::iconFont(14, QString::fromLatin1(theme::kLightFamily)));
         painter.drawText(QRect(header.right() - 18, header.top(), 18, kHeader), Qt::AlignCenter,
-                         app_icons::glyph(icons::utensilsCrossed));
+                         app_icons::glyph(icons::utensils));
         painter.setFont(font);
     }
     painter.drawText(header.adjusted(0, 0, -rightWidth, 0), nameAlignment | Qt::AlignVCenter,
@@ -163,7 +163,6 @@ TableResourceCard::TableResourceCard(QJsonObject table, QJsonArray orders, QWidg
     : TileButton(parent), m_table(std::move(table))
 {
     setObjectName(u"tableTile_"_s + getInString(m_table, u"_id"));
-    setMinimumSize(160, 130);
     if (!orders.isEmpty())
         m_order = orders.first().toObject();
     if (!isFree()) {
@@ -214,7 +213,7 @@ void TableResourceCard::paintEvent(QPaintEvent*)
     painter.setFont(big);
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, count);
     painter.setFont(icon);
-    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, app_icons::glyph(icons::utensilsCrossed));
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, app_icons::glyph(icons::utensils));
     if (due) {
         const QRect band(body.left(), body.bottom() - 33, body.width(), 32);
         QPainterPath bottom;
