@@ -88,7 +88,7 @@ inline constexpr char32_t undo = 0xF0E2;
 inline constexpr char32_t user = 0xF007;
 inline constexpr char32_t users = 0xF0C0;
 inline constexpr char32_t utensils = 0xF2E7;
-inline constexpr char32_t kioskSend = 0xE23E;       // send an order to a kiosk (not among the names of the table)
+inline constexpr char32_t kioskSend = 0xE23E; // send an order to a kiosk (not among the names of the table)
 inline constexpr char32_t warning = 0xF071;
 
 } // namespace icons
