@@ -128,8 +128,7 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
 
     // The lines take nine tenths of the space below the summary, the footer the last tenth.
     setLayout(ui::vbox({summary, {lines, 9}, {band, 1}}, {.margins = {0, 0, 0, 0}, .spacing = 0}));
-
-    buildDrawer();
+    // The drawer is made when it first opens: a row of cards builds none it does not show.
 }
 
 void LiveCard::buildDrawer()
@@ -202,7 +201,6 @@ LiveCard::LiveCard(QJsonObject order, Preparation, QWidget* parent) : QFrame(par
             [id] { fireAndForget(validatePreparationFromCard(id), "preparation card: validate"); });
 
     setLayout(ui::vbox({summary, {lines, 9}, {validate, 1}}, {.margins = {0, 0, 0, 0}, .spacing = 0}));
-    buildDrawer();
 }
 
 PreparationLiveCard::PreparationLiveCard(QJsonObject order, QWidget* parent)
@@ -222,6 +220,8 @@ void LiveCard::openDrawer()
 {
     if (m_drawerOpen)
         return;
+    if (!m_drawer)
+        buildDrawer();
     m_drawerOpen = true;
     m_shade->setGeometry(rect());
     m_shade->show();
@@ -287,7 +287,7 @@ void LiveCard::mouseReleaseEvent(QMouseEvent* event)
 void LiveCard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    if (m_drawerOpen) {
+    if (m_drawerOpen && m_drawer) {
         m_shade->setGeometry(rect());
         m_slide->stop();
         m_drawer->setGeometry(drawerGeometry(true));

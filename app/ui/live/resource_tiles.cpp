@@ -129,12 +129,13 @@ JsonListModel* recordsModel(const QJsonArray& records)
 
 } // namespace
 
-DrawerTile::DrawerTile(QWidget* face, QWidget* drawerContent, int drawerTop, QWidget* parent) : QWidget(parent)
+DrawerTile::DrawerTile(QWidget* face, std::function<QWidget*()> drawerContent, int drawerTop, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(u"drawerTile"_s);
     setLayout(ui::vbox({face}, {.margins = {0, 0, 0, 0}}));
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_drawer = new SlideDrawer(this, drawerContent, drawerTop, 0);
+    m_drawer = new SlideDrawer(this, std::move(drawerContent), drawerTop, 0);
 }
 
 void DrawerTile::openDrawer() { m_drawer->open(); }
@@ -166,12 +167,19 @@ TableResourceCard::TableResourceCard(QJsonObject table, QJsonArray orders, QWidg
     if (!orders.isEmpty())
         m_order = orders.first().toObject();
     if (!isFree()) {
-        auto* content = new QWidget;
-        content->setLayout(ui::vbox({showOrderButton(getInString(m_order, u"_id"), colourOf(m_table)),
-                                     ui::space(2),
-                                     {new ResourceActionsContent(m_table, m_order, 2), 1}},
-                                    {.margins = {0, 0, 0, 0}, .spacing = 0}));
-        m_drawer = new SlideDrawer(this, content, kHeader, 0);
+        const QJsonObject table = m_table;
+        const QJsonObject order = m_order;
+        m_drawer = new SlideDrawer(
+            this,
+            [table, order] {
+                auto* content = new QWidget;
+                content->setLayout(ui::vbox({showOrderButton(getInString(order, u"_id"), colourOf(table)),
+                                             ui::space(2),
+                                             {new ResourceActionsContent(table, order, 2), 1}},
+                                            {.margins = {0, 0, 0, 0}, .spacing = 0}));
+                return content;
+            },
+            kHeader, 0);
     }
     connect(this, &QAbstractButton::clicked, this, &TableResourceCard::tap);
 }
@@ -254,7 +262,10 @@ TableResourceHistoryCard::TableResourceHistoryCard(QJsonObject table, QJsonArray
             auto* card =
                 new OrderCard(order.toObject(),
                               {.showPaymentState = true, .showPlayDate = true, .background = kDarkGrey, .insets = 5});
-            auto* tile = new DrawerTile(card, showOrderButton(getInString(order, u"_id"), colourOf(m_table)), 0);
+            const QString id = getInString(order, u"_id");
+            const Argb colour = colourOf(m_table);
+            auto* tile = new DrawerTile(
+                card, [id, colour] { return showOrderButton(id, colour); }, 0);
             tile->setObjectName(u"historyTile_"_s + getInString(order, u"_id"));
             tiles.append(tile);
         }
@@ -308,17 +319,21 @@ PhysicalSpaceResourceCard::PhysicalSpaceResourceCard(QJsonObject space, const QJ
             for (const QJsonValue& value : *list) {
                 const QJsonObject booking = value.toObject();
                 const QJsonValue order = getIn(booking, u"order", QJsonValue());
-                auto* drawer = new QWidget;
-                std::vector<ui::Item> items;
-                if (order.isObject()) {
-                    items.emplace_back(showOrderButton(getInString(order, u"_id"), colourOf(m_space)));
-                    items.push_back(ui::space(2));
-                }
-                items.push_back({new ResourceActionsContent(
-                                     m_space, order.isObject() ? std::optional(order.toObject()) : std::nullopt, 5),
-                                 1});
-                drawer->setLayout(ui::vbox(items, {.margins = {0, 0, 0, 0}, .spacing = 0}));
-                auto* tile = new DrawerTile(makeLiveBookingCard(booking, true), drawer, 0);
+                const QJsonObject space = m_space;
+                auto drawer = [space, order] {
+                    auto* content = new QWidget;
+                    std::vector<ui::Item> items;
+                    if (order.isObject()) {
+                        items.emplace_back(showOrderButton(getInString(order, u"_id"), colourOf(space)));
+                        items.push_back(ui::space(2));
+                    }
+                    const std::optional<QJsonObject> placed =
+                        order.isObject() ? std::optional(order.toObject()) : std::nullopt;
+                    items.push_back({new ResourceActionsContent(space, placed, 5), 1});
+                    content->setLayout(ui::vbox(items, {.margins = {0, 0, 0, 0}, .spacing = 0}));
+                    return content;
+                };
+                auto* tile = new DrawerTile(makeLiveBookingCard(booking, true), std::move(drawer), 0);
                 tile->setObjectName(u"bookingTile_"_s + getInString(booking, u"_id"));
                 tiles.append(tile);
             }

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <functional>
+
 class CardGridView;
 class SlideDrawer;
 
@@ -20,7 +22,7 @@ class DrawerTile : public QWidget
 {
     Q_OBJECT
 public:
-    DrawerTile(QWidget* face, QWidget* drawerContent, int drawerTop, QWidget* parent = nullptr);
+    DrawerTile(QWidget* face, std::function<QWidget*()> drawerContent, int drawerTop, QWidget* parent = nullptr);
     SlideDrawer* drawer() const { return m_drawer; }
     void openDrawer();
 

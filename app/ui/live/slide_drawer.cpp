@@ -9,16 +9,15 @@
 
 using namespace Qt::StringLiterals;
 
-SlideDrawer::SlideDrawer(QWidget* tile, QWidget* content, int top, int width)
-    : QFrame(tile), m_tile(tile), m_shade(new QWidget(tile)), m_slide(new QPropertyAnimation(this, "geometry", this)),
-      m_top(top), m_width(width)
+SlideDrawer::SlideDrawer(QWidget* tile, std::function<QWidget*()> content, int top, int width)
+    : QFrame(tile), m_tile(tile), m_makeContent(std::move(content)), m_shade(new QWidget(tile)),
+      m_slide(new QPropertyAnimation(this, "geometry", this)), m_top(top), m_width(width)
 {
     setObjectName(u"slideDrawer"_s);
     setAttribute(Qt::WA_StyledBackground);
     ui::setRole(this, "panel");
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(content);
     m_shade->setObjectName(u"slideDrawerShade"_s);
     m_shade->hide();
     m_shade->installEventFilter(this);
@@ -43,6 +42,10 @@ void SlideDrawer::open()
     if (m_open)
         return;
     m_open = true;
+    if (m_makeContent) {
+        layout()->addWidget(m_makeContent());
+        m_makeContent = nullptr;
+    }
     m_shade->setGeometry(m_tile->rect());
     m_shade->show();
     m_shade->raise();
