@@ -18,10 +18,13 @@
 #include "domain/realtime/realtime_handlers.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/find_dialog.h"
 #include "support/test_env.h"
 #include "ui/live/live_card.h"
 #include "ui/live/live_page.h"
 #include "ui/live/resource_tiles.h"
+#include "ui/live/slide_drawer.h"
+#include "ui/payment/dialog_assign_seats.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -352,6 +355,21 @@ TEST_F(LiveScreenTest, WithoutTheRightOrWithARefusalNothingOpens)
     tile.tap();
     QTest::qWait(200);
     EXPECT_TRUE(journal().isEmpty());
+    // An occupied table does not open its drawer either; a history tile still does.
+    const QJsonObject order = page->state()->data().orders.at(0).toObject();
+    TableResourceCard occupied(table, QJsonArray{order});
+    occupied.resize(250, 150);
+    occupied.show();
+    occupied.tap();
+    EXPECT_FALSE(occupied.drawer()->isOpen());
+    TableResourceHistoryCard history(table, QJsonArray{order});
+    history.resize(300, 400);
+    history.show();
+    auto* historyTile = history.findChild<DrawerTile*>();
+    ASSERT_TRUE(historyTile);
+    QTest::mouseClick(historyTile, Qt::LeftButton);
+    EXPECT_TRUE(historyTile->drawer()->isOpen());
+    EXPECT_NE(historyTile->findChild<QWidget*>(u"liveShowOrder"_s), nullptr);
 
     logInAsUser(u"claire"_s, u"123456"_s);
     clearJournal();
@@ -431,4 +449,26 @@ TEST_F(LiveScreenTest, APreparationCardValidatesAndTheScreenReloads)
         }
     }
     delete card;
+}
+
+TEST_F(LiveScreenTest, TheTablesTileAsksTheSeatsAndOpensTheNewOrder)
+{
+    openLive();
+    page->state()->showTables();
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_TRUE(testenv::waitFor([this] { return page->findChild<TableResourceCard*>(u"tableTile_res_table_6"_s); }));
+    auto* tile = page->findChild<TableResourceCard*>(u"tableTile_res_table_6"_s);
+    ASSERT_TRUE(tile->isFree());
+    clearJournal();
+    tile->click();
+    auto* dialog = openDialog<DialogAssignSeats>(u"dialogAssignSeats"_s);
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(dialog->findChild<QPushButton*>(u"seat_6"_s), nullptr);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(u"seat_7"_s), nullptr);
+    dialog->findChild<QPushButton*>(u"seat_4"_s)->click();
+    ASSERT_TRUE(testenv::waitFor([this] { return !ui.routes.isEmpty(); }, 10000));
+    EXPECT_EQ(ui.routes, QStringList{routes::order});
+    const QJsonArray assign = requests(api(u"/orders/"_s + currentOrderId() + u"/assign-resource"_s));
+    ASSERT_EQ(assign.size(), 1);
+    EXPECT_EQ(assign.at(0)[u"body"_s][u"seats"_s].toInt(), 4);
 }
