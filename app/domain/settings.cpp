@@ -38,6 +38,19 @@ bool buttonSoundEnabled() { return flag(u"posButtonSoundEnabled"_s, false); }
 bool liveEnabled() { return flag(u"posLiveEnabled"_s, true); }
 bool livePreparationEnabled() { return flag(u"posLivePreparationEnabled"_s, false); }
 bool orderOnHoldAlert() { return flag(u"posOrderOnHoldAlert"_s, false); }
+bool liveCurrentOrderEnabled() { return flag(u"posLiveCurrentOrderEnabled"_s, true); }
+bool livePhysicalSpaceEnabled() { return flag(u"posLiveResourcePhysicalSpaceEnabled"_s, true); }
+bool liveTableEnabled() { return flag(u"posLiveResourceTableEnabled"_s, true); }
+bool floorPlanEnabled() { return flag(u"posFloorPlanEnabled"_s, false); }
+QStringList liveDisplayOrder()
+{
+    QStringList order;
+    for (const QJsonValue& entry : value(u"posLiveDisplayOrder"_s).toArray())
+        order.append(jsonToText(entry));
+    if (order.isEmpty())
+        order = {u"current-orders"_s, u"resources-physical-space"_s, u"resources-table"_s};
+    return order;
+}
 bool orderNoCustomerExitAllowed() { return flag(u"posOrderNoCustomerExitAllowed"_s, true); }
 bool orderOnHoldExitAllowed() { return flag(u"posOrderOnHoldExitAllowed"_s, false); }
 bool orderOverpaymentExitAllowed() { return flag(u"posOrderOverpaymentExitAllowed"_s, false); }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 class Box;
 struct CalendarSettings;
@@ -40,6 +41,15 @@ bool liveEnabled();
 bool livePreparationEnabled();
 // "posOrderOnHoldAlert", false.
 bool orderOnHoldAlert();
+// The live screen's views: "posLiveCurrentOrderEnabled", "posLiveResourcePhysicalSpaceEnabled" and
+// "posLiveResourceTableEnabled", true (absent, null or the empty text included); "posFloorPlanEnabled",
+// false; "posLiveDisplayOrder", the order of its view buttons ("current-orders",
+// "resources-physical-space", "resources-table" unless the setting is a list that is not empty).
+bool liveCurrentOrderEnabled();
+bool livePhysicalSpaceEnabled();
+bool liveTableEnabled();
+bool floorPlanEnabled();
+QStringList liveDisplayOrder();
 // "posOrderNoCustomerExitAllowed", true; "posOrderOnHoldExitAllowed" and
 // "posOrderOverpaymentExitAllowed", false.
 bool orderNoCustomerExitAllowed();

@@ -93,6 +93,7 @@ function createBackend(options) {
   api.use(printingRoutes(state));
   api.use(require('./routes/order-list')(state));
   api.use(require('./routes/invoices')(state));
+  api.use(require('./routes/live')(state)); // before the order routes: "/orders/live" is no order id
   api.use(require('./routes/order-lines')(state));
   api.use(require('./routes/sending')(state));
   api.use(require('./routes/payment')(state));

@@ -62,6 +62,7 @@ function loadSeed({ large = false } = {}) {
   require('./routes/payment').seedPayment(data);
   require('./routes/payment-terminals').seedPaymentTerminals(data);
   require('./routes/cash-register').seedCashRegister(data);
+  require('./routes/live').seedLive(data);
   return data;
 }
 

@@ -1,4 +1,5 @@
 #include "domain/orders/linked_orders.h"
+#include "domain/orders/order_listing.h"
 
 #include "core/colors.h"
 #include "core/dates.h"
@@ -135,17 +136,20 @@ QCoro::Task<bool> addLinkOrder(QString orderId)
     co_return made;
 }
 
-QCoro::Task<void> showOrderFromCard(QString orderId)
-{
-    co_await fetchOrder(orderId);
-    co_await reloadProductsStock();
-    uiServices().navigate(routes::order);
-}
+// Both open their route only when the fetch gave the order: a failed fetch keeps the previous current
+// order, and the route would open on it.
+QCoro::Task<void> showOrderFromCard(QString orderId) { co_await openListedOrder(std::move(orderId)); }
 
-QCoro::Task<void> showPaymentsFromCard(QString orderId)
+QCoro::Task<void> showPaymentsFromCard(QString orderId) { co_await openListedOrderPayments(std::move(orderId)); }
+
+QCoro::Task<bool> validatePreparationFromCard(QString orderId)
 {
-    co_await fetchOrder(orderId);
-    uiServices().navigate(routes::orderPayments);
+    const std::optional<QJsonValue> answer = co_await orderValidatePreparation(orderId);
+    if (!answer)
+        co_return false;
+    alertBanner(i18n(u"general.update_done"_s), banner_colors::green600);
+    eventBus().fire(SocketIoOrderEvents{});
+    co_return true;
 }
 
 QCoro::Task<bool> sendOrderToPreparation(QString orderId)

@@ -45,10 +45,14 @@ QJsonArray sortedByCreation(QJsonArray orders);
 QCoro::Task<bool> addLinkOrder(QString orderId);
 
 // The actions of an order card's drawer.
-// "live.show_order": fetch as the current order, reload the stock, open "/order".
+// "live.show_order": fetch as the current order, reload the stock, open "/order" (only when the fetch
+// gave the order, see openListedOrder).
 QCoro::Task<void> showOrderFromCard(QString orderId);
-// "live.show_payments": fetch as the current order, open "/order-payments".
+// "live.show_payments": fetch as the current order, open "/order-payments" (likewise).
 QCoro::Task<void> showPaymentsFromCard(QString orderId);
 // "order.send_in_preparation": print to the devices; with an answer, the green "general.update_done"
 // banner and `SocketIoOrderEvents`. Gives whether it got an answer.
 QCoro::Task<bool> sendOrderToPreparation(QString orderId);
+// "live.validate_preparation": the order's waiting lines are prepared; with an answer, the green
+// "general.update_done" banner and `SocketIoOrderEvents`. Gives whether it got an answer.
+QCoro::Task<bool> validatePreparationFromCard(QString orderId);

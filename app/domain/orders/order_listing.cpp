@@ -85,3 +85,14 @@ QCoro::Task<bool> openListedOrder(QString orderId)
     uiServices().navigate(routes::order);
     co_return true;
 }
+
+QCoro::Task<bool> openListedOrderPayments(QString orderId)
+{
+    if (orderId.isEmpty())
+        co_return false;
+    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
+    if (!order)
+        co_return false;
+    uiServices().navigate(routes::orderPayments);
+    co_return true;
+}

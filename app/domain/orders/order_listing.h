@@ -53,3 +53,6 @@ QCoro::Task<std::optional<QJsonValue>> requestOrderListing(QJsonObject query);
 // "/order" as the only screen. When the fetch gives no order (already reported), nothing else happens
 // and the list stays. Gives whether the order was opened.
 QCoro::Task<bool> openListedOrder(QString orderId);
+// The same for its payments: fetched as the current order, then "/order-payments"; nothing else when
+// the fetch gives no order.
+QCoro::Task<bool> openListedOrderPayments(QString orderId);

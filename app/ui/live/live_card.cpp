@@ -128,7 +128,11 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
 
     // The lines take nine tenths of the space below the summary, the footer the last tenth.
     setLayout(ui::vbox({summary, {lines, 9}, {band, 1}}, {.margins = {0, 0, 0, 0}, .spacing = 0}));
+    // The drawer is made when it first opens: a row of cards builds none it does not show.
+}
 
+void LiveCard::buildDrawer()
+{
     // The drawer and the shade that closes it sit over the card and are laid out by hand.
     m_shade = new QWidget(this);
     m_shade->setObjectName(u"liveCardShade"_s);
@@ -158,6 +162,51 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
     });
 }
 
+QJsonObject LiveCard::waitingCopy(const QJsonObject& order)
+{
+    QJsonObject copy = order;
+    QJsonArray waiting;
+    for (const QJsonValue& line : order.value(u"lines"_s).toArray())
+        if (getInBool(line, u"pos_waiting_preparation"))
+            waiting.append(line);
+    copy.insert(u"lines"_s, waiting);
+    return copy;
+}
+
+LiveCard::LiveCard(QJsonObject order, Preparation, QWidget* parent) : QFrame(parent), m_order(std::move(order))
+{
+    setObjectName(u"preparationLiveCard"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    ui::setRole(this, "card");
+    const QJsonObject copy = waitingCopy(m_order);
+
+    // No tap action of its own: a tap on the summary reaches the card, which opens the drawer.
+    auto* summary = new OrderResumeCard({.order = copy, .editable = false, .showCommentMarker = true});
+    summary->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (getInBool(copy, u"atLeastOneWaitingPreparation")) {
+        m_alert = new WaitingPreparationAlert(summary);
+        m_summary = summary;
+        summary->installEventFilter(this);
+    }
+    auto* lines = new OrderResumeDetails({.order = copy});
+    lines->setObjectName(u"liveCardLines"_s);
+
+    auto* validate = new QPushButton(i18n(u"live.validate_preparation"_s));
+    validate->setObjectName(u"liveValidatePreparation"_s);
+    validate->setFont(theme::font(18, QFont::DemiBold));
+    validate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui::setButtonColors(validate, kBadgeBlue, 0xFFFFFFFF);
+    const QString id = getInString(m_order, u"_id");
+    connect(validate, &QPushButton::clicked, this,
+            [id] { fireAndForget(validatePreparationFromCard(id), "preparation card: validate"); });
+
+    setLayout(ui::vbox({summary, {lines, 9}, {validate, 1}}, {.margins = {0, 0, 0, 0}, .spacing = 0}));
+}
+
+PreparationLiveCard::PreparationLiveCard(QJsonObject order, QWidget* parent)
+    : LiveCard(std::move(order), Preparation{}, parent)
+{}
+
 QRect LiveCard::drawerGeometry(bool open) const
 {
     const int width = qMin(kDrawerWidth, this->width());
@@ -171,6 +220,8 @@ void LiveCard::openDrawer()
 {
     if (m_drawerOpen)
         return;
+    if (!m_drawer)
+        buildDrawer();
     m_drawerOpen = true;
     m_shade->setGeometry(rect());
     m_shade->show();
@@ -236,7 +287,7 @@ void LiveCard::mouseReleaseEvent(QMouseEvent* event)
 void LiveCard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    if (m_drawerOpen) {
+    if (m_drawerOpen && m_drawer) {
         m_shade->setGeometry(rect());
         m_slide->stop();
         m_drawer->setGeometry(drawerGeometry(true));

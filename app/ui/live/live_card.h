@@ -41,6 +41,9 @@ class LiveCard : public QFrame
 public:
     explicit LiveCard(QJsonObject order, QWidget* parent = nullptr);
 
+    // The preparation card's copy of an order: only its display lines waiting for preparation.
+    static QJsonObject waitingCopy(const QJsonObject& order);
+
     const QJsonObject& order() const { return m_order; }
 
     // The footer: "leftToPayFormatted" on red while something is left to pay, an empty red band for an
@@ -67,12 +70,19 @@ Q_SIGNALS:
     void drawerChanged(bool open);
 
 protected:
+    // The preparation card: the waiting lines' copy in the summary and the lines, the validate button
+    // as the footer; the drawer acts on the whole order.
+    struct Preparation
+    {};
+    LiveCard(QJsonObject order, Preparation, QWidget* parent);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QRect drawerGeometry(bool open) const;
+    void buildDrawer();
 
     QJsonObject m_order;
     QWidget* m_summary = nullptr;
@@ -81,4 +91,13 @@ private:
     QFrame* m_drawer = nullptr;
     QPropertyAnimation* m_slide = nullptr;
     bool m_drawerOpen = false;
+};
+
+// An order's lines waiting for preparation, with a button that validates their preparation. A tap
+// elsewhere opens the order card's drawer, whose actions act on the whole order.
+class PreparationLiveCard final : public LiveCard
+{
+    Q_OBJECT
+public:
+    explicit PreparationLiveCard(QJsonObject order, QWidget* parent = nullptr);
 };

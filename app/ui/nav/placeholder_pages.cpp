@@ -112,7 +112,7 @@ void registerBarredPlaceholderPages()
 {
     // The order screens' placeholders carry the dashboard's bar too, so that a device that opens on
     // "/order-create" after its login is not stuck there.
-    for (const QString& route : {routes::dashboard, routes::live, routes::planning, routes::orders, routes::settings,
-                                 routes::orderCreate, routes::order, routes::orderAddLines, routes::orderPayments})
+    for (const QString& route : {routes::planning, routes::orders, routes::settings, routes::orderCreate, routes::order,
+                                 routes::orderAddLines, routes::orderPayments})
         registerPage(route, [route] { return buildBarredPlaceholderPage(route); });
 }

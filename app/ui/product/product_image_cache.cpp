@@ -21,13 +21,25 @@ QPixmap ProductImageCache::image(const QString& icon)
     if (it != m_images.constEnd())
         return *it;
     if (!m_pending.contains(icon) && !m_failed.contains(icon))
-        fetch(icon);
+        fetch(icon, productImageUrl(icon));
     return {};
 }
 
-void ProductImageCache::fetch(const QString& icon)
+QPixmap ProductImageCache::image(const QUrl& url)
 {
-    const QUrl url = productImageUrl(icon);
+    const QString key = url.toString();
+    if (key.isEmpty())
+        return {};
+    const auto it = m_images.constFind(key);
+    if (it != m_images.constEnd())
+        return *it;
+    if (!m_pending.contains(key) && !m_failed.contains(key))
+        fetch(key, url);
+    return {};
+}
+
+void ProductImageCache::fetch(const QString& icon, const QUrl& url)
+{
     if (!url.isValid() || url.isEmpty()) {
         m_failed.insert(icon);
         return;

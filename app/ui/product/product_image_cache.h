@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 
 class ProductImageCache : public QObject
 {
@@ -17,13 +18,15 @@ public:
 
     // The picture when it is here; starts its fetch the first time an icon is asked for.
     QPixmap image(const QString& icon);
+    // The same for a picture at its own address (another transformation), kept under the address.
+    QPixmap image(const QUrl& url);
     bool failed(const QString& icon) const { return m_failed.contains(icon); }
 
 Q_SIGNALS:
     void loaded(const QString& icon);
 
 private:
-    void fetch(const QString& icon);
+    void fetch(const QString& icon, const QUrl& url);
     QHash<QString, QPixmap> m_images;
     QSet<QString> m_pending;
     QSet<QString> m_failed;

@@ -7,6 +7,8 @@
 #include "core/ui_services.h"
 #include "ui/cash_register/settings_stand_in.h"
 #include "ui/catalogue/order_add_line_page.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/live/live_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
 #include "ui/planning/planning_page.h"
@@ -58,6 +60,8 @@ void registerAppPages()
     registerCashRegisterSettingsStandIn();
     registerOrderPages();
     registerPlanningPage();
+    registerPage(routes::live, LivePageController::render);
+    registerPage(routes::dashboard, DashboardPageController::render);
     registerPage(routes::orderPayments, OrderPaymentPageController::render);
     registerPage(routes::splash, [] { return new SplashScreenLoader; });
     registerPage(routes::login, buildLoginPage);

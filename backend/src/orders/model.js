@@ -806,7 +806,7 @@ class OrderBook {
     const now = this.now().toISOString();
     return {
       ...rest,
-      room: room ? { _id: room._id, name: room.name, color: room.color } : booking.room,
+      room: room ? { _id: room._id, name: room.name, color: room.color, resources_needed: room.resources_needed || [] } : booking.room,
       observations: booking.observations || '',
       customer: order ? order.customer : null,
       is_nfc_ready: booking.is_nfc_ready === true,
@@ -824,6 +824,7 @@ class OrderBook {
         public_observations: order.public_observations,
         pos_observations: order.pos_observations,
         has_comment: order.has_comment,
+        resources_used: order.resources_used || [],
         // The goods ordered: an attribute's supplement is part of its line, not a second unit of it.
         lines: order.lines.filter((l) => l.product && !l.booking && l.origin !== 'sub').map((l) => ({ _id: l._id, product: l.product._id, quantity: l.quantity })),
       } : null,

@@ -22,6 +22,7 @@ module.exports = function orderListRoutes(state) {
     date: order.created_on,
     room_players: order.room_players || 0,
     last_observations: order.last_observations || '',
+    totalLines: order.lines.length,
   });
 
   // "date": orders dated that day (Paris); "play_date": orders played that day; "pos_serial_number":

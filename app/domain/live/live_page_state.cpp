@@ -1,0 +1,237 @@
+#include "domain/live/live_page_state.h"
+
+#include "core/clock.h"
+#include "core/events.h"
+#include "core/json_path.h"
+#include "core/net/api_helper.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
+#include "domain/order/order_lines.h"
+#include "domain/settings.h"
+#include "domain/stores/kept_orders.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCurrentOrders = u"current-orders"_s;
+const QString kSpaces = u"resources-physical-space"_s;
+const QString kTables = u"resources-table"_s;
+
+QJsonArray listIn(const std::optional<QJsonValue>& answer, QStringView key)
+{
+    if (!answer)
+        return {};
+    return getIn(*answer, key, QJsonArray()).toArray();
+}
+
+} // namespace
+
+LiveSettings LiveSettings::read()
+{
+    LiveSettings s;
+    s.currentOrders = settings::liveCurrentOrderEnabled();
+    s.physicalSpaces = settings::livePhysicalSpaceEnabled();
+    s.tables = settings::liveTableEnabled();
+    s.floorPlan = settings::floorPlanEnabled();
+    s.preparation = settings::livePreparationEnabled();
+    s.displayOrder = settings::liveDisplayOrder();
+    return s;
+}
+
+LivePageState::LivePageState(LiveSettings settings, QObject* parent) : QObject(parent), m_settings(std::move(settings))
+{
+    if (m_settings.displayOrder.isEmpty())
+        m_settings.displayOrder = LiveSettings().displayOrder;
+    // The first entry decides the view shown on entry, offered or not.
+    m_context = contextOf(m_settings.displayOrder.first());
+    m_orderEvents = eventBus().subscribe<SocketIoOrderEvents>([this](const SocketIoOrderEvents&) { reload(); });
+}
+
+QString LivePageState::contextOf(const QString& entry)
+{
+    if (entry == kCurrentOrders)
+        return live_views::orders;
+    if (entry == kSpaces)
+        return live_views::spaces;
+    if (entry == kTables)
+        return live_views::tables;
+    return {};
+}
+
+bool LivePageState::offers(const QString& context) const
+{
+    if (context == live_views::orders)
+        return m_settings.currentOrders;
+    if (context == live_views::spaces)
+        return m_settings.physicalSpaces;
+    if (context == live_views::tables || context == live_views::history)
+        return m_settings.tables;
+    return false;
+}
+
+std::optional<LivePageState::NavButton> LivePageState::buildNav(const QString& entry) const
+{
+    const QString context = contextOf(entry);
+    if (context.isEmpty() || !offers(context))
+        return std::nullopt;
+    NavButton button{.entry = entry, .context = context};
+    if (context == live_views::orders) {
+        button.label = u"live.current_orders"_s;
+        button.badge = int(m_data.orders.size());
+    } else if (context == live_views::spaces) {
+        button.label = u"live.physical_spaces"_s;
+        button.badge = m_data.spacesWithOrders;
+    } else {
+        button.label = u"live.tables"_s;
+        button.badge = m_data.tablesWithOrders;
+    }
+    button.highlighted = m_context == context;
+    return button;
+}
+
+QList<LivePageState::NavButton> LivePageState::navButtons() const
+{
+    QList<NavButton> buttons;
+    for (const QString& entry : m_settings.displayOrder)
+        if (const std::optional<NavButton> button = buildNav(entry))
+            buttons.append(*button);
+    return buttons;
+}
+
+bool LivePageState::showsHistoryButton() const
+{
+    return m_context == live_views::tables || m_context == live_views::history;
+}
+
+bool LivePageState::showsPreparationSwitch() const { return m_context == live_views::orders && m_settings.preparation; }
+
+void LivePageState::setOnlyWaitingPreparation(bool on)
+{
+    if (on == m_onlyWaiting)
+        return;
+    m_onlyWaiting = on;
+    Q_EMIT preparationFilterChanged(on);
+}
+
+void LivePageState::switchTo(const QString& context)
+{
+    m_context = context;
+    reload();
+}
+
+void LivePageState::showCurrentOrders()
+{
+    if (m_context != live_views::orders)
+        switchTo(live_views::orders);
+}
+
+void LivePageState::showPhysicalSpaces() { switchTo(live_views::spaces); }
+
+void LivePageState::showTables() { switchTo(live_views::tables); }
+
+void LivePageState::showHistory()
+{
+    if (m_context != live_views::history)
+        switchTo(live_views::history);
+}
+
+void LivePageState::reload() { fireAndForget(load(), "live screen: load"); }
+
+QJsonArray LivePageState::withLinesFirst(const QJsonArray& orders)
+{
+    QJsonArray with;
+    QJsonArray without;
+    for (const QJsonValue& order : orders)
+        (getIn(order, u"lines", QJsonArray()).toArray().isEmpty() ? without : with).append(order);
+    for (const QJsonValue& order : without)
+        with.append(order);
+    return with;
+}
+
+QJsonArray LivePageState::parsedOrders(const QJsonArray& orders)
+{
+    QJsonArray parsed;
+    for (const QJsonValue& value : orders) {
+        QJsonObject order = value.toObject();
+        QJsonArray raw;
+        for (const QJsonValue& line : order.value(u"lines"_s).toArray())
+            if (!isDiscountLine(line))
+                raw.append(line);
+        parsed.append(parseOrderLines(std::move(order), raw));
+    }
+    return parsed;
+}
+
+QJsonArray LivePageState::keptBookings(const QJsonArray& bookings)
+{
+    QJsonArray kept;
+    for (const QJsonValue& booking : bookings) {
+        const QJsonValue order = getIn(booking, u"order", QJsonValue());
+        if (!order.isObject())
+            continue;
+        if (isKeptOrderStatus(getIn(order, u"status")))
+            kept.append(booking);
+    }
+    return kept;
+}
+
+QCoro::Task<void> LivePageState::load()
+{
+    const quint64 tag = ++m_loadTag;
+    QPointer<LivePageState> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+
+    // Everything this load shows is gathered here first, and shown only when it is still the newest.
+    LiveData data;
+    const QString day = appclock::now().date().toString(u"yyyy-MM-dd"_s);
+    QJsonObject query{{u"play_date"_s, day}, {u"limit"_s, 100}};
+    const LiveSettings settings = m_settings;
+    const bool history = m_context == live_views::history;
+
+    const std::optional<QJsonValue> live = co_await baseApi().get(u"/orders/live"_s, query);
+    if (!self || tag != m_loadTag)
+        co_return;
+    data.orders = parsedOrders(withLinesFirst(listIn(live, u"orders")));
+
+    if (settings.physicalSpaces || settings.tables) {
+        const std::optional<QJsonValue> availability = co_await baseApi().get(u"/resources/availability"_s);
+        if (!self || tag != m_loadTag)
+            co_return;
+        for (const QJsonValue& resource : listIn(availability, u"resources")) {
+            const QString type = getInString(resource, u"type");
+            const bool withOrders = !getIn(resource, u"orders", QJsonArray()).toArray().isEmpty();
+            if (type == u"physical-space") {
+                data.spaces.append(resource);
+                data.spacesWithOrders += withOrders ? 1 : 0;
+            } else if (type == u"table") {
+                data.tables.append(resource);
+                data.tablesWithOrders += withOrders ? 1 : 0;
+            }
+        }
+    }
+
+    if (settings.physicalSpaces) {
+        const QJsonObject days{{u"start"_s, day}, {u"end"_s, day}};
+        const std::optional<QJsonValue> bookings = co_await baseApi().get(u"/bookings/listing/order-payments"_s, days);
+        if (!self || tag != m_loadTag)
+            co_return;
+        data.bookings = keptBookings(listIn(bookings, u"bookings"));
+    }
+
+    if (history && settings.tables) {
+        query.insert(u"pos_serial_number"_s, configBox().get(u"SN"_s));
+        const std::optional<QJsonValue> orders = co_await baseApi().get(u"/pos/orders/listing"_s, query);
+        if (!self || tag != m_loadTag)
+            co_return;
+        data.allOrders = listIn(orders, u"orders");
+    }
+
+    m_data = std::move(data);
+    m_loading = false;
+    m_loadedOnce = true;
+    Q_EMIT changed();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The live screen ("/live"): one layout on every model, under the large dashboard bar. The state
+// (domain/live/live_page_state.h) loads; the page draws the view buttons with their badges, the
+// history button or the waiting-preparation switch, and the view shown.
+
+#include <QWidget>
+
+class LivePageState;
+class QBoxLayout;
+class QCheckBox;
+
+class LivePage final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LivePage(QWidget* parent = nullptr);
+    ~LivePage() override;
+
+    LivePageState* state() const { return m_state; }
+
+private:
+    void redraw();
+    void redrawView();
+    QWidget* topRow();
+
+    LivePageState* m_state;
+    QBoxLayout* m_body = nullptr;
+    QWidget* m_content = nullptr;
+    QBoxLayout* m_viewSlot = nullptr;
+};
+
+namespace LivePageController {
+// The page of "/live" on models with a layout; an empty page otherwise.
+QWidget* render();
+} // namespace LivePageController

@@ -1,0 +1,370 @@
+#include "ui/live/resource_tiles.h"
+
+#include "core/clock.h"
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/json_path.h"
+#include "core/money.h"
+#include "core/task.h"
+#include "domain/account.h"
+#include "domain/live/live_places.h"
+#include "domain/live/table_tap.h"
+#include "domain/orders/order_listing.h"
+#include "ui/common/icons.h"
+#include "ui/common/json_list_model.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/look.h"
+#include "ui/common/theme.h"
+#include "ui/dashboard/order_card.h"
+#include "ui/live/card_grid_view.h"
+#include "ui/live/live_standins.h"
+#include "ui/live/resource_actions.h"
+#include "ui/live/slide_drawer.h"
+#include "ui/payment/dialog_assign_seats.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kHeader = 36;
+constexpr Argb kDarkGrey = tw_colors::grey800;
+constexpr Argb kRed = 0xFFDC2626;
+
+Argb colourOf(const QJsonObject& resource) { return convertToColorFromHex(getInString(resource, u"color")); }
+
+// A panel's frame: 2-pixel border in its colour, corners rounded 10, a header band with the name.
+void paintPanel(QPainter& painter, const QRect& rect, Argb colour, const QString& name, std::optional<Argb> face,
+                Qt::Alignment nameAlignment, const QString& right = {})
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer = QRectF(rect).adjusted(1, 1, -1, -1);
+    QPainterPath box;
+    box.addRoundedRect(outer, 10, 10);
+    if (face)
+        painter.fillPath(box, theme::color(*face));
+    painter.save();
+    painter.setClipPath(box);
+    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), kHeader), theme::color(colour));
+    painter.restore();
+    painter.setPen(QPen(theme::color(colour), 2));
+    painter.drawPath(box);
+    const QRect header(rect.left() + 10, rect.top(), rect.width() - 20, kHeader);
+    QFont font = theme::font(20, QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    int rightWidth = 0;
+    if (!right.isEmpty()) {
+        const QFont small = theme::font(16);
+        painter.setFont(small);
+        rightWidth = QFontMetrics(small).horizontalAdvance(right) + 26;
+        painter.drawText(header.adjusted(0, 0, -22, 0), Qt::AlignRight | Qt::AlignVCenter, right);
+        painter.setFont(theme::iconFont(14, QString::fromLatin1(theme::kLightFamily)));
+        painter.drawText(QRect(header.right() - 18, header.top(), 18, kHeader), Qt::AlignCenter,
+                         app_icons::glyph(icons::utensils));
+        painter.setFont(font);
+    }
+    painter.drawText(header.adjusted(0, 0, -rightWidth, 0), nameAlignment | Qt::AlignVCenter,
+                     QFontMetrics(font).elidedText(name, Qt::ElideRight, header.width() - rightWidth));
+}
+
+QWidget* centredText(const QString& text)
+{
+    return ui::label(text, ui::TextRole::Body,
+                     {.objectName = u"emptyText"_s, .alignment = Qt::AlignCenter, .pixelSize = 20});
+}
+
+// A vertical list of tiles 105 pixels high, 10 apart; the bar always shows past three tiles.
+QWidget* tileList(const QList<QWidget*>& tiles, const QString& name)
+{
+    auto* column = new QWidget;
+    std::vector<ui::Item> items;
+    for (QWidget* tile : tiles) {
+        tile->setFixedHeight(105);
+        items.emplace_back(tile);
+    }
+    items.push_back(ui::stretch());
+    column->setLayout(ui::vbox(items, {.margins = {5, 5, 5, 5}, .spacing = 10}));
+    QScrollArea* area =
+        ui::scrollArea(column, {.objectName = name,
+                                .horizontal = Qt::ScrollBarAlwaysOff,
+                                .vertical = tiles.size() > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded,
+                                .bare = true});
+    return area;
+}
+
+// The orders placed at each resource, looked up once per view.
+QHash<QString, QJsonArray> ordersByResource(const QJsonArray& orders)
+{
+    QHash<QString, QJsonArray> placed;
+    for (const QJsonValue& order : orders) {
+        QSet<QString> seen;
+        for (const QJsonValue& entry : getIn(order, u"resources_used", QJsonArray()).toArray()) {
+            const QString id = jsonToText(getIn(entry, u"resource", QJsonValue()));
+            if (!id.isEmpty() && !seen.contains(id)) {
+                seen.insert(id);
+                placed[id].append(order);
+            }
+        }
+    }
+    return placed;
+}
+
+JsonListModel* recordsModel(const QJsonArray& records)
+{
+    auto* model = new JsonListModel;
+    model->setRecords(records);
+    return model;
+}
+
+} // namespace
+
+DrawerTile::DrawerTile(QWidget* face, std::function<QWidget*()> drawerContent, int drawerTop, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"drawerTile"_s);
+    setLayout(ui::vbox({face}, {.margins = {0, 0, 0, 0}}));
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_drawer = new SlideDrawer(this, std::move(drawerContent), drawerTop, 0);
+}
+
+void DrawerTile::openDrawer() { m_drawer->open(); }
+
+void DrawerTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        openDrawer();
+    QWidget::mouseReleaseEvent(event);
+}
+
+QWidget* showOrderButton(const QString& orderId, Argb color)
+{
+    auto* button = new QPushButton(i18n(u"live.show_order"_s));
+    button->setObjectName(u"liveShowOrder"_s);
+    button->setMinimumHeight(40);
+    ui::setButtonColors(button, color, 0xFFFFFFFF);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [orderId] { fireAndForget(openListedOrder(orderId), "live: show the order"); });
+    return button;
+}
+
+// ---- tables ----
+
+TableResourceCard::TableResourceCard(QJsonObject table, QJsonArray orders, QWidget* parent)
+    : TileButton(parent), m_table(std::move(table))
+{
+    setObjectName(u"tableTile_"_s + getInString(m_table, u"_id"));
+    if (!orders.isEmpty())
+        m_order = orders.first().toObject();
+    if (!isFree()) {
+        const QJsonObject table = m_table;
+        const QJsonObject order = m_order;
+        m_drawer = new SlideDrawer(
+            this,
+            [table, order] {
+                auto* content = new QWidget;
+                content->setLayout(ui::vbox({showOrderButton(getInString(order, u"_id"), colourOf(table)),
+                                             ui::space(2),
+                                             {new ResourceActionsContent(table, order, 2), 1}},
+                                            {.margins = {0, 0, 0, 0}, .spacing = 0}));
+                return content;
+            },
+            kHeader, 0);
+    }
+    connect(this, &QAbstractButton::clicked, this, &TableResourceCard::tap);
+}
+
+void TableResourceCard::tap()
+{
+    if (!hasPermission(u"pos"_s, u"addOrder"_s))
+        return;
+    if (!isFree()) {
+        m_drawer->open();
+        return;
+    }
+    AskSeats ask = [](int maximum) { return DialogAssignSeats::ask(maximum, 0); };
+    fireAndForget(seatNewOrderAtTable(m_table, std::move(ask)), "live: seat a new order");
+}
+
+void TableResourceCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int seats = isFree() ? 0 : int(getInNumber(m_order, u"seats", 0));
+    const int maximum = int(getInNumber(m_table, u"maximum_seats", 0));
+    paintPanel(painter, rect(), colourOf(m_table), getInString(m_table, u"name"), kDarkGrey, Qt::AlignLeft,
+               QString::number(seats) + u" / "_s + QString::number(maximum));
+    const QRect body = rect().adjusted(2, kHeader, -2, -2);
+    if (isFree()) {
+        painter.setFont(theme::font(26));
+        painter.setPen(theme::color(app_colors::whiteOpacity50));
+        painter.drawText(body, Qt::AlignCenter, i18n(u"live.table_free"_s));
+        return;
+    }
+    const bool due = centsOf(getIn(m_order, u"leftToPay", QJsonValue()), 0) > 0;
+    const QRect seatsRect = due ? body.adjusted(0, 0, 0, -34) : body;
+    const QString count = QString::number(seats);
+    const QFont big = theme::font(24, QFont::DemiBold);
+    const QFont icon = theme::iconFont(20, QString::fromLatin1(theme::kLightFamily));
+    const int width = QFontMetrics(big).horizontalAdvance(count) + 8 + 24;
+    const QRect line(seatsRect.center().x() - width / 2, seatsRect.top(), width, seatsRect.height());
+    painter.setPen(Qt::white);
+    painter.setFont(big);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, count);
+    painter.setFont(icon);
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, app_icons::glyph(icons::utensils));
+    if (due) {
+        const QRect band(body.left(), body.bottom() - 33, body.width(), 32);
+        QPainterPath bottom;
+        bottom.addRoundedRect(QRectF(band), 8, 8);
+        painter.fillPath(bottom, theme::color(kRed));
+        painter.setFont(theme::font(18, QFont::DemiBold));
+        painter.setPen(Qt::white);
+        painter.drawText(band, Qt::AlignCenter, jsonToText(getIn(m_order, u"leftToPayFormatted", u"0"_s)));
+    }
+    if (hasFocus())
+        paintFocusMark(painter, 10);
+}
+
+QWidget* makeTableResourceContent(const QJsonArray& tables, const QJsonArray& orders, int columns)
+{
+    const QHash<QString, QJsonArray> placed = ordersByResource(orders);
+    auto* view = new CardGridView(recordsModel(tables),
+                                  [placed](const QJsonObject& table) {
+                                      return new TableResourceCard(table, placed.value(getInString(table, u"_id")));
+                                  },
+                                  {.columns = columns, .cellHeight = 150});
+    view->setObjectName(u"tableResourceContent"_s);
+    return view;
+}
+
+// ---- history ----
+
+TableResourceHistoryCard::TableResourceHistoryCard(QJsonObject table, QJsonArray orders, QWidget* parent)
+    : QFrame(parent), m_table(std::move(table))
+{
+    setObjectName(u"tableHistory_"_s + getInString(m_table, u"_id"));
+    QWidget* body = nullptr;
+    if (orders.isEmpty()) {
+        body = centredText(i18n(u"general.no_order"_s));
+    } else {
+        QList<QWidget*> tiles;
+        for (const QJsonValue& order : orders) {
+            auto* card =
+                new OrderCard(order.toObject(),
+                              {.showPaymentState = true, .showPlayDate = true, .background = kDarkGrey, .insets = 5});
+            const QString id = getInString(order, u"_id");
+            const Argb colour = colourOf(m_table);
+            auto* tile = new DrawerTile(
+                card, [id, colour] { return showOrderButton(id, colour); }, 0);
+            tile->setObjectName(u"historyTile_"_s + getInString(order, u"_id"));
+            tiles.append(tile);
+        }
+        body = tileList(tiles, u"historyList"_s);
+    }
+    setLayout(ui::vbox({ui::space(kHeader), {body, 1}}, {.margins = {2, 0, 2, 2}, .spacing = 0}));
+}
+
+void TableResourceHistoryCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintPanel(painter, rect(), colourOf(m_table), getInString(m_table, u"name"), std::nullopt, Qt::AlignHCenter);
+}
+
+QWidget* makeTableResourceHistoryContent(const QJsonArray& tables, const QJsonArray& orders, int columns)
+{
+    const QHash<QString, QJsonArray> placed = ordersByResource(orders);
+    auto* view =
+        new CardGridView(recordsModel(tables),
+                         [placed](const QJsonObject& table) {
+                             return new TableResourceHistoryCard(table, placed.value(getInString(table, u"_id")));
+                         },
+                         {.columns = columns, .cellHeight = 340});
+    view->setObjectName(u"tableHistoryContent"_s);
+    return view;
+}
+
+// ---- spaces ----
+
+PhysicalSpaceResourceCard::PhysicalSpaceResourceCard(QJsonObject space, const QJsonArray& bookings,
+                                                     const QDateTime& now, QWidget* parent)
+    : QFrame(parent), m_space(std::move(space))
+{
+    setObjectName(u"spacePanel_"_s + getInString(m_space, u"_id"));
+    const SpaceBookings tabs = bookingsOfSpace(bookings, getInString(m_space, u"_id"), now);
+    QWidget* body = nullptr;
+    if (tabs.isEmpty()) {
+        body = centredText(i18n(u"general.no_booking"_s));
+    } else {
+        auto* bar = new QTabBar;
+        bar->setObjectName(u"spaceTabs"_s);
+        bar->setExpanding(true);
+        bar->setDrawBase(false);
+        auto* pages = new QStackedWidget;
+        const std::pair<QString, const QJsonArray*> parts[] = {{u"dashboard.current_booking"_s, &tabs.current},
+                                                               {u"dashboard.future_booking"_s, &tabs.future},
+                                                               {u"dashboard.past_booking"_s, &tabs.past}};
+        for (const auto& [key, list] : parts) {
+            bar->addTab(i18n(key));
+            QList<QWidget*> tiles;
+            for (const QJsonValue& value : *list) {
+                const QJsonObject booking = value.toObject();
+                const QJsonValue order = getIn(booking, u"order", QJsonValue());
+                const QJsonObject space = m_space;
+                auto drawer = [space, order] {
+                    auto* content = new QWidget;
+                    std::vector<ui::Item> items;
+                    if (order.isObject()) {
+                        items.emplace_back(showOrderButton(getInString(order, u"_id"), colourOf(space)));
+                        items.push_back(ui::space(2));
+                    }
+                    const std::optional<QJsonObject> placed =
+                        order.isObject() ? std::optional(order.toObject()) : std::nullopt;
+                    items.push_back({new ResourceActionsContent(space, placed, 5), 1});
+                    content->setLayout(ui::vbox(items, {.margins = {0, 0, 0, 0}, .spacing = 0}));
+                    return content;
+                };
+                auto* tile = new DrawerTile(makeLiveBookingCard(booking, true), std::move(drawer), 0);
+                tile->setObjectName(u"bookingTile_"_s + getInString(booking, u"_id"));
+                tiles.append(tile);
+            }
+            pages->addWidget(tiles.isEmpty() ? centredText(i18n(u"general.no_booking"_s))
+                                             : tileList(tiles, u"bookingList"_s));
+        }
+        connect(bar, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
+        auto* band = new QWidget;
+        band->setAttribute(Qt::WA_StyledBackground);
+        ui::setBox(band, {.background = colourOf(m_space)});
+        band->setLayout(ui::vbox({bar}, {.margins = {0, 0, 0, 0}}));
+        auto* tabbed = new QWidget;
+        tabbed->setLayout(ui::vbox({band, {pages, 1}}, {.margins = {0, 0, 0, 0}, .spacing = 0}));
+        body = tabbed;
+    }
+    setLayout(ui::vbox({ui::space(kHeader), {body, 1}}, {.margins = {2, 0, 2, 2}, .spacing = 0}));
+}
+
+void PhysicalSpaceResourceCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintPanel(painter, rect(), colourOf(m_space), getInString(m_space, u"name"), std::nullopt, Qt::AlignHCenter);
+}
+
+QWidget* makePhysicalSpaceResourceContent(const QJsonArray& spaces, const QJsonArray& bookings)
+{
+    const QDateTime now = appclock::now();
+    auto* view = new CardGridView(
+        recordsModel(spaces),
+        [bookings, now](const QJsonObject& space) { return new PhysicalSpaceResourceCard(space, bookings, now); },
+        {.columns = 0, .cellWidth = 300, .spacing = 10});
+    view->setObjectName(u"physicalSpaceContent"_s);
+    return view;
+}

@@ -1,0 +1,199 @@
+// The live screen and the home screen (goals: a load applied and drawn within 50 ms, the preparation
+// switch within 16 ms, the large dashboard redrawn after its stores change within 50 ms):
+// - 100 orders of 10 lines parsed once and put lines first, then the view shown built for what is in
+//   sight and painted: the row of order cards, or the 40 tables, or the 10 spaces with 30 bookings;
+// - the switch: the same parsed orders shown as preparation cards, built and painted;
+// - the large dashboard's three stores changed (100 orders, 30 bookings, the statistics), then the
+//   page painted.
+#include "bench_support.h"
+
+#include "core/clock.h"
+#include "core/store/box_store.h"
+#include "core/store/hive_helper.h"
+#include "domain/live/live_page_state.h"
+#include "domain/stores/bookings_model.h"
+#include "domain/stores/orders_model.h"
+#include "domain/stores/statistics_model.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/live/card_grid_view.h"
+#include "ui/live/orders_content.h"
+#include "ui/live/resource_tiles.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString iso(const QDateTime& when) { return when.toUTC().toString(Qt::ISODateWithMs); }
+
+QJsonObject rawOrder(int i, const QDateTime& now)
+{
+    QJsonArray lines;
+    for (int l = 0; l < 10; ++l)
+        lines.append(QJsonObject{{"_id", QStringLiteral("line_%1_%2").arg(i).arg(l)},
+                                 {"type", "product"},
+                                 {"quantity", 1 + l % 3},
+                                 {"amount_charged", 350 + l * 10},
+                                 {"pos_is_printed", l % 2 == 0},
+                                 {"pos_waiting_preparation", l % 4 == 1},
+                                 {"product", QJsonObject{{"_id", QStringLiteral("prd_%1").arg(l)},
+                                                         {"name", QStringLiteral("Produit %1").arg(l)},
+                                                         {"pos_is_printable", true}}}});
+    return QJsonObject{
+        {"_id", QStringLiteral("ord_%1").arg(i, 4, 10, QLatin1Char('0'))},
+        {"reference", QStringLiteral("C%1").arg(1000 + i)},
+        {"status", "pending"},
+        {"created_on", iso(now.addSecs(-60 * i))},
+        {"play_date", iso(now.addSecs(-60 * i))},
+        {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Client"}}}}}}},
+        {"amount_charged", 4200},
+        {"missingPayment", i % 3 == 0 ? 1200 : 0},
+        {"leftToPay", i % 3 == 0 ? 1200 : 0},
+        {"leftToPayFormatted", "12,00 €"},
+        {"seats", 2 + i % 4},
+        {"room_players", i % 2 == 0 ? 4 : 0},
+        {"totalLines", 10},
+        {"resources_used", QJsonArray{QJsonObject{{"resource", QStringLiteral("table_%1").arg(i % 40)}}}},
+        {"lines", lines}};
+}
+
+struct Day
+{
+    QJsonArray rawOrders;
+    QJsonArray tables;
+    QJsonArray spaces;
+    QJsonArray bookings;
+};
+
+Day makeDay(const QDateTime& now)
+{
+    Day day;
+    for (int i = 0; i < 100; ++i)
+        day.rawOrders.append(rawOrder(i, now));
+    for (int t = 0; t < 40; ++t)
+        day.tables.append(QJsonObject{{"_id", QStringLiteral("table_%1").arg(t)},
+                                      {"type", "table"},
+                                      {"name", QStringLiteral("Table %1").arg(t + 1)},
+                                      {"color", "#22C55E"},
+                                      {"maximum_seats", 6}});
+    for (int s = 0; s < 10; ++s)
+        day.spaces.append(QJsonObject{{"_id", QStringLiteral("space_%1").arg(s)},
+                                      {"type", "physical-space"},
+                                      {"name", QStringLiteral("Espace %1").arg(s + 1)},
+                                      {"color", "#6366F1"}});
+    for (int b = 0; b < 30; ++b)
+        day.bookings.append(QJsonObject{
+            {"_id", QStringLiteral("bk_%1").arg(b)},
+            {"start", iso(now.addSecs(3600 * (b % 3 - 1)))},
+            {"end", iso(now.addSecs(3600 * (b % 3 - 1) + 3000))},
+            {"room", QJsonObject{{"name", "Salle"},
+                                 {"resources_needed",
+                                  QJsonArray{QJsonObject{{"resource", QStringLiteral("space_%1").arg(b % 10)}}}}}},
+            {"order",
+             QJsonObject{{"_id", QStringLiteral("ord_%1").arg(b, 4, 10, QLatin1Char('0'))}, {"status", "pending"}}}});
+    return day;
+}
+
+// Builds the cards in sight of a view made by one of the live views' makers, and paints it.
+void drawView(QWidget* view, QPixmap& canvas)
+{
+    view->resize(canvas.size());
+    if (auto* grid = qobject_cast<CardGridView*>(view)) {
+        view->show();
+        grid->updateCards();
+    }
+    view->render(&canvas);
+    delete view;
+}
+
+void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application");
+        return;
+    }
+    QTemporaryDir dir;
+    openStoreIn(dir.path());
+    const QDateTime now = appclock::now();
+    const Day day = makeDay(now);
+    QPixmap canvas(1280, 700);
+    // A load applies everything and draws the one view shown: 0 the orders, 1 the tables, 2 the spaces.
+    const int view = int(state.range(0));
+    for (auto _ : state) {
+        const QJsonArray orders = LivePageState::parsedOrders(LivePageState::withLinesFirst(day.rawOrders));
+        if (view == 0)
+            drawView(makeOrdersContent(orders, false), canvas);
+        else if (view == 1)
+            drawView(makeTableResourceContent(day.tables, orders, 7), canvas);
+        else
+            drawView(makePhysicalSpaceResourceContent(day.spaces, day.bookings), canvas);
+        benchmark::DoNotOptimize(canvas);
+    }
+    BoxStore::instance().shutdown();
+}
+BENCHMARK(BM_Live_LoadAppliedAndDrawn)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_Live_PreparationSwitch(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application");
+        return;
+    }
+    QTemporaryDir dir;
+    openStoreIn(dir.path());
+    const QJsonArray orders =
+        LivePageState::parsedOrders(LivePageState::withLinesFirst(makeDay(appclock::now()).rawOrders));
+    QPixmap canvas(1280, 700);
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        drawView(makeOrdersContent(orders, on), canvas);
+        benchmark::DoNotOptimize(canvas);
+    }
+    BoxStore::instance().shutdown();
+}
+BENCHMARK(BM_Live_PreparationSwitch)->Unit(benchmark::kMillisecond);
+
+void BM_Dashboard_LargeRedrawAfterStores(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application");
+        return;
+    }
+    QTemporaryDir dir;
+    openStoreIn(dir.path());
+    configBox().put("MODEL", "E800");
+    const QDateTime now = appclock::now();
+    const Day day = makeDay(now);
+    large::DashboardPage page;
+    page.resize(1280, 800);
+    page.show();
+    // The page's own first load has nowhere to go; its end puts the columns up.
+    for (int i = 0; i < 50 && !QCoreApplication::closingDown(); ++i)
+        QCoreApplication::processEvents();
+    QPixmap canvas(page.size());
+    const QJsonObject orders{{"orders", day.rawOrders}};
+    const QJsonObject bookings{{"bookings", day.bookings}};
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        ordersModel().apply(orders);
+        bookingsModel().apply(bookings, now.addSecs(round % 2));
+        statisticsModel().apply(QJsonObject{{"nbPeriodBookings", 30 + round % 2},
+                                            {"nbPeriodPlayers", 120},
+                                            {"periodFillRate", 37.5},
+                                            {"amountPeriodOrders", 4200.5}});
+        page.render(&canvas);
+        benchmark::DoNotOptimize(canvas);
+    }
+    BoxStore::instance().shutdown();
+}
+BENCHMARK(BM_Dashboard_LargeRedrawAfterStores)->Unit(benchmark::kMillisecond);
+
+} // namespace

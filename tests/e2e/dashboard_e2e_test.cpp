@@ -1,0 +1,192 @@
+// The home screen against the demo back-end: the statistics tiles by right, the filters' requests
+// ("general.none" twice, the own-device switch), the loads on open and on refresh but not on a resize,
+// a failed load that shows what the stores hold, and the phone's tables and history.
+#include "core/clock.h"
+#include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
+#include "domain/account.h"
+#include "domain/dashboard/dashboard_state.h"
+#include "domain/stores/bookings_model.h"
+#include "domain/stores/orders_model.h"
+#include "domain/stores/statistics_model.h"
+#include "support/api_paths.h"
+#include "support/backend_fixture.h"
+#include "support/test_env.h"
+#include "ui/dashboard/dashboard_filter_panel.h"
+#include "ui/dashboard/dashboard_page.h"
+#include "ui/dashboard/dashboard_stats_card.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString today() { return appclock::now().date().toString(u"yyyy-MM-dd"_s); }
+
+class DashboardTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadSeedLists({"rooms"});
+        premisesBox().put("list", backend().getJson(u"/__test/state"_s)[u"data"_s][u"premises"_s].toArray());
+        devicesBox().put("device_premises", QJsonArray{"prem_main"});
+        configBox().put("MODEL", "E800");
+        testenv::run(fetchAccount());
+        clearJournal();
+    }
+
+    void TearDown() override { page.reset(); }
+
+    void open(const char* model)
+    {
+        configBox().put("MODEL", QString::fromLatin1(model));
+        page.reset(DashboardPageController::render());
+        page->resize(qstrcmp(model, "E800") == 0 ? QSize(1280, 800) : QSize(400, 760));
+        page->show();
+        ASSERT_TRUE(testenv::waitFor([this] { return state()->loadedOnce(); }, 10000));
+        settle();
+    }
+
+    // Waits until no request has come for a moment.
+    void settle()
+    {
+        qsizetype seen = -1;
+        for (int i = 0; i < 50 && seen != journal().size(); ++i) {
+            seen = journal().size();
+            QTest::qWait(120);
+        }
+    }
+
+    DashboardState* state() const { return static_cast<DashboardPageBase*>(page.get())->state(); }
+
+    void click(const QString& name)
+    {
+        auto* button = page->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        button->click();
+        settle();
+    }
+
+    QStringList tileLabels() const
+    {
+        QStringList out;
+        for (auto* tile : page->findChildren<DashboardStatsCard*>())
+            out.append(tile->objectName());
+        return out;
+    }
+
+    RecordingUiServices ui;
+    std::unique_ptr<QWidget> page;
+};
+
+} // namespace
+
+TEST_F(DashboardTest, SixTilesForTheManagerFourForTheCashier)
+{
+    open("E800");
+    EXPECT_EQ(tileLabels(),
+              (QStringList{"stats_amountPeriodPayments", "stats_amountPeriodOrders", "stats_nbPeriodBookings",
+                           "stats_nbPeriodPlayers", "stats_periodFillRate", "stats_periodPlayerFillRate"}));
+    // The loads in their order on open.
+    EXPECT_EQ(paths(journal()), (QStringList{api(u"/pos/orders/listing"_s), api(u"/bookings/listing/order-payments"_s),
+                                             api(u"/dashboard/json"_s)}));
+    auto* bookings = page->findChild<DashboardStatsCard*>(u"stats_nbPeriodBookings"_s);
+    EXPECT_EQ(bookings->value(), statisticsModel().nbPeriodBookings());
+    page.reset();
+    ASSERT_FALSE(logInAs(u"lea"_s, u"345678"_s).isEmpty());
+    testenv::run(fetchAccount());
+    open("E800");
+    EXPECT_EQ(tileLabels(), (QStringList{"stats_nbPeriodBookings", "stats_nbPeriodPlayers", "stats_periodFillRate",
+                                         "stats_periodPlayerFillRate"}));
+}
+
+TEST_F(DashboardTest, NoneTwiceSendsNoPremiseNorRoomAndTheOwnSwitchAddsTheSerial)
+{
+    open("E800");
+    const QJsonObject first = requests(api(u"/bookings/listing/order-payments"_s)).last()[u"query"_s].toObject();
+    EXPECT_EQ(first[u"premises"_s], QJsonValue(u"prem_main"_s));
+    EXPECT_TRUE(requests(api(u"/pos/orders/listing"_s)).last()[u"query"_s].toObject().contains(u"pos_serial_number"_s));
+    static_cast<DashboardPageBase*>(page.get())->openFilters();
+    click(u"filterNone_premises"_s);
+    click(u"filterNone_rooms"_s);
+    const QJsonObject none = requests(api(u"/bookings/listing/order-payments"_s)).last()[u"query"_s].toObject();
+    EXPECT_FALSE(none.contains(u"premises"_s));
+    EXPECT_FALSE(none.contains(u"rooms"_s));
+    EXPECT_EQ(none[u"start"_s].toString(), today());
+    EXPECT_FALSE(state()->filterInUse());
+
+    clearJournal();
+    auto* own = page->findChild<QCheckBox*>(u"dashboardOwnDevice"_s);
+    ASSERT_TRUE(own);
+    own->setChecked(false);
+    settle();
+    EXPECT_FALSE(
+        requests(api(u"/pos/orders/listing"_s)).last()[u"query"_s].toObject().contains(u"pos_serial_number"_s));
+    own = page->findChild<QCheckBox*>(u"dashboardOwnDevice"_s);
+    own->setChecked(true);
+    settle();
+    EXPECT_EQ(requests(api(u"/pos/orders/listing"_s)).last()[u"query"_s][u"pos_serial_number"_s].toString(),
+              u"VIRTUALDEVICE"_s);
+}
+
+TEST_F(DashboardTest, RefreshReloadsAResizeDoesNot)
+{
+    open("E800");
+    clearJournal();
+    page->resize(1000, 700);
+    settle();
+    EXPECT_TRUE(journal().isEmpty());
+    state()->reload();
+    settle();
+    EXPECT_EQ(requests(api(u"/dashboard/json"_s)).size(), 1);
+}
+
+TEST_F(DashboardTest, AFailedLoadShowsWhatTheStoresHoldNotALoader)
+{
+    for (const QString& path : {api(u"/pos/orders/listing"_s), api(u"/bookings/listing/order-payments"_s)})
+        failNext(u"GET"_s, path, 500);
+    failNext(u"POST"_s, api(u"/dashboard/json"_s), 500);
+    open("E800");
+    EXPECT_EQ(page->findChild<QWidget*>(u"dashboardLoader"_s), nullptr);
+    EXPECT_NE(page->findChild<QWidget*>(u"dashboardColumns"_s), nullptr);
+    EXPECT_EQ(page->findChildren<DashboardStatsCard*>().size(), 6);
+}
+
+TEST_F(DashboardTest, PhoneTablesAndTheirHistory)
+{
+    open("MOBILE");
+    EXPECT_EQ(paths(journal()),
+              (QStringList{api(u"/bookings/listing/order-payments"_s), api(u"/pos/orders/listing"_s)}));
+    EXPECT_NE(page->findChild<QWidget*>(u"dashboardFilterIcon"_s), nullptr);
+    clearJournal();
+    click(u"dashboardView_tables"_s);
+    ASSERT_TRUE(testenv::waitFor([this] { return !state()->tablesLoading(); }));
+    EXPECT_EQ(paths(journal()), (QStringList{api(u"/orders/live"_s), api(u"/resources/availability"_s)}));
+    EXPECT_EQ(requests(api(u"/orders/live"_s)).at(0)[u"query"_s].toObject(),
+              (QJsonObject{{"play_date", today()}, {"limit", "100"}}));
+    EXPECT_EQ(requests(api(u"/resources/availability"_s)).at(0)[u"query"_s].toObject(),
+              (QJsonObject{{"type", "table"}}));
+    EXPECT_FALSE(state()->currentResources().isEmpty());
+    EXPECT_NE(page->findChild<QWidget*>(u"tableResourceContent"_s), nullptr);
+    clearJournal();
+    click(u"dashboardTableHistory"_s);
+    ASSERT_TRUE(testenv::waitFor([this] { return !state()->tablesLoading(); }));
+    EXPECT_EQ(requests(api(u"/pos/orders/listing"_s)).at(0)[u"query"_s].toObject(),
+              (QJsonObject{{"play_date", today()}, {"limit", "100"}, {"pos_serial_number", "VIRTUALDEVICE"}}));
+    EXPECT_EQ(page->findChild<QWidget*>(u"dashboardTableHistory"_s), nullptr);
+    click(u"dashboardView_bookings"_s);
+    EXPECT_EQ(state()->activeDashboard(), u"bookings"_s);
+}

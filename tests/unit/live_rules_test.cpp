@@ -1,0 +1,181 @@
+// The live screen's rules without widgets: the settings and their defaults, the view buttons and
+// their badges, the orders with lines first, the bookings kept, and where orders and bookings sit.
+#include "core/store/hive_helper.h"
+#include "domain/live/live_page_state.h"
+#include "domain/live/live_places.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList labels(const LivePageState& state)
+{
+    QStringList out;
+    for (const LivePageState::NavButton& button : state.navButtons())
+        out.append(button.label);
+    return out;
+}
+
+QStringList ids(const QJsonArray& records)
+{
+    QStringList out;
+    for (const QJsonValue& record : records)
+        out.append(record[u"_id"_s].toString());
+    return out;
+}
+
+} // namespace
+
+TEST(LiveSettings, UnsetFlagsAreTrueAndADisplayOrderThatIsNoListGivesTheDefault)
+{
+    TempStore store;
+    const QStringList defaultOrder{"current-orders", "resources-physical-space", "resources-table"};
+    struct Case
+    {
+        QJsonValue flag;
+        bool enabled;
+        QJsonValue order;
+        QStringList expected;
+    };
+    const QJsonValue absent(QJsonValue::Undefined);
+    const Case cases[] = {
+        {absent, true, absent, defaultOrder},
+        {QJsonValue(QJsonValue::Null), true, QJsonValue(QJsonValue::Null), defaultOrder},
+        {u""_s, true, u""_s, defaultOrder},
+        {false, false, QJsonArray(), defaultOrder},
+        {u"false"_s, false, u"resources-table"_s, defaultOrder},
+        {true, true, QJsonArray{"resources-table", "current-orders"}, QStringList{"resources-table", "current-orders"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* key : {"posLiveCurrentOrderEnabled", "posLiveResourcePhysicalSpaceEnabled",
+                                "posLiveResourceTableEnabled", "posLiveDisplayOrder"})
+            configBox().remove(QString::fromLatin1(key));
+        if (!c.flag.isUndefined())
+            for (const char* key :
+                 {"posLiveCurrentOrderEnabled", "posLiveResourcePhysicalSpaceEnabled", "posLiveResourceTableEnabled"})
+                configBox().put(QString::fromLatin1(key), c.flag);
+        if (!c.order.isUndefined())
+            configBox().put(u"posLiveDisplayOrder"_s, c.order);
+        const LiveSettings s = LiveSettings::read();
+        EXPECT_EQ(s.currentOrders, c.enabled) << c.flag.toVariant().toString().toStdString();
+        EXPECT_EQ(s.physicalSpaces, c.enabled);
+        EXPECT_EQ(s.tables, c.enabled);
+        EXPECT_EQ(s.displayOrder, c.expected);
+    }
+    EXPECT_FALSE(LiveSettings::read().floorPlan);
+    EXPECT_FALSE(LiveSettings::read().preparation);
+}
+
+TEST(LivePageState, ButtonsFollowTheDisplayOrderAndTheOfferedViews)
+{
+    TempStore store;
+    struct Case
+    {
+        const char* name;
+        LiveSettings settings;
+        QString context;
+        QStringList labels;
+        bool historyButton;
+    };
+    LiveSettings tablesFirst;
+    tablesFirst.displayOrder = {"resources-table", "current-orders"};
+    LiveSettings unknownFirst;
+    unknownFirst.displayOrder = {"dashboard", "current-orders"};
+    LiveSettings tablesOff;
+    tablesOff.tables = false;
+    tablesOff.displayOrder = {"resources-table", "current-orders", "resources-physical-space"};
+    const Case cases[] = {
+        {"unset", LiveSettings(), "orders", {"live.current_orders", "live.physical_spaces", "live.tables"}, false},
+        {"tables first", tablesFirst, "table_resources", {"live.tables", "live.current_orders"}, true},
+        {"unknown first", unknownFirst, "", {"live.current_orders"}, false},
+        {"first not offered", tablesOff, "table_resources", {"live.current_orders", "live.physical_spaces"}, true},
+    };
+    for (const Case& c : cases) {
+        const LivePageState state(c.settings);
+        EXPECT_EQ(state.currentContext(), c.context) << c.name;
+        EXPECT_EQ(labels(state), c.labels) << c.name;
+        EXPECT_EQ(state.showsHistoryButton(), c.historyButton) << c.name;
+        EXPECT_FALSE(state.buildNav(u"dashboard"_s)) << c.name;
+    }
+    LiveSettings preparation;
+    preparation.preparation = true;
+    EXPECT_TRUE(LivePageState(preparation).showsPreparationSwitch());
+    EXPECT_FALSE(LivePageState(LiveSettings()).showsPreparationSwitch());
+}
+
+TEST(LivePageState, OrdersWithLinesFirstEachGroupInItsOrder)
+{
+    const QJsonArray orders{QJsonObject{{"_id", "a"}},
+                            QJsonObject{{"_id", "b"}, {"lines", QJsonArray{QJsonObject{{"_id", "l1"}}}}},
+                            QJsonObject{{"_id", "c"}, {"lines", QJsonArray()}},
+                            QJsonObject{{"_id", "d"}, {"lines", QJsonArray{QJsonObject{{"_id", "l2"}}}}}};
+    EXPECT_EQ(ids(LivePageState::withLinesFirst(orders)), (QStringList{"b", "d", "a", "c"}));
+}
+
+TEST(LivePageState, BookingsOfKeptOrdersOnly)
+{
+    const auto booking = [](const char* id, QJsonValue order) { return QJsonObject{{"_id", id}, {"order", order}}; };
+    const QJsonArray bookings{
+        booking("pending", QJsonObject{{"status", "pending"}}),
+        booking("hold", QJsonObject{{"status", "on-hold"}}),
+        booking("done", QJsonObject{{"status", "completed"}}),
+        booking("cancelled", QJsonObject{{"status", "cancelled"}}),
+        booking("failed", QJsonObject{{"status", "failed"}}),
+        booking("none", QJsonValue(QJsonValue::Null)),
+        QJsonObject{{"_id", "absent"}},
+    };
+    EXPECT_EQ(ids(LivePageState::keptBookings(bookings)), (QStringList{"pending", "hold", "done"}));
+}
+
+TEST(LivePlaces, OrdersAtAResourceInTheirOrder)
+{
+    const auto order = [](const char* id, QJsonArray used) {
+        return QJsonObject{{"_id", id}, {"resources_used", used}};
+    };
+    const QJsonArray orders{order("a", {QJsonObject{{"resource", "t1"}}}),
+                            order("b", {QJsonObject{{"resource", "t2"}}, QJsonObject{{"resource", "t1"}}}),
+                            QJsonObject{{"_id", "c"}}, order("d", {QJsonObject{{"resource", "t2"}}})};
+    EXPECT_EQ(ids(ordersAtResource(orders, u"t1"_s)), (QStringList{"a", "b"}));
+    EXPECT_EQ(ids(ordersAtResource(orders, u"t3"_s)), QStringList());
+}
+
+TEST(LivePlaces, ASpaceBookingsInTheirTabsBothBoundsIncluded)
+{
+    const QTimeZone paris("Europe/Paris");
+    const QDateTime now(QDate(2026, 12, 15), QTime(15, 0), paris);
+    const auto booking = [](const char* id, QJsonValue start, QJsonValue end, QJsonArray used, QJsonArray needed) {
+        QJsonObject b{{"_id", id},
+                      {"order", QJsonObject{{"resources_used", used}}},
+                      {"room", QJsonObject{{"resources_needed", needed}}}};
+        if (!start.isUndefined())
+            b.insert("start", start);
+        if (!end.isUndefined())
+            b.insert("end", end);
+        return b;
+    };
+    const QJsonArray lounge{QJsonObject{{"resource", "lounge"}}};
+    const QJsonArray terrace{QJsonObject{{"resource", "terrace"}}};
+    const QJsonArray none;
+    const QJsonArray bookings{
+        booking("ends-now", "2026-12-15T13:00:00.000Z", "2026-12-15T14:00:00.000Z", none, lounge),
+        booking("ended-a-second-ago", "2026-12-15T13:00:00.000Z", "2026-12-15T13:59:59.000Z", lounge, none),
+        booking("starts-now", "2026-12-15T14:00:00.000Z", "2026-12-15T15:00:00.000Z", lounge, terrace),
+        booking("later", "2026-12-15T16:00:00.000Z", "2026-12-15T17:00:00.000Z", none, lounge),
+        // The order's resources decide when there are any.
+        booking("order-elsewhere", "2026-12-15T13:30:00.000Z", "2026-12-15T14:30:00.000Z", terrace, lounge),
+        booking("no-end", "2026-12-15T13:30:00.000Z", QJsonValue(QJsonValue::Undefined), lounge, none),
+        booking("unreadable", "demain", "2026-12-15T14:30:00.000Z", lounge, none),
+    };
+    const SpaceBookings tabs = bookingsOfSpace(bookings, u"lounge"_s, now);
+    EXPECT_EQ(ids(tabs.current), (QStringList{"ends-now", "starts-now"}));
+    EXPECT_EQ(ids(tabs.past), (QStringList{"ended-a-second-ago"}));
+    EXPECT_EQ(ids(tabs.future), (QStringList{"later"}));
+    EXPECT_EQ(ids(bookingsOfSpace(bookings, u"terrace"_s, now).current), (QStringList{"order-elsewhere"}));
+    EXPECT_TRUE(bookingsOfSpace(bookings, u"cellar"_s, now).isEmpty());
+}
