@@ -78,6 +78,7 @@ QJsonArray members() { return value(u"members"_s).toArray(); }
 QJsonArray paymentStorageLocations() { return value(u"paymentStorageLocations"_s).toArray(); }
 QString deviceModel() { return text(u"MODEL"_s); }
 bool isCompactTerminal() { return deviceModel().contains(u"A920"); }
+QString loyaltyCardConversionMode() { return text(u"loyaltyCardConversionMode"_s); }
 bool shortcutsEnabled()
 {
     return flagOf(getIn(devicesBox().get(u"current_device"_s), u"pos_shortcut_enabled", QJsonValue()), true);

@@ -95,5 +95,7 @@ QString deviceModel();
 bool isCompactTerminal();
 // The current device's "pos_shortcut_enabled" (devices box): the payment shortcuts, true.
 bool shortcutsEnabled();
+// "loyaltyCardConversionMode": how a card's points become a coupon; only "total" offers it. Empty.
+QString loyaltyCardConversionMode();
 
 } // namespace settings
