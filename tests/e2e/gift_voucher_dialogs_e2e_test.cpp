@@ -33,7 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -102,7 +102,7 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     QPointer<DialogVoucherCustomize> dialog = openDialog<DialogVoucherCustomize>(u"voucherCustomizeDialog"_s);
     ASSERT_TRUE(dialog);
     DialogVoucherCustomizeState* state = dialog->state();
-    EXPECT_EQ(dialog->findChild<QTabWidget*>(u"voucherTabs"_s)->currentIndex(), 1) << "the list tab";
+    EXPECT_EQ(dialog->findChild<QStackedWidget*>(u"voucherTabs"_s)->currentIndex(), 1) << "the list tab";
     ASSERT_TRUE(testenv::waitFor([&] { return state->loaded(); }));
     ASSERT_EQ(state->vouchers().size(), 2);
     EXPECT_EQ(dialog->findChild<QLabel*>(u"voucherCountBadge"_s)->text(), u"2");
@@ -127,7 +127,7 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     EXPECT_EQ(state->selectedMethod(), u"email:to");
 
     // The customisation tab: post mode, texts, save.
-    dialog->findChild<QTabWidget*>(u"voucherTabs"_s)->setCurrentIndex(0);
+    dialog->findChild<QStackedWidget*>(u"voucherTabs"_s)->setCurrentIndex(0);
     auto* method = dialog->findChild<QComboBox*>(u"voucherMethod"_s);
     method->setCurrentIndex(2);
     Q_EMIT method->activated(2);
@@ -177,7 +177,7 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     ASSERT_TRUE(testenv::waitFor([&] { return !simulator.calls("display_manager", u"pdf_screen"_s).isEmpty(); }));
     EXPECT_TRUE(state->castInProgress());
     auto* list = dialog->findChild<QListView*>(u"voucherList"_s);
-    dialog->findChild<QTabWidget*>(u"voucherTabs"_s)->setCurrentIndex(1);
+    dialog->findChild<QStackedWidget*>(u"voucherTabs"_s)->setCurrentIndex(1);
     testenv::processEvents();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     ASSERT_TRUE(testenv::waitFor([&] { return state->selectedVoucher() == second; }));
@@ -205,7 +205,7 @@ TEST_F(GiftVoucherDialogsE2eTest, AFailedDisplayTurnsTheButtonBackAndSaysSo)
     const QJsonObject line = addLine({{"product", "prd_gift_50"}, {"price", "prc_gift_50"}, {"quantity", 1}});
     DialogVoucherCustomize dialog(orderBox().get("order").toObject(), line, u"customize"_s);
     dialog.show();
-    EXPECT_EQ(dialog.findChild<QTabWidget*>(u"voucherTabs"_s)->currentIndex(), 0);
+    EXPECT_EQ(dialog.findChild<QStackedWidget*>(u"voucherTabs"_s)->currentIndex(), 0);
     ASSERT_TRUE(testenv::waitFor([&] { return !dialog.state()->selectedVoucher().isEmpty(); }));
     // No simulator: the display channel has no native side.
     button(&dialog, "voucherCast")->click();

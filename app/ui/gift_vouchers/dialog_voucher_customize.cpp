@@ -18,6 +18,7 @@
 #include "ui/common/look.h"
 #include "ui/common/painted_rows.h"
 #include "ui/common/pdf_print.h"
+#include "ui/common/theme.h"
 #include "ui/dashboard/dashboard_stats_card.h"
 #include "ui/gift_vouchers/voucher_pdf_pane_standin.h"
 
@@ -30,8 +31,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
 using Field = DialogVoucherCustomizeState::Field;
@@ -86,12 +86,16 @@ QWidget* captioned(const QString& key, QWidget* field)
 
 QPushButton* paneButton(char32_t icon, const char* name, const QString& tipKey)
 {
-    auto* button = new QPushButton(app_icons::glyph(icon));
+    auto* button = new QPushButton;
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(i18n(tipKey));
     button->setAutoDefault(false);
     button->setFixedSize(48, 44);
     ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF);
+    // The glyph in a label of its own: the button's look sets its own text font.
+    QLabel* glyph = ui::label(app_icons::glyph(icon), ui::TextRole::Title, {.alignment = Qt::AlignCenter});
+    glyph->setFont(theme::iconFont(18));
+    button->setLayout(ui::vbox({glyph}));
     return button;
 }
 
@@ -132,19 +136,37 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     m_heading->setFixedHeight(80);
     m_heading->setAttribute(Qt::WA_StyledBackground);
 
-    m_tabs = new QTabWidget;
+    // Two tabs over their pages: the customisation, and the list with its count in a badge.
+    m_tabs = new QStackedWidget;
     m_tabs->setObjectName(u"voucherTabs"_s);
-    m_tabs->addTab(customizePage(), i18n(u"general.customization"_s));
-    m_tabs->addTab(listPage(), i18n(u"voucher.list"_s));
+    m_tabs->addWidget(customizePage());
+    m_tabs->addWidget(listPage());
+    m_tabButtons[0] = new QPushButton(i18n(u"general.customization"_s));
+    m_tabButtons[0]->setObjectName(u"voucherTabCustomize"_s);
+    m_tabButtons[1] = new QPushButton;
+    m_tabButtons[1]->setObjectName(u"voucherTabList"_s);
     m_badge = ui::label(u"0"_s, ui::TextRole::OnColor,
                         {.objectName = u"voucherCountBadge"_s, .alignment = Qt::AlignCenter, .pixelSize = 12});
     m_badge->setFixedSize(22, 22);
+    m_badge->setAttribute(Qt::WA_StyledBackground);
     ui::setBox(m_badge, {.background = app_colors::primary, .radius = 11});
-    m_tabs->tabBar()->setTabButton(1, QTabBar::RightSide, m_badge);
+    m_tabButtons[1]->setLayout(
+        ui::hbox({ui::stretch(), ui::label(i18n(u"voucher.list"_s), ui::TextRole::Body), m_badge, ui::stretch()},
+                 {.spacing = 8}));
+    for (int i = 0; i < 2; ++i) {
+        m_tabButtons[i]->setAutoDefault(false);
+        m_tabButtons[i]->setMinimumHeight(44);
+        connect(m_tabButtons[i], &QPushButton::clicked, this, [this, i] {
+            m_tabs->setCurrentIndex(i);
+            refresh();
+        });
+    }
     m_tabs->setCurrentIndex(initialTab == u"customize" ? 0 : 1);
 
     auto* left = new QWidget;
-    left->setLayout(ui::vbox({m_heading, ui::Item(m_tabs, 1)}, {.spacing = 8}));
+    left->setLayout(ui::vbox(
+        {m_heading, ui::hbox({ui::Item(m_tabButtons[0], 1), ui::Item(m_tabButtons[1], 1)}), ui::Item(m_tabs, 1)},
+        {.spacing = 8}));
 
     m_pane = voucherPdfPane();
     addPaneButtons();
@@ -277,9 +299,12 @@ QWidget* DialogVoucherCustomize::summaryRow()
     m_sendMode = new DashboardStatsCard(QString(), i18n(u"voucher.send_mode"_s).toUpper());
     m_sendMode->setObjectName(u"voucherSendMode"_s);
     auto* row = new QWidget;
-    for (QWidget* box : {static_cast<QWidget*>(selling), static_cast<QWidget*>(playersCard),
-                         static_cast<QWidget*>(amount), static_cast<QWidget*>(m_sendMode)})
+    // Four boxes 80 high: the figures a little smaller than a dashboard's, the send mode's text smaller still.
+    for (DashboardStatsCard* box : {selling, playersCard, amount, m_sendMode}) {
         box->setFixedHeight(80);
+        box->findChild<QLabel*>(u"statsValue"_s)->setFont(theme::font(box == m_sendMode ? 17 : 24, QFont::DemiBold));
+        box->findChild<QLabel*>(u"statsLabel"_s)->setFont(theme::font(12));
+    }
     row->setLayout(
         ui::hbox({ui::Item(selling, 1), ui::Item(playersCard, 1), ui::Item(amount, 1), ui::Item(m_sendMode, 2)},
                  {.spacing = 10}));
@@ -305,6 +330,9 @@ void DialogVoucherCustomize::refresh()
     const QJsonObject category = m_state->productCategory();
     ui::setBox(m_heading, {.background = convertToColorFromHex(getInString(category, u"color")), .radius = 6});
     m_badge->setText(QString::number(m_state->vouchers().size()));
+    for (int i = 0; i < 2; ++i)
+        ui::setButtonColors(m_tabButtons[i], i == m_tabs->currentIndex() ? tw_colors::grey700 : tw_colors::grey900,
+                            0xFFFFFFFF);
     m_vouchers->setRecords(m_state->vouchers());
     m_list->viewport()->update();
     const QString method = m_state->selectedMethod();

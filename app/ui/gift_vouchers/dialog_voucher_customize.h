@@ -9,6 +9,8 @@
 #include <QCoroTask>
 #include <QJsonObject>
 
+#include <array>
+
 class DialogVoucherCustomizeState;
 class DashboardStatsCard;
 class JsonListModel;
@@ -18,7 +20,7 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
+class QStackedWidget;
 class VoucherPdfPaneStandIn;
 
 class DialogVoucherCustomize : public SuperDialog
@@ -51,7 +53,8 @@ private:
     DialogVoucherCustomizeState* m_state;
     QWidget* m_root;
     QLabel* m_heading = nullptr;
-    QTabWidget* m_tabs = nullptr;
+    QStackedWidget* m_tabs = nullptr;
+    std::array<QPushButton*, 2> m_tabButtons{};
     QLabel* m_badge = nullptr;
     QComboBox* m_method = nullptr;
     QList<std::pair<int, QWidget*>> m_fields;

@@ -18,6 +18,8 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/line_edit.h"
+#include "ui/common/look.h"
+#include "ui/common/theme.h"
 #include "ui/nav/scan_from_bar.h"
 #include "ui/nav/stand_in_dialogs.h"
 
@@ -89,12 +91,20 @@ QWidget* DialogLoyaltyCardSearch::choicePage()
         {"loyaltyChoiceCreate", icons::plus, "loyalty.actions.create"},
     };
     for (const auto& [name, icon, key] : choices) {
-        auto* tile = new QPushButton(app_icons::glyph(icon) + u"\n\n"_s + titleText(QString::fromLatin1(key)));
+        auto* tile = new QPushButton;
         tile->setObjectName(QString::fromLatin1(name));
         tile->setAutoDefault(false);
         tile->setMinimumHeight(140);
+        tile->setMaximumHeight(220);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        ui::setRole(tile, "grey800");
+        ui::setButtonColors(tile, tw_colors::grey800, 0xFFFFFFFF);
+        QLabel* glyph = ui::label(app_icons::glyph(icon), ui::TextRole::Title, {.alignment = Qt::AlignCenter});
+        glyph->setFont(theme::iconFont(40));
+        tile->setLayout(ui::vbox({ui::stretch(), glyph,
+                                  ui::label(titleText(QString::fromLatin1(key)), ui::TextRole::Title,
+                                            {.alignment = Qt::AlignCenter, .pixelSize = 17}),
+                                  ui::stretch()},
+                                 {.margins = {8, 8, 8, 8}, .spacing = 14}));
         tiles.emplace_back(tile, 1);
         const QString which = QString::fromLatin1(key);
         connect(tile, &QPushButton::clicked, this, [this, which] {
@@ -106,7 +116,7 @@ QWidget* DialogLoyaltyCardSearch::choicePage()
             }
         });
     }
-    page->setLayout(ui::hbox(tiles, {.spacing = 12}));
+    page->setLayout(ui::vbox({ui::stretch(), ui::hbox(tiles, {.spacing = 12}), ui::stretch()}));
     return page;
 }
 
@@ -129,6 +139,10 @@ QWidget* DialogLoyaltyCardSearch::searchPage()
     m_list->setObjectName(u"loyaltySearchResults"_s);
     m_list->setModel(m_cards);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setSpacing(6);
+    m_list->setFont(theme::font(15));
     ui::setRole(m_list, "bare");
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         m_pickedLine = index.data(Qt::DisplayRole).toString();
