@@ -16,6 +16,7 @@
 #include "ui/gift_vouchers/dialog_voucher_customize.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
@@ -28,6 +29,18 @@
 namespace {
 
 constexpr int kVouchers = 50;
+
+// Runs the event loop until the dialog's own first load (started after its first frame) has listed
+// the vouchers; false after 10 s.
+bool waitLoaded(DialogVoucherCustomize& dialog)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!dialog.state()->loaded() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QCoreApplication::processEvents();
+    return dialog.state()->vouchers().size() == kVouchers;
+}
 
 struct Line
 {
@@ -70,9 +83,7 @@ void BM_VoucherDialog_Load50AndList(benchmark::State& state)
         DialogVoucherCustomize dialog(made->order, made->line, QStringLiteral("list"));
         dialog.resize(1280, 800);
         dialog.show();
-        QCoro::waitFor(dialog.state()->loadVouchersData());
-        QCoreApplication::processEvents();
-        if (dialog.state()->vouchers().size() != kVouchers) {
+        if (!waitLoaded(dialog)) {
             state.SkipWithError("the vouchers were not all listed");
             break;
         }
@@ -104,10 +115,9 @@ void BM_VoucherDialog_SelectionRedrawn(benchmark::State& state)
     DialogVoucherCustomize dialog(made->order, made->line, QStringLiteral("list"));
     dialog.resize(1280, 800);
     dialog.show();
-    QCoro::waitFor(dialog.state()->loadVouchersData());
-    QCoreApplication::processEvents();
+    const bool listed = waitLoaded(dialog);
     const QJsonArray vouchers = dialog.state()->vouchers();
-    if (vouchers.size() != kVouchers) {
+    if (!listed) {
         state.SkipWithError("the vouchers were not all listed");
         return;
     }
