@@ -178,7 +178,11 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     auto* right = new QWidget;
     right->setLayout(ui::vbox({summaryRow(), ui::Item(m_pane, 1), ui::hbox({ui::stretch(), close})}, {.spacing = 12}));
 
-    m_root->setLayout(ui::hbox({ui::Item(left, 1), ui::Item(right, 2)}, {.spacing = 16}));
+    // Side by side on a wide screen; on a narrow one the tabs go above the summary and the PDF.
+    if (SuperDialog::screenSize().width() >= 900)
+        m_root->setLayout(ui::hbox({ui::Item(left, 1), ui::Item(right, 2)}, {.spacing = 16}));
+    else
+        m_root->setLayout(ui::vbox({ui::Item(left, 1), ui::Item(right, 1)}, {.spacing = 16}));
 
     connect(m_state, &DialogVoucherCustomizeState::changed, this, &DialogVoucherCustomize::refresh);
     connect(m_state, &DialogVoucherCustomizeState::documentChanged, this, [this] {

@@ -267,8 +267,10 @@ void DialogLoyaltyCardSearch::refresh()
     }
 
     const QSize screen = SuperDialog::screenSize();
-    const int width = index == 2 ? int(screen.width() * 0.99) - 48 : screen.width() / 2;
-    m_content->setFixedSize(std::max(width, 280), std::max(screen.height() / 2, 240));
+    // The form takes the whole width; the other screens half of it, nearly all of a narrow phone's.
+    const bool narrow = screen.width() < 900;
+    const int width = index == 2 || narrow ? int(screen.width() * (index == 2 ? 0.99 : 0.9)) - 48 : screen.width() / 2;
+    m_content->setFixedSize(std::max(width, 280), std::max(int(screen.height() * (narrow ? 0.4 : 0.5)), 240));
     adjustSize();
 }
 

@@ -63,9 +63,12 @@ QCoro::Task<void> castCard(QJsonObject card)
     } catch (const std::exception&) {}
 }
 
+// Half the screen each way; a narrow phone screen gives nearly its whole width and less height.
 QSize halfScreen()
 {
     const QSize screen = SuperDialog::screenSize();
+    if (screen.width() < 900)
+        return {std::max(int(screen.width() * 0.9) - 48, 300), std::max(int(screen.height() * 0.4), 220)};
     return {std::max(screen.width() / 2, 300), std::max(screen.height() / 2, 220)};
 }
 
