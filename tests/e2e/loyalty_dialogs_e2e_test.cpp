@@ -195,6 +195,53 @@ TEST_P(LoyaltyDialogsE2eTest, ARefusedCreationKeepsTheDialogItsFieldsAndGivesThe
     EXPECT_EQ(getInString(orderCard(), u"uuid"), u"555666");
 }
 
+TEST_P(LoyaltyDialogsE2eTest, TheFormsScanFillsTheNumberAndTheScanTileOpensTheScannedCard)
+{
+    // A terminal of its own (not a virtual device): the rear camera reads the code.
+    configBox().put("SN", "E800SCANTEST1");
+    TerminalSimulator simulator(TerminalSimulatorOptions{.model = u"E800"_s});
+    simulator.install();
+    auto task = LoyaltyCardSearchDialogController::render();
+    QPointer<DialogLoyaltyCardSearch> dialog = openDialog<DialogLoyaltyCardSearch>(u"loyaltyCardSearchDialog"_s);
+    ASSERT_TRUE(dialog);
+    click(dialog, "loyaltyChoiceCreate");
+    dialog->findChild<QCheckBox*>(u"loyaltyExistingCardSwitch"_s)->setChecked(true);
+    auto* number = dialog->findChild<QLineEdit*>(u"loyaltyFieldReference"_s);
+    const std::pair<QString, QString> scans[] = {
+        {u"loyalty:123456789"_s, u"123456789"_s},
+        {u"https://example.invalid/loyalty/987654"_s, u"987654"_s},
+        // A bare number is a product's barcode to the dispatcher: the field empties.
+        {u"3760000000032"_s, QString()},
+    };
+    number->setText(u"000"_s);
+    for (const auto& [code, expected] : scans) {
+        simulator.setScanAnswer(code);
+        click(dialog, "loyaltyScanNumber");
+        ASSERT_TRUE(testenv::waitFor([&] { return number->text() == expected; }))
+            << code.toStdString() << " -> " << number->text().toStdString();
+        EXPECT_EQ(dialog->state()->value(DialogLoyaltyCardSearchState::Reference), expected);
+        number->setText(u"000"_s);
+    }
+    dialog->reject();
+    ASSERT_TRUE(testenv::waitFor([&] { return task.isReady(); }));
+
+    // The scan tile closes the dialog, then the scanned card opens through the scan dispatcher.
+    registerScanDialogs();
+    installScanDispatcher();
+    simulator.setScanAnswer(u"loyalty:lc_emma"_s);
+    auto again = LoyaltyCardSearchDialogController::render();
+    QPointer<DialogLoyaltyCardSearch> choice = openDialog<DialogLoyaltyCardSearch>(u"loyaltyCardSearchDialog"_s);
+    ASSERT_TRUE(choice);
+    click(choice, "loyaltyChoiceScan");
+    QPointer<DialogLoyaltyCardScan> scanned = openDialog<DialogLoyaltyCardScan>(u"loyaltyCardScanDialog"_s);
+    ASSERT_TRUE(scanned);
+    EXPECT_TRUE(!choice || !choice->isVisible());
+    EXPECT_NE(scanned->validateButton(), nullptr) << "a scanned card can be applied";
+    scanned->reject();
+    ASSERT_TRUE(testenv::waitFor([&] { return again.isReady(); }));
+    simulator.uninstall();
+}
+
 TEST_P(LoyaltyDialogsE2eTest, ScannedCardIsCastThenTheDisplayComesBackWhicheverWayItCloses)
 {
     TerminalSimulator simulator(TerminalSimulatorOptions{.model = u"E800"_s});
