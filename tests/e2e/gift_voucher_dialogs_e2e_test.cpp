@@ -102,6 +102,11 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     QPointer<DialogVoucherCustomize> dialog = openDialog<DialogVoucherCustomize>(u"voucherCustomizeDialog"_s);
     ASSERT_TRUE(dialog);
     DialogVoucherCustomizeState* state = dialog->state();
+    // The PDFs the pane showed; its first comes after the vouchers are read, well after this.
+    auto* pane = dialog->findChild<VoucherPdfPane*>();
+    ASSERT_NE(pane, nullptr);
+    int shown = 0;
+    QObject::connect(pane, &VoucherPdfPane::loaded, pane, [&shown](bool ok) { shown += ok ? 1 : 0; });
     EXPECT_EQ(dialog->findChild<QStackedWidget*>(u"voucherTabs"_s)->currentIndex(), 1) << "the list tab";
     ASSERT_TRUE(testenv::waitFor([&] { return state->loaded(); }));
     ASSERT_EQ(state->vouchers().size(), 2);
@@ -119,9 +124,7 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     EXPECT_EQ(state->selectedVoucher(), first);
     EXPECT_TRUE(getInString(state->vouchers().at(0), u"sent_on").isEmpty()) << "a row of \"voucher.not_sent\"";
     // Its PDF is shown; the summary reads the line's price.
-    auto* pane = dialog->findChild<VoucherPdfPaneStandIn*>();
-    ASSERT_TRUE(testenv::waitFor([&] { return pane->byteCount() > 0; }));
-    EXPECT_EQ(pane->documentId(), first);
+    ASSERT_TRUE(testenv::waitFor([&] { return shown == 1; }));
     EXPECT_EQ(requests(api("/gift-vouchers/" + first + "/pdf")).size(), 1);
     // Empty offered data: the send mode "email:to".
     EXPECT_EQ(state->selectedMethod(), u"email:to");
@@ -176,6 +179,7 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     button(dialog, "voucherCast")->click();
     ASSERT_TRUE(testenv::waitFor([&] { return !simulator.calls("display_manager", u"pdf_screen"_s).isEmpty(); }));
     EXPECT_TRUE(state->castInProgress());
+    const int shownBefore = shown;
     auto* list = dialog->findChild<QListView*>(u"voucherList"_s);
     dialog->findChild<QStackedWidget*>(u"voucherTabs"_s)->setCurrentIndex(1);
     testenv::processEvents();
@@ -186,7 +190,8 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     const QList<TerminalSimulator::Call> calls = simulator.calls("display_manager");
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls.at(1).method, u"first_screen") << "the display is reset before the other voucher";
-    ASSERT_TRUE(testenv::waitFor([&] { return pane->documentId() == second && pane->byteCount() > 0; }));
+    const QString secondPdf = api("/gift-vouchers/" + second + "/pdf");
+    ASSERT_TRUE(testenv::waitFor([&] { return shown > shownBefore && requests(secondPdf).size() == 1; }));
 
     // Closing: one fetch of the order and the same line still selected.
     clearJournal();

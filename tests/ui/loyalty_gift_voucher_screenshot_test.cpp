@@ -4,6 +4,7 @@
 // dialogs, and the voucher link with found vouchers. Each checks a few things of its look as well.
 #include "grab_helper.h"
 #include "kit_helpers.h"
+#include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
 #include "support/test_env.h"
@@ -18,7 +19,6 @@
 #include "ui/common/theme.h"
 #include "ui/gift_vouchers/dialog_link_gift_voucher.h"
 #include "ui/gift_vouchers/dialog_voucher_customize.h"
-#include "ui/gift_vouchers/voucher_pdf_pane_standin.h"
 #include "ui/loyalty/dialog_loyalty_card_search.h"
 #include "ui/loyalty/loyalty_card_dialogs.h"
 
@@ -164,11 +164,12 @@ TEST_F(LoyaltyGiftVoucherScreenshot, GiftVoucherDialogTabsEmailAndPosting)
     const auto make = [order, line](const QString& tab) {
         return [order, line, tab](QWidget* p) -> QDialog* { return new DialogVoucherCustomize(order, line, tab, p); };
     };
-    const auto loaded = [](QDialog* d) {
+    const auto loaded = [this](QDialog* d) {
         auto* dialog = static_cast<DialogVoucherCustomize*>(d);
         EXPECT_TRUE(testenv::waitFor([&] { return dialog->state()->loaded(); }));
-        auto* pane = d->findChild<VoucherPdfPaneStandIn*>();
-        EXPECT_TRUE(testenv::waitFor([&] { return pane->byteCount() > 0; }));
+        const QString pdf = api("/gift-vouchers/" + dialog->state()->selectedVoucher() + "/pdf");
+        EXPECT_TRUE(testenv::waitFor([&] { return !requests(pdf).isEmpty(); }));
+        QTest::qWait(150);
     };
     forSizes("gift_voucher_dialog_list", make(u"list"_s), [loaded](QDialog* d) -> QDialog* {
         loaded(d);

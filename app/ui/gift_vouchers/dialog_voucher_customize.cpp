@@ -20,7 +20,6 @@
 #include "ui/common/pdf_print.h"
 #include "ui/common/theme.h"
 #include "ui/dashboard/dashboard_stats_card.h"
-#include "ui/gift_vouchers/voucher_pdf_pane_standin.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -187,10 +186,12 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     connect(m_state, &DialogVoucherCustomizeState::changed, this, &DialogVoucherCustomize::refresh);
     connect(m_state, &DialogVoucherCustomizeState::documentChanged, this, [this] {
         // A new selection loads its PDF; the same one (after a save, an e-mail, a posting) reloads.
-        if (m_pane->documentId() == m_state->selectedVoucher())
+        if (m_paneDocument == m_state->selectedVoucher()) {
             m_pane->reload();
-        else
-            m_pane->setDocument(u"gift-vouchers"_s, m_state->selectedVoucher());
+            return;
+        }
+        m_paneDocument = m_state->selectedVoucher();
+        m_pane->setDocument(u"gift-vouchers"_s, m_paneDocument);
     });
     refresh();
     // The line's data and vouchers come after the first frame.

@@ -5,6 +5,7 @@
 // e-mail and posting buttons.
 
 #include "ui/common/super_dialog.h"
+#include "ui/gift_vouchers/voucher_pdf_pane_standin.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -21,7 +22,6 @@ class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class VoucherPdfPaneStandIn;
 
 class DialogVoucherCustomize : public SuperDialog
 {
@@ -63,7 +63,8 @@ private:
     JsonListModel* m_vouchers = nullptr;
     QListView* m_list = nullptr;
     DashboardStatsCard* m_sendMode = nullptr;
-    VoucherPdfPaneStandIn* m_pane = nullptr;
+    VoucherPdfPane* m_pane = nullptr;
+    QString m_paneDocument; // the voucher whose PDF the pane was given
     QPushButton* m_cast = nullptr;
     bool m_filled = false;
 };
