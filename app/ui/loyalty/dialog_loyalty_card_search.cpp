@@ -171,14 +171,14 @@ QWidget* DialogLoyaltyCardSearch::createPage()
     m_switch->setObjectName(u"loyaltyExistingCardSwitch"_s);
     connect(m_switch, &QCheckBox::toggled, m_state, &DialogLoyaltyCardSearchState::setAddExistCard);
 
-    struct Spec
+    struct FieldEntry
     {
         int which;
         const char* labelKey;
         const char* name;
         bool required;
     };
-    const Spec specs[] = {
+    const FieldEntry entries[] = {
         {Field::Reference, "loyalty.fields.reference", "loyaltyFieldReference", false},
         {Field::FamilyName, "customer.fields.family_name", "loyaltyFieldFamilyName", true},
         {Field::GivenName, "customer.fields.given_name", "loyaltyFieldGivenName", true},
@@ -192,22 +192,22 @@ QWidget* DialogLoyaltyCardSearch::createPage()
     // The keyboard toolbar's labels: the address field is announced as the address.
     const QHash<int, QString> toolbarKeys{{Field::Street, u"customer.fields.address"_s}};
     QHash<int, QWidget*> boxes;
-    for (const Spec& spec : specs) {
-        const QString key = QString::fromLatin1(spec.labelKey);
-        QLineEdit* edit = field(spec.which, QString::fromLatin1(spec.name));
-        if (spec.which == Field::Birthday)
+    for (const FieldEntry& entry : entries) {
+        const QString key = QString::fromLatin1(entry.labelKey);
+        QLineEdit* edit = field(entry.which, QString::fromLatin1(entry.name));
+        if (entry.which == Field::Birthday)
             edit->setInputMask(u"99/99/9999;_"_s);
-        if (spec.which == Field::Reference || spec.which == Field::PostalCode)
+        if (entry.which == Field::Reference || entry.which == Field::PostalCode)
             edit->setInputMethodHints(Qt::ImhDigitsOnly);
-        if (spec.which == Field::Phone)
+        if (entry.which == Field::Phone)
             edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        keyboardActionsBuildItem(edit, i18n(toolbarKeys.value(spec.which, key)));
+        keyboardActionsBuildItem(edit, i18n(toolbarKeys.value(entry.which, key)));
         auto* box = new QWidget;
         box->setLayout(ui::vbox(
-            {ui::label(i18n(key) + (spec.required ? u" *"_s : QString()), ui::TextRole::Muted, {.pixelSize = 13}),
+            {ui::label(i18n(key) + (entry.required ? u" *"_s : QString()), ui::TextRole::Muted, {.pixelSize = 13}),
              edit},
             {.spacing = 4}));
-        boxes.insert(spec.which, box);
+        boxes.insert(entry.which, box);
     }
 
     auto* scan = new QPushButton(i18n(u"scan.single"_s));
