@@ -94,6 +94,7 @@ bool bookingNfcTagEnabled() { return flag(u"posBookingNfcTagEnabled"_s, false); 
 QJsonArray paymentStorageLocations() { return value(u"paymentStorageLocations"_s).toArray(); }
 QString deviceModel() { return text(u"MODEL"_s); }
 bool isCompactTerminal() { return deviceModel().contains(u"A920"); }
+QString loyaltyCardConversionMode() { return text(u"loyaltyCardConversionMode"_s); }
 bool shortcutsEnabled()
 {
     return flagOf(getIn(devicesBox().get(u"current_device"_s), u"pos_shortcut_enabled", QJsonValue()), true);

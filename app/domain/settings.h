@@ -111,6 +111,8 @@ QString deviceModel();
 bool isCompactTerminal();
 // The current device's "pos_shortcut_enabled" (devices box): the payment shortcuts, true.
 bool shortcutsEnabled();
+// "loyaltyCardConversionMode": how a card's points become a coupon; only "total" offers it. Empty.
+QString loyaltyCardConversionMode();
 
 // "posDefaultCalendarView": the planning's view shown first; null when absent (the calendar).
 QJsonValue defaultCalendarView();

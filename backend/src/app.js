@@ -112,6 +112,8 @@ function createBackend(options) {
   api.use(require('./routes/order-search')(state));
   api.use(require('./routes/passproof')(state));
   api.use(require('./routes/cash-register')(state));
+  api.use(require('./routes/gift-vouchers')(state));
+  api.use(require('./routes/loyalty-cards')(state));
   app.use('/api/v2', api);
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));

@@ -57,6 +57,8 @@ function loadSeed({ large = false } = {}) {
   require('./routes/packages').seedPackages(data);
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
+  require('./routes/gift-vouchers').seedGiftVouchers(data);
+  require('./routes/loyalty-cards').seedLoyaltyCards(data);
   require('./routes/slots').seedSlots(data);
   require('./routes/planning').seedPlanning(data);
   require('./routes/payment').seedPayment(data);

@@ -130,10 +130,6 @@ TEST(ScanDialogStandins, EachIsTitledShowsWhatWasScannedAndCloses)
     DomainDialogs& d = domainDialogs();
     const QJsonObject voucher{{"name", "Bon cadeau 50 €"}, {"reference", "GV-DEMO-5000"}};
     const QJsonObject coupon{{"name", "Bienvenue -10 %"}, {"reference", "WELCOME10"}};
-    const QJsonObject card{{"given_name", "Emma"},
-                           {"family_name", "Roux"},
-                           {"reference", "FID-0001"},
-                           {"converted_amount_formatted", "12,00 €"}};
     const QJsonObject product{{"name", "Espresso"}, {"barcode", "3760000000001"}};
     const QJsonObject ticket{{"reference", "TCF53FFED"}};
     const struct
@@ -154,10 +150,6 @@ TEST(ScanDialogStandins, EachIsTitledShowsWhatWasScannedAndCloses)
          "scan.voucher_title",
          {"Bon cadeau 50 €", "GV-DEMO-5000"}},
         {[&] { return d.couponScan(coupon); }, "couponScanDialog", "scan.coupon_title", {"WELCOME10"}},
-        {[&] { return d.loyaltyCardScan(card, {}); },
-         "loyaltyCardScanDialog",
-         "scan.loyalty_card_title",
-         {"Emma Roux", "FID-0001", "12,00 €"}},
         {[&] { return d.productScan(product); }, "productScanDialog", "scan.product_stock_title", {"Espresso"}},
     };
     for (const auto& c : cases) {

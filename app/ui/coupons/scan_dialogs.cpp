@@ -8,6 +8,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
 #include "ui/login/badge_login_dialog.h"
+#include "ui/loyalty/loyalty_card_dialogs.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -65,10 +66,7 @@ void registerScanDialogs()
                            {text(coupon, u"name"), text(coupon, u"reference")});
     };
     dialogs.loyaltyCardScan = [](QJsonObject card, QJsonObject options) {
-        Q_UNUSED(options);
-        return showStandin(u"loyaltyCardScanDialog"_s, u"scan.loyalty_card_title"_s,
-                           {text(card, u"given_name") + u' ' + text(card, u"family_name"), text(card, u"reference"),
-                            text(card, u"converted_amount_formatted")});
+        return LoyaltyCardScanDialogController::render(std::move(card), std::move(options));
     };
     dialogs.productScan = [](QJsonObject product) {
         return showStandin(u"productScanDialog"_s, u"scan.product_stock_title"_s,

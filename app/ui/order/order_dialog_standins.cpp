@@ -4,6 +4,10 @@
 #include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/documents/dialog_order_ticket.h"
 #include "ui/flows/dialog_flows.h"
+#include "ui/gift_vouchers/dialog_link_gift_voucher.h"
+#include "ui/gift_vouchers/dialog_voucher_customize.h"
+#include "ui/loyalty/dialog_loyalty_card_search.h"
+#include "ui/loyalty/loyalty_card_dialogs.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/order_dialogs/resource_dialogs.h"
@@ -76,15 +80,12 @@ QCoro::Task<void> openOrderTicketDialog(QJsonObject order, QJsonObject line, QSt
     co_await DialogOrderTicket::present(std::move(order), std::move(line), std::move(tab));
 }
 
-QCoro::Task<void> openVoucherCustomizeDialog(QJsonObject, QJsonObject, QString tab)
+QCoro::Task<void> openVoucherCustomizeDialog(QJsonObject order, QJsonObject line, QString tab)
 {
-    co_await showDialog(standIn(QStringLiteral("Gift vouchers (%1)").arg(tab)));
+    return DialogVoucherCustomize::present(std::move(order), std::move(line), std::move(tab));
 }
 
-QCoro::Task<std::optional<QString>> openLinkGiftVoucherDialog()
-{
-    co_return co_await askText(QStringLiteral("Link a gift voucher"), QString());
-}
+QCoro::Task<std::optional<QString>> openLinkGiftVoucherDialog() { return DialogLinkGiftVoucher::ask(); }
 
 QCoro::Task<std::optional<QString>> openShipProductDialog() { return DialogShipProduct::ask(); }
 
@@ -131,8 +132,11 @@ OrderScreenDialogs orderScreenDialogs()
     d.generateCoupon = [] { return OrderDialogGenerateCoupon::present(); };
     d.printToDevice = [](QJsonObject order) { return DialogPrintToDevice::present(std::move(order)); };
     d.flows = [] { return openFlowsDialog(); };
-    d.loyaltyCardSearch = [] { return openStandInDialog(QStringLiteral("Loyalty card")); };
-    d.loyaltyCardScan = [](QJsonObject) { return openStandInDialog(QStringLiteral("Loyalty card")); };
+    d.loyaltyCardSearch = [] { return LoyaltyCardSearchDialogController::render(); };
+    d.loyaltyCardScan = [](QJsonObject card) {
+        const QJsonObject options{{QStringLiteral("can_add"), false}, {QStringLiteral("can_remove"), true}};
+        return LoyaltyCardScanDialogController::render(std::move(card), options);
+    };
     d.assignResource = [] { return OrderDialogAssignResourcesController::render(); };
     return d;
 }

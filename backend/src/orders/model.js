@@ -163,6 +163,8 @@ class OrderBook {
   syncIssued(order, line) {
     const kind = line.product_type === 'ticket' ? 'ticket' : line.product_type === 'gift-voucher' ? 'giftVoucher' : null;
     if (!kind) return;
+    // A gift-voucher product that does not make its vouchers is linked to an existing one instead.
+    if (kind === 'giftVoucher' && !(line.product && line.product.gift_voucher_auto_generate === true)) return;
     const list = kind === 'ticket' ? this.tickets : this.giftVouchers;
     const held = list.filter((t) => t.order === order._id && t.line === line._id && t.status !== 'cancelled');
     const at = this.now().toISOString();

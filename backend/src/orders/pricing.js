@@ -28,7 +28,7 @@ function clientAmount(line) {
 // The catalogue product as an order line carries it.
 function lineProduct(product) {
   const keep = ['_id', 'reference', 'name', 'pos_display_name', 'type', 'color', 'category', 'pos_is_printable',
-    'is_shippable', 'display_price_name', 'generate_ticket', 'tax_percent', 'room', 'icon'];
+    'is_shippable', 'display_price_name', 'generate_ticket', 'tax_percent', 'room', 'icon', 'gift_voucher_auto_generate'];
   const out = {};
   for (const k of keep) if (product[k] !== undefined) out[k] = product[k];
   return out;
