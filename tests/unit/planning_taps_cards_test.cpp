@@ -174,7 +174,7 @@ TEST(BookingCardFacts, LinesMarksSquaresAndPayments)
     EXPECT_EQ(facts.startTime, formatSkeleton(parseToUTC("2026-12-15T17:30:00.000Z"), u"jm"));
     EXPECT_FALSE(facts.nextDay);
     EXPECT_EQ(facts.durationSuffix, " - 90 min") << "the last duration option wins";
-    EXPECT_EQ(facts.timeLine(), facts.startTime + " - 5 " + i18n("booking.players") + "  - 90 min");
+    EXPECT_EQ(facts.timeLine(), facts.startTime + " - 5 " + i18n("planning.card_players") + "  - 90 min");
     EXPECT_EQ(facts.departureLine(), facts.startTime + " - 5 j.");
     EXPECT_EQ(facts.customerLine, "ACME - SYSTEM") << "a company first; no name is SYSTEM";
     EXPECT_EQ(facts.tags, (QList<CardChip>{{"VIP", 0xFFFF0000}}));
