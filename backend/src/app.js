@@ -98,6 +98,7 @@ function createBackend(options) {
   api.use(require('./routes/payment-terminals')(state));
   api.use(require('./routes/bookings')(state));
   api.use(require('./routes/booking-detail')(state));
+  api.use(require('./routes/booking-work')(state));
   api.use(require('./routes/tickets')(state));
   api.use(require('./routes/scan')(state));
   api.use(require('./routes/order-settings')(state));
@@ -106,6 +107,7 @@ function createBackend(options) {
   api.use(require('./routes/order-search')(state));
   api.use(require('./routes/passproof')(state));
   app.use('/api/v2', api);
+  app.use(require('./routes/booking-work').pictureRoutes(state));
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));
 

@@ -40,6 +40,7 @@ class State {
     require('./routes/payment').seedPaymentOrders(this.orderBook);
     require('./routes/order-search').seedLinkedOrders(this.orderBook);
     this.bookingDetailSeed = require('./routes/booking-detail').seedBookingDetail(this.orderBook, this.data);
+    require('./routes/booking-work').seedBookingWork(this.bookingDetailSeed);
     require('./routes/paylines').seedPaylinesOrders(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
