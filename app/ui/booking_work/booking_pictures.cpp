@@ -240,14 +240,15 @@ void DialogBookingAttachmentData::showPanel()
         column->addWidget(retry, 0, Qt::AlignHCenter);
         column->addStretch();
     } else {
-        // The view owns the document, the document its buffer: they go together, in that order.
-        auto* view = new QPdfView;
-        view->setObjectName(u"pictureView"_s);
-        m_document = new QPdfDocument(view);
+        // The panel owns the document before the view: the document closes (and tells the view) while
+        // the view still stands; the document owns its buffer.
+        m_document = new QPdfDocument(panel);
         m_buffer = new QBuffer(m_document);
         m_buffer->setData(m_bytes);
         m_buffer->open(QIODevice::ReadOnly);
         m_document->load(m_buffer);
+        auto* view = new QPdfView;
+        view->setObjectName(u"pictureView"_s);
         view->setDocument(m_document);
         view->setZoomMode(QPdfView::ZoomMode::FitInView);
         column->addWidget(view, 1);
