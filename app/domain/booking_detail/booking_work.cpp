@@ -334,7 +334,7 @@ SessionFormValues sessionFormStart(const QJsonObject& booking)
     }
     const QJsonValue score = getIn(session, u"score", QJsonValue());
     if (score.isDouble())
-        values.points = QString::number(score.toInteger(qint64(std::llround(score.toDouble()))));
+        values.points = QString::number(std::llround(score.toDouble()));
     else if (score.isString())
         values.points = score.toString();
     values.success = getInBool(session, u"success", false);
