@@ -157,7 +157,8 @@ TEST(BookingWorkNfc, ListsOfBothModesWithAndWithoutTeams)
 {
     const QJsonObject ann = json(R"({"account": {"user": {"name": {"given_name": "Ann", "family_name": "A"}}},
         "accountData": {"user": {"name": {"given_name": "Wrong", "family_name": "W"}}}, "nfc_tag": "x1"})");
-    const QJsonObject bob = json(R"({"accountData": {"user": {"name": {"given_name": "Bob", "family_name": "B"}}}})");
+    const QJsonObject bob = json(R"({"account": {}, "accountData": {"user": {"name": {"given_name": "Bob",
+        "family_name": "B"}}}})");
     const QJsonObject solo{{"_id", "b"},
                            {"room_players", 3},
                            {"players", QJsonArray{ann, QJsonValue()}},

@@ -174,7 +174,9 @@ struct NfcListBuilder
             const QJsonValue player = p < players.size() ? players.at(p) : QJsonValue();
             if (player.isObject()) {
                 const QJsonObject object = player.toObject();
-                const QJsonValue source = object.contains(u"account")
+                // As the detail's participants: the account's user, else the account data's (an
+                // account without a user would otherwise leave the row without a name).
+                const QJsonValue source = getIn(object, u"account.user", QJsonValue()).isObject()
                                               ? getIn(object, u"account.user.name", QJsonObject())
                                               : getIn(object, u"accountData.user.name", QJsonObject());
                 entry.nfcTag = getInString(object, u"nfc_tag");

@@ -145,7 +145,7 @@ DialogBookingNfcTag::DialogBookingNfcTag(QJsonObject booking, QJsonArray subBook
         connect(validate, &QPushButton::clicked, this, &DialogBookingNfcTag::rename);
         auto* row = new QWidget;
         row->setLayout(ui::hbox({ui::Item(m_nameField, 1), validate}, {.spacing = 8}));
-        row->setMaximumWidth(560);
+        row->setFixedWidth(520);
         right->addWidget(ui::label(i18n(u"booking.team_name"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter}));
         right->addWidget(row, 0, Qt::AlignHCenter);
     } else {
@@ -166,7 +166,7 @@ DialogBookingNfcTag::DialogBookingNfcTag(QJsonObject booking, QJsonArray subBook
                                {.objectName = u"scanInProgress"_s, .alignment = Qt::AlignCenter, .pixelSize = 20}));
     right->addWidget(ui::label(i18n(u"scan.scan_helper"_s), ui::TextRole::Muted,
                                {.objectName = u"scanHelper"_s, .alignment = Qt::AlignCenter}));
-    right->addStretch();
+    right->addStretch(1);
     auto* back = bottomButton(u"subViewBackButton"_s, i18n(u"planning.back_booking"_s), tw_colors::grey700);
     auto* close = bottomButton(u"subViewCloseButton"_s, i18n(u"general.close"_s), tw_colors::grey800);
     connect(back, &QPushButton::clicked, this, [onBack] {
