@@ -277,15 +277,19 @@ QCoro::Task<NfcTagsModel::Outcome> NfcTagsModel::scan(QString tag)
         co_return Outcome::NoAnswer;
     if (!answer.accepted())
         co_return Outcome::Refused;
-    if (self) {
-        const int index = self->indexOfId(targetId);
-        if (index >= 0) {
-            self->m_entries[index].nfcTag = tag;
-            Q_EMIT self->entryChanged(index);
-            Q_EMIT self->changed();
-        }
-    }
+    if (self)
+        self->recordTag(targetId, tag);
     co_return Outcome::Recorded;
+}
+
+void NfcTagsModel::recordTag(int entryId, const QString& tag)
+{
+    const int index = indexOfId(entryId);
+    if (index < 0)
+        return;
+    m_entries[index].nfcTag = tag;
+    Q_EMIT entryChanged(index);
+    Q_EMIT changed();
 }
 
 QCoro::Task<NfcTagsModel::Outcome> NfcTagsModel::rename(QString name)

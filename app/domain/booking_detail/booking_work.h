@@ -126,6 +126,8 @@ public:
     QCoro::Task<Outcome> scan(QString tag);
     // Team mode: renames the selected team.
     QCoro::Task<Outcome> rename(QString name);
+    // What an accepted answer does: that entry (by id) takes the tag, whatever is selected.
+    void recordTag(int entryId, const QString& tag);
 
 Q_SIGNALS:
     void changed();
