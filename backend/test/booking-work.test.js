@@ -119,7 +119,7 @@ describe('booking work', () => {
     assert.equal(pdf.status, 200);
     assert.match(pdf.type, /application\/pdf/);
     assert.equal(pdf.text.slice(0, 5), '%PDF-');
-    assert.equal((pdf.text.match(/\/Type \/Page\b/g) || []).length, 1);
+    assert.equal((pdf.text.match(/\/Type\s*\/Page\b/g) || []).length, 1);
     const journal = (await srv.request('GET', '/__test/journal')).json;
     assert.ok(journal.some((e) => e.path === '/attachments/att_1.pdf' && e.headers), 'journalled with its headers');
   });
