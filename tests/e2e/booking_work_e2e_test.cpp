@@ -439,3 +439,33 @@ TEST_F(BookingWorkE2eTest, SessionSaveSendsWhatIsFilledAndTheSavedValuesShowAfte
     EXPECT_EQ(form->values().points, u"99"_s);
     finish(dialog);
 }
+
+TEST_F(BookingWorkE2eTest, AFailedOrderLoadShowsTheFailureStateAndAFailedPictureARetry)
+{
+    useE800();
+    large::EventBookedDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    const QString orderPath = api(u"/pos/orders/"_s + booking[u"order"].toString() + u"/fetch"_s);
+    failNext(u"GET"_s, orderPath, 500);
+    click(child<QPushButton>(dialog, u"editTeamsButton"_s));
+    QWidget* failure = nullptr;
+    ASSERT_TRUE(testenv::waitFor([&] { return (failure = child(dialog, u"detailFailure"_s)) != nullptr; }));
+    EXPECT_TRUE(child(dialog, u"subViewBackButton"_s)) << "back and close stay reachable";
+    EXPECT_TRUE(child(dialog, u"subViewCloseButton"_s));
+    click(child<QPushButton>(failure, u"detailRetryButton"_s));
+    ASSERT_TRUE(testenv::waitFor([&] { return child(dialog, u"containerChangeTeams"_s) != nullptr; }));
+    click(child<QPushButton>(dialog, u"subViewBackButton"_s));
+    ASSERT_TRUE(waitDetail(dialog));
+
+    failNext(u"GET"_s, u"/attachments/att_1.pdf"_s, 500);
+    dialog->modes()->onOpenAttachments();
+    DialogBookingAttachmentData* view = nullptr;
+    ASSERT_TRUE(testenv::waitFor([&] {
+        view = child<DialogBookingAttachmentData>(dialog, u"attachmentsSubView"_s);
+        return view && view->picture() == DialogBookingAttachmentData::Picture::Failed;
+    }));
+    EXPECT_EQ(child(view, u"castPictureButton"_s), nullptr);
+    click(child<QPushButton>(view, u"pictureRetryButton"_s));
+    ASSERT_TRUE(testenv::waitFor([&] { return view->picture() == DialogBookingAttachmentData::Picture::Shown; }));
+    finish(dialog);
+}
