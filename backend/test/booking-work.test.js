@@ -107,6 +107,13 @@ describe('booking work', () => {
     assert.equal((await api('POST', `/bookings/${t1}/nfc-tag`, 'claire', { nfc_tag: '' })).status, 400);
   });
 
+  test('a team is renamed by its own id', async () => {
+    const booking = await seeded();
+    const r = await api('POST', `/bookings/${booking._id}_t2/team-name-json`, 'claire', { team_name: 'Les Flibustiers' });
+    assert.equal(r.json.success, true);
+    assert.deepEqual((await detail(booking._id)).subBookings.map((t) => t.team_name), ['Les Corsaires', 'Les Flibustiers']);
+  });
+
   test('pictures: absolute addresses, one on "localhost", one without; each a one-page PDF outside the API', async () => {
     const booking = await seeded();
     const r = await api('GET', `/bookings/${booking._id}/attachments`, 'claire');

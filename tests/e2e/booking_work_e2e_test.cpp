@@ -201,7 +201,7 @@ TEST_F(BookingWorkE2eTest, GameMastersTickSaveReloadAndAnUnsavedUntickIsForgotte
 TEST_F(BookingWorkE2eTest, TeamsMoveAPlayerAddATeamSaveInMapOrderAndARefusalKeepsTheEdits)
 {
     useE800();
-    large::EventBookedDialog* dialog = open();
+    QPointer<large::EventBookedDialog> dialog = open();
     ASSERT_TRUE(dialog);
     int closes = 0;
     QObject context;
@@ -264,7 +264,7 @@ TEST_F(BookingWorkE2eTest, TeamsMoveAPlayerAddATeamSaveInMapOrderAndARefusalKeep
                 order << t[u"_id"].toString();
     EXPECT_EQ(order, (QStringList{bookingId + u"_t1"_s, bookingId + u"_t2"_s, bookingId + u"_t3"_s}));
     EXPECT_EQ(bannerText(), i18n(u"general.update_done"_s));
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible()) << "the booked-event dialog is closed";
     testenv::run(std::move(*rendered));
 }
 
@@ -315,6 +315,26 @@ TEST_F(BookingWorkE2eTest, NfcScansGoToTheEntrySelectedWhenTheyArriveAndOnlyWhil
     EXPECT_EQ(nfc->model()->entries().size(), 2);
     eventBus().fire(ScanNfc{u"0CAFE"_s});
     ASSERT_TRUE(testenv::waitFor([&] { return posts(u"/bookings/"_s + bookingId + u"_t1/nfc-tag"_s).size() == 1; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return nfc->model()->entries()[0].nfcTag == u"0CAFE"_s; }));
+
+    // The team's name, through the team-name request; a refusal keeps the former name.
+    auto* name = child<QLineEdit>(nfc, u"teamNameField"_s);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), u"Les Corsaires"_s);
+    const QString renamePath = api(u"/bookings/"_s + bookingId + u"_t1/team-name-json"_s);
+    failNext(FailRule{.method = u"POST"_s,
+                      .path = renamePath,
+                      .status = 200,
+                      .body = QJsonObject{{"success", false}, {"error", "non"}}});
+    name->setText(u"Les Flibustiers"_s);
+    click(child<QPushButton>(nfc, u"teamNameValidate"_s));
+    ASSERT_TRUE(testenv::waitFor([&] { return bannerText() == i18n(u"general.error_occurred"_s); }))
+        << bannerText().toStdString();
+    EXPECT_EQ(nfc->model()->entries()[0].name, u"Les Corsaires"_s);
+    click(child<QPushButton>(nfc, u"teamNameValidate"_s));
+    ASSERT_TRUE(testenv::waitFor([&] { return nfc->model()->entries()[0].name == u"Les Flibustiers"_s; }));
+    EXPECT_EQ(requests(renamePath, u"POST"_s).last()[u"body"].toObject(),
+              (QJsonObject{{"team_name", "Les Flibustiers"}}));
     finish(dialog);
 }
 

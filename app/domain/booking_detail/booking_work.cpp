@@ -9,6 +9,7 @@
 #include "core/net/http_client.h"
 #include "core/net/server_answer.h"
 #include "domain/lookups.h"
+#include "domain/planning/booking_requests.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -300,10 +301,8 @@ QCoro::Task<NfcTagsModel::Outcome> NfcTagsModel::rename(QString name)
     const int targetId = target->id;
     const QString bookingId = target->bookingId;
     QPointer<NfcTagsModel> self = this;
-    const QString path = apiPath({u"bookings"_s, bookingId, u"team-name-json"_s});
-    QJsonObject body;
-    body.insert(u"team_name"_s, name);
-    const ServerAnswer answer(co_await baseApi().post(path, body));
+    const std::optional<QJsonObject> saved = co_await saveBookingTeamName(bookingId, name);
+    const ServerAnswer answer(saved ? std::optional<QJsonValue>(*saved) : std::nullopt);
     if (!answer.arrived())
         co_return Outcome::NoAnswer;
     if (!answer.accepted())
