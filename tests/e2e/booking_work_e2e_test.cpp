@@ -375,8 +375,15 @@ TEST_F(BookingWorkE2eTest, PicturesRowsTokenOnlyToTheServerCastAndThanks)
     ASSERT_TRUE(testenv::waitFor([&] { return simulator.calls(u"display_manager"_s).size() == 2; }));
     EXPECT_EQ(simulator.calls(u"display_manager"_s)[1].method, u"black_screen"_s);
 
-    // The picture on another origin goes without the token.
+    // Casting again, then choosing another picture: the display goes back first, nothing new is cast.
+    click(child<QPushButton>(view, u"castPictureButton"_s));
+    ASSERT_TRUE(testenv::waitFor([&] { return simulator.calls(u"display_manager"_s).size() == 3; }));
     click(view->findChildren<QPushButton*>(u"attachmentRow"_s)[1]);
+    ASSERT_TRUE(testenv::waitFor([&] { return simulator.calls(u"display_manager"_s).size() == 4; }));
+    EXPECT_EQ(simulator.calls(u"display_manager"_s)[3].method, u"black_screen"_s);
+    EXPECT_FALSE(view->castInProgress());
+    // The picture on another origin goes without the token.
+    QTest::qWait(50);
     ASSERT_TRUE(testenv::waitFor([&] { return requests(u"/attachments/att_2.pdf"_s).size() == 1; }));
     EXPECT_FALSE(requests(u"/attachments/att_2.pdf"_s)[0][u"headers"].toObject().contains(u"authorization"_s));
     // No address: no picture, the thanks button alone.
