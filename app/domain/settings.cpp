@@ -91,6 +91,7 @@ QString publicKioskUrl()
 QJsonValue organization() { return value(u"organization"_s); }
 QJsonArray members() { return value(u"members"_s).toArray(); }
 bool bookingNfcTagEnabled() { return flag(u"posBookingNfcTagEnabled"_s, false); }
+QString bookingNfcTagType() { return text(u"posBookingNfcTagType"_s); }
 QJsonArray paymentStorageLocations() { return value(u"paymentStorageLocations"_s).toArray(); }
 QString deviceModel() { return text(u"MODEL"_s); }
 bool isCompactTerminal() { return deviceModel().contains(u"A920"); }

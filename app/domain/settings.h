@@ -103,6 +103,8 @@ QJsonArray members();
 // "posBookingNfcTagEnabled": the booking detail offers the NFC tags of its players, false (an empty
 // text too).
 bool bookingNfcTagEnabled();
+// "posBookingNfcTagType": how the booking's NFC tags are given, "team" or per player; empty when absent.
+QString bookingNfcTagType();
 // "paymentStorageLocations": where the takings are put away, empty when absent.
 QJsonArray paymentStorageLocations();
 // "MODEL": the device model, empty when absent.

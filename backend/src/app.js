@@ -103,6 +103,7 @@ function createBackend(options) {
   api.use(require('./routes/planning')(state));
   api.use(require('./routes/bookings')(state));
   api.use(require('./routes/booking-detail')(state));
+  api.use(require('./routes/booking-work')(state));
   api.use(require('./routes/tickets')(state));
   api.use(require('./routes/ticket-documents')(state));
   api.use(require('./routes/scan')(state));
@@ -115,6 +116,7 @@ function createBackend(options) {
   api.use(require('./routes/gift-vouchers')(state));
   api.use(require('./routes/loyalty-cards')(state));
   app.use('/api/v2', api);
+  app.use(require('./routes/booking-work').pictureRoutes(state));
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));
 

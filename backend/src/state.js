@@ -41,6 +41,7 @@ class State {
     require('./routes/payment').seedPaymentOrders(this.orderBook);
     require('./routes/order-search').seedLinkedOrders(this.orderBook);
     this.bookingDetailSeed = require('./routes/booking-detail').seedBookingDetail(this.orderBook, this.data);
+    require('./routes/booking-work').seedBookingWork(this.bookingDetailSeed);
     require('./routes/paylines').seedPaylinesOrders(this.orderBook);
     require('./routes/cash-register').seedCashOrders(this.orderBook);
     require('./routes/planning').seedPlanningOrders(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));

@@ -211,10 +211,11 @@ TEST_F(BookingDetailE2eTest, ASubViewAndBackLoadsTheBookingAgainAndTheNfcSubView
     ASSERT_TRUE(dialog);
     clearJournal();
     QTest::mouseClick(child<QPushButton>(dialog, u"editSessionButton"_s), Qt::LeftButton);
-    ASSERT_TRUE(testenv::waitFor([&] { return child(dialog, u"sessionFormSubView"_s) != nullptr; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return child(dialog, u"sessionForm"_s) != nullptr; }));
     EXPECT_EQ(dialog->modes()->content(), BookedDialogModes::Content::SessionForm);
     EXPECT_TRUE(testenv::waitFor([&] { return detail(dialog) == nullptr; }))
         << "leaving the slot mode discards the detail";
+    clearJournal();
     QTest::mouseClick(child<QPushButton>(dialog, u"subViewBackButton"_s), Qt::LeftButton);
     ASSERT_TRUE(waitLoaded(dialog));
     EXPECT_EQ(loadRequests(), expectedLoad()) << "a new detail loads again";

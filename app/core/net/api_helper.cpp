@@ -50,7 +50,7 @@ void ApiHelper::fillHeaders()
 }
 
 QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonObject query, QJsonValue body,
-                                        ResponseType type, HeaderList extraHeaders)
+                                        ResponseType type, HeaderList extraHeaders, QByteArray jsonText)
 {
     // Made before the configuration file was read, the client would otherwise keep an empty
     // address for the whole run.
@@ -63,6 +63,7 @@ QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonOb
     request.path = std::move(path);
     request.query = std::move(query);
     request.body = std::move(body);
+    request.jsonText = std::move(jsonText);
     request.responseType = type;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.headers.append({it.key(), it.value()});
@@ -83,6 +84,15 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, cons
                                                        const QJsonObject& query, HeaderList extraHeaders)
 {
     const HttpResult result = co_await send("POST", path, query, body, ResponseType::Json, std::move(extraHeaders));
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.data;
+}
+
+QCoro::Task<std::optional<QJsonValue>> ApiHelper::postJsonText(const QString& path, QByteArray jsonText)
+{
+    const HttpResult result =
+        co_await send("POST", path, {}, QJsonValue(), ResponseType::Json, {}, std::move(jsonText));
     if (!result.ok())
         co_return std::nullopt;
     co_return result.data;

@@ -25,6 +25,8 @@ public:
     // `extraHeaders` go with this request only (a payment's request key).
     QCoro::Task<std::optional<QJsonValue>> post(const QString& path, const QJsonValue& body = QJsonValue(),
                                                 const QJsonObject& query = {}, HeaderList extraHeaders = {});
+    // As post, with a body already written as JSON text (keys in the order written).
+    QCoro::Task<std::optional<QJsonValue>> postJsonText(const QString& path, QByteArray jsonText);
     // As get/post, with the answer kept as raw bytes (PDF documents, exports).
     QCoro::Task<std::optional<QByteArray>> getBytes(const QString& path, const QJsonObject& query = {});
     QCoro::Task<std::optional<QByteArray>> postBytes(const QString& path, const QJsonValue& body = QJsonValue());
@@ -44,7 +46,7 @@ public:
 private:
     ApiHelper();
     QCoro::Task<HttpResult> send(QByteArray method, QString path, QJsonObject query, QJsonValue body, ResponseType type,
-                                 HeaderList extraHeaders = {});
+                                 HeaderList extraHeaders = {}, QByteArray jsonText = {});
 
     void readBaseUrl();
 

@@ -205,7 +205,10 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
 
     QByteArray payload;
     const bool hasBody = !request.body.isNull() && !request.body.isUndefined();
-    if (hasBody) {
+    if (!request.jsonText.isEmpty()) {
+        netRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        payload = request.jsonText;
+    } else if (hasBody) {
         netRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         payload = jsonBytes(request.body);
     }

@@ -46,6 +46,9 @@ struct HttpRequest
     HeaderList headers;
     // Sent as JSON when set (a null value sends no body).
     QJsonValue body;
+    // JSON text sent as it is, in place of `body`, when not empty: an object whose keys must keep the
+    // order they were written in (a QJsonObject sorts them).
+    QByteArray jsonText;
     ResponseType responseType = ResponseType::Json;
     // Which manager carries it (0: the app's own; see kNetworkLanes).
     int lane = 0;

@@ -1,7 +1,6 @@
 #pragma once
-// The sub-views of the large booked-event dialog and the game-master dialog, built elsewhere: until
-// they exist, titled stand-ins with a back action (the sub-views) or a close action (the dialog). The
-// one place the booked-event dialog asks for them.
+// The sub-views of the large booked-event dialog and the game-master dialog: the one place the
+// booked-event dialog asks for them.
 
 #include "domain/booking_detail/booked_dialog_modes.h"
 
@@ -18,16 +17,17 @@ class QWidget;
 struct BookedSubViewArguments
 {
     QJsonObject slotData;
-    QJsonObject bookingData; // the booking the detail last loaded ("nfc_tag", "teams")
+    QJsonObject bookingData; // the booking the detail handed over ("nfc_tag", "teams")
     QJsonArray subBookings;
     std::function<void()> onBack;
     std::function<void()> onClose; // the sub-view's own close: closes the whole dialog with the event
+    QJsonObject loadedBooking;     // the booking as the detail last loaded it (every sub-view)
 };
 
 // The content for `content` (never Slot): pictures, session form, NFC tags, teams; an empty area for
 // Empty.
 QWidget* bookedSubView(BookedDialogModes::Content content, const BookedSubViewArguments& arguments);
 
-// Shows the game-master dialog over the booked-event dialog; `onSaved` runs once the server took the
-// new game masters.
-QCoro::Task<void> openBookingGameMasterDialog(QJsonObject slotData, std::function<void()> onSaved);
+// Shows the game-master dialog over the booked-event dialog, starting from `booking` as the detail
+// last loaded it; `onSaved` runs once the server took the new game masters.
+QCoro::Task<void> openBookingGameMasterDialog(QJsonObject booking, std::function<void()> onSaved);

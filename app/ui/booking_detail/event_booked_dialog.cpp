@@ -105,15 +105,22 @@ void EventBookedDialog::rebuild()
                 if (self)
                     self->rebuild();
             };
-            fireAndForget(openBookingGameMasterDialog(self->slotData(), std::move(onSaved)), "game masters");
+            fireAndForget(openBookingGameMasterDialog(self->loadedBooking(), std::move(onSaved)), "game masters");
         };
         auto* detail = new DialogBookingSlotData(slotData(), std::move(operations));
         connect(detail, &DialogBookingSlotDataBase::closeRequested, this, &EventBookedDialogBase::closeByAction);
+        BookingDetailModel* model = detail->model();
+        connect(model, &BookingDetailModel::changed, this, [this, model] {
+            if (model->data())
+                m_loadedBooking = model->data()->booking;
+        });
         content = detail;
     } else {
         QPointer<BookedDialogModes> modes = m_modes;
         QPointer<EventBookedDialog> self = this;
-        BookedSubViewArguments arguments{slotData(), m_modes->bookingData(), m_modes->subBookings(),
+        BookedSubViewArguments arguments{slotData(),
+                                         m_modes->bookingData(),
+                                         m_modes->subBookings(),
                                          [modes] {
                                              if (modes)
                                                  modes->onBack();
@@ -121,7 +128,8 @@ void EventBookedDialog::rebuild()
                                          [self] {
                                              if (self)
                                                  self->closeByAction();
-                                         }};
+                                         },
+                                         m_loadedBooking};
         content = bookedSubView(shown, arguments);
     }
     // The old content may hold the button whose click switched the mode: it leaves at once and goes

@@ -52,8 +52,12 @@ public:
     BookedDialogModes* modes() const { return m_modes; }
     // Builds the content of the current modes again (the game-master dialog's completion does it).
     void rebuild();
+    // The booking as the detail last loaded it (empty before its first load): the sub-views and the
+    // game-master dialog start from it, not from the planning's record.
+    const QJsonObject& loadedBooking() const { return m_loadedBooking; }
 
 private:
+    QJsonObject m_loadedBooking;
     QWidget* m_holder = nullptr;
     QVBoxLayout* m_slot = nullptr;
     BookedDialogModes* m_modes = nullptr;

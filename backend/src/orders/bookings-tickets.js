@@ -102,6 +102,16 @@ function bookingAndTicketMethods({ fail }) {
 
     setTeamName(bookingId, teamName) {
       const booking = this.bookings.find((b) => b._id === bookingId && b.status !== 'cancelled');
+      // A team of a booking (its sub-booking) is renamed on its own record.
+      const owner = booking ? null : this.bookings.find((b) => b.status !== 'cancelled' && Array.isArray(b.team_bookings) && b.team_bookings.some((t) => t._id === bookingId));
+      if (owner) {
+        const team = owner.team_bookings.find((t) => t._id === bookingId);
+        return this.change(owner.order, (order, context) => {
+          team.team_name = teamName;
+          context.bookingIds.add(owner._id);
+          return { booking: this.bookingView(owner) };
+        });
+      }
       if (!booking) fail(this.closings.some((c) => c._id === bookingId) ? "Une fermeture n'a pas d'équipe" : 'Réservation introuvable');
       return this.change(booking.order, (order, context) => {
         booking.team_name = teamName;

@@ -1,0 +1,98 @@
+#include "ui/booking_work/booking_work_page.h"
+
+#include "core/colors.h"
+#include "core/i18n.h"
+#include "core/task.h"
+#include "ui/booking_detail/header_blocks.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
+#include "ui/common/loader.h"
+#include "ui/common/look.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+BookingWorkPage::BookingWorkPage(QJsonObject slotData, QJsonObject booking, std::function<void()> onBack,
+                                 std::function<void()> onClose, bool withAttachments, QWidget* parent)
+    : QWidget(parent), m_booking(std::move(booking)), m_slotData(std::move(slotData)), m_onBack(std::move(onBack)),
+      m_onClose(std::move(onClose)), m_withAttachments(withAttachments), m_body(ui::vbox({}))
+{
+    setLayout(m_body);
+}
+
+void BookingWorkPage::load()
+{
+    auto* loader = new Loader(38);
+    loader->setObjectName(u"workLoader"_s);
+    ui::clearLayout(m_body);
+    ui::addItems(m_body, {ui::stretch(), ui::Item(loader, 0, Qt::AlignHCenter), ui::stretch()});
+    runFor(
+        this, loadBookingWork(m_booking, m_withAttachments),
+        [this](const std::optional<BookingWorkData>& data) {
+            if (!data) {
+                showFailure();
+                return;
+            }
+            m_data = *data;
+            ui::clearLayout(m_body);
+            showLoaded();
+        },
+        "booking work load", [this] { showFailure(); });
+}
+
+void BookingWorkPage::showFailure()
+{
+    auto* failure = new QWidget;
+    failure->setObjectName(u"detailFailure"_s);
+    auto* retry = new QPushButton(i18n(u"general.retry"_s));
+    retry->setObjectName(u"detailRetryButton"_s);
+    ui::setRole(retry, "accent");
+    connect(retry, &QPushButton::clicked, this, &BookingWorkPage::load);
+    failure->setLayout(
+        ui::vbox({ui::stretch(),
+                  ui::label(i18n(u"booking.load_failed"_s), ui::TextRole::Body,
+                            {.objectName = u"detailFailureText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
+                  ui::Item(retry, 0, Qt::AlignHCenter), ui::stretch()},
+                 {.spacing = 16}));
+    ui::clearLayout(m_body);
+    ui::addItems(m_body, {ui::Item(failure, 1), backCloseRow()});
+}
+
+QWidget* BookingWorkPage::firstHeader() const
+{
+    return new BookedDialogFirstHeaderBlock(m_data.room, m_slotData, 24, 12);
+}
+
+QWidget* BookingWorkPage::secondHeader() const { return new BookedDialogSecondHeaderBlock(m_booking); }
+
+QWidget* BookingWorkPage::thirdHeader() const
+{
+    return new BookedDialogThirdHeaderBlock(m_data.order, m_data.leftToPay, 24, 12, m_data.leftToPayFormatted,
+                                            m_data.alreadyPaidFormatted);
+}
+
+QWidget* BookingWorkPage::backCloseRow()
+{
+    auto* back = new QPushButton(i18n(u"planning.back_booking"_s));
+    back->setObjectName(u"subViewBackButton"_s);
+    ui::setButtonColors(back, tw_colors::grey700, 0xFFFFFFFF, {.pixelSize = 16});
+    auto* close = new QPushButton(i18n(u"general.close"_s));
+    close->setObjectName(u"subViewCloseButton"_s);
+    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 16});
+    const std::function<void()> onBack = m_onBack;
+    const std::function<void()> onClose = m_onClose;
+    connect(back, &QPushButton::clicked, this, [onBack] {
+        if (onBack)
+            onBack();
+    });
+    connect(close, &QPushButton::clicked, this, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    auto* row = new QWidget;
+    row->setObjectName(u"backCloseRow"_s);
+    row->setLayout(ui::hbox({ui::stretch(), back, close}, {.margins = {0, 4, 8, 4}, .spacing = 8}));
+    return row;
+}
