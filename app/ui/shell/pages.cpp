@@ -8,6 +8,7 @@
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
+#include "ui/settings/settings_page.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -60,6 +61,7 @@ void registerAppPages()
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
     registerPage(routes::neptingLogin, buildNeptingLoginPage);
     registerPage(routes::orderAddLines, buildOrderAddLinePage);
+    registerPage(routes::settings, SettingsPageController::render);
 }
 
 QWidget* buildProvisioningPage() { return createRequestPasswordApp(); }
