@@ -1,6 +1,6 @@
 // The settings screen's menu by layout and rights, and the tab titles each layout knows.
-#include "domain/settings_screen/settings_menu.h"
 #include "core/store/hive_helper.h"
+#include "domain/settings_screen/settings_menu.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
