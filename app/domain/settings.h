@@ -124,3 +124,13 @@ QJsonValue defaultCalendarView();
 CalendarSettings calendarSettings();
 
 } // namespace settings
+
+namespace settings {
+// "posFloorPlanEnabled": the floor plans, only when the stored value is the boolean true.
+bool floorPlanEnabled();
+// "adminStatisticZGenerationMethod": how the day's Z ticket is made ("manual" lets the till close the
+// day), empty when absent.
+QString zGenerationMethod();
+// "fullscreen": the desktop window's last chosen mode, stored when the user switches it.
+void setFullscreen(bool on);
+} // namespace settings

@@ -115,6 +115,7 @@ function createBackend(options) {
   api.use(require('./routes/cash-register')(state));
   api.use(require('./routes/gift-vouchers')(state));
   api.use(require('./routes/loyalty-cards')(state));
+  api.use(require('./routes/settings')(state));
   app.use('/api/v2', api);
   app.use(require('./routes/booking-work').pictureRoutes(state));
 

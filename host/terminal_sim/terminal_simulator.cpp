@@ -300,8 +300,18 @@ QVariant TerminalSimulator::answerNepting(const QString& method, const QJsonObje
             throw PlatformError(QStringLiteral("REPORT_FAILED"), QStringLiteral("the terminal refused the report"));
         if (m_outcome == Outcome::NoAnswer)
             return QVariant();
-        return QStringLiteral("%1\nTERMINAL %2\nAUCUNE ANOMALIE")
-            .arg(args.value(QStringLiteral("sub_message")).toString(), m_serial);
+        // The report comes back later as a terminal result without merchant ids, its text as the
+        // holder's ticket.
+        const QString subMessage = args.value(QStringLiteral("sub_message")).toString();
+        const QVariantMap result{
+            {QStringLiteral("HOLDER_TICKET"),
+             QStringLiteral("%1\nTERMINAL %2\nAUCUNE ANOMALIE").arg(subMessage, m_serial)},
+            {QStringLiteral("EXTENDED_RESULT_TEXT"), QStringLiteral("00 %1").arg(subMessage)},
+        };
+        sendLater(QStringLiteral("result_nepting_transaction"), result);
+        if (m_sendTwice)
+            sendLater(QStringLiteral("result_nepting_transaction"), result);
+        return QVariant();
     }
     throw MissingPlugin(channels::kNepting, method);
 }

@@ -446,7 +446,7 @@ TEST_F(LoaderTest, TerminalIdentityPrinterAndImages)
     }
 }
 
-// The customer display's images are cosmetic: one that fails is reported and skipped.
+// The customer display's images are cosmetic: one that fails is reported and the start goes on.
 TEST_F(LoaderTest, AFailedCustomerDisplayImageDoesNotStopTheStart)
 {
     PlatformProfile profile = platform().profile();
@@ -465,9 +465,12 @@ TEST_F(LoaderTest, AFailedCustomerDisplayImageDoesNotStopTheStart)
     ASSERT_FALSE(error);
     EXPECT_EQ(configBox().get("SN").toString(), "E800SERIAL01") << "a forced serial is kept";
     const QDir storage(HiveHelper::storeFolder());
+    // A folder is replaced only when every picture of it arrived: the device keeps what it had (here,
+    // at its first start, nothing).
     EXPECT_FALSE(storage.exists("carousel_image/carousel_image_demo-carousel-1.webp"));
-    EXPECT_TRUE(storage.exists("carousel_image/carousel_image_demo-carousel-2.webp"));
+    EXPECT_FALSE(storage.exists("carousel_image/carousel_image_demo-carousel-2.webp"));
     EXPECT_FALSE(storage.exists("organization_icon/icon.jpg"));
+    EXPECT_FALSE(storage.exists("carousel_image.new")) << "no half-made folder is left behind";
     EXPECT_EQ(ui.banners.size(), 2);
     EXPECT_EQ(apiCalls(journal()).last(), "POST /api/v2/devices/E800SERIAL01/metadata");
 }

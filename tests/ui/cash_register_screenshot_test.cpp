@@ -1,5 +1,5 @@
 // Pictures of the cash register against the demo back-end, written to docs/ with POS_WRITE_SCREENSHOTS=1:
-// the settings stand-in, the actions page, the movement dialog (form, confirmation), the check (rows,
+// the actions page, the movement dialog (form, confirmation), the check (rows,
 // counting, typing), the float step (observations, adjustment), the X ticket in both layouts and the
 // close of day (open, confirming, closed). Each also checks what it shows.
 #include "grab_helper.h"
@@ -158,15 +158,6 @@ TEST_F(CashRegisterScreenshot, XTicketInBothLayoutsAndTheSettingsStandIn)
         ASSERT_TRUE(page->findChild<QPushButton*>(u"printXTicket"_s));
         shoot(&main.window, QString::fromLatin1(name));
     }
-    configBox().put(u"MODEL"_s, u"E800"_s);
-    registerAppPages();
-    kit_test::MainWindow main;
-    main.window.resize(kLarge);
-    QWidget* settings = buildPage(routes::settings);
-    ASSERT_TRUE(settings);
-    main.window.setCentralWidget(settings);
-    ASSERT_TRUE(settings->findChild<QPushButton*>(u"settingsTab_payment_storage_close_day"_s));
-    shoot(&main.window, u"cash_register_settings_stand_in"_s);
 }
 
 TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)

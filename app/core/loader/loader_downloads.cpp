@@ -100,19 +100,23 @@ bool keepProduct(const QJsonValue& product)
 
 // Writes an image of the image service to `path`. The customer display's images and the ticket logo
 // are cosmetic: a failed one is reported and skipped rather than stopping the whole start-up.
-QCoro::Task<void> downloadImageFile(QString transformation, QString identifier, QString extension, QString path)
+// Whether the image's file was written.
+QCoro::Task<bool> downloadImageFile(QString transformation, QString identifier, QString extension, QString path)
 {
     const std::optional<QString> url = loaderimages::imageUrl(transformation, identifier, extension);
     if (!url) {
         pushLog(QStringLiteral("POS: image skipped"), QJsonObject{{QStringLiteral("image"), identifier}});
-        co_return;
+        co_return false;
     }
     const std::optional<QByteArray> bytes = co_await loaderimages::fetchImage(*url);
     if (!bytes)
-        co_return; // reported by the client
+        co_return false; // reported by the client
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size()) {
         pushLog(QStringLiteral("POS: image not written"), QJsonObject{{QStringLiteral("path"), path}});
+        co_return false;
+    }
+    co_return true;
 }
 
 } // namespace
@@ -347,32 +351,34 @@ QCoro::Task<QJsonValue> LoaderHelper::loadCoupons(DeviceClient& client)
                      couponsBox());
 }
 
-QCoro::Task<void> LoaderHelper::loadSecondScreenImages()
+QCoro::Task<bool> LoaderHelper::loadSecondScreenImages()
 {
     fireStep("second_screen_images");
     if (platform().isDesktop())
-        co_return;
+        co_return true;
     Box& config = configBox();
     const QJsonValue fixed = config.get(QStringLiteral("posFixedImage"));
     const QJsonValue carousel = config.get(QStringLiteral("posCarouselImage"));
     const QDir storage(externalStorageFolder());
-    const QString fixedFolder = storage.filePath(QStringLiteral("fixed_image"));
-    const QString carouselFolder = storage.filePath(QStringLiteral("carousel_image"));
-    loaderimages::recreateFolder(fixedFolder);
-    loaderimages::recreateFolder(carouselFolder);
+    loaderimages::StagedFolder fixedFolder(storage.filePath(QStringLiteral("fixed_image")));
+    loaderimages::StagedFolder carouselFolder(storage.filePath(QStringLiteral("carousel_image")));
     const QString transformation = QStringLiteral("w_1280,h_720,c_fill");
+    bool written = true;
     if (fixed.isString() && !fixed.toString().isEmpty()) {
-        co_await downloadImageFile(transformation, fixed.toString(), QStringLiteral(".webp"),
-                                   QDir(fixedFolder).filePath(QStringLiteral("fixed_image.webp")));
+        written = co_await downloadImageFile(transformation, fixed.toString(), QStringLiteral(".webp"),
+                                             QDir(fixedFolder.path()).filePath(QStringLiteral("fixed_image.webp")));
     }
     for (const QJsonValue& identifier : carousel.toArray()) {
         const QString id = identifier.toString();
-        if (id.isEmpty())
+        if (!written || id.isEmpty())
             continue;
         const QString name =
             QStringLiteral("carousel_image_") + loaderimages::safeFileStem(id) + QStringLiteral(".webp");
-        co_await downloadImageFile(transformation, id, QStringLiteral(".webp"), QDir(carouselFolder).filePath(name));
+        written = co_await downloadImageFile(transformation, id, QStringLiteral(".webp"),
+                                             QDir(carouselFolder.path()).filePath(name));
     }
+    // The customer display keeps its old pictures unless every new one arrived.
+    co_return written&& fixedFolder.commit() && carouselFolder.commit();
 }
 
 QCoro::Task<void> LoaderHelper::loadSecondScreenVideo(DeviceClient& client)
@@ -386,16 +392,23 @@ QCoro::Task<void> LoaderHelper::loadSecondScreenVideo(DeviceClient& client)
     putOrRemove(configBox(), QStringLiteral("pos_video_url"), getIn(answer, u"posVideoUrl", QJsonValue()));
 }
 
-QCoro::Task<void> LoaderHelper::loadTicketCustomizations()
+QCoro::Task<bool> LoaderHelper::loadTicketCustomizations()
 {
     fireStep("ticket_customizations");
     if (platform().isDesktop())
-        co_return;
+        co_return true;
     const QJsonValue image = configBox().get(QStringLiteral("posTicketImage"));
     if (!image.isString() || image.toString().isEmpty())
-        co_return;
-    const QString folder = QDir(externalStorageFolder()).filePath(QStringLiteral("organization_icon"));
-    loaderimages::recreateFolder(folder);
-    co_await downloadImageFile(QStringLiteral("w_426,h_240,c_pad,b_rgb:ffffff"), image.toString(),
-                               QStringLiteral(".jpg"), QDir(folder).filePath(QStringLiteral("icon.jpg")));
+        co_return true;
+    co_return co_await downloadTicketLogo(image.toString());
+}
+
+QCoro::Task<bool> downloadTicketLogo(QString identifier)
+{
+    // The printer keeps its old logo unless the new one arrived whole.
+    loaderimages::StagedFolder folder(QDir(externalStorageFolder()).filePath(QStringLiteral("organization_icon")));
+    const bool written =
+        co_await downloadImageFile(QStringLiteral("w_426,h_240,c_pad,b_rgb:ffffff"), identifier, QStringLiteral(".jpg"),
+                                   QDir(folder.path()).filePath(QStringLiteral("icon.jpg")));
+    co_return written&& folder.commit();
 }

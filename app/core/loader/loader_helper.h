@@ -73,12 +73,18 @@ public:
     QCoro::Task<QJsonArray> loadTemplates(DeviceClient& client);
     QCoro::Task<QJsonArray> loadGridLayouts(DeviceClient& client);
     QCoro::Task<QJsonValue> loadCoupons(DeviceClient& client);
-    QCoro::Task<void> loadSecondScreenImages();
+    // Whether every picture was written (a fresh folder replaces the old one only then).
+    QCoro::Task<bool> loadSecondScreenImages();
     QCoro::Task<void> loadSecondScreenVideo(DeviceClient& client);
-    QCoro::Task<void> loadTicketCustomizations();
+    // Whether the ticket logo was written (or none was needed); the old file stays otherwise.
+    QCoro::Task<bool> loadTicketCustomizations();
 
     HiveHelper& hive() { return m_hive; }
 
 private:
     HiveHelper m_hive;
 };
+
+// The ticket logo "organization_icon/icon.jpg" (426 × 240 on white) of the image `identifier`, written
+// into a fresh folder that replaces the old one only when it arrived whole.
+QCoro::Task<bool> downloadTicketLogo(QString identifier);

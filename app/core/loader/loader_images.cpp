@@ -98,6 +98,26 @@ void recreateFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
+StagedFolder::StagedFolder(QString folder) : m_folder(std::move(folder)), m_staging(m_folder + QStringLiteral(".new"))
+{
+    recreateFolder(m_staging);
+}
+
+bool StagedFolder::commit()
+{
+    QDir old(m_folder);
+    if (old.exists() && !old.removeRecursively())
+        return false;
+    m_committed = QDir().rename(m_staging, m_folder);
+    return m_committed;
+}
+
+StagedFolder::~StagedFolder()
+{
+    if (!m_committed)
+        QDir(m_staging).removeRecursively();
+}
+
 QCoro::Task<std::optional<QByteArray>> fetchImage(QString url, int lane)
 {
     HttpRequest request;

@@ -29,6 +29,24 @@ QString safeFileStem(const QString& text);
 // Deletes `folder` with its contents (a failure is ignored) and creates it again with its parents.
 void recreateFolder(const QString& folder);
 
+// A folder rebuilt beside the one in use ("<folder>.new") that replaces it only when every file of it
+// was written: a failed download keeps the files the device had.
+class StagedFolder
+{
+public:
+    explicit StagedFolder(QString folder);
+    // Where the new files go.
+    QString path() const { return m_staging; }
+    // Puts the new folder in place of the old one; false (the old one kept) when that fails.
+    bool commit();
+    ~StagedFolder();
+
+private:
+    QString m_folder;
+    QString m_staging;
+    bool m_committed = false;
+};
+
 // GETs an image as bytes. A failure is reported once (log entry, red banner) and gives nothing.
 QCoro::Task<std::optional<QByteArray>> fetchImage(QString url, int lane = 0);
 

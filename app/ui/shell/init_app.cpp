@@ -1,5 +1,7 @@
 #include "ui/shell/init_app.h"
 
+#include "domain/settings_screen/terminal_reports.h"
+
 #include "core/config/config_file.h"
 #include "core/connectivity.h"
 #include "core/event_bus.h"
@@ -16,6 +18,7 @@
 #include "domain/payment/card_print.h"
 #include "domain/realtime/realtime_handlers.h"
 #include "domain/scan/scan_dispatcher.h"
+#include "domain/settings_screen/terminal_reports.h"
 #include "domain/terminal_login.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/common/theme.h"
@@ -99,6 +102,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     installScanDispatcher();
     installSoundOutput();
     installCardPrintRecorder();
+    settings_screen::installTerminalReportPrinting();
     if (hasConfigFile) {
         // Lives as long as the routed application, i.e. the window.
         new ConnectivityWatcher(&window);

@@ -5,13 +5,13 @@
 #include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
-#include "ui/cash_register/settings_stand_in.h"
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/live/live_page.h"
 #include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
 #include "ui/planning/planning_page.h"
+#include "ui/settings/settings_page.h"
 #include "ui/shell/login/login_page_controller.h"
 #include "ui/shell/nepting_login/nepting_login_page.h"
 #include "ui/shell/provisioning/request_password_app.h"
@@ -57,7 +57,6 @@ void registerAppPages()
 {
     // The main screens' placeholders carry their top bar; the screens registered below replace them.
     registerBarredPlaceholderPages();
-    registerCashRegisterSettingsStandIn();
     registerOrderPages();
     registerPlanningPage();
     registerPage(routes::live, LivePageController::render);
@@ -68,6 +67,7 @@ void registerAppPages()
     registerPage(routes::updateAvailable, buildUpdateAvailablePage);
     registerPage(routes::neptingLogin, buildNeptingLoginPage);
     registerPage(routes::orderAddLines, buildOrderAddLinePage);
+    registerPage(routes::settings, SettingsPageController::render);
 }
 
 QWidget* buildProvisioningPage() { return createRequestPasswordApp(); }
