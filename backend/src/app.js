@@ -104,6 +104,7 @@ function createBackend(options) {
   api.use(require('./routes/offers')(state));
   api.use(require('./routes/order-search')(state));
   api.use(require('./routes/passproof')(state));
+  api.use(require('./routes/floor-plans')(state));
   app.use('/api/v2', api);
 
   app.use((req, res) => res.status(404).json({ error: `Route inconnue: ${req.method} ${req.path}` }));

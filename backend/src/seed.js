@@ -60,6 +60,7 @@ function loadSeed({ large = false } = {}) {
   require('./routes/slots').seedSlots(data);
   require('./routes/payment').seedPayment(data);
   require('./routes/payment-terminals').seedPaymentTerminals(data);
+  require('./routes/floor-plans').seedFloorPlans(data);
   return data;
 }
 
