@@ -27,20 +27,25 @@ class PlanRowDelegate final : public PaintedRowDelegate
 {
 public:
     PlanRowDelegate(floor_plan::LiveFloorPlanState& state, QObject* parent)
-        : PaintedRowDelegate(parent, {200, 56}), m_state(state)
+        : PaintedRowDelegate(parent, {120, 56}), m_state(state)
     {}
 
 protected:
     void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QJsonObject plan = record(index);
-        const QRect r = option.rect;
+        // The row spans the column, whatever width the list gave the item.
+        const QRect r(0, option.rect.top(), option.widget ? option.widget->width() : option.rect.width(),
+                      option.rect.height());
         const bool current = plan.value(QLatin1String("_id")).toString() == m_state.currentId();
         painter.setFont(theme::font(18, current ? QFont::DemiBold : QFont::Normal));
         painter.setPen(QColor::fromRgba(current ? app_colors::primary : 0xFFFFFFFF));
-        painter.drawText(r.adjusted(15, 0, -40, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         plan.value(QLatin1String("name")).toString());
-        if (m_state.isFavorite(plan)) {
+        const bool favorite = m_state.isFavorite(plan);
+        const QRect text = r.adjusted(15, 0, favorite ? -36 : -15, 0);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(plan.value(QLatin1String("name")).toString(), Qt::ElideRight,
+                                                          text.width()));
+        if (favorite) {
             painter.setFont(theme::iconFont(14));
             painter.setPen(QColor(0xFD, 0xE0, 0x47));
             painter.drawText(r.adjusted(0, 0, -15, 0), Qt::AlignVCenter | Qt::AlignRight,
@@ -86,6 +91,7 @@ LiveFloorPlan::LiveFloorPlan(const QJsonArray& orders, QWidget* parent)
     m_plansView->setModel(m_plans);
     m_plansView->setItemDelegate(new PlanRowDelegate(*m_state, m_plansView));
     m_plansView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_plansView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::setRole(m_plansView, "bare");
     connect(m_plansView, &QListView::clicked, this, [this](const QModelIndex& index) {
         m_state->choosePlan(m_plans->record(index.row()).value(QLatin1String("_id")).toString());

@@ -97,9 +97,10 @@ SettingsFloorPlanPage::SettingsFloorPlanPage(std::function<void()> backToMenu, Q
     left->addWidget(back);
     left->addStretch(1);
     row->addLayout(left, 1);
-    row->addWidget(ui::label(i18n(QStringLiteral("floor_plan.plural")), ui::TextRole::Title,
-                             {.objectName = QStringLiteral("floor_plan_title"), .alignment = Qt::AlignCenter}),
-                   1);
+    auto* title = ui::label(i18n(QStringLiteral("floor_plan.plural")), ui::TextRole::Title,
+                            {.objectName = QStringLiteral("floor_plan_title"), .alignment = Qt::AlignCenter});
+    title->setFont(theme::font(22, QFont::DemiBold));
+    row->addWidget(title, 1);
     auto* right = new QHBoxLayout;
     right->setSpacing(10);
     right->addStretch(1);
