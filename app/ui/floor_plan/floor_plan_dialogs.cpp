@@ -109,7 +109,8 @@ QCoro::Task<std::optional<QString>> askPlanName(QString typed, std::function<voi
         if (!field->text().isEmpty())
             dialog->accept();
     });
-    co_return co_await ui::ask(dialog, [field] { return field->text(); });
+    std::function<QString()> read = [field] { return field->text(); };
+    co_return co_await ui::ask(dialog, std::move(read));
 }
 
 QCoro::Task<bool> askRemovePlan()
@@ -163,7 +164,8 @@ QCoro::Task<std::optional<QString>> askTableResource(QJsonArray tables)
         ++index;
     }
     layout->setRowStretch(index / 4 + 1, 1);
-    co_return co_await ui::ask(dialog, [dialog] { return dialog->property("chosen").toString(); });
+    std::function<QString()> read = [dialog] { return dialog->property("chosen").toString(); };
+    co_return co_await ui::ask(dialog, std::move(read));
 }
 
 QCoro::Task<std::optional<QString>> askShapeName(QString text)
@@ -176,7 +178,8 @@ QCoro::Task<std::optional<QString>> askShapeName(QString text)
                                     .content = field},
                                    hostWindow());
     dialog->setObjectName(QStringLiteral("floor_plan_name_dialog"));
-    co_return co_await ui::ask(dialog, [field] { return field->text(); });
+    std::function<QString()> read = [field] { return field->text(); };
+    co_return co_await ui::ask(dialog, std::move(read));
 }
 
 } // namespace floor_plan_ui
