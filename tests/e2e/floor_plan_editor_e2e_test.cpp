@@ -222,7 +222,7 @@ TEST_F(FloorPlanEditorTest, AddDrawSaveAndReopenAtTheSavedScaleAndPosition)
     EXPECT_TRUE(reopened->state().policy().selected().isEmpty());
 }
 
-TEST_F(FloorPlanEditorTest, EmptyNameSendsNothingBlanksGoAsTypedAndARefusalKeepsTheName)
+TEST_F(FloorPlanEditorTest, EmptyNameSendsNothingBlanksGoAsTypedARefusalKeepsTheNameASuccessEmptiesIt)
 {
     auto page = openPage();
     page->findChild<QPushButton*>("floor_plan_add")->click();
@@ -245,7 +245,17 @@ TEST_F(FloorPlanEditorTest, EmptyNameSendsNothingBlanksGoAsTypedAndARefusalKeeps
     auto* again = openDialog<SuperDialog>("floor_plan_add_dialog");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->findChild<QLineEdit*>("floor_plan_add_name")->text(), "   ");
-    again->closeButton()->click();
+    again->findChild<QLineEdit*>("floor_plan_add_name")->setText("Salle 2");
+    again->validateButton()->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return listings().size() == 1; }));
+    EXPECT_EQ((*page->state().currentFloorPlan())["name"], "Salle 2");
+
+    // A successful reload empties the input.
+    page->findChild<QPushButton*>("floor_plan_add")->click();
+    auto* emptied = openDialog<SuperDialog>("floor_plan_add_dialog");
+    ASSERT_TRUE(emptied);
+    EXPECT_EQ(emptied->findChild<QLineEdit*>("floor_plan_add_name")->text(), "");
+    emptied->closeButton()->click();
 }
 
 TEST_F(FloorPlanEditorTest, RemoveAsksPostsShowsTheGreenBannerAndListsAgain)

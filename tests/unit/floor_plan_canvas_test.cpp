@@ -170,3 +170,37 @@ TEST(FloorPlanCanvas, SaveAndReloadKeepTheStackingOrderAndTheUnknownShapes)
     EXPECT_DOUBLE_EQ(reopened.state.scale(), 0.5);
     EXPECT_EQ(reopened.state.position(), QPointF(-100, 40));
 }
+
+TEST(FloorPlanCanvas, EditorLabelsComeFromTheBoundTableOrTheShapesOwnText)
+{
+    Editor e;
+    e.policy.setResources(QJsonDocument::fromJson(R"([{"_id":"t3","type":"table","display_name":"T3","maximum_seats":6},
+        {"_id":"t9","type":"table","display_name":"T9"}])")
+                              .array());
+    struct Case
+    {
+        std::optional<QString> resource;
+        QString text;
+        QString label;
+        std::optional<QString> seats;
+    };
+    const Case cases[] = {
+        {QStringLiteral("t3"), "renamed", "T3", QStringLiteral("6")}, // the table's name wins over the text
+        {QStringLiteral("t9"), "", "T9", QStringLiteral("0")},        // no "maximum_seats": 0
+        {QStringLiteral("gone"), "Ancienne table", "Ancienne table", std::nullopt},
+        {std::nullopt, "Cuisine", "Cuisine", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CanvasComponent shape = paletteTemplate(ovalType);
+        shape.shape().resource = c.resource;
+        shape.shape().text = c.text;
+        const auto look = e.policy.body(shape);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->label, c.label);
+        EXPECT_EQ(look->seats, c.seats) << c.label.toStdString();
+        EXPECT_EQ(look->fill, 0xFF9E9E9E);
+        EXPECT_EQ(look->borderWidth, 2.0);
+    }
+    CanvasComponent odd = paletteTemplate(QStringLiteral("hexagon"));
+    EXPECT_FALSE(e.policy.body(odd)) << "a type without body is not drawn";
+}
