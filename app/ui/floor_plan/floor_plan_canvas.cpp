@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGesture>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -85,8 +86,8 @@ FloorPlanCanvas::FloorPlanCanvas(floor_plan::FloorPlanPolicy& policy, QWidget* p
 {
     setObjectName(QStringLiteral("floor_plan_canvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_AcceptTouchEvents);
-    setMouseTracking(false);
+    // Two fingers pinch to zoom; one finger comes as the mouse.
+    grabGesture(Qt::PinchGesture);
     setMinimumSize(200, 200);
     if (m_editor) {
         setAcceptDrops(true);
@@ -277,6 +278,15 @@ void FloorPlanCanvas::wheelEvent(QWheelEvent* event)
 
 bool FloorPlanCanvas::event(QEvent* event)
 {
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
+                m_policy.state().zoomAround(mapFromGlobal(pinch->centerPoint()), pinch->scaleFactor());
+            gestures->accept(pinch);
+            return true;
+        }
+    }
     if (event->type() == QEvent::NativeGesture) {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
