@@ -220,7 +220,7 @@ TEST(FloorPlanLive, StateColoursLabelsAndActions)
     ]}})");
     const QJsonArray orders = json(R"({"o":[
         {"_id":"o1","seats":3,"leftToPay":1250,"leftToPayFormatted":"12,50 €","resources_used":[{"resource":"t2"}]},
-        {"_id":"o2","seats":2,"leftToPay":0,"resources_used":[{"resource":"t2"},{"resource":"gone"}]}
+        {"_id":"o2","seats":2,"leftToPay":0,"resources_used":[{"resource":"t2"},{"resource":"gone"},{"resource":"t2"}]}
     ]})")["o"]
                                   .toArray();
     live.layOut(plan, orders);
@@ -256,7 +256,11 @@ TEST(FloorPlanLive, StateColoursLabelsAndActions)
     EXPECT_FALSE(live.body(model.components()[4]));
     // The occupied table opens its first bound order.
     EXPECT_EQ(live.actionFor(model.components()[2]).order["_id"], "o1");
-    EXPECT_EQ(model.components()[2].liveData()->orders.size(), 2);
+    // An order naming the table twice is bound twice, after the first order.
+    QStringList bound;
+    for (const QJsonObject& o : model.components()[2].liveData()->orders)
+        bound << o["_id"].toString();
+    EXPECT_EQ(bound, QStringList({"o1", "o2", "o2"}));
 
     // A plan without drawing gives an empty canvas and keeps the placement.
     state.setPlacement(0.6, QPointF(5, 5));

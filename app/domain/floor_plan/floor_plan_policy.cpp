@@ -4,6 +4,8 @@
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 
+#include <unordered_map>
+
 namespace floor_plan {
 
 namespace {
@@ -251,9 +253,21 @@ void LiveFloorPlanPolicySet::layOut(const std::optional<QJsonObject>& plan, cons
     if (!plan || !hasDrawing(*plan))
         return;
     const QJsonObject data = dataOf(*plan);
+    // The orders by table, read once: each order once per entry naming the table, in order.
+    std::unordered_map<QString, QList<QJsonObject>> byTable;
+    for (const QJsonValue& value : orders) {
+        const QJsonObject order = value.toObject();
+        for (const QJsonValue& used : order.value(QLatin1String("resources_used")).toArray()) {
+            const QJsonValue table = used.toObject().value(QLatin1String("resource"));
+            if (table.isString())
+                byTable[table.toString()].append(order);
+        }
+    }
     for (CanvasComponent& shape : readComponents(data, DataKind::Live).shapes) {
         auto* live = shape.liveData();
-        live->orders = ordersBoundTo(live->resource, orders);
+        if (live->resource)
+            if (const auto it = byTable.find(*live->resource); it != byTable.end())
+                live->orders = it->second;
         live->resourceData = findResource(m_resources, live->resource);
         m_model.add(std::move(shape));
     }
