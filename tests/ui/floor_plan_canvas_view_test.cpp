@@ -4,7 +4,10 @@
 // neither moves shapes nor shows options.
 #include "domain/floor_plan/floor_plan_policy.h"
 #include "support/test_env.h"
+#include "ui/floor_plan/draggable_menu.h"
 #include "ui/floor_plan/floor_plan_canvas.h"
+
+#include <QMimeData>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -139,4 +142,31 @@ TEST(FloorPlanCanvasView, TheLiveCanvasPansButNeverMovesShapes)
     EXPECT_FALSE(canvas.optionButton("floor_plan_option_delete"));
     tap(&canvas, canvas.viewRect(id).center());
     EXPECT_EQ(actions, 0) << "a shape bound to nothing ignores taps";
+}
+
+TEST(FloorPlanCanvasView, PaletteItemsCarryTheirTypeAndWhereThePointerHoldsTheFullSizeCopy)
+{
+    struct Case
+    {
+        const char* type;
+        int width;
+        QPoint press;
+        int height;
+        QByteArray hotSpot;
+    };
+    // Narrower than 120 the item is scaled down (ratio kept); the dragged copy is always 120 × 72, so
+    // the pointer's place in the item is scaled back up. Wider, the shape is centred in the item.
+    const Case cases[] = {
+        {"rect", 60, {30, 18}, 36, "60,36"},
+        {"oval", 120, {10, 70}, 72, "10,70"},
+        {"rect", 200, {50, 10}, 72, "10,10"},
+    };
+    for (const Case& c : cases) {
+        floor_plan_ui::DraggableComponent item(QString::fromLatin1(c.type));
+        item.resize(c.width, item.heightForWidth(c.width));
+        EXPECT_EQ(item.heightForWidth(c.width), c.height) << c.width;
+        std::unique_ptr<QMimeData> data(item.dragData(c.press));
+        EXPECT_EQ(data->data(floor_plan_ui::shapeMime), QByteArray(c.type));
+        EXPECT_EQ(data->data(floor_plan_ui::hotSpotMime), c.hotSpot) << c.width;
+    }
 }

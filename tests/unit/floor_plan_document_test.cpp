@@ -73,6 +73,8 @@ TEST(FloorPlanDocument, PlacementLooksUnderDataThenAtTheTop)
 
 TEST(FloorPlanDocument, ShapesAreReadWithDefaultsAndUnreadableOnesSkipped)
 {
+    TempStore store;
+    const int logged = logBox().size();
     const QJsonObject data = json(R"({"components":[
         {"type":"rect","size":{"width":"120","height":72},"minSize":{"width":80},"position":{"dx":"12.5","dy":null},
          "component":{"highlight":true,"resource":"t3","borderWidth":"2","text":"A"}},
@@ -84,6 +86,7 @@ TEST(FloorPlanDocument, ShapesAreReadWithDefaultsAndUnreadableOnesSkipped)
     const ReadShapes read = readComponents(data, DataKind::Editor);
     ASSERT_EQ(read.shapes.size(), 3);
     EXPECT_EQ(read.skipped, 2);
+    EXPECT_EQ(logBox().size(), logged + 2) << "each skipped shape leaves a log entry";
     const CanvasComponent& rect = read.shapes[0];
     EXPECT_EQ(rect.size, QSizeF(120, 72));
     EXPECT_EQ(rect.minSize, QSizeF(80, 0));
