@@ -116,8 +116,8 @@ SettingsFloorPlanPage::SettingsFloorPlanPage(std::function<void()> backToMenu, Q
     m_add->setObjectName(QStringLiteral("floor_plan_add"));
     m_add->setFont(theme::iconFont(20));
     m_add->setCursor(Qt::PointingHandCursor);
-    ui::setBox(m_add,
-               {.radius = 6, .padding = QStringLiteral("8px 14px"), .text = 0xFFFFFFFF, .border = tw_colors::grey600});
+    // Outlined: the primary colour on the header's own dark background.
+    ui::setButtonColors(m_add, tw_colors::grey900, app_colors::primary, {.padding = 10});
     connect(m_add, &QPushButton::clicked, this, &SettingsFloorPlanPage::openAddDialog);
     right->addWidget(m_add);
     m_favorite = new floor_plan_ui::FavoriteButton(*m_state, this);
