@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/net/device_client.h"
 #include "core/routing/routes.h"
+#include "core/store/hive_helper.h"
 #include "domain/floor_plan/live_floor_plan_state.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
@@ -83,85 +84,97 @@ protected:
         tap(view.canvas(), view.canvas()->viewRect(shapeOf(view, label)).center());
     }
 
+    // Both sizes the live screen comes in: the same plan, taps and dialog.
+    void occupiedAndFreeTables(const QString& model, QSize size)
+    {
+        configBox().put("MODEL", model);
+        const QJsonObject order = seatedOrder("res_table_2", 3);
+        ASSERT_GT(centsOf(order["leftToPay"], 0), 0);
+        LiveFloorPlan view(QJsonArray{order});
+        view.resize(size);
+        view.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.state().currentId(), "fp_main");
+
+        // Seeded colours and labels.
+        struct Case
+        {
+            const char* label;
+            Argb fill;
+            std::optional<QString> seats;
+            bool leftToPay;
+        };
+        const Case cases[] = {
+            {"T1", 0xFFE5E7EB, QStringLiteral("0"), false},
+            {"T2", 0xFF34D399, QStringLiteral("3"), true},
+            {"Cuisine", 0xFF9CA3AF, std::nullopt, false},
+        };
+        for (const Case& c : cases) {
+            const auto* shape = view.state().model().component(shapeOf(view, c.label));
+            ASSERT_TRUE(shape) << c.label;
+            const auto look = view.state().policy().body(*shape);
+            EXPECT_EQ(look->fill, c.fill) << c.label;
+            EXPECT_EQ(look->seats, c.seats) << c.label;
+            EXPECT_EQ(look->leftToPay.has_value(), c.leftToPay) << c.label;
+        }
+        EXPECT_EQ(view.plansView()->model()->rowCount(), 3);
+
+        // Shapes that ignore taps: bound to nothing.
+        clearJournal();
+        tapShape(view, "Cuisine");
+        QTest::qWait(50);
+        EXPECT_FALSE(testenv::openDialog<QDialog>(QString()));
+        EXPECT_TRUE(journal().isEmpty());
+
+        const QString id = order["_id"].toString();
+        for (const auto& [button, route] : {std::pair{"floor_plan_show_order", routes::order},
+                                            std::pair{"floor_plan_show_payments", routes::orderPayments}}) {
+            ui.routes.clear();
+            tapShape(view, "T2");
+            auto* dialog = openDialog<DialogActions>("floor_plan_dialog_actions");
+            ASSERT_TRUE(dialog) << button;
+            EXPECT_EQ(dialog->findChild<QLabel*>("floor_plan_actions_resource")->text(), "Table 2");
+            EXPECT_EQ(dialog->findChild<QLabel*>("floor_plan_actions_status")->text(),
+                      order["leftToPayFormatted"].toString());
+            EXPECT_EQ(dialog->findChild<QWidget*>("floor_plan_kiosk_actions")->property("mode"), "floor_plan");
+            clearJournal();
+            dialog->findChild<QPushButton*>(button)->click();
+            ASSERT_TRUE(testenv::waitFor([&] { return ui.routes.contains(route); })) << button;
+            EXPECT_FALSE(requests(api("/pos/orders/" + id + "/fetch")).isEmpty()) << button;
+            dialog->closeButton()->click();
+            QTest::qWait(20);
+        }
+
+        // A free table with four seats: the seats asked, the order made at the table, "/order" opened.
+        ui.routes.clear();
+        clearJournal();
+        tapShape(view, "T1");
+        auto* seats = openDialog<QDialog>("dialogAssignSeats");
+        ASSERT_TRUE(seats);
+        seats->findChild<QPushButton*>("seat_2")->click();
+        ASSERT_TRUE(testenv::waitFor([&] { return ui.routes.contains(routes::order); }, 10000));
+        EXPECT_EQ(requests(api("/orders/add"), "POST").size(), 1);
+        const QJsonArray assigned = journal();
+        bool seated = false;
+        for (const QJsonValue& entry : assigned)
+            if (entry["path"].toString().endsWith("/assign-resource"))
+                seated = entry["body"]["resource"] == "res_table_1" && entry["body"]["seats"].toInt() == 2;
+        EXPECT_TRUE(seated);
+    }
+
     RecordingUiServices ui;
 };
 
 } // namespace
 
-TEST_F(FloorPlanLiveTest, OccupiedTablesOpenTheirActionsFreeTablesSeatANewOrder)
+TEST_F(FloorPlanLiveTest, OccupiedTablesOpenTheirActionsFreeTablesSeatANewOrderLarge)
 {
-    const QJsonObject order = seatedOrder("res_table_2", 3);
-    ASSERT_GT(centsOf(order["leftToPay"], 0), 0);
-    LiveFloorPlan view(QJsonArray{order});
-    view.resize(1280, 800);
-    view.show();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(view.state().currentId(), "fp_main");
+    occupiedAndFreeTables("E800", QSize(1280, 800));
+}
 
-    // Seeded colours and labels.
-    struct Case
-    {
-        const char* label;
-        Argb fill;
-        std::optional<QString> seats;
-        bool leftToPay;
-    };
-    const Case cases[] = {
-        {"T1", 0xFFE5E7EB, QStringLiteral("0"), false},
-        {"T2", 0xFF34D399, QStringLiteral("3"), true},
-        {"Cuisine", 0xFF9CA3AF, std::nullopt, false},
-    };
-    for (const Case& c : cases) {
-        const auto* shape = view.state().model().component(shapeOf(view, c.label));
-        ASSERT_TRUE(shape) << c.label;
-        const auto look = view.state().policy().body(*shape);
-        EXPECT_EQ(look->fill, c.fill) << c.label;
-        EXPECT_EQ(look->seats, c.seats) << c.label;
-        EXPECT_EQ(look->leftToPay.has_value(), c.leftToPay) << c.label;
-    }
-    EXPECT_EQ(view.plansView()->model()->rowCount(), 3);
-
-    // Shapes that ignore taps: bound to nothing.
-    clearJournal();
-    tapShape(view, "Cuisine");
-    QTest::qWait(50);
-    EXPECT_FALSE(testenv::openDialog<QDialog>(QString()));
-    EXPECT_TRUE(journal().isEmpty());
-
-    const QString id = order["_id"].toString();
-    for (const auto& [button, route] : {std::pair{"floor_plan_show_order", routes::order},
-                                        std::pair{"floor_plan_show_payments", routes::orderPayments}}) {
-        ui.routes.clear();
-        tapShape(view, "T2");
-        auto* dialog = openDialog<DialogActions>("floor_plan_dialog_actions");
-        ASSERT_TRUE(dialog) << button;
-        EXPECT_EQ(dialog->findChild<QLabel*>("floor_plan_actions_resource")->text(), "Table 2");
-        EXPECT_EQ(dialog->findChild<QLabel*>("floor_plan_actions_status")->text(),
-                  order["leftToPayFormatted"].toString());
-        EXPECT_EQ(dialog->findChild<QWidget*>("floor_plan_kiosk_actions")->property("mode"), "floor_plan");
-        clearJournal();
-        dialog->findChild<QPushButton*>(button)->click();
-        ASSERT_TRUE(testenv::waitFor([&] { return ui.routes.contains(route); })) << button;
-        EXPECT_FALSE(requests(api("/pos/orders/" + id + "/fetch")).isEmpty()) << button;
-        dialog->closeButton()->click();
-        QTest::qWait(20);
-    }
-
-    // A free table with four seats: the seats asked, the order made at the table, "/order" opened.
-    ui.routes.clear();
-    clearJournal();
-    tapShape(view, "T1");
-    auto* seats = openDialog<QDialog>("dialogAssignSeats");
-    ASSERT_TRUE(seats);
-    seats->findChild<QPushButton*>("seat_2")->click();
-    ASSERT_TRUE(testenv::waitFor([&] { return ui.routes.contains(routes::order); }, 10000));
-    EXPECT_EQ(requests(api("/orders/add"), "POST").size(), 1);
-    const QJsonArray assigned = journal();
-    bool seated = false;
-    for (const QJsonValue& entry : assigned)
-        if (entry["path"].toString().endsWith("/assign-resource"))
-            seated = entry["body"]["resource"] == "res_table_1" && entry["body"]["seats"].toInt() == 2;
-    EXPECT_TRUE(seated);
+TEST_F(FloorPlanLiveTest, OccupiedTablesOpenTheirActionsFreeTablesSeatANewOrderPhone)
+{
+    occupiedAndFreeTables("A920", QSize(720, 1280));
 }
 
 TEST_F(FloorPlanLiveTest, TheChosenPlanSurvivesAReloadOfTheOrdersAndRecolours)
