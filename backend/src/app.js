@@ -116,6 +116,7 @@ function createBackend(options) {
   api.use(require('./routes/gift-vouchers')(state));
   api.use(require('./routes/loyalty-cards')(state));
   api.use(require('./routes/settings')(state));
+  api.use(require('./routes/floor-plans')(state));
   app.use('/api/v2', api);
   app.use(require('./routes/booking-work').pictureRoutes(state));
 

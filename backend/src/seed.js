@@ -65,6 +65,7 @@ function loadSeed({ large = false } = {}) {
   require('./routes/payment-terminals').seedPaymentTerminals(data);
   require('./routes/cash-register').seedCashRegister(data);
   require('./routes/live').seedLive(data);
+  require('./routes/floor-plans').seedFloorPlans(data);
   return data;
 }
 

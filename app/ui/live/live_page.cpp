@@ -9,6 +9,7 @@
 #include "ui/common/loader.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
+#include "ui/floor_plan/live_floor_plan.h"
 #include "ui/live/live_standins.h"
 #include "ui/live/orders_content.h"
 #include "ui/live/resource_tiles.h"
@@ -124,6 +125,7 @@ QWidget* LivePage::topRow()
 
 void LivePage::redraw()
 {
+    parkFloorPlan();
     ui::clearLayout(m_body);
     m_content = nullptr;
     m_viewSlot = nullptr;
@@ -156,15 +158,38 @@ void LivePage::redrawView()
             view = makeOrdersContent(data.orders, m_state->onlyWaitingPreparation());
         else if (context == live_views::spaces)
             view = makePhysicalSpaceResourceContent(data.spaces, data.bookings);
+        else if (context == live_views::tables && m_state->settings().floorPlan)
+            view = floorPlan(data.orders);
         else if (context == live_views::tables)
-            view = m_state->settings().floorPlan ? makeLiveFloorPlan(data.orders)
-                                                 : makeTableResourceContent(data.tables, data.orders, 7);
+            view = makeTableResourceContent(data.tables, data.orders, 7);
         else if (context == live_views::history)
             view = makeTableResourceHistoryContent(data.tables, data.allOrders, 4);
     }
     if (!view)
         view = new QWidget;
-    ui::replaceIn(m_viewSlot, view, 1);
+    if (view != m_floorPlan)
+        parkFloorPlan();
+    ui::replaceIn(m_viewSlot, view, 1, {.keep = {m_floorPlan.data()}});
+    view->show();
+}
+
+QWidget* LivePage::floorPlan(const QJsonArray& orders)
+{
+    // One plan for the page's life: a reload recolours it and keeps the plan the user chose.
+    if (m_floorPlan)
+        m_floorPlan->setOrders(orders);
+    else
+        m_floorPlan = new LiveFloorPlan(orders, this);
+    return m_floorPlan;
+}
+
+void LivePage::parkFloorPlan()
+{
+    // Out of the view that is about to go, so that it is not deleted with it.
+    if (!m_floorPlan)
+        return;
+    m_floorPlan->hide();
+    m_floorPlan->setParent(this);
 }
 
 QWidget* LivePageController::render()

@@ -3,8 +3,11 @@
 // (domain/live/live_page_state.h) loads; the page draws the view buttons with their badges, the
 // history button or the waiting-preparation switch, and the view shown.
 
+#include <QJsonArray>
+#include <QPointer>
 #include <QWidget>
 
+class LiveFloorPlan;
 class LivePageState;
 class QBoxLayout;
 class QCheckBox;
@@ -22,11 +25,14 @@ private:
     void redraw();
     void redrawView();
     QWidget* topRow();
+    QWidget* floorPlan(const QJsonArray& orders);
+    void parkFloorPlan();
 
     LivePageState* m_state;
     QBoxLayout* m_body = nullptr;
     QWidget* m_content = nullptr;
     QBoxLayout* m_viewSlot = nullptr;
+    QPointer<LiveFloorPlan> m_floorPlan;
 };
 
 namespace LivePageController {

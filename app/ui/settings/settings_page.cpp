@@ -14,6 +14,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
+#include "ui/floor_plan/settings_floor_plan_page.h"
 #include "ui/nav/large/dashboard_app_nav.h"
 #include "ui/nav/phone/dashboard_app_nav.h"
 #include "ui/settings/default_config_page.h"
@@ -87,17 +88,6 @@ private:
 };
 
 } // namespace
-
-QWidget* settingsTabStandIn(const QString& title)
-{
-    auto* page = new QWidget;
-    page->setObjectName(u"settingsTabStandIn"_s);
-    auto* caption = ui::label(i18n(u"routes.not_available"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter});
-    page->setLayout(
-        ui::vbox({ui::stretch(), ui::label(title, ui::TextRole::Title, {.alignment = Qt::AlignCenter, .pixelSize = 28}),
-                  caption, ui::stretch()}));
-    return page;
-}
 
 SettingsPage::SettingsPage(Layout layout, QWidget* parent) : QWidget(parent), m_state(layout)
 {
@@ -247,15 +237,10 @@ QWidget* SettingsPage::buildTabPage(const QString& tab)
         return new SettingsManageScreenImagesPage;
     if (layout == Layout::Large && tab == tabs::screenVideos)
         return new SettingsManageScreenVideosPage;
-    if (tab == tabs::floorPlan) {
-        auto* standIn = settingsTabStandIn(i18n(u"floor_plan.plural"_s));
-        auto* back = new QPushButton(i18n(u"general.back"_s));
-        back->setObjectName(u"floorPlanStandInBack"_s);
-        connect(back, &QPushButton::clicked, this, backToMenu);
-        static_cast<QVBoxLayout*>(standIn->layout())->insertWidget(0, back, 0, Qt::AlignLeft);
-        return standIn;
-    }
-    return settingsTabStandIn(m_state.title());
+    if (tab == tabs::floorPlan && layout == Layout::Large)
+        return new SettingsFloorPlanPage(backToMenu);
+    // A tab this layout does not have shows nothing.
+    return new QWidget;
 }
 
 phone::SettingsPage::SettingsPage(QWidget* parent) : ::SettingsPage(Layout::Phone, parent) {}

@@ -56,5 +56,3 @@ namespace SettingsPageController {
 QWidget* render();
 } // namespace SettingsPageController
 
-// The tab pages of later work open here until they exist: a titled stand-in.
-QWidget* settingsTabStandIn(const QString& title);
