@@ -113,7 +113,7 @@ CalendarSettings calendarSettings()
 } // namespace settings
 
 namespace settings {
-bool floorPlanEnabled() { return value(u"posFloorPlanEnabled"_s) == QJsonValue(true); }
+bool floorPlanTabEnabled() { return value(u"posFloorPlanEnabled"_s) == QJsonValue(true); }
 QString zGenerationMethod() { return value(u"adminStatisticZGenerationMethod"_s).toString(); }
 void setFullscreen(bool on) { configBox().put(u"fullscreen"_s, on); }
 } // namespace settings

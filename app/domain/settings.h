@@ -126,8 +126,9 @@ CalendarSettings calendarSettings();
 } // namespace settings
 
 namespace settings {
-// "posFloorPlanEnabled": the floor plans, only when the stored value is the boolean true.
-bool floorPlanEnabled();
+// "posFloorPlanEnabled" as the settings menu reads it: only a stored boolean true offers the floor
+// plans' tab (the live screen reads it as any flag, above).
+bool floorPlanTabEnabled();
 // "adminStatisticZGenerationMethod": how the day's Z ticket is made ("manual" lets the till close the
 // day), empty when absent.
 QString zGenerationMethod();

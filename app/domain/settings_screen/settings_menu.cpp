@@ -95,7 +95,7 @@ QString tabTitle(Layout layout, const QString& tab)
 }
 
 SettingsPageState::SettingsPageState(Layout layout)
-    : m_layout(layout), m_floorPlans(settings::floorPlanEnabled()), m_version(settings::version())
+    : m_layout(layout), m_floorPlans(settings::floorPlanTabEnabled()), m_version(settings::version())
 {}
 
 } // namespace settings_screen
