@@ -78,8 +78,9 @@ QWidget* roomTile(const RoomSlots& room, DepartureAvailabilityDialog* dialog)
         const QJsonObject slot = room.slotList.at(i);
         QObject::connect(button, &QAbstractButton::clicked, dialog,
                          [dialog, slot] { Q_EMIT dialog->slotSelected(slot); });
-        buttons->addWidget(button, i / perRow, i % perRow);
+        buttons->addWidget(button, i / perRow, i % perRow, Qt::AlignLeft | Qt::AlignTop);
     }
+    buttons->setColumnStretch(perRow, 1);
     auto* column = ui::vbox({name}, {.spacing = 8});
     column->addLayout(buttons);
     column->addStretch(1);

@@ -60,6 +60,7 @@ void PlanningAttendanceView::reload()
 
 void PlanningAttendanceView::applyAttendance(Attendance attendance)
 {
+    ++m_generation; // a load still under way is dropped
     m_attendance = std::move(attendance);
     m_loading = false;
     m_spinner->hide();

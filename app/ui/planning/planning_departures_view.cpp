@@ -146,6 +146,7 @@ void PlanningDeparturesView::reload()
 
 void PlanningDeparturesView::applyDay(const DeparturesDay& day, const QDateTime& now)
 {
+    ++m_generation; // a load still under way is dropped
     m_loading = false;
     m_spinner->hide();
     m_facts.clear();

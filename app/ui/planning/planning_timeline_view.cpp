@@ -72,6 +72,7 @@ void PlanningTimelineView::reload()
 
 void PlanningTimelineView::applyBookings(const QJsonArray& bookings, const QDateTime& now)
 {
+    ++m_generation; // a load still under way is dropped
     m_loading = false;
     m_spinner->hide();
     m_facts.clear();
