@@ -102,14 +102,24 @@ SuperDialogOptions optionsFor(QWidget* content)
 
 DepartureAvailabilityDialog::DepartureAvailabilityDialog(const QJsonArray& availabilities, QWidget* parent)
     : DepartureAvailabilityDialog(groupAvailabilities(availabilities), new QWidget, parent)
-{}
+{
+    m_noneGiven = availabilities.isEmpty();
+    build();
+}
 
 DepartureAvailabilityDialog::DepartureAvailabilityDialog(QList<RoomSlots> groups, QWidget* content, QWidget* parent)
     : SuperDialog(optionsFor(content), parent), m_groups(std::move(groups))
 {
     setObjectName(u"departureAvailabilityDialog"_s);
+    m_content = content;
+}
+
+void DepartureAvailabilityDialog::build()
+{
+    QWidget* content = m_content;
     QWidget* body = nullptr;
-    if (m_groups.isEmpty()) {
+    // The text only when no slot was given: slots that all lack a room give an empty grid.
+    if (m_noneGiven) {
         body = ui::label(i18n(u"general.no_availability"_s), ui::TextRole::Title,
                          {.objectName = u"noAvailability"_s, .alignment = Qt::AlignCenter, .pixelSize = 24});
     } else {

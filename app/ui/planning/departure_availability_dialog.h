@@ -23,5 +23,9 @@ Q_SIGNALS:
 private:
     DepartureAvailabilityDialog(QList<RoomSlots> groups, QWidget* content, QWidget* parent);
 
+    void build();
+
     QList<RoomSlots> m_groups;
+    QWidget* m_content = nullptr;
+    bool m_noneGiven = true;
 };

@@ -199,6 +199,9 @@ void PlanningAttendanceView::resizeEvent(QResizeEvent* event)
     m_spinner->setGeometry(rect());
 }
 
+// Taken, so that the release comes back here.
+void PlanningAttendanceView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void PlanningAttendanceView::mouseReleaseEvent(QMouseEvent* event)
 {
     const int point = pointAt(event->position().x());

@@ -349,6 +349,9 @@ void PlanningDeparturesView::resizeEvent(QResizeEvent* event)
     layoutContent();
 }
 
+// Taken, so that the release comes back here.
+void PlanningDeparturesView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void PlanningDeparturesView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_loading)

@@ -183,6 +183,9 @@ void PlanningTimelineView::resizeEvent(QResizeEvent* event)
     layoutContent();
 }
 
+// Taken, so that the release comes back here.
+void PlanningTimelineView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void PlanningTimelineView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint() + QPoint(0, verticalScrollBar()->value());
