@@ -7,6 +7,7 @@
 #include "core/net/api_helper.h"
 #include "domain/lookups.h"
 #include "domain/planning/booking_listing.h"
+#include "domain/planning/calendar_events.h"
 #include "domain/planning/planning.h"
 
 #include <algorithm>
@@ -303,7 +304,7 @@ QCoro::Task<DeparturesDay> loadDeparturesDay(QDate day, StoreSelection premises,
 {
     const QJsonObject body = departuresPlanningBody(day, premises, rooms);
     // Both are sent before either is awaited: the tasks start at once.
-    QCoro::Task<std::optional<QJsonValue>> planning = baseApi().post(u"/planning/json"_s, body);
+    QCoro::Task<std::optional<QJsonValue>> planning = postPlanning(body);
     QCoro::Task<std::optional<QJsonArray>> listing = loadBookingListing(day, premises, rooms);
     const std::optional<QJsonValue> planningAnswer = co_await std::move(planning);
     const std::optional<QJsonArray> bookings = co_await std::move(listing);
