@@ -12,6 +12,7 @@
 #include "ui/planning/planning_departures_view.h"
 #include "ui/planning/planning_timeline_view.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -118,6 +119,19 @@ TEST(PlanningTimelineView, OpensOnTheCurrentGroupsLabel)
     view.applyBookings(bookings, QDateTime(kDay.addDays(1), QTime(14, 5), parisZone()));
     EXPECT_EQ(view.day().current, -1);
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    // Every group's label is drawn, not only the first: a card's painter must not clip what follows.
+    view.resize(1200, 1500);
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    view.viewport()->render(&frame);
+    const QRect secondLabel(56, view.cardRect(1, 0).top() - 34, 200, 34);
+    ASSERT_LT(secondLabel.bottom(), frame.height());
+    // The label's line beyond its text is the background.
+    const QRgb background = frame.pixel(900, secondLabel.center().y());
+    int inked = 0;
+    for (int y = secondLabel.top(); y <= secondLabel.bottom(); ++y)
+        for (int x = secondLabel.left(); x <= secondLabel.right(); ++x)
+            inked += frame.pixel(x, y) != background ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the second group's label";
 }
 
 TEST(DepartureAvailabilityDialog, TilesHeadingsAndFill)

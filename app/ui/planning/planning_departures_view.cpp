@@ -285,7 +285,10 @@ void PlanningDeparturesView::paintCell(QPainter& painter, int room, int step, co
         const QRect card = cardRect(room, step, i);
         if (card.right() < cell.left() || card.left() > cell.right())
             continue;
+        // The card's painter leaves its rounded clip behind.
+        painter.save();
         paintDepartureCard(painter, card, factsOf(bookings.at(data.bookings.at(i))));
+        painter.restore();
     }
     // The thumb is always shown: the share in view and where it is.
     const int content = cellContentWidth(room, step);

@@ -171,7 +171,10 @@ void PlanningTimelineView::paintEvent(QPaintEvent*)
             const QRect card = cardRect(g, i);
             if (card.bottom() < visibleTop || card.top() > visibleBottom)
                 continue;
+            // The card's painter leaves its rounded clip behind.
+            painter.save();
             paintBookingCard(painter, card, factsOf(group.bookings.at(i)));
+            painter.restore();
         }
     }
 }
