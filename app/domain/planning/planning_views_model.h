@@ -2,7 +2,7 @@
 // The large planning's timeline, departures and attendance views without widgets: what each request
 // sends, how its answer is read, and what the views draw (groups and their scroll target, steps, cells,
 // availability lines, the chart's points). Times here are Paris wall-clock times held as date-times
-// without an offset (UTC spec), so the device's own zone and the clock changes never move a step.
+// in UTC terms without an offset, so the device's own zone and the clock changes never move a step.
 
 #include "domain/stores/bookings_model.h"
 
