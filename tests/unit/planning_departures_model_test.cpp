@@ -6,8 +6,12 @@
 #include "domain/planning/planning_views_model.h"
 
 #include <QJsonArray>
+#include <QtGlobal>
+
 #include <QJsonObject>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -47,7 +51,58 @@ QJsonObject planning(const QJsonArray& events, const QString& minTime = "0.10:00
     return {{"eventsData", events}, {"minTime", minTime}, {"maxTime", maxTime}};
 }
 
+// The process runs in another zone than the venue for the test's length.
+class ProcessZone
+{
+public:
+    explicit ProcessZone(const QByteArray& zone)
+        : m_saved(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ProcessZone()
+    {
+        if (m_saved)
+            qputenv("TZ", *m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<QByteArray> m_saved;
+};
+
 } // namespace
+
+TEST(PlanningDeparturesModel, WallClockTextsWhateverTheDevicesZone)
+{
+    for (const QByteArray zone : {"UTC", "America/New_York", "Europe/Paris", "Asia/Tokyo"}) {
+        const ProcessZone process(zone);
+        const struct
+        {
+            QString text;
+            QDateTime wall;
+        } cases[] = {
+            {"2026-12-15T13:00:00", wall(13, 0)},
+            {"2026-12-15 13:00:00.000", wall(13, 0)},
+            {"2026-12-15T12:00:00Z", wall(13, 0)},
+            {"2026-12-15T13:00:00+01:00", wall(13, 0)},
+            {"2026-12-15T07:00:00-05:00", wall(13, 0)},
+            {"not a date", QDateTime()},
+            {"", QDateTime()},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(parisWallOf(c.text), c.wall) << zone.constData() << " " << c.text.toStdString();
+        // A planning event without an offset lands in its own step.
+        const QJsonArray events{event("r1", "2026-12-15T10:15:00", 6, 8)};
+        const DepartureGrid grid =
+            buildDepartureGrid(parseDepartures(QJsonValue(planning(events)), {}), QJsonArray{room("r1", "p")},
+                               {{"p", true}}, {}, kDay, 15, QDateTime());
+        EXPECT_EQ(grid.cell(0, 1).availability, "6 / 8") << zone.constData();
+    }
+}
 
 TEST(PlanningDeparturesModel, StepLengthSetting)
 {

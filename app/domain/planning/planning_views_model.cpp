@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -63,13 +62,19 @@ QDateTime parisWall(const QDateTime& instant)
 
 QDateTime parisWallOf(const QString& text)
 {
-    if (text.isEmpty())
+    QString trimmed = text.trimmed();
+    if (trimmed.size() > 10 && trimmed.at(10) == u' ')
+        trimmed[10] = u'T';
+    QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(trimmed, Qt::ISODate);
+    if (!parsed.isValid())
         return {};
-    try {
-        return parisWall(parseToUTC(text));
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
+    // A text without an offset is already the venue's wall clock (the planning's events): it is read
+    // as it stands, never through the device's own zone.
+    if (parsed.timeSpec() == Qt::LocalTime)
+        return QDateTime(parsed.date(), parsed.time(), Qt::UTC);
+    return parisWall(parsed);
 }
 
 QString wallText(const QDateTime& wall) { return wall.toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s); }

@@ -18,8 +18,9 @@
 
 #include <optional>
 
-// The Paris wall-clock time of an instant, and of a date-time text (with or without an offset; an
-// invalid date-time for a text that is none).
+// The Paris wall-clock time of an instant, and of a date-time text: one with an offset is that
+// instant in Paris, one without is taken as Paris wall-clock time as it stands (whatever the device's
+// zone); an invalid date-time for a text that is none.
 QDateTime parisWall(const QDateTime& instant);
 QDateTime parisWallOf(const QString& text);
 // The wall-clock time as the server reads a local date-time: "yyyy-MM-dd HH:mm:ss.zzz".
