@@ -102,6 +102,9 @@ bool shortcutsEnabled()
 }
 
 QJsonValue defaultCalendarView() { return value(u"posDefaultCalendarView"_s); }
+QJsonValue timelineCardByRow() { return value(u"posDefaultCalendarTimelineCardByRow"_s); }
+QJsonValue departureInterval() { return value(u"posDefaultCalendarDepartureInterval"_s); }
+void setNeedRefreshPlanning(bool stale) { configBox().put(u"needRefreshPlanning"_s, stale); }
 CalendarSettings calendarSettings()
 {
     return calendarSettingsFrom(value(u"posDefaultCalendarTimeIntervalWidth"_s),

@@ -122,6 +122,12 @@ QJsonValue defaultCalendarView();
 // what is visible), "posDefaultCalendarTimelineAppointmentHeight" (80), "posDefaultCalendarResourceViewSettingsSize"
 // (75); a value that is no whole number counts as absent.
 CalendarSettings calendarSettings();
+// "posDefaultCalendarTimelineCardByRow" and "posDefaultCalendarDepartureInterval" as stored (null when
+// absent); their rules are the planning views' (timelineCardsPerRow, departureIntervalMinutes).
+QJsonValue timelineCardByRow();
+QJsonValue departureInterval();
+// Marks the planning as changed on the server ("needRefreshPlanning"), or clears the mark.
+void setNeedRefreshPlanning(bool stale);
 
 } // namespace settings
 

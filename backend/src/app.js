@@ -101,6 +101,7 @@ function createBackend(options) {
   api.use(require('./routes/payment-terminals')(state));
   // Before the bookings' "/bookings/:id", which would take "listing-cards-pdf" for an id.
   api.use(require('./routes/planning')(state));
+  api.use(require('./routes/planning-views')(state));
   api.use(require('./routes/bookings')(state));
   api.use(require('./routes/booking-detail')(state));
   api.use(require('./routes/booking-work')(state));

@@ -46,6 +46,7 @@ class State {
     require('./routes/cash-register').seedCashOrders(this.orderBook);
     require('./routes/planning').seedPlanningOrders(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
     require('./routes/live').seedLiveOrders(this.orderBook);
+    require('./routes/planning-views').seedPlanningViews(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

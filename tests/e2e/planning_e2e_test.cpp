@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -412,6 +413,12 @@ TEST_F(PlanningE2e, ListingOfBookingCardsReachesThePrintStep)
     auto* print = page->findChild<QWidget*>("planningPrint");
     ASSERT_NE(print, nullptr);
     QTest::mouseClick(print, Qt::LeftButton);
+    // The print button opens its menu; its one entry prints.
+    auto* menu = page->findChild<QMenu*>("planningPrintMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->findChild<QAction*>("menu_bookings_pdf")->trigger();
+    menu->close();
     ASSERT_TRUE(testenv::waitFor([&] { return !printed.isEmpty(); }));
     EXPECT_TRUE(printed.startsWith("%PDF"));
     const QJsonArray asked = requests(api("/bookings/listing-cards-pdf"));

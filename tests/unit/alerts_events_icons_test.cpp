@@ -166,8 +166,8 @@ TEST(EventsIcons, KeyGivesTheTileColourAndIcon)
 
 TEST(EventsIcons, ListingQueryNamesTheDayAndTheSelectedIdsInOrder)
 {
-    const QJsonObject query = alertsListingQuery(QDate(2026, 12, 14), {{"prem_b", true}, {"prem_a", false}},
-                                                 {{"room_2", true}, {"room_1", true}, {"room_3", false}});
+    const QJsonObject query = bookingListingQuery(QDate(2026, 12, 14), {{"prem_b", true}, {"prem_a", false}},
+                                                  {{"room_2", true}, {"room_1", true}, {"room_3", false}});
     EXPECT_EQ(query, (QJsonObject{{"start", "2026-12-14"},
                                   {"end", "2026-12-14"},
                                   {"premises", QJsonArray{"prem_b"}},

@@ -73,6 +73,13 @@ const bool kSourceReset = registerSeamReset([] { source() = nullptr; });
 
 void setPlanningSource(PlanningSource source) { ::source() = std::move(source); }
 
+QCoro::Task<std::optional<QJsonValue>> postPlanning(QJsonObject body)
+{
+    if (source())
+        co_return co_await source()(body);
+    co_return co_await baseApi().post(u"/planning/json"_s, body);
+}
+
 QString cleanEventTitle(QString title)
 {
     title.remove(u"ICONS"_s);

@@ -82,6 +82,8 @@ QJsonObject largePlanningBody(const QDateTime& shownDay, const StoreSelection& p
 // another source (reset after each test).
 using PlanningSource = std::function<QCoro::Task<std::optional<QJsonValue>>(QJsonObject body)>;
 void setPlanningSource(PlanningSource source);
+// POST "/planning/json" through that source: the answer, or nothing when the request failed.
+QCoro::Task<std::optional<QJsonValue>> postPlanning(QJsonObject body);
 
 // Loads the calendar's day. Loads are numbered: only the answer of the last one started is kept, so a
 // quick change of day never shows an older day's events.

@@ -65,6 +65,13 @@ QCoro::Task<bool> bookSlotOnNewOrder(QJsonObject payload)
     co_return co_await bookOnNewOrder(slot, std::optional<QJsonValue>(players));
 }
 
+QCoro::Task<bool> bookDepartureSlotOnNewOrder(QJsonObject payload)
+{
+    const QJsonObject slot = payload.value(u"slot").toObject();
+    const QJsonValue players = getIn(getRoom(slot.value(u"room")), u"default_players");
+    co_return co_await bookOnNewOrder(slot, std::optional<QJsonValue>(players));
+}
+
 QCoro::Task<bool> addOrderToSharedSlot(QJsonObject slot) { co_return co_await bookOnNewOrder(slot, std::nullopt); }
 
 QCoro::Task<bool> closeSlotWithComment(QJsonObject payload, QString observations)

@@ -19,6 +19,10 @@
 // when "/order" opened.
 QCoro::Task<bool> bookSlotOnNewOrder(QJsonObject payload);
 
+// The departures' booking of a slot on a new order: as bookSlotOnNewOrder, "players" always the room's
+// "default_players" (the empty text when the room has none), never the per-category list.
+QCoro::Task<bool> bookDepartureSlotOnNewOrder(QJsonObject payload);
+
 // A shared slot's new order: as above without "players" (the server books the room's defaults).
 QCoro::Task<bool> addOrderToSharedSlot(QJsonObject slot);
 

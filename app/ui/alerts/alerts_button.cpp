@@ -39,14 +39,23 @@ void AlertsButton::setRooms(StoreSelection rooms)
     loadAlerts();
 }
 
+void AlertsButton::setFilters(QDate day, StoreSelection premises, StoreSelection rooms)
+{
+    m_day = day;
+    m_premises = std::move(premises);
+    m_rooms = std::move(rooms);
+    loadAlerts();
+}
+
 void AlertsButton::loadAlerts()
 {
     const quint64 tag = ++m_loadTag;
     m_loaded = false;
     setEnabled(false);
     runFor(
-        this, loadAlertBookings(m_day, m_premises, m_rooms),
-        [this, tag](const QJsonArray& bookings) { apply(tag, bookings); }, "alerts listing");
+        this, loadBookingListing(m_day, m_premises, m_rooms),
+        [this, tag](const std::optional<QJsonArray>& bookings) { apply(tag, bookings.value_or(QJsonArray())); },
+        "alerts listing");
 }
 
 void AlertsButton::apply(quint64 tag, const QJsonArray& bookings)

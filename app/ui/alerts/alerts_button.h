@@ -21,6 +21,8 @@ public:
     void setDay(QDate day);
     void setPremises(StoreSelection premises);
     void setRooms(StoreSelection rooms);
+    // All three at once, with one load.
+    void setFilters(QDate day, StoreSelection premises, StoreSelection rooms);
 
     // Starts a new load; the button does nothing until its answer is in.
     void loadAlerts();

@@ -3,12 +3,8 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
-#include "core/net/api_helper.h"
-#include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
-#include "core/ui_services.h"
 #include "domain/lookups.h"
-#include "domain/order/order_fetch.h"
 #include "ui/common/app_icons.h"
 
 #include <QJsonObject>
@@ -16,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kPath = QStringLiteral("/bookings/listing/order-payments");
 
 QString keyOf(const QJsonValue& record)
 {
@@ -47,15 +41,6 @@ bool hasComment(const QJsonValue& booking)
     return notEmpty(getIn(booking, u"order.observations")) || notEmpty(getIn(booking, u"observations"))
            || notEmpty(getIn(booking, u"order.public_observations"))
            || getIn(booking, u"order.has_comment", false) == QJsonValue(true);
-}
-
-QJsonArray selectedIds(const StoreSelection& selection)
-{
-    QJsonArray ids;
-    for (const auto& [id, selected] : selection)
-        if (selected)
-            ids.append(id);
-    return ids;
 }
 
 } // namespace
@@ -124,31 +109,3 @@ Argb alertColor(const QString& key)
 }
 
 std::optional<char32_t> alertGlyph(const QString& key) { return app_icons::getIconSolid(alertIconText(key)); }
-
-QJsonObject alertsListingQuery(const QDate& day, const StoreSelection& premises, const StoreSelection& rooms)
-{
-    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
-    return QJsonObject{{QStringLiteral("start"), text},
-                       {QStringLiteral("end"), text},
-                       {QStringLiteral("premises"), selectedIds(premises)},
-                       {QStringLiteral("rooms"), selectedIds(rooms)}};
-}
-
-QCoro::Task<QJsonArray> loadAlertBookings(QDate day, StoreSelection premises, StoreSelection rooms)
-{
-    const QJsonObject query = alertsListingQuery(day, premises, rooms);
-    const std::optional<QJsonValue> answer = co_await baseApi().get(kPath, query);
-    if (!answer)
-        co_return QJsonArray();
-    co_return getIn(*answer, u"bookings", QJsonArray()).toArray();
-}
-
-QCoro::Task<bool> openBookingOrder(QString orderId)
-{
-    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
-    if (!order)
-        co_return false;
-    co_await reloadProductsStock();
-    uiServices().navigate(routes::order);
-    co_return true;
-}

@@ -4,7 +4,7 @@
 // and by a comment on it or its order. No widget here: the alerts button and dialog show the result.
 
 #include "core/colors.h"
-#include "domain/stores/bookings_model.h"
+#include "domain/planning/booking_listing.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -12,8 +12,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -63,14 +61,3 @@ QString alertColorText(const QString& key);
 Argb alertColor(const QString& key);
 // The key's icon in the solid font, nothing when the icon table has no such name.
 std::optional<char32_t> alertGlyph(const QString& key);
-
-// The listing's query: "start" and "end" the day ("yyyy-MM-dd"), "premises" and "rooms" the selected
-// identifiers in order, each key repeated once per identifier.
-QJsonObject alertsListingQuery(const QDate& day, const StoreSelection& premises, const StoreSelection& rooms);
-// The day's bookings of those premises and rooms; an empty list when no answer came (the client has
-// reported the failure).
-QCoro::Task<QJsonArray> loadAlertBookings(QDate day, StoreSelection premises, StoreSelection rooms);
-// A booking card's tap: makes the booking's order the current order and, when that fetch succeeded,
-// reloads the products' stock and opens "/order". A failed fetch (reported by the fetch) leaves the
-// screen as it is. True when "/order" opened.
-QCoro::Task<bool> openBookingOrder(QString orderId);

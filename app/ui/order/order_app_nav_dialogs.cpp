@@ -1,16 +1,16 @@
 #include "ui/order/order_app_nav_dialogs.h"
 
+#include "core/channels/display_manager.h"
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/channels/display_manager.h"
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
+#include "ui/documents/dialog_order_invoice.h"
 #include "ui/sending/device_dialogs.h"
 #include "ui/sending/qrcode_dialog.h"
-#include "ui/documents/dialog_order_invoice.h"
 
 #include <QLabel>
 

@@ -18,9 +18,12 @@
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/flows/room_flows.h"
-#include "ui/planning/planning_bar_standin.h"
+#include "ui/planning/planning_app_nav.h"
+#include "ui/planning/planning_attendance_view.h"
 #include "ui/planning/planning_calendar_view.h"
+#include "ui/planning/planning_departures_view.h"
 #include "ui/planning/planning_panels.h"
+#include "ui/planning/planning_timeline_view.h"
 #include "ui/shell/pages.h"
 
 #include <QLabel>
@@ -91,11 +94,12 @@ PlanningPageBase::~PlanningPageBase() = default;
 void PlanningPageBase::rebuild()
 {
     m_builtFor = m_model->reloadCount();
-    QWidget* bar = planningBarStandIn(m_model);
+    // The bar is made once and follows the model; only the body is made again.
+    if (!m_bar)
+        m_bar = makePlanningAppNav(m_model);
     QWidget* body = buildBody();
-    ui::clearLayout(m_column);
-    ui::addItems(m_column, {bar, {body, 1}});
-    m_bar = bar;
+    ui::clearLayout(m_column, {.keep = {m_bar}});
+    ui::addItems(m_column, {m_bar, {body, 1}});
     m_body = body;
 }
 
@@ -164,7 +168,14 @@ QWidget* PlanningPage::buildBody()
         auto* flows = new PlanningFlowsView(m_model->shownDay(), u"planning"_s, nullptr, m_model->onlyAvailableFlow());
         return flows;
     }
-    // The timeline, departures and attendance views come later; the calendar stands in for them.
+    const QString view = m_model->shownView();
+    if (view == u"timeline")
+        return new PlanningTimelineView(m_model->currentDate(), m_model->selectedPremises(), m_model->selectedRooms());
+    if (view == u"departure")
+        return new PlanningDeparturesView(m_model->currentDate(), m_model->rooms(), m_model->selectedPremises(),
+                                          m_model->selectedRooms());
+    if (view == u"statistic")
+        return new PlanningAttendanceView(m_model->currentDate());
     return new PlanningCalendarView(m_model->currentDate(), m_model->selectedPremises(), m_model->selectedRooms(),
                                     settings::calendarSettings());
 }

@@ -119,14 +119,19 @@ module.exports = function slotRoutes(state) {
   router.get('/pos/bookings/availability', auth, (req, res) => {
     const day = dayOfQuery(req.query.date);
     if (!day) return badRequest(res, '"date" invalide');
-    const room = book().schedule.room(String(req.query.room || ''));
-    if (!room) return badRequest(res, 'Salle inconnue');
     const details = String(req.query.slotDisabledDetails) === 'true';
     const now = book().now();
     const today = parisDay(now);
     // Opening hours are wall-clock times: the hour skipped when the clocks go forward has no slot.
-    const dayOf = (d) => book().schedule.slotsOf(room, d).filter((s) => parisText(s.start).slice(11, 16) === s.starts_on);
-    const slots = [...dayOf(shiftDay(day, -1)).slice(-1), ...dayOf(day), ...dayOf(shiftDay(day, 1)).slice(0, 1)];
+    const dayOf = (room, d) => book().schedule.slotsOf(room, d).filter((s) => parisText(s.start).slice(11, 16) === s.starts_on);
+    // Without "room" (the planning's departures): every room's slots of that Paris day.
+    if (req.query.room === undefined) {
+      const results = state.data.rooms.flatMap((room) => dayOf(room, day).map((s) => view(s, room, { now, today, details })));
+      return res.json({ success: true, results });
+    }
+    const room = book().schedule.room(String(req.query.room || ''));
+    if (!room) return badRequest(res, 'Salle inconnue');
+    const slots = [...dayOf(room, shiftDay(day, -1)).slice(-1), ...dayOf(room, day), ...dayOf(room, shiftDay(day, 1)).slice(0, 1)];
     return res.json({ success: true, results: slots.map((s) => view(s, room, { now, today, details })) });
   });
 

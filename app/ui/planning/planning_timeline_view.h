@@ -1,0 +1,69 @@
+#pragma once
+// The planning's "timeline" view: the shown day's bookings grouped by start time down a line of dots,
+// each group's booking cards in rows of equal shares beside its label. One painted scroll area over
+// `TimelineDay` (domain/planning/planning_views_model.h) that draws only the groups in view with the
+// cards' own painter. When the shown day is today the current group is marked and scrolled to (its
+// label at the top). A tap on a card opens the large booked-event dialog on every device.
+
+#include "domain/planning/booking_card_facts.h"
+#include "domain/planning/planning_views_model.h"
+
+#include <QAbstractScrollArea>
+#include <QDateTime>
+#include <QHash>
+
+class Loader;
+
+class PlanningTimelineView final : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    PlanningTimelineView(const QDateTime& shownDay, StoreSelection premises, StoreSelection rooms,
+                         QWidget* parent = nullptr);
+
+    // A new load; the answer of an older one is dropped.
+    void reload();
+    // Shows these bookings as a load's answer would (a failed load is an empty list).
+    void applyBookings(const QJsonArray& bookings, const QDateTime& now);
+
+    bool loading() const { return m_loading; }
+    const TimelineDay& day() const { return m_day; }
+    int cardsPerRow() const { return m_perRow; }
+    // A card's place in the content (unscrolled), and the booking under a content point (-1: none).
+    QRect cardRect(int group, int index) const;
+    std::pair<int, int> cardAt(const QPoint& contentPoint) const;
+    // The top of the current group's label; 0 without one.
+    int currentGroupTop() const;
+    // What a tap on a card does (the large booked-event dialog unless a test sets another).
+    using TapHandler = std::function<void(const QJsonObject& payload)>;
+    void setTapHandler(TapHandler handler) { m_tap = std::move(handler); }
+
+Q_SIGNALS:
+    void loaded();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void layoutContent();
+    const BookingCardFacts& factsOf(const QJsonObject& booking) const;
+
+    QDateTime m_shownDay;
+    StoreSelection m_premises;
+    StoreSelection m_rooms;
+    int m_perRow = 1;
+    quint64 m_generation = 0;
+    bool m_loading = false;
+    TimelineDay m_day;
+    QList<int> m_tops;
+    mutable QHash<QString, BookingCardFacts> m_facts;
+    CardSources m_sources;
+    Loader* m_spinner = nullptr;
+    TapHandler m_tap;
+};
+
+// The large booked-event dialog over the current screen, whatever the device ({"booking", "startTime"}).
+QCoro::Task<void> openLargeBookedDialog(QJsonObject payload);

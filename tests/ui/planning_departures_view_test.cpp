@@ -1,0 +1,173 @@
+// The painted planning views on their own: the departures open with the current step's row at the top
+// and the timeline with the current group's label at the top (wherever the rows fall), room names
+// shrink to fit their column, a tap on a card hands over its booking with its start, and the
+// availability dialog's tiles (no slot, slots without a room, an unknown room, a slot's fill).
+#include "kit_helpers.h"
+#include "planning_samples.h"
+#include "support/test_env.h"
+
+#include "core/dates.h"
+#include "domain/planning/planning_views_model.h"
+#include "ui/planning/departure_availability_dialog.h"
+#include "ui/planning/planning_departures_view.h"
+#include "ui/planning/planning_timeline_view.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kDay(2026, 12, 15);
+
+QString at(int hour, int minute)
+{
+    return QDateTime(kDay, QTime(hour, minute), parisZone()).toUTC().toString(Qt::ISODate);
+}
+
+QJsonObject booking(const QString& id, const QString& room, int hour, int minute)
+{
+    return planning_samples::booking(id, "Client " + id,
+                                     QJsonObject{{"start", at(hour, minute)}, {"room", QJsonObject{{"_id", room}}}});
+}
+
+} // namespace
+
+TEST(PlanningDeparturesView, OpensOnTheCurrentStepsRow)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), planning_samples::rooms(),
+                                {{"prem_main", true}}, {});
+    view.resize(1200, 600);
+    view.show();
+    const QJsonObject planning{{"eventsData", QJsonArray()}, {"minTime", "0.08:00:00"}, {"maxTime", "0.24:00:00"}};
+    const struct
+    {
+        QTime now;
+        int step;
+    } cases[] = {{QTime(13, 5), 20}, {QTime(8, 0), 0}, {QTime(15, 0), 28}, {QTime(23, 59), 63}, {QTime(7, 0), -1}};
+    for (const auto& c : cases) {
+        view.applyDay(parseDepartures(QJsonValue(planning), QJsonArray()), QDateTime(kDay, c.now, parisZone()));
+        EXPECT_EQ(view.grid().currentStep, c.step) << c.now.toString().toStdString();
+        const int expected =
+            c.step < 0 ? 0 : std::min(c.step * PlanningDeparturesView::kRowHeight, view.verticalScrollBar()->maximum());
+        EXPECT_EQ(view.verticalScrollBar()->value(), expected) << c.now.toString().toStdString();
+        if (c.step >= 0 && expected == c.step * PlanningDeparturesView::kRowHeight) {
+            // The current step's time cell is the first row in view.
+            EXPECT_EQ(view.cellRect(0, c.step).top() - view.verticalScrollBar()->value(), 0);
+        }
+    }
+}
+
+TEST(PlanningDeparturesView, RoomNamesShrinkToTheirColumnAndCardsTap)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    QJsonArray rooms = planning_samples::rooms();
+    QJsonObject first = rooms[0].toObject();
+    first["name"] = "Le très long nom de la salle des pirates du grand large";
+    rooms[0] = first;
+    PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), rooms, {{"prem_main", true}}, {});
+    view.resize(700, 600);
+    view.show();
+    const QJsonObject planning{{"eventsData", QJsonArray()}, {"minTime", "0.10:00:00"}, {"maxTime", "0.12:00:00"}};
+    const QJsonArray bookings{booking("a", "room_pirates", 10, 0), booking("b", "room_pirates", 10, 5)};
+    view.applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(kDay, QTime(9, 0), parisZone()));
+    const int shrunk = view.headerPointSize(0);
+    EXPECT_LT(shrunk, 20);
+    EXPECT_GE(shrunk, 6);
+    EXPECT_EQ(view.headerPointSize(1), 20) << "a short name keeps 20 points";
+
+    // The second card lies past its column until the cell scrolls sideways, within its bounds.
+    QJsonObject tapped;
+    view.setTapHandler([&](const QJsonObject& payload) { tapped = payload; });
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cardRect(0, 0, 1).center());
+    EXPECT_TRUE(tapped.isEmpty()) << "a card out of its cell is not tapped";
+    view.scrollCell(0, 0, 10'000);
+    EXPECT_GT(view.cellOffset(0, 0), 0);
+    EXPECT_LE(view.cellOffset(0, 0), 2 * PlanningDeparturesView::kCardWidth);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cardRect(0, 0, 1).center());
+    EXPECT_EQ(tapped["booking"].toObject()["_id"], "b");
+    EXPECT_EQ(tapped["startTime"], "2026-12-15 10:05:00.000");
+    view.scrollCell(0, 0, -10'000);
+    EXPECT_EQ(view.cellOffset(0, 0), 0);
+}
+
+TEST(PlanningTimelineView, OpensOnTheCurrentGroupsLabel)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    PlanningTimelineView view(QDateTime(kDay, QTime(9, 0), parisZone()), {}, {});
+    view.resize(1200, 400);
+    view.show();
+    QJsonArray bookings;
+    for (int i = 0; i < 7; ++i)
+        bookings.append(booking(QString("m%1").arg(i), "room_pirates", 9, 0));
+    for (int i = 0; i < 2; ++i)
+        bookings.append(booking(QString("a%1").arg(i), "room_bank", 14, 0));
+    bookings.append(booking("late", "room_lab", 20, 0));
+    view.applyBookings(bookings, QDateTime(kDay, QTime(14, 5), parisZone()));
+    ASSERT_EQ(view.day().current, 1);
+    // Seven cards a row each: the label of 14:00 lies below seven rows of the 09:00 group.
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.currentGroupTop());
+    EXPECT_GT(view.currentGroupTop(), 7 * 150);
+    // Another day: no current group, the top.
+    view.applyBookings(bookings, QDateTime(kDay.addDays(1), QTime(14, 5), parisZone()));
+    EXPECT_EQ(view.day().current, -1);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    // Every group's label is drawn, not only the first: a card's painter must not clip what follows.
+    view.resize(1200, 1500);
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    view.viewport()->render(&frame);
+    const QRect secondLabel(56, view.cardRect(1, 0).top() - 34, 200, 34);
+    ASSERT_LT(secondLabel.bottom(), frame.height());
+    // The label's line beyond its text is the background.
+    const QRgb background = frame.pixel(900, secondLabel.center().y());
+    int inked = 0;
+    for (int y = secondLabel.top(); y <= secondLabel.bottom(); ++y)
+        for (int x = secondLabel.left(); x <= secondLabel.right(); ++x)
+            inked += frame.pixel(x, y) != background ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the second group's label";
+}
+
+TEST(DepartureAvailabilityDialog, TilesHeadingsAndFill)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    const kit_test::ThemeApplied themed;
+    {
+        DepartureAvailabilityDialog empty{QJsonArray()};
+        EXPECT_NE(empty.findChild<QLabel*>("noAvailability"), nullptr);
+    }
+    {
+        DepartureAvailabilityDialog noRoom{QJsonArray{QJsonObject{{"slotId", "s"}, {"start", at(10, 0)}}}};
+        EXPECT_EQ(noRoom.findChild<QLabel*>("noAvailability"), nullptr) << "an empty grid, not the text";
+        EXPECT_TRUE(noRoom.findChildren<QWidget*>("availabilityRoom").isEmpty());
+    }
+    DepartureAvailabilityDialog dialog{QJsonArray{
+        QJsonObject{{"slotId", "1"}, {"roomId", "room_nowhere"}, {"start", at(10, 0)}},
+        QJsonObject{{"slotId", "2"}, {"roomId", "room_bank"}, {"start", at(10, 0)}, {"booked", true}},
+        QJsonObject{{"slotId", "3"}, {"roomId", "room_bank"}, {"start", at(10, 5)}, {"private", true}},
+    }};
+    QStringList headings;
+    for (QLabel* label : dialog.findChildren<QLabel*>("availabilityRoomName"))
+        headings.append(label->text());
+    EXPECT_EQ(headings, (QStringList{"", "La Banque"}));
+    dialog.show();
+    QJsonObject chosen;
+    QObject::connect(&dialog, &DepartureAvailabilityDialog::slotSelected,
+                     [&](const QJsonObject& slot) { chosen = slot; });
+    const QList<QAbstractButton*> buttons = dialog.findChildren<QAbstractButton*>("availabilitySlot");
+    ASSERT_EQ(buttons.size(), 3);
+    QAbstractButton* privateSlot = nullptr;
+    for (QAbstractButton* button : buttons)
+        if (button->accessibleName() == QTime(10, 5).toString("HH:mm"))
+            privateSlot = button;
+    ASSERT_NE(privateSlot, nullptr);
+    QTest::mouseClick(privateSlot, Qt::LeftButton);
+    EXPECT_EQ(chosen["slotId"], "3") << "a private slot can be chosen";
+}
