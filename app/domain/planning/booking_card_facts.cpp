@@ -64,7 +64,8 @@ QString BookingCardFacts::timeLine() const
     QString start = startTime;
     if (nextDay)
         start += u" ("_s + i18n(u"planning.next_day"_s) + u')';
-    return start + u" - "_s + QString::number(players) + u' ' + i18n(u"planning.card_players"_s) + u' ' + durationSuffix;
+    return start + u" - "_s + QString::number(players) + u' ' + i18n(u"planning.card_players"_s) + u' '
+           + durationSuffix;
 }
 
 QString BookingCardFacts::departureLine() const { return startTime + u" - "_s + QString::number(players) + u" j."_s; }

@@ -55,4 +55,3 @@ namespace SettingsPageController {
 // The layout's screen; an empty page on a model of no layout.
 QWidget* render();
 } // namespace SettingsPageController
-
