@@ -41,9 +41,11 @@ inline constexpr char32_t crown = 0xF521;
 inline constexpr char32_t deleteLeft = 0xF55A;
 inline constexpr char32_t doorOpen = 0xF52B;
 inline constexpr char32_t display = 0xE163;
+inline constexpr char32_t download = 0xF019;
 inline constexpr char32_t ellipsisVertical = 0xF142;
 inline constexpr char32_t envelope = 0xF0E0;
 inline constexpr char32_t euroSign = 0xF153;
+inline constexpr char32_t eye = 0xF06E;
 inline constexpr char32_t fileInvoiceDollar = 0xF571;
 inline constexpr char32_t fileLines = 0xF15C;
 inline constexpr char32_t filter = 0xF0B0;
@@ -71,6 +73,7 @@ inline constexpr char32_t pencil = 0xF303;
 inline constexpr char32_t penToSquare = 0xF044;
 inline constexpr char32_t percent =
     0xF295; // the percent of the older set, kept at its old code point (not among the names of the table)
+inline constexpr char32_t planeDeparture = 0xF5B0;
 inline constexpr char32_t plugCircleXmark = 0xE560;
 inline constexpr char32_t plus =
     0xF067; // the plus of the older set, kept at its old code point (not among the names of the table)
@@ -82,6 +85,7 @@ inline constexpr char32_t rotate = 0xF2F1;
 inline constexpr char32_t rotateLeft = 0xF2EA;
 inline constexpr char32_t scissors = 0xF0C4;
 inline constexpr char32_t shareNodes = 0xF1E0;
+inline constexpr char32_t sitemap = 0xF0E8;
 inline constexpr char32_t spinner = 0xF110;
 inline constexpr char32_t storeSlash = 0xE071;
 inline constexpr char32_t share = 0xF064;

@@ -200,6 +200,9 @@ QTableView[role="dialogTable"] QHeaderView::section {
 }
 QPushButton[role="backRow"] { text-align: left; padding: 0 8px; }
 QPushButton[role="leftText"] { text-align: left; }
+QMenu[role="barMenu"] { background: %1; color: white; }
+QMenu[role="barMenu"]::item { min-height: 48px; padding: 0 16px; }
+QMenu[role="barMenu"]::item:selected { background: %4; }
 )")
                                .arg(css(tw_colors::grey800), css(tw_colors::grey900), css(app_colors::whiteOpacity75),
                                     css(tw_colors::grey700), css(tw_colors::grey600));

@@ -35,12 +35,12 @@ namespace {
 constexpr int kMenuOffset = 65;
 
 namespace view_glyphs {
-inline constexpr char32_t eye = 0xF06E;
-inline constexpr char32_t download = 0xF019;
+inline constexpr char32_t eye = icons::eye;
+inline constexpr char32_t download = icons::download;
 inline constexpr char32_t timeline = icons::list;
-inline constexpr char32_t departure = 0xF5B0; // a plane taking off
+inline constexpr char32_t departure = icons::planeDeparture;
 inline constexpr char32_t statistic = icons::chartPie;
-inline constexpr char32_t flows = 0xF0E8; // a tree of boxes
+inline constexpr char32_t flows = icons::sitemap;
 } // namespace view_glyphs
 
 struct ViewEntry
@@ -94,9 +94,7 @@ QMenu* darkMenu(QWidget* parent, const QString& name)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(name);
-    menu->setStyleSheet(u"QMenu { background: %1; color: white; } QMenu::item { min-height: 48px; padding: 0 16px; }"
-                        u" QMenu::item:selected { background: %2; }"_s.arg(theme::color(tw_colors::grey800).name(),
-                                                                           theme::color(tw_colors::grey700).name()));
+    ui::setRole(menu, "barMenu");
     return menu;
 }
 

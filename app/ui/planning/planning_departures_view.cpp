@@ -94,16 +94,18 @@ QCoro::Task<void> stepAvailability(QPointer<PlanningDeparturesView> view, Depart
     }
     const QJsonArray inStep = slotsInStep(getIn(read.json(), u"results", QJsonArray()).toArray(), step);
     auto* dialog = new DepartureAvailabilityDialog(inStep, hostWindow());
-    auto chosen = std::make_shared<std::optional<QJsonObject>>();
+    // The tapped slot lives in this frame, which outlives the dialog it waits for.
+    QJsonObject picked;
     QObject::connect(dialog, &DepartureAvailabilityDialog::slotSelected, dialog,
-                     [dialog, chosen](const QJsonObject& slot) {
-                         *chosen = chosenSlot(slot);
+                     [dialog, &picked](const QJsonObject& slot) {
+                         picked = slot;
                          dialog->accept();
                      });
-    co_await showDialog(dialog);
+    const auto read = [&picked] { return chosenSlot(picked); };
+    const auto chosen = co_await ui::ask(dialog, read);
     done();
-    if (*chosen && view)
-        co_await openEmptySlot(view, **chosen);
+    if (chosen && view)
+        co_await openEmptySlot(view, *chosen);
 }
 
 } // namespace
