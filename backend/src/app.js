@@ -99,6 +99,7 @@ function createBackend(options) {
   api.use(require('./routes/bookings')(state));
   api.use(require('./routes/tickets')(state));
   api.use(require('./routes/scan')(state));
+  api.use(require('./routes/scans')(state));
   api.use(require('./routes/order-settings')(state));
   api.use(require('./routes/slots')(state));
   api.use(require('./routes/offers')(state));

@@ -57,6 +57,7 @@ function loadSeed({ large = false } = {}) {
   require('./routes/packages').seedPackages(data);
   if (large) growLarge(data);
   require('./routes/scan').seedScan(data);
+  require('./routes/scans').seedScanCatalogue(data);
   require('./routes/slots').seedSlots(data);
   require('./routes/payment').seedPayment(data);
   require('./routes/payment-terminals').seedPaymentTerminals(data);

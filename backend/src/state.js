@@ -40,6 +40,7 @@ class State {
     require('./routes/payment').seedPaymentOrders(this.orderBook);
     require('./routes/order-search').seedLinkedOrders(this.orderBook);
     require('./routes/paylines').seedPaylinesOrders(this.orderBook);
+    require('./routes/scans').seedScanTickets(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

@@ -534,7 +534,7 @@ describe('order routes', () => {
     for (const key of ['orders', 'bookings', 'payments', 'tickets', 'giftVouchers']) assert.ok(Array.isArray(before[key]), key);
     await srv.request('POST', '/__test/reset');
     const after = (await srv.request('GET', '/__test/state')).json;
-    assert.equal(after.orders.orders.length, 24); // 15, the linked-order family, the payment page's 4 and the payment tools' 2
+    assert.equal(after.orders.orders.length, 25); // 15, the linked-order family, the payment page's 4, the payment tools' 2 and yesterday's day pass
     assert.deepEqual(after.realtime.pushes, []);
   });
 });

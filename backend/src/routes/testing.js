@@ -84,10 +84,13 @@ module.exports = function testRoutes(state, getRealtime) {
   // {"collection": "products", "_id": "...", "set": {...}}: changes one seeded record.
   router.post('/__test/patch', (req, res) => {
     const b = req.body;
-    if (!isPlainObject(b) || !Array.isArray(state.data[b.collection]) || !isPlainObject(b.set)) {
+    // The order model's tickets and gift vouchers are its own copies: they are patched there.
+    const modelList = isPlainObject(b) && ['tickets', 'giftVouchers'].includes(b.collection) ? state.orderBook[b.collection] : null;
+    const list = modelList || (isPlainObject(b) ? state.data[b.collection] : null);
+    if (!Array.isArray(list) || !isPlainObject(b.set)) {
       return badRequest(res, 'Corps {"collection", "_id", "set"} attendu');
     }
-    const record = state.data[b.collection].find((r) => r._id === b._id);
+    const record = list.find((r) => r._id === b._id);
     if (!record) return res.status(404).json({ error: 'Enregistrement introuvable' });
     Object.assign(record, b.set);
     res.json({ success: true, record });
