@@ -1,6 +1,6 @@
 // The dialogs a scan opens: the staff-badge login (who, and the answer it gives the domain, in both
-// layouts, with its pictures badge_login_phone / badge_login_large), and the titled stand-ins of the
-// scanned records.
+// layouts, with its pictures badge_login_phone / badge_login_large), and the titled stand-in of the
+// scanned loyalty card.
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/find_dialog.h"
@@ -121,57 +121,26 @@ TEST(BadgeLoginDialog, AnAccountNameIsShownAsPlainText)
     QCoro::waitFor(shown);
 }
 
-TEST(ScanDialogStandins, EachIsTitledShowsWhatWasScannedAndCloses)
+TEST(ScanDialogStandins, TheLoyaltyCardIsTitledShowsWhatWasScannedAndCloses)
 {
     TempStore store;
     MainWindow main;
     main.window.resize(kLarge);
     registerScanDialogs();
-    DomainDialogs& d = domainDialogs();
-    const QJsonObject voucher{{"name", "Bon cadeau 50 €"}, {"reference", "GV-DEMO-5000"}};
-    const QJsonObject coupon{{"name", "Bienvenue -10 %"}, {"reference", "WELCOME10"}};
     const QJsonObject card{{"given_name", "Emma"},
                            {"family_name", "Roux"},
                            {"reference", "FID-0001"},
                            {"converted_amount_formatted", "12,00 €"}};
-    const QJsonObject product{{"name", "Espresso"}, {"barcode", "3760000000001"}};
-    const QJsonObject ticket{{"reference", "TCF53FFED"}};
-    const struct
-    {
-        std::function<QCoro::Task<void>()> open;
-        const char* name;
-        const char* title;
-        QStringList shown;
-    } cases[] = {
-        {[&] {
-             return d.ticketScan(ticket, QJsonObject{{"reference", "C1002"}});
-         },
-         "ticketScanDialog",
-         "scan.ticket_title",
-         {"TCF53FFED", "C1002"}},
-        {[&] { return d.voucherScan(voucher); },
-         "voucherScanDialog",
-         "scan.voucher_title",
-         {"Bon cadeau 50 €", "GV-DEMO-5000"}},
-        {[&] { return d.couponScan(coupon); }, "couponScanDialog", "scan.coupon_title", {"WELCOME10"}},
-        {[&] { return d.loyaltyCardScan(card, {}); },
-         "loyaltyCardScanDialog",
-         "scan.loyalty_card_title",
-         {"Emma Roux", "FID-0001", "12,00 €"}},
-        {[&] { return d.productScan(product); }, "productScanDialog", "scan.product_stock_title", {"Espresso"}},
-    };
-    for (const auto& c : cases) {
-        QCoro::Task<void> opened = c.open();
-        auto* dialog = openDialog<SuperDialog>(QString::fromLatin1(c.name));
-        ASSERT_NE(dialog, nullptr) << c.name;
-        const QStringList texts = labelTexts(dialog);
-        EXPECT_TRUE(texts.contains(i18n(c.title))) << c.name;
-        for (const QString& line : c.shown)
-            EXPECT_TRUE(texts.contains(line)) << c.name << " " << line.toStdString();
-        EXPECT_EQ(dialog->validateButton(), nullptr);
-        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
-        testenv::run(std::move(opened));
-    }
+    QCoro::Task<void> opened = domainDialogs().loyaltyCardScan(card, {});
+    auto* dialog = openDialog<SuperDialog>(QStringLiteral("loyaltyCardScanDialog"));
+    ASSERT_NE(dialog, nullptr);
+    const QStringList texts = labelTexts(dialog);
+    EXPECT_TRUE(texts.contains(i18n("scan.loyalty_card_title")));
+    for (const QString& line : {QStringLiteral("Emma Roux"), QStringLiteral("FID-0001"), QStringLiteral("12,00 €")})
+        EXPECT_TRUE(texts.contains(line)) << line.toStdString();
+    EXPECT_EQ(dialog->validateButton(), nullptr);
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    testenv::run(std::move(opened));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "ui/common/layout.h"
 #include "ui/common/super_dialog.h"
 #include "ui/login/badge_login_dialog.h"
+#include "ui/scan/dialog_coupon_scan.h"
+#include "ui/scan/dialog_product_scan.h"
+#include "ui/scan/dialog_ticket_scan.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -19,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 constexpr int kContentWidth = 420;
 
-// A titled dialog with the scanned record's lines (outside text, shown plain) and a close button.
+// A titled dialog with the scanned record's lines (outside text, shown plain) and a close button: the
+// loyalty card's stand-in.
 QCoro::Task<void> showStandin(QString objectName, QString titleKey, QStringList lines)
 {
     auto* content = new QWidget;
@@ -52,27 +56,16 @@ void registerScanDialogs()
 {
     DomainDialogs& dialogs = domainDialogs();
     dialogs.ticketScan = [](QJsonObject ticket, QJsonValue order) {
-        return showStandin(u"ticketScanDialog"_s, u"scan.ticket_title"_s,
-                           {text(ticket, u"reference"), text(ticket, u"product.name"),
-                            order.isObject() ? text(order, u"reference") : QString()});
+        return TicketScanDialogController::render(std::move(ticket), std::move(order));
     };
-    dialogs.voucherScan = [](QJsonObject voucher) {
-        return showStandin(u"voucherScanDialog"_s, u"scan.voucher_title"_s,
-                           {text(voucher, u"name"), text(voucher, u"reference")});
-    };
-    dialogs.couponScan = [](QJsonObject coupon) {
-        return showStandin(u"couponScanDialog"_s, u"scan.coupon_title"_s,
-                           {text(coupon, u"name"), text(coupon, u"reference")});
-    };
+    dialogs.voucherScan = [](QJsonObject voucher) { return DialogVoucherScan::present(std::move(voucher)); };
+    dialogs.couponScan = [](QJsonObject coupon) { return DialogCouponScan::present(std::move(coupon)); };
     dialogs.loyaltyCardScan = [](QJsonObject card, QJsonObject options) {
         Q_UNUSED(options);
         return showStandin(u"loyaltyCardScanDialog"_s, u"scan.loyalty_card_title"_s,
                            {text(card, u"given_name") + u' ' + text(card, u"family_name"), text(card, u"reference"),
                             text(card, u"converted_amount_formatted")});
     };
-    dialogs.productScan = [](QJsonObject product) {
-        return showStandin(u"productScanDialog"_s, u"scan.product_stock_title"_s,
-                           {text(product, u"name"), text(product, u"barcode")});
-    };
+    dialogs.productScan = [](QJsonObject product) { return ProductScanDialogController::render(std::move(product)); };
     dialogs.badgeLogin = [](QJsonObject account) { return BadgeLoginDialog::ask(std::move(account)); };
 }
