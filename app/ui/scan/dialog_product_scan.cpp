@@ -168,6 +168,9 @@ QCoro::Task<void> ProductScanDialogController::render(QJsonObject product)
     case Layout::Phone: {
         auto* content = new phone::DialogProductScan(std::move(product));
         auto* sheet = new BottomSheet(content, hostWindow());
+        // The whole height of the screen, less the strip every sheet leaves above it.
+        if (QWidget* window = hostWindow())
+            content->setMinimumHeight(window->height() - 40);
         sheet->setDismissible(true);
         body = co_await ui::ask(sheet, content);
         break;

@@ -215,6 +215,9 @@ QCoro::Task<void> TicketScanDialogController::render(QJsonObject ticket, QJsonVa
     case Layout::Phone: {
         auto* content = new phone::DialogTicketScan(std::move(ticket), std::move(order));
         auto* sheet = new BottomSheet(content, hostWindow());
+        // The whole height of the screen, less the strip every sheet leaves above it.
+        if (QWidget* window = hostWindow())
+            content->setMinimumHeight(window->height() - 40);
         sheet->setDismissible(true);
         answer = co_await ui::ask(sheet, content);
         break;
