@@ -36,6 +36,7 @@ bool displayProductName() { return flag(u"posDisplayProductName"_s, false); }
 bool displayProductStock() { return flag(u"posDisplayProductStock"_s, true); }
 bool buttonSoundEnabled() { return flag(u"posButtonSoundEnabled"_s, false); }
 bool liveEnabled() { return flag(u"posLiveEnabled"_s, true); }
+bool multipleTicketsValidation() { return flag(u"posMultipleTicketsValidationEnabled"_s, false); }
 bool livePreparationEnabled() { return flag(u"posLivePreparationEnabled"_s, false); }
 bool orderOnHoldAlert() { return flag(u"posOrderOnHoldAlert"_s, false); }
 bool liveCurrentOrderEnabled() { return flag(u"posLiveCurrentOrderEnabled"_s, true); }

@@ -37,6 +37,8 @@ bool displayProductStock();
 bool buttonSoundEnabled();
 // "posLiveEnabled", true.
 bool liveEnabled();
+// Whether the ticket scan offers to record every ticket of the order (false when absent).
+bool multipleTicketsValidation();
 // "posLivePreparationEnabled", false.
 bool livePreparationEnabled();
 // "posOrderOnHoldAlert", false.

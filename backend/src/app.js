@@ -108,6 +108,7 @@ function createBackend(options) {
   api.use(require('./routes/tickets')(state));
   api.use(require('./routes/ticket-documents')(state));
   api.use(require('./routes/scan')(state));
+  api.use(require('./routes/scans')(state));
   api.use(require('./routes/order-settings')(state));
   api.use(require('./routes/slots')(state));
   api.use(require('./routes/offers')(state));

@@ -59,6 +59,7 @@ function loadSeed({ large = false } = {}) {
   require('./routes/scan').seedScan(data);
   require('./routes/gift-vouchers').seedGiftVouchers(data);
   require('./routes/loyalty-cards').seedLoyaltyCards(data);
+  require('./routes/scans').seedScanCatalogue(data);
   require('./routes/slots').seedSlots(data);
   require('./routes/planning').seedPlanning(data);
   require('./routes/payment').seedPayment(data);

@@ -47,6 +47,7 @@ class State {
     require('./routes/planning').seedPlanningOrders(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
     require('./routes/live').seedLiveOrders(this.orderBook);
     require('./routes/planning-views').seedPlanningViews(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
+    require('./routes/scans').seedScanTickets(this.orderBook);
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

@@ -535,8 +535,9 @@ describe('order routes', () => {
     await srv.request('POST', '/__test/reset');
     const after = (await srv.request('GET', '/__test/state')).json;
     // 15, the linked-order family, the payment page's 4, the payment tools' 2, the booking detail's order with its
-    // linked order, the cash register's 3, the planning's 3, the live screen's 8 and the planning views' 1
-    assert.equal(after.orders.orders.length, 41);
+    // linked order, the cash register's 3, the planning's 3, the live screen's 8, the planning views' 1 and
+    // yesterday's day pass
+    assert.equal(after.orders.orders.length, 42);
     assert.deepEqual(after.realtime.pushes, []);
   });
 });

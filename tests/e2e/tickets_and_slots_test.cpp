@@ -143,14 +143,17 @@ TEST_F(TicketsAndSlotsTest, AWholeOrderGoesInAndOut)
     for (const QJsonValue& t : tickets)
         EXPECT_TRUE(ticketNow(t["_id"].toString())["last_event_ticket_redeemed"].isNull());
 
-    // Nothing qualifies any more: the empty list still goes out.
+    // Nothing qualifies any more: nothing is posted, and a red banner says so.
     now = {};
     for (const QJsonValue& t : tickets)
         now.append(ticketNow(t["_id"].toString()));
     testenv::run(processTicketsRedeemed({}, now, true, false));
-    sent = requests(path("/tickets/redeemed"), "POST");
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent.at(1)["body"], QJsonObject({{"ticketIds", QJsonArray()}}));
+    EXPECT_EQ(requests(path("/tickets/redeemed"), "POST").size(), 1);
+    EXPECT_EQ(ui.banners.last().text, i18n("ticket.none_to_validate"));
+    EXPECT_EQ(ui.banners.last().color, banner_colors::red);
+    testenv::run(processTicketsRedeemed({}, now, true, true));
+    EXPECT_EQ(requests(path("/tickets/exited"), "POST").size(), 1);
+    EXPECT_EQ(ui.banners.last().text, i18n("ticket.none_to_close"));
 }
 
 TEST_F(TicketsAndSlotsTest, AFailedTicketRequestShowsOnlyTheClientsBanner)

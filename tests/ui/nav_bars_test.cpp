@@ -13,12 +13,15 @@
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/alerts/alerts_button.h"
 #include "ui/common/badge.h"
+#include "ui/common/qr_code.h"
 #include "ui/nav/app_nav_bar.h"
 #include "ui/nav/avatar_button.h"
 #include "ui/nav/large/dashboard_app_nav.h"
 #include "ui/nav/nav_buttons.h"
 #include "ui/nav/nav_clock.h"
 #include "ui/nav/phone/dashboard_app_nav.h"
+#include "ui/scan/dialog_scan.h"
+#include "ui/scan/frame_source.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/pages.h"
 
@@ -33,6 +36,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -506,17 +510,23 @@ TEST_F(NavBarsTest, VirtualDeviceScansThroughTheCameraDialog)
     auto* bar = new phone::DashboardAppNav;
     Window window(bar);
     auto* scan = bar->findChild<QAbstractButton*>("scanButton");
-    for (const QString& typed : {QStringLiteral("GV-DEMO-2000"), QString()}) {
+    // The camera shows a QR code of the voucher; the second time the dialog is closed.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("voucher.png");
+    ASSERT_TRUE(ui::qrCodeImage("GV-DEMO-2000", 240).save(picture));
+    frame_sources::setFactory([picture] { return std::make_unique<PictureFrameSource>(QStringList{picture}, 50); });
+    for (const bool read : {true, false}) {
+        if (!read)
+            frame_sources::setFactory([] { return std::make_unique<PictureFrameSource>(QStringList{}, 50); });
         QTest::mouseClick(scan, Qt::LeftButton);
-        QDialog* dialog = openDialog("dialogScan");
+        auto* dialog = openDialog<DialogScan>("dialogScan");
         ASSERT_NE(dialog, nullptr);
-        auto* field = dialog->findChild<QLineEdit*>("scanCodeField");
-        QTest::keyClicks(field, typed);
-        QTest::keyClick(field, Qt::Key_Return);
+        if (!read)
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         EXPECT_TRUE(testenv::waitFor([] { return !anyDialogOpen(); }));
     }
     testenv::processEvents();
-    EXPECT_EQ(dispatched, QStringList{"GV-DEMO-2000"}) << "an empty code does nothing";
+    EXPECT_EQ(dispatched, QStringList{"GV-DEMO-2000"}) << "a closed camera gives nothing";
 }
 
 TEST_F(NavBarsTest, ClockRedrawsEveryTenSeconds)

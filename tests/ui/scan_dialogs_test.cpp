@@ -1,6 +1,5 @@
-// The dialogs a scan opens: the staff-badge login (who, and the answer it gives the domain, in both
-// layouts, with its pictures badge_login_phone / badge_login_large), and the titled stand-ins of the
-// scanned records.
+// The staff-badge login a scanned badge opens: who, and the answer it gives the domain, in both
+// layouts, with its pictures badge_login_phone / badge_login_large.
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/find_dialog.h"
@@ -119,51 +118,6 @@ TEST(BadgeLoginDialog, AnAccountNameIsShownAsPlainText)
     EXPECT_EQ(dialog->findChild<QLabel*>("accountName")->text(), "<b>Hugo</b> Bernard");
     dialog->reject();
     QCoro::waitFor(shown);
-}
-
-TEST(ScanDialogStandins, EachIsTitledShowsWhatWasScannedAndCloses)
-{
-    TempStore store;
-    MainWindow main;
-    main.window.resize(kLarge);
-    registerScanDialogs();
-    DomainDialogs& d = domainDialogs();
-    const QJsonObject voucher{{"name", "Bon cadeau 50 €"}, {"reference", "GV-DEMO-5000"}};
-    const QJsonObject coupon{{"name", "Bienvenue -10 %"}, {"reference", "WELCOME10"}};
-    const QJsonObject product{{"name", "Espresso"}, {"barcode", "3760000000001"}};
-    const QJsonObject ticket{{"reference", "TCF53FFED"}};
-    const struct
-    {
-        std::function<QCoro::Task<void>()> open;
-        const char* name;
-        const char* title;
-        QStringList shown;
-    } cases[] = {
-        {[&] {
-             return d.ticketScan(ticket, QJsonObject{{"reference", "C1002"}});
-         },
-         "ticketScanDialog",
-         "scan.ticket_title",
-         {"TCF53FFED", "C1002"}},
-        {[&] { return d.voucherScan(voucher); },
-         "voucherScanDialog",
-         "scan.voucher_title",
-         {"Bon cadeau 50 €", "GV-DEMO-5000"}},
-        {[&] { return d.couponScan(coupon); }, "couponScanDialog", "scan.coupon_title", {"WELCOME10"}},
-        {[&] { return d.productScan(product); }, "productScanDialog", "scan.product_stock_title", {"Espresso"}},
-    };
-    for (const auto& c : cases) {
-        QCoro::Task<void> opened = c.open();
-        auto* dialog = openDialog<SuperDialog>(QString::fromLatin1(c.name));
-        ASSERT_NE(dialog, nullptr) << c.name;
-        const QStringList texts = labelTexts(dialog);
-        EXPECT_TRUE(texts.contains(i18n(c.title))) << c.name;
-        for (const QString& line : c.shown)
-            EXPECT_TRUE(texts.contains(line)) << c.name << " " << line.toStdString();
-        EXPECT_EQ(dialog->validateButton(), nullptr);
-        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
-        testenv::run(std::move(opened));
-    }
 }
 
 } // namespace

@@ -116,7 +116,8 @@ TEST(Tickets, WhichTicketsGoWithTheAllFlag)
                     {"last_event_ticket_redeemed", "ev1"}},
         QJsonObject{{"_id", "t_nomax"}, {"times_redeemed", 0}},
     };
-    EXPECT_EQ(ticketIdsToProcess(tickets, false), (QJsonArray{"t_fresh"}));
-    EXPECT_EQ(ticketIdsToProcess(tickets, true), (QJsonArray{"t_fresh", "t_inside"}));
+    // A missing maximum allows one entry; an exit is for those inside only.
+    EXPECT_EQ(ticketIdsToProcess(tickets, false), (QJsonArray{"t_fresh", "t_nomax"}));
+    EXPECT_EQ(ticketIdsToProcess(tickets, true), (QJsonArray{"t_inside"}));
     EXPECT_EQ(ticketIdsToProcess(QJsonArray{tickets[0]}, false), QJsonArray());
 }

@@ -8,8 +8,10 @@
 #include "core/net/api_path.h"
 #include "core/net/server_answer.h"
 #include "core/ui_services.h"
+#include "domain/scan/ticket_scan.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -73,11 +75,18 @@ QString getLastEventTicketRedeemedTitle(const QJsonValue& ticket, const QJsonVal
 QJsonArray ticketIdsToProcess(const QJsonArray& tickets, bool exit)
 {
     QJsonArray ids;
+    QSet<QString> seen;
     for (const QJsonValue& ticket : tickets) {
-        const bool entriesLeft = getInNumber(ticket, u"times_redeemed") < getInNumber(ticket, u"max_redemptions");
-        const bool inside = getIn(ticket, u"last_event_ticket_redeemed") != emptyJsonText();
-        if (entriesLeft || (exit && inside))
-            ids.append(getIn(ticket, u"_id"));
+        const QJsonValue lastEntry = getIn(ticket, u"last_event_ticket_redeemed");
+        const bool inside = !lastEntry.isNull() && lastEntry != emptyJsonText();
+        // An exit is for those inside only; an entry for those with entries left, as the scan counts them.
+        if (exit ? !inside : !ticketHasUsesLeft(ticket))
+            continue;
+        const QJsonValue id = getIn(ticket, u"_id");
+        if (id == emptyJsonText() || seen.contains(jsonToText(id)))
+            continue;
+        seen.insert(jsonToText(id));
+        ids.append(id);
     }
     return ids;
 }
@@ -87,6 +96,12 @@ QCoro::Task<void> processTicketsRedeemed(QJsonObject ticket, QJsonArray tickets,
     std::optional<QJsonObject> answer;
     if (all) {
         const QJsonArray ids = ticketIdsToProcess(tickets, exit);
+        if (ids.isEmpty()) {
+            // Nothing to record: no request, and the reason instead of a success.
+            alertBanner(i18n(exit ? QStringLiteral("ticket.none_to_close") : QStringLiteral("ticket.none_to_validate")),
+                        banner_colors::red);
+            co_return;
+        }
         if (exit)
             answer = co_await exitTickets(ids);
         else

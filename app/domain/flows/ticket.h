@@ -18,13 +18,14 @@ std::optional<QJsonObject> getLastEventTicketRedeemed(const QJsonValue& ticket, 
 // language), or "ticket.no_entry_found".
 QString getLastEventTicketRedeemedTitle(const QJsonValue& ticket, const QJsonValue& eventId);
 
-// The ids of `tickets`, in order, that may go in now: those with entries left ("times_redeemed" below
-// "max_redemptions", each 0 when absent), and with `exit` also those inside (a last entry).
+// The ids of `tickets`, in order and each once: for an entry those with entries left (a missing
+// "max_redemptions" counts as 1, 0 allows any number), for an exit those inside (a last entry).
 QJsonArray ticketIdsToProcess(const QJsonArray& tickets, bool exit);
 
 // Records an entry (or with `exit` an exit) of `ticket`, or with `all` of the qualifying tickets of
-// `tickets` (the list is sent even when empty), then shows a green banner on success or a red one with
-// the server's error. A request that failed has already been reported: no banner of its own.
+// `tickets`, then shows a green banner on success or a red one with the server's error. With `all` and
+// no ticket qualifying nothing is posted and a red banner says so. A request that failed has already
+// been reported: no banner of its own.
 QCoro::Task<void> processTicketsRedeemed(QJsonObject ticket, QJsonArray tickets, bool all, bool exit);
 
 // POST "/tickets/<id>/redeemed" {}, "/tickets/<id>/exited" {}, "/tickets/redeemed" {"ticketIds"},

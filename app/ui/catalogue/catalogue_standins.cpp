@@ -1,6 +1,5 @@
 #include "ui/catalogue/catalogue_standins.h"
 
-#include "ui/common/line_edit.h"
 #include "ui/offers/dialog_order_add_offers.h"
 #include "ui/product/add_product_wizard.h"
 #include "ui/slots/add_slot_wizard.h"
@@ -11,9 +10,7 @@
 #include "ui/common/label.h"
 #include "ui/common/super_dialog.h"
 
-#include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -56,28 +53,4 @@ QCoro::Task<bool> openAddPackageStandin(QJsonObject product, bool phoneSheet)
     Q_UNUSED(phoneSheet);
     co_await showStandin(u"dialogAddPackage"_s, u"catalogue.add_package_title"_s, nameOf(product));
     co_return false;
-}
-
-namespace {
-// A dialog of one field, focused when it opens; the text typed when validated, empty when closed.
-QCoro::Task<QString> askOneField(const QString& objectName, const QString& title, const QString& fieldName,
-                                 const QString& validateLabel)
-{
-    auto* field = ui::lineEdit({.objectName = fieldName, .minimumHeight = 44});
-    auto* dialog = new SuperDialog(
-        {.width = 420, .title = SuperDialog::titleLabel(title), .content = field, .validateLabel = validateLabel},
-        hostWindow());
-    dialog->setObjectName(objectName);
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-    QString typed;
-    QObject::connect(dialog, &QDialog::accepted, field, [field, &typed] { typed = field->text().trimmed(); });
-    const int result = co_await showDialog(dialog);
-    co_return result == QDialog::Accepted ? typed : QString();
-}
-} // namespace
-
-QCoro::Task<QString> openCouponFreeStandin()
-{
-    co_return co_await askOneField(u"dialogCouponFree"_s, i18n(u"coupon.entry_code"_s), u"couponCodeField"_s,
-                                   i18n(u"general.add"_s));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Titled stand-ins for the wizards the catalogue opens before those wizards exist: the add-product
 // wizard, the room offers wizard, the add-slot wizard and the package wizard each say what they are
-// and that the step is coming, add nothing and answer "nothing added". The coupon-code and discount
-// dialogs are reduced to one field each (a code; a percentage). The real ones replace them in
+// and that the step is coming, add nothing and answer "nothing added". The real ones replace them in
 // `registerCatalogueDialogs` or at the call sites below.
 
 #include <QJsonObject>
@@ -17,5 +16,3 @@ void registerCatalogueDialogs();
 
 // The package wizard for `product` (the phone layout's sheet when `phoneSheet`). True when it added lines.
 QCoro::Task<bool> openAddPackageStandin(QJsonObject product, bool phoneSheet);
-// The coupon-code dialog: the code typed and validated, or the empty text when it was closed.
-QCoro::Task<QString> openCouponFreeStandin();

@@ -9,9 +9,9 @@
 #include "domain/cart/product_taps.h"
 #include "domain/domain_dialogs.h"
 #include "domain/order/order_requests.h"
-#include "ui/catalogue/catalogue_standins.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/packages/add_package_wizard.h"
+#include "ui/scan/dialog_coupon_scan.h"
 
 #include <QPointer>
 
@@ -53,20 +53,8 @@ QCoro::Task<void> addGlobalDiscount(std::function<void()> onAdded)
     onAdded();
 }
 
-// The coupon-code dialog, then the code on the order: a refusal shows the server's text.
-QCoro::Task<void> enterCouponCode(std::function<void()> onAdded)
-{
-    const QString code = co_await openCouponFreeStandin();
-    if (code.isEmpty())
-        co_return;
-    const std::optional<QJsonValue> answer = co_await addCouponToOrder(code);
-    if (answer && getInBool(*answer, u"success")) {
-        onAdded();
-        co_return;
-    }
-    alertBanner(i18n(u"general.error_occurred"_s) + u' ' + (answer ? getInString(*answer, u"error") : QString()),
-                banner_colors::red);
-}
+// The coupon-code dialog, then the code as typed on the order: a refusal shows the server's text.
+QCoro::Task<void> enterCouponCode(std::function<void()> onAdded) { co_await openCouponFree(std::move(onAdded)); }
 
 QCoro::Task<void> addSlot(QJsonObject room, std::function<void()> onAdded)
 {

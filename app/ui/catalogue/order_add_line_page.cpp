@@ -12,7 +12,6 @@
 #include "domain/lookups.h"
 #include "domain/settings.h"
 #include "ui/cart/cart_line.h"
-#include "ui/catalogue/catalogue_standins.h"
 #include "ui/catalogue/grid_layouts_view.h"
 #include "ui/catalogue/products_browser_view.h"
 #include "ui/common/icons.h"
@@ -23,6 +22,7 @@
 #include "ui/common/theme.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/packages/add_package_wizard.h"
+#include "ui/scan/dialog_coupon_scan.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -161,11 +161,11 @@ QCoro::Task<bool> couponPick(GridTap what, QJsonObject record, std::function<voi
         co_return true;
     }
     if (what == GridTap::CouponCode) {
-        const QString code = co_await openCouponFreeStandin();
-        if (code.isEmpty())
+        const std::optional<QString> code = co_await DialogCouponFree::ask();
+        if (!code)
             co_return false;
         busy();
-        co_await add_line::applyCoupon(code);
+        co_await add_line::applyCoupon(*code);
         co_return true;
     }
     const std::optional<QJsonObject> discount =

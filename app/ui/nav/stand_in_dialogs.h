@@ -1,6 +1,6 @@
 #pragma once
-// The camera scan dialog and the order search dialog the bars open. The scan dialog is a titled
-// stand-in that takes a typed code in place of the camera's; the search opens the order search.
+// The camera scan dialog and the order search dialog the bars open: the scan reads a code with the
+// camera (ui/scan/dialog_scan.h), the search opens the order search.
 
 #include <QString>
 
@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The code typed and validated, or nothing when the dialog was closed.
+// The code the camera read, or nothing when the dialog was closed.
 QCoro::Task<std::optional<QString>> showDialogScan();
 
 QCoro::Task<void> openSearchDialog();

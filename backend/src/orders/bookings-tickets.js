@@ -138,7 +138,8 @@ function bookingAndTicketMethods({ fail }) {
       for (const t of tickets) {
         if (t.status === 'cancelled') fail(`Le billet ${t.reference} est annulé`);
         if (exit && !t.last_event_ticket_redeemed) fail(`Le billet ${t.reference} n'est pas entré`);
-        if (!exit && t.times_redeemed >= t.max_redemptions) fail(`Le billet ${t.reference} a déjà été utilisé`);
+        // Entries allowed: a missing number counts as 1, and 0 as without limit.
+        if (!exit && !require('../routes/scans').usesLeft(t, { unlimitedZero: true })) fail(`Le billet ${t.reference} a déjà été utilisé`);
       }
       if (new Set(ticketIds).size !== ticketIds.length) fail('Un billet est en double dans la liste');
       const byOrder = new Map();

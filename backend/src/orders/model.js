@@ -526,7 +526,10 @@ class OrderBook {
       const coupon = this.catalog.coupons.find((c) => String(c.reference).toUpperCase() === ref.toUpperCase());
       const voucher = this.giftVouchers.find((v) => String(v.reference).toUpperCase() === ref.toUpperCase());
       if (coupon) {
-        if (coupon.valid === false || (coupon.max_redemptions && coupon.times_redeemed >= coupon.max_redemptions)) fail("Ce bon n'est plus valable");
+        // Uses allowed as the scan dialogs count them (routes/scans.js); a coupon past its end is refused.
+        const scans = require('../routes/scans');
+        if (coupon.valid === false || !scans.usesLeft(coupon, { unlimitedZero: false })) fail("Ce bon n'est plus valable");
+        if (scans.isPast(coupon.end, this.now())) fail('Ce bon a expiré');
         if (order.lines.some((l) => l.coupon && l.coupon._id === coupon._id)) fail('Ce bon est déjà appliqué à cette commande');
         coupon.times_redeemed = (coupon.times_redeemed || 0) + 1;
         const line = {
@@ -540,7 +543,10 @@ class OrderBook {
       if (!voucher) fail('Bon inconnu');
       const issuedBy = voucher.order ? this.order(voucher.order) : null;
       if (voucher.valid === false || voucher.status === 'cancelled' || (issuedBy && issuedBy.status !== 'completed')) fail("Ce bon cadeau n'est pas valable");
+      const scans = require('../routes/scans');
       if (!(voucher.balance > 0)) fail('Ce bon cadeau est épuisé');
+      if (!scans.usesLeft(voucher, { unlimitedZero: true })) fail('Ce bon cadeau a déjà été utilisé');
+      if (scans.isPast(voucher.end, this.now())) fail('Ce bon cadeau a expiré');
       if (voucher.order === order._id) fail('Un bon cadeau ne paie pas la commande qui le vend');
       const due = order.leftToPay;
       if (!(due > 0)) fail('Il ne reste rien à payer sur cette commande');
@@ -551,6 +557,7 @@ class OrderBook {
         amount_charged: 0, unit_amount_charged: 0, take_into_total_amount: true,
       };
       voucher.balance -= amount;
+      voucher.times_redeemed = (Number(voucher.times_redeemed) || 0) + 1;
       voucher.uses = [...(voucher.uses || []), { order: order._id, line: line._id, amount }];
       order.lines.push(line);
       return { line };

@@ -33,7 +33,8 @@ module.exports = function ticketRoutes(state) {
     });
   }
 
-  router.get('/tickets/:id', auth, (req, res) => answer(res, () => book().ticketDetail(req.params.id)));
+  // By id or printed reference, with what the door reads (routes/scans.js).
+  router.get('/tickets/:id', auth, (req, res) => answer(res, () => require('./scans').ticketDetail(state, req.params.id)));
 
   return router;
 };
