@@ -202,7 +202,9 @@ QCoro::Task<std::optional<QString>> DialogCouponFree::ask()
     auto* dialog = new DialogCouponFree(hostWindow());
     QLineEdit* field = dialog->field();
     // The text exactly as typed: neither trimmed nor checked, an empty one too.
-    co_return co_await ui::ask(dialog, [field] { return field->text(); });
+    const auto read = [field] { return field->text(); };
+    const std::optional<QString> code = co_await ui::ask(dialog, read);
+    co_return code;
 }
 
 QCoro::Task<bool> openCouponFree(std::function<void()> onSuccess)
