@@ -101,8 +101,8 @@ QCoro::Task<void> stepAvailability(QPointer<PlanningDeparturesView> view, Depart
                          picked = slot;
                          dialog->accept();
                      });
-    const auto read = [&picked] { return chosenSlot(picked); };
-    const auto chosen = co_await ui::ask(dialog, read);
+    const auto readPick = [&picked] { return chosenSlot(picked); };
+    const auto chosen = co_await ui::ask(dialog, readPick);
     done();
     if (chosen && view)
         co_await openEmptySlot(view, *chosen);
