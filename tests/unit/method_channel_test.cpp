@@ -1,10 +1,13 @@
 // Method channels over the messenger with a fake native side, and the customer display helper.
 #include "core/channels/display_manager.h"
 #include "core/channels/method_channel.h"
+#include "core/channels/standard_codec.h"
+#include "core/hardware/printer_channel.h"
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -351,4 +354,26 @@ TEST_F(DisplayManagerTest, WithoutADisplayTheResetFailsNobodyButDirectCallsRaise
     EXPECT_THROW(
         run(DisplayManagerHelper::showLoyaltyCard(QJsonObject{{QStringLiteral("uuid"), QStringLiteral("c1")}})),
         MissingPlugin);
+}
+
+TEST_F(MethodChannelTest, TheXTicketGroupsPaymentsWithoutAProviderUnderANullKey)
+{
+    QByteArray sent;
+    binaryMessenger().setHostMessageHandler(channels::kPrinter,
+                                            [&](QByteArray message) -> QCoro::Task<BinaryMessenger::Reply> {
+                                                sent = message;
+                                                co_return hex("0000");
+                                            });
+    PrintXTicketArgs args;
+    args.groupByProviders =
+        QList<std::pair<std::optional<QString>, QJsonValue>>{{std::nullopt, QJsonArray{}},
+                                                             {QString(), QJsonArray{}},
+                                                             {QStringLiteral("nepting"), QJsonArray{}}};
+    run(printer_channel::printXTicket(args));
+    // "groupByProviders", then a map of 3: a null key, an empty text key, "nepting".
+    const QByteArray key = StandardMessageCodec::encode(QStringLiteral("groupByProviders"));
+    const qsizetype at = sent.indexOf(key);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(sent.mid(at + key.size(), 5), hex("0d03000c00"));
+    EXPECT_EQ(sent.mid(at + key.size() + 5, 4), hex("07000c00"));
 }

@@ -395,3 +395,22 @@ TEST(CodecJson, ByteArraysAndTypedListsBecomeListsOfNumbers)
     EXPECT_EQ(variantToJson(QVariant::fromValue(QList<double>{0.5})), QJsonValue(QJsonArray{0.5}));
     EXPECT_EQ(variantToJson(QVariant()), QJsonValue(QJsonValue::Null));
 }
+
+TEST(StandardMessageCodec, AMapKeyedByAnyValueKeepsANullKey)
+{
+    // The X ticket's payments without a provider: a null key, then an empty text key, in that order.
+    CodecMap byProvider;
+    byProvider.entries.append({QVariant(), QVariantList{}});
+    byProvider.entries.append({QString(), QVariantList{1}});
+    const QByteArray bytes = StandardMessageCodec::encode(QVariant::fromValue(byProvider));
+    EXPECT_EQ(bytes, QByteArray::fromHex("0d02"
+                                         "00"
+                                         "0c00"
+                                         "0700"
+                                         "0c01"
+                                         "0301000000"));
+    // Read back, the null key is named "null" (JSON and QVariantMap keys are texts).
+    const QJsonObject read = StandardMessageCodec::read(bytes).toJson().toObject();
+    EXPECT_EQ(read.keys(), (QStringList{QString(), QStringLiteral("null")}));
+    EXPECT_EQ(read.value(QStringLiteral("")).toArray(), (QJsonArray{1}));
+}

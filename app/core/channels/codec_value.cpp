@@ -147,9 +147,10 @@ void Reader::read(int depth)
         for (quint32 i = 0; i < count; ++i) {
             if (atEnd())
                 throw CodecError(QStringLiteral("message truncated at byte %1").arg(m_pos));
-            // Maps of the app's messages are keyed by texts; integer keys are kept under their digits.
+            // Maps of the app's messages are keyed by texts; integer keys are kept under their digits and
+            // a null key (the X ticket's payments without a provider) under "null".
             const quint8 keyType = quint8(m_data[m_pos]);
-            if (keyType != String && keyType != Int32 && keyType != Int64)
+            if (keyType != String && keyType != Int32 && keyType != Int64 && keyType != Null)
                 throw CodecError(QStringLiteral("map key of type %1 is not supported").arg(keyType));
             read(depth + 1);
             read(depth + 1);
@@ -197,6 +198,8 @@ QString keyText(const char* at, const Node& node)
         return QString::number(numberAt<qint32>(at));
     case codec::Int64:
         return QString::number(numberAt<qint64>(at));
+    case codec::Null:
+        return QStringLiteral("null");
     default:
         return textAt(at, node);
     }

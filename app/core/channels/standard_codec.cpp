@@ -228,6 +228,16 @@ void Writer::value(const QVariant& value)
         byte(codec::Null);
         return;
     }
+    if (type == qMetaTypeId<CodecMap>()) {
+        const CodecMap& map = held<CodecMap>(value);
+        byte(codec::Map);
+        size(map.entries.size());
+        for (const auto& [key, item] : map.entries) {
+            this->value(key);
+            this->value(item);
+        }
+        return;
+    }
     switch (type) {
     case QMetaType::Bool:
         boolean(held<bool>(value));

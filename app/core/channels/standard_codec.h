@@ -13,8 +13,19 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <utility>
+
+// A map whose keys are any values, a null key among them, written in the order given: what the native
+// side reads as a map with other than text keys (a QVariantMap has text keys only).
+struct CodecMap
+{
+    QList<std::pair<QVariant, QVariant>> entries;
+};
+Q_DECLARE_METATYPE(CodecMap)
 
 class StandardMessageCodec
 {

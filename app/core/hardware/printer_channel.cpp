@@ -78,8 +78,12 @@ QCoro::Task<void> printXTicket(const PrintXTicketArgs& a)
                           {QStringLiteral("accountName"), a.accountName}};
     if (a.groupByMode)
         arguments.insert(QStringLiteral("groupByMode"), json(*a.groupByMode));
-    if (a.groupByProviders)
-        arguments.insert(QStringLiteral("groupByProviders"), json(*a.groupByProviders));
+    if (a.groupByProviders) {
+        CodecMap byProvider;
+        for (const auto& [provider, payments] : *a.groupByProviders)
+            byProvider.entries.append({provider ? QVariant(*provider) : QVariant(), json(payments)});
+        arguments.insert(QStringLiteral("groupByProviders"), QVariant::fromValue(byProvider));
+    }
     return call(QStringLiteral("print_x_ticket"), arguments);
 }
 

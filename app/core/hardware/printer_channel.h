@@ -4,6 +4,7 @@
 // raises MissingPlugin (no native side, as on a desktop) or PlatformError; callers decide what to swallow.
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -11,6 +12,7 @@
 #include <QCoroTask>
 
 #include <optional>
+#include <utility>
 
 struct PrintOrderLinesArgs
 {
@@ -50,7 +52,8 @@ struct PrintXTicketArgs
     QString accountName;
     // Sent only by the variant of the X ticket that groups its amounts.
     std::optional<QJsonValue> groupByMode;
-    std::optional<QJsonValue> groupByProviders;
+    // By provider, a payment without "provider" under no provider at all (a null key on the channel).
+    std::optional<QList<std::pair<std::optional<QString>, QJsonValue>>> groupByProviders;
 };
 
 struct PrintLocationAmountsArgs

@@ -321,7 +321,11 @@ QCoro::Task<void> XTicketModel::printXTicket()
         args.deviceModel = payload.value(u"deviceModel"_s).toString();
         args.accountName = payload.value(u"accountName"_s).toString();
         args.groupByMode = payload.value(u"groupByMode"_s);
-        args.groupByProviders = payload.value(u"groupByProviders"_s);
+        // On the channel a payment without "provider" goes under a null key, not the text "null".
+        QList<std::pair<std::optional<QString>, QJsonValue>> byProvider;
+        for (const ProviderGroup& group : groupPayments(answer.json()[u"payments"].toArray()).byProvider)
+            byProvider.append({group.provider, group.payments});
+        args.groupByProviders = std::move(byProvider);
         try {
             co_await printer_channel::printXTicket(args);
         } catch (const std::exception&) {}
