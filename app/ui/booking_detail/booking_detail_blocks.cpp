@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 
 using namespace Qt::StringLiterals;
@@ -343,6 +344,23 @@ QWidget* comments(const BookingDetailData& data)
     }
     box->setLayout(column);
     return box;
+}
+
+QWidget* loadFailure(std::function<void()> retry)
+{
+    auto* failure = new QWidget;
+    failure->setObjectName(u"detailFailure"_s);
+    auto* button = new QPushButton(i18n(u"general.retry"_s));
+    button->setObjectName(u"detailRetryButton"_s);
+    ui::setRole(button, "accent");
+    QObject::connect(button, &QPushButton::clicked, failure, [retry = std::move(retry)] { retry(); });
+    failure->setLayout(
+        ui::vbox({ui::stretch(),
+                  ui::label(i18n(u"booking.load_failed"_s), ui::TextRole::Body,
+                            {.objectName = u"detailFailureText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
+                  ui::Item(button, 0, Qt::AlignHCenter), ui::stretch()},
+                 {.spacing = 16}));
+    return failure;
 }
 
 } // namespace booking_blocks

@@ -54,4 +54,7 @@ QWidget* comments(const BookingDetailData& data);
 // A section title ("booking.session", "planning.alerts").
 QWidget* title(const QString& key, const QString& objectName);
 
+// What a booking view shows when its load failed: the reason and a "retry" button that calls `retry`.
+QWidget* loadFailure(std::function<void()> retry);
+
 } // namespace booking_blocks

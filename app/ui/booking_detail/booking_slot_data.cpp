@@ -135,18 +135,7 @@ void DialogBookingSlotDataBase::follow()
         if (m_showing == Shown::Failure)
             return;
         m_showing = Shown::Failure;
-        auto* failure = new QWidget;
-        failure->setObjectName(u"detailFailure"_s);
-        auto* retry = new QPushButton(i18n(u"general.retry"_s));
-        retry->setObjectName(u"detailRetryButton"_s);
-        ui::setRole(retry, "accent");
-        connect(retry, &QPushButton::clicked, m_model, &BookingDetailModel::load);
-        failure->setLayout(
-            ui::vbox({ui::stretch(),
-                      ui::label(i18n(u"booking.load_failed"_s), ui::TextRole::Body,
-                                {.objectName = u"detailFailureText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
-                      ui::Item(retry, 0, Qt::AlignHCenter), ui::stretch()},
-                     {.spacing = 16}));
+        QWidget* failure = booking_blocks::loadFailure([model = m_model] { model->load(); });
         ui::clearLayout(m_body);
         ui::addItems(m_body, {ui::Item(failure, 1), closeBar()});
         return;

@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/task.h"
+#include "ui/booking_detail/booking_detail_blocks.h"
 #include "ui/booking_detail/header_blocks.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -44,18 +45,7 @@ void BookingWorkPage::load()
 
 void BookingWorkPage::showFailure()
 {
-    auto* failure = new QWidget;
-    failure->setObjectName(u"detailFailure"_s);
-    auto* retry = new QPushButton(i18n(u"general.retry"_s));
-    retry->setObjectName(u"detailRetryButton"_s);
-    ui::setRole(retry, "accent");
-    connect(retry, &QPushButton::clicked, this, &BookingWorkPage::load);
-    failure->setLayout(
-        ui::vbox({ui::stretch(),
-                  ui::label(i18n(u"booking.load_failed"_s), ui::TextRole::Body,
-                            {.objectName = u"detailFailureText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
-                  ui::Item(retry, 0, Qt::AlignHCenter), ui::stretch()},
-                 {.spacing = 16}));
+    QWidget* failure = booking_blocks::loadFailure([this] { load(); });
     ui::clearLayout(m_body);
     ui::addItems(m_body, {ui::Item(failure, 1), backCloseRow()});
 }
