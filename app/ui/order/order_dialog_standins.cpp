@@ -45,18 +45,6 @@ SuperDialog* standIn(const QString& title, QWidget* content = nullptr, bool vali
     return dialog;
 }
 
-// A stand-in that asks for one typed text.
-QCoro::Task<std::optional<QString>> askText(QString title, QString initial)
-{
-    auto* field = ui::lineEdit({.objectName = QStringLiteral("standInField"), .text = initial});
-    auto* dialog = standIn(title, field, true);
-    const auto read = [field] { return field->text().trimmed(); };
-    const std::optional<QString> text = co_await ui::ask(dialog, read);
-    if (!text || text->isEmpty())
-        co_return std::nullopt;
-    co_return text;
-}
-
 QCoro::Task<bool> confirmed(bool discount)
 {
     // The confirmation runs while this waits: the answer can stay in this frame.
