@@ -73,8 +73,9 @@ protected:
     {
         auto* view = page->findChild<View*>();
         EXPECT_NE(view, nullptr);
-        if (view)
+        if (view) {
             EXPECT_TRUE(testenv::waitFor([view] { return !view->loading(); }, 10000));
+        }
         return view;
     }
 

@@ -90,8 +90,9 @@ TEST_F(SettingsScreenshot, MenusOfAManagerAndACashierInBothLayouts)
         for (const QString& tab : c.tiles)
             EXPECT_TRUE(page->findChild<QAbstractButton*>(u"settingsTile_"_s + tab))
                 << c.picture << " " << tab.toStdString();
-        if (c.rights.isEmpty())
+        if (c.rights.isEmpty()) {
             EXPECT_FALSE(page->findChild<QAbstractButton*>(u"settingsTile_general_settings_default_config"_s));
+        }
         shoot(QString::fromLatin1(c.picture));
     }
 }

@@ -214,8 +214,9 @@ TEST(TicketRules, RedemptionsLeftAndRows)
         EXPECT_EQ(line_tickets::hasRedemptionsLeft(c.ticket), c.left) << qPrintable(name);
         const line_tickets::RowText row = line_tickets::rowText(c.ticket);
         EXPECT_EQ(row.used, c.used) << qPrintable(name);
-        if (c.used)
+        if (c.used) {
             EXPECT_TRUE(row.state.endsWith(c.count)) << qPrintable(row.state);
+        }
     }
     const QJsonArray mixed{QJsonObject{{"_id", "a"}, {"times_redeemed", 1}, {"max_redemptions", 1}},
                            QJsonObject{{"_id", "b"}, {"times_redeemed", 0}, {"max_redemptions", 1}},

@@ -53,8 +53,9 @@ TEST(SendingRules, LinkAmountGoesOnlyAboveZeroWithTwoDecimalsAndWithinWhatIsLeft
         EXPECT_EQ(amount.text, QString::fromUtf8(c.posted));
         EXPECT_EQ(amount.errorKey, QString::fromLatin1(c.error));
         EXPECT_EQ(amount.accepted(), *c.error == '\0');
-        if (amount.accepted())
+        if (amount.accepted()) {
             EXPECT_EQ(amount.cents, c.cents);
+        }
     }
     // Nothing left to pay: no amount goes.
     EXPECT_EQ(checkLinkAmount(QStringLiteral("0.01"), 0).errorKey, QStringLiteral("sending.amount_above_left"));
