@@ -269,6 +269,30 @@ TEST_F(SettingsE2eTest, TerminalReportsPrintOnceOnLargeLayoutsAndNeverOnPhones)
     ASSERT_TRUE(testenv::waitFor([&] { return simulator->calls("nepting", "reports").size() == 3; }));
     testenv::waitFor([] { return false; }, 300);
     EXPECT_EQ(simulator->calls("printer", "print_ticket_data").size(), 2);
+
+    // A device that prints on the pool sends the ticket there.
+    simulator->setPrinterStatuses({QStringLiteral("Success")});
+    configBox().put("printerInitType", "api");
+    configBox().put("printerReference", "PRN-ACCUEIL");
+    tap("settingsReportSummary");
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return !requests(api("/pool-printers/PRN-ACCUEIL/print-receipt-ticket"), "POST").isEmpty(); }));
+    const QJsonArray pooled = requests(api("/pool-printers/PRN-ACCUEIL/print-receipt-ticket"), "POST");
+    EXPECT_TRUE(pooled[0].toObject()["body"].toObject()["ticket"].toString().contains(u"TerminalSummaryReport"));
+    EXPECT_EQ(simulator->calls("printer", "print_ticket_data").size(), 2);
+}
+
+TEST_F(SettingsE2eTest, APhoneAsksForTheReportButPrintsNothing)
+{
+    useTerminal("A920");
+    neptingBox().put("token", "sim-token-A920SERIAL01");
+    settings_screen::installTerminalReportPrinting();
+    openSettings();
+    tap("settingsTile_payment_storage_reports");
+    tap("settingsReportReconciliation");
+    ASSERT_TRUE(testenv::waitFor([&] { return simulator->calls("nepting", "reports").size() == 1; }));
+    testenv::waitFor([] { return false; }, 300);
+    EXPECT_TRUE(simulator->calls("printer", "print_ticket_data").isEmpty());
 }
 
 TEST_F(SettingsE2eTest, TheFullScreenTileNamesTheWindowsModeAndSwitchesIt)

@@ -116,6 +116,10 @@ TEST_F(SettingsScreenshot, TabsAndTheResetConfirmation)
         {"E800", kLarge, u"nfc_tag_config"_s, "settingsNfcTagPage", "settings_badge_large"},
         {"E800", kLarge, u"payment_storage_reports"_s, "settingsReportsPage", "settings_reports_large"},
         {"A920", kPhone, u"payment_storage_reports"_s, "settingsReportsPage", "settings_reports_phone"},
+        {"E800", kLarge, u"screen_settings_manage"_s, "settingsManageScreenPage", "settings_second_screen_mode"},
+        {"E800", kLarge, u"screen_settings_images"_s, "settingsManageScreenImagesPage",
+         "settings_second_screen_pictures"},
+        {"E800", kLarge, u"screen_settings_videos"_s, "settingsManageScreenVideosPage", "settings_second_screen_video"},
     };
     for (const auto& c : cases) {
         SettingsPage* page = show(QString::fromLatin1(c.model), c.size);
