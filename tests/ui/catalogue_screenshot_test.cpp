@@ -7,8 +7,8 @@
 
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
+#include "ui/catalogue/catalogue_dialogs.h"
 #include "ui/catalogue/catalogue_grid_view.h"
-#include "ui/catalogue/catalogue_standins.h"
 #include "ui/catalogue/grid_layouts_view.h"
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/catalogue/products_browser_view.h"

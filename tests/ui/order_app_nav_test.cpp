@@ -310,7 +310,7 @@ TEST_F(OrderAppNavTest, OtherEntriesOpenTheirDialogs)
     {
         QString value;
         QString dialog;
-    } cases[] = {{u"comment"_s, u"dialogOrderComments"_s},
+    } cases[] = {{u"comment"_s, u"orderCommentDialog"_s},
                  {u"coupon_refund"_s, u"dialogRefund"_s},
                  {u"send_to_device"_s, u"dialogSendToDevice"_s},
                  {u"proof"_s, u"dialogPrintProof"_s},
@@ -329,7 +329,7 @@ TEST_F(OrderAppNavTest, OtherEntriesOpenTheirDialogs)
     }
     bar.choose(u"nothing"_s);
     testenv::processEvents();
-    EXPECT_FALSE(dialogOpen(u"dialogOrderComments"_s));
+    EXPECT_FALSE(dialogOpen(u"orderCommentDialog"_s));
 }
 
 TEST_F(OrderAppNavTest, MenuOpensWithTheKeyboard)

@@ -337,7 +337,7 @@ TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
 #include "ui/common/badge.h"
 #include "ui/nav/nav_icon_button.h"
 #include "ui/nav/phone/dashboard_app_nav.h"
-#include "ui/nav/placeholder_pages.h"
+#include "ui/shell/pages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -371,6 +371,7 @@ protected:
         productsBox().put("list", seed("products.json"));
         premisesBox().put("list", seed("premises.json"));
         roomsBox().put("list", seed("rooms.json"));
+        registerAppPages();
     }
 
     static QJsonArray seed(const char* file)
@@ -387,7 +388,7 @@ protected:
         testenv::setDesktop(false);
         ui.current = route;
         window = std::make_unique<QMainWindow>();
-        window->setCentralWidget(buildBarredPlaceholderPage(route));
+        window->setCentralWidget(buildPage(route));
         window->resize(screen);
         window->show();
         window->activateWindow();

@@ -4,7 +4,7 @@
 #include "core/events.h"
 #include "core/task.h"
 #include "domain/booking_detail/booked_dialog_modes.h"
-#include "ui/booking_detail/booking_detail_standins.h"
+#include "ui/booking_detail/booked_sub_views.h"
 #include "ui/booking_detail/booking_slot_data.h"
 #include "ui/common/layout.h"
 

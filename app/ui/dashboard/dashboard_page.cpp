@@ -23,7 +23,7 @@
 #include "ui/dashboard/dashboard_stats_card.h"
 #include "ui/dashboard/order_card.h"
 #include "ui/live/card_grid_view.h"
-#include "ui/live/live_standins.h"
+#include "ui/live/live_booking_card.h"
 #include "ui/live/resource_tiles.h"
 #include "ui/nav/large/dashboard_app_nav.h"
 #include "ui/nav/phone/dashboard_app_nav.h"

@@ -10,7 +10,7 @@
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/floor_plan/live_floor_plan.h"
-#include "ui/live/live_standins.h"
+#include "ui/live/live_booking_card.h"
 #include "ui/live/orders_content.h"
 #include "ui/live/resource_tiles.h"
 #include "ui/nav/large/dashboard_app_nav.h"

@@ -18,7 +18,7 @@
 #include "ui/common/theme.h"
 #include "ui/dashboard/order_card.h"
 #include "ui/live/card_grid_view.h"
-#include "ui/live/live_standins.h"
+#include "ui/live/live_booking_card.h"
 #include "ui/live/resource_actions.h"
 #include "ui/live/slide_drawer.h"
 #include "ui/payment/dialog_assign_seats.h"

@@ -20,8 +20,8 @@
 #include "ui/common/line_edit.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
+#include "ui/nav/bar_dialogs.h"
 #include "ui/nav/scan_from_bar.h"
-#include "ui/nav/stand_in_dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -9,10 +9,10 @@
 #include "domain/settings.h"
 #include "domain/stores/orders_model.h"
 #include "ui/common/badge.h"
+#include "ui/nav/bar_dialogs.h"
 #include "ui/nav/nav_glyphs.h"
 #include "ui/nav/nav_leave.h"
 #include "ui/nav/scan_from_bar.h"
-#include "ui/nav/stand_in_dialogs.h"
 
 #include <QPainter>
 #include <QPainterPath>

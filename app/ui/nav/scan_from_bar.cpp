@@ -7,7 +7,7 @@
 #include "core/inbound/barcode_scan_handler.h"
 #include "core/log.h"
 #include "core/ui_services.h"
-#include "ui/nav/stand_in_dialogs.h"
+#include "ui/nav/bar_dialogs.h"
 
 #include <exception>
 #include <optional>

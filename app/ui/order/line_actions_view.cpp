@@ -11,7 +11,7 @@
 #include "ui/common/layout.h"
 #include "ui/order/dialog_quantity_entry.h"
 #include "ui/order/line_action.h"
-#include "ui/order/order_dialog_standins.h"
+#include "ui/order/order_screen_dialogs.h"
 
 #include <QPointer>
 #include <QPushButton>

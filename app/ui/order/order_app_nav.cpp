@@ -30,6 +30,7 @@
 #include "ui/nav/scan_from_bar.h"
 #include "ui/order/confirm_dialogs.h"
 #include "ui/order/order_app_nav_dialogs.h"
+#include "ui/order_dialogs/dialog_order_comment.h"
 #include "ui/payment/dialog_refund.h"
 #include "ui/sending/link_dialogs.h"
 #include "ui/sending/notify_dialog.h"
@@ -176,9 +177,8 @@ void OrderAppNavBase::rebuild()
                 comment->setIconColor(app_colors::primary);
                 comment->badge()->set(u"!"_s, app_colors::primary);
             }
-            connect(comment, &QAbstractButton::clicked, this, [] {
-                openDialogTask(openOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
-            });
+            connect(comment, &QAbstractButton::clicked, this,
+                    [] { openDialogTask(OrderDialogCommentController::render(boxOrder()), "comments"); });
             auto* invoiceButton = barButton(i18n(u"invoice.plural"_s), u"invoicesButton"_s, tw_colors::grey700, this);
             if (invoices > 0)
                 (new Badge(invoiceButton))->set(QString::number(invoices), app_colors::primary);
@@ -253,7 +253,7 @@ void OrderAppNavBase::choose(const QString& value)
 {
     const QJsonObject boxed = boxOrder();
     if (value == u"comment") {
-        openDialogTask(openOrderBarStandIn(u"dialogOrderComments"_s, u"order_app_nav.comments"_s), "comments");
+        openDialogTask(OrderDialogCommentController::render(boxed), "comments");
     } else if (value == u"coupon_refund") {
         openDialogTask(OrderRefundDialogController::render(nullptr), "refund");
     } else if (value == u"barcode_scan") {

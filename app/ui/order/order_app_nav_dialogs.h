@@ -1,16 +1,13 @@
 #pragma once
 // The dialogs the order bar opens that belong to other screens, one function each, so that each is
 // swapped for the real dialog in one place: the invoices (ui/documents), the QR code and send-to-a-till
-// dialogs (ui/sending), and titled stand-ins for the rest. Each completes when its dialog has closed.
+// dialogs (ui/sending). Each completes when its dialog has closed.
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 #include <QCoroTask>
-
-// A dialog titled with the translation of `titleKey`, saying that it arrives with its screen.
-QCoro::Task<void> openOrderBarStandIn(QString objectName, QString titleKey);
 
 // The QR code dialog: shows `text` (plain text) at `size`; with `castable` a button sends the code to
 // the customer display.

@@ -18,7 +18,7 @@
 #include "ui/common/row_tags.h"
 #include "ui/common/theme.h"
 #include "ui/order/line_action.h"
-#include "ui/order/order_dialog_standins.h"
+#include "ui/order/order_screen_dialogs.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -23,8 +23,7 @@ public:
     static bool modelShowsCashback();
 };
 
-// The panel of a mode: cash, any other mode, nothing for a mode without reference. Culture-pass
-// payments keep a titled stand-in until their panel exists.
+// The panel of a mode: cash, the culture pass, any other mode; nothing for a mode without reference.
 QWidget* buildPaymentMode(const QJsonObject& mode, const QString& amount, std::function<void()> onPaid,
                           std::function<void()> onBack);
 

@@ -14,7 +14,7 @@
 #include "ui/common/line_edit.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
-#include "ui/nav/stand_in_dialogs.h"
+#include "ui/nav/bar_dialogs.h"
 
 #include <QLineEdit>
 #include <QPointer>

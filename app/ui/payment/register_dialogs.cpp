@@ -2,7 +2,7 @@
 
 #include "core/task.h"
 #include "domain/domain_dialogs.h"
-#include "ui/catalogue/catalogue_standins.h"
+#include "ui/catalogue/catalogue_dialogs.h"
 #include "ui/order/finish_dialog.h"
 #include "ui/payment/dialog_payment_gateway.h"
 #include "ui/payment/dialog_payment_status.h"

@@ -8,7 +8,6 @@
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/live/live_page.h"
-#include "ui/nav/placeholder_pages.h"
 #include "ui/order/order_page_controller.h"
 #include "ui/planning/planning_page.h"
 #include "ui/settings/settings_page.h"
@@ -55,8 +54,6 @@ StagingPage::StagingPage(const QString& route, QWidget* parent) : QWidget(parent
 
 void registerAppPages()
 {
-    // The main screens' placeholders carry their top bar; the screens registered below replace them.
-    registerBarredPlaceholderPages();
     registerOrderPages();
     registerPlanningPage();
     registerPage(routes::live, LivePageController::render);

@@ -19,9 +19,9 @@
 #include "ui/order/line_action.h"
 #include "ui/order/line_actions_view.h"
 #include "ui/order/order_bar.h"
-#include "ui/order/order_dialog_standins.h"
 #include "ui/order/order_resume_card.h"
 #include "ui/order/order_resume_details.h"
+#include "ui/order/order_screen_dialogs.h"
 #include "ui/payment/shortcut_actions.h"
 
 #include <QHBoxLayout>
@@ -92,7 +92,7 @@ QWidget* cartLineActionsFor(OrderScreenModel* model)
 
 } // namespace
 
-QWidget* createShortcutStandin(OrderScreenModel* model, QWidget* parent)
+QWidget* createOrderShortcuts(OrderScreenModel* model, QWidget* parent)
 {
     QPointer<OrderScreenModel> target(model);
     auto run = [target](QCoro::Task<void> (OrderScreenTaps::*action)()) {
@@ -179,7 +179,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
     m_actionColumn->setParent(this);
     m_catalogue = createCatalogue(model, this);
-    m_shortcuts = createShortcutStandin(m_model, this);
+    m_shortcuts = createOrderShortcuts(m_model, this);
 
     m_regions = new QWidget;
     setLayout(ui::vbox({bar, {m_regions, 1}}));
@@ -379,7 +379,7 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     m_left->addWidget(loaderBox());
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
     m_catalogue = createCatalogue(model, this);
-    m_shortcuts = createShortcutStandin(m_model, this);
+    m_shortcuts = createOrderShortcuts(m_model, this);
 
     auto* regions = new QWidget;
     regions->setLayout(ui::hbox({{m_left, 6}, {m_actionColumn, 1}, {m_catalogue, 11}, {m_shortcuts, 2}},

@@ -76,7 +76,7 @@ private:
     QWidget* m_shortcuts = nullptr;
 };
 
-// The shortcut column until its real one exists: the flows button only.
-QWidget* createShortcutStandin(OrderScreenModel* model, QWidget* parent);
+// The order screen's shortcut column, acting on `model`.
+QWidget* createOrderShortcuts(OrderScreenModel* model, QWidget* parent);
 
 } // namespace large

@@ -12,9 +12,9 @@
 #include "ui/nav/nav_icon_button.h"
 #include "ui/order/line_action.h"
 #include "ui/order/order_app_nav.h"
-#include "ui/order/order_dialog_standins.h"
 #include "ui/order/order_resume_card.h"
 #include "ui/order/order_resume_details.h"
+#include "ui/order/order_screen_dialogs.h"
 #include "ui/product/bottom_sheet_edit_line.h"
 
 #include <QHBoxLayout>

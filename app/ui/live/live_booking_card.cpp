@@ -1,4 +1,4 @@
-#include "ui/live/live_standins.h"
+#include "ui/live/live_booking_card.h"
 
 #include "ui/planning/booking_card_painter.h"
 

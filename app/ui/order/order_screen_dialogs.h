@@ -1,8 +1,6 @@
 #pragma once
-// The dialogs of other screens that the order screens open, each behind one function so that the real
-// dialog replaces its stand-in in one place. A stand-in is a titled dialog that says what it stands
-// for; those whose answer the order screen needs ask for it in the simplest form (a typed voucher id,
-// a ship date). The dialogs that exist are opened from here too.
+// The dialogs of other screens that the order screens open, each behind one function, so that the
+// order screens depend on these declarations rather than on every dialog's header.
 
 #include "domain/order/order_screen_model.h"
 
@@ -29,5 +27,3 @@ QCoro::Task<std::optional<std::pair<QString, QString>>> openSplitLineDialog(QJso
 QCoro::Task<std::optional<QJsonObject>> openDiscountDialog(QString title);
 // The order's "single" product question: "add", "update" or "cancel"; empty when closed.
 QCoro::Task<QString> openQuantityModeQuestion();
-// Opened by the summary card and the shortcut column when they stand in.
-QCoro::Task<void> openStandInDialog(QString title);

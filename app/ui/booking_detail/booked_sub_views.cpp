@@ -1,4 +1,4 @@
-#include "ui/booking_detail/booking_detail_standins.h"
+#include "ui/booking_detail/booked_sub_views.h"
 
 #include "domain/booking_detail/booking_work.h"
 #include "domain/settings.h"

@@ -1,4 +1,4 @@
-#include "ui/nav/stand_in_dialogs.h"
+#include "ui/nav/bar_dialogs.h"
 
 #include "ui/order_dialogs/search_dialog.h"
 #include "ui/scan/dialog_scan.h"

@@ -1,6 +1,5 @@
-#include "ui/order/order_dialog_standins.h"
+#include "ui/order/order_screen_dialogs.h"
 
-#include "ui/common/line_edit.h"
 #include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/documents/dialog_order_ticket.h"
 #include "ui/flows/dialog_flows.h"
@@ -19,31 +18,10 @@
 #include "ui/sending/ship_product_dialog.h"
 #include "ui/slots/dialog_edit_line_slot.h"
 
-#include "core/i18n.h"
 #include "domain/account.h"
-#include "ui/common/dialog_host.h"
-#include "ui/common/label.h"
-#include "ui/common/layout.h"
-#include "ui/common/super_dialog.h"
 #include "ui/order/confirm_dialogs.h"
 
-#include <QDialog>
-#include <QLineEdit>
-
 namespace {
-
-// A framed dialog titled `title` over `content` (the "not available yet" text when none).
-SuperDialog* standIn(const QString& title, QWidget* content = nullptr, bool validate = false)
-{
-    if (!content)
-        content = ui::label(i18n(QStringLiteral("routes.not_available")), ui::TextRole::Muted,
-                            {.alignment = Qt::AlignCenter});
-    auto* dialog = new SuperDialog(
-        {.width = 420, .title = SuperDialog::titleLabel(title), .content = content, .showValidate = validate},
-        hostWindow());
-    dialog->setObjectName(QStringLiteral("orderStandInDialog"));
-    return dialog;
-}
 
 QCoro::Task<bool> confirmed(bool discount)
 {
@@ -60,8 +38,6 @@ QCoro::Task<bool> confirmed(bool discount)
 }
 
 } // namespace
-
-QCoro::Task<void> openStandInDialog(QString title) { co_await showDialog(standIn(title)); }
 
 QCoro::Task<void> openOrderTicketDialog(QJsonObject order, QJsonObject line, QString tab)
 {
