@@ -388,9 +388,10 @@ TEST_F(BookingWorkE2eTest, PicturesRowsTokenOnlyToTheServerCastAndThanks)
     EXPECT_FALSE(requests(u"/attachments/att_2.pdf"_s)[0][u"headers"].toObject().contains(u"authorization"_s));
     // No address: no picture, the thanks button alone.
     click(view->findChildren<QPushButton*>(u"attachmentRow"_s)[2]);
-    ASSERT_TRUE(testenv::waitFor([&] { return child(view, u"noPicture"_s) != nullptr; }));
-    EXPECT_EQ(child(view, u"castPictureButton"_s), nullptr);
-    EXPECT_TRUE(child(view, u"thanksButton"_s));
+    ASSERT_TRUE(testenv::waitFor([&] { return view->picture() == DialogBookingAttachmentData::Picture::None; }));
+    EXPECT_TRUE(child(view, u"noPicture"_s)->isVisibleTo(view));
+    EXPECT_FALSE(child(view, u"castPictureButton"_s)->isVisibleTo(view));
+    EXPECT_TRUE(child(view, u"thanksButton"_s)->isVisibleTo(view));
 
     click(child<QPushButton>(view, u"thanksButton"_s));
     ASSERT_TRUE(testenv::waitFor([&] { return bannerText() == i18n(u"general.send_done"_s); }))
@@ -418,10 +419,10 @@ TEST_F(BookingWorkE2eTest, CastWithoutACustomerDisplayShowsABannerAndTurnsTheCas
         return view && view->picture() == DialogBookingAttachmentData::Picture::Shown;
     }));
     click(child<QPushButton>(view, u"castPictureButton"_s));
-    ASSERT_TRUE(testenv::waitFor([&] { return bannerText() == i18n(u"booking.cast_failed"_s); }))
+    ASSERT_TRUE(testenv::waitFor([&] { return bannerText().startsWith(i18n(u"documents.cast_failed"_s)); }))
         << bannerText().toStdString();
     EXPECT_FALSE(view->castInProgress());
-    EXPECT_FALSE(child<QPushButton>(view, u"castPictureButton"_s)->property("casting").toBool());
+    EXPECT_FALSE(child<QPushButton>(view, u"castPictureButton"_s)->property("castActive").toBool());
     finish(dialog);
 }
 
@@ -491,8 +492,9 @@ TEST_F(BookingWorkE2eTest, AFailedOrderLoadShowsTheFailureStateAndAFailedPicture
         view = child<DialogBookingAttachmentData>(dialog, u"attachmentsSubView"_s);
         return view && view->picture() == DialogBookingAttachmentData::Picture::Failed;
     }));
-    EXPECT_EQ(child(view, u"castPictureButton"_s), nullptr);
-    click(child<QPushButton>(view, u"pictureRetryButton"_s));
+    EXPECT_FALSE(child(view, u"castPictureButton"_s)->isVisibleTo(view));
+    EXPECT_TRUE(child(view, u"thanksButton"_s)->isVisibleTo(view)) << "the thanks e-mail needs no picture";
+    click(child<QPushButton>(view, u"pdfPaneRetry"_s));
     ASSERT_TRUE(testenv::waitFor([&] { return view->picture() == DialogBookingAttachmentData::Picture::Shown; }));
     finish(dialog);
 }

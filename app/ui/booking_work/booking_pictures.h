@@ -1,25 +1,24 @@
 #pragma once
 // The pictures and session sub-view: on the left the first header, two tabs (the session form, the
 // list of pictures with its count) and the page chosen; on the right the other two headers and the
-// picture panel (the chosen picture as a PDF document, print, cast to the customer display, the thanks
-// e-mail). The picture is downloaded when the view opens and when another one is chosen; a cast
-// toggle downloads nothing.
+// picture panel (the chosen picture in the shared PDF pane with print and cast to the customer display,
+// and the thanks e-mail). The picture is downloaded when the view opens and when another one is
+// chosen; a cast toggle downloads nothing.
 
 #include "ui/booking_work/booking_work_page.h"
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class DocumentCast;
 class QBoxLayout;
-class QBuffer;
-class QPdfDocument;
 class QPushButton;
+class ServerPdfPane;
 
 // The list of pictures: one row per attachment, "booking.session_picture_number" with its position.
 class BuildAttachmentLines final : public QWidget
@@ -44,11 +43,10 @@ public:
     void setPage(Page page);
     const QString& selectedAttachment() const { return m_selected; }
     void choose(const QJsonObject& attachment);
-    bool castInProgress() const { return m_cast; }
-    void toggleCast();
+    bool castInProgress() const;
     void sendThanks();
-    Picture picture() const { return m_picture; }
-    const QByteArray& pictureBytes() const { return m_bytes; }
+    Picture picture() const;
+    const QByteArray& pictureBytes() const;
     // The sub-view's copy of the booking (a session save updates it).
     const QJsonObject& bookingCopy() const { return m_booking; }
 
@@ -57,19 +55,14 @@ protected:
 
 private:
     void showPage();
-    void showPanel();
+    QWidget* picturePanel();
     void downloadPicture();
 
     Page m_page;
     QString m_selected;
-    bool m_cast = false;
-    Picture m_picture = Picture::Loading;
-    QByteArray m_bytes;
-    quint64 m_download = 0;
+    DocumentCast* m_cast = nullptr;
     QBoxLayout* m_pageSlot = nullptr;
-    QBoxLayout* m_panelSlot = nullptr;
+    ServerPdfPane* m_pane = nullptr;
     QPushButton* m_sessionTab = nullptr;
     QPushButton* m_picturesTab = nullptr;
-    QPointer<QPdfDocument> m_document;
-    QPointer<QBuffer> m_buffer;
 };

@@ -28,11 +28,13 @@ using namespace Qt::StringLiterals;
 ServerPdfPane::ServerPdfPane(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"serverPdfPane"_s);
-    m_stack = new QStackedLayout(this);
+    m_stack = new QStackedLayout;
     m_stack->setContentsMargins(0, 0, 0, 0);
 
     m_empty = new QWidget;
     m_empty->setObjectName(u"pdfPaneEmpty"_s);
+    m_emptyText = ui::label(QString(), ui::TextRole::Muted, {.alignment = Qt::AlignCenter, .pixelSize = 18});
+    m_empty->setLayout(ui::vbox({ui::stretch(), m_emptyText, ui::stretch()}));
 
     m_loader = new QWidget;
     m_loader->setObjectName(u"pdfPaneLoader"_s);
@@ -50,7 +52,6 @@ ServerPdfPane::ServerPdfPane(QWidget* parent) : QWidget(parent)
 
     m_content = new QWidget;
     m_content->setObjectName(u"pdfPaneContent"_s);
-    m_buttons = ui::hbox({ui::stretch()}, {.spacing = 8});
     m_document = new QPdfDocument(this);
     m_view = new QPdfView;
     m_view->setObjectName(u"pdfPaneView"_s);
@@ -61,13 +62,23 @@ ServerPdfPane::ServerPdfPane(QWidget* parent) : QWidget(parent)
     palette.setColor(QPalette::Dark, QColor::fromRgba(tw_colors::grey800));
     palette.setColor(QPalette::Window, QColor::fromRgba(tw_colors::grey800));
     m_view->setPalette(palette);
-    m_content->setLayout(ui::vbox({m_buttons, ui::Item(m_view, 1)}, {.spacing = 8}));
+    m_content->setLayout(ui::vbox({ui::Item(m_view, 1)}));
+
+    // The owner's buttons: those that always show, then the document's, shown with it.
+    m_alwaysButtons = ui::hbox({}, {.spacing = 8});
+    m_documentButtons = ui::hbox({}, {.spacing = 8});
+    m_documentButtonBox = new QWidget;
+    m_documentButtonBox->setLayout(m_documentButtons);
+    m_buttonRow = new QWidget;
+    m_buttonRow->setLayout(ui::hbox({ui::stretch(), m_alwaysButtons, m_documentButtonBox}, {.spacing = 8}));
+    setLayout(ui::vbox({m_buttonRow, ui::Item(m_stack, 1)}, {.spacing = 8}));
 
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_loader);
     m_stack->addWidget(m_error);
     m_stack->addWidget(m_content);
     m_stack->setCurrentWidget(m_empty);
+    showButtons();
 
     connect(m_document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status status) {
         if (m_state != State::Loading || m_bytes.isEmpty())
@@ -89,7 +100,22 @@ void ServerPdfPane::setDocument(const QString& kind, const QString& id)
 {
     m_kind = kind;
     m_id = id;
+    m_fetch = nullptr;
     load();
+}
+
+void ServerPdfPane::setFetch(Fetch fetch)
+{
+    m_kind.clear();
+    m_id.clear();
+    m_fetch = std::move(fetch);
+    load();
+}
+
+void ServerPdfPane::setEmptyText(const QString& objectName, const QString& text)
+{
+    m_emptyText->setObjectName(objectName);
+    m_emptyText->setText(text);
 }
 
 void ServerPdfPane::reload() { load(); }
@@ -102,7 +128,18 @@ void ServerPdfPane::showBytes(const QByteArray& bytes)
     arrived(generation, bytes);
 }
 
-void ServerPdfPane::addButton(QWidget* button) { m_buttons->addWidget(button); }
+void ServerPdfPane::addButton(QWidget* button, ButtonShows shows)
+{
+    (shows == ButtonShows::Always ? m_alwaysButtons : m_documentButtons)->addWidget(button);
+    showButtons();
+}
+
+void ServerPdfPane::showButtons()
+{
+    const bool document = m_state == State::Shown && m_documentButtons->count() > 0;
+    m_documentButtonBox->setVisible(document);
+    m_buttonRow->setVisible(document || m_alwaysButtons->count() > 0);
+}
 
 QPushButton* ServerPdfPane::makeIconButton(const QString& objectName, char32_t glyph)
 {
@@ -151,14 +188,13 @@ void ServerPdfPane::load()
     const quint64 generation = ++m_generation;
     m_document->close();
     m_bytes.clear();
-    if (m_id.isEmpty() || m_kind.isEmpty()) {
+    if (!m_fetch && (m_id.isEmpty() || m_kind.isEmpty())) {
         setState(State::Empty);
         return;
     }
     setState(State::Loading);
-    const QString path = apiPath({m_kind, m_id, u"pdf"_s});
     runFor(
-        this, baseApi().getBytes(path),
+        this, m_fetch ? m_fetch() : baseApi().getBytes(apiPath({m_kind, m_id, u"pdf"_s})),
         [this, generation](std::optional<QByteArray> bytes) { arrived(generation, std::move(bytes)); },
         "server document",
         [this, generation] {
@@ -219,6 +255,7 @@ void ServerPdfPane::setState(State state)
         m_stack->setCurrentWidget(m_content);
         break;
     }
+    showButtons();
     if (ended)
         emit loaded(state == State::Shown);
 }
