@@ -8,9 +8,11 @@
 #include "support/test_env.h"
 
 #include "core/clock.h"
+#include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/planning/planning_page_model.h"
+#include "ui/common/theme.h"
 #include "ui/planning/departure_availability_dialog.h"
 #include "ui/planning/event_empty_dialog.h"
 #include "ui/planning/planning_attendance_view.h"
@@ -20,13 +22,18 @@
 #include "ui/planning/slot_action_tile.h"
 
 #include <QAbstractButton>
+#include <QAreaSeries>
+#include <QChart>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLegend>
+#include <QLineSeries>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +171,30 @@ TEST_F(PlanningViewsE2e, AttendanceBodyAndChart)
     EXPECT_GT(view->attendance().points.size(), 20);
     EXPECT_GT(view->axisTop(), 0);
 
+    // The chart: the title, the legend on top, the places drawn before the players, each a step area.
+    QChart* chart = view->chart();
+    EXPECT_EQ(chart->title(), i18n("planning.attendance"));
+    EXPECT_EQ(chart->legend()->alignment(), Qt::AlignTop);
+    const QList<QAbstractSeries*> series = chart->series();
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ(series[0]->name(), i18n("planning.attendance_max_players"));
+    EXPECT_EQ(series[1]->name(), i18n("planning.attendance_players"));
+    auto* players = qobject_cast<QAreaSeries*>(series[1]);
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->brush().color(), theme::color(app_colors::primary));
+    const QList<QPointF> edge = players->upperSeries()->points();
+    const QList<AttendancePoint>& points = view->attendance().points;
+    ASSERT_EQ(edge.size(), 2 * points.size() - 1) << "a value holds until the next start";
+    EXPECT_EQ(edge[1], QPointF(double(points[1].start.toMSecsSinceEpoch()), points[0].players));
+    const auto axes = chart->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* count = qobject_cast<QValueAxis*>(axes[0]);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->max(), view->axisTop());
+    EXPECT_EQ(count->tickAnchor(), 0);
+    EXPECT_EQ(count->tickInterval(), attendanceLabelStep(view->axisTop(), chart->plotArea().height()));
+    EXPECT_FALSE(count->isLineVisible());
+
     // An empty answer with a top of 12: no point, the axis up to 12.
     failNext(FailRule{.method = "POST",
                       .path = api("/statistics/attendance"),
@@ -173,6 +204,8 @@ TEST_F(PlanningViewsE2e, AttendanceBodyAndChart)
     ASSERT_TRUE(testenv::waitFor([view] { return !view->loading(); }));
     EXPECT_TRUE(view->attendance().points.isEmpty());
     EXPECT_EQ(view->axisTop(), 12);
+    EXPECT_EQ(qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical)[0])->max(), 12);
+    EXPECT_EQ(qobject_cast<QAreaSeries*>(view->chart()->series()[0])->upperSeries()->count(), 0);
 }
 
 TEST_F(PlanningViewsE2e, DeparturesQueriesPlusCreateWithTheRoomsPlayers)

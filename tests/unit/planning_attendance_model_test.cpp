@@ -49,3 +49,16 @@ TEST(PlanningAttendanceModel, AnswerRead)
     EXPECT_TRUE(failed.points.isEmpty());
     EXPECT_EQ(failed.maxPeriodPlayers, 0);
 }
+
+TEST(PlanningAttendance, LabelsEveryWholeNumberUnlessTheyWouldTouch)
+{
+    const struct
+    {
+        double top;
+        double height;
+        int step;
+    } cases[] = {{12, 600, 1},   {24, 576, 1}, {36, 570, 2}, {36, 300, 5}, {100, 480, 5},
+                 {250, 500, 20}, {0, 600, 1},  {12, 0, 1},   {3, 20, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(attendanceLabelStep(c.top, c.height), c.step) << c.top << " over " << c.height;
+}

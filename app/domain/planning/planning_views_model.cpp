@@ -397,6 +397,24 @@ Attendance parseAttendance(const std::optional<QJsonValue>& answer)
     return out;
 }
 
+int attendanceLabelStep(double top, double plotHeight)
+{
+    constexpr double kLabelRoom = 24; // pixels a label of the axis needs
+    if (top <= 0 || plotHeight <= 0)
+        return 1;
+    int step = 1;
+    for (int decade = 1; plotHeight * step / top < kLabelRoom && step < top; decade *= 10) {
+        for (int factor : {1, 2, 5}) {
+            step = factor * decade;
+            if (plotHeight * step / top >= kLabelRoom)
+                break;
+        }
+        if (plotHeight * step / top < kLabelRoom)
+            step = 10 * decade;
+    }
+    return step;
+}
+
 QCoro::Task<Attendance> loadAttendance(QDateTime shownDay)
 {
     const std::optional<QJsonValue> answer =

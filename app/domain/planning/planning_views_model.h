@@ -179,3 +179,6 @@ QJsonObject attendanceBody(const QDateTime& shownDay);
 // "maxPeriodPlayers" (0 when absent); a failed request gives nothing and a top of 0.
 Attendance parseAttendance(const std::optional<QJsonValue>& answer);
 QCoro::Task<Attendance> loadAttendance(QDateTime shownDay);
+// The step between the value axis' labels: 1, unless labels `plotHeight` pixels high over a top of `top`
+// would stand closer than a label's height; then the smallest of 2, 5, 10, 20, 50… that leaves room.
+int attendanceLabelStep(double top, double plotHeight);
