@@ -118,6 +118,7 @@ CalendarSettings calendarSettings()
 
 namespace settings {
 bool floorPlanTabEnabled() { return value(u"posFloorPlanEnabled"_s) == QJsonValue(true); }
+bool livePreparationSwitchEnabled() { return value(u"posLivePreparationEnabled"_s) == QJsonValue(true); }
 QString zGenerationMethod() { return value(u"adminStatisticZGenerationMethod"_s).toString(); }
 void setFullscreen(bool on) { configBox().put(u"fullscreen"_s, on); }
 } // namespace settings

@@ -41,6 +41,9 @@ bool liveEnabled();
 bool multipleTicketsValidation();
 // "posLivePreparationEnabled", false.
 bool livePreparationEnabled();
+// "posLivePreparationEnabled" as the live screen's waiting-preparation switch reads it: only a stored
+// boolean true offers the switch.
+bool livePreparationSwitchEnabled();
 // "posOrderOnHoldAlert", false.
 bool orderOnHoldAlert();
 // The live screen's views: "posLiveCurrentOrderEnabled", "posLiveResourcePhysicalSpaceEnabled" and

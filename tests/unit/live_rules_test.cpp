@@ -70,6 +70,16 @@ TEST(LiveSettings, UnsetFlagsAreTrueAndADisplayOrderThatIsNoListGivesTheDefault)
     }
     EXPECT_FALSE(LiveSettings::read().floorPlan);
     EXPECT_FALSE(LiveSettings::read().preparation);
+    // The waiting-preparation switch: only a stored boolean true.
+    const struct
+    {
+        QJsonValue stored;
+        bool offered;
+    } preparation[] = {{true, true}, {u"true"_s, false}, {1, false}, {u"1"_s, false}, {false, false}};
+    for (const auto& c : preparation) {
+        configBox().put(u"posLivePreparationEnabled"_s, c.stored);
+        EXPECT_EQ(LiveSettings::read().preparation, c.offered) << c.stored.toVariant().toString().toStdString();
+    }
 }
 
 TEST(LivePageState, ButtonsFollowTheDisplayOrderAndTheOfferedViews)

@@ -36,7 +36,7 @@ LiveSettings LiveSettings::read()
     s.physicalSpaces = settings::livePhysicalSpaceEnabled();
     s.tables = settings::liveTableEnabled();
     s.floorPlan = settings::floorPlanEnabled();
-    s.preparation = settings::livePreparationEnabled();
+    s.preparation = settings::livePreparationSwitchEnabled();
     s.displayOrder = settings::liveDisplayOrder();
     return s;
 }
