@@ -11,6 +11,7 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/loader.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/planning/planning_calendar_taps.h"
@@ -293,8 +294,10 @@ void PlanningCalendarView::paintEvent(QPaintEvent*)
         const CalendarResource& room = m_layout.resources()[row];
         painter.fillRect(box.adjusted(0, 1, 0, -1), theme::color(room.color));
         painter.setPen(Qt::white);
-        painter.setFont(theme::font(12, QFont::DemiBold));
-        painter.drawText(box.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, room.name);
+        // A long word makes the name smaller rather than cut.
+        const QRectF textBox = box.adjusted(4, 2, -4, -2);
+        painter.setFont(ui::fittingFont(room.name, textBox.size(), 12, 7, QFont::DemiBold));
+        painter.drawText(textBox, Qt::AlignCenter | Qt::TextWordWrap, room.name);
     }
     painter.fillRect(QRectF(0, 0, column, CalendarLayout::kHeaderHeight), theme::color(tw_colors::grey800));
 }
