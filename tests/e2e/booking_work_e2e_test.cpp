@@ -22,6 +22,7 @@
 #include "ui/booking_work/booking_teams.h"
 #include "ui/booking_work/game_master_dialog.h"
 #include "ui/common/banner_host.h"
+#include "ui/documents/server_pdf_pane.h"
 #include "ui/shell/main_window.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -355,6 +357,11 @@ TEST_F(BookingWorkE2eTest, PicturesRowsTokenOnlyToTheServerCastAndThanks)
         view = child<DialogBookingAttachmentData>(dialog, u"attachmentsSubView"_s);
         return view && view->picture() == DialogBookingAttachmentData::Picture::Shown;
     }));
+    // The picture is drawn: its one page read from the bytes.
+    auto* pane = view->findChild<ServerPdfPane*>();
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->document()->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(pane->document()->pageCount(), 1);
     QStringList rows;
     for (QPushButton* row : view->findChildren<QPushButton*>(u"attachmentRow"_s))
         rows << row->text();

@@ -483,6 +483,22 @@ TEST_F(CloseDayE2eTest, AtHalfPastTwoBothTheDayAndTheLockNameThePreviousDateThen
     EXPECT_EQ(backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray().size(), 1);
 }
 
+TEST_F(CloseDayE2eTest, WhenTheLocationCannotBeReadAgainTheHeaderKeepsTheStoredOne)
+{
+    // The stored record says one amount, the server another; the fresh read fails.
+    QJsonObject stored = configBox().get(u"paymentStorageLocation"_s).toObject();
+    stored.insert(u"amount"_s, 12345);
+    configBox().put(u"paymentStorageLocation"_s, stored);
+    ASSERT_NE(centsOf(served(u"psl_main_register"_s)[u"amount"], -1), 12345);
+    failNext(u"GET"_s, api(u"/pos/payment-storage/location/VIRTUALDEVICE"_s), 500);
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    EXPECT_EQ(requests(api(u"/pos/payment-storage/location/VIRTUALDEVICE"_s), u"GET"_s).size(), 1);
+    EXPECT_EQ(page->model()->amountCents(), 12345);
+    EXPECT_EQ(page->model()->locationName(), stored[u"name"].toString());
+}
+
 TEST_F(CloseDayE2eTest, NoAnswerIsAnErrorWithRetryNotAClosedDay)
 {
     failNext(u"GET"_s, api(u"/pos/lock/day"_s), 500);

@@ -2,6 +2,7 @@
 // button's rule, the header blocks, the comments' Paris times and the decoded observations.
 #include "support/test_env.h"
 
+#include "core/i18n.h"
 #include "core/store/box.h"
 #include "core/store/hive_helper.h"
 #include "domain/booking_detail/booking_detail_model.h"
@@ -248,4 +249,37 @@ TEST_F(BookingDetailViews, CommentsInParisTimeAndObservationsDecoded)
     EXPECT_TRUE(header.startsWith(u"Claire Martin Le "_s)) << header.toStdString();
     EXPECT_TRUE(header.contains(u"10:05"_s)) << header.toStdString();
     EXPECT_FALSE(header.contains(u"8:05"_s)) << header.toStdString();
+}
+
+TEST_F(BookingDetailViews, SessionFiguresAndObservationTitlesOfWhatTheAnswersHold)
+{
+    // No success and no rating in the session: "no" and 0 %; seeded ones: "yes" and 100 %.
+    const struct
+    {
+        QJsonObject session;
+        QString success;
+        QString rating;
+    } sessions[] = {
+        {json(R"({"time": 0})"), i18n(u"general.no"_s), u"0%"_s},
+        {json(R"({"time": 0, "success": true, "rating_game_master": true})"), i18n(u"general.yes"_s), u"100%"_s},
+        {json(R"({"time": 0, "success": "true", "rating_game_master": 1})"), i18n(u"general.no"_s), u"0%"_s}};
+    for (const auto& c : sessions) {
+        Answers answers;
+        QJsonObject booking = answers.booking[u"booking"].toObject();
+        booking.insert("session", c.session);
+        answers.booking.insert("booking", booking);
+        auto view = detail(answers);
+        EXPECT_EQ(text(view.get(), u"sessionSuccessValue"_s), c.success) << QJsonDocument(c.session).toJson().data();
+        EXPECT_EQ(text(view.get(), u"sessionRatingValue"_s), c.rating) << QJsonDocument(c.session).toJson().data();
+    }
+
+    // The order's observations alone: under their own title, not the booking's "comments".
+    Answers answers;
+    QJsonObject order = answers.order[u"order"].toObject();
+    order.insert("observations", "Allergie aux arachides");
+    answers.order.insert("order", order);
+    auto view = detail(answers);
+    EXPECT_EQ(child(view.get(), u"bookingObservationsTitle"_s), nullptr);
+    EXPECT_EQ(text(view.get(), u"orderObservationsTitle"_s), i18n(u"order.fields.observations"_s));
+    EXPECT_EQ(text(view.get(), u"orderObservations"_s), u"Allergie aux arachides"_s);
 }

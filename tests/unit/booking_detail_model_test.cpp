@@ -78,6 +78,13 @@ TEST(BookingDetailParticipants, PlacesPlayersPlaceholdersAndUserSources)
     EXPECT_EQ(entries[1].toObject(), json(R"({"is_checkin_ready": "", "nfc_tag": "", "family_name": "B",
                                               "given_name": "Bob", "email": "b@x"})"));
     EXPECT_EQ(entries[2].toObject(), json(R"({"family_name": "3", "given_name": "Player", "nfc_tag": ""})"));
+
+    // What each row writes under the name: an e-mail without a phone is still a contact.
+    EXPECT_EQ(participantContact(entries[0].toObject(), true), QStringLiteral("a@x\n06"));
+    EXPECT_EQ(participantContact(entries[0].toObject(), false), QStringLiteral("a@x 06"));
+    EXPECT_EQ(participantContact(entries[1].toObject(), true), QStringLiteral("b@x\n"));
+    EXPECT_EQ(participantContact(entries[2].toObject(), true), QString()) << "\"not specified\"";
+    EXPECT_EQ(participantContact(json(R"({"phone_mobile": "07"})"), false), QStringLiteral(" 07"));
 }
 
 TEST(BookingDetailSession, MinutesAndSecondsWithoutLeadingZeros)

@@ -322,3 +322,11 @@ TEST(BookingWorkPictures, TheTokenGoesToTheServersOriginOnly)
     }
     EXPECT_EQ(pictureRequest(u"https://h.invalid/x"_s, QUrl(u"https://h.invalid/api/v2"_s)).kind, K::WithToken);
 }
+
+TEST(BookingWorkNfc, AScanWithNothingSelectedSendsNothing)
+{
+    // No place to select: the scan ends before any request (one would end in no answer here).
+    NfcTagsModel model(json(R"({"_id": "b", "room_players": 0})"), {}, false);
+    ASSERT_EQ(model.selected(), -1);
+    EXPECT_EQ(testenv::run(model.scan(QStringLiteral("04C0FFEE"))), NfcTagsModel::Outcome::NothingSelected);
+}

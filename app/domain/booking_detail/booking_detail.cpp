@@ -81,6 +81,15 @@ QJsonArray buildParticipants(const QJsonObject& booking, const QJsonArray& subBo
     return entries;
 }
 
+QString participantContact(const QJsonObject& entry, bool twoLines)
+{
+    const QString email = getInString(entry, u"email");
+    const QString phone = getInString(entry, u"phone_mobile");
+    if (email.isEmpty() && phone.isEmpty())
+        return QString();
+    return email + (twoLines ? u'\n' : u' ') + phone;
+}
+
 SessionTime sessionTime(const QJsonObject& booking)
 {
     const double seconds = getInNumber(booking, u"session.time", 0);

@@ -21,6 +21,9 @@
 // them. A placeholder holds "family_name" (its number), "given_name" (`placeholderName`) and an empty
 // "nfc_tag". The records given are not changed.
 QJsonArray buildParticipants(const QJsonObject& booking, const QJsonArray& subBookings, const QString& placeholderName);
+// A participant's contact as its row writes it: the e-mail and the mobile phone, on two lines or one;
+// empty when it has neither (the row then says "not specified").
+QString participantContact(const QJsonObject& entry, bool twoLines);
 
 // The session's "time" in seconds as minutes and seconds, without leading zeros: 3725 gives "62" and
 // "5"; absent gives "0" and "0".

@@ -48,10 +48,6 @@ public:
     {
         return getInString(entry, u"given_name") + u' ' + getInString(entry, u"family_name");
     }
-    static bool hasContact(const QJsonObject& entry)
-    {
-        return !getInString(entry, u"email").isEmpty() || !getInString(entry, u"phone_mobile").isEmpty();
-    }
 
 protected:
     void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -67,12 +63,10 @@ protected:
         painter.drawText(QRect(text.left(), text.top(), text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(name(entry), Qt::ElideRight, text.width()));
         QRect rest(text.left(), text.top() + nameHeight + 2, text.width(), text.height() - nameHeight - 2);
-        if (hasContact(entry)) {
+        const QString contact = participantContact(entry, m_look.contactOnTwoLines);
+        if (!contact.isEmpty()) {
             painter.setFont(theme::font(12, QFont::Light));
             painter.setPen(theme::color(app_colors::whiteOpacity75));
-            const QString email = getInString(entry, u"email");
-            const QString phone = getInString(entry, u"phone_mobile");
-            const QString contact = m_look.contactOnTwoLines ? email + u'\n' + phone : email + u' ' + phone;
             painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop, contact);
         } else {
             QFont italic = theme::font(12, QFont::Light);
