@@ -212,9 +212,18 @@ TEST_F(PlanningViewsE2e, DeparturesQueriesPlusCreateWithTheRoomsPlayers)
 {
     PlanningPageBase* page = open("departure");
     page->model()->nextDay();
+    const QDate day = page->model()->shownDay();
+    // The next day's own load has reached the server (not only the first day's) before the journal is cleared.
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            for (const QJsonValue& asked : requests(api("/planning/json")))
+                if (asked[u"body"][u"start"] == day.toString("yyyy-MM-dd"))
+                    return true;
+            return false;
+        },
+        10000));
     auto* view = loaded<PlanningDeparturesView>(page);
     ASSERT_NE(view, nullptr);
-    const QDate day = page->model()->shownDay();
     clearJournal();
     view->reload();
     ASSERT_TRUE(testenv::waitFor([view] { return !view->loading(); }));
