@@ -435,12 +435,16 @@ TEST_F(PlanningE2e, FlowsSwitchReachesTheFlowsRequest)
     PlanningPageBase* page = open("WINDOWS");
     page->model()->setView("flows");
     ASSERT_NE(page->findChild<PlanningFlowsView*>(), nullptr);
-    page->model()->setOnlyAvailableFlow(true);
-    ASSERT_TRUE(testenv::waitFor([&] {
-        const QJsonArray flows = requests(api("/rooms/flows"));
-        return !flows.isEmpty() && flows.last()[u"body"][u"onlyAvailableFlow"] == QJsonValue(true);
-    }));
+    // The view's first request, before the switch (a loaded machine may send it late).
+    ASSERT_TRUE(testenv::waitFor([&] { return !requests(api("/rooms/flows")).isEmpty(); }, 10000));
     EXPECT_EQ(requests(api("/rooms/flows")).first()[u"body"][u"onlyAvailableFlow"], QJsonValue(false));
+    page->model()->setOnlyAvailableFlow(true);
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            const QJsonArray flows = requests(api("/rooms/flows"));
+            return flows.last()[u"body"][u"onlyAvailableFlow"] == QJsonValue(true);
+        },
+        10000));
 }
 
 } // namespace

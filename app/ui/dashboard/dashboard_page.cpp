@@ -27,6 +27,7 @@
 #include "ui/live/resource_tiles.h"
 #include "ui/nav/large/dashboard_app_nav.h"
 #include "ui/nav/phone/dashboard_app_nav.h"
+#include "ui/planning/booking_card_painter.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -128,7 +129,7 @@ QWidget* DashboardPageBase::bookingsPanel(QWidget* header)
                                  QObject::connect(card, &QAbstractButton::clicked, card, [id] { openOrder(id); });
                                  return card;
                              },
-                             {.columns = 1, .cellHeight = 100});
+                             {.columns = 1, .cellHeight = booking_card::kHeight});
         view->setObjectName(u"dashboardBookingList"_s);
         pages->addWidget(view);
     }

@@ -58,6 +58,8 @@ QLabel* getUnavailableTitle(const QJsonValue& flowRecord, QWidget* parent)
     QFont font = label->font();
     font.setStrikeOut(reason.struckThrough);
     label->setFont(font);
+    // A long reason takes a second line rather than running out of the card on both sides.
+    label->setWordWrap(true);
     return label;
 }
 
