@@ -1,15 +1,21 @@
 // The live floor plan against the demo back-end: the seeded plan coloured and labelled by real orders,
 // a tap on an occupied table opening its actions (to the order and to its payments), a tap on a free
 // table seating a new order, taps that do nothing (a shape bound to nothing, a table gone from the
-// resources), and a reload of the orders keeping the chosen plan.
+// resources), a reload of the orders keeping the chosen plan, and the live screen's tables view on
+// the plan: one plan kept and recoloured across a pushed reload, the history still a grid.
+#include "core/config/deployment_settings.h"
 #include "core/loader/loader_helper.h"
 #include "core/money.h"
 #include "core/net/device_client.h"
+#include "core/realtime/socket_io_helper.h"
+#include "core/realtime/socketio_client.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/floor_plan/live_floor_plan_state.h"
+#include "domain/live/live_page_state.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
+#include "domain/realtime/realtime_handlers.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
@@ -17,7 +23,9 @@
 #include "ui/floor_plan/dialog_actions.h"
 #include "ui/floor_plan/floor_plan_canvas.h"
 #include "ui/floor_plan/live_floor_plan.h"
+#include "ui/live/live_page.h"
 #include "ui/live/resource_actions.h"
+#include "ui/live/resource_tiles.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -25,10 +33,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -54,6 +65,12 @@ protected:
         LoaderHelper loader;
         testenv::run(loader.loadResources(client));
         testenv::run(loader.loadFloorPlans(client));
+    }
+    void TearDown() override
+    {
+        if (SocketIoClient* socket = SocketIoHelper::instance().current())
+            socket->disconnectFromServer();
+        LoggedInBackendFixture::TearDown();
     }
 
     // An order seated at `table` with a line, as the live screen lists it.
@@ -205,4 +222,79 @@ TEST_F(FloorPlanLiveTest, TheChosenPlanSurvivesAReloadOfTheOrdersAndRecolours)
     view.setOrders(QJsonArray{seatedOrder("res_table_1", 2)});
     EXPECT_EQ(view.state().currentId(), "fp_terrace");
     EXPECT_EQ(view.state().policy().body(*view.state().model().component(shapeOf(view, "T1")))->fill, 0xFF34D399);
+}
+
+TEST_F(FloorPlanLiveTest, TheLiveScreenKeepsTheChosenPlanAcrossAPushedReloadAndRecolours)
+{
+    configBox().put("MODEL", "E800");
+    configBox().put("posFloorPlanEnabled", true);
+    configBox().put("posLiveDisplayOrder", QJsonArray{"resources-table", "current-orders"});
+    std::unique_ptr<QWidget> shown(LivePageController::render());
+    auto* page = qobject_cast<LivePage*>(shown.get());
+    ASSERT_NE(page, nullptr);
+    page->resize(1280, 800);
+    page->show();
+    // Loaded, and the views it put in shown (a widget added to a shown page shows on the next turn).
+    auto loaded = [page] {
+        const bool done =
+            testenv::waitFor([page] { return page->state()->loadedOnce() && !page->state()->loading(); }, 10000);
+        testenv::processEvents();
+        return done;
+    };
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(page->state()->currentContext(), live_views::tables);
+    const QPointer<LiveFloorPlan> plan = page->findChild<LiveFloorPlan*>();
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_EQ(page->findChild<TableResourceCard*>(), nullptr) << "the plan instead of the tables' grid";
+    ASSERT_EQ(plan->state().currentId(), "fp_main");
+
+    auto* list = plan->plansView();
+    tap(list->viewport(), list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_EQ(plan->state().currentId(), "fp_terrace");
+    auto fillOfT1 = [&] {
+        return plan->state().policy().body(*plan->state().model().component(shapeOf(*plan, "T1")))->fill;
+    };
+    EXPECT_EQ(fillOfT1(), 0xFF34D399) << "the seeded order at table 1";
+
+    // The order leaves table 1 while nothing listens: the plan keeps its colours until a push.
+    QString atTable1;
+    for (const QJsonValue& order : page->state()->data().orders)
+        for (const QJsonValue& used : order["resources_used"].toArray())
+            if (used["resource"] == "res_table_1")
+                atTable1 = order["_id"].toString();
+    ASSERT_FALSE(atTable1.isEmpty());
+    ASSERT_TRUE(testenv::run(fetchOrder(atTable1)));
+    ASSERT_TRUE(testenv::run(removeOrderResource("res_table_1")));
+    EXPECT_EQ(fillOfT1(), 0xFF34D399);
+
+    DeploymentSettings deployment;
+    deployment.realtimeUrl = backend().baseUrl();
+    DeploymentSettings::setForTests(deployment);
+    testenv::run(initSocketIo());
+    ASSERT_TRUE(testenv::waitFor([] { return SocketIoHelper::instance().current()->isConnected(); }, 10000));
+    clearJournal();
+    EXPECT_GE(emitEvent("order:status:updated", QJsonObject{{"orderId", atTable1}}), 1);
+    ASSERT_TRUE(testenv::waitFor([&] { return !requests(api("/orders/live")).isEmpty(); }, 10000));
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(plan) << "the plan outlives the reload";
+    EXPECT_EQ(page->findChild<LiveFloorPlan*>(), plan.data()) << "one plan for the page";
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_EQ(plan->state().currentId(), "fp_terrace") << "the chosen plan stays";
+    EXPECT_EQ(fillOfT1(), 0xFFE5E7EB) << "table 1 is free again";
+
+    // The history is still a grid; back on the tables, the same plan.
+    page->state()->showHistory();
+    ASSERT_TRUE(loaded());
+    auto* history = page->findChild<QWidget*>("tableHistoryContent");
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(plan->isVisible());
+    page->state()->showTables();
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(page->findChild<LiveFloorPlan*>(), plan.data());
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_EQ(plan->state().currentId(), "fp_terrace");
 }

@@ -1,12 +1,14 @@
 // The planning against the demo back-end, journal checked: the day's bodies of both layouts, a free
-// slot booked on a new order, refusals that stop with a banner, closing and reopening a slot, the
-// shared laser slot's list and its add-order tile, the listing's PDF, and the flows switch.
+// slot booked on a new order, refusals that stop with a banner, closing and reopening a slot (each
+// also refused), the shared laser slot's list and its add-order tile (refused, then booked), the
+// listing's PDF, and the flows switch.
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
+#include "core/colors.h"
 #include "core/dates.h"
 #include "core/net/api_helper.h"
 #include "core/routing/routes.h"
@@ -290,19 +292,42 @@ TEST_F(PlanningE2e, CloseAndReopenASlot)
         find(view, [&](const CalendarEvent& e) { return e.has(u"closing-event") && e.start == free.start; });
     ASSERT_GE(closed, 0) << "the closing shows where the slot was";
     const QString closingId = view->day().events[closed].booking[u"_id"].toString();
-    clearJournal();
-    tap(view, closed);
-    auto* dialog = openDialog<SuperDialog>("closedSlotDialog");
-    ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->findChild<QPushButton*>("removeClosing"), Qt::LeftButton);
-    ASSERT_TRUE(testenv::waitFor([&] { return requests(api("/planning/json")).size() == 1 && !view->loading(); }));
-    EXPECT_EQ(bodiesOf("/bookings/" + closingId + "/closing-remove-json"), QJsonArray{QJsonObject()});
-    EXPECT_GE(find(view,
-                   [&](const CalendarEvent& e) {
-                       return e.has(u"empty-event") && e.start == free.start && e.roomId == "room_pirates";
-                   }),
-              0)
-        << "free again";
+    const QString reopenPath = "/bookings/" + closingId + "/closing-remove-json";
+
+    // A refused reopen says why and the calendar loads again, the slot still closed; then it reopens.
+    for (const bool refused : {true, false}) {
+        clearJournal();
+        ui.banners.clear();
+        if (refused)
+            failNext(FailRule{.method = "POST",
+                              .path = api(reopenPath),
+                              .status = 200,
+                              .body = QJsonObject{{"success", false}, {"error", "Réouverture impossible"}}});
+        const int closing =
+            find(view, [&](const CalendarEvent& e) { return e.has(u"closing-event") && e.start == free.start; });
+        ASSERT_GE(closing, 0) << "refused: " << refused;
+        tap(view, closing);
+        auto* dialog = openDialog<SuperDialog>("closedSlotDialog");
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("removeClosing"), Qt::LeftButton);
+        ASSERT_TRUE(testenv::waitFor([&] { return requests(api("/planning/json")).size() == 1 && !view->loading(); }));
+        EXPECT_EQ(bodiesOf(reopenPath), QJsonArray{QJsonObject()});
+        QStringList sent = paths(journal());
+        sent.removeIf([](const QString& p) { return p.contains("listing"); });
+        EXPECT_EQ(sent, (QStringList{api(reopenPath), api("/planning/json")})) << "the reload comes after the answer";
+        ASSERT_EQ(ui.banners.size(), refused ? 1 : 0);
+        if (refused) {
+            EXPECT_TRUE(ui.banners[0].text.contains(QString::fromUtf8("Réouverture impossible")));
+            EXPECT_EQ(ui.banners[0].color, banner_colors::redAccent);
+        }
+        EXPECT_EQ(find(view,
+                       [&](const CalendarEvent& e) {
+                           return e.has(u"empty-event") && e.start == free.start && e.roomId == "room_pirates";
+                       })
+                      >= 0,
+                  !refused)
+            << (refused ? "still closed" : "free again");
+    }
 }
 
 TEST_F(PlanningE2e, PhoneCloseButtonIsOffUntilARefusalBringsItBack)
@@ -378,6 +403,39 @@ TEST_F(PlanningE2e, SharedLaserSlotListsItsTeamsAndAddsOneOrder)
     auto* tile = dialog->findChild<SlotActionTile*>("addOrderTile");
     ASSERT_NE(tile, nullptr) << "8 default players fit in the 10 places left";
 
+    // A refusal stops with a banner where it happens and gives the tile back.
+    struct Refusal
+    {
+        const char* path;
+        QStringList steps; // the order's and the booking's requests sent
+    };
+    const Refusal refusals[] = {{"/orders/add", {api("/orders/add")}},
+                                {"/bookings/save", {api("/orders/add"), api("/bookings/save")}}};
+    for (const Refusal& r : refusals) {
+        clearJournal();
+        ui.banners.clear();
+        failNext(FailRule{.method = "POST",
+                          .path = api(r.path),
+                          .status = 200,
+                          .body = QJsonObject{{"success", false}, {"error", "Refus du serveur"}}});
+        QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); })) << r.path;
+        testenv::waitFor([] { return false; }, 200);
+        ASSERT_EQ(ui.banners.size(), 1) << r.path;
+        EXPECT_TRUE(ui.banners[0].text.contains("Refus du serveur")) << r.path;
+        EXPECT_TRUE(ui.routes.isEmpty()) << r.path << ": the planning stays";
+        const QStringList sent = paths(journal());
+        ASSERT_FALSE(sent.isEmpty()) << r.path;
+        EXPECT_EQ(sent.last(), api(r.path)) << r.path << ": nothing after the refusal";
+        QStringList steps = sent;
+        steps.removeIf([](const QString& p) { return p != api("/orders/add") && p != api("/bookings/save"); });
+        EXPECT_EQ(steps, r.steps) << r.path;
+        EXPECT_FALSE(tile->busy()) << r.path << ": the tile is given back";
+        EXPECT_TRUE(dialog->isVisible()) << r.path;
+    }
+
+    // The tile given back books on a new order.
+    clearJournal();
     QTest::mouseClick(tile, Qt::LeftButton);
     QTest::mouseClick(tile, Qt::LeftButton);
     ASSERT_TRUE(testenv::waitFor([&] { return !ui.routes.isEmpty(); }, 10000));

@@ -1,6 +1,7 @@
 // The planning's screens on real widgets, offscreen, over a planning day given by a test source: the
-// phone's header with its clock and its room picker, the large filters panel, the calendar's tiles and
-// taps, the empty-slot dialog by the user's rights, the closed-slot dialog, and the booking card.
+// bars' buttons by layout, the user's rights and the live setting, the phone's header with its clock
+// and its room picker, the large filters panel, the calendar's tiles and taps, the empty-slot dialog by
+// the user's rights, the closed-slot dialog, and the booking card.
 #include "planning_samples.h"
 #include "support/find_dialog.h"
 #include "support/test_env.h"
@@ -17,13 +18,16 @@
 #include "ui/common/super_dialog.h"
 #include "ui/planning/booking_card_painter.h"
 #include "ui/planning/event_empty_dialog.h"
+#include "ui/planning/planning_app_nav.h"
 #include "ui/planning/planning_calendar_taps.h"
 #include "ui/planning/planning_calendar_view.h"
 #include "ui/planning/planning_page.h"
 #include "ui/planning/slot_action_tile.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +38,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -80,7 +85,90 @@ void allow(const QStringList& actions)
     accountBox().put("permissions", QJsonObject{{"pos", pos}});
 }
 
+// The buttons a bar shows, in the order its row shows them (the large bar's centre is no button).
+QStringList shownButtons(const QWidget* bar)
+{
+    QStringList names;
+    for (int i = 0; i < bar->layout()->count(); ++i) {
+        auto* button = qobject_cast<QAbstractButton*>(bar->layout()->itemAt(i)->widget());
+        if (button && button->isVisibleTo(bar))
+            names.append(button->objectName());
+    }
+    return names;
+}
+
 } // namespace
+
+TEST(PlanningScreens, BarButtonsByLayoutRightAndLiveSetting)
+{
+    TempStore store;
+    const QStringList gameMaster{"addBooking", "openSlot", "closeSlot"};
+    struct Case
+    {
+        const char* what;
+        const char* model;
+        std::optional<QStringList> rights; // nothing: no rights stored, everything allowed
+        std::optional<bool> liveEnabled;   // nothing: the setting is absent
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"phone, every right",
+         "A920",
+         std::nullopt,
+         std::nullopt,
+         {"avatarButton", "homeButton", "planningButton", "ordersButton", "addOrderButton", "refreshButton"}},
+        {"phone, the right to add orders alone; no live button whatever the setting",
+         "A920",
+         QStringList{"addOrder"},
+         true,
+         {"avatarButton", "homeButton", "planningButton", "ordersButton", "addOrderButton", "refreshButton"}},
+        {"phone, no right to add orders",
+         "A920",
+         gameMaster,
+         std::nullopt,
+         {"avatarButton", "homeButton", "planningButton", "ordersButton", "refreshButton"}},
+        {"large, every right, live unset",
+         "WINDOWS",
+         std::nullopt,
+         std::nullopt,
+         {"avatarButton", "homeButton", "liveButton", "planningButton", "ordersButton", "addOrderButton",
+          "refreshButton", "planningFilters", "planningViews"}},
+        {"large, the right to add orders, live off",
+         "E800",
+         QStringList{"addOrder"},
+         false,
+         {"avatarButton", "homeButton", "planningButton", "ordersButton", "addOrderButton", "refreshButton",
+          "planningFilters", "planningViews"}},
+        {"large, no right to add orders, live on",
+         "WINDOWS",
+         gameMaster,
+         true,
+         {"avatarButton", "homeButton", "liveButton", "planningButton", "ordersButton", "refreshButton",
+          "planningFilters", "planningViews"}},
+        {"large, no right at all, live off",
+         "E800",
+         QStringList{},
+         false,
+         {"avatarButton", "homeButton", "planningButton", "ordersButton", "refreshButton", "planningFilters",
+          "planningViews"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        accountBox().clear();
+        if (c.rights)
+            allow(*c.rights);
+        configBox().remove("posLiveEnabled");
+        if (c.liveEnabled)
+            configBox().put("posLiveEnabled", *c.liveEnabled);
+        PlanningWindow w(c.model);
+        auto* bar = w.find("planningAppNav");
+        ASSERT_NE(bar, nullptr);
+        const bool phone = QString::fromLatin1(c.model) == "A920";
+        EXPECT_EQ(qobject_cast<phone::PlanningAppNav*>(bar) != nullptr, phone);
+        EXPECT_EQ(qobject_cast<large::PlanningAppNav*>(bar) != nullptr, !phone);
+        EXPECT_EQ(shownButtons(bar).join(u' ').toStdString(), c.buttons.join(u' ').toStdString());
+    }
+}
 
 TEST(PlanningScreens, PhoneHeaderClockAndRoomPicker)
 {
