@@ -12,6 +12,7 @@
 #include "domain/documents/line_tickets.h"
 #include "domain/documents/order_proof.h"
 #include "domain/order/order_fetch.h"
+#include "domain/order/order_requests.h"
 #include "domain/orders/order_app_nav_actions.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
@@ -458,6 +459,129 @@ TEST_F(DocumentsE2eTest, OnlyTheNewestTicketShowsAndAFailedOneOffersARetry)
     ASSERT_TRUE(testenv::waitFor([&] { return dialog.pane()->state() == ServerPdfPane::State::Failed; }));
     click(*dialog.pane(), "pdfPaneRetry");
     ASSERT_TRUE(shown(dialog.pane()));
+}
+
+TEST_F(DocumentsE2eTest, TicketsOfALineOfThreeCategoriesAreListedAndValidatedOnceEach)
+{
+    configBox().put("posMultipleTicketsValidationEnabled", true);
+    // A session of the VR room for three categories, booked in the test on a new order.
+    const std::optional<QJsonValue> created = testenv::run(createOrder());
+    ASSERT_TRUE(created);
+    const QString orderId = (*created)["order"]["_id"].toString();
+    auto players = [](const char* category, int count) { return QJsonObject{{"_id", category}, {"value", count}}; };
+    const QJsonObject slot{
+        {"room", "room_vr"},
+        {"order", orderId},
+        {"slot", "vr-20300110-1400"},
+        {"players", QJsonArray{players("cc_adult", 2), players("cc_child", 1), players("cc_student", 1)}}};
+    ASSERT_TRUE(testenv::run(addSlotToOrder(slot)));
+    QStringList booked; // the back-end's tickets of that order
+    for (const QJsonValue& t : backend().getJson("/__test/state")["orders"]["tickets"].toArray())
+        if (t["order"].toString() == orderId)
+            booked.append(t["_id"].toString());
+    ASSERT_EQ(booked.size(), 4);
+
+    const QJsonObject line = sessionLine();
+    ASSERT_EQ(line["sub_lines"].toArray().size(), 3) << "one order line per category";
+    DialogOrderTicket dialog(orderBox().get("order").toObject(), line, "list");
+    QStringList listed;
+    for (const QJsonValue& t : dialog.state()->tickets())
+        listed.append(t["_id"].toString());
+    EXPECT_EQ(listed.size(), 4);
+    listed.sort();
+    booked.sort();
+    EXPECT_EQ(listed, booked) << "each ticket of the three lines once";
+    ASSERT_TRUE(shown(dialog.pane()));
+
+    // Validating them all sends each once: a ticket sent twice would pass its one entry.
+    clearJournal();
+    click(dialog, "ticketValidateMany");
+    confirm("confirmTicketsValidation");
+    ASSERT_TRUE(testenv::waitFor([&] { return !offered(dialog, "ticketValidateMany"); }));
+    EXPECT_EQ(requests(api("/tickets/redeemed")).at(0)["body"]["ticketIds"].toArray().size(), 4);
+    for (const QJsonValue& t : backend().getJson("/__test/state")["orders"]["tickets"].toArray())
+        if (t["order"].toString() == orderId) {
+            EXPECT_EQ(t["times_redeemed"].toInt(), 1) << t["reference"].toString().toStdString();
+        }
+    EXPECT_TRUE(line_tickets::allValidated(dialog.state()->tickets()));
+}
+
+namespace {
+
+// Whether a POST whose path ends with `suffix` has reached the back-end since the journal was cleared.
+bool posted(const QJsonArray& journal, const QString& suffix)
+{
+    return std::any_of(journal.begin(), journal.end(), [&](const QJsonValue& entry) {
+        return entry["method"] == "POST" && entry["path"].toString().endsWith(suffix);
+    });
+}
+
+} // namespace
+
+TEST_F(DocumentsE2eTest, TheSendingButtonsAreOffWhileTheirRequestIsOut)
+{
+    configBox().put("posMultipleTicketsValidationEnabled", true);
+    openSeededOrder(sessionOrder);
+    ASSERT_TRUE(testenv::run(ensureOrderInvoice()));
+    DialogOrderInvoice invoice;
+    ASSERT_TRUE(shown(invoice.pane()));
+    DialogOrderTicket tickets(orderBox().get("order").toObject(), sessionLine(), "list");
+    ASSERT_TRUE(shown(tickets.pane()));
+    tickets.state()->setFormStart(QDate(2026, 7, 1));
+    tickets.state()->setFormEnd(QDate(2026, 7, 1));
+    const QStringList invoiceButtons{"invoiceSave", "invoiceAdd", "invoiceValidate", "invoiceEmail", "invoiceRemove"};
+    const QStringList ticketButtons{"ticketSaveDates", "ticketValidateMany", "ticketValidateOne", "ticketRedeemOne"};
+    auto mail = [] {
+        auto* dialog = openDialog<SuperDialog>("invoiceEmailDialog");
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>("invoiceEmailField")->setText("a@example.com");
+        dialog->validateButton()->click();
+    };
+    const struct
+    {
+        QWidget* dialog;
+        const char* button;
+        std::function<void()> answer; // the confirmation or the form the button opens
+        const char* path;             // how the request's path ends
+        std::function<bool()> done;   // its answer has been taken in
+    } cases[] = {
+        {&invoice, "invoiceSave", {}, "/update-customer-pos", [&] { return !invoice.state()->busy(); }},
+        {&invoice, "invoiceAdd", {}, "/invoice", [&] { return invoice.state()->invoices().size() == 2; }},
+        {&invoice, "invoiceRemove", [] { confirm("confirmInvoiceRemoval"); }, "/remove",
+         [&] { return invoice.state()->invoices().size() == 1; }},
+        {&invoice, "invoiceValidate", [] { confirm("confirmInvoiceValidation"); }, "/validate",
+         [&] { return valueOf(invoice, "invoiceNumber") == "F00001"; }},
+        {&invoice, "invoiceEmail", mail, "/email",
+         [&] { return !invoice.state()->selected()["sent_on"].toString().isEmpty(); }},
+        {&tickets, "ticketValidateOne", [] { confirm("confirmTicketValidation"); }, "/redeemed",
+         [&] { return offered(tickets, "ticketRedeemOne"); }},
+        {&tickets, "ticketValidateMany", [] { confirm("confirmTicketsValidation"); }, "/tickets/redeemed",
+         [&] { return !offered(tickets, "ticketValidateMany"); }},
+        {&tickets, "ticketRedeemOne", [] { confirm("confirmTicketRedeem"); }, "/unredeemed",
+         [&] { return offered(tickets, "ticketValidateOne"); }},
+        {&tickets, "ticketSaveDates", {}, "/tickets/update-date", [&] { return !tickets.state()->busy(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QStringList& buttons = c.dialog == &invoice ? invoiceButtons : ticketButtons;
+        ASSERT_TRUE(shown(c.dialog == &invoice ? invoice.pane() : tickets.pane())) << "its buttons show";
+        clearJournal();
+        latency(800ms);
+        click(*c.dialog, c.button);
+        if (c.answer)
+            c.answer();
+        // The request has reached the back-end, which holds its answer back: every sending button is off.
+        ASSERT_TRUE(testenv::waitFor([&] { return posted(journal(), QString::fromLatin1(c.path)); }));
+        for (const QString& name : buttons)
+            EXPECT_FALSE(c.dialog->findChild<QPushButton*>(name)->isEnabled()) << name.toStdString();
+        latency(0ms);
+        ASSERT_TRUE(testenv::waitFor(c.done));
+        ASSERT_TRUE(testenv::waitFor([&] {
+            return std::all_of(buttons.begin(), buttons.end(), [&](const QString& name) {
+                return c.dialog->findChild<QPushButton*>(name)->isEnabled();
+            });
+        })) << "on again once the answer came";
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// Scanned coupons and gift vouchers and the typed coupon code against the demo back-end: applied from
-// their dialog where an order screen puts them on the order, not offered where nothing would; used and
-// expired ones shown with their reason; the catalogue's code entry posts the code as typed.
+// Scanned coupons and gift vouchers and the typed coupon code against the demo back-end, in both
+// layouts: applied from their dialog where an order screen (the phone's own on a phone) puts them on the
+// order, not offered where nothing would; used and expired ones shown with their reason; the catalogue's
+// code entry (the phone's catalogue sheet on a phone) posts the code as typed.
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
@@ -14,7 +15,10 @@
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_model.h"
 #include "domain/scan/scan_dispatcher.h"
+#include "ui/catalogue/catalogue_grid_view.h"
 #include "ui/catalogue/catalogue_taps.h"
+#include "ui/catalogue/order_add_line_page.h"
+#include "ui/catalogue/products_browser_view.h"
 #include "ui/common/super_dialog.h"
 #include "ui/coupons/scan_dialogs.h"
 
@@ -35,7 +39,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ScanOffersE2eTest : public LoggedInBackendFixture
+class ScanOffersE2eTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>
 {
 protected:
     void SetUp() override
@@ -43,9 +47,9 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", u"E800"_s);
+        configBox().put("MODEL", QString::fromLatin1(GetParam()));
         registerScanDialogs();
-        window.resize(1280, 800);
+        window.resize(phone() ? QSize(480, 854) : QSize(1280, 800));
         window.show();
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         ASSERT_TRUE(created);
@@ -54,7 +58,14 @@ protected:
         clearJournal();
     }
 
-    // The scanned record's dialog, opened on `route` (with an order screen's model when `screen`).
+    bool phone() const { return QString::fromLatin1(GetParam()) == u"A920"; }
+    // The order screen of this layout: the phone's shows the order alone.
+    OrderScreenModel::Kind orderScreen() const
+    {
+        return phone() ? OrderScreenModel::Kind::Phone : OrderScreenModel::Kind::Order;
+    }
+
+    // The scanned record's dialog, opened on `route`.
     SuperDialog* open(const QString& route, const QString& code, const QString& name)
     {
         ui.current = route;
@@ -80,17 +91,42 @@ protected:
         return false;
     }
 
+    // Taps the catalogue's code tile: through the large catalogue's dispatch, or on a phone in the coupon
+    // grid of the add-line page's catalogue sheet. `added` counts the large dispatch's additions.
+    void tapCodeTile(int* added)
+    {
+        if (!phone()) {
+            runCatalogueTap(&window, GridTap::CouponCode, {}, {.onAdded = [added] {
+                if (added)
+                    ++*added;
+            }});
+            return;
+        }
+        addLinePage = std::make_unique<OrderAddLinePage>();
+        addLinePage->resize(480, 854);
+        addLinePage->show();
+        auto* browser = qobject_cast<ProductsBrowserView*>(addLinePage->content()->catalogueArea());
+        ASSERT_NE(browser, nullptr);
+        for (const char* tile : {"coupons", "free"}) {
+            const int index = browser->grid()->indexOf(QString::fromLatin1(tile));
+            ASSERT_GE(index, 0) << tile;
+            browser->grid()->tapTile(index);
+            testenv::processEvents();
+        }
+    }
+
     QMainWindow window;
     RecordingUiServices ui;
     QString orderId;
+    std::unique_ptr<OrderAddLinePage> addLinePage;
     std::optional<QCoro::Task<void>> scanning;
 };
 
 } // namespace
 
-TEST_F(ScanOffersE2eTest, ACouponAndAVoucherGoOnTheOrderFromTheOrderScreen)
+TEST_P(ScanOffersE2eTest, ACouponAndAVoucherGoOnTheOrderFromTheOrderScreen)
 {
-    OrderScreenModel screen(OrderScreenModel::Kind::Order);
+    OrderScreenModel screen(orderScreen());
     struct Case
     {
         QString code, dialog, reference;
@@ -123,7 +159,7 @@ TEST_F(ScanOffersE2eTest, ACouponAndAVoucherGoOnTheOrderFromTheOrderScreen)
     finish();
 }
 
-TEST_F(ScanOffersE2eTest, ApplyIsOfferedOnlyWhereAScreenAppliesIt)
+TEST_P(ScanOffersE2eTest, ApplyIsOfferedOnlyWhereAScreenAppliesIt)
 {
     struct Case
     {
@@ -132,14 +168,17 @@ TEST_F(ScanOffersE2eTest, ApplyIsOfferedOnlyWhereAScreenAppliesIt)
         bool offered;
     };
     const Case cases[] = {
-        {routes::order, true, true},         {routes::orders, false, false}, {routes::orderPayments, false, false},
-        {routes::orderCreate, false, false}, // the large new-order screen hears no scanned voucher
+        {routes::order, true, true},
+        {routes::orders, false, false},
+        {routes::orderPayments, false, false},
+        // The phone shows its order screen there; the large new-order screen hears no scanned voucher.
+        {routes::orderCreate, phone(), phone()},
         {routes::dashboard, false, false},
     };
     for (const Case& c : cases) {
         std::unique_ptr<OrderScreenModel> screen;
         if (c.screen)
-            screen = std::make_unique<OrderScreenModel>(OrderScreenModel::Kind::Order);
+            screen = std::make_unique<OrderScreenModel>(orderScreen());
         for (const auto& [code, name] : {std::pair{u"coupon:WELCOME10"_s, u"couponScanDialog"_s},
                                          std::pair{u"voucher:GV-DEMO-5000"_s, u"voucherScanDialog"_s}}) {
             SuperDialog* dialog = open(c.route, code, name);
@@ -153,9 +192,9 @@ TEST_F(ScanOffersE2eTest, ApplyIsOfferedOnlyWhereAScreenAppliesIt)
     EXPECT_TRUE(requests(api("/orders/" + orderId + "/voucher")).isEmpty());
 }
 
-TEST_F(ScanOffersE2eTest, UsedAndExpiredRecordsShowTheirReasonAndNoApply)
+TEST_P(ScanOffersE2eTest, UsedAndExpiredRecordsShowTheirReasonAndNoApply)
 {
-    OrderScreenModel screen(OrderScreenModel::Kind::Order);
+    OrderScreenModel screen(orderScreen());
     const struct
     {
         QString code, dialog, band, key;
@@ -178,7 +217,7 @@ TEST_F(ScanOffersE2eTest, UsedAndExpiredRecordsShowTheirReasonAndNoApply)
     }
 }
 
-TEST_F(ScanOffersE2eTest, TheCataloguesCodeEntryPostsTheCodeAsTyped)
+TEST_P(ScanOffersE2eTest, TheCataloguesCodeEntryPostsTheCodeAsTyped)
 {
     struct Case
     {
@@ -187,31 +226,52 @@ TEST_F(ScanOffersE2eTest, TheCataloguesCodeEntryPostsTheCodeAsTyped)
     };
     const Case cases[] = {{u"STUDENT5"_s, true}, {QString(), false}, {u" NOPE "_s, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
         clearJournal();
         ui.banners.clear();
+        ui.routes.clear();
         int added = 0;
-        runCatalogueTap(&window, GridTap::CouponCode, {}, {.onAdded = [&added] { ++added; }});
+        tapCodeTile(&added);
         auto* dialog = openDialog<SuperDialog>(u"dialogCouponFree"_s);
         ASSERT_NE(dialog, nullptr);
         QTest::keyClicks(dialog->findChild<QLineEdit*>(u"couponCodeField"_s), c.typed);
         dialog->validateButton()->click();
-        ASSERT_TRUE(testenv::waitFor([&] { return added > 0 || !ui.banners.isEmpty(); })) << c.typed.toStdString();
+        // The phone's sheet goes back to the order after its banner, whatever the answer.
+        ASSERT_TRUE(
+            testenv::waitFor([&] { return phone() ? !ui.routes.isEmpty() : added > 0 || !ui.banners.isEmpty(); }));
         testenv::processEvents();
         const QJsonArray sent = requests(api("/orders/" + orderId + "/voucher"), "POST");
-        ASSERT_EQ(sent.size(), 1) << c.typed.toStdString();
+        ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent.at(0)["body"], QJsonObject({{"voucher", c.typed}}));
-        EXPECT_EQ(added, c.success ? 1 : 0);
-        EXPECT_EQ(ui.banners.size(), c.success ? 0 : 1) << "one red banner for a refusal";
+        if (phone()) {
+            EXPECT_EQ(ui.routes, QStringList{routes::order});
+            ASSERT_EQ(ui.banners.size(), 1) << "one banner, green or red";
+            EXPECT_EQ(ui.banners[0].color, c.success ? banner_colors::green : banner_colors::red);
+            if (c.success) {
+                EXPECT_EQ(ui.banners[0].text, i18n(u"discount.added"_s));
+            }
+        } else {
+            EXPECT_EQ(added, c.success ? 1 : 0);
+            EXPECT_EQ(ui.banners.size(), c.success ? 0 : 1) << "one red banner for a refusal";
+        }
         if (!c.success) {
             EXPECT_TRUE(ui.banners[0].text.startsWith(i18n(u"general.error_occurred"_s)));
+            EXPECT_EQ(ui.banners[0].color, banner_colors::red);
+        }
+        if (c.success) {
+            EXPECT_TRUE(orderHas(u"coupon.reference", u"STUDENT5"_s));
         }
     }
     // Closing the entry posts nothing.
     clearJournal();
-    runCatalogueTap(&window, GridTap::CouponCode, {}, {.onAdded = [] {}});
+    ui.routes.clear();
+    tapCodeTile(nullptr);
     auto* dialog = openDialog<SuperDialog>(u"dialogCouponFree"_s);
     ASSERT_NE(dialog, nullptr);
     dialog->closeButton()->click();
     testenv::processEvents();
     EXPECT_TRUE(requests(api("/orders/" + orderId + "/voucher")).isEmpty());
+    EXPECT_TRUE(ui.routes.isEmpty()) << "nothing went to the server: the sheet stays";
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ScanOffersE2eTest, ::testing::Values("A920", "E800"));

@@ -243,6 +243,29 @@ TEST_F(SendingE2eTest, ARefusedPaymentIsRedAndAsksForNoLink)
     EXPECT_EQ(sended, 0);
 }
 
+TEST_F(SendingE2eTest, AnAcceptedAnswerWithoutAPaymentAsksForNoLinkAndIsRed)
+{
+    const QString id = newOrder();
+    failNext(FailRule{.method = u"POST"_s,
+                      .path = api("/orders/" + id + "/payment-json"),
+                      .status = 200,
+                      .body = QJsonObject{{"success", true}}});
+    int sended = 0;
+    const Subscription sub = eventBus().subscribe<PaymentSended>([&sended](const PaymentSended&) { ++sended; });
+    through<DialogSendPayment>(DialogSendPayment::present(), u"dialogSendPayment"_s, [](DialogSendPayment* dialog) {
+        QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); }));
+    testenv::processEvents();
+    EXPECT_EQ(requests(api("/orders/" + id + "/payment-json"), "POST").size(), 1);
+    for (const QString& path : paths(journal()))
+        EXPECT_FALSE(path.endsWith(u"/link"_s)) << path.toStdString();
+    EXPECT_EQ(sended, 1) << "the screens read the order again all the same";
+    ASSERT_EQ(ui.banners.size(), 1) << "no green banner";
+    EXPECT_EQ(ui.banners[0].text, i18n(u"sending.link_not_sent"_s));
+    EXPECT_EQ(ui.banners[0].color, banner_colors::red);
+}
+
 // ---- notification ----
 
 TEST_F(SendingE2eTest, NotifyPostsNothingButItsPathAndSaysWhatTheServerDid)

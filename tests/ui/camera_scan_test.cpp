@@ -166,10 +166,11 @@ TEST(CameraScan, ThePictureSourcePlaysItsFilesAndTheDefaultSourceReadsThem)
     ASSERT_TRUE(scene({}).save(dir.filePath(u"1-empty.png"_s)));
     ASSERT_TRUE(scene(code_reader::linearBarcode(u"3760000000017"_s, code_reader::Linear::Ean13))
                     .save(dir.filePath(u"2-cake.png"_s)));
-    EXPECT_EQ(frame_sources::pictureFiles(dir.path()),
-              QStringList({dir.filePath(u"1-empty.png"_s), dir.filePath(u"2-cake.png"_s)}));
-    qputenv("POS_CAMERA_PICTURES", dir.path().toUtf8());
+    const QStringList files = frame_sources::pictureFiles(dir.path());
+    EXPECT_EQ(files, QStringList({dir.filePath(u"1-empty.png"_s), dir.filePath(u"2-cake.png"_s)}));
     for (const QSize size : {QSize(480, 854), QSize(1280, 800)}) {
+        // Each size plays the files from the first: the frame without a code shows before the cake's.
+        frame_sources::setFactory([files] { return std::make_unique<PictureFrameSource>(files); });
         kit_test::MainWindow main;
         main.window.resize(size);
         QCoro::Task<std::optional<QString>> asked = DialogScan::ask();
@@ -180,15 +181,20 @@ TEST(CameraScan, ThePictureSourcePlaysItsFilesAndTheDefaultSourceReadsThem)
         EXPECT_EQ(box->width(), int(size.width() * 0.7));
         ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->view()->picture().isNull(); }));
         QTest::qWait(30);
-        if (dialog) {
-            const QString written =
-                grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}),
-                                  size.width() < 800 ? u"camera_scan_phone"_s : u"camera_scan_large"_s);
-            if (!written.isEmpty())
-                std::cout << "screenshot: " << written.toStdString() << "\n";
-        }
+        ASSERT_TRUE(dialog) << "the first frame has no code: the box stays open on it";
+        const QString written = grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}),
+                                                  size.width() < 800 ? u"camera_scan_phone"_s : u"camera_scan_large"_s);
+        if (!written.isEmpty())
+            std::cout << "screenshot: " << written.toStdString() << "\n";
         EXPECT_EQ(testenv::run(std::move(asked)), std::optional<QString>(u"3760000000017"_s));
     }
+
+    // Without a source set, the camera scan plays the files POS_CAMERA_PICTURES names.
+    frame_sources::setFactory({});
+    qputenv("POS_CAMERA_PICTURES", dir.path().toUtf8());
+    kit_test::MainWindow main;
+    main.window.resize(1280, 800);
+    EXPECT_EQ(testenv::run(DialogScan::ask()), std::optional<QString>(u"3760000000017"_s));
     qunsetenv("POS_CAMERA_PICTURES");
 }
 

@@ -250,26 +250,31 @@ TEST(ScanScreens, ScannedCouponVoucherAndCodeEntry)
          u"voucher.already_used"_s,
          {u"1 / "_s, u"0"_s, i18n(u"voucher.not_sent"_s)}},
     };
-    for (const Case& c : cases) {
-        Screen screen(kLarge, "E800");
-        QCoro::Task<void> opened =
-            c.voucher ? DialogVoucherScan::present(c.record) : DialogCouponScan::present(c.record);
-        auto* dialog = openDialog<SuperDialog>(c.voucher ? u"voucherScanDialog"_s : u"couponScanDialog"_s);
-        ASSERT_NE(dialog, nullptr) << c.picture;
-        QStringList texts;
-        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-            texts << label->text();
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    for (const auto& [size, model, suffix] :
+         {std::tuple{kPhone, "A920", "phone"}, std::tuple{kLarge, "E800", "large"}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(suffix);
+            Screen screen(size, model);
+            QCoro::Task<void> opened =
+                c.voucher ? DialogVoucherScan::present(c.record) : DialogCouponScan::present(c.record);
+            auto* dialog = openDialog<SuperDialog>(c.voucher ? u"voucherScanDialog"_s : u"couponScanDialog"_s);
+            ASSERT_NE(dialog, nullptr) << c.picture;
+            QStringList texts;
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                texts << label->text();
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            }
+            for (const QString& text : c.shown)
+                EXPECT_TRUE(texts.contains(text))
+                    << c.picture << " " << text.toStdString() << " in " << texts.join('|').toStdString();
+            auto* band = dialog->findChild<QLabel*>(c.voucher ? u"voucherUnavailable"_s : u"couponUnavailable"_s);
+            EXPECT_EQ(band ? band->text() : QString(), c.band.isEmpty() ? QString() : i18n(c.band)) << c.picture;
+            EXPECT_EQ(dialog->validateButton(), nullptr) << "no order screen here";
+            save(&screen.main.window, dialog,
+                 QStringLiteral("%1_%2").arg(QLatin1String(c.picture), QLatin1String(suffix)));
+            dialog->reject();
+            testenv::run(std::move(opened));
         }
-        for (const QString& text : c.shown)
-            EXPECT_TRUE(texts.contains(text))
-                << c.picture << " " << text.toStdString() << " in " << texts.join('|').toStdString();
-        auto* band = dialog->findChild<QLabel*>(c.voucher ? u"voucherUnavailable"_s : u"couponUnavailable"_s);
-        EXPECT_EQ(band ? band->text() : QString(), c.band.isEmpty() ? QString() : i18n(c.band)) << c.picture;
-        EXPECT_EQ(dialog->validateButton(), nullptr) << "no order screen here";
-        save(&screen.main.window, dialog, QString::fromLatin1(c.picture));
-        dialog->reject();
-        testenv::run(std::move(opened));
     }
     for (const auto& [size, model, suffix] :
          {std::tuple{kPhone, "A920", "phone"}, std::tuple{kLarge, "E800", "large"}}) {
