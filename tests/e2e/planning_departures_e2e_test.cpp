@@ -211,6 +211,8 @@ TEST_F(PlanningViewsE2e, AttendanceBodyAndChart)
 TEST_F(PlanningViewsE2e, DeparturesQueriesPlusCreateWithTheRoomsPlayers)
 {
     PlanningPageBase* page = open("departure");
+    // The first day's load is over (its request could otherwise reach the server after the next day's).
+    ASSERT_NE(loaded<PlanningDeparturesView>(page), nullptr);
     page->model()->nextDay();
     const QDate day = page->model()->shownDay();
     // The next day's own load has reached the server (not only the first day's) before the journal is cleared.
@@ -228,7 +230,12 @@ TEST_F(PlanningViewsE2e, DeparturesQueriesPlusCreateWithTheRoomsPlayers)
     view->reload();
     ASSERT_TRUE(testenv::waitFor([view] { return !view->loading(); }));
     const QJsonArray planning = requests(api("/planning/json"));
-    ASSERT_EQ(planning.size(), 1);
+    ASSERT_EQ(planning.size(), 1) << "the days asked: " << [&] {
+        QStringList days;
+        for (const QJsonValue& asked : planning)
+            days << asked[u"body"][u"start"].toString();
+        return days.join(u", ").toStdString();
+    }();
     EXPECT_EQ(requests(api("/bookings/listing/order-payments")).size(), 1);
     const QJsonObject body = planning[0][u"body"].toObject();
     EXPECT_EQ(body["start"], day.toString("yyyy-MM-dd"));
