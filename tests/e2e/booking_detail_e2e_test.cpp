@@ -18,6 +18,7 @@
 #include "ui/booking_detail/event_booked_dialog.h"
 #include "ui/booking_detail/event_booked_dialog_controller.h"
 #include "ui/booking_detail/header_blocks.h"
+#include "ui/booking_work/booking_pictures.h"
 #include "ui/common/banner_host.h"
 #include "ui/common/pdf_print.h"
 #include "ui/shell/main_window.h"
@@ -215,6 +216,11 @@ TEST_F(BookingDetailE2eTest, ASubViewAndBackLoadsTheBookingAgainAndTheNfcSubView
     EXPECT_EQ(dialog->modes()->content(), BookedDialogModes::Content::SessionForm);
     EXPECT_TRUE(testenv::waitFor([&] { return detail(dialog) == nullptr; }))
         << "leaving the slot mode discards the detail";
+    // The sub-view's own picture download is over before the journal is cleared.
+    ASSERT_TRUE(testenv::waitFor([&] {
+        auto* pictures = child<DialogBookingAttachmentData>(dialog, u"attachmentsSubView"_s);
+        return pictures && pictures->picture() != DialogBookingAttachmentData::Picture::Loading;
+    }));
     clearJournal();
     QTest::mouseClick(child<QPushButton>(dialog, u"subViewBackButton"_s), Qt::LeftButton);
     ASSERT_TRUE(waitLoaded(dialog));

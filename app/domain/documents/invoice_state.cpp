@@ -195,23 +195,27 @@ QCoro::Task<bool> InvoiceDialogState::add()
     co_return true;
 }
 
-QCoro::Task<bool> InvoiceDialogState::validate()
+QCoro::Task<bool> InvoiceDialogState::postOnSelected(QString action, QJsonObject body)
 {
     QPointer<InvoiceDialogState> self(this);
-    const QString path = apiPath({u"invoices"_s, m_selected, u"validate"_s});
-    const QJsonObject body = QJsonObject();
+    // The path is made in a statement of its own: GCC 12 cannot keep a braced list inside a co_await.
+    const QString path = apiPath({u"invoices"_s, m_selected, action});
     const std::optional<QJsonValue> answer = co_await post(path, body);
     const ServerAnswer read(answer);
     if (!read.arrived())
         co_return false;
-    const QString orderId = jsonToText(orderBox().get(u"id"_s));
-    co_await fetchOrder(orderId);
-    if (!self)
-        co_return read.accepted();
-    if (!read.accepted()) {
+    co_await fetchOrder(jsonToText(orderBox().get(u"id"_s)));
+    if (self && !read.accepted())
         alertBanner(read.banner(), banner_colors::red);
-        co_return false;
-    }
+    co_return read.accepted();
+}
+
+QCoro::Task<bool> InvoiceDialogState::validate()
+{
+    QPointer<InvoiceDialogState> self(this);
+    const bool accepted = co_await postOnSelected(u"validate"_s);
+    if (!self || !accepted)
+        co_return accepted;
     reread();
     emit changed();
     emit documentChanged();
@@ -224,20 +228,9 @@ QCoro::Task<bool> InvoiceDialogState::remove()
     co_await m_cast.stopIfActive();
     if (!self)
         co_return false;
-    const QString path = apiPath({u"invoices"_s, m_selected, u"remove"_s});
-    const QJsonObject body = QJsonObject();
-    const std::optional<QJsonValue> answer = co_await post(path, body);
-    const ServerAnswer read(answer);
-    if (!read.arrived())
-        co_return false;
-    const QString orderId = jsonToText(orderBox().get(u"id"_s));
-    co_await fetchOrder(orderId);
-    if (!self)
-        co_return read.accepted();
-    if (!read.accepted()) {
-        alertBanner(read.banner(), banner_colors::red);
-        co_return false;
-    }
+    const bool accepted = co_await postOnSelected(u"remove"_s);
+    if (!self || !accepted)
+        co_return accepted;
     reread();
     m_selected = m_invoices.isEmpty() ? QString() : jsonToText(m_invoices.first().toObject().value(u"_id"_s));
     emit changed();
@@ -248,20 +241,10 @@ QCoro::Task<bool> InvoiceDialogState::remove()
 QCoro::Task<bool> InvoiceDialogState::sendEmail(QString to)
 {
     QPointer<InvoiceDialogState> self(this);
-    const QString path = apiPath({u"invoices"_s, m_selected, u"email"_s});
-    const QJsonObject body = QJsonObject{{u"to"_s, to}};
-    const std::optional<QJsonValue> answer = co_await post(path, body);
-    const ServerAnswer read(answer);
-    if (!read.arrived())
-        co_return false;
-    const QString orderId = jsonToText(orderBox().get(u"id"_s));
-    co_await fetchOrder(orderId);
-    if (!self)
-        co_return read.accepted();
-    if (!read.accepted()) {
-        alertBanner(read.banner(), banner_colors::red);
-        co_return false;
-    }
+    const QJsonObject body{{u"to"_s, to}};
+    const bool accepted = co_await postOnSelected(u"email"_s, body);
+    if (!self || !accepted)
+        co_return accepted;
     reread();
     emit changed();
     co_return true;

@@ -118,6 +118,9 @@ signals:
 
 private:
     QCoro::Task<std::optional<QJsonValue>> post(QString path, QJsonObject body);
+    // Posts `body` to the selected invoice's `action`, then fetches the order again; true once accepted
+    // (a refusal is said in a red banner).
+    QCoro::Task<bool> postOnSelected(QString action, QJsonObject body = {});
     void reread();
 
     QJsonObject m_order;

@@ -12,15 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonArray selectedIds(const StoreSelection& selection)
-{
-    QJsonArray ids;
-    for (const auto& [id, selected] : selection)
-        if (selected)
-            ids.append(id);
-    return ids;
-}
-
 BookingListingSource& source()
 {
     static BookingListingSource current;

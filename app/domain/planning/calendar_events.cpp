@@ -53,15 +53,6 @@ QStringList textsOf(const QJsonValue& list)
     return out;
 }
 
-QJsonArray selectedIds(const StoreSelection& selection)
-{
-    QJsonArray ids;
-    for (const auto& [id, selected] : selection)
-        if (selected)
-            ids.append(id);
-    return ids;
-}
-
 PlanningSource& source()
 {
     static PlanningSource current;

@@ -18,15 +18,6 @@ const QStringList& viewKeys()
     return keys;
 }
 
-QJsonArray selectedIds(const StoreSelection& selection)
-{
-    QJsonArray ids;
-    for (const auto& [id, selected] : selection)
-        if (selected)
-            ids.append(id);
-    return ids;
-}
-
 void setIn(StoreSelection& selection, const QString& id, bool value)
 {
     for (auto& entry : selection)

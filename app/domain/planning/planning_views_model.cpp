@@ -18,15 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonArray selectedIds(const StoreSelection& selection)
-{
-    QJsonArray ids;
-    for (const auto& [id, selected] : selection)
-        if (selected)
-            ids.append(id);
-    return ids;
-}
-
 bool isSelected(const StoreSelection& selection, const QString& id)
 {
     if (id.isEmpty())

@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-
-QJsonArray selected(const StoreSelection& selection)
+QJsonArray selectedIds(const StoreSelection& selection)
 {
     QJsonArray ids;
     for (const auto& [id, on] : selection)
@@ -24,8 +22,6 @@ QJsonArray selected(const StoreSelection& selection)
             ids.append(id);
     return ids;
 }
-
-} // namespace
 
 BookingSplit splitBookings(const QJsonArray& bookings, const QDateTime& now)
 {
@@ -91,8 +87,8 @@ QJsonObject BookingsModel::listingQuery(const StoreSelection& premises, const St
     const QString today = appclock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
     return QJsonObject{{QStringLiteral("start"), today},
                        {QStringLiteral("end"), today},
-                       {QStringLiteral("premises"), selected(premises)},
-                       {QStringLiteral("rooms"), selected(rooms)}};
+                       {QStringLiteral("premises"), selectedIds(premises)},
+                       {QStringLiteral("rooms"), selectedIds(rooms)}};
 }
 
 QCoro::Task<void> BookingsModel::loadBookings(StoreSelection premises, StoreSelection rooms)

@@ -15,6 +15,8 @@
 
 // Identifiers with their selected flag, in the order the screen lists them.
 using StoreSelection = QList<std::pair<QString, bool>>;
+// The selected identifiers, in order, as requests send them.
+QJsonArray selectedIds(const StoreSelection& selection);
 
 struct BookingSplit
 {
