@@ -145,33 +145,15 @@ void ContainerChangeTeams::rebuild()
     m_column->addStretch();
 
     if (!m_editor.addInProgress()) {
-        auto* row = ui::hbox({ui::stretch()}, {.margins = {0, 4, 8, 4}, .spacing = 8});
+        QList<QWidget*> leading;
         if (m_editor.canValidate()) {
             auto* validateButton = new QPushButton(i18n(u"general.validate_changes"_s));
             validateButton->setObjectName(u"validateTeamsButton"_s);
             ui::setButtonColors(validateButton, app_colors::primary, 0xFFFFFFFF, {.pixelSize = 16});
             connect(validateButton, &QPushButton::clicked, this, &ContainerChangeTeams::validate);
-            row->addWidget(validateButton);
+            leading.append(validateButton);
         }
-        auto* back = new QPushButton(i18n(u"planning.back_booking"_s));
-        back->setObjectName(u"subViewBackButton"_s);
-        ui::setButtonColors(back, tw_colors::grey700, 0xFFFFFFFF, {.pixelSize = 16});
-        auto* close = new QPushButton(i18n(u"general.close"_s));
-        close->setObjectName(u"subViewCloseButton"_s);
-        ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 16});
-        const std::function<void()> onBack = m_onBack;
-        const std::function<void()> onClose = m_onClose;
-        connect(back, &QPushButton::clicked, this, [onBack] {
-            if (onBack)
-                onBack();
-        });
-        connect(close, &QPushButton::clicked, this, [onClose] {
-            if (onClose)
-                onClose();
-        });
-        row->addWidget(back);
-        row->addWidget(close);
-        m_column->addLayout(row);
+        m_column->addWidget(subViewBackCloseRow(m_onBack, m_onClose, leading));
     }
 }
 

@@ -63,7 +63,8 @@ QWidget* BookingWorkPage::thirdHeader() const
                                             m_data.alreadyPaidFormatted);
 }
 
-QWidget* BookingWorkPage::backCloseRow()
+QWidget* subViewBackCloseRow(std::function<void()> onBack, std::function<void()> onClose,
+                             const QList<QWidget*>& leading)
 {
     auto* back = new QPushButton(i18n(u"planning.back_booking"_s));
     back->setObjectName(u"subViewBackButton"_s);
@@ -71,18 +72,23 @@ QWidget* BookingWorkPage::backCloseRow()
     auto* close = new QPushButton(i18n(u"general.close"_s));
     close->setObjectName(u"subViewCloseButton"_s);
     ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 16});
-    const std::function<void()> onBack = m_onBack;
-    const std::function<void()> onClose = m_onClose;
-    connect(back, &QPushButton::clicked, this, [onBack] {
+    QObject::connect(back, &QPushButton::clicked, back, [onBack] {
         if (onBack)
             onBack();
     });
-    connect(close, &QPushButton::clicked, this, [onClose] {
+    QObject::connect(close, &QPushButton::clicked, close, [onClose] {
         if (onClose)
             onClose();
     });
+    auto* line = ui::hbox({ui::stretch()}, {.margins = {0, 4, 8, 4}, .spacing = 8});
+    for (QWidget* widget : leading)
+        line->addWidget(widget);
+    line->addWidget(back);
+    line->addWidget(close);
     auto* row = new QWidget;
     row->setObjectName(u"backCloseRow"_s);
-    row->setLayout(ui::hbox({ui::stretch(), back, close}, {.margins = {0, 4, 8, 4}, .spacing = 8}));
+    row->setLayout(line);
     return row;
 }
+
+QWidget* BookingWorkPage::backCloseRow() { return subViewBackCloseRow(m_onBack, m_onClose); }

@@ -13,6 +13,10 @@
 
 class QVBoxLayout;
 
+// A sub-view's bottom row: `leading` then "planning.back_booking" and "general.close", right-aligned.
+QWidget* subViewBackCloseRow(std::function<void()> onBack, std::function<void()> onClose,
+                             const QList<QWidget*>& leading = {});
+
 class BookingWorkPage : public QWidget
 {
     Q_OBJECT
