@@ -4,7 +4,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 
-const SEED_DIR = path.join(__dirname, '..', 'seed');
+const SEED_DIR = path.join(__dirname, '..', '..', 'seed');
 
 // Collection name in memory -> seed file.
 const FILES = {
@@ -50,24 +50,43 @@ function loadSeed({ large = false } = {}) {
     organizationConfig: org.config,
   };
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
-  require('./routes/order-settings').seedOrderSettings(data);
-  require('./seed-catalogue').growCatalogue(data);
-  require('./product-lines-seed').seedProductLines(data);
-  require('./routes/offers').seedOffers(data);
-  require('./routes/packages').seedPackages(data);
+  require('../routes/order-settings').seedOrderSettings(data);
+  require('./catalogue').growCatalogue(data);
+  require('./product-lines').seedProductLines(data);
+  require('../routes/offers').seedOffers(data);
+  require('../routes/packages').seedPackages(data);
   if (large) growLarge(data);
-  require('./routes/scan').seedScan(data);
-  require('./routes/gift-vouchers').seedGiftVouchers(data);
-  require('./routes/loyalty-cards').seedLoyaltyCards(data);
-  require('./routes/scans').seedScanCatalogue(data);
-  require('./routes/slots').seedSlots(data);
-  require('./routes/planning').seedPlanning(data);
-  require('./routes/payment').seedPayment(data);
-  require('./routes/payment-terminals').seedPaymentTerminals(data);
-  require('./routes/cash-register').seedCashRegister(data);
-  require('./routes/live').seedLive(data);
-  require('./routes/floor-plans').seedFloorPlans(data);
+  require('../routes/scan').seedScan(data);
+  require('../routes/gift-vouchers').seedGiftVouchers(data);
+  require('../routes/loyalty-cards').seedLoyaltyCards(data);
+  require('../routes/scans').seedScanCatalogue(data);
+  require('../routes/slots').seedSlots(data);
+  require('../routes/planning').seedPlanning(data);
+  require('../routes/payment').seedPayment(data);
+  require('../routes/payment-terminals').seedPaymentTerminals(data);
+  require('../routes/cash-register').seedCashRegister(data);
+  require('../routes/live').seedLive(data);
+  require('../routes/floor-plans').seedFloorPlans(data);
   return data;
+}
+
+// The orders, bookings and tickets of the seed, made through the order model once it holds the
+// catalogue; answers the booking detail's records (its order, booking and linked order).
+function seedOrderBook(book, data, { large = false } = {}) {
+  const { seedMoment } = require('../orders/paris-time');
+  require('./orders').seedOrders(book, { large });
+  require('./order-list').seedOrderList(book);
+  require('../routes/payment').seedPaymentOrders(book);
+  require('../routes/order-search').seedLinkedOrders(book);
+  const bookingDetailSeed = require('../routes/booking-detail').seedBookingDetail(book, data);
+  require('../routes/booking-work').seedBookingWork(bookingDetailSeed);
+  require('../routes/paylines').seedPaylinesOrders(book);
+  require('../routes/cash-register').seedCashOrders(book);
+  require('../routes/planning').seedPlanningOrders(book, seedMoment(book.now()));
+  require('../routes/live').seedLiveOrders(book);
+  require('../routes/planning-views').seedPlanningViews(book, seedMoment(book.now()));
+  require('../routes/scans').seedScanTickets(book);
+  return bookingDetailSeed;
 }
 
 const pad = (n, width = 4) => String(n).padStart(width, '0');
@@ -144,4 +163,4 @@ function largeAccountCode(i) {
   return `9${pad(i, 5)}`;
 }
 
-module.exports = { loadSeed, LARGE, largeAccountCode };
+module.exports = { loadSeed, seedOrderBook, LARGE, largeAccountCode };
