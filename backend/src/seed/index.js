@@ -50,7 +50,7 @@ function loadSeed({ large = false } = {}) {
     organizationConfig: org.config,
   };
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
-  require('../routes/order-settings').seedOrderSettings(data);
+  require('./order-settings').seedOrderSettings(data);
   require('./catalogue').growCatalogue(data);
   require('./product-lines').seedProductLines(data);
   require('../routes/offers').seedOffers(data);
