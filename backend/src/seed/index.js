@@ -53,7 +53,7 @@ function loadSeed({ large = false } = {}) {
   require('./order-settings').seedOrderSettings(data);
   require('./catalogue').growCatalogue(data);
   require('./product-lines').seedProductLines(data);
-  require('../routes/offers').seedOffers(data);
+  require('./offers').seedOffers(data);
   require('../routes/packages').seedPackages(data);
   if (large) growLarge(data);
   require('../routes/scan').seedScan(data);
