@@ -54,9 +54,9 @@ function loadSeed({ large = false } = {}) {
   require('./catalogue').growCatalogue(data);
   require('./product-lines').seedProductLines(data);
   require('./offers').seedOffers(data);
-  require('../routes/packages').seedPackages(data);
+  require('./packages').seedPackages(data);
   if (large) growLarge(data);
-  require('../routes/scan').seedScan(data);
+  require('./scan').seedScan(data);
   require('../routes/gift-vouchers').seedGiftVouchers(data);
   require('../routes/loyalty-cards').seedLoyaltyCards(data);
   require('../routes/scans').seedScanCatalogue(data);
