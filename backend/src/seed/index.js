@@ -57,7 +57,7 @@ function loadSeed({ large = false } = {}) {
   require('./packages').seedPackages(data);
   if (large) growLarge(data);
   require('./scan').seedScan(data);
-  require('../routes/gift-vouchers').seedGiftVouchers(data);
+  require('./gift-vouchers').seedGiftVouchers(data);
   require('../routes/loyalty-cards').seedLoyaltyCards(data);
   require('../routes/scans').seedScanCatalogue(data);
   require('../routes/slots').seedSlots(data);
