@@ -58,7 +58,7 @@ function loadSeed({ large = false } = {}) {
   if (large) growLarge(data);
   require('./scan').seedScan(data);
   require('./gift-vouchers').seedGiftVouchers(data);
-  require('../routes/loyalty-cards').seedLoyaltyCards(data);
+  require('./loyalty-cards').seedLoyaltyCards(data);
   require('../routes/scans').seedScanCatalogue(data);
   require('../routes/slots').seedSlots(data);
   require('../routes/planning').seedPlanning(data);
