@@ -60,7 +60,7 @@ function loadSeed({ large = false } = {}) {
   require('./gift-vouchers').seedGiftVouchers(data);
   require('./loyalty-cards').seedLoyaltyCards(data);
   require('../routes/scans').seedScanCatalogue(data);
-  require('../routes/slots').seedSlots(data);
+  require('./slots').seedSlots(data);
   require('../routes/planning').seedPlanning(data);
   require('../routes/payment').seedPayment(data);
   require('../routes/payment-terminals').seedPaymentTerminals(data);
