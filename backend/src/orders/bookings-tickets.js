@@ -9,6 +9,7 @@
 // at it; the exit ends that event and clears the pointer.
 
 const { parisInstant } = require('./paris-time');
+const { overlaps } = require('./schedule');
 
 // An instant from a text; a text without zone ("2026-12-15 10:00:00.000", as the planning sends a
 // slot's bounds) is Paris wall-clock time, whatever zone this process runs in.
@@ -23,7 +24,6 @@ const isoOrNull = (value) => {
   const date = new Date(value);
   return Number.isNaN(date.getTime()) ? null : date.toISOString();
 };
-const overlaps = (a, b) => a.start < b.end && b.start < a.end;
 
 function bookingAndTicketMethods({ fail }) {
   return {

@@ -61,7 +61,7 @@ function loadSeed({ large = false } = {}) {
   require('./loyalty-cards').seedLoyaltyCards(data);
   require('../routes/scans').seedScanCatalogue(data);
   require('./slots').seedSlots(data);
-  require('../routes/planning').seedPlanning(data);
+  require('./planning').seedPlanning(data);
   require('../routes/payment').seedPayment(data);
   require('../routes/payment-terminals').seedPaymentTerminals(data);
   require('../routes/cash-register').seedCashRegister(data);
@@ -82,9 +82,9 @@ function seedOrderBook(book, data, { large = false } = {}) {
   require('../routes/booking-work').seedBookingWork(bookingDetailSeed);
   require('../routes/paylines').seedPaylinesOrders(book);
   require('../routes/cash-register').seedCashOrders(book);
-  require('../routes/planning').seedPlanningOrders(book, seedMoment(book.now()));
+  require('./planning').seedPlanningOrders(book, seedMoment(book.now()));
   require('../routes/live').seedLiveOrders(book);
-  require('../routes/planning-views').seedPlanningViews(book, seedMoment(book.now()));
+  require('./planning-views').seedPlanningViews(book, seedMoment(book.now()));
   require('../routes/scans').seedScanTickets(book);
   return bookingDetailSeed;
 }
