@@ -62,7 +62,7 @@ function loadSeed({ large = false } = {}) {
   require('../routes/scans').seedScanCatalogue(data);
   require('./slots').seedSlots(data);
   require('./planning').seedPlanning(data);
-  require('../routes/payment').seedPayment(data);
+  require('./payment').seedPayment(data);
   require('../routes/payment-terminals').seedPaymentTerminals(data);
   require('../routes/cash-register').seedCashRegister(data);
   require('../routes/live').seedLive(data);
@@ -76,7 +76,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   const { seedMoment } = require('../orders/paris-time');
   require('./orders').seedOrders(book, { large });
   require('./order-list').seedOrderList(book);
-  require('../routes/payment').seedPaymentOrders(book);
+  require('./payment').seedPaymentOrders(book);
   require('../routes/order-search').seedLinkedOrders(book);
   const bookingDetailSeed = require('../routes/booking-detail').seedBookingDetail(book, data);
   require('../routes/booking-work').seedBookingWork(bookingDetailSeed);
