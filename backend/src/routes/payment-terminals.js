@@ -22,12 +22,6 @@ function receipt(title, terminal, payment, status) {
   return [title, terminal.name, `PAIEMENT ${payment._id}`, 'CARTE **** **** **** 4242', `MONTANT ${euros(payment.amount)}`, status].join('\n');
 }
 
-// The desktop demo device takes its card payments on the counter terminal.
-function seedPaymentTerminals(data) {
-  const desktop = (data.devices || []).find((d) => d._id === 'dev_virtual');
-  if (desktop && !desktop.terminal) desktop.terminal = { _id: 'term_accueil', name: 'TPE Accueil', reference: 'TPE-ACCUEIL' };
-}
-
 module.exports = function paymentTerminalRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
@@ -96,5 +90,4 @@ module.exports.testRoutes = function paymentTerminalTestRoutes(state) {
   return router;
 };
 
-module.exports.seedPaymentTerminals = seedPaymentTerminals;
 module.exports.OUTCOMES = OUTCOMES;

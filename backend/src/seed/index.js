@@ -63,7 +63,7 @@ function loadSeed({ large = false } = {}) {
   require('./slots').seedSlots(data);
   require('./planning').seedPlanning(data);
   require('./payment').seedPayment(data);
-  require('../routes/payment-terminals').seedPaymentTerminals(data);
+  require('./payment-terminals').seedPaymentTerminals(data);
   require('../routes/cash-register').seedCashRegister(data);
   require('../routes/live').seedLive(data);
   require('../routes/floor-plans').seedFloorPlans(data);
