@@ -65,7 +65,7 @@ function loadSeed({ large = false } = {}) {
   require('./payment').seedPayment(data);
   require('./payment-terminals').seedPaymentTerminals(data);
   require('../routes/cash-register').seedCashRegister(data);
-  require('../routes/live').seedLive(data);
+  require('./live').seedLive(data);
   require('../routes/floor-plans').seedFloorPlans(data);
   return data;
 }
@@ -83,7 +83,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   require('../routes/paylines').seedPaylinesOrders(book);
   require('../routes/cash-register').seedCashOrders(book);
   require('./planning').seedPlanningOrders(book, seedMoment(book.now()));
-  require('../routes/live').seedLiveOrders(book);
+  require('./live').seedLiveOrders(book);
   require('./planning-views').seedPlanningViews(book, seedMoment(book.now()));
   require('../routes/scans').seedScanTickets(book);
   return bookingDetailSeed;
