@@ -66,7 +66,7 @@ function loadSeed({ large = false } = {}) {
   require('./payment-terminals').seedPaymentTerminals(data);
   require('../routes/cash-register').seedCashRegister(data);
   require('./live').seedLive(data);
-  require('../routes/floor-plans').seedFloorPlans(data);
+  require('./floor-plans').seedFloorPlans(data);
   return data;
 }
 
