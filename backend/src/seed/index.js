@@ -77,7 +77,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   require('./orders').seedOrders(book, { large });
   require('./order-list').seedOrderList(book);
   require('./payment').seedPaymentOrders(book);
-  require('../routes/order-search').seedLinkedOrders(book);
+  require('./order-search').seedLinkedOrders(book);
   const bookingDetailSeed = require('../routes/booking-detail').seedBookingDetail(book, data);
   require('../routes/booking-work').seedBookingWork(bookingDetailSeed);
   require('../routes/paylines').seedPaylinesOrders(book);
