@@ -78,7 +78,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   require('./order-list').seedOrderList(book);
   require('./payment').seedPaymentOrders(book);
   require('./order-search').seedLinkedOrders(book);
-  const bookingDetailSeed = require('../routes/booking-detail').seedBookingDetail(book, data);
+  const bookingDetailSeed = require('./booking-detail').seedBookingDetail(book, data);
   require('../routes/booking-work').seedBookingWork(bookingDetailSeed);
   require('../routes/paylines').seedPaylinesOrders(book);
   require('../routes/cash-register').seedCashOrders(book);
