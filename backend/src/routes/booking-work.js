@@ -269,18 +269,6 @@ function pictureRoutes() {
   return router;
 }
 
-// The seeded booking's pictures: one on the server, one on the host name "localhost", one without a
-// picture.
-function seedBookingWork(seed) {
-  if (!seed || !seed.booking) return;
-  seed.booking.attachments = [
-    { _id: 'att_1', url: '/attachments/att_1' },
-    { _id: 'att_2', url: '/attachments/att_2', host: 'localhost' },
-    { _id: 'att_3' },
-  ];
-}
-
 module.exports = bookingWorkRoutes;
 module.exports.pictureRoutes = pictureRoutes;
-module.exports.seedBookingWork = seedBookingWork;
 module.exports.STATUSES = STATUSES;

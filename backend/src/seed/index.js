@@ -79,7 +79,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   require('./payment').seedPaymentOrders(book);
   require('./order-search').seedLinkedOrders(book);
   const bookingDetailSeed = require('./booking-detail').seedBookingDetail(book, data);
-  require('../routes/booking-work').seedBookingWork(bookingDetailSeed);
+  require('./booking-work').seedBookingWork(bookingDetailSeed);
   require('../routes/paylines').seedPaylinesOrders(book);
   require('../routes/cash-register').seedCashOrders(book);
   require('./planning').seedPlanningOrders(book, seedMoment(book.now()));
