@@ -80,7 +80,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   require('./order-search').seedLinkedOrders(book);
   const bookingDetailSeed = require('./booking-detail').seedBookingDetail(book, data);
   require('./booking-work').seedBookingWork(bookingDetailSeed);
-  require('../routes/paylines').seedPaylinesOrders(book);
+  require('./paylines').seedPaylinesOrders(book);
   require('../routes/cash-register').seedCashOrders(book);
   require('./planning').seedPlanningOrders(book, seedMoment(book.now()));
   require('./live').seedLiveOrders(book);
