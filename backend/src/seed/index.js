@@ -59,7 +59,7 @@ function loadSeed({ large = false } = {}) {
   require('./scan').seedScan(data);
   require('./gift-vouchers').seedGiftVouchers(data);
   require('./loyalty-cards').seedLoyaltyCards(data);
-  require('../routes/scans').seedScanCatalogue(data);
+  require('./scans').seedScanCatalogue(data);
   require('./slots').seedSlots(data);
   require('./planning').seedPlanning(data);
   require('./payment').seedPayment(data);
@@ -85,7 +85,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   require('./planning').seedPlanningOrders(book, seedMoment(book.now()));
   require('./live').seedLiveOrders(book);
   require('./planning-views').seedPlanningViews(book, seedMoment(book.now()));
-  require('../routes/scans').seedScanTickets(book);
+  require('./scans').seedScanTickets(book);
   return bookingDetailSeed;
 }
 
