@@ -64,7 +64,7 @@ function loadSeed({ large = false } = {}) {
   require('./planning').seedPlanning(data);
   require('./payment').seedPayment(data);
   require('./payment-terminals').seedPaymentTerminals(data);
-  require('../routes/cash-register').seedCashRegister(data);
+  require('./cash-register').seedCashRegister(data);
   require('./live').seedLive(data);
   require('./floor-plans').seedFloorPlans(data);
   return data;
@@ -81,7 +81,7 @@ function seedOrderBook(book, data, { large = false } = {}) {
   const bookingDetailSeed = require('./booking-detail').seedBookingDetail(book, data);
   require('./booking-work').seedBookingWork(bookingDetailSeed);
   require('./paylines').seedPaylinesOrders(book);
-  require('../routes/cash-register').seedCashOrders(book);
+  require('./cash-register').seedCashOrders(book);
   require('./planning').seedPlanningOrders(book, seedMoment(book.now()));
   require('./live').seedLiveOrders(book);
   require('./planning-views').seedPlanningViews(book, seedMoment(book.now()));
