@@ -5,13 +5,10 @@
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse } = require('../http-helpers');
+const { centsOfUnits } = require('../amounts');
 
-function amountCents(value) {
-  if (typeof value !== 'string' && typeof value !== 'number') return null;
-  const text = String(value).trim().replace(',', '.');
-  if (!/^-?\d+(\.\d+)?$/.test(text)) return null;
-  return Math.round(Number(text) * 100);
-}
+// The posted amount in cents, a sign allowed so that a negative amount is refused as such.
+const amountCents = (value) => centsOfUnits(value, { sign: true });
 
 module.exports = function paymentRoutes(state) {
   const router = express.Router();
