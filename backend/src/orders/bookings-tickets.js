@@ -10,6 +10,7 @@
 
 const { parisInstant } = require('./paris-time');
 const { overlaps } = require('./schedule');
+const { usesLeft } = require('./uses');
 
 // An instant from a text; a text without zone ("2026-12-15 10:00:00.000", as the planning sends a
 // slot's bounds) is Paris wall-clock time, whatever zone this process runs in.
@@ -139,7 +140,7 @@ function bookingAndTicketMethods({ fail }) {
         if (t.status === 'cancelled') fail(`Le billet ${t.reference} est annulé`);
         if (exit && !t.last_event_ticket_redeemed) fail(`Le billet ${t.reference} n'est pas entré`);
         // Entries allowed: a missing number counts as 1, and 0 as without limit.
-        if (!exit && !require('../routes/scans').usesLeft(t, { unlimitedZero: true })) fail(`Le billet ${t.reference} a déjà été utilisé`);
+        if (!exit && !usesLeft(t, { unlimitedZero: true })) fail(`Le billet ${t.reference} a déjà été utilisé`);
       }
       if (new Set(ticketIds).size !== ticketIds.length) fail('Un billet est en double dans la liste');
       const byOrder = new Map();

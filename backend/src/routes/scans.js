@@ -3,27 +3,14 @@
 // categories, its validity without booking, its last entry and its order), stock movements of a
 // product. The scan fixtures (tickets with stable references, coupons with an end, gift vouchers with
 // their use counts and sending) are seeded in src/seed/scans.js.
-//
-// Uses allowed ("max_redemptions"): a missing value counts as 1. For tickets and gift vouchers 0 means
-// without limit; a coupon has no unlimited form (multi-use coupons carry their number).
+// How many uses a record has left is counted in src/orders/uses.js.
 const express = require('express');
 const { userAuth } = require('../auth');
 const { badRequest, isPlainObject, refuse } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
+const { usesLeft, isPast } = require('../orders/uses');
 
 const MOVEMENT_TYPES = ['in', 'out', 'diff'];
-
-// Whether a record with `times_redeemed` uses has an entry left; `unlimitedZero` for tickets and
-// gift vouchers, whose 0 allows any number.
-function usesLeft(record, { unlimitedZero }) {
-  const raw = record.max_redemptions;
-  const allowed = raw === undefined || raw === null ? 1 : Number(raw);
-  if (unlimitedZero && allowed === 0) return true;
-  const used = Number(record.times_redeemed);
-  return (Number.isFinite(used) ? used : 0) < allowed;
-}
-
-const isPast = (end, now) => typeof end === 'string' && end !== '' && !Number.isNaN(Date.parse(end)) && Date.parse(end) < now.getTime();
 
 const nameOf = (record, extra = {}) => (record ? { _id: record._id, name: record.name, ...extra } : undefined);
 
@@ -118,5 +105,6 @@ function scansRoutes(state) {
 module.exports = scansRoutes;
 module.exports.ticketDetail = ticketDetail;
 module.exports.findTicket = findTicket;
+// The uses rule, read here by the tests of the scan dialogs.
 module.exports.usesLeft = usesLeft;
 module.exports.isPast = isPast;

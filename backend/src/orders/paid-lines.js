@@ -1,9 +1,10 @@
 'use strict';
 // Paying an order line by line: the lines a payment settles ("origin_paid_lines") are checked against
 // the order before the payment is recorded, the discount lines of the fetch carry the discount per
-// unit of each line they touch, and two seeded orders give the calculation tools something to split.
+// unit of each line they touch. The orders the calculation tools split are seeded in
+// src/seed/paylines.js.
 
-const { taxOf } = require('../orders/pricing');
+const { taxOf } = require('./pricing');
 const PAID_LINE_KEYS = ['line', 'quantity'];
 
 const unitsOf = (line) => (line.quantity === undefined || line.quantity === null ? 1 : Number(line.quantity) || 0);

@@ -1,7 +1,6 @@
 'use strict';
-// Packages: the checks the estimate makes on a package's items, and the seeded packages that show
-// ordering by weight and calculated quantities. The package wizard prices through the estimate route
-// (orders.js); it has no route of its own.
+// Packages: the checks the order model makes on a package's items. The package wizard prices through
+// the estimate route (routes/orders.js); the packages are seeded in src/seed/packages.js.
 
 // Why a cart item of a package cannot be priced, or null when it can: the package must exist, the
 // item must name one of its items, the product or room one of that item's entries, and a room needs
