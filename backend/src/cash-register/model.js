@@ -7,7 +7,7 @@
 // currency units as the till types it.
 const { parisDay } = require('../orders/paris-time');
 const { accountView } = require('../accounts');
-const { centsOfUnits, storedCents } = require('../amounts');
+const { centsOfUnits, storedCents } = require('../values');
 const { seedCashRegister } = require('../seed/cash-register');
 
 const books = (state) => {

@@ -98,7 +98,7 @@ function bookingAndTicketMethods({ fail }) {
       const booking = this.bookings.find((b) => b._id === bookingId);
       if (!booking) fail('Réservation introuvable');
       // The sub-bookings are the booking's teams (the package's other bookings are never read).
-      return require('../routes/booking-detail').bookingDetailView(this, booking);
+      return require('./booking-detail').bookingDetailView(this, booking);
     },
 
     setTeamName(bookingId, teamName) {

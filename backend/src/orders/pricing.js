@@ -3,7 +3,7 @@
 // Nothing here trusts an amount sent by a client, except where the catalogue leaves
 // the price free (a free-amount price of 0 on a dynamic-price product).
 
-const { centsOfUnits } = require('../amounts');
+const { centsOfUnits } = require('../values');
 
 const moneyFormat = new Intl.NumberFormat('fr-FR', { style: 'currency', currency: 'EUR' });
 

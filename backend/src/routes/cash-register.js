@@ -11,7 +11,7 @@ const { parisDay } = require('../orders/paris-time');
 const { sendPdf } = require('../pdf');
 const { books, movementsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
 const { accountView } = require('../accounts');
-const { storedCents } = require('../amounts');
+const { storedCents } = require('../values');
 
 const isDay = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(text) && !Number.isNaN(Date.parse(`${text}T00:00:00Z`));
 

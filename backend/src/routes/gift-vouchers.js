@@ -8,9 +8,9 @@ const { refuse, badRequest, isPlainObject } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { modelAnswer: run } = require('./model-answer');
 const { sendPdf } = require('../pdf');
+const { textOf: text } = require('../values');
 
 const fail = (message) => { throw new ModelError(message); };
-const text = (v) => (typeof v === 'string' ? v : v === null || v === undefined ? '' : String(v));
 const METHODS = ['email:me', 'email:to', 'post:to'];
 
 module.exports = function giftVoucherRoutes(state) {

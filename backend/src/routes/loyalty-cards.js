@@ -8,9 +8,9 @@ const { userAuth, requirePermission } = require('../auth');
 const { refuse, badRequest, isPlainObject } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { modelAnswer: run } = require('./model-answer');
+const { textOf: text } = require('../values');
 
 const fail = (message) => { throw new ModelError(message); };
-const text = (v) => (typeof v === 'string' ? v : v === null || v === undefined ? '' : String(v));
 const lower = (v) => text(v).toLowerCase();
 const digits = (v) => text(v).replace(/\D/g, '');
 

@@ -5,7 +5,7 @@
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse } = require('../http-helpers');
-const { centsOfUnits } = require('../amounts');
+const { centsOfUnits } = require('../values');
 
 // The posted amount in cents, a sign allowed so that a negative amount is refused as such.
 const amountCents = (value) => centsOfUnits(value, { sign: true });

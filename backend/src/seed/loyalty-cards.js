@@ -1,7 +1,7 @@
 'use strict';
 // The loyalty-card dialogs' share of the seed.
 
-const text = (v) => (typeof v === 'string' ? v : v === null || v === undefined ? '' : String(v));
+const { textOf: text } = require('../values');
 
 // Seed additions: the holder keys of the card dialogs on the seeded cards, a card whose holder data
 // is incomplete, a card with a nine-digit number, and a valid card at 0 points.

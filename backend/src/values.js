@@ -1,7 +1,7 @@
 'use strict';
-// How amounts are read: one reader of an amount typed in currency units, as the till sends it ("15",
-// "15.5", "15,05", 15), into whole cents, each caller stating its rules; and the reader of an amount a
-// record stores in cents. Every amount read from a request or a record goes through these.
+// How values of requests and records are read: one reader of an amount typed in currency units, as the
+// till sends it ("15", "15.5", "15,05", 15), into whole cents, each caller stating its rules; the reader
+// of an amount a record stores in cents; and the two text readers.
 
 // Whole cents of an amount in currency units, or null when the value is not one. The rules:
 //   sign      a leading "-" is allowed (default: no);
@@ -27,4 +27,10 @@ function storedCents(value) {
   return Number.isFinite(n) ? Math.round(n) : 0;
 }
 
-module.exports = { centsOfUnits, storedCents };
+// A text value, or '' for anything else.
+const textOnly = (v) => (typeof v === 'string' ? v : '');
+
+// A value as text: a text as it is, '' for null or nothing, anything else as String() writes it.
+const textOf = (v) => (typeof v === 'string' ? v : v === null || v === undefined ? '' : String(v));
+
+module.exports = { centsOfUnits, storedCents, textOnly, textOf };
