@@ -8,7 +8,7 @@ const P = require('./pricing');
 const { Schedule } = require('./schedule');
 const { parisDay } = require('./paris-time');
 const { usesLeft, isPast } = require('./uses');
-const offers = require('../routes/offers');
+const offers = require('../offers/model');
 
 const KEPT_STATUSES = ['pending', 'on-hold', 'completed'];
 
