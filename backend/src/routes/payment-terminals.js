@@ -7,13 +7,8 @@
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, isPlainObject, badRequest } = require('../http-helpers');
+const { SEEDED_TERMINALS } = require('../seed/payment-terminals');
 
-// The terminals of the demo venue, made on first use after each reset: the counter terminals and the
-// terminals the seeded devices are bound to.
-const SEEDED_TERMINALS = [
-  { _id: 'term_accueil', name: 'TPE Accueil', reference: 'TPE-ACCUEIL' },
-  { _id: 'term_bar', name: 'TPE Bar', reference: 'TPE-BAR' },
-];
 const OUTCOMES = ['approved', 'refused', 'none'];
 
 const euros = (cents) => `${Math.floor(cents / 100)},${String(cents % 100).padStart(2, '0')} EUR`;
@@ -26,6 +21,8 @@ module.exports = function paymentTerminalRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
 
+  // The terminals of the demo venue, made on first use after each reset: the counter terminals and the
+  // terminals the seeded devices are bound to.
   const terminals = () => {
     if (!state.data.paymentTerminals) {
       const list = SEEDED_TERMINALS.map((t) => ({ ...t }));

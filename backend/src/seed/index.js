@@ -1,8 +1,34 @@
 'use strict';
 // Loads the demo organisation from backend/seed/*.json, and optionally grows it
 // into a large organisation (generated in code) for load and performance tests.
+// Each area adds its records in its own file beside this one: the catalogue's share first
+// (`loadSeed`), then, once the order model holds the catalogue, the orders (`seedOrderBook`).
 const fs = require('node:fs');
 const path = require('node:path');
+const { seedMoment } = require('../orders/paris-time');
+const { seedOrderSettings } = require('./order-settings');
+const { growCatalogue } = require('./catalogue');
+const { seedProductLines } = require('./product-lines');
+const { seedOffers } = require('./offers');
+const { seedPackages } = require('./packages');
+const { seedScan } = require('./scan');
+const { seedGiftVouchers } = require('./gift-vouchers');
+const { seedLoyaltyCards } = require('./loyalty-cards');
+const { seedScanCatalogue, seedScanTickets } = require('./scans');
+const { seedSlots } = require('./slots');
+const { seedPlanning, seedPlanningOrders } = require('./planning');
+const { seedPayment, seedPaymentOrders } = require('./payment');
+const { seedPaymentTerminals } = require('./payment-terminals');
+const { seedCashRegister, seedCashOrders } = require('./cash-register');
+const { seedLive, seedLiveOrders } = require('./live');
+const { seedFloorPlans } = require('./floor-plans');
+const { seedOrders } = require('./orders');
+const { seedOrderList } = require('./order-list');
+const { seedLinkedOrders } = require('./order-search');
+const { seedBookingDetail } = require('./booking-detail');
+const { seedBookingWork } = require('./booking-work');
+const { seedPaylinesOrders } = require('./paylines');
+const { seedPlanningViews } = require('./planning-views');
 
 const SEED_DIR = path.join(__dirname, '..', '..', 'seed');
 
@@ -50,42 +76,41 @@ function loadSeed({ large = false } = {}) {
     organizationConfig: org.config,
   };
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
-  require('./order-settings').seedOrderSettings(data);
-  require('./catalogue').growCatalogue(data);
-  require('./product-lines').seedProductLines(data);
-  require('./offers').seedOffers(data);
-  require('./packages').seedPackages(data);
+  seedOrderSettings(data);
+  growCatalogue(data);
+  seedProductLines(data);
+  seedOffers(data);
+  seedPackages(data);
   if (large) growLarge(data);
-  require('./scan').seedScan(data);
-  require('./gift-vouchers').seedGiftVouchers(data);
-  require('./loyalty-cards').seedLoyaltyCards(data);
-  require('./scans').seedScanCatalogue(data);
-  require('./slots').seedSlots(data);
-  require('./planning').seedPlanning(data);
-  require('./payment').seedPayment(data);
-  require('./payment-terminals').seedPaymentTerminals(data);
-  require('./cash-register').seedCashRegister(data);
-  require('./live').seedLive(data);
-  require('./floor-plans').seedFloorPlans(data);
+  seedScan(data);
+  seedGiftVouchers(data);
+  seedLoyaltyCards(data);
+  seedScanCatalogue(data);
+  seedSlots(data);
+  seedPlanning(data);
+  seedPayment(data);
+  seedPaymentTerminals(data);
+  seedCashRegister(data);
+  seedLive(data);
+  seedFloorPlans(data);
   return data;
 }
 
 // The orders, bookings and tickets of the seed, made through the order model once it holds the
 // catalogue; answers the booking detail's records (its order, booking and linked order).
 function seedOrderBook(book, data, { large = false } = {}) {
-  const { seedMoment } = require('../orders/paris-time');
-  require('./orders').seedOrders(book, { large });
-  require('./order-list').seedOrderList(book);
-  require('./payment').seedPaymentOrders(book);
-  require('./order-search').seedLinkedOrders(book);
-  const bookingDetailSeed = require('./booking-detail').seedBookingDetail(book, data);
-  require('./booking-work').seedBookingWork(bookingDetailSeed);
-  require('./paylines').seedPaylinesOrders(book);
-  require('./cash-register').seedCashOrders(book);
-  require('./planning').seedPlanningOrders(book, seedMoment(book.now()));
-  require('./live').seedLiveOrders(book);
-  require('./planning-views').seedPlanningViews(book, seedMoment(book.now()));
-  require('./scans').seedScanTickets(book);
+  seedOrders(book, { large });
+  seedOrderList(book);
+  seedPaymentOrders(book);
+  seedLinkedOrders(book);
+  const bookingDetailSeed = seedBookingDetail(book, data);
+  seedBookingWork(bookingDetailSeed);
+  seedPaylinesOrders(book);
+  seedCashOrders(book);
+  seedPlanningOrders(book, seedMoment(book.now()));
+  seedLiveOrders(book);
+  seedPlanningViews(book, seedMoment(book.now()));
+  seedScanTickets(book);
   return bookingDetailSeed;
 }
 
