@@ -10,6 +10,7 @@
 // The detail's view is the order model's (src/orders/booking-detail.js).
 const express = require('express');
 const { userAuth } = require('../auth');
+const { notFound } = require('../http-helpers');
 const { sendPdf } = require('../pdf');
 const { bookingDetailView } = require('../orders/booking-detail');
 const { textOnly: text } = require('../values');
@@ -22,10 +23,10 @@ function bookingDetailRoutes(state) {
   router.get('/bookings/:id/pdf', auth, async (req, res, next) => {
     try {
       const booking = book().bookings.find((b) => b._id === req.params.id);
-      if (!booking) return res.status(404).json({ success: false, error: 'Réservation introuvable' });
+      if (!booking) return notFound(res, 'Réservation introuvable');
       const templateId = typeof req.query.template === 'string' ? req.query.template : '';
       const template = (state.data.templates || []).find((t) => t._id === templateId);
-      if (!template) return res.status(404).json({ success: false, error: 'Modèle introuvable' });
+      if (!template) return notFound(res, 'Modèle introuvable');
       const detail = bookingDetailView(book(), booking).booking;
       const order = book().order(booking.order);
       const customer = order && order.customer && order.customer.user && order.customer.user.name ? order.customer.user.name.full : '';

@@ -13,7 +13,7 @@
 // no picture.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { badRequest, isPlainObject, refuse } = require('../http-helpers');
+const { badRequest, isPlainObject, refuse, bodyOf } = require('../http-helpers');
 const { modelAnswer: answer } = require('./model-answer');
 const { ModelError } = require('../orders/model');
 const PDFDocument = require('pdfkit');
@@ -74,11 +74,7 @@ function bookingWorkRoutes(state) {
   const auth = userAuth(state);
   const right = requirePermission(state, ['pos', 'addBooking']);
   const book = () => state.orderBook;
-  const body = (req, res) => {
-    if (req.body === undefined) return {};
-    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
-    return req.body;
-  };
+  const body = bodyOf;
   // A POST on a booking (not a team): the booking, or the refusal already sent.
   const bookingOf = (req, res) => {
     try {

@@ -6,7 +6,7 @@
 // in src/cash-register/model.js. Refusals are HTTP 200 {"success": false, "error"}.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, badRequest, requireQuery, isPlainObject } = require('../http-helpers');
+const { refuse, badRequest, requireQuery, isPlainObject, requireAllPos } = require('../http-helpers');
 const { parisDay } = require('../orders/paris-time');
 const { sendPdf } = require('../pdf');
 const { books, movementsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
@@ -18,14 +18,9 @@ const isDay = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(t
 module.exports = function cashRegisterRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
-  // Every listed right is needed (the shared requirePermission passes on any one of them).
-  const rights = (...actions) => (req, res, next) => {
-    const held = state.permissionsOf(req.account).pos || [];
-    if (actions.every((a) => held.includes(a))) return next();
-    return res.status(403).json({ success: false, error: "Vous n'avez pas les droits pour cette action" });
-  };
-  const manage = [auth, rights('posManagement')];
-  const advanced = [auth, rights('posManagement', 'advancedPosManagement')];
+  // Every listed right is needed.
+  const manage = [auth, requireAllPos(state, 'posManagement')];
+  const advanced = [auth, requireAllPos(state, 'posManagement', 'advancedPosManagement')];
   const findLocation = (id) => (state.data.storageLocations || []).find((l) => l._id === id) || null;
 
   // A post carrying a request key answers its first accepted answer again instead of recording twice.

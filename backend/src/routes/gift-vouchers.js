@@ -4,7 +4,7 @@
 // sent) and the confirmation that it was posted, and the search by reference of the link dialog.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { refuse, badRequest, isPlainObject } = require('../http-helpers');
+const { refuse, isPlainObject, bodyOf } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { modelAnswer: run } = require('./model-answer');
 const { sendPdf } = require('../pdf');
@@ -18,11 +18,7 @@ module.exports = function giftVoucherRoutes(state) {
   const auth = userAuth(state);
   const right = (action) => requirePermission(state, ['pos', action]);
   const book = () => state.orderBook;
-  const body = (req, res) => {
-    if (req.body === undefined) return {};
-    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
-    return req.body;
-  };
+  const body = bodyOf;
   const voucherOf = (key) => book().giftVouchers.find((v) => v._id === key || text(v.reference).toUpperCase() === text(key).toUpperCase()) || null;
   const mails = () => state.data.voucherMails || (state.data.voucherMails = []);
 

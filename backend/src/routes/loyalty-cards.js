@@ -5,7 +5,7 @@
 const crypto = require('node:crypto');
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { refuse, badRequest, isPlainObject } = require('../http-helpers');
+const { refuse, bodyOf } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { modelAnswer: run } = require('./model-answer');
 const { textOf: text } = require('../values');
@@ -36,11 +36,7 @@ module.exports = function loyaltyCardRoutes(state) {
   const auth = userAuth(state);
   const right = (action) => requirePermission(state, ['pos', action]);
   const book = () => state.orderBook;
-  const body = (req, res) => {
-    if (req.body === undefined) return {};
-    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
-    return req.body;
-  };
+  const body = bodyOf;
   const required = (b) => {
     if (!text(b.family_name).trim() || !text(b.given_name).trim() || !text(b.email).trim()) fail('Nom, prénom et e-mail sont obligatoires');
   };

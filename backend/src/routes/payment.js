@@ -4,7 +4,7 @@
 // (src/orders/model.js) records the payment and works the totals out from what it holds.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse } = require('../http-helpers');
+const { refuse, posRights } = require('../http-helpers');
 const { centsOfUnits } = require('../values');
 
 // The posted amount in cents, a sign allowed so that a negative amount is refused as such.
@@ -20,7 +20,7 @@ module.exports = function paymentRoutes(state) {
     if (key && keys[key]) return res.json(keys[key].answer);
 
     const b = req.body || {};
-    const rights = state.permissionsOf(req.account).pos || [];
+    const rights = posRights(state, req.account);
     if (!rights.includes('addPayment')) return refuse(res, 'Droit insuffisant pour ajouter un paiement');
     const cents = amountCents(b.amount);
     if (cents === null || cents < 0) return refuse(res, 'Montant du paiement invalide');

@@ -4,7 +4,7 @@
 // a ticket's last validation. Entries and exits are in tickets.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject, refuse } = require('../http-helpers');
+const { badRequest, isPlainObject, refuse, notFound } = require('../http-helpers');
 const { sendPdf } = require('../pdf');
 const { parisInstant, parisDay } = require('../orders/paris-time');
 
@@ -47,7 +47,7 @@ module.exports = function ticketDocumentRoutes(state) {
 
   router.get('/tickets/:id/pdf', auth, async (req, res) => {
     const ticket = ticketOf(req.params.id);
-    if (!ticket) return res.status(404).json({ success: false, error: 'Ticket not found' });
+    if (!ticket) return notFound(res, 'Ticket not found');
     return sendPdf(res, [pageOf(ticket)], { title: `Billet ${ticket.reference}`, fileName: `${ticket.reference}.pdf` });
   });
 
@@ -58,7 +58,7 @@ module.exports = function ticketDocumentRoutes(state) {
     }
     const tickets = b.tickets.map(ticketOf);
     if (tickets.length === 0) return badRequest(res, 'Aucun billet');
-    if (tickets.some((t) => !t)) return res.status(404).json({ success: false, error: 'Ticket not found' });
+    if (tickets.some((t) => !t)) return notFound(res, 'Ticket not found');
     return sendPdf(res, tickets.map(pageOf), { title: 'Billets', fileName: 'billets.pdf' });
   });
 
