@@ -14,7 +14,7 @@
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
 const { badRequest, isPlainObject, refuse, bodyOf } = require('../http-helpers');
-const { modelAnswer: answer } = require('./model-answer');
+const { modelAnswer: answer, modelValue } = require('./model-answer');
 const { ModelError } = require('../orders/model');
 const PDFDocument = require('pdfkit');
 
@@ -77,15 +77,10 @@ function bookingWorkRoutes(state) {
   const body = bodyOf;
   // A POST on a booking (not a team): the booking, or the refusal already sent.
   const bookingOf = (req, res) => {
-    try {
-      const { booking, team } = findTarget(book(), req.params.id);
-      if (team) { refuse(res, 'Réservation introuvable'); return null; }
-      return booking;
-    } catch (err) {
-      if (!(err instanceof ModelError)) throw err;
-      refuse(res, err.message);
-      return null;
-    }
+    const target = modelValue(res, () => findTarget(book(), req.params.id));
+    if (!target) return null;
+    if (target.team) { refuse(res, 'Réservation introuvable'); return null; }
+    return target.booking;
   };
 
   router.post('/bookings/:id/game-master', auth, right, (req, res) => {

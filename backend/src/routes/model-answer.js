@@ -9,10 +9,25 @@ function modelAnswer(res, action) {
   try {
     return res.json({ success: true, ...(action() || {}) });
   } catch (err) {
-    if (!(err instanceof ModelError)) throw err;
-    if (err.forbidden) return forbidden(res);
-    return refuse(res, err.message);
+    return answerRefusal(res, err);
   }
 }
 
-module.exports = { modelAnswer, FORBIDDEN };
+// What the model gives back, for a handler that goes on with it; a refusal is answered as above and
+// null comes back: the handler stops.
+function modelValue(res, action) {
+  try {
+    return action();
+  } catch (err) {
+    answerRefusal(res, err);
+    return null;
+  }
+}
+
+function answerRefusal(res, err) {
+  if (!(err instanceof ModelError)) throw err;
+  if (err.forbidden) return forbidden(res);
+  return refuse(res, err.message);
+}
+
+module.exports = { modelAnswer, modelValue, FORBIDDEN };
