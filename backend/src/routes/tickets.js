@@ -7,6 +7,7 @@ const express = require('express');
 const { userAuth } = require('../auth');
 const { badRequest, isPlainObject } = require('../http-helpers');
 const { modelAnswer: answer } = require('./model-answer');
+const { ticketDetail } = require('../orders/ticket-detail');
 
 module.exports = function ticketRoutes(state) {
   const router = express.Router();
@@ -34,7 +35,7 @@ module.exports = function ticketRoutes(state) {
   }
 
   // By id or printed reference, with what the door reads (routes/scans.js).
-  router.get('/tickets/:id', auth, (req, res) => answer(res, () => require('./scans').ticketDetail(state, req.params.id)));
+  router.get('/tickets/:id', auth, (req, res) => answer(res, () => ticketDetail(state, req.params.id)));
 
   return router;
 };
