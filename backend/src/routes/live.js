@@ -5,7 +5,7 @@
 // on each request; a kiosk keeps only what it was last sent.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, badRequest, isPlainObject } = require('../http-helpers');
+const { refuse, badRequest, isPlainObject, bodyOf } = require('../http-helpers');
 const { parisDay } = require('../orders/paris-time');
 const P = require('../orders/pricing');
 
@@ -58,8 +58,8 @@ module.exports = function liveRoutes(state) {
   const kioskAction = (suffix, act) => router.post(`/kiosk/resources/:id/${suffix}`, auth, (req, res) => {
     const resource = state.data.resources.find((r) => r._id === req.params.id);
     if (!resource) return refuse(res, 'Ressource inconnue');
-    const b = req.body === undefined ? {} : req.body;
-    if (!isPlainObject(b)) return badRequest(res, 'Corps JSON attendu');
+    const b = bodyOf(req, res);
+    if (!b) return undefined;
     const refusal = act(resource, b);
     if (refusal) return refuse(res, refusal);
     return res.json({ success: true, kiosk: kiosks()[resource._id] });

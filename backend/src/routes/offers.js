@@ -6,7 +6,7 @@
 // src/offers/model.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, bodyOf } = require('../http-helpers');
 const { shiftDay } = require('../orders/paris-time');
 const { FLOW_PLANS, flowRecord } = require('../offers/model');
 
@@ -43,8 +43,8 @@ function offerRoutes(state) {
   });
 
   router.post('/rooms/flows', auth, (req, res) => {
-    const b = req.body;
-    if (!isPlainObject(b)) return badRequest(res, 'Corps JSON attendu');
+    const b = bodyOf(req, res, { required: true });
+    if (!b) return undefined;
     if (!validDay(b.start) || !validDay(b.end) || b.end < b.start) return badRequest(res, 'Dates "start" et "end" attendues (yyyy-MM-dd)');
     const rooms = roomIdsOf(b.rooms).map((id) => data().rooms.find((r) => r._id === id)).filter((r) => r && FLOW_PLANS[r._id]);
     const flows = [];

@@ -6,7 +6,7 @@
 // is kept in the state ("data.paymentTerminalHandOvers") for the tests.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, isPlainObject, badRequest } = require('../http-helpers');
+const { refuse, bodyOf } = require('../http-helpers');
 const { SEEDED_TERMINALS } = require('../seed/payment-terminals');
 
 const OUTCOMES = ['approved', 'refused', 'none'];
@@ -42,7 +42,7 @@ module.exports = function paymentTerminalRoutes(state) {
   router.get('/payment-terminals', auth, (req, res) => res.json({ success: true, terminals: terminals() }));
 
   router.post('/payments/:paymentId/terminals', auth, (req, res) => {
-    if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+    if (!bodyOf(req, res)) return undefined;
     const terminalId = req.body && req.body.terminal;
     const payment = state.orderBook.payments.find((p) => p._id === req.params.paymentId);
     if (!payment) return refuse(res, 'Paiement introuvable');

@@ -4,7 +4,7 @@
 // closed slots left out, and the players booked on them). Its seed is src/seed/planning-views.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, bodyOf } = require('../http-helpers');
 const { dayOfQuery } = require('./slots');
 
 module.exports = function planningViewRoutes(state) {
@@ -13,8 +13,8 @@ module.exports = function planningViewRoutes(state) {
   const book = () => state.orderBook;
 
   router.post('/statistics/attendance', auth, (req, res) => {
-    const body = req.body === undefined ? {} : req.body;
-    if (!isPlainObject(body)) return badRequest(res, 'Corps JSON attendu');
+    const body = bodyOf(req, res);
+    if (!body) return undefined;
     const day = dayOfQuery(body.start);
     if (!day) return badRequest(res, '"start" invalide');
     const byStart = new Map();

@@ -5,7 +5,7 @@
 // shows of the demo is seeded in src/seed/planning.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, bodyOf } = require('../http-helpers');
 const { sendPdf } = require('../pdf');
 const { parisDay, shiftDay } = require('../orders/paris-time');
 const { dayOfQuery, parisText } = require('./slots');
@@ -142,8 +142,8 @@ module.exports = function planningRoutes(state) {
   }
 
   router.post('/planning/json', auth, (req, res) => {
-    const body = req.body === undefined ? {} : req.body;
-    if (!isPlainObject(body)) return badRequest(res, 'Corps JSON attendu');
+    const body = bodyOf(req, res);
+    if (!body) return undefined;
     const day = dayOfQuery(body.start);
     if (!day) return badRequest(res, '"start" invalide');
     const rooms = shownRooms({ premises: idList(body.premises), rooms: idList(body.rooms) });

@@ -5,7 +5,7 @@
 // end, gift vouchers with their use counts and sending) are seeded in src/seed/scans.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject, refuse } = require('../http-helpers');
+const { badRequest, refuse, bodyOf } = require('../http-helpers');
 const { usesLeft } = require('../orders/uses');
 
 const MOVEMENT_TYPES = ['in', 'out', 'diff'];
@@ -22,8 +22,8 @@ function scansRoutes(state) {
   const auth = userAuth(state, { allowDevice: true });
 
   router.post('/pos/products/:id/stock-movements', auth, (req, res) => {
-    const b = req.body;
-    if (!isPlainObject(b)) return badRequest(res, 'Corps JSON attendu');
+    const b = bodyOf(req, res, { required: true });
+    if (!b) return undefined;
     if (!MOVEMENT_TYPES.includes(b.type)) return badRequest(res, '"type" doit valoir "in", "out" ou "diff"');
     if (!Number.isInteger(b.quantity) || b.quantity < 0) return badRequest(res, '"quantity" doit être un entier positif ou nul');
     if (b.description !== undefined && typeof b.description !== 'string') return badRequest(res, '"description" doit être un texte');

@@ -5,7 +5,7 @@
 // "last_event_ticket_redeemed" and "events" (src/orders/bookings-tickets.js).
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, isPlainObject, bodyOf } = require('../http-helpers');
 const { modelAnswer: answer } = require('./model-answer');
 const { ticketDetail } = require('../orders/ticket-detail');
 
@@ -29,7 +29,7 @@ module.exports = function ticketRoutes(state) {
       return answer(res, () => ({ tickets: book().passTickets(ids, { exit, skipOutside: true }) }));
     });
     router.post(`/tickets/:id/${action}`, auth, (req, res) => {
-      if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+      if (!bodyOf(req, res)) return undefined;
       return answer(res, () => ({ ticket: book().passTickets([req.params.id], { exit })[0] }));
     });
   }
