@@ -10,7 +10,7 @@ const user = (given, family, email, phone) => ({
 });
 
 // A six-place booking of the pirates' room in two teams (four named, two unnamed), its order with icon
-// lines, comments and a linked order left to pay. Called by the state once the order model is seeded.
+// lines, comments and a linked order left to pay.
 function seedBookingDetail(book, data) {
   const now = seedMoment(book.now());
   const room = book.schedule.room('room_pirates');

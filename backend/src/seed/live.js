@@ -9,7 +9,7 @@ const ADVERTISMENTS = [
 ];
 
 // Seed: tables with and without seats, a room that needs the lounge, and an account that may only
-// run sessions (it cannot add an order). Called from the catalogue seed.
+// run sessions (it cannot add an order).
 function seedLive(data) {
   data.resources.push(
     { _id: 'res_table_6', type: 'table', name: 'Table 6', display_name: 'T6', color: '#0EA5E9', maximum_seats: 6, premise: 'prem_main' },
