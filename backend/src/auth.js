@@ -4,6 +4,7 @@
 //   user client:   "authorization: JWT <token from /auth/token-pos>" and "x-auth-type: jwt"
 // Any other credential gets 401 {"error": ...}. Missing rights get 403.
 const crypto = require('node:crypto');
+const { forbidden } = require('./http-helpers');
 
 const TOKEN_TTL_SECONDS = 12 * 3600;
 // A fresh secret per process: tokens never survive a restart of the demo server.
@@ -111,7 +112,7 @@ function requirePermission(state, ...pairs) {
     const permissions = state.permissionsOf(req.account);
     const ok = pairs.some(([section, action]) => (permissions[section] || []).includes(action));
     if (ok) return next();
-    return res.status(403).json({ success: false, error: "Vous n'avez pas les droits pour cette action" });
+    return forbidden(res);
   };
 }
 

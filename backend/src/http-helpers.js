@@ -2,7 +2,8 @@
 // The three kinds of answers besides success, as the app expects them:
 // a business refusal is HTTP 200 {"success": false, "error"} (the app only reads
 // refusals on a 2xx answer), a malformed request 400 {"error"}, missing
-// credentials 401 {"error"} (see auth.js).
+// credentials 401 {"error"} (see auth.js). Beside them, the opening lines handlers share: the JSON
+// body, a missing record, a missing right.
 
 function refuse(res, error, extra = {}) {
   return res.status(200).json({ success: false, error, ...extra });
@@ -10,6 +11,41 @@ function refuse(res, error, extra = {}) {
 
 function badRequest(res, error) {
   return res.status(400).json({ error });
+}
+
+// A record the path names does not exist: 404 {"success": false, "error"}.
+function notFound(res, error) {
+  return res.status(404).json({ success: false, error });
+}
+
+const FORBIDDEN = "Vous n'avez pas les droits pour cette action";
+
+// The logged-in user lacks the right: 403 {"success": false, "error"}.
+function forbidden(res) {
+  return res.status(403).json({ success: false, error: FORBIDDEN });
+}
+
+// The request's JSON object; a request without a body reads as {} unless the body is `required`.
+// Anything else is answered 400 here and null comes back: the handler stops.
+function bodyOf(req, res, { required = false } = {}) {
+  if (req.body === undefined && !required) return {};
+  if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
+  return req.body;
+}
+
+// The till's rights ("pos" actions) of an account.
+function posRights(state, account) {
+  return state.permissionsOf(account).pos || [];
+}
+
+// Middleware: the logged-in user holds every listed "pos" action (requirePermission in auth.js passes
+// on any one of its pairs).
+function requireAllPos(state, ...actions) {
+  return (req, res, next) => {
+    const held = posRights(state, req.account);
+    if (actions.every((a) => held.includes(a))) return next();
+    return forbidden(res);
+  };
 }
 
 // Middleware: the named query parameters must be present and non-empty.
@@ -36,4 +72,6 @@ function forDevicePremises(list, device) {
   return list.filter((r) => !Array.isArray(r.premises) || r.premises.length === 0 || r.premises.some((p) => served.includes(p)));
 }
 
-module.exports = { refuse, badRequest, requireQuery, isPlainObject, forDevicePremises };
+module.exports = {
+  refuse, badRequest, notFound, forbidden, FORBIDDEN, bodyOf, posRights, requireAllPos, requireQuery, isPlainObject, forDevicePremises,
+};

@@ -1,9 +1,8 @@
 'use strict';
 // The back-end's whole state, in memory. A reset reloads the seed and forgets
 // everything that happened since (tokens, login failures, uploads, journal, ...).
-const { loadSeed } = require('./seed');
+const { loadSeed, seedOrderBook } = require('./seed');
 const { OrderBook } = require('./orders/model');
-const { seedOrders } = require('./orders/seed-orders');
 
 class State {
   constructor({ large = false, latencyMs = 0, latestVersion = '1.0.0', terminalOutcome = 'approved', terminalJournal = '' } = {}) {
@@ -36,18 +35,7 @@ class State {
     this.pushes = []; // real-time pushes sent by the order model
     // The order model, seeded relative to now; its pushes start after the seed.
     this.orderBook = new OrderBook(this.data);
-    seedOrders(this.orderBook, { large });
-    require('./orders/order-list-seed').seedOrderList(this.orderBook);
-    require('./routes/payment').seedPaymentOrders(this.orderBook);
-    require('./routes/order-search').seedLinkedOrders(this.orderBook);
-    this.bookingDetailSeed = require('./routes/booking-detail').seedBookingDetail(this.orderBook, this.data);
-    require('./routes/booking-work').seedBookingWork(this.bookingDetailSeed);
-    require('./routes/paylines').seedPaylinesOrders(this.orderBook);
-    require('./routes/cash-register').seedCashOrders(this.orderBook);
-    require('./routes/planning').seedPlanningOrders(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
-    require('./routes/live').seedLiveOrders(this.orderBook);
-    require('./routes/planning-views').seedPlanningViews(this.orderBook, require('./orders/paris-time').seedMoment(this.orderBook.now()));
-    require('./routes/scans').seedScanTickets(this.orderBook);
+    this.bookingDetailSeed = seedOrderBook(this.orderBook, this.data, { large });
     this.orderBook.notify = (event, data, room) => this.recordPush(event, data, room);
   }
 

@@ -9,6 +9,8 @@
 // at it; the exit ends that event and clears the pointer.
 
 const { parisInstant } = require('./paris-time');
+const { overlaps } = require('./schedule');
+const { usesLeft } = require('./uses');
 
 // An instant from a text; a text without zone ("2026-12-15 10:00:00.000", as the planning sends a
 // slot's bounds) is Paris wall-clock time, whatever zone this process runs in.
@@ -23,7 +25,6 @@ const isoOrNull = (value) => {
   const date = new Date(value);
   return Number.isNaN(date.getTime()) ? null : date.toISOString();
 };
-const overlaps = (a, b) => a.start < b.end && b.start < a.end;
 
 function bookingAndTicketMethods({ fail }) {
   return {
@@ -97,7 +98,7 @@ function bookingAndTicketMethods({ fail }) {
       const booking = this.bookings.find((b) => b._id === bookingId);
       if (!booking) fail('Réservation introuvable');
       // The sub-bookings are the booking's teams (the package's other bookings are never read).
-      return require('../routes/booking-detail').bookingDetailView(this, booking);
+      return require('./booking-detail').bookingDetailView(this, booking);
     },
 
     setTeamName(bookingId, teamName) {
@@ -139,7 +140,7 @@ function bookingAndTicketMethods({ fail }) {
         if (t.status === 'cancelled') fail(`Le billet ${t.reference} est annulé`);
         if (exit && !t.last_event_ticket_redeemed) fail(`Le billet ${t.reference} n'est pas entré`);
         // Entries allowed: a missing number counts as 1, and 0 as without limit.
-        if (!exit && !require('../routes/scans').usesLeft(t, { unlimitedZero: true })) fail(`Le billet ${t.reference} a déjà été utilisé`);
+        if (!exit && !usesLeft(t, { unlimitedZero: true })) fail(`Le billet ${t.reference} a déjà été utilisé`);
       }
       if (new Set(ticketIds).size !== ticketIds.length) fail('Un billet est en double dans la liste');
       const byOrder = new Map();

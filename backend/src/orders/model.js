@@ -7,7 +7,8 @@ const crypto = require('node:crypto');
 const P = require('./pricing');
 const { Schedule } = require('./schedule');
 const { parisDay } = require('./paris-time');
-const offers = require('../routes/offers');
+const { usesLeft, isPast } = require('./uses');
+const offers = require('../offers/model');
 
 const KEPT_STATUSES = ['pending', 'on-hold', 'completed'];
 
@@ -526,10 +527,9 @@ class OrderBook {
       const coupon = this.catalog.coupons.find((c) => String(c.reference).toUpperCase() === ref.toUpperCase());
       const voucher = this.giftVouchers.find((v) => String(v.reference).toUpperCase() === ref.toUpperCase());
       if (coupon) {
-        // Uses allowed as the scan dialogs count them (routes/scans.js); a coupon past its end is refused.
-        const scans = require('../routes/scans');
-        if (coupon.valid === false || !scans.usesLeft(coupon, { unlimitedZero: false })) fail("Ce bon n'est plus valable");
-        if (scans.isPast(coupon.end, this.now())) fail('Ce bon a expiré');
+        // Uses allowed as the scan dialogs count them; a coupon past its end is refused.
+        if (coupon.valid === false || !usesLeft(coupon, { unlimitedZero: false })) fail("Ce bon n'est plus valable");
+        if (isPast(coupon.end, this.now())) fail('Ce bon a expiré');
         if (order.lines.some((l) => l.coupon && l.coupon._id === coupon._id)) fail('Ce bon est déjà appliqué à cette commande');
         coupon.times_redeemed = (coupon.times_redeemed || 0) + 1;
         const line = {
@@ -543,10 +543,9 @@ class OrderBook {
       if (!voucher) fail('Bon inconnu');
       const issuedBy = voucher.order ? this.order(voucher.order) : null;
       if (voucher.valid === false || voucher.status === 'cancelled' || (issuedBy && issuedBy.status !== 'completed')) fail("Ce bon cadeau n'est pas valable");
-      const scans = require('../routes/scans');
       if (!(voucher.balance > 0)) fail('Ce bon cadeau est épuisé');
-      if (!scans.usesLeft(voucher, { unlimitedZero: true })) fail('Ce bon cadeau a déjà été utilisé');
-      if (scans.isPast(voucher.end, this.now())) fail('Ce bon cadeau a expiré');
+      if (!usesLeft(voucher, { unlimitedZero: true })) fail('Ce bon cadeau a déjà été utilisé');
+      if (isPast(voucher.end, this.now())) fail('Ce bon cadeau a expiré');
       if (voucher.order === order._id) fail('Un bon cadeau ne paie pas la commande qui le vend');
       const due = order.leftToPay;
       if (!(due > 0)) fail('Il ne reste rien à payer sur cette commande');
@@ -572,7 +571,7 @@ class OrderBook {
     const lines = [];
     for (const item of items) {
       if (!item || typeof item !== 'object') fail('Élément invalide');
-      if (item.package) { const refused = require('../routes/packages').packageItemError(this.catalog.products, item); if (refused) fail(refused); }
+      if (item.package) { const refused = require('./packages').packageItemError(this.catalog.products, item); if (refused) fail(refused); }
       let priced;
       if (item.slot && !item.product) {
         const slot = this.schedule.slotById(item.slot);
@@ -630,7 +629,7 @@ class OrderBook {
       // The terminal told us twice about one transaction: it is recorded once.
       return { payment: this.payments.find((p) => p._id === this.transactions.get(transaction)), duplicate: true };
     }
-    require('../routes/paylines').checkPaidLines(this, this.mustOrder(orderId), body.origin_paid_lines, fail);
+    require('./paid-lines').checkPaidLines(this, this.mustOrder(orderId), body.origin_paid_lines, fail);
     return this.change(orderId, (order) => {
       if (order.locked) fail('Cette commande est verrouillée');
       const at = this.now().toISOString();
@@ -789,7 +788,7 @@ class OrderBook {
       lines: order.lines.map((l) => ({ ...l, ...P.unitTaxes(l) })),
       discount_lines: order.lines.filter((l) => l.discount_line || l.discount_group_uuid).map((d) => ({
         _id: d._id,
-        lines: require('../routes/paylines').discountLineElements(order, d),
+        lines: require('./paid-lines').discountLineElements(order, d),
       })),
       bookings: this.bookingsOf(order).map((b) => b._id),
     };

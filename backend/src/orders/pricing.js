@@ -3,6 +3,8 @@
 // Nothing here trusts an amount sent by a client, except where the catalogue leaves
 // the price free (a free-amount price of 0 on a dynamic-price product).
 
+const { centsOfUnits } = require('../values');
+
 const moneyFormat = new Intl.NumberFormat('fr-FR', { style: 'currency', currency: 'EUR' });
 
 // French money text of an amount in cents: 1500 -> "15,00 €".
@@ -363,14 +365,7 @@ function paidAmount(payments) {
 
 // Parses a payment amount sent as a decimal text in currency units ("15.0", "15.05", 15)
 // into cents; null when it is not a positive amount with at most two decimals.
-function parsePaymentAmount(value) {
-  if (typeof value !== 'string' && typeof value !== 'number') return null;
-  const text = String(value).trim().replace(',', '.');
-  if (!/^\d+(\.\d+)?$/.test(text)) return null;
-  const cents = Math.round(Number(text) * 100);
-  if (!(cents > 0) || Math.abs(Number(text) * 100 - cents) > 1e-6) return null;
-  return cents;
-}
+const parsePaymentAmount = (value) => centsOfUnits(value, { exact: true, positive: true });
 
 module.exports = {
   formatMoney,

@@ -5,6 +5,8 @@
 const { parisInstant, parisDay, parisMinutes } = require('./paris-time');
 
 const pad2 = (n) => String(n).padStart(2, '0');
+// Whether two periods ({start, end}, ISO texts) share a moment.
+const overlaps = (a, b) => a.start < b.end && b.start < a.end;
 
 class Schedule {
   constructor(data) {
@@ -88,4 +90,4 @@ class Schedule {
   }
 }
 
-module.exports = { Schedule };
+module.exports = { Schedule, overlaps };

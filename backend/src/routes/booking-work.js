@@ -13,8 +13,8 @@
 // no picture.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { badRequest, isPlainObject, refuse } = require('../http-helpers');
-const { modelAnswer: answer } = require('./model-answer');
+const { badRequest, isPlainObject, refuse, bodyOf } = require('../http-helpers');
+const { modelAnswer: answer, modelValue } = require('./model-answer');
 const { ModelError } = require('../orders/model');
 const PDFDocument = require('pdfkit');
 
@@ -74,22 +74,13 @@ function bookingWorkRoutes(state) {
   const auth = userAuth(state);
   const right = requirePermission(state, ['pos', 'addBooking']);
   const book = () => state.orderBook;
-  const body = (req, res) => {
-    if (req.body === undefined) return {};
-    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
-    return req.body;
-  };
+  const body = bodyOf;
   // A POST on a booking (not a team): the booking, or the refusal already sent.
   const bookingOf = (req, res) => {
-    try {
-      const { booking, team } = findTarget(book(), req.params.id);
-      if (team) { refuse(res, 'Réservation introuvable'); return null; }
-      return booking;
-    } catch (err) {
-      if (!(err instanceof ModelError)) throw err;
-      refuse(res, err.message);
-      return null;
-    }
+    const target = modelValue(res, () => findTarget(book(), req.params.id));
+    if (!target) return null;
+    if (target.team) { refuse(res, 'Réservation introuvable'); return null; }
+    return target.booking;
   };
 
   router.post('/bookings/:id/game-master', auth, right, (req, res) => {
@@ -269,18 +260,6 @@ function pictureRoutes() {
   return router;
 }
 
-// The seeded booking's pictures: one on the server, one on the host name "localhost", one without a
-// picture.
-function seedBookingWork(seed) {
-  if (!seed || !seed.booking) return;
-  seed.booking.attachments = [
-    { _id: 'att_1', url: '/attachments/att_1' },
-    { _id: 'att_2', url: '/attachments/att_2', host: 'localhost' },
-    { _id: 'att_3' },
-  ];
-}
-
 module.exports = bookingWorkRoutes;
 module.exports.pictureRoutes = pictureRoutes;
-module.exports.seedBookingWork = seedBookingWork;
 module.exports.STATUSES = STATUSES;

@@ -4,7 +4,7 @@
 // (src/orders/bookings-tickets.js) announces each change as "booking:updated".
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, bodyOf } = require('../http-helpers');
 const { modelAnswer: answer } = require('./model-answer');
 
 module.exports = function bookingRoutes(state) {
@@ -12,11 +12,7 @@ module.exports = function bookingRoutes(state) {
   const auth = userAuth(state);
   const right = (action) => requirePermission(state, ['pos', action]);
   const book = () => state.orderBook;
-  const body = (req, res) => {
-    if (req.body === undefined) return {};
-    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
-    return req.body;
-  };
+  const body = bodyOf;
 
   router.get('/slots/:id/bookings', auth, (req, res) => answer(res, () => book().slotBookings(req.params.id)));
 

@@ -2,189 +2,25 @@
 // The cash registers (payment storage locations): what each one holds, computed on every answer from
 // its last check and the movements after it; the movements themselves (captured payments of the
 // location's devices, transfers between locations); the checks of the amounts; the lock of a business
-// day with its Z ticket; the X ticket's listing and its two PDF reports.
-//
-// Amounts are integer cents everywhere but in a movement body, whose "amount" is a decimal text in
-// currency units as the till types it. Refusals are HTTP 200 {"success": false, "error"}.
+// day with its Z ticket; the X ticket's listing and its two PDF reports. The books and their rules are
+// in src/cash-register/model.js. Refusals are HTTP 200 {"success": false, "error"}.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, badRequest, requireQuery, isPlainObject } = require('../http-helpers');
+const { refuse, badRequest, requireQuery, isPlainObject, requireAllPos } = require('../http-helpers');
 const { parisDay } = require('../orders/paris-time');
 const { sendPdf } = require('../pdf');
+const { books, movementsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
+const { accountView } = require('../accounts');
+const { storedCents } = require('../values');
 
-// ---- seed ----
-
-// The payment modes' closing settings and the books of the registers (checks, transfers, locked days,
-// Z tickets). The bar register's check is placed by seedCashOrders, which knows the present.
-function seedCashRegister(data) {
-  const mode = (reference) => (data.paymentModes || []).find((m) => m.reference === reference) || {};
-  Object.assign(mode('cash'), {
-    pos_closing_cash_has_float: true,
-    pos_closing_cash_float: 150,
-    pos_closing_cash_float_payment_storage_location_to: 'psl_safe',
-  });
-  Object.assign(mode('credit-card'), { pos_closing_auto_validation: true, pos_closing_reset_amount: true });
-  data.cashRegister = { checks: {}, transfers: [], lockedDays: [], zTickets: [], requestKeys: {} };
-}
-
-// Today's extra records: the bar register checked at 23:30 UTC the day before (just after midnight in
-// Paris), an order of a company, one of a public administration, and a refund.
-function seedCashOrders(book) {
-  const data = book.catalog;
-  if (!data.cashRegister) seedCashRegister(data);
-  const now = book.now();
-  const today = parisDay(now);
-  const dayBefore = new Date(Date.parse(`${today}T00:00:00Z`) - 86400e3).toISOString().slice(0, 10);
-  const claire = (data.accounts || []).find((a) => a._id === 'acc_claire');
-  data.cashRegister.checks.psl_bar_register = [{
-    _id: 'chk_bar_seed',
-    created_on: `${dayBefore}T23:30:00.000Z`,
-    account: accountView(claire),
-    amount_details: [{ mode: 'cash', amount: 5000, details: {} }],
-    observations: '',
-  }];
-
-  const who = { serial: 'E800SERIAL01', account: 'acc_claire' };
-  const customer = (id, extra) => ({ ...(book.customers.find((c) => c._id === id) || { _id: id, user: { name: { full: id } } }), ...extra });
-  const make = (lines, extra) => {
-    const order = book.createOrder({ ...who, status: 'completed' });
-    book.addLines(order._id, lines);
-    order.customer = extra;
-    return order;
-  };
-  const pay = (order, body) => book.addPayment(order._id, { on_site: true, balance: 'credit', status: 'captured', ...body }, who);
-  const company = make([{ product: 'prd_burger', price: 'prc_burger', quantity: 4 }], customer('cus_chloe', { is_company: true, is_public_administration: false }));
-  pay(company, { mode: 'check', amount: String(company.amount_charged / 100) });
-  const administration = make([{ product: 'prd_tea', price: 'prc_tea', quantity: 8 }], customer('cus_david', { is_company: true, is_public_administration: true }));
-  pay(administration, { mode: 'credit-card', amount: String(administration.amount_charged / 100) });
-  const refunded = make([{ product: 'prd_soda', price: 'prc_soda', quantity: 2 }], customer('cus_alice', {}));
-  const { payment } = pay(refunded, { mode: 'cash', amount: String(refunded.amount_charged / 100) });
-  pay(refunded, { mode: 'cash', amount: String(refunded.amount_charged / 100), balance: 'debit', origin_payment: payment._id });
-}
-
-// ---- the books ----
-
-const books = (state) => {
-  if (!state.data.cashRegister) seedCashRegister(state.data);
-  return state.data.cashRegister;
-};
-
-function accountView(account) {
-  if (!account) return null;
-  return { _id: account._id, user: { name: { full: account.user?.name?.full ?? account.username } } };
-}
-
-const locationOfSerial = (state, serial) => state.deviceBySerial(serial)?.payment_storage_location ?? null;
-const locationName = (state, id) => (state.data.storageLocations || []).find((l) => l._id === id)?.name ?? '';
-const lastCheck = (state, id) => {
-  const checks = books(state).checks[id] || [];
-  return checks.length ? checks[checks.length - 1] : null;
-};
-const cents = (value) => {
-  const n = typeof value === 'string' ? Number(value) : value;
-  return Number.isFinite(n) ? Math.round(n) : 0;
-};
-
-// Every movement of a location, oldest first.
-function movementsOf(state, id) {
-  const out = [];
-  const book = state.orderBook;
-  for (const p of book.payments) {
-    if (p.status !== 'captured' || locationOfSerial(state, p.pos_serial_number) !== id) continue;
-    const order = book.order(p.order);
-    const common = {
-      created_on: p.created_on,
-      payment_mode: p.mode,
-      order: order ? { _id: order._id, reference: order.reference } : null,
-      payment: { _id: p._id, amount: p.amount, metadata: p.metadata ?? null },
-      request_account: accountView(state.accountById(p.created_by)),
-      description: '',
-      payment_storage_location: id,
-    };
-    const received = cents(p.metadata?.amount_received);
-    const returned = cents(p.metadata?.amount_returned);
-    if (p.mode === 'cash' && p.balance !== 'debit' && received > 0 && returned > 0) {
-      out.push({ ...common, _id: `mv_${p._id}_in`, amount: received, type: 'in' });
-      out.push({ ...common, _id: `mv_${p._id}_back`, amount: -returned, type: 'out' });
-    } else if (p.balance === 'debit') {
-      out.push({ ...common, _id: `mv_${p._id}`, amount: -p.amount, type: 'out' });
-    } else {
-      out.push({ ...common, _id: `mv_${p._id}`, amount: p.amount, type: 'in' });
-    }
-  }
-  for (const t of books(state).transfers) {
-    if (t.from !== id && t.to !== id) continue;
-    const common = {
-      created_on: t.created_on,
-      payment_mode: t.payment_mode,
-      order: null,
-      payment: null,
-      request_account: t.account,
-      description: t.description,
-      payment_storage_location_from: { _id: t.from, name: locationName(state, t.from) },
-      payment_storage_location_to: { _id: t.to, name: locationName(state, t.to) },
-    };
-    if (t.from === id) out.push({ ...common, _id: `${t._id}_out`, amount: -t.amount, type: 'out', payment_storage_location: id });
-    if (t.to === id) out.push({ ...common, _id: `${t._id}_in`, amount: t.amount, type: 'in', payment_storage_location: id });
-  }
-  return out.sort((a, b) => (a.created_on < b.created_on ? -1 : a.created_on > b.created_on ? 1 : 0));
-}
-
-// A location as every answer gives it: the last check's counted amounts (the seed's before any check;
-// 0 for a mode reset at each check) plus the movements recorded after that check.
-function locationView(state, location) {
-  if (!location) return location;
-  const check = lastCheck(state, location._id);
-  const byMode = new Map();
-  const modes = state.data.paymentModes || [];
-  if (check) {
-    for (const d of check.amount_details) {
-      const reset = modes.find((m) => m.reference === d.mode)?.pos_closing_reset_amount === true;
-      byMode.set(d.mode, reset ? 0 : cents(d.amount));
-    }
-  } else {
-    for (const d of location.amount_details || []) byMode.set(d.mode, (byMode.get(d.mode) || 0) + cents(d.amount));
-  }
-  for (const m of movementsOf(state, location._id)) {
-    if (check && m.created_on <= check.created_on) continue;
-    byMode.set(m.payment_mode, (byMode.get(m.payment_mode) || 0) + m.amount);
-  }
-  const amountDetails = [...byMode].map(([mode, amount]) => ({ mode, amount }));
-  return { ...location, amount: amountDetails.reduce((s, d) => s + d.amount, 0), amount_details: amountDetails };
-}
-
-const lastHistoryOf = (state, id) => {
-  const check = lastCheck(state, id);
-  return check ? { ...check } : null;
-};
-
-// ---- rules of the posts ----
-
-// A movement amount: a decimal above 0 with at most two decimals, "." as separator; cents or null.
-function movementCents(value) {
-  if (typeof value !== 'string' && typeof value !== 'number') return null;
-  const text = String(value).trim();
-  if (!/^\d+(\.\d{1,2})?$/.test(text)) return null;
-  const [units, fraction = ''] = text.split('.');
-  const total = Number(units) * 100 + Number(fraction.padEnd(2, '0'));
-  return total > 0 ? total : null;
-}
-
-// The Paris business day of an instant: the day starts at 04:00.
-const businessDay = (date) => parisDay(new Date(date.getTime() - 4 * 3600e3));
 const isDay = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(text) && !Number.isNaN(Date.parse(`${text}T00:00:00Z`));
 
 module.exports = function cashRegisterRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
-  // Every listed right is needed (the shared requirePermission passes on any one of them).
-  const rights = (...actions) => (req, res, next) => {
-    const held = state.permissionsOf(req.account).pos || [];
-    if (actions.every((a) => held.includes(a))) return next();
-    return res.status(403).json({ success: false, error: "Vous n'avez pas les droits pour cette action" });
-  };
-  const manage = [auth, rights('posManagement')];
-  const advanced = [auth, rights('posManagement', 'advancedPosManagement')];
+  // Every listed right is needed.
+  const manage = [auth, requireAllPos(state, 'posManagement')];
+  const advanced = [auth, requireAllPos(state, 'posManagement', 'advancedPosManagement')];
   const findLocation = (id) => (state.data.storageLocations || []).find((l) => l._id === id) || null;
 
   // A post carrying a request key answers its first accepted answer again instead of recording twice.
@@ -260,7 +96,7 @@ module.exports = function cashRegisterRoutes(state) {
       created_on: new Date().toISOString(),
       account: accountView(req.account),
       amount_details: Object.entries(b.amount_details).map(([mode, e]) => ({
-        mode, amount: e.new_amount, expected: cents(e.amount), details: isPlainObject(e.details) ? e.details : {},
+        mode, amount: e.new_amount, expected: storedCents(e.amount), details: isPlainObject(e.details) ? e.details : {},
       })),
       observations: typeof b.observations === 'string' ? b.observations : '',
     };
@@ -370,9 +206,6 @@ module.exports = function cashRegisterRoutes(state) {
   return router;
 };
 
-module.exports.seedCashRegister = seedCashRegister;
-module.exports.seedCashOrders = seedCashOrders;
-module.exports.locationView = locationView;
-module.exports.lastHistoryOf = lastHistoryOf;
+// Read by the tests beside the routes.
 module.exports.movementCents = movementCents;
 module.exports.businessDay = businessDay;

@@ -5,7 +5,7 @@
 // pushes.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, isPlainObject, bodyOf, posRights } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const P = require('../orders/pricing');
 const { modelAnswer: run } = require('./model-answer');
@@ -65,10 +65,7 @@ function orderLineRoutes(state) {
   const auth = userAuth(state);
   const right = (action) => requirePermission(state, ['pos', action]);
   const book = () => state.orderBook;
-  const body = (req, res) => {
-    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
-    return req.body;
-  };
+  const body = (req, res) => bodyOf(req, res, { required: true });
 
   // Slices and splits, and a quantity lowered to 0 (the line goes away); every other change is the
   // order routes' own.
@@ -78,7 +75,7 @@ function orderLineRoutes(state) {
       && Number(req.body.quantity) === 0;
     if (toZero) {
       return auth(req, res, () => right('editOrder')(req, res, () => run(res, () => {
-        const can = (action) => (state.permissionsOf(req.account).pos || []).includes(action);
+        const can = (action) => posRights(state, req.account).includes(action);
         const result = book().updateLine(req.params.id, { line_id: req.body.line_id, update_line_mode: 'remove' }, { can });
         return { ...result, order: book().orderView(book().order(req.params.id)) };
       })));

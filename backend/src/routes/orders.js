@@ -4,7 +4,7 @@
 // rights and the shape of bodies, and turn the model's refusals into answers.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { refuse, badRequest, isPlainObject } = require('../http-helpers');
+const { refuse, badRequest, isPlainObject, bodyOf, posRights } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { parisDay } = require('../orders/paris-time');
 
@@ -21,12 +21,8 @@ module.exports = function orderRoutes(state) {
     serial: (req.body && req.body.pos_serial_number) || req.query.serial_number || (req.device && req.device.reference) || null,
     account: req.account ? req.account._id : null,
   });
-  const can = (req) => (action) => !req.account || (state.permissionsOf(req.account).pos || []).includes(action);
-  const body = (req, res) => {
-    if (req.body === undefined) return {};
-    if (!isPlainObject(req.body)) { badRequest(res, 'Corps JSON attendu'); return null; }
-    return req.body;
-  };
+  const can = (req) => (action) => !req.account || posRights(state, req.account).includes(action);
+  const body = bodyOf;
 
   // Runs a model action and answers: its result merged into {"success": true}, or its
   // refusal as {"success": false, "error"} (403 when a right is missing).

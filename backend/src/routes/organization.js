@@ -5,7 +5,7 @@ const express = require('express');
 const { deviceAuth, identify } = require('../auth');
 const { requireQuery, forDevicePremises } = require('../http-helpers');
 const { publicAccount } = require('../state');
-const cash = require('./cash-register');
+const cash = require('../cash-register/model');
 
 module.exports = function organizationRoutes(state) {
   const router = express.Router();

@@ -6,14 +6,9 @@
 // is kept in the state ("data.paymentTerminalHandOvers") for the tests.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, isPlainObject, badRequest } = require('../http-helpers');
+const { refuse, bodyOf } = require('../http-helpers');
+const { SEEDED_TERMINALS } = require('../seed/payment-terminals');
 
-// The terminals of the demo venue, made on first use after each reset: the counter terminals and the
-// terminals the seeded devices are bound to.
-const SEEDED_TERMINALS = [
-  { _id: 'term_accueil', name: 'TPE Accueil', reference: 'TPE-ACCUEIL' },
-  { _id: 'term_bar', name: 'TPE Bar', reference: 'TPE-BAR' },
-];
 const OUTCOMES = ['approved', 'refused', 'none'];
 
 const euros = (cents) => `${Math.floor(cents / 100)},${String(cents % 100).padStart(2, '0')} EUR`;
@@ -22,16 +17,12 @@ function receipt(title, terminal, payment, status) {
   return [title, terminal.name, `PAIEMENT ${payment._id}`, 'CARTE **** **** **** 4242', `MONTANT ${euros(payment.amount)}`, status].join('\n');
 }
 
-// The desktop demo device takes its card payments on the counter terminal.
-function seedPaymentTerminals(data) {
-  const desktop = (data.devices || []).find((d) => d._id === 'dev_virtual');
-  if (desktop && !desktop.terminal) desktop.terminal = { _id: 'term_accueil', name: 'TPE Accueil', reference: 'TPE-ACCUEIL' };
-}
-
 module.exports = function paymentTerminalRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
 
+  // The terminals of the demo venue, made on first use after each reset: the counter terminals and the
+  // terminals the seeded devices are bound to.
   const terminals = () => {
     if (!state.data.paymentTerminals) {
       const list = SEEDED_TERMINALS.map((t) => ({ ...t }));
@@ -51,7 +42,7 @@ module.exports = function paymentTerminalRoutes(state) {
   router.get('/payment-terminals', auth, (req, res) => res.json({ success: true, terminals: terminals() }));
 
   router.post('/payments/:paymentId/terminals', auth, (req, res) => {
-    if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+    if (!bodyOf(req, res)) return undefined;
     const terminalId = req.body && req.body.terminal;
     const payment = state.orderBook.payments.find((p) => p._id === req.params.paymentId);
     if (!payment) return refuse(res, 'Paiement introuvable');
@@ -96,5 +87,4 @@ module.exports.testRoutes = function paymentTerminalTestRoutes(state) {
   return router;
 };
 
-module.exports.seedPaymentTerminals = seedPaymentTerminals;
 module.exports.OUTCOMES = OUTCOMES;

@@ -1,30 +1,11 @@
 'use strict';
 // What the planning's attendance chart reads: POST /statistics/attendance, the Paris day of "start"
 // as one entry per distinct slot start over every room (the places of the slots starting then,
-// closed slots left out, and the players booked on them). The seed here gives the timeline a start
-// time shared by four rooms today, so its rows come full and part full.
+// closed slots left out, and the players booked on them). Its seed is src/seed/planning-views.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
-const { parisDay, parisMinutes } = require('../orders/paris-time');
+const { badRequest, bodyOf } = require('../http-helpers');
 const { dayOfQuery } = require('./slots');
-
-// Four rooms whose slots all start on the hours that are multiples of three: a booking each, on one
-// order, at the first such hour still to come today (the last one of the day once they have all passed).
-function seedPlanningViews(book, now) {
-  const rooms = ['room_bank', 'room_vr', 'room_quiz', 'room_pirates'].map((id) => book.schedule.room(id)).filter(Boolean);
-  if (rooms.length === 0) return;
-  const day = parisDay(now);
-  const hours = [9, 12, 15, 18, 21];
-  const hour = hours.find((h) => h * 60 >= parisMinutes(now) + 60) || hours[hours.length - 1];
-  // One order holds them all, so the seed's order count never depends on the hour.
-  const order = book.createOrder({ serial: 'VIRTUALDEVICE', account: 'acc_claire', customer: null });
-  for (const room of rooms) {
-    const slot = book.schedule.slotsOf(room, day).find((s) => s.starts_on === `${String(hour).padStart(2, '0')}:00`);
-    if (!slot || book.bookings.some((b) => b.status !== 'cancelled' && b.slot === slot._id)) continue;
-    book.saveBooking({ order: order._id, room: room._id, slot: slot._id, players: [{ _id: 'cc_adult', value: Math.max(room.minimum_players || 1, 2) }] });
-  }
-}
 
 module.exports = function planningViewRoutes(state) {
   const router = express.Router();
@@ -32,8 +13,8 @@ module.exports = function planningViewRoutes(state) {
   const book = () => state.orderBook;
 
   router.post('/statistics/attendance', auth, (req, res) => {
-    const body = req.body === undefined ? {} : req.body;
-    if (!isPlainObject(body)) return badRequest(res, 'Corps JSON attendu');
+    const body = bodyOf(req, res);
+    if (!body) return undefined;
     const day = dayOfQuery(body.start);
     if (!day) return badRequest(res, '"start" invalide');
     const byStart = new Map();
@@ -56,4 +37,3 @@ module.exports = function planningViewRoutes(state) {
   return router;
 };
 
-module.exports.seedPlanningViews = seedPlanningViews;

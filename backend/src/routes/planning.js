@@ -1,69 +1,22 @@
 'use strict';
 // The planning's own requests: POST /planning/json, the calendar of one Paris day (free slots,
 // bookings and closings of every shown room, with the markers the tiles read), and GET
-// /bookings/listing-cards-pdf, the printable listing of the day's booking cards. The seeds here give
-// the planning something to show: a shared laser slot with two teams, a booking ready for its NFC
-// tags with game masters, a slot-duration option, and a closing whose note holds character references.
+// /bookings/listing-cards-pdf, the printable listing of the day's booking cards. What the planning
+// shows of the demo is seeded in src/seed/planning.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, bodyOf } = require('../http-helpers');
 const { sendPdf } = require('../pdf');
 const { parisDay, shiftDay } = require('../orders/paris-time');
 const { dayOfQuery, parisText } = require('./slots');
 const P = require('../orders/pricing');
+const { overlaps } = require('../orders/schedule');
 
 const pad2 = (n) => String(n).padStart(2, '0');
-const overlaps = (a, b) => a.start < b.end && b.start < a.end;
 // A Paris wall-clock text without zone, as the calendar reads its events: "2026-12-15T10:00:00".
 const wallClock = (iso) => parisText(iso).slice(0, 19);
 // Minutes since midnight as the calendar's bounds: day count, ".", "HH:mm:ss".
 const bound = (minutes) => `${Math.floor(minutes / 1440)}.${pad2(Math.floor((minutes % 1440) / 60))}:${pad2(minutes % 60)}:00`;
-
-// The catalogue's part: laser slots are shared by several teams, the others belong to one booking;
-// a room option tells a slot's duration.
-function seedPlanning(data) {
-  const laser = data.rooms.find((r) => r._id === 'room_laser');
-  if (laser) laser.shared_slots = true;
-  data.attributes.push({ _id: 'attr_slot_duration', name: 'Durée', room: 'room_pirates', type: 'field-slot-duration', display: 'radio', multiple_allowed: false, required: false, weight: 9 });
-  data.attributeValues.push(
-    { _id: 'av_duration_60', attribute: 'attr_slot_duration', name: '60 min', room: 'room_pirates', is_default: false },
-    { _id: 'av_duration_90', attribute: 'attr_slot_duration', name: '90 min', room: 'room_pirates', is_default: false, fa_icon: 'fas fa-hourglass', fa_icon_color: '#0ea5e9' },
-  );
-}
-
-// The orders' part, around the seed's moment: two teams on a coming laser slot (10 players of 20),
-// a coming pirates booking ready for its NFC tags with two game masters and a 90-minute option, and
-// a closing of the bank room later today.
-function seedPlanningOrders(book, now) {
-  const room = (id) => book.schedule.room(id);
-  const laser = room('room_laser');
-  if (laser) {
-    // The next laser slot at least two hours ahead (the annex opens 10:00-22:00; a later day when
-    // today's are over).
-    let slot = book.schedule.slotAround(laser, new Date(now.getTime() + 2 * 3600e3), 0);
-    if (!slot || new Date(slot.start) < now) slot = book.schedule.slotsOf(laser, shiftDay(parisDay(now), 1))[0];
-    for (const [customerId, players] of [['cus_bruno', 6], ['cus_chloe', 4]]) {
-      const customer = book.customers.find((c) => c._id === customerId) || null;
-      const order = book.createOrder({ serial: 'VIRTUALDEVICE', account: 'acc_claire', customer });
-      book.saveBooking({ order: order._id, room: 'room_laser', slot: slot._id, players: [{ _id: 'cc_adult', value: players }] });
-    }
-  }
-  const pirates = room('room_pirates');
-  if (pirates) {
-    const slot = book.schedule.slotAround(pirates, now, 6);
-    const order = book.createOrder({ serial: 'VIRTUALDEVICE', account: 'acc_claire', customer: book.customers.find((c) => c._id === 'cus_alice') || null });
-    const booking = book.saveBooking({ order: order._id, room: 'room_pirates', slot: slot._id, players: [{ _id: 'cc_adult', value: 5 }], room_attributes: { attr_slot_duration: 'av_duration_90' } });
-    const saved = book.bookings.find((b) => b._id === (booking && booking._id)) || book.bookingsOf(order).slice(-1)[0];
-    if (saved) { saved.is_nfc_ready = true; saved.game_master = ['acc_claire', 'acc_hugo', 'acc_nobody']; }
-  }
-  const bank = room('room_bank');
-  if (bank) {
-    const slot = book.schedule.slotAround(bank, now, 5);
-    if (!book.bookings.some((b) => b.status !== 'cancelled' && b.room === 'room_bank' && overlaps(b, slot))) {
-      book.closeRooms({ rooms: ['room_bank'], start: slot.start, end: slot.end, observations: 'Maintenance &amp; nettoyage &eacute;clairage &#8211; d&#233;cor' });
-    }
-  }
-}
 
 // Ids of a list parameter (one value or repeated); null when the key is absent.
 function idList(value) {
@@ -189,8 +142,8 @@ module.exports = function planningRoutes(state) {
   }
 
   router.post('/planning/json', auth, (req, res) => {
-    const body = req.body === undefined ? {} : req.body;
-    if (!isPlainObject(body)) return badRequest(res, 'Corps JSON attendu');
+    const body = bodyOf(req, res);
+    if (!body) return undefined;
     const day = dayOfQuery(body.start);
     if (!day) return badRequest(res, '"start" invalide');
     const rooms = shownRooms({ premises: idList(body.premises), rooms: idList(body.rooms) });
@@ -228,5 +181,3 @@ module.exports = function planningRoutes(state) {
   return router;
 };
 
-module.exports.seedPlanning = seedPlanning;
-module.exports.seedPlanningOrders = seedPlanningOrders;

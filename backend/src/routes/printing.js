@@ -6,7 +6,7 @@
 const fs = require('node:fs');
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, isPlainObject, badRequest } = require('../http-helpers');
+const { refuse, badRequest, bodyOf } = require('../http-helpers');
 
 // The documents a pool printer takes (the last path segment).
 const DOCUMENTS = new Set([
@@ -50,7 +50,7 @@ module.exports = function printingRoutes(state) {
     if (!state.data.devices.some((d) => d.printer && d.printer.reference === reference)) {
       return refuse(res, 'Imprimante inconnue');
     }
-    if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+    if (!bodyOf(req, res)) return undefined;
     state.printJobs.push({ printer: reference, document, body: req.body || {}, at: new Date().toISOString() });
     journal(`pool-printer ${reference}`, document, req.body || {});
     return res.json({ success: true });

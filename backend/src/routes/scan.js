@@ -7,7 +7,7 @@ const crypto = require('node:crypto');
 const express = require('express');
 const { userAuth, deviceAuth } = require('../auth');
 const { refuse, requireQuery } = require('../http-helpers');
-// Read when answering: the state module loads the seed, which loads this file's seed function.
+// The state module's account view (read through the module, as the answer is made).
 const stateModule = require('../state');
 
 const BADGE_CODE_TTL_MS = 60 * 1000;
@@ -15,14 +15,6 @@ const BADGE_CODE_TTL_MS = 60 * 1000;
 const BADGE_CODE_FORM = /^[0-9a-f]{40}$/;
 
 const hashOf = (code) => crypto.createHash('sha256').update(code).digest('hex');
-
-// Seed additions of this area: a 14-character badge beside the seeded 8-character ones, and the
-// (empty) list of one-time codes handed out, which a reset empties with the rest of the data.
-function seedScan(data) {
-  const lea = data.accounts.find((a) => a.username === 'lea');
-  if (lea && !lea.nfc_tag) lea.nfc_tag = '04A1B2C3D4E5F6';
-  data.badgeCodes = [];
-}
 
 // Gives a one-time code for the account and records only its hash, its account and its end.
 function issueBadgeCode(state, account) {
@@ -92,6 +84,5 @@ module.exports = function scanRoutes(state) {
   return router;
 };
 
-module.exports.seedScan = seedScan;
 module.exports.redeemBadgeCode = redeemBadgeCode;
 module.exports.BADGE_CODE_TTL_MS = BADGE_CODE_TTL_MS;

@@ -4,7 +4,7 @@
 // a ticket's last validation. Entries and exits are in tickets.js.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject, refuse } = require('../http-helpers');
+const { badRequest, isPlainObject, refuse, notFound, bodyOf } = require('../http-helpers');
 const { sendPdf } = require('../pdf');
 const { parisInstant, parisDay } = require('../orders/paris-time');
 
@@ -47,7 +47,7 @@ module.exports = function ticketDocumentRoutes(state) {
 
   router.get('/tickets/:id/pdf', auth, async (req, res) => {
     const ticket = ticketOf(req.params.id);
-    if (!ticket) return res.status(404).json({ success: false, error: 'Ticket not found' });
+    if (!ticket) return notFound(res, 'Ticket not found');
     return sendPdf(res, [pageOf(ticket)], { title: `Billet ${ticket.reference}`, fileName: `${ticket.reference}.pdf` });
   });
 
@@ -58,7 +58,7 @@ module.exports = function ticketDocumentRoutes(state) {
     }
     const tickets = b.tickets.map(ticketOf);
     if (tickets.length === 0) return badRequest(res, 'Aucun billet');
-    if (tickets.some((t) => !t)) return res.status(404).json({ success: false, error: 'Ticket not found' });
+    if (tickets.some((t) => !t)) return notFound(res, 'Ticket not found');
     return sendPdf(res, tickets.map(pageOf), { title: 'Billets', fileName: 'billets.pdf' });
   });
 
@@ -85,7 +85,7 @@ module.exports = function ticketDocumentRoutes(state) {
 
   // Takes back the last entry: refused for a ticket never used.
   router.post('/tickets/:id/unredeemed', auth, (req, res) => {
-    if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+    if (!bodyOf(req, res)) return undefined;
     const ticket = ticketOf(req.params.id);
     if (!ticket) return refuse(res, 'Ticket not found');
     if (!(ticket.times_redeemed > 0)) return refuse(res, `Le billet ${ticket.reference} n'a jamais été utilisé`);

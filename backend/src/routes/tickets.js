@@ -5,8 +5,9 @@
 // "last_event_ticket_redeemed" and "events" (src/orders/bookings-tickets.js).
 const express = require('express');
 const { userAuth } = require('../auth');
-const { badRequest, isPlainObject } = require('../http-helpers');
+const { badRequest, isPlainObject, bodyOf } = require('../http-helpers');
 const { modelAnswer: answer } = require('./model-answer');
+const { ticketDetail } = require('../orders/ticket-detail');
 
 module.exports = function ticketRoutes(state) {
   const router = express.Router();
@@ -28,13 +29,13 @@ module.exports = function ticketRoutes(state) {
       return answer(res, () => ({ tickets: book().passTickets(ids, { exit, skipOutside: true }) }));
     });
     router.post(`/tickets/:id/${action}`, auth, (req, res) => {
-      if (req.body !== undefined && !isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
+      if (!bodyOf(req, res)) return undefined;
       return answer(res, () => ({ ticket: book().passTickets([req.params.id], { exit })[0] }));
     });
   }
 
   // By id or printed reference, with what the door reads (routes/scans.js).
-  router.get('/tickets/:id', auth, (req, res) => answer(res, () => require('./scans').ticketDetail(state, req.params.id)));
+  router.get('/tickets/:id', auth, (req, res) => answer(res, () => ticketDetail(state, req.params.id)));
 
   return router;
 };

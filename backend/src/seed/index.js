@@ -1,10 +1,36 @@
 'use strict';
 // Loads the demo organisation from backend/seed/*.json, and optionally grows it
 // into a large organisation (generated in code) for load and performance tests.
+// Each area adds its records in its own file beside this one: the catalogue's share first
+// (`loadSeed`), then, once the order model holds the catalogue, the orders (`seedOrderBook`).
 const fs = require('node:fs');
 const path = require('node:path');
+const { seedMoment } = require('../orders/paris-time');
+const { seedOrderSettings } = require('./order-settings');
+const { growCatalogue } = require('./catalogue');
+const { seedProductLines } = require('./product-lines');
+const { seedOffers } = require('./offers');
+const { seedPackages } = require('./packages');
+const { seedScan } = require('./scan');
+const { seedGiftVouchers } = require('./gift-vouchers');
+const { seedLoyaltyCards } = require('./loyalty-cards');
+const { seedScanCatalogue, seedScanTickets } = require('./scans');
+const { seedSlots } = require('./slots');
+const { seedPlanning, seedPlanningOrders } = require('./planning');
+const { seedPayment, seedPaymentOrders } = require('./payment');
+const { seedPaymentTerminals } = require('./payment-terminals');
+const { seedCashRegister, seedCashOrders } = require('./cash-register');
+const { seedLive, seedLiveOrders } = require('./live');
+const { seedFloorPlans } = require('./floor-plans');
+const { seedOrders } = require('./orders');
+const { seedOrderList } = require('./order-list');
+const { seedLinkedOrders } = require('./order-search');
+const { seedBookingDetail } = require('./booking-detail');
+const { seedBookingWork } = require('./booking-work');
+const { seedPaylinesOrders } = require('./paylines');
+const { seedPlanningViews } = require('./planning-views');
 
-const SEED_DIR = path.join(__dirname, '..', 'seed');
+const SEED_DIR = path.join(__dirname, '..', '..', 'seed');
 
 // Collection name in memory -> seed file.
 const FILES = {
@@ -50,24 +76,42 @@ function loadSeed({ large = false } = {}) {
     organizationConfig: org.config,
   };
   for (const [name, file] of Object.entries(FILES)) data[name] = readJson(file);
-  require('./routes/order-settings').seedOrderSettings(data);
-  require('./seed-catalogue').growCatalogue(data);
-  require('./product-lines-seed').seedProductLines(data);
-  require('./routes/offers').seedOffers(data);
-  require('./routes/packages').seedPackages(data);
+  seedOrderSettings(data);
+  growCatalogue(data);
+  seedProductLines(data);
+  seedOffers(data);
+  seedPackages(data);
   if (large) growLarge(data);
-  require('./routes/scan').seedScan(data);
-  require('./routes/gift-vouchers').seedGiftVouchers(data);
-  require('./routes/loyalty-cards').seedLoyaltyCards(data);
-  require('./routes/scans').seedScanCatalogue(data);
-  require('./routes/slots').seedSlots(data);
-  require('./routes/planning').seedPlanning(data);
-  require('./routes/payment').seedPayment(data);
-  require('./routes/payment-terminals').seedPaymentTerminals(data);
-  require('./routes/cash-register').seedCashRegister(data);
-  require('./routes/live').seedLive(data);
-  require('./routes/floor-plans').seedFloorPlans(data);
+  seedScan(data);
+  seedGiftVouchers(data);
+  seedLoyaltyCards(data);
+  seedScanCatalogue(data);
+  seedSlots(data);
+  seedPlanning(data);
+  seedPayment(data);
+  seedPaymentTerminals(data);
+  seedCashRegister(data);
+  seedLive(data);
+  seedFloorPlans(data);
   return data;
+}
+
+// The orders, bookings and tickets of the seed, made through the order model once it holds the
+// catalogue; answers the booking detail's records (its order, booking and linked order).
+function seedOrderBook(book, data, { large = false } = {}) {
+  seedOrders(book, { large });
+  seedOrderList(book);
+  seedPaymentOrders(book);
+  seedLinkedOrders(book);
+  const bookingDetailSeed = seedBookingDetail(book, data);
+  seedBookingWork(bookingDetailSeed);
+  seedPaylinesOrders(book);
+  seedCashOrders(book);
+  seedPlanningOrders(book, seedMoment(book.now()));
+  seedLiveOrders(book);
+  seedPlanningViews(book, seedMoment(book.now()));
+  seedScanTickets(book);
+  return bookingDetailSeed;
 }
 
 const pad = (n, width = 4) => String(n).padStart(width, '0');
@@ -144,4 +188,4 @@ function largeAccountCode(i) {
   return `9${pad(i, 5)}`;
 }
 
-module.exports = { loadSeed, LARGE, largeAccountCode };
+module.exports = { loadSeed, seedOrderBook, LARGE, largeAccountCode };

@@ -3,7 +3,7 @@
 // (completed, failed, refunded), a locked order, comments of every kind, an order made yesterday and
 // played today, and one made on another till. Everything goes through the model, as the other seeded
 // orders do.
-const { seedMoment } = require('./paris-time');
+const { seedMoment } = require('../orders/paris-time');
 const MINUTE = 60e3;
 
 function seedOrderList(book) {
