@@ -43,9 +43,10 @@ describe('planning views routes', () => {
     const listing = (await api('GET', `/bookings/listing/order-payments?start=${today}&end=${today}`)).json.bookings;
     assert.equal(booked, listing.reduce((sum, b) => sum + b.room_players, 0));
 
-    // Close a free pirates slot tomorrow at 03:00 Paris (02:00Z in winter, 01:00Z in summer).
-    const tomorrow = new Date(Date.now() + 86400e3);
-    const day = parisDay(tomorrow);
+    // Close a free pirates slot the day after tomorrow at 03:00 Paris (02:00Z in winter, 01:00Z in summer):
+    // late in the evening the seed's bookings of today reach into the night, tomorrow's 03:00 included.
+    const later = new Date(Date.now() + 2 * 86400e3);
+    const day = parisDay(later);
     const slots = (await api('GET', `/pos/bookings/availability?date=${day}&room=room_pirates`)).json.results.filter((s) => s.start.startsWith(`${day}T03:00`));
     assert.equal(slots.length, 1);
     const entryOf = async () => (await attendance(`${day} 12:00:00.000`)).json.datas.find((e) => new Date(e.start).getTime() === new Date(slots[0].start).getTime());
