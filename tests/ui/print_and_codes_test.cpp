@@ -5,6 +5,7 @@
 #include "ui/common/date_picker.h"
 #include "ui/common/pdf_print.h"
 #include "ui/common/qr_code.h"
+#include "ui/scan/zxing.h"
 
 #include <QBuffer>
 #include <QCalendarWidget>
@@ -12,8 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextCharFormat>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +39,7 @@ QString decodeQr(const QImage& picture)
                                 int(grey.bytesPerLine()));
     const ZXing::Result result =
         ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
 
 TEST(QrCodeImage, ReadsBackWhatItEncodesAtTheAskedSize)

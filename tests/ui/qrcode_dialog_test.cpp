@@ -12,14 +12,13 @@
 #include "core/store/hive_helper.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/qr_code.h"
+#include "ui/scan/zxing.h"
 #include "ui/sending/qrcode_dialog.h"
 
 #include <QJsonObject>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +39,7 @@ QString decodeQr(const QImage& picture)
                                 int(grey.bytesPerLine()));
     const ZXing::Result result =
         ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
 
 const QString kLink = u"https://kiosk.example.test/venue?order=5b0c9f0e-6a4e-4c55-9d43-2f1a9e6b7c21"_s;

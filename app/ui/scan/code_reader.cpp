@@ -1,15 +1,8 @@
-// ZXing 1.4 announces that Result::text() will become UTF-8; the reader asks for UTF-8 by name.
-#define ZX_USE_UTF8 1
-
 #include "ui/scan/code_reader.h"
+#include "ui/scan/zxing.h"
 
 #include <QPainter>
 #include <QVideoFrame>
-
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
 
 #include <cstring>
 #include <exception>
