@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -310,8 +311,10 @@ TEST_F(PaymentPageTest, SeatsOfferedFromTheTables)
     for (int n = 1; n <= 10; ++n)
         EXPECT_TRUE(dialog.findChild<QPushButton*>(QString("seat_%1").arg(n))) << n;
     EXPECT_FALSE(dialog.findChild<QPushButton*>("seat_11"));
+    QSignalSpy answered(&dialog, &DialogAssignSeats::answered);
     dialog.findChild<QPushButton*>("seat_7")->click();
-    EXPECT_EQ(dialog.picked(), 7);
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_EQ(answered.at(0).at(0).toInt(), 7);
 }
 
 TEST_F(PaymentPageTest, RefundByHandClearsTheSelectionATerminalRefundKeepsIt)

@@ -156,8 +156,25 @@ TEST(PlanningViewsScreenshot, TimelineAttendanceDepartures)
                                       {"nbPlayers", (h * 3) % 7},
                                       {"slot", QJsonObject{{"maximum_players", 8}}}});
     const QJsonObject planning{{"eventsData", events}, {"minTime", "0.09:00:00"}, {"maxTime", "0.20:00:00"}};
-    view->applyDay(parseDepartures(QJsonValue(planning), sampleBookings(day)),
-                   QDateTime(day, QTime(14, 5), parisZone()));
+    // Three teams leave La Banque at 14:00: its cell is dragged sideways to the second and third.
+    QJsonArray bookings = sampleBookings(day);
+    const QJsonObject bank = planning_samples::rooms()[1].toObject();
+    const struct
+    {
+        const char* id;
+        const char* customer;
+        int minute;
+    } teams[] = {{"bk_team2", "Karim Dubois", 5}, {"bk_team3", "Léa Moreau", 10}};
+    for (const auto& team : teams)
+        bookings.append(planning_samples::booking(
+            team.id, team.customer,
+            QJsonObject{{"start", at(day, 14, team.minute)},
+                        {"end", at(day, 15, team.minute)},
+                        {"room", QJsonObject{{"_id", bank["_id"]}, {"name", bank["name"]}, {"color", bank["color"]}}},
+                        {"room_players", 4},
+                        {"real_orders_payments", QJsonObject{{"leftToPay", 0}, {"leftToPayFormatted", "0,00 €"}}}}));
+    view->applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(day, QTime(14, 5), parisZone()));
+    view->scrollCell(1, 20, 90);
     screen.save("planning_departures");
 
     QJsonArray offered;

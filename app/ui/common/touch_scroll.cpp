@@ -2,10 +2,199 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The gestures of an area whose rows scroll sideways. The scroller asks where a drag may go
+// (ScrollPrepare) and says where it went (Scroll): both are answered here, on the viewport, before
+// the area's own answer, for a drag that starts on a row. A row's thumb is dragged by hand: its press
+// is refused to the scroller, so its mouse events come here.
+class SidewaysRows final : public QObject
+{
+public:
+    SidewaysRows(QAbstractScrollArea* area, ui::SidewaysRowAt rowAt)
+        : QObject(area->viewport()), m_area(area), m_rowAt(std::move(rowAt))
+    {
+        // Filters installed last run first: this one answers before the area's own.
+        area->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_area->viewport())
+            return false;
+        switch (event->type()) {
+        case QEvent::ScrollPrepare:
+            return prepare(static_cast<QScrollPrepareEvent*>(event));
+        case QEvent::Scroll:
+            return scroll(static_cast<QScrollEvent*>(event));
+        case QEvent::MouseButtonPress:
+            return pressThumb(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove:
+            return moveThumb(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return releaseThumb(static_cast<QMouseEvent*>(event));
+        case QEvent::Wheel:
+            return wheel(static_cast<QWheelEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    enum class Axis { Open, Row, Area };
+
+    std::optional<ui::SidewaysRow> movableRowAt(QPoint point) const
+    {
+        std::optional<ui::SidewaysRow> row = m_rowAt ? m_rowAt(point) : std::nullopt;
+        if (row && (row->maximum <= 0 || !row->scrollTo))
+            row.reset();
+        return row;
+    }
+
+    bool prepare(QScrollPrepareEvent* event)
+    {
+        if (!m_relocking) {
+            const QPoint point = event->startPos().toPoint();
+            m_row = movableRowAt(point);
+            m_axis = Axis::Open;
+            if (!m_row)
+                return false; // the area's own drag
+            if (m_row->thumbBand.contains(point)) {
+                // The thumb follows the finger instead (pressThumb).
+                m_row.reset();
+                event->ignore();
+                return true;
+            }
+        }
+        const QScrollBar* bar = m_area->verticalScrollBar();
+        const double down = bar->maximum() - bar->minimum();
+        QRectF range(0, bar->minimum(), m_row->maximum, down);
+        // Once the drag has set off, the other axis stays where it is.
+        if (m_axis == Axis::Row)
+            range = QRectF(0, bar->value(), m_row->maximum, 0);
+        else if (m_axis == Axis::Area)
+            range = QRectF(m_row->offset, bar->minimum(), 0, down);
+        event->setViewportSize(QSizeF(m_area->viewport()->size()));
+        event->setContentPosRange(range);
+        event->setContentPos(QPointF(m_row->offset, bar->value()));
+        event->accept();
+        return true;
+    }
+
+    bool scroll(QScrollEvent* event)
+    {
+        if (!m_row)
+            return false;
+        QScrollBar* bar = m_area->verticalScrollBar();
+        const QPointF at = event->contentPos();
+        const bool finished = event->scrollState() == QScrollEvent::ScrollFinished;
+        bool setOff = false;
+        if (m_axis == Axis::Open) {
+            const QPointF moved = at - QPointF(m_row->offset, bar->value());
+            if (moved.isNull()) {
+                if (finished)
+                    m_row.reset();
+                return true;
+            }
+            m_axis = std::abs(moved.x()) > std::abs(moved.y()) ? Axis::Row : Axis::Area;
+            setOff = true;
+        }
+        if (m_axis == Axis::Row) {
+            m_row->offset = std::clamp(int(std::lround(at.x())), 0, m_row->maximum);
+            m_row->scrollTo(m_row->offset);
+        } else {
+            bar->setValue(int(std::lround(at.y())));
+        }
+        if (finished) {
+            m_row.reset();
+        } else if (setOff) {
+            // The scroller learns the axis it keeps to (prepare reads m_axis).
+            m_relocking = true;
+            QScroller::scroller(m_area->viewport())->resendPrepareEvent();
+            m_relocking = false;
+        }
+        return true;
+    }
+
+    bool pressThumb(QMouseEvent* event)
+    {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        const QPoint point = event->position().toPoint();
+        std::optional<ui::SidewaysRow> row = movableRowAt(point);
+        if (!row || !row->thumbBand.contains(point))
+            return false;
+        m_thumb = std::move(row);
+        m_thumbFrom = point.x();
+        m_thumbOffset = m_thumb->offset;
+        event->accept();
+        return true;
+    }
+
+    bool moveThumb(QMouseEvent* event)
+    {
+        if (!m_thumb)
+            return false;
+        // The thumb runs the band less its own length while the row runs its whole range.
+        const double run = std::max(1, m_thumb->thumbBand.width() - m_thumb->thumb);
+        const double moved = event->position().x() - m_thumbFrom;
+        const int offset = m_thumbOffset + int(std::lround(moved * m_thumb->maximum / run));
+        m_thumb->scrollTo(std::clamp(offset, 0, m_thumb->maximum));
+        event->accept();
+        return true;
+    }
+
+    bool releaseThumb(QMouseEvent* event)
+    {
+        if (!m_thumb || event->button() != Qt::LeftButton)
+            return false;
+        moveThumb(event);
+        m_thumb.reset();
+        return true;
+    }
+
+    bool wheel(QWheelEvent* event)
+    {
+        const QPoint delta = event->angleDelta();
+        const bool sideways =
+            std::abs(delta.x()) > std::abs(delta.y()) || event->modifiers().testFlag(Qt::ShiftModifier);
+        if (!sideways)
+            return false;
+        const std::optional<ui::SidewaysRow> row = movableRowAt(event->position().toPoint());
+        if (!row)
+            return false;
+        const int amount = delta.x() != 0 ? delta.x() : delta.y();
+        row->scrollTo(std::clamp(row->offset - amount / 2, 0, row->maximum));
+        event->accept();
+        return true;
+    }
+
+    QAbstractScrollArea* m_area;
+    ui::SidewaysRowAt m_rowAt;
+    // The scroller's drag: the row it started on and the axis it keeps to.
+    std::optional<ui::SidewaysRow> m_row;
+    Axis m_axis = Axis::Open;
+    bool m_relocking = false;
+    // The thumb dragged by hand: where the press was and the row's offset then.
+    std::optional<ui::SidewaysRow> m_thumb;
+    double m_thumbFrom = 0;
+    int m_thumbOffset = 0;
+};
+
+} // namespace
 
 namespace ui {
 
@@ -34,6 +223,12 @@ void touchScroll(QAbstractScrollArea* area)
     properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     scroller->setScrollerProperties(properties);
+}
+
+void touchScroll(QAbstractScrollArea* area, SidewaysRowAt rowAt)
+{
+    touchScroll(area);
+    new SidewaysRows(area, std::move(rowAt));
 }
 
 } // namespace ui

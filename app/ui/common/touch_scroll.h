@@ -4,11 +4,41 @@
 // Every scrolling list calls it once after making its scroll area:
 //
 //     ui::touchScroll(listView);
+//
+// A painted area whose rows scroll sideways on their own while the area scrolls down (the planning's
+// departures: a row of cards in each cell of a grid) says which row lies under a point of its
+// viewport, and the same gesture moves either:
+//
+//     ui::touchScroll(this, [this](QPoint point) { return sidewaysRowAt(point); });
+//
+// A drag that starts on a row moves that row when it sets off sideways and the area when it sets off
+// up or down, and keeps to that axis until the finger lifts; a drag anywhere else moves the area. A
+// press on a row's thumb band drags the thumb (the row follows it). A sideways wheel, or Shift and
+// the wheel, over a row moves the row. A press that moves less than the scroller's start distance
+// stays a tap: the area gets its press and release as usual. The area keeps no sideways bar of its
+// own then: a row's offset takes the scroller's horizontal axis.
+
+#include <QRect>
+
+#include <functional>
+#include <optional>
 
 class QAbstractScrollArea;
 
 namespace ui {
 
 void touchScroll(QAbstractScrollArea* area);
+
+struct SidewaysRow
+{
+    int offset = 0;                           // how far the row is scrolled now
+    int maximum = 0;                          // its largest offset; 0 when all of it shows (then nothing moves it)
+    QRect thumbBand;                          // where its thumb runs and can be taken, in viewport coordinates
+    int thumb = 0;                            // the thumb's length along the band
+    std::function<void(int offset)> scrollTo; // given a value from 0 to `maximum`
+};
+using SidewaysRowAt = std::function<std::optional<SidewaysRow>(QPoint viewportPoint)>;
+
+void touchScroll(QAbstractScrollArea* area, SidewaysRowAt rowAt);
 
 } // namespace ui

@@ -2,66 +2,80 @@
 
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
-#include "ui/common/label.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
 
 #include <QGridLayout>
-#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QWidget* seatKeys(int maximum, int current, std::function<void(int)> onPick)
+// The content box: 30 % of the screen wide and half of it high, never too small for three cells.
+QSize contentSize()
 {
-    auto* keys = new QWidget;
-    keys->setObjectName(u"seatKeys"_s);
-    auto* grid = new QGridLayout(keys);
-    grid->setSpacing(8);
-    grid->setContentsMargins(0, 0, 0, 0);
-    constexpr int kColumns = 5;
-    for (int n = 1; n <= maximum; ++n) {
-        auto* key = new QPushButton(QString::number(n));
-        key->setObjectName(u"seat_"_s + QString::number(n));
-        key->setMinimumSize(64, 56);
-        key->setFont(theme::font(20, QFont::DemiBold));
-        ui::setButtonColors(key, n == current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF);
-        QObject::connect(key, &QPushButton::clicked, keys, [onPick, n] { onPick(n); });
-        grid->addWidget(key, (n - 1) / kColumns, (n - 1) % kColumns);
-    }
-    if (maximum <= 0)
-        grid->addWidget(ui::label(u"0"_s, ui::TextRole::Muted, {.alignment = Qt::AlignCenter}), 0, 0);
-    return keys;
+    const QSize screen = SuperDialog::screenSize();
+    return {std::max(240, screen.width() * 30 / 100), std::max(240, screen.height() * 50 / 100)};
+}
+
+SuperDialogOptions seatOptions(const QSize& content)
+{
+    SuperDialogOptions options;
+    options.width = content.width();
+    options.height = content.height();
+    options.title = SuperDialog::titleLabel(i18n(u"order.number_of_seats"_s));
+    // The close and validate buttons keep their plain closing: a count is chosen only by a tap on it.
+    return options;
 }
 
 } // namespace
 
 DialogAssignSeats::DialogAssignSeats(int maximum, int current, QWidget* parent)
-    : SuperDialog({.width = 420,
-                   .title = SuperDialog::titleLabel(i18n(u"order.seats"_s)),
-                   .content = nullptr,
-                   .showValidate = false},
-                  parent)
+    : DialogAssignSeats(std::max(0, maximum), current, contentSize(), parent)
+{}
+
+DialogAssignSeats::DialogAssignSeats(int maximum, int current, QSize content, QWidget* parent)
+    : SuperDialog(seatOptions(content), parent)
 {
     setObjectName(u"dialogAssignSeats"_s);
-    QPointer<DialogAssignSeats> self(this);
-    QWidget* keys = seatKeys(maximum, current, [self](int n) {
-        if (!self)
-            return;
-        self->m_picked = n;
-        self->accept();
-    });
-    // The frame's content box is empty: the keys go into it.
+    auto* cells = new QWidget;
+    cells->setObjectName(u"seatCells"_s);
+    auto* grid = new QGridLayout(cells);
+    grid->setSpacing(kSpacing);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Square cells sharing the width; when they run past the height the thin bar takes its share.
+    const int rows = (maximum + kColumns - 1) / kColumns;
+    int side = (content.width() - (kColumns - 1) * kSpacing) / kColumns;
+    if (rows * side + (rows - 1) * kSpacing > content.height())
+        side = (content.width() - (kColumns - 1) * kSpacing - 6) / kColumns;
+    for (int n = 1; n <= maximum; ++n) {
+        auto* cell = new QPushButton(QString::number(n));
+        cell->setObjectName(u"seat_"_s + QString::number(n));
+        cell->setFixedSize(side, side);
+        cell->setAutoDefault(false);
+        cell->setCursor(Qt::PointingHandCursor);
+        ui::setButtonColors(cell, n == current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF,
+                            {.padding = 10, .pixelSize = 22, .fontWeight = 600});
+        connect(cell, &QPushButton::clicked, this, [this, n] {
+            Q_EMIT answered(n);
+            accept();
+        });
+        grid->addWidget(cell, (n - 1) / kColumns, (n - 1) % kColumns);
+    }
+    QScrollArea* area =
+        ui::scrollArea(cells, {.objectName = u"seatGrid"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true});
     if (auto* box = findChild<QWidget*>(u"contentBox"_s); box && box->layout())
-        box->layout()->addWidget(keys);
+        box->layout()->addWidget(area);
 }
 
 QCoro::Task<std::optional<int>> DialogAssignSeats::ask(int maximum, int current)
 {
+    // ui::ask completes after the dialog has closed: what the caller does next (the order screen it
+    // opens) replaces the screen below, not the dialog.
     auto* dialog = new DialogAssignSeats(maximum, current, hostWindow());
-    const auto read = [dialog] { return dialog->picked(); };
-    const std::optional<std::optional<int>> picked = co_await ui::ask(dialog, read);
-    co_return picked ? *picked : std::nullopt;
+    const std::optional<int> seats = co_await ui::ask(dialog);
+    co_return seats;
 }

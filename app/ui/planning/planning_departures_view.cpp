@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +120,7 @@ PlanningDeparturesView::PlanningDeparturesView(const QDateTime& shownDay, QJsonA
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setViewportMargins(0, kHeaderHeight, 0, 0);
     viewport()->setAutoFillBackground(false);
+    ui::touchScroll(this, [this](QPoint point) { return sidewaysRowAt(point); });
     m_header = new DeparturesHeader(this);
     m_spinner = new Loader(38, this);
     m_spinner->setObjectName(u"departuresLoader"_s);
@@ -209,11 +209,58 @@ int PlanningDeparturesView::cellOffset(int room, int step) const { return m_offs
 
 void PlanningDeparturesView::scrollCell(int room, int step, int delta)
 {
+    // A drag may outlive the grid it started on (a reload).
+    if (room < 0 || room >= m_grid.rooms.size() || step < 0 || step >= m_grid.steps.size())
+        return;
     const int room_width = cellRect(room, step).width();
     const int maximum = std::max(0, cellContentWidth(room, step) - room_width);
     const int offset = std::clamp(cellOffset(room, step) + delta, 0, maximum);
     m_offsets.insert(cellKey(room, step), offset);
     viewport()->update();
+}
+
+QRect PlanningDeparturesView::thumbBand(int room, int step) const
+{
+    const QRect cell = cellRect(room, step);
+    const int top = cell.top() + kAvailabilityHeight + 2 + booking_card::kDepartureHeight;
+    return QRect(cell.left() + 6, top, cell.width() - 12, cell.bottom() + 1 - top);
+}
+
+QRect PlanningDeparturesView::thumbRect(int room, int step) const
+{
+    const QRect band = thumbBand(room, step);
+    const int width = cellRect(room, step).width();
+    const int content = cellContentWidth(room, step);
+    if (content <= width)
+        return QRect(band.left(), band.top() + 4, band.width(), kThumbHeight);
+    // The share in view, and where it is.
+    const int thumb = std::max(20, band.width() * width / content);
+    const int x = (band.width() - thumb) * cellOffset(room, step) / std::max(1, content - width);
+    return QRect(band.left() + x, band.top() + 4, thumb, kThumbHeight);
+}
+
+std::optional<ui::SidewaysRow> PlanningDeparturesView::sidewaysRowAt(QPoint viewportPoint)
+{
+    if (m_loading)
+        return std::nullopt;
+    const QPoint point = viewportPoint + QPoint(0, verticalScrollBar()->value());
+    const int step = point.y() / kRowHeight;
+    if (point.y() < 0 || step >= m_grid.steps.size())
+        return std::nullopt;
+    for (int room = 0; room < m_grid.rooms.size(); ++room) {
+        const QRect cell = cellRect(room, step);
+        if (!cell.contains(point))
+            continue;
+        const QPoint scrolled(0, -verticalScrollBar()->value());
+        return ui::SidewaysRow{
+            .offset = cellOffset(room, step),
+            .maximum = std::max(0, cellContentWidth(room, step) - cell.width()),
+            .thumbBand = thumbBand(room, step).translated(scrolled),
+            .thumb = thumbRect(room, step).width(),
+            .scrollTo = [this, room, step](int offset) { scrollCell(room, step, offset - cellOffset(room, step)); },
+        };
+    }
+    return std::nullopt;
 }
 
 int PlanningDeparturesView::headerPointSize(int room) const
@@ -292,16 +339,10 @@ void PlanningDeparturesView::paintCell(QPainter& painter, int room, int step, co
         paintDepartureCard(painter, card, factsOf(bookings.at(data.bookings.at(i))));
         painter.restore();
     }
-    // The thumb is always shown: the share in view and where it is.
-    const int content = cellContentWidth(room, step);
-    const int track = cell.width() - 12;
-    const int thumb = content <= cell.width() ? track : std::max(20, track * cell.width() / content);
-    const int range = std::max(1, content - cell.width());
-    const int x = content <= cell.width() ? 0 : (track - thumb) * cellOffset(room, step) / range;
-    const int y = cell.top() + kAvailabilityHeight + 2 + booking_card::kDepartureHeight + 4;
+    // The thumb is always shown.
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::color(tw_colors::grey600));
-    painter.drawRoundedRect(QRect(cell.left() + 6 + x, y, thumb, kThumbHeight), 2, 2);
+    painter.drawRoundedRect(thumbRect(room, step), 2, 2);
     painter.restore();
 }
 
@@ -381,25 +422,6 @@ void PlanningDeparturesView::mouseReleaseEvent(QMouseEvent* event)
                 return;
             }
     }
-}
-
-void PlanningDeparturesView::wheelEvent(QWheelEvent* event)
-{
-    const QPoint delta = event->angleDelta();
-    const bool sideways = std::abs(delta.x()) > std::abs(delta.y()) || event->modifiers() & Qt::ShiftModifier;
-    if (!sideways) {
-        QAbstractScrollArea::wheelEvent(event);
-        return;
-    }
-    const QPoint point = event->position().toPoint() + QPoint(0, verticalScrollBar()->value());
-    const int step = point.y() / kRowHeight;
-    for (int r = 0; r < m_grid.rooms.size() && step < m_grid.steps.size(); ++r)
-        if (cellRect(r, step).contains(point)) {
-            const int amount = delta.x() != 0 ? delta.x() : delta.y();
-            scrollCell(r, step, -amount / 2);
-            break;
-        }
-    event->accept();
 }
 
 void PlanningDeparturesView::requestStep(int step)

@@ -3,12 +3,15 @@
 // across. One painted scroll area over `DepartureGrid` (domain/planning/planning_views_model.h) that
 // draws only the cells in view: the room names in a 40-high header, the 100-wide time column with a
 // plus button per step (the current step framed), and in each 110-high cell the availability line
-// over the departure cards, 150 wide, scrolling sideways with their thumb shown. A plus asks which
+// over the departure cards, 150 wide, scrolling sideways with their thumb shown. The grid scrolls
+// down and each cell's cards sideways under the same drag (the kit's touch scrolling, told where the
+// cells are); a press that does not move is a tap; a cell's thumb can be dragged. A plus asks which
 // slots start in its step (one request at a time) and leads to the empty-slot dialog; a card opens
 // the large booked-event dialog.
 
 #include "domain/planning/booking_card_facts.h"
 #include "domain/planning/planning_views_model.h"
+#include "ui/common/touch_scroll.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -47,9 +50,12 @@ public:
     QRect cardRect(int room, int step, int index) const;
     // The header's font size for a room name (20 down to 6 until it fits).
     int headerPointSize(int room) const;
-    // A cell's sideways offset.
+    // A cell's sideways offset, and its thumb: the band it runs in (where a press takes it) and
+    // the thumb itself, in content coordinates.
     int cellOffset(int room, int step) const;
     void scrollCell(int room, int step, int delta);
+    QRect thumbBand(int room, int step) const;
+    QRect thumbRect(int room, int step) const;
     // A plus button's tap: the availability of that step (ignored while one is asked for).
     void requestStep(int step);
     bool availabilityBusy() const { return m_busy; }
@@ -66,7 +72,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     friend class DeparturesHeader;
@@ -75,6 +80,8 @@ private:
     void paintHeader(QPainter& painter, int width);
     void paintCell(QPainter& painter, int room, int step, const QRect& cell);
     int cellContentWidth(int room, int step) const;
+    // The cell under a viewport point as a row the kit's touch scrolling moves sideways.
+    std::optional<ui::SidewaysRow> sidewaysRowAt(QPoint viewportPoint);
 
     QDateTime m_shownDay;
     StoreSelection m_premises;
