@@ -69,6 +69,8 @@ protected:
         ASSERT_FALSE(booking.isEmpty()) << "seeded booking";
         bookingId = booking[u"_id"].toString();
         patch(u"bookings"_s, bookingId, QJsonObject{{"game_master", QJsonArray{"gm_a", "gm_b"}}});
+        // The planning's record of the booking, as its listing gives it after the patch.
+        booking.insert(u"game_master"_s, QJsonArray{"gm_a", "gm_b"});
         event = QJsonObject{{"booking", booking}, {"startTime", booking[u"start"]}};
         window = std::make_unique<MainWindow>();
     }
@@ -153,12 +155,13 @@ QCheckBox* tick(QWidget* dialog, const QString& id)
 
 } // namespace
 
-TEST_F(BookingWorkE2eTest, GameMastersTickSaveReloadAndAnUnsavedUntickIsForgotten)
+TEST_F(BookingWorkE2eTest, GameMastersTickSaveReloadAndAnUnsavedUntickIsKeptForTheNextOpening)
 {
     useE800();
     large::EventBookedDialog* dialog = open();
     ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->findChildren<QWidget*>(u"gmAvatar"_s).size(), 2);
+    const QString savePath = u"/bookings/"_s + bookingId + u"/game-master"_s;
 
     QPointer<BookingGameMasterDialog> masters = openGameMasters(dialog);
     ASSERT_TRUE(masters);
@@ -169,33 +172,46 @@ TEST_F(BookingWorkE2eTest, GameMastersTickSaveReloadAndAnUnsavedUntickIsForgotte
     clearJournal();
     click(masters->validateButton());
     ASSERT_TRUE(testenv::waitFor([&] { return masters.isNull() || !masters->isVisible(); }));
-    const QJsonArray sent = posts(u"/bookings/"_s + bookingId + u"/game-master"_s);
+    const QJsonArray sent = posts(savePath);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0][u"body"][u"game_master"].toArray(), (QJsonArray{"gm_a", "gm_b", "gm_c"}));
     ASSERT_TRUE(testenv::waitFor([&] { return dialog->findChildren<QWidget*>(u"gmAvatar"_s).size() == 3; }))
         << "the detail loads again and shows three avatars";
 
-    // Unticked and closed without saving: the next opening starts from the loaded booking again.
+    // The saved selection opens again.
     masters = openGameMasters(dialog);
     ASSERT_TRUE(masters);
+    EXPECT_EQ(masters->selection(), (QStringList{"gm_a", "gm_b", "gm_c"}));
+
+    // Unticked and closed without saving: nothing is sent, and the next opening from the same
+    // booked-event dialog starts from the untick.
     tick(masters, u"gm_a"_s)->click();
     click(masters->closeButton());
     ASSERT_TRUE(testenv::waitFor([&] { return masters.isNull() || !masters->isVisible(); }));
     masters = openGameMasters(dialog);
     ASSERT_TRUE(masters);
-    EXPECT_TRUE(tick(masters, u"gm_a"_s)->isChecked()) << "an untick never saved is not kept";
-    EXPECT_EQ(masters->selection(), (QStringList{"gm_a", "gm_b", "gm_c"}));
+    EXPECT_FALSE(tick(masters, u"gm_a"_s)->isChecked()) << "the untick is kept, saved or not";
+    EXPECT_TRUE(tick(masters, u"gm_b"_s)->isChecked());
+    EXPECT_TRUE(tick(masters, u"gm_c"_s)->isChecked());
+    EXPECT_EQ(masters->selection(), (QStringList{"gm_b", "gm_c"}));
+    EXPECT_EQ(posts(savePath).size(), 1) << "closing sent nothing";
+    // Ticked again, it goes after the others.
+    tick(masters, u"gm_a"_s)->click();
+    EXPECT_EQ(masters->selection(), (QStringList{"gm_b", "gm_c", "gm_a"}));
 
-    // A refusal: the server's text alone, in red, and the dialog stays.
+    // A refusal: the server's text alone in the red banner, and the dialog stays with its selection.
     failNext(FailRule{.method = u"POST"_s,
-                      .path = api(u"/bookings/"_s + bookingId + u"/game-master"_s),
+                      .path = api(savePath),
                       .status = 200,
                       .body = QJsonObject{{"success", false}, {"error", "Maître du jeu indisponible"}}});
     click(masters->validateButton());
-    auto* error = child<QLabel>(masters, u"gameMasterError"_s);
-    ASSERT_TRUE(testenv::waitFor([&] { return error->isVisible(); }));
-    EXPECT_EQ(error->text(), u"Maître du jeu indisponible"_s);
+    ASSERT_TRUE(testenv::waitFor([&] { return posts(savePath).size() == 2 && bannerText() != QString(); }))
+        << bannerText().toStdString();
+    EXPECT_EQ(bannerText(), u"Maître du jeu indisponible"_s);
+    EXPECT_EQ(window->bannerHost()->color(), banner_colors::red);
+    EXPECT_EQ(posts(savePath)[1][u"body"][u"game_master"].toArray(), (QJsonArray{"gm_b", "gm_c", "gm_a"}));
     EXPECT_TRUE(masters->isVisible());
+    EXPECT_TRUE(masters->validateButton()->isEnabled());
     masters->reject();
     finish(dialog);
 }

@@ -1,5 +1,5 @@
 // The cash register against the demo back-end, through the real pages and dialogs on a desktop with
-// claire logged in: the amounts the server computes, the movements from the last check's Paris date, a
+// claire logged in: the amounts the server computes, the movements from the UTC date of the last check, a
 // movement posted once its confirmation is validated (a failed post keeps the dialog and its request
 // key), a check posted before it is printed (a refusal prints nothing and keeps the counts), the drawer,
 // the order cell, the X ticket on the pool and on the printer channel with its PDFs, and the close of a
@@ -116,7 +116,7 @@ protected:
     QMainWindow window;
 };
 
-TEST_F(CashRegisterE2eTest, PageShowsTheServersAmountsAndMovementsFromTheChecksParisDate)
+TEST_F(CashRegisterE2eTest, PageShowsTheServersAmountsAndMovementsFromTheChecksUtcDate)
 {
     useOwnLocation(u"psl_bar_register"_s);
     SettingsPaymentLocationActionsPage* page = openActions();
@@ -130,12 +130,45 @@ TEST_F(CashRegisterE2eTest, PageShowsTheServersAmountsAndMovementsFromTheChecksP
     const QList<DashboardStatsCard*> tiles = page->findChildren<DashboardStatsCard*>();
     ASSERT_EQ(tiles.size(), bar[u"amount_details"].toArray().size());
     EXPECT_EQ(tiles[0]->value(), formatCents(centsOf(bar[u"amount_details"][0][u"amount"], 0)));
-    // The check was made at 23:30 UTC the day before: today in Paris.
+    // The check was made at 23:30 UTC the day before (after midnight in Paris): the list starts on
+    // that UTC date.
     const QJsonArray gets = movementGets(u"psl_bar_register"_s);
     ASSERT_EQ(gets.size(), 1);
-    EXPECT_EQ(gets[0][u"query"][u"start"], parisToday().toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(gets[0][u"query"][u"start"], parisToday().addDays(-1).toString(u"yyyy-MM-dd"_s));
     EXPECT_TRUE(page->findChild<QLabel*>(u"paymentLocationLastCheck"_s));
     EXPECT_TRUE(page->findChild<QPushButton*>(u"addMovementButton"_s)) << "four locations";
+}
+
+TEST_F(CashRegisterE2eTest, MovementsStartOnTheUtcDateTheCheckTextGives)
+{
+    const QJsonObject bar = served(u"psl_bar_register"_s);
+    ASSERT_FALSE(bar.isEmpty());
+    const struct
+    {
+        const char* createdOn;
+        const char* start;
+    } cases[] = {
+        {"2026-12-14T23:30:00.000Z", "2026-12-14"},      // 00:30 in Paris on the 15th
+        {"2026-12-15T00:30:00.000+01:00", "2026-12-14"}, // the same instant written in Paris time
+        {"2026-12-15T09:00:00.000Z", "2026-12-15"},
+    };
+    useOwnLocation(u"psl_bar_register"_s);
+    for (const auto& c : cases) {
+        const QJsonObject check{
+            {u"created_on"_s, QString::fromLatin1(c.createdOn)},
+            {u"account"_s, QJsonObject{{u"user"_s, QJsonObject{{u"name"_s, QJsonObject{{u"full"_s, u"Claire"_s}}}}}}}};
+        failNext(FailRule{
+            .method = u"GET"_s,
+            .path = api(u"/pos/payment-storage/location/psl_bar_register"_s),
+            .status = 200,
+            .body = QJsonObject{{u"success"_s, true}, {u"paymentStorageLocation"_s, bar}, {u"lastHistory"_s, check}}});
+        clearJournal();
+        SettingsPaymentLocationActionsPage* page = openActions();
+        ASSERT_TRUE(page) << c.createdOn;
+        const QJsonArray gets = movementGets(u"psl_bar_register"_s);
+        ASSERT_EQ(gets.size(), 1) << c.createdOn;
+        EXPECT_EQ(gets[0][u"query"][u"start"].toString(), QString::fromLatin1(c.start)) << c.createdOn;
+    }
 }
 
 TEST_F(CashRegisterE2eTest, NoListShowsTheDevicesOwnLocationAndAFailedMovementsLoadOffersARetry)

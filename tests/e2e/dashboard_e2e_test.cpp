@@ -1,7 +1,8 @@
 // The home screen against the demo back-end: the statistics tiles by right, the filters' requests
 // ("general.none" twice, the own-device switch), the loads on open and on refresh but not on a resize,
-// a failed load that shows what the stores hold, and the phone's tables and history.
+// a failed load that shows what the stores hold, the phone's tables and history, and the booking tabs' counts.
 #include "core/clock.h"
+#include "core/i18n.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
@@ -19,7 +20,9 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -189,4 +192,29 @@ TEST_F(DashboardTest, PhoneTablesAndTheirHistory)
     EXPECT_EQ(page->findChild<QWidget*>(u"dashboardTableHistory"_s), nullptr);
     click(u"dashboardView_bookings"_s);
     EXPECT_EQ(state()->activeDashboard(), u"bookings"_s);
+}
+
+TEST_F(DashboardTest, BookingTabsShowTheirCountsInRoundBadgesOnBothLayouts)
+{
+    for (const char* model : {"E800", "MOBILE"}) {
+        open(model);
+        auto* bar = page->findChild<QTabBar*>(u"dashboardBookingTabs"_s);
+        ASSERT_TRUE(bar) << model;
+        ASSERT_EQ(bar->count(), 3) << model;
+        const std::pair<const char*, qsizetype> tabs[] = {
+            {"dashboard.current_booking", bookingsModel().getCurrentBookings().size()},
+            {"dashboard.future_booking", bookingsModel().getFutureBookings().size()},
+            {"dashboard.past_booking", bookingsModel().getPastBookings().size()}};
+        EXPECT_GT(tabs[0].second + tabs[1].second + tabs[2].second, 0) << "the demo's day has bookings";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(bar->tabText(i), i18n(QString::fromLatin1(tabs[i].first))) << model << " tab " << i;
+            auto* badge = qobject_cast<QLabel*>(bar->tabButton(i, QTabBar::RightSide));
+            ASSERT_TRUE(badge) << model << " tab " << i;
+            EXPECT_EQ(badge->text(), QString::number(tabs[i].second)) << model << " tab " << i;
+            EXPECT_TRUE(badge->isVisible()) << model << " tab " << i;
+            // Round: at least as wide as high.
+            EXPECT_GE(badge->width(), badge->height()) << model << " tab " << i;
+        }
+        page.reset();
+    }
 }

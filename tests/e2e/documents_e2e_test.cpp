@@ -252,12 +252,12 @@ TEST_F(DocumentsE2eTest, AddingGoesOnOnlyAfterAnAcceptedAnswer)
         EXPECT_EQ(state.selectedId(), first);
         EXPECT_TRUE(requests(api("/pos/orders/" + orderId + "/fetch")).isEmpty());
     }
-    // A refusal: its error alone in a red banner.
+    // A refusal: its error alone in a red-accent banner.
     failNext(FailRule{.path = path, .status = 200, .body = QJsonObject{{"success", false}, {"error", "Non"}}});
     EXPECT_FALSE(testenv::run(state.add()));
     ASSERT_FALSE(ui.banners.isEmpty());
     EXPECT_EQ(ui.banners.last().text, "Non");
-    EXPECT_EQ(ui.banners.last().color, banner_colors::red);
+    EXPECT_EQ(ui.banners.last().color, banner_colors::redAccent);
     // Accepted: the new invoice is selected.
     EXPECT_TRUE(testenv::run(state.add()));
     EXPECT_NE(state.selectedId(), first);

@@ -1,17 +1,21 @@
 // The large booking detail's buttons and blocks over answers given by the test (no server): each
-// button's rule, the header blocks, the comments' Paris times and the decoded observations.
+// button's rule, the header blocks, the comments' Paris times and the decoded observations; the
+// participant's check-in mark.
 #include "support/test_env.h"
 
 #include "core/i18n.h"
 #include "core/store/box.h"
 #include "core/store/hive_helper.h"
 #include "domain/booking_detail/booking_detail_model.h"
+#include "ui/booking_detail/booking_detail_blocks.h"
 #include "ui/booking_detail/booking_slot_data.h"
 #include "ui/booking_detail/header_blocks.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
+#include "ui/common/theme.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -282,4 +286,27 @@ TEST_F(BookingDetailViews, SessionFiguresAndObservationTitlesOfWhatTheAnswersHol
     EXPECT_EQ(child(view.get(), u"bookingObservationsTitle"_s), nullptr);
     EXPECT_EQ(text(view.get(), u"orderObservationsTitle"_s), i18n(u"order.fields.observations"_s));
     EXPECT_EQ(text(view.get(), u"orderObservations"_s), u"Allergie aux arachides"_s);
+}
+
+TEST(BookingDetailBlocks, ACheckInReadyParticipantEndsWithTheLightSignatureGlyph)
+{
+    ASSERT_TRUE(theme::loadFonts());
+    const struct
+    {
+        const char* entry;
+        bool marked;
+    } cases[] = {
+        {R"({"given_name": "Zoé", "is_checkin_ready": true})", true},
+        {R"({"given_name": "Zoé", "is_checkin_ready": false})", false},
+        {R"({"given_name": "Zoé", "is_checkin_ready": "true"})", false},
+        {R"({"given_name": "Zoé", "is_checkin_ready": 1})", false},
+        {R"({"given_name": "Zoé"})", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(booking_blocks::participantCheckMark(json(c.entry)),
+                  c.marked ? QString::fromUcs4(U"\U0000F5B7") : QString())
+            << c.entry;
+    // The bundled font answers the light family and draws that code point.
+    const QFontMetrics light(theme::iconFont(14, QString::fromLatin1(theme::kLightFamily)));
+    EXPECT_TRUE(light.inFontUcs4(0xF5B7));
 }

@@ -1,5 +1,6 @@
-// The order document dialogs offscreen: the invoice dialog on each tab, the line tickets dialog on
-// each initial tab, the proof's three steps in both layouts (back keeps the ticks and the text).
+// The order document dialogs offscreen: the invoice dialog on each tab and with its keyboard strip,
+// the line tickets dialog on each initial tab, the proof's three steps in both layouts (back keeps the
+// ticks and the text).
 // Pictures go to docs/ with POS_WRITE_SCREENSHOTS=1.
 #include "grab_helper.h"
 #include "kit_helpers.h"
@@ -7,6 +8,7 @@
 
 #include "core/store/hive_helper.h"
 #include "domain/documents/order_proof.h"
+#include "ui/common/action_text_keyboard.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
@@ -19,6 +21,7 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -175,6 +178,25 @@ TEST(DocumentsScreenshots, InvoiceDialogOnEachTab)
         EXPECT_TRUE(one->findChild<QPushButton*>("invoiceValidate")->isVisible());
         EXPECT_FALSE(one->findChild<QPushButton*>("invoicePrint")->isVisible());
     });
+    // A terminal types through its on-screen keyboard: the focused field's strip along the bottom.
+    {
+        struct OnScreenKeyboard
+        {
+            OnScreenKeyboard() { KeyboardActionBar::setOnScreenKeyboard(true); }
+            ~OnScreenKeyboard() { KeyboardActionBar::setOnScreenKeyboard(false); }
+        } keyboard;
+        auto* typing = new DialogOrderInvoice;
+        grabDocument("invoice_dialog_keyboard", typing, typing->pane(), [typing] {
+            auto* email = typing->findChild<QLineEdit*>("invoiceEmail");
+            email->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([email] {
+                for (const KeyboardActionBar* bar : email->window()->findChildren<KeyboardActionBar*>())
+                    if (bar->isVisible())
+                        return true;
+                return false;
+            }));
+        });
+    }
     // Two: the list, whatever tab was shown.
     seed(QJsonArray{invoice("i1", "F00012", 3250, "2026-12-15T10:05:00.000Z"), invoice("i2", QJsonValue(), 1200)});
     auto* two = new DialogOrderInvoice;

@@ -44,6 +44,21 @@ TEST(BookingWorkGameMasters, TickAppendsUntickRemovesFirstOccurrenceUnknownIdsSt
     EXPECT_TRUE(gameMasterIds(json("{}")).isEmpty());
 }
 
+TEST(BookingWorkGameMasters, TheOpeningMapKeepsTheSelectionAndTheRestOfItsBooking)
+{
+    const QJsonObject opening = json(
+        R"({"startTime": "2026-12-15T18:00:00Z", "booking": {"_id": "b1", "room": "r1", "game_master": ["A", 3]}})");
+    const QJsonObject kept = withGameMasters(opening, {"B", "A"});
+    EXPECT_EQ(gameMasterIds(kept[u"booking"].toObject()), QStringList({"B", "A"}));
+    EXPECT_EQ(kept[u"booking"][u"game_master"].toArray(), (QJsonArray{"B", "A"}));
+    EXPECT_EQ(kept[u"booking"][u"_id"], "b1");
+    EXPECT_EQ(kept[u"booking"][u"room"], "r1");
+    EXPECT_EQ(kept[u"startTime"], opening[u"startTime"]);
+    // An empty selection is an empty list, not an absent one; a map without a booking gets one.
+    EXPECT_EQ(withGameMasters(opening, {})[u"booking"][u"game_master"].toArray(), QJsonArray());
+    EXPECT_EQ(gameMasterIds(withGameMasters(QJsonObject(), {"A"})[u"booking"].toObject()), QStringList({"A"}));
+}
+
 TEST(BookingWorkTeams, StartNamesTotalsAndMinimum)
 {
     const TeamsEditor editor(json(R"({"room_players": 6, "room": {"minimum_players": 2}})"),

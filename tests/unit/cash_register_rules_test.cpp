@@ -198,15 +198,37 @@ TEST(CashRegisterMovements, AmountsAndTheirBodyText)
     }
 }
 
-TEST(CashRegisterDays, MovementsStartOnTheParisDateAndTheCloseCutsAtFour)
+TEST(CashRegisterDays, MovementsStartOnTheChecksUtcDateAndTheCloseCutsAtFour)
 {
     const QDateTime now = QDateTime::fromString(u"2026-12-15T10:00:00Z"_s, Qt::ISODate);
-    // A check at 23:30 UTC is the next day in Paris.
-    EXPECT_EQ(cash::movementsStartDay(obj(R"({"created_on": "2026-12-14T23:30:00.000Z"})"), now), QDate(2026, 12, 15));
-    EXPECT_EQ(cash::movementsStartDay(obj(R"({"created_on": "2026-12-14T22:30:00.000Z"})"), now), QDate(2026, 12, 14));
-    EXPECT_EQ(cash::movementsStartDay(QJsonValue(), now), QDate(2026, 12, 15));
-    EXPECT_EQ(cash::movementsStartDay(QJsonValue(), QDateTime::fromString(u"2026-12-14T23:30:00Z"_s, Qt::ISODate)),
-              QDate(2026, 12, 15));
+    const struct
+    {
+        const char* history;
+        QDate day;
+    } starts[] = {
+        // 00:30 in Paris: still the 14th, the UTC date, not the venue's.
+        {R"({"created_on": "2026-12-14T23:30:00.000Z"})", QDate(2026, 12, 14)},
+        {R"({"created_on": "2026-12-14T22:30:00.000Z"})", QDate(2026, 12, 14)},
+        // A zone other than UTC: the instant is 23:30 UTC on the 14th.
+        {R"({"created_on": "2026-12-15T00:30:00.000+01:00"})", QDate(2026, 12, 14)},
+        {R"({"created_on": "2026-12-14T23:30:00.000-02:00"})", QDate(2026, 12, 15)},
+        {R"({"created_on": "2026-07-01T00:10:00+02:00"})", QDate(2026, 6, 30)},
+        // No zone: the date as written.
+        {R"({"created_on": "2026-12-14T23:30:00.000"})", QDate(2026, 12, 14)},
+        {R"({"created_on": "2026-12-14T00:10:00"})", QDate(2026, 12, 14)},
+        // No check, or one whose date cannot be read: the device's own date.
+        {"null", now.toLocalTime().date()},
+        {"{}", now.toLocalTime().date()},
+        {R"({"created_on": "hier"})", now.toLocalTime().date()},
+        {R"({"created_on": 1765755000000})", now.toLocalTime().date()},
+    };
+    for (const auto& c : starts) {
+        const QJsonValue history = QJsonDocument::fromJson(QByteArray("[") + c.history + "]").array().at(0);
+        EXPECT_EQ(cash::movementsStartDay(history, now), c.day) << c.history;
+    }
+    // Late in the evening in UTC, the device's date is its own, whatever the venue's.
+    const QDateTime late = QDateTime::fromString(u"2026-12-14T23:30:00Z"_s, Qt::ISODate);
+    EXPECT_EQ(cash::movementsStartDay(QJsonValue(), late), late.toLocalTime().date());
 
     const struct
     {

@@ -61,6 +61,17 @@ QStringList tickGameMaster(QStringList selection, const QString& id, bool ticked
     return selection;
 }
 
+QJsonObject withGameMasters(QJsonObject openingMap, const QStringList& ids)
+{
+    QJsonArray list;
+    for (const QString& id : ids)
+        list.append(id);
+    QJsonObject booking = openingMap.value(u"booking"_s).toObject();
+    booking.insert(u"game_master"_s, list);
+    openingMap.insert(u"booking"_s, booking);
+    return openingMap;
+}
+
 // ---- teams ----
 
 TeamsEditor::TeamsEditor(const QJsonObject& booking, const QJsonArray& subBookings)

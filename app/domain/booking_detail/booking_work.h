@@ -2,8 +2,9 @@
 // The work staff do on a booking from the large booked-event dialog, without widgets: the game
 // masters' selection, the split of players among teams, the NFC entries and their scans, the session
 // form's values and body, and the pictures (which one is chosen, where its document is fetched from).
-// Each model starts from the booking as the detail last loaded it and edits its own copy; the views
-// draw what the models give and call their actions.
+// Each model starts from the booking as the detail last loaded it and edits its own copy, except the
+// game masters' selection, which lives in the booked-event dialog's own booking record; the views draw
+// what the models give and call their actions.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -24,6 +25,10 @@
 QStringList gameMasterIds(const QJsonObject& booking);
 // A tick appends the id; an untick removes its first occurrence. Other ids stay where they are.
 QStringList tickGameMaster(QStringList selection, const QString& id, bool ticked);
+// The booked-event dialog's opening map ("booking", "startTime") with its booking's "game_master"
+// made `ids`. The dialog keeps every tick there, saved or not, so its next game-master dialog starts
+// from the last selection.
+QJsonObject withGameMasters(QJsonObject openingMap, const QStringList& ids);
 
 // ---- teams ----
 

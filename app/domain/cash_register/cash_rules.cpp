@@ -198,13 +198,15 @@ QString movementAmountText(const QString& typed)
 
 QDate movementsStartDay(const QJsonValue& lastHistory, const QDateTime& now)
 {
-    const QString created = getIn(lastHistory, u"created_on", QJsonValue()).toString();
-    if (!created.isEmpty()) {
-        try {
-            return parseToUTC(created).toTimeZone(parisZone()).date();
-        } catch (const std::exception&) {}
+    const QString created = getIn(lastHistory, u"created_on", QJsonValue()).toString().trimmed();
+    QDateTime check = QDateTime::fromString(created, Qt::ISODateWithMs);
+    if (!check.isValid())
+        check = QDateTime::fromString(created, Qt::ISODate);
+    if (check.isValid()) {
+        // A text without a zone gives its own date; one with a zone is the UTC date of its instant.
+        return check.timeSpec() == Qt::LocalTime ? check.date() : check.toUTC().date();
     }
-    return now.toTimeZone(parisZone()).date();
+    return now.toLocalTime().date();
 }
 
 PaymentGroups groupPayments(const QJsonArray& payments)

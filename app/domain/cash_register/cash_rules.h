@@ -106,7 +106,9 @@ std::optional<qint64> movementAmountCents(const QString& typed);
 // The amount as the body carries it: the typed text with every "," made ".".
 QString movementAmountText(const QString& typed);
 
-// The Paris date the movements list starts on: the last check's, else today's (of `now`).
+// The date the movements list starts on: the last check's "created_on" as its text gives it, in UTC
+// and never moved to the venue's day (a check at 23:30 UTC starts the list on that UTC date); without
+// a check (or with one whose date cannot be read), the device's local date of `now`.
 QDate movementsStartDay(const QJsonValue& lastHistory, const QDateTime& now);
 
 // ---- X ticket ----

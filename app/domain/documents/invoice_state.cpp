@@ -179,8 +179,10 @@ QCoro::Task<bool> InvoiceDialogState::add()
     const QJsonObject body{{u"amount_charged"_s, centsOf(boxed.value(u"amount_charged"_s), 0)}};
     const std::optional<QJsonValue> answer = co_await post(path, body);
     const ServerAnswer read(answer);
+    // A refused new invoice: the server's text alone, in the red accent (the other refusals of the dialog
+    // say "general.error_occurred" first, in red).
     if (read.refused())
-        alertBanner(read.error(), banner_colors::red);
+        alertBanner(read.error(), banner_colors::redAccent);
     // Only an accepted answer made an invoice; anything else (none, or without "success") changes nothing.
     if (!read.accepted() || !self)
         co_return false;

@@ -30,10 +30,10 @@ struct PlanningPageInputs
 // The inputs from the boxes.
 PlanningPageInputs planningInputsFromBoxes();
 
-// The premise and room selection of the large layout as the Part's start rules make them: every
-// listed premise and room unselected; then, for each device premise in order, that premise selected
-// (also one the list does not hold, added after the listed ones) and every room of it; without device
-// premises (null or empty), everything selected.
+// The premise and room selection the large layout starts from: every listed premise and room
+// unselected; then, for each device premise in order, that premise selected (also one the list does
+// not hold, added after the listed ones) and every room of it; without device premises (null or
+// empty), everything selected.
 struct PlanningSelection
 {
     StoreSelection premises;

@@ -39,8 +39,13 @@ QWidget* bookedSubView(BookedDialogModes::Content content, const BookedSubViewAr
     return empty;
 }
 
-QCoro::Task<void> openBookingGameMasterDialog(QJsonObject booking, std::function<void()> onSaved)
+QCoro::Task<void> openBookingGameMasterDialog(QJsonObject openingMap, std::function<void()> onSaved,
+                                              std::function<void(const QStringList&)> onTicked)
 {
-    co_await showDialog(
-        new BookingGameMasterDialog(std::move(booking), settings::members(), std::move(onSaved), hostWindow()));
+    BookingGameMasterDialog::Callbacks callbacks;
+    callbacks.onSaved = std::move(onSaved);
+    callbacks.onTicked = std::move(onTicked);
+    auto* dialog =
+        new BookingGameMasterDialog(std::move(openingMap), settings::members(), std::move(callbacks), hostWindow());
+    co_await showDialog(dialog);
 }

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -28,6 +29,8 @@ struct BookedSubViewArguments
 // Empty.
 QWidget* bookedSubView(BookedDialogModes::Content content, const BookedSubViewArguments& arguments);
 
-// Shows the game-master dialog over the booked-event dialog, starting from `booking` as the detail
-// last loaded it; `onSaved` runs once the server took the new game masters.
-QCoro::Task<void> openBookingGameMasterDialog(QJsonObject booking, std::function<void()> onSaved);
+// Shows the game-master dialog over the booked-event dialog, starting from the "game_master" of
+// `openingMap`'s booking (the booked-event dialog's own record); `onTicked` hands every new selection
+// back to that record, `onSaved` runs once the server took the new game masters.
+QCoro::Task<void> openBookingGameMasterDialog(QJsonObject openingMap, std::function<void()> onSaved,
+                                              std::function<void(const QStringList&)> onTicked);

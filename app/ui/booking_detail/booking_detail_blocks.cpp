@@ -31,6 +31,12 @@ using namespace Qt::StringLiterals;
 
 namespace booking_blocks {
 
+QString participantCheckMark(const QJsonObject& entry)
+{
+    const QJsonValue ready = entry.value(u"is_checkin_ready"_s);
+    return ready.isBool() && ready.toBool() ? app_icons::glyph(icons::signature) : QString();
+}
+
 namespace {
 
 QString yesNo(bool yes) { return i18n(yes ? u"general.yes"_s : u"general.no"_s); }
@@ -54,7 +60,8 @@ protected:
     {
         const QJsonObject entry = record(index);
         const QRect box = option.rect.adjusted(12, 6, -12, -6);
-        const bool checked = entry.value(u"is_checkin_ready").isBool() && entry.value(u"is_checkin_ready").toBool();
+        const QString mark = participantCheckMark(entry);
+        const bool checked = !mark.isEmpty();
         const int iconRoom = checked ? m_look.checkSize + 12 : 0;
         const QRect text = box.adjusted(0, 0, -iconRoom, 0);
         painter.setPen(Qt::white);
@@ -76,10 +83,10 @@ protected:
             painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop, i18n(u"general.not_specified"_s));
         }
         if (checked) {
-            painter.setFont(theme::iconFont(m_look.checkSize));
+            painter.setFont(theme::iconFont(m_look.checkSize, QString::fromLatin1(theme::kLightFamily)));
             painter.setPen(m_look.checkColor);
             painter.drawText(QRect(box.right() - m_look.checkSize - 4, box.top(), m_look.checkSize + 4, box.height()),
-                             Qt::AlignCenter, app_icons::glyph(icons::circleCheck));
+                             Qt::AlignCenter, mark);
         }
         painter.setPen(theme::color(tw_colors::grey700));
         painter.drawLine(option.rect.bottomLeft(), option.rect.bottomRight());

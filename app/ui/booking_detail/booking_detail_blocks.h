@@ -23,7 +23,7 @@ enum class ReservistShape { OneLine, WithPlaces };
 QWidget* reservist(const BookingDetailData& data, ReservistShape shape);
 
 // The participant rows over a JsonListModel of the entries: the name, the contact (e-mail and phone,
-// or "general.not_specified"), and a check mark for a player checked in.
+// or "general.not_specified"), and the check-in mark for a player ready to check in.
 struct ParticipantsLook
 {
     bool contactOnTwoLines = false;
@@ -32,6 +32,9 @@ struct ParticipantsLook
     int rowHeight = 56;
 };
 QListView* participants(const QJsonArray& entries, const ParticipantsLook& look);
+// The glyph at the end of a participant's row (the light icon font's signature) when its
+// "is_checkin_ready" is the boolean true; empty otherwise.
+QString participantCheckMark(const QJsonObject& entry);
 
 // The four figures: pictures, success, time, rating. `onPicture`, when given, is the picture cell's
 // tap (the large layout's, with attachments).

@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/task.h"
 #include "domain/booking_detail/booked_dialog_modes.h"
+#include "domain/booking_detail/booking_work.h"
 #include "ui/booking_detail/booked_sub_views.h"
 #include "ui/booking_detail/booking_slot_data.h"
 #include "ui/common/layout.h"
@@ -41,6 +42,11 @@ QWidget* contentHolder()
 EventBookedDialogBase::EventBookedDialogBase(QJsonObject slotData, QWidget* content, QWidget* parent)
     : SuperDialog(frame(content), parent), m_slotData(std::move(slotData))
 {}
+
+void EventBookedDialogBase::setBookingGameMasters(const QStringList& ids)
+{
+    m_slotData = withGameMasters(std::move(m_slotData), ids);
+}
 
 void EventBookedDialogBase::closeByAction()
 {
@@ -105,7 +111,13 @@ void EventBookedDialog::rebuild()
                 if (self)
                     self->rebuild();
             };
-            fireAndForget(openBookingGameMasterDialog(self->loadedBooking(), std::move(onSaved)), "game masters");
+            // The selection lives in this dialog's own booking record, saved or not.
+            std::function<void(const QStringList&)> onTicked = [self](const QStringList& ids) {
+                if (self)
+                    self->setBookingGameMasters(ids);
+            };
+            fireAndForget(openBookingGameMasterDialog(self->slotData(), std::move(onSaved), std::move(onTicked)),
+                          "game masters");
         };
         auto* detail = new DialogBookingSlotData(slotData(), std::move(operations));
         connect(detail, &DialogBookingSlotDataBase::closeRequested, this, &EventBookedDialogBase::closeByAction);

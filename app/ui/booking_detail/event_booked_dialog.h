@@ -11,6 +11,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <QStringList>
 
 class BookedDialogModes;
 class QVBoxLayout;
@@ -20,6 +21,9 @@ class EventBookedDialogBase : public SuperDialog
     Q_OBJECT
 public:
     const QJsonObject& slotData() const { return m_slotData; }
+    // The game-master dialog's selection, kept in this dialog's booking record ("game_master") for
+    // its next opening.
+    void setBookingGameMasters(const QStringList& ids);
     // Closes the dialog, then fires PlanningDialogBookingClose.
     void closeByAction();
 
@@ -52,8 +56,8 @@ public:
     BookedDialogModes* modes() const { return m_modes; }
     // Builds the content of the current modes again (the game-master dialog's completion does it).
     void rebuild();
-    // The booking as the detail last loaded it (empty before its first load): the sub-views and the
-    // game-master dialog start from it, not from the planning's record.
+    // The booking as the detail last loaded it (empty before its first load): the sub-views start
+    // from it, not from the planning's record.
     const QJsonObject& loadedBooking() const { return m_loadedBooking; }
 
 private:

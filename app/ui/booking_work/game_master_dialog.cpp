@@ -4,13 +4,12 @@
 #include "core/json_path.h"
 #include "core/net/server_answer.h"
 #include "core/task.h"
+#include "core/ui_services.h"
 #include "domain/booking_detail/booking_work.h"
-#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -35,10 +34,10 @@ SuperDialogOptions frame()
 
 } // namespace
 
-BookingGameMasterDialog::BookingGameMasterDialog(QJsonObject booking, QJsonArray members, std::function<void()> onSaved,
+BookingGameMasterDialog::BookingGameMasterDialog(QJsonObject openingMap, QJsonArray members, Callbacks callbacks,
                                                  QWidget* parent)
-    : SuperDialog(frame(), parent), m_booking(std::move(booking)), m_selection(gameMasterIds(m_booking)),
-      m_onSaved(std::move(onSaved))
+    : SuperDialog(frame(), parent), m_bookingId(getInString(openingMap, u"booking._id")),
+      m_selection(gameMasterIds(openingMap.value(u"booking"_s).toObject())), m_callbacks(std::move(callbacks))
 {
     setObjectName(u"gameMasterDialog"_s);
     auto* rows = new QWidget;
@@ -51,43 +50,39 @@ BookingGameMasterDialog::BookingGameMasterDialog(QJsonObject booking, QJsonArray
         tick->setProperty("memberId", id);
         tick->setMinimumHeight(40);
         tick->setChecked(m_selection.contains(id));
-        connect(tick, &QCheckBox::toggled, this,
-                [this, id](bool ticked) { m_selection = tickGameMaster(m_selection, id, ticked); });
+        connect(tick, &QCheckBox::toggled, this, [this, id](bool ticked) {
+            m_selection = tickGameMaster(m_selection, id, ticked);
+            if (m_callbacks.onTicked)
+                m_callbacks.onTicked(m_selection);
+        });
         column->addWidget(tick);
     }
     column->addStretch();
     rows->setLayout(column);
-    m_error = ui::label(QString(), ui::TextRole::Error, {.objectName = u"gameMasterError"_s});
-    m_error->hide();
     auto* content = findChild<QWidget*>(u"gameMasterContent"_s);
-    content->setLayout(ui::vbox(
-        {ui::Item(ui::scrollArea(
-                      rows, {.objectName = u"gameMasterScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}),
-                  1),
-         m_error},
-        {.spacing = 8}));
+    content->setLayout(ui::vbox({ui::Item(
+        ui::scrollArea(rows, {.objectName = u"gameMasterScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}),
+        1)}));
     connect(validateButton(), &QPushButton::clicked, this, &BookingGameMasterDialog::save);
 }
 
 void BookingGameMasterDialog::save()
 {
     validateButton()->setEnabled(false);
-    m_error->hide();
     runFor(
-        this, saveGameMasters(getInString(m_booking, u"_id"), m_selection),
+        this, saveGameMasters(m_bookingId, m_selection),
         [this](const std::optional<QJsonValue>& json) {
             validateButton()->setEnabled(true);
             const ServerAnswer answer(json);
             if (answer.accepted()) {
                 accept();
-                if (m_onSaved)
-                    m_onSaved();
+                if (m_callbacks.onSaved)
+                    m_callbacks.onSaved();
                 return;
             }
-            if (answer.arrived()) {
-                m_error->setText(answer.error());
-                m_error->show();
-            }
+            // No answer at all was already reported by the client.
+            if (answer.arrived())
+                alertBanner(answer.error(), banner_colors::red);
         },
         "game masters save", [this] { validateButton()->setEnabled(true); });
 }

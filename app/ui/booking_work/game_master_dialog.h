@@ -1,8 +1,10 @@
 #pragma once
-// The game-master dialog: one tick row per member of the organisation, over a selection of its own
-// that starts from the booking as the detail last loaded it. Only validate sends anything; "success"
-// runs `onSaved` (the booked-event dialog then loads the booking again), a refusal shows the server's
-// text alone in red and the dialog stays.
+// The game-master dialog: one tick row per member of the organisation over the selection of the
+// booked-event dialog's booking record ("game_master" of its opening map). Every tick goes back to
+// that record at once through `onTicked`, saved or not, so the next opening from the same booked-event
+// dialog shows the last selection. Only validate sends anything; "success" runs `onSaved` (the
+// booked-event dialog then loads the booking again); a refusal shows the server's text alone in the red
+// banner and the dialog stays.
 
 #include "ui/common/super_dialog.h"
 
@@ -12,22 +14,25 @@
 
 #include <functional>
 
-class QLabel;
-
 class BookingGameMasterDialog final : public SuperDialog
 {
     Q_OBJECT
 public:
-    BookingGameMasterDialog(QJsonObject booking, QJsonArray members, std::function<void()> onSaved,
-                            QWidget* parent = nullptr);
+    struct Callbacks
+    {
+        std::function<void()> onSaved;                    // the server took the selection
+        std::function<void(const QStringList&)> onTicked; // the selection after each tick or untick
+    };
+
+    // `openingMap` is the booked-event dialog's ("booking", "startTime").
+    BookingGameMasterDialog(QJsonObject openingMap, QJsonArray members, Callbacks callbacks, QWidget* parent = nullptr);
 
     const QStringList& selection() const { return m_selection; }
 
 private:
     void save();
 
-    QJsonObject m_booking;
+    QString m_bookingId;
     QStringList m_selection;
-    std::function<void()> m_onSaved;
-    QLabel* m_error = nullptr;
+    Callbacks m_callbacks;
 };

@@ -65,9 +65,22 @@ bool KeyboardActionBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void KeyboardActionBar::moveToFieldWindow()
+{
+    QWidget* window = m_field ? m_field->window() : nullptr;
+    if (!window || window == parentWidget())
+        return;
+    // The field keeps this filter: it tells the focus.
+    if (parentWidget() && parentWidget() != m_field)
+        parentWidget()->removeEventFilter(this);
+    setParent(window);
+    window->installEventFilter(this);
+}
+
 void KeyboardActionBar::follow(bool focused)
 {
     if (focused && g_onScreenKeyboard) {
+        moveToFieldWindow();
         place();
         show();
         raise();
@@ -91,4 +104,32 @@ void KeyboardActionBar::place()
 KeyboardActionBar* keyboardActionsBuildItem(QLineEdit* field, const QString& label)
 {
     return new KeyboardActionBar(field, label);
+}
+
+namespace {
+
+// Hides the system's keyboard when the area takes the focus from a field.
+class KeyboardDismisser final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (QInputMethod* input = QGuiApplication::inputMethod())
+                input->hide();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void dismissKeyboardOnTapOutside(QWidget* area)
+{
+    // A press that no child takes gives the focus to the nearest widget that takes it on a click: the
+    // area itself, which holds no text.
+    area->setFocusPolicy(Qt::ClickFocus);
+    area->installEventFilter(new KeyboardDismisser(area));
 }

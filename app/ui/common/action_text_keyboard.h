@@ -27,8 +27,9 @@ private:
 };
 
 // Shows an ActionTextKeyboard of a field's text along the bottom of its window, above the on-screen
-// keyboard, while the field has the focus. Desktops have no on-screen keyboard: the bar stays hidden
-// unless the device says it has one.
+// keyboard, while the field has the focus. The window is the one the field is in when it gets the
+// focus, so a field made before its dialog is placed still shows its bar over the right window.
+// Desktops have no on-screen keyboard: the bar stays hidden unless the device says it has one.
 class KeyboardActionBar : public QWidget
 {
     Q_OBJECT
@@ -47,6 +48,7 @@ protected:
 private:
     void follow(bool focused);
     void place();
+    void moveToFieldWindow();
 
     // Held as a widget: the filter still sees it while its QLineEdit part is already destroyed.
     QPointer<QWidget> m_field;
@@ -55,3 +57,7 @@ private:
 
 // The toolbar entry of a field: its bar, owned by the field's window.
 KeyboardActionBar* keyboardActionsBuildItem(QLineEdit* field, const QString& label);
+
+// A tap on `area` that no field or button takes (a label, a margin, the space between the fields)
+// takes the focus away from the field being typed: the on-screen keyboard and the field's bar go.
+void dismissKeyboardOnTapOutside(QWidget* area);

@@ -85,6 +85,7 @@ inline constexpr char32_t rotate = 0xF2F1;
 inline constexpr char32_t rotateLeft = 0xF2EA;
 inline constexpr char32_t scissors = 0xF0C4;
 inline constexpr char32_t shareNodes = 0xF1E0;
+inline constexpr char32_t signature = 0xF5B7; // also marks a participant ready for check-in
 inline constexpr char32_t sitemap = 0xF0E8;
 inline constexpr char32_t spinner = 0xF110;
 inline constexpr char32_t storeSlash = 0xE071;

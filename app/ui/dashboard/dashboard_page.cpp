@@ -70,8 +70,27 @@ QWidget* heading(const QString& key, Argb colour = 0xFFFFFFFF)
     return label;
 }
 
-// The tabs' captions with their counts in a circle (drawn as text).
-QString tabCaption(const QString& key, qsizetype count) { return i18n(key) + u"  ("_s + QString::number(count) + u')'; }
+// A tab's count in a round badge at the right of its label, made on the first count.
+void setTabCount(QTabBar* bar, int index, qsizetype count)
+{
+    auto* badge = qobject_cast<QLabel*>(bar->tabButton(index, QTabBar::RightSide));
+    if (!badge) {
+        constexpr int kSize = 22;
+        badge = ui::label(QString(), ui::TextRole::Body,
+                          {.objectName = u"dashboardTabCount"_s,
+                           .alignment = Qt::AlignCenter,
+                           .pixelSize = 12,
+                           .weight = QFont::DemiBold,
+                           .wordWrap = false});
+        badge->setFixedHeight(kSize);
+        badge->setMinimumWidth(kSize);
+        ui::setBox(
+            badge,
+            {.background = app_colors::primary, .radius = kSize / 2, .padding = u"0px 6px"_s, .text = 0xFFFFFFFF});
+        bar->setTabButton(index, QTabBar::RightSide, badge);
+    }
+    badge->setText(QString::number(count));
+}
 
 } // namespace
 
@@ -117,7 +136,8 @@ QWidget* DashboardPageBase::bookingsPanel(QWidget* header)
     QList<JsonListModel*> models;
     for (const auto& [key, read] : parts) {
         const QJsonArray list = (bookingsModel().*read)();
-        bar->addTab(tabCaption(key, list.size()));
+        bar->addTab(i18n(key));
+        setTabCount(bar, bar->count() - 1, list.size());
         auto* model = new JsonListModel;
         model->setRecords(list);
         models.append(model);
@@ -138,7 +158,7 @@ QWidget* DashboardPageBase::bookingsPanel(QWidget* header)
         for (int i = 0; i < 3; ++i) {
             const QJsonArray list = (bookingsModel().*(parts[i].second))();
             models[i]->setRecords(list);
-            bar->setTabText(i, tabCaption(parts[i].first, list.size()));
+            setTabCount(bar, i, list.size());
         }
     });
     panel->setLayout(ui::vbox({header, bar, {pages, 1}}, {.spacing = 6}));

@@ -10,6 +10,7 @@
 #include "core/money.h"
 #include "core/task.h"
 #include "domain/documents/invoice_state.h"
+#include "ui/common/action_text_keyboard.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icons.h"
@@ -101,10 +102,11 @@ DialogOrderInvoice::DialogOrderInvoice(QWidget* parent) : QWidget(parent), m_sta
                                    .email = f == invoices::Email});
         connect(edit, &QLineEdit::textChanged, m_state, [this, f](const QString& text) { m_state->setField(f, text); });
         m_fields[size_t(f)] = edit;
+        const QString label = i18n(QString::fromUtf16(info.labelKey));
+        // The strip over the on-screen keyboard repeats what is typed, which the keyboard may hide.
+        keyboardActionsBuildItem(edit, label);
         auto* box = new QWidget;
-        box->setLayout(
-            ui::vbox({ui::label(i18n(QString::fromUtf16(info.labelKey)), ui::TextRole::Muted, {.pixelSize = 12}), edit},
-                     {.spacing = 2}));
+        box->setLayout(ui::vbox({ui::label(label, ui::TextRole::Muted, {.pixelSize = 12}), edit}, {.spacing = 2}));
         return box;
     };
     using F = invoices::Field;
@@ -162,6 +164,7 @@ DialogOrderInvoice::DialogOrderInvoice(QWidget* parent) : QWidget(parent), m_sta
                   ui::Item(m_pane, 1), ui::hbox({ui::stretch(), close})},
                  {.spacing = 12}));
     setLayout(ui::hbox({ui::Item(left, 1), ui::Item(right, 2)}, {.margins = {16, 16, 16, 16}, .spacing = 16}));
+    dismissKeyboardOnTapOutside(this);
 
     connect(close, &QPushButton::clicked, this, &DialogOrderInvoice::closeRequested);
     connect(m_list, &DocumentList::picked, m_state, [this](const QString& id) { m_state->select(id); });
