@@ -355,7 +355,7 @@ describe('order routes', () => {
     const refusals = [
       ['POST', `/orders/${id}/lines`, { lines: [{ product: 'prd_nope', quantity: 1 }] }, 'Produit inconnu'],
       ['GET', '/pos/orders/ord_unknown/fetch', undefined, 'Commande introuvable'],
-      ['POST', `/orders/${id}/voucher`, { voucher: 'OLDPROMO' }, "Ce bon n'est plus valable"],
+      ['POST', `/orders/${id}/voucher`, { voucher: 'OLDPROMO' }, 'Ce bon a expiré'],
       ['POST', `/orders/${id}/payment-json`, { mode: 'cash', amount: '-3' }, 'Montant du paiement invalide'],
       ['POST', `/orders/${id}/payment-json`, { mode: 'bitcoin', amount: '3.0' }, 'Mode de paiement inconnu'],
       ['POST', '/bookings/save', { order: id, slot: 'pirates-20260101-1010', players: [{ _id: 'cc_adult', value: 4 }] }, 'Créneau introuvable'],

@@ -116,6 +116,13 @@ describe('scan fixtures and routes', () => {
     assert.ok(welcome.max_redemptions > 1);
     const order = s.orders.orders.find((o) => o.status === 'pending' && o.lines.length > 0 && !o.lines.some((l) => l.coupon));
     assert.equal((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'LAPSED5' })).json.error, 'Ce bon a expiré');
+    // The unusable demo coupons have one reason each, the one their name gives.
+    const old = s.data.coupons.find((c) => c.reference === 'OLDPROMO');
+    assert.ok(Date.parse(old.end) < Date.now() && old.times_redeemed < old.max_redemptions && old.valid, 'expired only');
+    assert.equal((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'OLDPROMO' })).json.error, 'Ce bon a expiré');
+    const used = s.data.coupons.find((c) => c.reference === 'USEDPROMO');
+    assert.ok(Date.parse(used.end) > Date.now() && used.times_redeemed >= used.max_redemptions, 'used up only');
+    assert.match((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'USEDPROMO' })).json.error, /plus valable/);
     assert.equal((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'WELCOME10' })).json.success, true);
     // A coupon without a number of uses is used up after one.
     await patch('coupons', 'cpn_gift20', { max_redemptions: null, times_redeemed: 1 });

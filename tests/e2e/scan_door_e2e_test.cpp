@@ -258,7 +258,7 @@ TEST_P(ScanDoorE2eTest, AScannedProductRecordsItsStockMovement)
     scanning = scanParseResult(u"3760000000005"_s);
     QWidget* dialog = waitScan(u"productScanDialog"_s);
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(u"stockKind_out"_s), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"stockKind_out"_s), Qt::LeftButton);
     for (const char* key : {"key_1", "key_2"})
         QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(key)), Qt::LeftButton);
     QTest::keyClicks(dialog->findChild<QPlainTextEdit*>(u"productScanComment"_s), u"Casse"_s);

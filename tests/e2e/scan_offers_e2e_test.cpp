@@ -195,15 +195,20 @@ TEST_P(ScanOffersE2eTest, ApplyIsOfferedOnlyWhereAScreenAppliesIt)
 TEST_P(ScanOffersE2eTest, UsedAndExpiredRecordsShowTheirReasonAndNoApply)
 {
     OrderScreenModel screen(orderScreen());
+    // A coupon's title is its name: the demo's unusable coupons have one reason each, the one their
+    // name gives, so the title and the red band never disagree.
     const struct
     {
-        QString code, dialog, band, key;
+        QString code, dialog, band, key, title;
     } cases[] = {
-        {u"voucher:GV-DEMO-USED"_s, u"voucherScanDialog"_s, u"voucherUnavailable"_s, u"voucher.already_used"_s},
-        {u"voucher:GV-DEMO-OLD"_s, u"voucherScanDialog"_s, u"voucherUnavailable"_s, u"voucher.expired"_s},
-        {u"voucher:GV-SCAN-LAPSED"_s, u"voucherScanDialog"_s, u"voucherUnavailable"_s, u"voucher.expired"_s},
-        {u"coupon:OLDPROMO"_s, u"couponScanDialog"_s, u"couponUnavailable"_s, u"coupon.already_used"_s},
-        {u"coupon:LAPSED5"_s, u"couponScanDialog"_s, u"couponUnavailable"_s, u"coupon.expired"_s},
+        {u"voucher:GV-DEMO-USED"_s, u"voucherScanDialog"_s, u"voucherUnavailable"_s, u"voucher.already_used"_s, {}},
+        {u"voucher:GV-DEMO-OLD"_s, u"voucherScanDialog"_s, u"voucherUnavailable"_s, u"voucher.expired"_s, {}},
+        {u"voucher:GV-SCAN-LAPSED"_s, u"voucherScanDialog"_s, u"voucherUnavailable"_s, u"voucher.expired"_s, {}},
+        {u"coupon:OLDPROMO"_s, u"couponScanDialog"_s, u"couponUnavailable"_s, u"coupon.expired"_s,
+         u"Promo expirée"_s},
+        {u"coupon:USEDPROMO"_s, u"couponScanDialog"_s, u"couponUnavailable"_s, u"coupon.already_used"_s,
+         u"Promo épuisée -15 %"_s},
+        {u"coupon:LAPSED5"_s, u"couponScanDialog"_s, u"couponUnavailable"_s, u"coupon.expired"_s, {}},
     };
     for (const auto& c : cases) {
         SuperDialog* dialog = open(routes::order, c.code, c.dialog);
@@ -211,6 +216,12 @@ TEST_P(ScanOffersE2eTest, UsedAndExpiredRecordsShowTheirReasonAndNoApply)
         auto* band = dialog->findChild<QLabel*>(c.band);
         ASSERT_NE(band, nullptr) << c.code.toStdString();
         EXPECT_EQ(band->text(), i18n(c.key)) << c.code.toStdString();
+        if (!c.title.isEmpty()) {
+            QStringList texts;
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                texts.append(label->text());
+            EXPECT_TRUE(texts.contains(c.title)) << c.code.toStdString() << ": " << texts.join(u" | "_s).toStdString();
+        }
         EXPECT_EQ(dialog->validateButton(), nullptr) << c.code.toStdString();
         dialog->reject();
         finish();

@@ -20,6 +20,7 @@
 #include "ui/floor_plan/floor_plan_canvas.h"
 #include "ui/floor_plan/live_floor_plan.h"
 #include "ui/floor_plan/settings_floor_plan_page.h"
+#include "ui/floor_plan/shape_painter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,7 @@ protected:
 
 TEST_F(FloorPlanScreenshot, EditorAndItsDialogs)
 {
+    const kit_test::LanguageApplied french(u"fr"_s);
     configBox().put("MODEL", "E800");
     kit_test::MainWindow window;
     window.window.resize(kLarge);
@@ -121,9 +123,29 @@ TEST_F(FloorPlanScreenshot, EditorAndItsDialogs)
         u"floor_plan_remove_dialog"_s);
 }
 
+// The first plan with its first table made short (120 × 40): the plans as a tablet can leave them.
+void shortenFirstTable()
+{
+    QJsonArray plans = floorPlansBox().get(u"list"_s).toArray();
+    QJsonObject plan = plans.at(0).toObject();
+    QJsonObject data = plan.value(u"data"_s).toObject();
+    QJsonArray components = data.value(u"components"_s).toArray();
+    QJsonObject first = components.at(0).toObject();
+    first.insert(u"size"_s, QJsonObject{{"width", 120.0}, {"height", 40.0}});
+    components.replace(0, first);
+    data.insert(u"components"_s, components);
+    plan.insert(u"data"_s, data);
+    plans.replace(0, plan);
+    floorPlansBox().put(u"list"_s, plans);
+}
+
 TEST_F(FloorPlanScreenshot, LivePlanAndTableActions)
 {
-    const QJsonArray orders{seatedOrder(u"res_table_2"_s, 3, 2), seatedOrder(u"res_table_bar"_s, 5, 0)};
+    const kit_test::LanguageApplied french(u"fr"_s);
+    shortenFirstTable();
+    // Three occupied tables with something left to pay: the short one, a rectangle and the bar.
+    const QJsonArray orders{seatedOrder(u"res_table_2"_s, 3, 2), seatedOrder(u"res_table_bar"_s, 5, 3),
+                            seatedOrder(u"res_table_1"_s, 2, 1)};
     for (const auto& [model, size, file] :
          {std::tuple{"E800", kLarge, "floor_plan_live_large"}, std::tuple{"A920", kPhone, "floor_plan_live_phone"}}) {
         configBox().put("MODEL", QString::fromLatin1(model));
@@ -132,6 +154,19 @@ TEST_F(FloorPlanScreenshot, LivePlanAndTableActions)
         auto* live = place(window, new LiveFloorPlan(orders));
         QTest::qWait(50);
         EXPECT_GT(live->canvas()->paintedCount(), 0);
+        // Every table's name, seats and amount inside its shape, the bar's and the short table's too.
+        for (const auto& shape : live->state().policy().model().components()) {
+            const auto look = live->state().policy().body(shape);
+            ASSERT_TRUE(look);
+            const floor_plan_ui::ShapeText text = floor_plan_ui::layOutShapeText(shape.type, shape.size, *look);
+            const QPainterPath outline = floor_plan_ui::componentPath(shape.type, shape.size);
+            EXPECT_EQ(text.label.text, look->label);
+            EXPECT_TRUE(outline.contains(text.label.rect)) << look->label.toStdString();
+            ASSERT_EQ(text.leftToPay.has_value(), look->leftToPay.has_value()) << look->label.toStdString();
+            if (text.leftToPay) {
+                EXPECT_TRUE(outline.contains(text.leftToPay->rect)) << look->label.toStdString();
+            }
+        }
         grab::saveIfAsked(grab::composeWindow(&window.window), QString::fromLatin1(file));
         if (QString::fromLatin1(model) == u"E800"_s) {
             dialogPicture(

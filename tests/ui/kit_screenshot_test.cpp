@@ -5,13 +5,17 @@
 #include "grab_helper.h"
 #include "ui/common/banner_host.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/common/super_dialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,49 @@ TEST(CommonScreenshot, DialogKeypadBanner)
         dialog->reject();
         EXPECT_EQ(QCoro::waitFor(task), QDialog::Rejected);
     }
+}
+
+// Every QCheckBox on the dark theme, as the settings, dashboard and booking screens show them: ticked,
+// not ticked and disabled, on the page and on a grey card.
+TEST(CommonScreenshot, CheckBoxesOnTheDarkTheme)
+{
+    const ThemeApplied themed;
+    const LanguageApplied french(QStringLiteral("fr"));
+    MainWindow main;
+    main.window.resize(720, 420);
+    auto column = [](bool disabled) {
+        QList<QWidget*> boxes;
+        const char* keys[] = {"settings.only_this_pos", "settings.waiting_preparation", "booking.is_session_success",
+                              "payment.make_card_print"};
+        for (int i = 0; i < 4; ++i) {
+            auto* box = new QCheckBox(i18n(QString::fromLatin1(keys[i])));
+            box->setChecked(i % 2 == 1);
+            box->setEnabled(!disabled || i >= 2);
+            box->setMinimumHeight(40);
+            boxes.append(box);
+        }
+        return boxes;
+    };
+    const QList<QWidget*> onPage = column(false);
+    auto* card = new QWidget;
+    ui::setRole(card, "card");
+    const QList<QWidget*> onCard = column(true);
+    card->setLayout(ui::vbox({onCard[0], onCard[1], onCard[2], onCard[3]}, {.margins = {16, 16, 16, 16}}));
+    main.page->setLayout(ui::hbox({ui::vbox({onPage[0], onPage[1], onPage[2], onPage[3], ui::stretch()}),
+                                   ui::vbox({card, ui::stretch()})},
+                                  {.margins = {32, 32, 32, 32}, .spacing = 32}));
+    QTest::qWait(50);
+    const QImage image = grab::composeWindow(&main.window);
+    // A ticked box is filled primary.
+    auto* ticked = static_cast<QCheckBox*>(onPage[1]);
+    QStyleOptionButton option;
+    option.initFrom(ticked);
+    const QRect indicator = ticked->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticked);
+    const QPoint corner = ticked->mapTo(&main.window, indicator.topLeft() + QPoint(4, 4));
+    EXPECT_EQ(image.pixelColor(corner), theme::color(app_colors::primary));
+    const QString written = grab::saveIfAsked(image, QStringLiteral("kit_check_boxes"));
+    if (!written.isEmpty())
+        std::cout << "screenshot: " << written.toStdString() << "\n";
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "domain/order/order_lines.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
+#include "ui/product/choice_tile.h"
 #include "ui/scan/dialog_coupon_scan.h"
 #include "ui/scan/dialog_product_scan.h"
 #include "ui/scan/dialog_ticket_scan.h"
@@ -171,8 +173,11 @@ TEST(ScanScreens, TicketScanLoadingThenLoadedInBothLayouts)
 TEST(ScanScreens, StockMovementInBothLayouts)
 {
     TempStore store;
+    // French labels are the longest ("Entrée de stock", "Sortie de stock").
+    const kit_test::LanguageApplied french(u"fr"_s);
     for (const auto& [size, model, suffix] :
          {std::tuple{kPhone, "A920", "phone"}, std::tuple{kLarge, "E800", "large"}}) {
+        SCOPED_TRACE(suffix);
         Screen screen(size, model);
         QCoro::Task<void> rendering = ProductScanDialogController::render({{"_id", "prd_soda"}, {"name", "Soda"}});
         QWidget* shown = openDialog<QWidget>();
@@ -180,7 +185,17 @@ TEST(ScanScreens, StockMovementInBothLayouts)
         QWidget* dialog =
             shown->objectName() == u"productScanDialog"_s ? shown : shown->findChild<QWidget*>(u"productScanDialog"_s);
         ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(u"stockKind_out"_s), Qt::LeftButton);
+        QTest::qWait(50);
+        // Each kind's label is drawn whole: its text fits the tile's text box, wrapped between words.
+        for (const char* kind : {"in", "out", "diff"}) {
+            auto* tile = dialog->findChild<ChoiceTile*>(u"stockKind_"_s + QLatin1String(kind));
+            ASSERT_NE(tile, nullptr) << kind << ": a tile whose text wraps and shrinks";
+            EXPECT_TRUE(tile->isVisible()) << kind;
+            EXPECT_TRUE(ui::textFits(tile->text(), tile->textFont(), tile->textBox().size()))
+                << kind << ": " << tile->text().toStdString() << " in " << tile->width() << " px";
+            EXPECT_GE(tile->textFont().pixelSize(), 11) << kind << ": still readable";
+        }
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(u"stockKind_out"_s), Qt::LeftButton);
         for (const char* key : {"key_1", "key_2"})
             QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(key)), Qt::LeftButton);
         EXPECT_EQ(dialog->findChild<QLabel*>(u"productScanQuantity"_s)->text(), u"12"_s);
@@ -196,6 +211,7 @@ TEST(ScanScreens, StockMovementInBothLayouts)
 TEST(ScanScreens, ScannedCouponVoucherAndCodeEntry)
 {
     TempStore store;
+    const kit_test::LanguageApplied french(u"fr"_s);
     const QDateTime now = store.clock().now();
     const QString tomorrow = now.addDays(1).toUTC().toString(Qt::ISODate);
     const QString yesterday = now.addDays(-1).toUTC().toString(Qt::ISODate);
@@ -218,16 +234,27 @@ TEST(ScanScreens, ScannedCouponVoucherAndCodeEntry)
           {"end", tomorrow}},
          {},
          {formatCents(500), u"3 / 100"_s}},
+        // The demo's two unusable coupons: each shows the one reason its name gives.
         {"coupon_scan_expired",
          false,
-         {{"name", "Bienvenue -10 %"},
-          {"reference", "WELCOME10"},
-          {"percent_off", 10},
-          {"times_redeemed", 0},
-          {"max_redemptions", 5},
-          {"end", yesterday}},
+         {{"name", "Promo expirée"},
+          {"reference", "OLDPROMO"},
+          {"percent_off", 20},
+          {"times_redeemed", 4},
+          {"max_redemptions", 10},
+          {"end", "2024-01-01T00:00:00.000Z"}},
          u"coupon.expired"_s,
-         {u"10 %"_s}},
+         {u"20 %"_s, u"4 / 10"_s}},
+        {"coupon_scan_used",
+         false,
+         {{"name", "Promo épuisée -15 %"},
+          {"reference", "USEDPROMO"},
+          {"percent_off", 15},
+          {"times_redeemed", 10},
+          {"max_redemptions", 10},
+          {"end", tomorrow}},
+         u"coupon.already_used"_s,
+         {u"15 %"_s, u"10 / 10"_s}},
         {"coupon_scan_no_end",
          false,
          {{"name", "Sans fin"}, {"reference", "X"}, {"times_redeemed", 0}},

@@ -5,15 +5,20 @@
 #include "ui/common/theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -140,6 +145,70 @@ TEST_F(ThemeTest, FieldsAndButtonsTakeTheThemeColours)
     EXPECT_EQ(pixel(*other, {0, middle}), QColor(Qt::black));
     // The button's face, off its text.
     EXPECT_EQ(pixel(*button, {4, button->height() / 2}), theme::color(tw_colors::amber600));
+}
+
+// WCAG's contrast ratio of two colours (1 to 21); 3 is the least a control's outline needs.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ThemeTest, CheckBoxesStandOutOnTheDarkPagesAndCards)
+{
+    // On the page's midnight and on a grey card: an unticked box has an outline that reads, a ticked
+    // one is filled primary with a white tick.
+    for (const Argb background : {app_colors::midnight, tw_colors::grey800}) {
+        SCOPED_TRACE(theme::css(background).toStdString());
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, theme::color(background));
+        window.setPalette(palette);
+        auto* unticked = new QCheckBox(QStringLiteral("Uniquement cette caisse"), &window);
+        auto* ticked = new QCheckBox(QStringLiteral("Session réussie"), &window);
+        ticked->setChecked(true);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(unticked);
+        layout->addWidget(ticked);
+        window.resize(300, 120);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        for (QCheckBox* box : {unticked, ticked}) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            EXPECT_GE(indicator.width(), theme::kCheckBoxSide - 1) << "a box a finger finds";
+            const QImage image = box->grab().toImage();
+            // The ground beside the box, between it and its text.
+            const QColor ground = image.pixelColor(indicator.right() + 3, indicator.center().y());
+            EXPECT_EQ(ground, theme::color(background));
+            double best = 1;
+            int white = 0;
+            int primary = 0;
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                for (int x = indicator.left(); x <= indicator.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    best = std::max(best, contrast(c, ground));
+                    white += c.lightness() > 240;
+                    primary += c == theme::color(app_colors::primary);
+                }
+            }
+            EXPECT_GE(best, 3.0) << box->text().toStdString();
+            if (box == ticked) {
+                EXPECT_GT(primary, indicator.width() * indicator.height() / 4) << "filled primary";
+                EXPECT_GT(white, 8) << "a white tick";
+            } else {
+                EXPECT_EQ(primary, 0);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -226,7 +226,25 @@ QMenu[role="barMenu"]::item:selected { background: %4; }
                                   "%1:hover, %1:pressed { background-color: %4; }\n")
                        .arg(sel, css(b.background), css(b.text), color(b.background).lighter(125).name());
     }
-    return base + roles + kit + touch + frames + buttons;
+    // Check boxes: on the dark pages the style's own box, dark on dark, all but vanishes, so every one
+    // is the kit's: an outline that reads on every background, filled primary with a white tick when
+    // ticked (the look the painted lists of the split tools and of the tills draw too).
+    const QString checkBoxes = QStringLiteral(R"(
+QCheckBox { spacing: 10px; }
+QCheckBox::indicator {
+  width: %1px; height: %1px; border: %2px solid %3; border-radius: %4px; background: transparent;
+}
+QCheckBox::indicator:hover { border-color: %5; }
+QCheckBox::indicator:checked { background-color: %5; border-color: %5; image: url(:/images/check.svg); }
+QCheckBox::indicator:disabled { border-color: %6; }
+QCheckBox::indicator:checked:disabled { background-color: %6; border-color: %6; }
+)")
+                                   .arg(kCheckBoxSide - 2 * kCheckBoxBorder)
+                                   .arg(kCheckBoxBorder)
+                                   .arg(css(kCheckBoxOutline))
+                                   .arg(kCheckBoxRadius)
+                                   .arg(css(app_colors::primary), css(tw_colors::grey600));
+    return base + roles + kit + touch + frames + buttons + checkBoxes;
 }
 
 void apply(QApplication& application)

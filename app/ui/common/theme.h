@@ -22,6 +22,14 @@ inline constexpr Argb kErrorRed = 0xFFEF4444;
 // Red of the keypad's "C" key.
 inline constexpr Argb kClearKeyRed = 0xFFF44336;
 
+// The kit's check box (every QCheckBox, through the style sheet): its side with the outline, the
+// outline's width and colour (grey 400, readable on the midnight pages and the grey cards alike), the
+// corner radius.
+inline constexpr int kCheckBoxSide = 22;
+inline constexpr int kCheckBoxBorder = 2;
+inline constexpr Argb kCheckBoxOutline = tw_colors::grey400;
+inline constexpr int kCheckBoxRadius = 4;
+
 inline QColor color(Argb argb) { return QColor::fromRgba(argb); }
 // The colour as a style sheet value ("#rrggbb", or "#aarrggbb" when translucent).
 QString css(Argb argb);

@@ -214,7 +214,7 @@ void FloorPlanCanvas::measureLabels()
     for (const auto& c : m_policy.model().components()) {
         auto* shape = m_policy.model().component(c.id);
         const auto look = m_policy.body(*shape);
-        shape->labelSize = look ? labelBlockSize(*look, std::max(0.0, shape->size.width() - 8)) : QSizeF();
+        shape->labelSize = look ? labelBlockSize(shape->type, shape->size, *look) : QSizeF();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
+#include "ui/product/choice_tile.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,6 +26,9 @@ struct Kind
     const char16_t* phoneKey;
     const char16_t* largeKey;
 };
+// Room for two lines of the kind's label.
+constexpr int kKindHeight = 56;
+
 constexpr Kind kKinds[] = {
     {u"in", u"stock.movement_in_short", u"stock.movement_in"},
     {u"out", u"stock.movement_out_short", u"stock.movement_out"},
@@ -49,10 +53,12 @@ ProductScanParts::ProductScanParts(DialogProductScanState* state, bool phone, QO
     std::vector<ui::Item> row;
     for (const Kind& kind : kKinds) {
         const QString type = QString::fromUtf16(kind.type);
-        auto* button = new QPushButton(i18n(QString::fromUtf16(phone ? kind.phoneKey : kind.largeKey)));
+        // Three tiles share half a dialog: a long French label ("Entrée de stock") goes on two lines,
+        // smaller if it must, rather than being cut at both ends.
+        auto* button = new ChoiceTile(i18n(QString::fromUtf16(phone ? kind.phoneKey : kind.largeKey)));
         button->setObjectName(u"stockKind_"_s + type);
-        button->setMinimumHeight(48);
-        connect(button, &QPushButton::clicked, this, [this, type] { m_state->setStockMovementType(type); });
+        button->setFixedHeight(kKindHeight);
+        connect(button, &ChoiceTile::clicked, this, [this, type] { m_state->setStockMovementType(type); });
         m_kindButtons.insert(type, button);
         row.emplace_back(button, 1);
     }
@@ -81,11 +87,8 @@ ProductScanParts::ProductScanParts(DialogProductScanState* state, bool phone, QO
 void ProductScanParts::refresh()
 {
     quantity->setText(m_state->customLineQty());
-    for (auto it = m_kindButtons.cbegin(); it != m_kindButtons.cend(); ++it) {
-        const bool chosen = it.key() == m_state->stockMovementType();
-        ui::setButtonColors(it.value(), chosen ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF,
-                            {.fontWeight = 600});
-    }
+    for (auto it = m_kindButtons.cbegin(); it != m_kindButtons.cend(); ++it)
+        it.value()->setChosen(it.key() == m_state->stockMovementType());
 }
 
 namespace phone {

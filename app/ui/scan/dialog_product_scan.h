@@ -13,12 +13,13 @@
 #include <QJsonObject>
 #include <QWidget>
 
+class ChoiceTile;
 class NumericKeyboard;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
-// The parts both layouts arrange: kind buttons, comment, quantity box, keypad.
+// The parts both layouts arrange: kind tiles (their texts wrap and shrink to stay whole), comment,
+// quantity box, keypad.
 class ProductScanParts : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ private:
     void refresh();
 
     DialogProductScanState* m_state;
-    QHash<QString, QPushButton*> m_kindButtons;
+    QHash<QString, ChoiceTile*> m_kindButtons;
 };
 
 namespace phone {

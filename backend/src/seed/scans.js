@@ -37,6 +37,15 @@ function seedScanCatalogue(data, now = new Date()) {
     });
   }
 
+  // Each unusable coupon has one reason, the one its name gives: OLDPROMO is past its end with uses
+  // left, USEDPROMO used up before its end.
+  if (data.coupons && !coupon('cpn_scan_used')) {
+    data.coupons.push({
+      _id: 'cpn_scan_used', reference: 'USEDPROMO', name: 'Promo épuisée -15 %', color: '#94A3B8', category: 'pc_promo',
+      percent_off: 15, amount_off: null, max_redemptions: 10, times_redeemed: 10, valid: true, end: inAYear,
+    });
+  }
+
   const vouchers = data.giftVouchers || (data.giftVouchers = []);
   const voucher = (id) => vouchers.find((v) => v._id === id);
   const keys = (v, fields) => {
