@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const { startServer, logInAll } = require('../test-support/server-process');
 
 const CODES = { claire: '123456' };
-const EMMA = '0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a';
+const EMMA = '250100000001';
 
 describe('gift vouchers and loyalty cards of the order dialogs', () => {
   let srv;

@@ -6,9 +6,9 @@ const assert = require('node:assert/strict');
 const { startServer, KEYS, logInAll } = require('../test-support/server-process');
 
 const CODES = { claire: '123456' };
-const EMMA = '0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a';
-const LOUIS = '5d1c9e2a-7b3f-4a8e-b6d4-2c3b4a5d6e7f';
-const OLD = '9e8d7c6b-5a49-4382-a1b0-c9d8e7f6a5b4';
+const EMMA = '250100000001';
+const LOUIS = '250100000002';
+const OLD = '250100000003';
 
 describe('loyalty cards', () => {
   let srv;
@@ -35,6 +35,14 @@ describe('loyalty cards', () => {
     assert.equal(unknown.status, 200);
     assert.equal(unknown.json.success, false);
     assert.match(unknown.json.error, /not found/);
+  });
+
+  test('every card carries a card number, digits only, as the cards the server makes itself', async () => {
+    // The card dialogs title a card by its number: a seeded card must read as one, not as an id.
+    const cards = (await srv.request('GET', '/__test/state')).json.data.loyaltyCards;
+    assert.ok(cards.length >= 6);
+    for (const card of cards) assert.match(card.uuid, /^\d{9,12}$/, card._id);
+    assert.equal((await api('GET', '/loyalty-cards/lc_emma', 'claire')).json.loyaltyCard.uuid, EMMA);
   });
 
   test('associating puts the card on the order; unknown, invalid and missing cards are refused', async () => {

@@ -7,7 +7,7 @@ const { startServer, logInAll } = require('../test-support/server-process');
 const { parisDay } = require('../src/orders/paris-time');
 
 const CODES = { claire: '123456', hugo: '234567' };
-const EMMA = '0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a';
+const EMMA = '250100000001';
 
 describe('order list', () => {
   let srv;

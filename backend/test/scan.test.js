@@ -39,7 +39,7 @@ describe('scanned-code look-ups', () => {
       ['/gift-vouchers/gv-demo-2000', (j) => j.giftVoucher._id, 'gv_demo_20'],
       ['/coupons/cpn_welcome10', (j) => j.coupon.percent_off, 10],
       ['/coupons/WELCOME10', (j) => j.coupon._id, 'cpn_welcome10'],
-      ['/loyalty-cards/0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a', (j) => j.loyaltyCard.converted_amount, 1200],
+      ['/loyalty-cards/250100000001', (j) => j.loyaltyCard.converted_amount, 1200],
       ['/pos/products/barcode/3760000000001', (j) => j.product._id, 'prd_espresso'],
     ];
     for (const [path, read, expected] of cases) {

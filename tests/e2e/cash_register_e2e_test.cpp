@@ -12,6 +12,7 @@
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/cash_register/cash_register_models.h"
+#include "domain/payment/payment_modes.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
@@ -514,6 +515,52 @@ TEST_F(CloseDayE2eTest, AtHalfPastTwoBothTheDayAndTheLockNameThePreviousDateThen
     EXPECT_EQ(posts[0][u"body"], QJsonObject({{u"start"_s, day}, {u"end"_s, day}}));
     EXPECT_TRUE(page->findChild<QLabel*>(u"closeDayClosedText"_s));
     EXPECT_EQ(backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray().size(), 1);
+}
+
+TEST_F(CloseDayE2eTest, EachModeTileIsTheSumOfTheRowsListedInThatMode)
+{
+    // The seeded payments are on today's Paris date: before 04:00 the business day is still the one
+    // before, so the app's clock goes to 04:30.
+    const QDateTime now = appclock::now().toTimeZone(parisZone());
+    if (now.time().hour() < 4)
+        store.clock().advance(std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    // The day's payments as the server records them, read apart from the page.
+    const QString day = page->model()->day().toString(u"yyyy-MM-dd"_s);
+    const std::optional<QJsonValue> answer = testenv::run(baseApi().get(u"/pos/lock/day"_s, {{u"start"_s, day}}));
+    ASSERT_TRUE(answer);
+    const QJsonArray served = (*answer)[u"payments"].toArray();
+    ASSERT_FALSE(served.isEmpty());
+
+    // Each row says the mode and amount of its payment; each tile holds its mode's rows, a refund
+    // taken off.
+    const QAbstractItemModel* rows = page->findChild<QTableView*>(u"closeDayPaymentsGrid"_s)->model();
+    ASSERT_EQ(rows->rowCount(), served.size());
+    QHash<QString, qint64> byMode;
+    QString paidInCashFirst;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const QJsonObject p = served[r].toObject();
+        const QString mode = p[u"mode"_s].toString();
+        const qint64 cents = centsOf(p[u"amount"_s], 0);
+        SCOPED_TRACE(getInString(p, u"order.reference").toStdString());
+        EXPECT_EQ(rows->index(r, close_day::Payments::Mode).data().toString(), getPaymentModeTranslated(mode));
+        EXPECT_EQ(rows->index(r, close_day::Payments::Amount).data().toString(), formatCents(cents));
+        byMode[mode] += p[u"balance"_s] == u"debit"_s ? -cents : cents;
+        if (r == 0)
+            paidInCashFirst = rows->index(r, close_day::Payments::Order).data().toString();
+    }
+    for (const QString& mode : {u"credit-card"_s, u"cash"_s, u"check"_s, u"ancv"_s, u"passculture"_s}) {
+        auto* tile = page->findChild<DashboardStatsCard*>(u"closeDayTile_"_s + mode);
+        ASSERT_TRUE(tile) << mode.toStdString();
+        EXPECT_EQ(tile->value(), formatCents(byMode.value(mode))) << mode.toStdString();
+    }
+    // The seeded day: C1001 listed first, 148 € in cash and counted in the cash tile; the card tile's
+    // own 148 € are the four card payments (100 + 14 + 10 + 24 €).
+    EXPECT_EQ(paidInCashFirst, u"C1001"_s);
+    EXPECT_EQ(rows->index(0, close_day::Payments::Mode).data().toString(), getPaymentModeTranslated(u"cash"_s));
+    EXPECT_EQ(byMode.value(u"credit-card"_s), 14800);
 }
 
 TEST_F(CloseDayE2eTest, WhenTheLocationCannotBeReadAgainTheHeaderKeepsTheStoredOne)

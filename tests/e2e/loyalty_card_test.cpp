@@ -24,9 +24,9 @@ namespace {
 
 // Seeded cards: Emma Roux has every detail; Louis Girard has no e-mail and no postal code; Nina Blanc's
 // card is no longer valid.
-const QString kEmma = QStringLiteral("0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a");
-const QString kLouis = QStringLiteral("5d1c9e2a-7b3f-4a8e-b6d4-2c3b4a5d6e7f");
-const QString kExpired = QStringLiteral("9e8d7c6b-5a49-4382-a1b0-c9d8e7f6a5b4");
+const QString kEmma = QStringLiteral("250100000001");
+const QString kLouis = QStringLiteral("250100000002");
+const QString kExpired = QStringLiteral("250100000003");
 
 class LoyaltyCardTest : public LoggedInBackendFixture
 {

@@ -43,7 +43,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kEmma = u"0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a"_s;
+const QString kEmma = u"250100000001"_s;
 
 class LoyaltyDialogsE2eTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>
 {
@@ -237,6 +237,10 @@ TEST_P(LoyaltyDialogsE2eTest, TheFormsScanFillsTheNumberAndTheScanTileOpensTheSc
     ASSERT_TRUE(scanned);
     EXPECT_TRUE(!choice || !choice->isVisible());
     EXPECT_NE(scanned->validateButton(), nullptr) << "a scanned card can be applied";
+    // Titled by the card's number in groups of three, not by an identifier of the server's.
+    auto* title = scanned->findChild<QLabel*>(u"loyaltyCardTitle"_s);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text().trimmed(), u"250 100 000 001"_s);
     scanned->reject();
     ASSERT_TRUE(testenv::waitFor([&] { return again.isReady(); }));
     simulator.uninstall();

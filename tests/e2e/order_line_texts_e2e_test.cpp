@@ -5,9 +5,11 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
+#include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/packages/package_selection_model.h"
 #include "domain/packages/package_wizard.h"
@@ -227,6 +229,38 @@ TEST_F(OrderLineTextsE2eTest, RowsCountTheTicketsAndItemsOfWhatTheyStandFor)
         }
         EXPECT_EQ(text.price, c.price);
     }
+}
+
+TEST_F(OrderLineTextsE2eTest, APricedSupplementIsWrittenOnceWithItsPrice)
+{
+    // The server keeps every chosen attribute on the product's line and makes one priced line per
+    // supplement: the row shows the supplement on that line's sub-row only.
+    auto attribute = [](const char* attribute, const char* value) {
+        return QJsonObject{{"attribute", attribute}, {"value", value}};
+    };
+    auto burger = [&](QJsonArray attributes) {
+        return QJsonObject{{"product", "prd_burger"},
+                           {"price", "prc_burger"},
+                           {"quantity", 2},
+                           {"product_attributes", attributes}};
+    };
+    const QJsonArray lines{
+        burger({attribute("attr_cooking", "av_cooking_medium"), attribute("attr_toppings", "av_topping_cheese"),
+                attribute("attr_toppings", "av_topping_bacon")}),
+        burger({attribute("attr_toppings", "av_topping_bacon")}),
+        burger({attribute("attr_cooking", "av_cooking_medium")}),
+    };
+    ASSERT_TRUE(testenv::run(baseApi().post("/orders/" + orderId + "/lines", QJsonObject{{"lines", lines}})));
+    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+
+    QList<QStringList> rows;
+    for (const QJsonValue& line : order()["lines"].toArray())
+        if (line["product"]["_id"] == "prd_burger")
+            rows.append(orderRowText(order(), line.toObject(), true, false).subRows);
+    const QString cheese = " Suppléments : Fromage ( " + money(100) + " )";
+    const QString bacon = " Suppléments : Bacon ( " + money(150) + " )";
+    const QList<QStringList> expected{{"Cuisson : À point", cheese, bacon}, {bacon}, {"Cuisson : À point"}};
+    EXPECT_EQ(rows, expected) << dump().toStdString();
 }
 
 TEST_F(OrderLineTextsE2eTest, TheCakeMessageTypedInTheWizardReachesThePackageLineOnBothLayouts)

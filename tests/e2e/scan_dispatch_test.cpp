@@ -28,7 +28,7 @@
 namespace {
 
 const QStringList kPins{"123456", "234567", "345678", "456789", "567890"};
-const QString kEmma = QStringLiteral("0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a");
+const QString kEmma = QStringLiteral("250100000001");
 const QString kHugoBadge = QStringLiteral("04D4E5F6");
 
 // The scan dialogs as the domain opens them, recorded; the badge dialog answers `logIn`.

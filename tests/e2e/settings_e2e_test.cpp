@@ -8,6 +8,7 @@
 #include "core/config/deployment_settings.h"
 #include "core/event_bus.h"
 #include "core/events.h"
+#include "core/i18n.h"
 #include "core/inbound/inbound_handlers.h"
 #include "core/loader/loader_helper.h"
 #include "core/store/hive_helper.h"
@@ -250,6 +251,15 @@ TEST_F(SettingsE2eTest, TerminalReportsPrintOnceOnLargeLayoutsAndNeverOnPhones)
     EXPECT_EQ(reports[0].arguments["sub_message"].toString(), QStringLiteral("TerminalSummaryReport"));
     EXPECT_TRUE(simulator->calls("printer", "print_ticket_data")[0].arguments["ticket"].toString().contains(
         QStringLiteral("TerminalSummaryReport")));
+    // The report prints out of sight: a green banner says the printer took it, once per print.
+    const QString printing = i18n(QStringLiteral("general.print_in_progress"));
+    auto printingBanners = [&] {
+        qsizetype n = 0;
+        for (const RecordedBanner& banner : ui.banners)
+            n += banner.text == printing && banner.color == banner_colors::green ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(testenv::waitFor([&] { return printingBanners() == 1; })) << banners();
 
     // Sent twice while printing: printed once. Leaving the screen and coming back adds no printer.
     simulator->setSendTwice(true);
@@ -261,6 +271,7 @@ TEST_F(SettingsE2eTest, TerminalReportsPrintOnceOnLargeLayoutsAndNeverOnPhones)
     ASSERT_TRUE(testenv::waitFor([&] { return simulator->calls("printer", "print_ticket_data").size() >= 2; }));
     testenv::waitFor([] { return false; }, 300);
     EXPECT_EQ(simulator->calls("printer", "print_ticket_data").size(), 2);
+    EXPECT_EQ(printingBanners(), 2) << banners();
 
     // A printer that is not ready prints nothing.
     simulator->setSendTwice(false);
@@ -269,6 +280,7 @@ TEST_F(SettingsE2eTest, TerminalReportsPrintOnceOnLargeLayoutsAndNeverOnPhones)
     ASSERT_TRUE(testenv::waitFor([&] { return simulator->calls("nepting", "reports").size() == 3; }));
     testenv::waitFor([] { return false; }, 300);
     EXPECT_EQ(simulator->calls("printer", "print_ticket_data").size(), 2);
+    EXPECT_EQ(printingBanners(), 2) << banners();
 
     // A device that prints on the pool sends the ticket there.
     simulator->setPrinterStatuses({QStringLiteral("Success")});
@@ -280,6 +292,15 @@ TEST_F(SettingsE2eTest, TerminalReportsPrintOnceOnLargeLayoutsAndNeverOnPhones)
     const QJsonArray pooled = requests(api("/pool-printers/PRN-ACCUEIL/print-receipt-ticket"), "POST");
     EXPECT_TRUE(pooled[0].toObject()["body"].toObject()["ticket"].toString().contains(u"TerminalSummaryReport"));
     EXPECT_EQ(simulator->calls("printer", "print_ticket_data").size(), 2);
+    ASSERT_TRUE(testenv::waitFor([&] { return printingBanners() == 3; })) << banners();
+
+    // A pool that refuses the ticket prints nothing: no banner says it printed.
+    configBox().put("printerReference", "PRN-NOPE");
+    tap("settingsReportSummary");
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return !requests(api("/pool-printers/PRN-NOPE/print-receipt-ticket"), "POST").isEmpty(); }));
+    testenv::waitFor([] { return false; }, 300);
+    EXPECT_EQ(printingBanners(), 3) << banners();
 }
 
 TEST_F(SettingsE2eTest, APhoneAsksForTheReportButPrintsNothing)

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -162,11 +163,17 @@ TEST_F(CashRegisterScreenshot, XTicketInBothLayoutsAndTheSettingsStandIn)
 
 TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
 {
+    // In French, as the demo shows it: the grids' headers, dates, modes and statuses translated, the
+    // balance as the server writes it.
+    const kit_test::LanguageApplied french(u"fr"_s);
     kit_test::MainWindow main;
     main.window.resize(kLarge);
     auto* page = new SettingsPaymentLocationCloseDayPage;
     main.window.setCentralWidget(page);
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    const QAbstractItemModel* payments = page->findChild<QTableView*>(u"closeDayPaymentsGrid"_s)->model();
+    EXPECT_EQ(payments->headerData(close_day::Payments::Order, Qt::Horizontal).toString(), u"Commande"_s);
+    EXPECT_EQ(payments->index(0, close_day::Payments::Mode).data().toString(), u"Espèces"_s);
     shoot(&main.window, u"cash_register_close_day_open"_s);
     page->confirmClose();
     SuperDialog* confirm = nullptr;

@@ -10,6 +10,7 @@
 
 #include "core/channels/display_manager.h"
 #include "core/colors.h"
+#include "core/i18n.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
@@ -412,6 +413,19 @@ TEST_F(OrderAppNavBackendTest, TicketThroughThePrinterPool)
     EXPECT_EQ(body["endText"], QJsonValue("Merci"));
     EXPECT_EQ(body["order"], QJsonValue(id));
     EXPECT_EQ(body["lines"].toArray(), orderBox().get("order")["lines"].toArray());
+    // The pool prints out of sight: a green banner says it took the ticket.
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); }));
+    EXPECT_EQ(ui.banners.last().text, i18n(u"general.print_in_progress"_s));
+    EXPECT_EQ(ui.banners.last().color, banner_colors::green);
+
+    // A pool that refuses says why, in red, and nothing claims it printed.
+    configBox().put("printerReference", "PRN-NOPE");
+    ui.banners.clear();
+    QTest::mouseClick(bar.findChild<QPushButton*>(u"ticketButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); }));
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners[0].text, u"Imprimante inconnue"_s);
+    EXPECT_EQ(ui.banners[0].color, banner_colors::red);
 }
 
 TEST_F(OrderAppNavBackendTest, TicketThroughThePrinterWithAndWithoutLoyaltyCard)
@@ -429,8 +443,11 @@ TEST_F(OrderAppNavBackendTest, TicketThroughThePrinterWithAndWithoutLoyaltyCard)
     EXPECT_FALSE(printed["orderCreatedOn"].toString().isEmpty());
     EXPECT_EQ(printed["deviceModel"], QJsonValue("E800"));
     EXPECT_TRUE(paths(journal()).filter(u"movements"_s).isEmpty()) << "no card, no loyalty request";
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty(); }));
+    EXPECT_EQ(ui.banners.last().text, i18n(u"general.print_in_progress"_s));
+    EXPECT_EQ(ui.banners.last().color, banner_colors::green);
 
-    const QString card = u"0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a"_s;
+    const QString card = u"250100000001"_s;
     ASSERT_TRUE(testenv::run(baseApi().post(u"/orders/"_s + id + u"/loyalty-card"_s, QJsonObject{{"uuid", card}})));
     ASSERT_TRUE(testenv::run(fetchOrder(id)));
     simulator->clearCalls();

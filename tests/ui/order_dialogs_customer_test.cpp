@@ -418,8 +418,7 @@ TEST_P(CustomerDialogTest, WithoutTheRightToEditTheFormIsReadOnlyAndNothingIsPos
 
 TEST_P(CustomerDialogTest, BackReturnsToTheMenuAndTheLoyaltyButtonGoes)
 {
-    testenv::run(baseApi().post("/orders/" + orderId + "/loyalty-card",
-                                QJsonObject{{"uuid", "0b6f7c1e-5a43-4d2e-9c1a-1f2e3d4c5b6a"}}));
+    testenv::run(baseApi().post("/orders/" + orderId + "/loyalty-card", QJsonObject{{"uuid", "250100000001"}}));
     testenv::run(refreshCurrentOrder(orderId));
     openAndSave(inputs(u"search"_s), [&](OrderDialogCustomerBase* dialog) {
         auto* loyalty = dialog->findChild<QPushButton*>(u"customerLoadLoyalty"_s);

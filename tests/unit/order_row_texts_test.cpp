@@ -118,3 +118,74 @@ TEST_F(OrderRowTextsTest, OddAmountsAndAnUnreadableStart)
     EXPECT_EQ(text.title, "Formule");
     EXPECT_EQ(text.subRows, QStringList{"Pirates - "});
 }
+
+TEST_F(OrderRowTextsTest, APricedSupplementReadsOnceOnItsOwnSubRow)
+{
+    QJsonArray products = productsBox().get("list").toArray();
+    products.append(QJsonObject{{"_id", "prd_burger"}, {"name", "Burger"}});
+    productsBox().put("list", products);
+    attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "attr_cooking"}, {"name", "Cuisson"}},
+                                           QJsonObject{{"_id", "attr_toppings"}, {"name", "Suppléments"}}});
+    attributeValuesBox().put("list", QJsonArray{QJsonObject{{"_id", "av_medium"}, {"name", "À point"}},
+                                                QJsonObject{{"_id", "av_cheese"}, {"name", "Fromage"}},
+                                                QJsonObject{{"_id", "av_bacon"}, {"name", "Bacon"}},
+                                                QJsonObject{{"_id", "av_onion"}, {"name", "Oignons"}}});
+    auto choice = [](const char* attribute, const char* value) {
+        return QJsonObject{{"attribute", attribute}, {"value", value}};
+    };
+    // The server's lines: every choice on the product's line, one priced line per paid supplement
+    // (onions are free: no line of their own).
+    auto burger = [](const char* id, QJsonArray choices) {
+        return QJsonObject{{"_id", id},
+                           {"uuid", QString("u_") + id},
+                           {"group_uuid", QString("g_") + id},
+                           {"origin", "main"},
+                           {"product", QJsonObject{{"_id", "prd_burger"}, {"name", "Burger"}}},
+                           {"product_type", "product"},
+                           {"price", QJsonObject{{"_id", "prc_burger"}, {"mode", "sales"}, {"amount_charged", 1450}}},
+                           {"quantity", 1},
+                           {"amount_charged", 1450},
+                           {"product_attributes", choices}};
+    };
+    auto supplement = [](const char* id, const char* of, const char* value, int cents) {
+        return QJsonObject{{"_id", id},
+                           {"group_uuid", QString("g_") + of},
+                           {"origin", "sub"},
+                           {"origin_uuid", QString("u_") + of},
+                           {"product", QJsonObject{{"_id", "prd_burger"}, {"name", "Burger"}}},
+                           {"product_type", "attributes"},
+                           {"attribute", "attr_toppings"},
+                           {"attribute_value", value},
+                           {"price", QJsonObject{{"mode", "additional"},
+                                                 {"amount_charged", cents},
+                                                 {"attribute", "attr_toppings"},
+                                                 {"attribute_value", value}}},
+                           {"quantity", 1},
+                           {"amount_charged", cents}};
+    };
+    const QJsonArray raw{
+        burger("b1", {choice("attr_cooking", "av_medium"), choice("attr_toppings", "av_cheese"),
+                      choice("attr_toppings", "av_bacon"), choice("attr_toppings", "av_onion")}),
+        supplement("s1", "b1", "av_cheese", 100),
+        supplement("s2", "b1", "av_bacon", 150),
+        burger("b2", {choice("attr_toppings", "av_bacon")}),
+        supplement("s3", "b2", "av_bacon", 150),
+        burger("b3", {choice("attr_cooking", "av_medium"), choice("attr_toppings", "av_onion")}),
+    };
+    const QJsonObject order = parseOrderLines(QJsonObject{{"_id", "o1"}}, raw);
+    const QJsonArray lines = order["lines"].toArray();
+    ASSERT_EQ(lines.size(), 3);
+    const QString cheese = " Suppléments : Fromage ( " + money(100) + " )";
+    const QString bacon = " Suppléments : Bacon ( " + money(150) + " )";
+    const QList<QStringList> expected{
+        {"Cuisson : À point,  Suppléments : Oignons", cheese, bacon},
+        {bacon},
+        {"Cuisson : À point,  Suppléments : Oignons"},
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(orderRowText(order, lines[i].toObject(), true, false).subRows, expected[i]);
+    }
+    // The line keeps every choice for its ticket and its editor.
+    EXPECT_EQ(lines[1]["product_attributes_title"].toString(), "Suppléments : Bacon");
+}

@@ -11,8 +11,10 @@
 #include <QHash>
 #include <QList>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -260,14 +262,20 @@ QString textOf(const QJsonValue& value)
     return absent(value) ? QString() : value.isString() ? value.toString() : jsonToText(value);
 }
 
-QString productAttributesTitle(const Fields& line)
+// Entries of "product_attributes" for which `leaveOut` (given the entry's attribute and value) is
+// true are not written.
+using EntryFilter = std::function<bool(const QJsonValue& attribute, const QJsonValue& value)>;
+
+QString attributesTitle(const QJsonArray& entries, const EntryFilter& leaveOut = {})
 {
     // Entries grouped by attribute, groups in the order of their first entries.
     QList<QJsonValue> attributes;
     QList<QStringList> values;
-    for (const QJsonValue& entry : orElse(line.productAttributes, QJsonArray()).toArray()) {
+    for (const QJsonValue& entry : entries) {
         const QJsonObject fields = entry.toObject();
         const QJsonValue attribute = at(fields, "attribute"_L1, QJsonValue());
+        if (leaveOut && leaveOut(attribute, at(fields, "value"_L1, QJsonValue())))
+            continue;
         qsizetype pos = attributes.indexOf(attribute);
         if (pos < 0) {
             attributes.append(attribute);
@@ -283,6 +291,11 @@ QString productAttributesTitle(const Fields& line)
             parts.append(name + u" : "_s + values[i].join(u", "_s));
     }
     return joinTitles(parts);
+}
+
+QString productAttributesTitle(const Fields& line)
+{
+    return attributesTitle(orElse(line.productAttributes, QJsonArray()).toArray());
 }
 
 QString roomAttributesTitle(const Fields& line)
@@ -744,6 +757,31 @@ QJsonObject annotateOrderLine(QJsonObject line)
     Fields fields(line);
     annotate(line, fields);
     return line;
+}
+
+QString productAttributesTitleWithout(const QJsonObject& line, const QJsonArray& subLines)
+{
+    const QString stored = textOf(line.value("product_attributes_title"_L1));
+    auto idOf = [](const QJsonValue& value) {
+        return value.isObject() ? textOf(value.toObject().value("_id"_L1)) : textOf(value);
+    };
+    // The values the sub-lines stand for, as "attribute|value".
+    QSet<QString> apart;
+    for (const QJsonValue& entry : subLines) {
+        const QJsonObject sub = entry.toObject();
+        const QJsonValue price = sub.value("price"_L1);
+        const QJsonValue attribute = orElse(sub.value("attribute"_L1), inner(price, "attribute"_L1, QJsonValue()));
+        const QJsonValue value =
+            orElse(sub.value("attribute_value"_L1), inner(price, "attribute_value"_L1, QJsonValue()));
+        if (!absent(attribute) && !absent(value))
+            apart.insert(idOf(attribute) + u'|' + idOf(value));
+    }
+    if (stored.isEmpty() || apart.isEmpty())
+        return stored;
+    return attributesTitle(line.value("product_attributes"_L1).toArray(),
+                           [&](const QJsonValue& attribute, const QJsonValue& value) {
+                               return apart.contains(idOf(attribute) + u'|' + idOf(value));
+                           });
 }
 
 QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines)

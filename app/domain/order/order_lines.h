@@ -29,6 +29,12 @@ QJsonObject parseOrderLines(QJsonObject order, const QJsonArray& rawLines);
 // "attribute_value_name" and, on booking lines, "booking_description".
 QJsonObject annotateOrderLine(QJsonObject line);
 
+// The attribute title of `line`'s "product_attributes", made as its "product_attributes_title" is,
+// without the values that `subLines` stand for (order lines of one attribute value each: their
+// "attribute" and "attribute_value", else their price's). The stored title when nothing is left out.
+// The stored title itself stays whole: tickets and the line editor read every chosen attribute.
+QString productAttributesTitleWithout(const QJsonObject& line, const QJsonArray& subLines);
+
 // True for a discount line: it points at a line ("discount_line") or a group ("discount_group_uuid").
 bool isDiscountLine(const QJsonValue& line);
 

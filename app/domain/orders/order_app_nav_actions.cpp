@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/hardware/printer_channel.h"
 #include "core/hardware/printer_status.h"
+#include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
@@ -92,7 +93,14 @@ QCoro::Task<void> printOrderTicket()
                                {u"endText"_s, endText},
                                {u"order"_s, order.value(u"_id"_s)},
                                {u"lines"_s, lines}};
-        co_await baseApi().post(path, body);
+        const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
+        // The pool prints out of sight: the cashier is told it took the ticket, or why it did not.
+        // No answer at all has already been reported by the client.
+        const ServerAnswer read(answer);
+        if (read.accepted())
+            alertBanner(i18n(u"general.print_in_progress"_s), banner_colors::green);
+        else if (read.refused())
+            alertBanner(read.error(), banner_colors::red);
         co_return;
     }
 
@@ -125,7 +133,18 @@ QCoro::Task<void> printOrderTicket()
             map.insert(u"loyaltyCardMovement"_s, getIn(*answer, u"movements", QJsonValue::Null));
         }
     }
-    co_await printer_channel::print(map.toVariantMap());
+    bool printed = true;
+    QString failure;
+    try {
+        co_await printer_channel::print(map.toVariantMap());
+    } catch (const std::exception& error) {
+        printed = false;
+        failure = QString::fromUtf8(error.what());
+    }
+    if (printed)
+        alertBanner(i18n(u"general.print_in_progress"_s), banner_colors::green);
+    else
+        alertBanner(failure, banner_colors::red);
 }
 
 QCoro::Task<bool> ensureOrderInvoice()

@@ -18,11 +18,13 @@ QJsonObject orderTicketPrintMap(const QJsonObject& order, const QJsonValue& orga
 
 // Prints the current order's ticket. With a pool printer: POST
 // /pool-printers/<reference>/print-order-ticket {"startText", "endText", "order" (id), "lines"}, whatever
-// the lines, answer not read. Otherwise the printer must answer "Success" to "getPrinterStatus" (else a
+// the lines; the green banner "general.print_in_progress" when the pool took it, a red one with its
+// "error" when it refused. Otherwise the printer must answer "Success" to "getPrinterStatus" (else a
 // red banner with its answer, or with the channel's failure, and nothing printed); an order without
 // lines prints nothing; an order with a loyalty card asks for the card's movements on the order
 // (GET /loyalty-cards/<card uuid>/movements/<order uuid>) and puts them in the map when "success" is true;
-// then "print" with the map.
+// then "print" with the map, and the green banner once the printer took it (a red one with the
+// channel's failure otherwise).
 QCoro::Task<void> printOrderTicket();
 
 // The invoice action's request: when the order has no invoice yet and the user may add one, POST

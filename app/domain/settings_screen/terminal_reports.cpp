@@ -6,18 +6,22 @@
 #include "core/events.h"
 #include "core/hardware/printer_channel.h"
 #include "core/hardware/printer_status.h"
+#include "core/i18n.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/server_answer.h"
 #include "core/print_queue.h"
 #include "core/seams.h"
 #include "core/store/box.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
+#include "core/ui_services.h"
 
 #include <QJsonValue>
 #include <QVariantMap>
 
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -35,15 +39,20 @@ QString poolTicketPath() { return apiPath({u"pool-printers"_s, printerReference(
 
 QJsonObject ticketBody(const QString& ticket) { return QJsonObject{{u"ticket"_s, ticket}}; }
 
+// The report prints away from the screen that asked for it, often after the cashier left it: once the
+// printer has taken it, a banner says so. A failure throws, and the queue logs it.
 QCoro::Task<void> sendTicket(QString ticket)
 {
     if (isApiPrinter()) {
         const QString path = poolTicketPath();
         const QJsonObject body = ticketBody(ticket);
-        co_await baseApi().post(path, body);
-        co_return;
+        const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
+        if (!ServerAnswer(answer).accepted())
+            throw std::runtime_error("the printer pool did not take the terminal report");
+    } else {
+        co_await printer_channel::printTicketData(ticket);
     }
-    co_await printer_channel::printTicketData(ticket);
+    alertBanner(i18n(u"general.print_in_progress"_s), banner_colors::green);
 }
 
 QVariantMap reportArguments(const QString& subMessage)

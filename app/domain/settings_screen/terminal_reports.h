@@ -15,8 +15,9 @@ namespace settings_screen {
 QCoro::Task<void> requestTerminalReport(QString subMessage);
 
 // Prints a terminal result's "HOLDER_TICKET" when the printer is ready: on the printer pool when the
-// device prints there, else on its own printer, as the queued task "print_ticket_data". A result
-// without that text prints nothing.
+// device prints there, else on its own printer, as the queued task "print_ticket_data", then shows the
+// green banner "general.print_in_progress". A result without that text prints nothing; a printer not
+// ready and a failed print show nothing (the queue logs the failure).
 QCoro::Task<void> printTerminalResult(QJsonObject result);
 
 // Installs the app-lifetime subscriber that prints terminal results on large layouts; once.

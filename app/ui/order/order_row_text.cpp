@@ -89,7 +89,8 @@ QString priceText(const QJsonObject& s)
 // "(3 billets)", in the plural the count asks for.
 QString ticketCount(int tickets) { return u"("_s + i18nPlural(u"ticket.number_ticket"_s, tickets) + u")"_s; }
 
-QStringList subRows(const QJsonObject& order, const QJsonObject& line)
+// The sub-rows of `line`; `attributeRows` gets the sub-lines whose row writes their attribute value.
+QStringList subRows(const QJsonObject& order, const QJsonObject& line, QJsonArray& attributeRows)
 {
     QStringList rows;
     const bool hasBooking = present(line, u"booking"_s);
@@ -124,6 +125,7 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
                 row = parts.join(u' ');
             } else if (mode.contains(u"addition"_s) || type.contains(u"addition"_s) || origin == u"sub") {
                 row = attributeText(s) + priceText(s);
+                attributeRows.append(s);
             } else {
                 row = priceText(s);
             }
@@ -151,12 +153,14 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line)
         const QString productTitle = getInString(s, u"product_attributes_title");
         if (!mode.contains(u"addition"_s) && !productTitle.isEmpty())
             row += u" ( "_s + productTitle + u" )"_s;
-        if (mode.contains(u"addition"_s) || getInString(s, u"origin") == u"sub")
+        if (mode.contains(u"addition"_s) || getInString(s, u"origin") == u"sub") {
             row += attributeText(s) + priceText(s);
-        else if (productItem && !getInString(s, u"price_formatted").isEmpty())
+            attributeRows.append(s);
+        } else if (productItem && !getInString(s, u"price_formatted").isEmpty()) {
             row += u" ( "_s + formatCents(sub.cents) + u" )"_s;
-        else
+        } else {
             row += priceText(s);
+        }
         rows.append(row);
     }
     return rows;
@@ -313,12 +317,16 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     if (tickets > 0)
         t.tickets = ticketCount(tickets);
 
-    for (const auto key : {u"product_attributes_title", u"room_attributes_title"}) {
-        const QString title = getInString(line, key);
+    // A supplement whose sub-row writes it with its price is left out of the line's own title: the
+    // server keeps it among the line's attributes too, and it would read twice.
+    QJsonArray attributeRows;
+    const QStringList rows = subRows(order, line, attributeRows);
+    for (const QString& title :
+         {productAttributesTitleWithout(line, attributeRows), getInString(line, u"room_attributes_title")}) {
         if (!title.isEmpty())
             t.subRows.append(title);
     }
-    t.subRows.append(subRows(order, line));
+    t.subRows.append(rows);
 
     t.price = getPriceText(order, line);
     const Amounts amounts = lineAmount(order, record, false);

@@ -25,12 +25,12 @@ function seedLoyaltyCards(data) {
       address: { street: '3 place Bellecour', postal_code: '69007', locality: 'Lyon' }, points: 75, converted_amount: 750, valid: true, is_complet: true,
     },
     {
-      _id: 'lc_zoe', uuid: '2f4e6a8c-1b3d-4f5a-8c7e-9d0b1a2c3e4f', reference: 'FID-0005', full_name: 'Zoé Martin', family_name: 'Martin', given_name: 'Zoé',
+      _id: 'lc_zoe', uuid: '250100000005', reference: 'FID-0005', full_name: 'Zoé Martin', family_name: 'Martin', given_name: 'Zoé',
       email: 'zoe.martin@example.invalid', phone: '', postal_code: '69002', birthday: null,
       address: { street: '', postal_code: '69002', locality: 'Lyon' }, points: 0, converted_amount: 0, valid: true, is_complet: true,
     },
     {
-      _id: 'lc_partial', uuid: '7c5a3e1f-9b8d-4c6a-a2e4-6f8d0b2c4e6a', reference: 'FID-0006', full_name: 'Emma R.', family_name: '', given_name: 'Emma',
+      _id: 'lc_partial', uuid: '250100000006', reference: 'FID-0006', full_name: 'Emma R.', family_name: '', given_name: 'Emma',
       email: 'emma.r@example.invalid', phone: '', postal_code: '', birthday: null,
       address: { street: '', postal_code: '', locality: '' }, points: 10, converted_amount: 100, valid: true, is_complet: false,
     },
