@@ -165,8 +165,13 @@ function createBackend(options) {
 //   "cut"     the rule's body as JSON text, cut in the middle, with a JSON content type;
 //   "empty"   a JSON content type and no body at all;
 //   "html"    an HTML page (a captive portal's login page, or the rule's text body);
+//   "text"    a JSON text (the rule's text body, or a proxy's message) where the route answers a map;
 //   "trickle" the rule's body as JSON, one byte every "intervalMs" milliseconds.
 function sendHostile(res, rule) {
+  if (rule.mode === 'text') {
+    const text = typeof rule.body === 'string' ? rule.body : PROXY_TEXT;
+    return res.type(rule.contentType || 'application/json').send(JSON.stringify(text));
+  }
   const json = typeof rule.body === 'string' ? rule.body : JSON.stringify(rule.body);
   if (rule.mode === 'cut') {
     return res.type(rule.contentType || 'application/json').send(json.slice(0, Math.max(1, Math.floor(json.length / 2))));
@@ -194,6 +199,8 @@ function sendHostile(res, rule) {
   res.flushHeaders();
   return undefined;
 }
+
+const PROXY_TEXT = 'Service temporairement indisponible';
 
 const CAPTIVE_PAGE = '<!DOCTYPE html><html><head><title>Wi-Fi</title></head><body><h1>Connexion requise</h1>'
   + '<form method="post" action="/login"><input name="email"><button>Se connecter</button></form></body></html>';

@@ -120,7 +120,7 @@ test('journal and fail routes', async () => {
   assert.equal((await srv.request('GET', '/__test/state')).json.failRules.length, 0);
 });
 
-test('fail modes: cut, empty and HTML answers with a success status, a trickled body', async () => {
+test('fail modes: cut, empty, HTML and JSON text answers with a success status, a trickled body', async () => {
   const tags = '/api/v2/tags/listing';
   const ask = () => srv.request('GET', tags, { headers: device('VIRTUALDEVICE') });
   const body = { success: true, tags: [{ _id: 'tag_1' }] };
@@ -144,6 +144,14 @@ test('fail modes: cut, empty and HTML answers with a success status, a trickled 
   assert.equal(html.status, 200);
   assert.match(html.type, /text\/html/);
   assert.match(html.text, /^<!DOCTYPE html>/);
+
+  await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'text' } });
+  const text = await ask();
+  assert.equal(text.status, 200);
+  assert.match(text.type, /application\/json/);
+  assert.equal(typeof text.json, 'string', 'valid JSON, but a text where a map is expected');
+  await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'text', body: 'OK' } });
+  assert.equal((await ask()).json, 'OK');
 
   await srv.request('POST', '/__test/fail', { body: { path: tags, mode: 'trickle', intervalMs: 20, body } });
   const started = Date.now();

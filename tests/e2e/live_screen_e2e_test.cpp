@@ -242,11 +242,15 @@ TEST_F(LiveScreenTest, OfTwoOverlappingLoadsTheNewerShows)
 {
     openLive();
     ASSERT_FALSE(page->state()->data().orders.isEmpty());
-    // The older load's requests are slow and answered; the newer one's live request is refused at once
-    // (the back-end applies its failure after the delay, so the newer request meets it first).
+    // The older load's requests are slow and answered; the newer one's live request is answered at once
+    // with no order (the back-end applies its rule after the delay, so the newer request meets it
+    // first).
     clearJournal();
     latency(std::chrono::milliseconds(700));
-    failNext(u"GET"_s, api(u"/orders/live"_s), 500);
+    failNext(FailRule{.method = u"GET"_s,
+                      .path = api(u"/orders/live"_s),
+                      .status = 200,
+                      .body = QJsonObject{{u"success"_s, true}, {u"orders"_s, QJsonArray()}}});
     page->state()->reload();
     ASSERT_TRUE(testenv::waitFor([this] { return requests(api(u"/orders/live"_s)).size() == 1; }));
     latency(std::chrono::milliseconds(0));

@@ -2,6 +2,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
@@ -318,18 +319,70 @@ TEST_F(ServerClientTest, AJsonAnswerThatDoesNotParseIsAFailedRequest)
     }
 }
 
-// Answers that do not claim to be JSON stay texts: a page is what some routes answer.
-TEST_F(ServerClientTest, AnHtmlPageWithSuccessIsReturnedAsText)
+// Every answer of the server is a JSON map. A success that is anything else (a captive portal's page,
+// a proxy's text, a bare JSON value or list) is a failed request for both clients, reported as a 500
+// is: the user client gives nothing, the device client raises. Handed on, the caller would read it as
+// "no data" (an empty day) or as a refusal (a closed day).
+TEST_F(ServerClientTest, ASuccessThatIsNotAJsonMapIsAFailedRequest)
 {
-    FailRule rule;
-    rule.path = QStringLiteral("/api/v2/ping");
-    rule.mode = FailMode::Html;
-    failNext(rule);
+    struct Case
+    {
+        const char* what;
+        FailMode mode;
+        QJsonValue body;
+        QString contentType;
+        QString excerpt; // the log entry's "error" starts with it
+    } cases[] = {
+        {"HTML page", FailMode::Html, QJsonValue(QJsonValue::Undefined), {}, "<!DOCTYPE html>"},
+        {"JSON text", FailMode::JsonText, QJsonValue(QJsonValue::Undefined), {}, "\"Service"},
+        {"plain text", FailMode::Status, QStringLiteral("OK"), {}, "OK"},
+        {"JSON list", FailMode::Status, QJsonArray{QJsonObject{{"success", true}}}, {}, "[{"},
+        {"JSON number", FailMode::Status, QStringLiteral("12"), QStringLiteral("application/json"), "12"},
+        {"JSON true", FailMode::Status, QStringLiteral("true"), QStringLiteral("application/json"), "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logBox().clear();
+        ui.banners.clear();
+        FailRule rule;
+        rule.path = QStringLiteral("/api/v2/ping");
+        rule.times = 3;
+        rule.mode = c.mode;
+        rule.body = c.body;
+        rule.contentType = c.contentType;
+        if (c.mode == FailMode::Status)
+            rule.status = 200;
+        failNext(rule);
+
+        EXPECT_FALSE(QCoro::waitFor(baseApi().get(QStringLiteral("/ping"))).has_value());
+        EXPECT_FALSE(QCoro::waitFor(baseApi().post(QStringLiteral("/ping"), QJsonObject())).has_value());
+        std::optional<RequestError> raised;
+        try {
+            testenv::run(getDioDevice().get(QStringLiteral("/ping")));
+        } catch (const RequestError& e) {
+            raised = e;
+        }
+        ASSERT_TRUE(raised.has_value());
+        EXPECT_EQ(raised->statusCode, std::optional<int>(200));
+
+        ASSERT_EQ(ui.banners.size(), 3);
+        for (const auto& banner : ui.banners) {
+            EXPECT_EQ(banner.text, QStringLiteral("An error occurred The server's answer could not be read."));
+            EXPECT_EQ(banner.color, banner_colors::red);
+        }
+        const auto failures = entriesWithMessage(QStringLiteral("POS: Dio Request Error"));
+        ASSERT_EQ(failures.size(), 3);
+        const QJsonObject metadata = failures[0][QStringLiteral("metadata")].toObject();
+        EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("200"));
+        EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("bad response"));
+        EXPECT_TRUE(metadata[QStringLiteral("error")].toString().startsWith(c.excerpt))
+            << metadata[QStringLiteral("error")].toString().toStdString();
+        EXPECT_EQ(logBox().size(), 3) << "one entry per request, nothing else (no \"getIn error\")";
+    }
+    // The next answer is read as usual.
     const auto answer = QCoro::waitFor(baseApi().get(QStringLiteral("/ping")));
     ASSERT_TRUE(answer.has_value());
-    EXPECT_TRUE(answer->toString().startsWith(QStringLiteral("<!DOCTYPE html>")));
-    EXPECT_TRUE(ui.banners.isEmpty());
-    EXPECT_EQ(logBox().size(), 0);
+    EXPECT_TRUE(ServerAnswer(answer).accepted());
 }
 
 // The time-out bounds the whole request: an answer trickling in a byte at a time, each byte well

@@ -40,6 +40,8 @@ QString modeName(FailMode mode)
         return QStringLiteral("empty");
     case FailMode::Html:
         return QStringLiteral("html");
+    case FailMode::JsonText:
+        return QStringLiteral("text");
     case FailMode::Trickle:
         return QStringLiteral("trickle");
     case FailMode::Status:

@@ -193,20 +193,31 @@ TEST_F(AlertsBackendTest, ListingAskedForTheDayAndTheSelectionOnEachChange)
     EXPECT_EQ(requests(kListing).size(), 3) << "never on paint";
 }
 
-TEST_F(AlertsBackendTest, FailedListingGivesNoBadgeAndNoAlert)
+// A failed listing is not "no alert": without an earlier answer the button stays off (no badge, no
+// dialog saying there is nothing); after one, that answer's alerts stay.
+TEST_F(AlertsBackendTest, FailedListingKeepsWhatTheButtonShowed)
 {
     failNext("GET", kListing, 500);
     Window window;
     auto* button = new AlertsButton(today(), {}, everyRoom(), window.window.centralWidget());
-    ASSERT_TRUE(testenv::waitFor([&] { return button->isLoaded(); }));
+    ASSERT_TRUE(testenv::waitFor([&] { return !button->loading(); }));
     EXPECT_EQ(ui.banners.size(), 1) << "the client reported it";
+    EXPECT_FALSE(button->isLoaded());
+    EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(button->badge()->isMarked());
-    QTest::mouseClick(button, Qt::LeftButton);
-    DialogAlerts* dialog = openAlertsDialog();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_NE(dialog->findChild<QLabel*>("noAlert"), nullptr);
-    EXPECT_EQ(dialog->findChild<QLabel*>("noAlert")->text(), i18n("planning.no_alert"));
-    dialog->reject();
+
+    button->loadAlerts();
+    ASSERT_TRUE(testenv::waitFor([&] { return button->isLoaded(); }));
+    const int count = button->alerts().alertCount();
+    ASSERT_GT(count, 0);
+    failNext("GET", kListing, 500);
+    button->loadAlerts();
+    ASSERT_TRUE(testenv::waitFor([&] { return !button->loading(); }));
+    EXPECT_EQ(ui.banners.size(), 2);
+    EXPECT_TRUE(button->isLoaded());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->alerts().alertCount(), count);
+    EXPECT_EQ(button->badge()->text(), QString::number(count));
 }
 
 TEST_F(AlertsBackendTest, OnlyTheNewestAnswerIsApplied)

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
+#include "core/net/http_client.h"
 #include "core/platform.h"
 
 #include <QDir>
@@ -53,6 +54,29 @@ QJsonArray listOrEmpty(const QJsonValue& answer, const QString& key)
     return getIn(answer, QStringList{key}, QJsonArray()).toArray();
 }
 
+// Stored data keeps its type. A download whose `key` (in `holder`: the answer, or a record of it named
+// by `where`) holds another type than its box keeps (a text, a map or a number where a list is kept,
+// or the reverse) is not what it claims: nothing of it is written, so the box keeps what it held, and
+// it fails like a download that got no answer (one log entry, one red banner, thrown). Absent and null
+// are no value: each download's own rule gives them their meaning.
+void requireType(const DeviceClient& client, const QString& path, const QJsonObject& query, const QJsonValue& holder,
+                 const QString& key, QJsonValue::Type type, const QString& where = {})
+{
+    const QJsonValue value = holder.toObject().value(key);
+    if (value.isUndefined() || value.isNull() || value.type() == type)
+        return;
+    const QString name = where.isEmpty() ? key : where + u'.' + key;
+    throw client.reportUnusable(path, query,
+                                QStringLiteral("\"%1\" holds %2 where %3 is expected")
+                                    .arg(name, jsonTypeName(value), jsonTypeName(QJsonValue(type))));
+}
+
+void requireList(const DeviceClient& client, const QString& path, const QJsonObject& query, const QJsonValue& answer,
+                 const QString& key)
+{
+    requireType(client, path, query, answer, key, QJsonValue::Array);
+}
+
 // The plain downloads: one step, one GET, the answer's list under `key` into the box's "list".
 // Parameters by value: a coroutine keeps its arguments across suspensions.
 QCoro::Task<QJsonArray> loadList(DeviceClient& client, const char* step, QString path, QString key, Box& box,
@@ -60,17 +84,19 @@ QCoro::Task<QJsonArray> loadList(DeviceClient& client, const char* step, QString
 {
     fireStep(step);
     const QJsonValue answer = co_await client.getObject(path, query);
+    requireList(client, path, query, answer, key);
     const QJsonArray list = listOrEmpty(answer, key);
     box.put(QStringLiteral("list"), list);
     co_return list;
 }
 
-// Downloads stored as they came (null when the answer lacks `key`) under the box's `boxKey`.
+// Lists stored as they came (the empty text when the answer lacks `key`) under the box's `boxKey`.
 QCoro::Task<QJsonValue> loadField(DeviceClient& client, const char* step, QString path, QString key, Box& box,
                                   QString boxKey = QStringLiteral("list"), QJsonObject query = {})
 {
     fireStep(step);
     const QJsonValue answer = co_await client.getObject(path, query);
+    requireList(client, path, query, answer, key);
     const QJsonValue value = field(answer, key);
     box.put(boxKey, value);
     co_return value;
@@ -158,7 +184,11 @@ QCoro::Task<void> LoaderHelper::loadConfig(DeviceClient& client)
 QCoro::Task<void> LoaderHelper::loadOrganizationInfos(DeviceClient& client)
 {
     fireStep("organization_infos");
-    const QJsonValue answer = co_await client.getObject(QStringLiteral("/organization/infos"));
+    const QString path = QStringLiteral("/organization/infos");
+    const QJsonValue answer = co_await client.getObject(path);
+    requireType(client, path, {}, answer, QStringLiteral("organization"), QJsonValue::Object);
+    requireType(client, path, {}, answer, QStringLiteral("paymentProviders"), QJsonValue::Array);
+    requireType(client, path, {}, answer, QStringLiteral("config"), QJsonValue::Object);
     Box& config = configBox();
     QJsonValue organization = field(answer, QStringLiteral("organization"));
     if (organization.isObject()) {
@@ -174,30 +204,38 @@ QCoro::Task<void> LoaderHelper::loadOrganizationInfos(DeviceClient& client)
 QCoro::Task<void> LoaderHelper::loadOrganizationCustomization(DeviceClient& client)
 {
     fireStep("organization_customizations");
-    const QJsonValue answer =
-        co_await client.getObject(QStringLiteral("/organization/customization"),
-                                  oneQuery(QStringLiteral("fields"), organisationSettingKeys().join(u',')));
-    writeSettings(configBox(), answer.toObject());
+    const QString path = QStringLiteral("/organization/customization");
+    const QJsonObject query = oneQuery(QStringLiteral("fields"), organisationSettingKeys().join(u','));
+    const QJsonObject answer = co_await client.getObject(path, query);
+    if (const QString misfit = misfitSetting(answer); !misfit.isEmpty())
+        throw client.reportUnusable(path, query, misfit);
+    writeSettings(configBox(), answer);
 }
 
 QCoro::Task<void> LoaderHelper::loadResources(DeviceClient& client)
 {
     fireStep("resources");
-    const QJsonValue answer = co_await client.getObject(QStringLiteral("/resources/listing"));
+    const QString path = QStringLiteral("/resources/listing");
+    const QJsonValue answer = co_await client.getObject(path);
+    requireList(client, path, {}, answer, QStringLiteral("resources"));
     configBox().put(QStringLiteral("resources"), field(answer, QStringLiteral("resources")));
 }
 
 QCoro::Task<void> LoaderHelper::loadStorageLocation(DeviceClient& client)
 {
     fireStep("storage_location");
-    const QJsonValue answer = co_await client.getObject(storageLocationPath(serialNumber()));
+    const QString path = storageLocationPath(serialNumber());
+    const QJsonValue answer = co_await client.getObject(path);
+    requireType(client, path, {}, answer, QStringLiteral("paymentStorageLocation"), QJsonValue::Object);
     configBox().put(QStringLiteral("paymentStorageLocation"), field(answer, QStringLiteral("paymentStorageLocation")));
 }
 
 QCoro::Task<void> LoaderHelper::loadStorageLocations(DeviceClient& client)
 {
     fireStep("storage_locations");
-    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/payment-storage/locations"));
+    const QString path = QStringLiteral("/pos/payment-storage/locations");
+    const QJsonValue answer = co_await client.getObject(path);
+    requireList(client, path, {}, answer, QStringLiteral("paymentStorageLocations"));
     putOrRemove(configBox(), QStringLiteral("paymentStorageLocations"),
                 getIn(answer, u"paymentStorageLocations", QJsonValue()));
 }
@@ -206,7 +244,9 @@ QCoro::Task<QJsonArray> LoaderHelper::loadDevices(DeviceClient& client)
 {
     fireStep("devices");
     const QString sn = serialNumber();
-    const QJsonValue listing = co_await client.getObject(QStringLiteral("/devices/listing"));
+    const QString listingPath = QStringLiteral("/devices/listing");
+    const QJsonValue listing = co_await client.getObject(listingPath);
+    requireList(client, listingPath, {}, listing, QStringLiteral("devices"));
     const QJsonValue devices = getIn(listing, u"devices", QJsonValue());
     QJsonArray kept;
     for (const QJsonValue& device : devices.toArray()) {
@@ -216,10 +256,22 @@ QCoro::Task<QJsonArray> LoaderHelper::loadDevices(DeviceClient& client)
     Box& box = devicesBox();
     putOrRemove(box, QStringLiteral("list"), devices.isArray() ? QJsonValue(kept) : QJsonValue());
 
-    const QJsonValue answer = co_await client.getObject(devicePath(sn));
+    const QString path = devicePath(sn);
+    const QJsonValue answer = co_await client.getObject(path);
+    requireType(client, path, {}, answer, QStringLiteral("device"), QJsonValue::Object);
     const QJsonValue device = getIn(answer, u"device", QJsonValue());
+    const QString deviceName = QStringLiteral("device");
+    requireType(client, path, {}, device, QStringLiteral("premises"), QJsonValue::Array, deviceName);
+    requireType(client, path, {}, device, QStringLiteral("members"), QJsonValue::Array, deviceName);
+    const bool overrides = getIn(device, u"override_customization", false).toBool(false);
+    if (overrides) {
+        requireType(client, path, {}, device, QStringLiteral("customization"), QJsonValue::Object, deviceName);
+        const QString misfit = misfitSetting(device.toObject().value(u"customization").toObject());
+        if (!misfit.isEmpty())
+            throw client.reportUnusable(path, {}, deviceName + QStringLiteral(".customization: ") + misfit);
+    }
     // Written after the organisation's settings, so the device's own value wins for the same key.
-    if (getIn(device, u"override_customization", false).toBool(false))
+    if (overrides)
         writeSettings(configBox(), getIn(device, u"customization", QJsonObject()).toObject());
     putOrRemove(box, QStringLiteral("current_device"), device);
     box.put(QStringLiteral("device_premises"), getIn(device, u"premises", QJsonArray()));
@@ -230,7 +282,10 @@ QCoro::Task<QJsonArray> LoaderHelper::loadDevices(DeviceClient& client)
 QCoro::Task<QJsonValue> LoaderHelper::loadProducts(DeviceClient& client)
 {
     fireStep("products");
-    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/products/listing"), serialQuery());
+    const QString path = QStringLiteral("/pos/products/listing");
+    const QJsonObject query = serialQuery();
+    const QJsonValue answer = co_await client.getObject(path, query);
+    requireList(client, path, query, answer, QStringLiteral("products"));
     QJsonValue products = getIn(answer, u"products", QJsonValue());
     if (products.isArray()) {
         QJsonArray kept;
@@ -253,7 +308,10 @@ QCoro::Task<QJsonValue> LoaderHelper::loadPremises(DeviceClient& client)
 QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
 {
     fireStep("rooms");
-    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/rooms/listing"), serialQuery());
+    const QString path = QStringLiteral("/pos/rooms/listing");
+    const QJsonObject query = serialQuery();
+    const QJsonValue answer = co_await client.getObject(path, query);
+    requireList(client, path, query, answer, QStringLiteral("rooms"));
     const QJsonValue list = co_await withIcons(field(answer, QStringLiteral("rooms")), QStringLiteral("rooms"));
     roomsBox().put(QStringLiteral("list"), list);
     co_return list;
@@ -286,8 +344,10 @@ QCoro::Task<QJsonValue> LoaderHelper::loadCustomerCategories(DeviceClient& clien
 QCoro::Task<QJsonValue> LoaderHelper::loadProductCategories(DeviceClient& client)
 {
     fireStep("product_categories");
-    const QJsonValue answer =
-        co_await client.getObject(QStringLiteral("/pos/product-categories/listing"), serialQuery());
+    const QString path = QStringLiteral("/pos/product-categories/listing");
+    const QJsonObject query = serialQuery();
+    const QJsonValue answer = co_await client.getObject(path, query);
+    requireList(client, path, query, answer, QStringLiteral("productCategories"));
     const QJsonValue list =
         co_await withIcons(field(answer, QStringLiteral("productCategories")), QStringLiteral("productCategories"));
     productCategoriesBox().put(QStringLiteral("list"), list);
@@ -305,7 +365,9 @@ QCoro::Task<QJsonValue> LoaderHelper::loadPriceCategories(DeviceClient& client)
 QCoro::Task<QJsonArray> LoaderHelper::loadAttributes(DeviceClient& client)
 {
     fireStep("attributes");
-    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/attributes/listing"));
+    const QString path = QStringLiteral("/pos/attributes/listing");
+    const QJsonValue answer = co_await client.getObject(path);
+    requireList(client, path, {}, answer, QStringLiteral("attributes"));
     QJsonArray kept;
     for (const QJsonValue& attribute : listOrEmpty(answer, QStringLiteral("attributes"))) {
         const QString display = getInString(attribute, u"display");
@@ -386,9 +448,13 @@ QCoro::Task<void> LoaderHelper::loadSecondScreenVideo(DeviceClient& client)
     fireStep("second_screen_video");
     if (platform().isDesktop())
         co_return;
-    const QJsonValue answer =
-        co_await client.getObject(QStringLiteral("/organization/customization"),
-                                  oneQuery(QStringLiteral("fields"), QStringLiteral("posVideoUrl")));
+    const QString path = QStringLiteral("/organization/customization");
+    const QJsonObject query = oneQuery(QStringLiteral("fields"), QStringLiteral("posVideoUrl"));
+    const QJsonValue answer = co_await client.getObject(path, query);
+    // An address: a list or a map there is the wrong type.
+    const QJsonValue video = answer.toObject().value(u"posVideoUrl");
+    if (video.isArray() || video.isObject())
+        requireType(client, path, query, answer, QStringLiteral("posVideoUrl"), QJsonValue::String);
     putOrRemove(configBox(), QStringLiteral("pos_video_url"), getIn(answer, u"posVideoUrl", QJsonValue()));
 }
 

@@ -1,6 +1,7 @@
 #include "core/loader/settings_rules.h"
 
 #include "core/json_path.h"
+#include "core/net/http_client.h"
 #include "core/store/box.h"
 
 #include <QSet>
@@ -85,6 +86,29 @@ std::optional<QJsonValue> settingValueToWrite(const QString& key, const QJsonVal
         return std::nullopt;
     // The key is one path segment: a key holding a dot must not be read as a nested path.
     return getIn(QJsonObject{{key, value}}, QStringList{key});
+}
+
+const QStringList& listSettingKeys()
+{
+    static const QStringList keys{QStringLiteral("posCarouselImage"), QStringLiteral("posLiveDisplayOrder")};
+    return keys;
+}
+
+QString misfitSetting(const QJsonObject& answer)
+{
+    static const QSet<QString> known(organisationSettingKeys().begin(), organisationSettingKeys().end());
+    for (auto it = answer.begin(); it != answer.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (!known.contains(it.key()) || value.isNull() || (value.isString() && value.toString().isEmpty()))
+            continue;
+        const bool list = listSettingKeys().contains(it.key());
+        if (list && !value.isArray())
+            return QStringLiteral("\"%1\" holds %2 where a list is expected").arg(it.key(), jsonTypeName(value));
+        if (!list && (value.isArray() || value.isObject()))
+            return QStringLiteral("\"%1\" holds %2 where a text, a number or a flag is expected")
+                .arg(it.key(), jsonTypeName(value));
+    }
+    return {};
 }
 
 void writeSettings(Box& box, const QJsonObject& answer)

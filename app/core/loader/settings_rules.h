@@ -23,3 +23,12 @@ std::optional<QJsonValue> settingValueToWrite(const QString& key, const QJsonVal
 // Writes every key of `answer` that is a setting key into `box` by the rule above. Keys the answer
 // does not hold are left alone: they keep what an earlier start wrote.
 void writeSettings(Box& box, const QJsonObject& answer);
+
+// The settings that hold a list ("posCarouselImage", "posLiveDisplayOrder"); every other one holds a
+// text, a number or a flag.
+const QStringList& listSettingKeys();
+// The first setting of `answer` whose value is of a type that setting cannot hold (anything but a list
+// where a list is kept, a list or a map where a text, a number or a flag is), told for the log ("\"key\"
+// holds a text where a list is expected"); empty when every one fits. No value (absent, null, the
+// empty text) always fits: the writing rule gives it its meaning.
+QString misfitSetting(const QJsonObject& answer);

@@ -1,7 +1,8 @@
 #pragma once
 // The user client: every request a screen or a domain function makes for the logged-in user. It
 // carries the user's token; a failed request is reported once (log entry and red banner) and the
-// caller gets nothing.
+// caller gets nothing. A success whose body is not a JSON map (a portal's page, an empty or cut
+// body, a bare value) is such a failure too: get and post give a map or nothing.
 
 #include "core/net/http_client.h"
 

@@ -3,22 +3,6 @@
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
-namespace {
-
-// The answer as it came, for the log: a text as it is, any other JSON value written out.
-QByteArray answerText(const QJsonValue& data)
-{
-    if (data.isString())
-        return data.toString().toUtf8();
-    const QByteArray wrapped = QJsonDocument(QJsonArray{data}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
-} // namespace
-
 DeviceClient::DeviceClient()
 {
     Box& config = configBox();
@@ -57,18 +41,24 @@ QCoro::Task<QJsonObject> DeviceClient::getObject(const QString& path, const QJso
 {
     HttpRequest r = request("GET", path);
     r.query = query;
-    const QString base = r.base;
     const HttpResult result = co_await sendRequest(std::move(r));
     if (!result.ok())
         throw toRequestError(*result.failure);
-    if (!result.data.isObject()) {
-        // The address was built once already for the request itself.
-        const QUrl url = apiUrl(base, path, query);
-        const RequestFailure failure = unusableAnswer(result.statusCode.value_or(0), url, answerText(result.data));
-        fetchDioException(failure);
-        throw toRequestError(failure);
-    }
+    // A successful answer is a map: sendRequest fails any other.
     co_return result.data.toObject();
+}
+
+RequestError DeviceClient::reportUnusable(const QString& path, const QJsonObject& query, const QString& detail) const
+{
+    QString uri = m_baseUrl + path;
+    try {
+        uri = apiUrl(m_baseUrl, path, query).toString(QUrl::FullyEncoded);
+    } catch (const InvalidAddress&) {
+        // The request was sent, so its address was valid; keep the plain text if not.
+    }
+    const RequestFailure failure = misshapenAnswer(uri, detail);
+    fetchDioException(failure);
+    return toRequestError(failure);
 }
 
 QCoro::Task<QJsonValue> DeviceClient::post(const QString& path, const QJsonValue& body)

@@ -21,14 +21,18 @@ public:
     DeviceClient();
 
     QCoro::Task<QJsonValue> get(const QString& path, const QJsonObject& query = {});
-    // A GET whose answer must be a JSON object, as every start-up download's is. Anything else (an
-    // HTML page from a captive portal, a list, a bare value) is reported and raised like a failed
-    // request: read as "no data", it would empty the catalogue without a word.
+    // A GET whose answer is a JSON map, as every successful answer is (sendRequest reports and
+    // raises anything else: an HTML page from a captive portal, a list, a bare value).
     QCoro::Task<QJsonObject> getObject(const QString& path, const QJsonObject& query = {});
     QCoro::Task<QJsonValue> post(const QString& path, const QJsonValue& body = QJsonValue());
     // Raw bytes of an absolute address (images of the image service). The device's key and user
     // agent are not sent: the address may be another host's.
     QCoro::Task<QByteArray> getBytes(const QString& url);
+
+    // An answer of `path` that arrived as a map but holds a value its reader cannot use (`detail`:
+    // which key, what it held) is reported as a failed request (one log entry, one red banner); the
+    // caller throws what this gives, as for any failed download.
+    RequestError reportUnusable(const QString& path, const QJsonObject& query, const QString& detail) const;
 
     const QString& baseUrl() const { return m_baseUrl; }
     const HeaderList& headers() const { return m_headers; }

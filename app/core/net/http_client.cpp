@@ -166,6 +166,16 @@ std::optional<QJsonValue> decodeAnswer(const QByteArray& bytes, const QByteArray
     return doc.array().first();
 }
 
+std::optional<QJsonObject> decodeAnswerMap(const QByteArray& bytes, const QByteArray& contentType)
+{
+    if (!contentType.toLower().contains("json"))
+        return std::nullopt;
+    const std::optional<QJsonValue> value = decodeAnswer(bytes, contentType);
+    if (!value || !value->isObject())
+        return std::nullopt;
+    return value->toObject();
+}
+
 RequestFailure unusableAnswer(int statusCode, const QUrl& url, const QByteArray& bytes)
 {
     RequestFailure failure;
@@ -174,9 +184,44 @@ RequestFailure unusableAnswer(int statusCode, const QUrl& url, const QByteArray&
     failure.message = i18n(QStringLiteral("net.failure.unusable_answer"));
     failure.error = answerExcerpt(bytes);
     failure.uri = url.toString(QUrl::FullyEncoded);
-    failure.body = QString::fromUtf8(bytes.left(kExcerptBytes));
+    // A map without "error": the banner shows the failure's own description.
+    failure.body = QJsonObject();
     failure.hasAnswer = true;
     return failure;
+}
+
+RequestFailure misshapenAnswer(const QString& uri, const QString& detail)
+{
+    RequestFailure failure;
+    failure.statusCode = 200;
+    failure.kind = kind::badResponse;
+    failure.message = i18n(QStringLiteral("net.failure.unusable_answer"));
+    failure.error = detail;
+    failure.uri = uri;
+    failure.body = QJsonObject();
+    failure.hasAnswer = true;
+    return failure;
+}
+
+QString jsonTypeName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a flag");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("a map");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
 }
 
 QCoro::Task<HttpResult> sendRequest(HttpRequest request)
@@ -252,11 +297,13 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
                 result.bytes = bytes;
                 co_return result;
             }
-            if (std::optional<QJsonValue> data = decodeAnswer(bytes, contentType)) {
+            // Every answer of the server is a JSON map. A captive portal's page, an empty body, a
+            // cut one or a bare value is no answer at all: read as one, "no data" would show an
+            // empty day or a closed one without a word.
+            if (std::optional<QJsonObject> data = decodeAnswerMap(bytes, contentType)) {
                 result.data = std::move(*data);
                 co_return result;
             }
-            // Said to be JSON and is not: whatever the caller would read from it is wrong.
             RequestFailure failure = unusableAnswer(code, url, bytes);
             result.data = failure.body;
             fetchDioException(failure);

@@ -90,11 +90,19 @@ RequestError toRequestError(const RequestFailure& failure);
 // a device that has not logged in ("JWT null").
 QString headerText(const QJsonValue& value);
 
-// A JSON answer body decoded; any other content kept as text. Nothing when the content type says
-// JSON but the body does not parse (cut, empty, or nested too deep).
+// A JSON answer body decoded; any other content kept as text (an error page). Nothing when the
+// content type says JSON but the body does not parse (cut, empty, or nested too deep).
 std::optional<QJsonValue> decodeAnswer(const QByteArray& bytes, const QByteArray& contentType);
+// A successful answer to a JSON request: a JSON map, or nothing (another content type, an empty,
+// cut or too deep body, a list or a bare value).
+std::optional<QJsonObject> decodeAnswerMap(const QByteArray& bytes, const QByteArray& contentType);
 
-// The failure of an answer that came but cannot be used (a JSON body that does not parse, a
-// start-up download that is not a JSON object): a bad response, with the answer's start in the
+// The failure of an answer that came but cannot be used (a success whose body is not a JSON map: a
+// portal's page, an empty or cut body, a bare value): a bad response, with the answer's start in the
 // log entry. Not reported yet.
 RequestFailure unusableAnswer(int statusCode, const QUrl& url, const QByteArray& bytes);
+// The same for an answer that arrived whole as a map but holds a value of the wrong type where its
+// reader expects a list or a map; `detail` names the key and what it held. Not reported yet.
+RequestFailure misshapenAnswer(const QString& uri, const QString& detail);
+// "a text", "a map", "a number", "a list", "a flag", "null" or "nothing" (absent): for log entries.
+QString jsonTypeName(const QJsonValue& value);

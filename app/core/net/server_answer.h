@@ -3,9 +3,11 @@
 // request ("success", read by `flagOf`: true or "true"), and its "error". The answer stays at hand
 // for the keys only its caller knows.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -40,3 +42,14 @@ private:
     bool m_refused = false;
     QString m_error;
 };
+
+// The list a user-client answer holds under `key` (one key, not a path). An absent or null key is an
+// empty list. A key holding anything else (a text, a map, a number), or an answer that is not a map,
+// means the answer is not what it claims: it is reported as a failed request of `path` (one log
+// entry, one red banner, as the client reports a 500) and nothing is given, so that the caller keeps
+// what it showed instead of an empty day. No answer gives nothing (the client has reported it).
+std::optional<QJsonArray> answerList(const std::optional<QJsonValue>& answer, QStringView key, const QString& path);
+// The same for a map under `key` (absent or null: an empty map).
+std::optional<QJsonObject> answerMap(const std::optional<QJsonValue>& answer, QStringView key, const QString& path);
+// The answer itself as a map, reported the same way when it is anything else.
+std::optional<QJsonObject> answerMap(const std::optional<QJsonValue>& answer, const QString& path);

@@ -145,13 +145,16 @@ QCoro::Task<void> PaymentLocationActions::refetchState(std::optional<QJsonObject
         alertBanner(answer.error(), banner_colors::red);
         co_return;
     }
-    if (!answer.accepted()) {
+    // A location that is not a map (reported once) is no answer either.
+    const std::optional<QJsonObject> fresh =
+        answer.accepted() ? answerMap(raw, u"paymentStorageLocation", path) : std::nullopt;
+    if (!fresh) {
         // Nothing shown yet and no answer: say so, with a retry, rather than load for ever.
-        if (m_location.isEmpty() && !answer.arrived())
+        if (m_location.isEmpty() && (!answer.arrived() || answer.accepted()))
             setView(View::Failed);
         co_return;
     }
-    m_location = getIn(answer.json(), u"paymentStorageLocation", QJsonObject()).toObject();
+    m_location = *fresh;
     m_lastHistory = getIn(answer.json(), u"lastHistory", QJsonValue());
     m_amount = centsOf(m_location.value(u"amount"_s), 0);
     co_await loadMovements();
@@ -169,11 +172,14 @@ QCoro::Task<void> PaymentLocationActions::loadMovements()
     const std::optional<QJsonValue> raw = co_await baseApi().get(path, query);
     if (!self || load != m_movementsLoad)
         co_return;
-    if (!raw || !raw->isObject()) {
+    // No answer, or movements that are not a list (reported once): the failure and its retry, the
+    // movements shown before kept.
+    const std::optional<QJsonArray> movements = answerList(raw, u"movements", path);
+    if (!movements) {
         setView(View::Failed);
         co_return;
     }
-    m_movements = raw->toObject().value(u"movements"_s).toArray();
+    m_movements = *movements;
     setView(View::Ready);
 }
 
@@ -308,6 +314,11 @@ QCoro::Task<void> XTicketModel::printXTicket()
     const ServerAnswer answer(listing);
     if (!self)
         co_return;
+    // An X ticket of payments that are not a list would print a day without takings.
+    if (answer.accepted() && !answerList(listing, u"payments", listingPath)) {
+        busy(false);
+        co_return;
+    }
     if (answer.accepted()) {
         alertBanner(i18n(u"general.print_in_progress"_s), banner_colors::green);
         const QJsonObject payload =
@@ -406,14 +417,25 @@ QCoro::Task<void> CloseDayModel::fetchDayData()
     const ServerAnswer answer(raw);
     if (!self || load != m_load)
         co_return;
-    if (!answer.arrived()) {
+    // Only a map that says so closes the day: no answer, one that is not a map, or lists that are
+    // not lists (each reported once) are a failure with its retry. Taken for "closed", they would
+    // send the manager home without the Z ticket.
+    std::optional<QJsonArray> payments;
+    std::optional<QJsonArray> orders;
+    if (answer.accepted()) {
+        payments = answerList(raw, u"payments", path);
+        orders = payments ? answerList(raw, u"orders", path) : std::nullopt;
+    }
+    if (!answer.arrived() || !answer.json().isObject()) {
         m_view = View::Failed;
     } else if (!answer.accepted()) {
         m_view = View::Closed;
+    } else if (!payments || !orders) {
+        m_view = View::Failed;
     } else {
         const QJsonObject json = answer.json().toObject();
-        m_payments = json.value(u"payments"_s).toArray();
-        m_orders = json.value(u"orders"_s).toArray();
+        m_payments = *payments;
+        m_orders = *orders;
         m_sumPayments = centsOf(json.value(u"sumPayments"_s), 0);
         m_sumOrders = centsOf(json.value(u"sumOrders"_s), 0);
         m_tiles = dayTiles(m_payments);

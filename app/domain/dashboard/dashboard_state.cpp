@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/account.h"
@@ -13,15 +14,6 @@
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QJsonArray listIn(const std::optional<QJsonValue>& answer, QStringView key)
-{
-    return answer ? getIn(*answer, key, QJsonArray()).toArray() : QJsonArray();
-}
-
-} // namespace
 
 DashboardState::DashboardState(Layout layout, QObject* parent) : QObject(parent), m_layout(layout)
 {
@@ -181,31 +173,36 @@ QCoro::Task<void> DashboardState::loadOrdersResourcesData()
     Q_EMIT changed();
     const QString day = appclock::now().date().toString(u"yyyy-MM-dd"_s);
     const QJsonObject liveQuery{{u"play_date"_s, day}, {u"limit"_s, 100}};
-    const std::optional<QJsonValue> live = co_await baseApi().get(u"/orders/live"_s, liveQuery);
+    const QString livePath = u"/orders/live"_s;
+    const std::optional<QJsonValue> live = co_await baseApi().get(livePath, liveQuery);
     if (!self)
         co_return;
-    const QJsonArray orders = listIn(live, u"orders");
+    const std::optional<QJsonArray> orders = answerList(live, u"orders", livePath);
     const QJsonObject typeQuery{{u"type"_s, u"table"_s}};
-    const std::optional<QJsonValue> availability = co_await baseApi().get(u"/resources/availability"_s, typeQuery);
+    const QString resourcesPath = u"/resources/availability"_s;
+    const std::optional<QJsonValue> availability = co_await baseApi().get(resourcesPath, typeQuery);
     if (!self)
         co_return;
-    const QJsonArray resources = listIn(availability, u"resources");
-    QJsonArray all;
+    const std::optional<QJsonArray> resources = answerList(availability, u"resources", resourcesPath);
+    std::optional<QJsonArray> all = QJsonArray();
     if (history && m_tablesEnabled) {
         const QJsonObject query{{u"play_date"_s, day},
                                 {u"limit"_s, 100},
                                 {u"pos_serial_number"_s, configBox().get(u"SN"_s)}};
-        const std::optional<QJsonValue> listing = co_await baseApi().get(u"/pos/orders/listing"_s, query);
+        const QString listingPath = u"/pos/orders/listing"_s;
+        const std::optional<QJsonValue> listing = co_await baseApi().get(listingPath, query);
         if (!self)
             co_return;
-        all = listIn(listing, u"orders");
+        all = answerList(listing, u"orders", listingPath);
     }
     // Loads are never cancelled; the newest one's lists are the ones kept.
     if (tag != m_tablesTag)
         co_return;
-    m_currentOrders = orders;
-    m_currentResources = resources;
-    m_currentAllOrders = all;
+    // A list whose request failed (reported once) keeps what it showed: emptied, the tables would
+    // read as free.
+    m_currentOrders = orders.value_or(m_currentOrders);
+    m_currentResources = resources.value_or(m_currentResources);
+    m_currentAllOrders = all.value_or(m_currentAllOrders);
     m_tablesLoading = false;
     Q_EMIT changed();
 }

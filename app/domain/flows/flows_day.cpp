@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 
 #include <QPointer>
@@ -17,10 +18,10 @@ QCoro::Task<std::optional<QJsonArray>> fetchFlows(QDate day, QString rooms, bool
                      {QStringLiteral("end"), text},
                      {QStringLiteral("rooms"), rooms},
                      {QStringLiteral("onlyAvailableFlow"), onlyAvailable}};
-    const std::optional<QJsonValue> answer = co_await baseApi().post(QStringLiteral("/rooms/flows"), body);
-    if (!answer)
-        co_return std::nullopt;
-    co_return getIn(*answer, u"flows", QJsonArray()).toArray();
+    const QString path = QStringLiteral("/rooms/flows");
+    const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
+    // Flows that are not a list (reported once) are the loader's failure, not a day without flows.
+    co_return answerList(answer, u"flows", path);
 }
 
 QJsonArray offerRooms()

@@ -18,7 +18,8 @@
 namespace flow {
 
 // POST "/rooms/flows" {"start", "end": the day as "yyyy-MM-dd", "rooms", "onlyAvailableFlow"};
-// the answer's "flows" (an empty list when the answer has none), nothing when the request failed.
+// the answer's "flows" (an empty list when absent or null), nothing when the request failed or
+// "flows" is not a list (reported once).
 QCoro::Task<std::optional<QJsonArray>> fetchFlows(QDate day, QString rooms, bool onlyAvailable = false);
 
 // The rooms of the rooms box sold by offers at a dynamic price (both flags), in box order.

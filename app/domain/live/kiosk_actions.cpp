@@ -55,10 +55,10 @@ QCoro::Task<bool> broadcast(QString resourceId, QJsonObject advertisment)
 
 QCoro::Task<QJsonArray> advertisments()
 {
-    const std::optional<QJsonValue> answer = co_await baseApi().get(u"/kiosk/advertisments/listing"_s);
-    if (!answer)
-        co_return QJsonArray();
-    co_return getIn(*answer, u"advertisments", QJsonArray()).toArray();
+    const QString path = u"/kiosk/advertisments/listing"_s;
+    const std::optional<QJsonValue> answer = co_await baseApi().get(path);
+    // A list that is not one is reported like a failed request; either way no dialog opens.
+    co_return answerList(answer, u"advertisments", path).value_or(QJsonArray());
 }
 
 QString advertismentImageUrl(const QString& icon)

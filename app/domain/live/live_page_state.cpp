@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/order_lines.h"
@@ -19,13 +20,6 @@ namespace {
 const QString kCurrentOrders = u"current-orders"_s;
 const QString kSpaces = u"resources-physical-space"_s;
 const QString kTables = u"resources-table"_s;
-
-QJsonArray listIn(const std::optional<QJsonValue>& answer, QStringView key)
-{
-    if (!answer)
-        return {};
-    return getIn(*answer, key, QJsonArray()).toArray();
-}
 
 } // namespace
 
@@ -192,16 +186,28 @@ QCoro::Task<void> LivePageState::load()
     const LiveSettings settings = m_settings;
     const bool history = m_context == live_views::history;
 
-    const std::optional<QJsonValue> live = co_await baseApi().get(u"/orders/live"_s, query);
+    const QString livePath = u"/orders/live"_s;
+    const std::optional<QJsonValue> live = co_await baseApi().get(livePath, query);
     if (!self || tag != m_loadTag)
         co_return;
-    data.orders = parsedOrders(withLinesFirst(listIn(live, u"orders")));
+    // A list whose request failed (reported once) keeps what it showed: orders and tables that vanish
+    // would read as a quiet venue.
+    const std::optional<QJsonArray> orders = answerList(live, u"orders", livePath);
+    data.orders = orders ? parsedOrders(withLinesFirst(*orders)) : m_data.orders;
 
     if (settings.physicalSpaces || settings.tables) {
-        const std::optional<QJsonValue> availability = co_await baseApi().get(u"/resources/availability"_s);
+        const QString path = u"/resources/availability"_s;
+        const std::optional<QJsonValue> availability = co_await baseApi().get(path);
         if (!self || tag != m_loadTag)
             co_return;
-        for (const QJsonValue& resource : listIn(availability, u"resources")) {
+        const std::optional<QJsonArray> resources = answerList(availability, u"resources", path);
+        if (!resources) {
+            data.spaces = m_data.spaces;
+            data.tables = m_data.tables;
+            data.spacesWithOrders = m_data.spacesWithOrders;
+            data.tablesWithOrders = m_data.tablesWithOrders;
+        }
+        for (const QJsonValue& resource : resources.value_or(QJsonArray())) {
             const QString type = getInString(resource, u"type");
             const bool withOrders = !getIn(resource, u"orders", QJsonArray()).toArray().isEmpty();
             if (type == u"physical-space") {
@@ -216,18 +222,22 @@ QCoro::Task<void> LivePageState::load()
 
     if (settings.physicalSpaces) {
         const QJsonObject days{{u"start"_s, day}, {u"end"_s, day}};
-        const std::optional<QJsonValue> bookings = co_await baseApi().get(u"/bookings/listing/order-payments"_s, days);
+        const QString path = u"/bookings/listing/order-payments"_s;
+        const std::optional<QJsonValue> answer = co_await baseApi().get(path, days);
         if (!self || tag != m_loadTag)
             co_return;
-        data.bookings = keptBookings(listIn(bookings, u"bookings"));
+        const std::optional<QJsonArray> bookings = answerList(answer, u"bookings", path);
+        data.bookings = bookings ? keptBookings(*bookings) : m_data.bookings;
     }
 
     if (history && settings.tables) {
         query.insert(u"pos_serial_number"_s, configBox().get(u"SN"_s));
-        const std::optional<QJsonValue> orders = co_await baseApi().get(u"/pos/orders/listing"_s, query);
+        const QString path = u"/pos/orders/listing"_s;
+        const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
         if (!self || tag != m_loadTag)
             co_return;
-        data.allOrders = listIn(orders, u"orders");
+        const std::optional<QJsonArray> all = answerList(answer, u"orders", path);
+        data.allOrders = all.value_or(m_data.allOrders);
     }
 
     m_data = std::move(data);

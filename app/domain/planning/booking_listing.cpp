@@ -2,6 +2,7 @@
 
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/seams.h"
 #include "core/ui_services.h"
@@ -37,10 +38,9 @@ QCoro::Task<std::optional<QJsonArray>> loadBookingListing(QDate day, StoreSelect
     const QJsonObject query = bookingListingQuery(day, premises, rooms);
     if (source())
         co_return co_await source()(query);
-    const std::optional<QJsonValue> answer = co_await baseApi().get(u"/bookings/listing/order-payments"_s, query);
-    if (!answer)
-        co_return std::nullopt;
-    co_return getIn(*answer, u"bookings", QJsonArray()).toArray();
+    const QString path = u"/bookings/listing/order-payments"_s;
+    const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
+    co_return answerList(answer, u"bookings", path);
 }
 
 QCoro::Task<bool> openBookingOrder(QString orderId)

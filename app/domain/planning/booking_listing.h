@@ -19,8 +19,8 @@
 // each key repeated once per identifier.
 QJsonObject bookingListingQuery(QDate day, const StoreSelection& premises, const StoreSelection& rooms);
 
-// The answer's "bookings" (absent: an empty list); nothing when no answer came (the client reported
-// the failure).
+// The answer's "bookings" (absent or null: an empty list); nothing when no answer came or "bookings"
+// is not a list (both reported once, log entry and red banner): the caller keeps what it shows.
 QCoro::Task<std::optional<QJsonArray>> loadBookingListing(QDate day, StoreSelection premises, StoreSelection rooms);
 
 // Where the listing comes from: the server unless a test or a benchmark gives another source (reset

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "core/seams.h"
 
 #include <QPointer>
@@ -186,7 +187,9 @@ QCoro::Task<void> PlanningDayLoader::load(QJsonObject body)
         answer = co_await baseApi().post(u"/planning/json"_s, body);
     if (!self || generation != self->m_generation)
         co_return;
-    self->m_day = parsePlanningDay(answer);
+    self->m_failed = !answerList(answer, u"eventsData", u"/planning/json"_s);
+    if (!self->m_failed)
+        self->m_day = parsePlanningDay(answer);
     self->m_loading = false;
     Q_EMIT self->changed();
 }

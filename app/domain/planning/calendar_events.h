@@ -86,7 +86,9 @@ void setPlanningSource(PlanningSource source);
 QCoro::Task<std::optional<QJsonValue>> postPlanning(QJsonObject body);
 
 // Loads the calendar's day. Loads are numbered: only the answer of the last one started is kept, so a
-// quick change of day never shows an older day's events.
+// quick change of day never shows an older day's events. A load without a usable answer (no answer,
+// or "eventsData" not a list; reported once) keeps the day shown: an empty day would offer booked
+// slots for sale.
 class PlanningDayLoader : public QObject
 {
     Q_OBJECT
@@ -97,6 +99,8 @@ public:
     QCoro::Task<void> load(QJsonObject body);
 
     bool loading() const { return m_loading; }
+    // The last load ended without a usable answer (the day shown is the one before).
+    bool failed() const { return m_failed; }
     const PlanningDay& day() const { return m_day; }
     int generation() const { return m_generation; }
 
@@ -108,4 +112,5 @@ private:
     PlanningDay m_day;
     int m_generation = 0;
     bool m_loading = false;
+    bool m_failed = false;
 };

@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/server_answer.h"
 #include "domain/lookups.h"
 #include "domain/planning/booking_listing.h"
 #include "domain/planning/calendar_events.h"
@@ -296,7 +297,7 @@ QJsonObject departuresPlanningBody(QDate day, const StoreSelection& premises, co
                        {u"rooms"_s, selectedIds(rooms)}};
 }
 
-QCoro::Task<DeparturesDay> loadDeparturesDay(QDate day, StoreSelection premises, StoreSelection rooms)
+QCoro::Task<std::optional<DeparturesDay>> loadDeparturesDay(QDate day, StoreSelection premises, StoreSelection rooms)
 {
     const QJsonObject body = departuresPlanningBody(day, premises, rooms);
     // Both are sent before either is awaited: the tasks start at once.
@@ -304,6 +305,9 @@ QCoro::Task<DeparturesDay> loadDeparturesDay(QDate day, StoreSelection premises,
     QCoro::Task<std::optional<QJsonArray>> listing = loadBookingListing(day, premises, rooms);
     const std::optional<QJsonValue> planningAnswer = co_await std::move(planning);
     const std::optional<QJsonArray> bookings = co_await std::move(listing);
+    // Half a day would show free steps that are booked.
+    if (!bookings || !answerList(planningAnswer, u"eventsData", u"/planning/json"_s))
+        co_return std::nullopt;
     co_return parseDepartures(planningAnswer, bookings);
 }
 
@@ -406,9 +410,11 @@ int attendanceLabelStep(double top, double plotHeight)
     return step;
 }
 
-QCoro::Task<Attendance> loadAttendance(QDateTime shownDay)
+QCoro::Task<std::optional<Attendance>> loadAttendance(QDateTime shownDay)
 {
-    const std::optional<QJsonValue> answer =
-        co_await baseApi().post(u"/statistics/attendance"_s, attendanceBody(shownDay));
+    const QString path = u"/statistics/attendance"_s;
+    const std::optional<QJsonValue> answer = co_await baseApi().post(path, attendanceBody(shownDay));
+    if (!answerList(answer, u"datas", path))
+        co_return std::nullopt;
     co_return parseAttendance(answer);
 }

@@ -132,8 +132,9 @@ DepartureGrid buildDepartureGrid(const DeparturesDay& day, const QJsonArray& roo
 
 // The planning's body and the listing's query of a departures load.
 QJsonObject departuresPlanningBody(QDate day, const StoreSelection& premises, const StoreSelection& rooms);
-// Both requests at once; the day read when both are in.
-QCoro::Task<DeparturesDay> loadDeparturesDay(QDate day, StoreSelection premises, StoreSelection rooms);
+// Both requests at once; the day read when both are in. Nothing when either failed or its list is not
+// a list (reported once): the view keeps the day it shows.
+QCoro::Task<std::optional<DeparturesDay>> loadDeparturesDay(QDate day, StoreSelection premises, StoreSelection rooms);
 
 // ---- availability of a step ----
 
@@ -178,7 +179,8 @@ QJsonObject attendanceBody(const QDateTime& shownDay);
 // "datas" in order (an entry whose "start" is no date-time left out, missing counts 0) and
 // "maxPeriodPlayers" (0 when absent); a failed request gives nothing and a top of 0.
 Attendance parseAttendance(const std::optional<QJsonValue>& answer);
-QCoro::Task<Attendance> loadAttendance(QDateTime shownDay);
+// Nothing when the request failed or "datas" is not a list (reported once): the chart stays.
+QCoro::Task<std::optional<Attendance>> loadAttendance(QDateTime shownDay);
 // The step between the value axis' labels: 1, unless labels `plotHeight` pixels high over a top of `top`
 // would stand closer than a label's height; then the smallest of 2, 5, 10, 20, 50… that leaves room.
 int attendanceLabelStep(double top, double plotHeight);

@@ -97,7 +97,12 @@ QCoro::Task<std::optional<QJsonArray>> loadSharedSlotBookings(QString slotId)
         co_return std::nullopt;
     if (!accepted(ServerAnswer(*answer)))
         co_return std::nullopt;
-    QJsonArray bookings = getIn(*answer, u"bookings", QJsonArray()).toArray();
+    // Bookings that are not a list (reported once) are no answer: the slot is not shown as empty.
+    const std::optional<QJsonArray> listed =
+        answerList(QJsonValue(*answer), u"bookings", apiPath({u"slots"_s, slotId, u"bookings"_s}));
+    if (!listed)
+        co_return std::nullopt;
+    QJsonArray bookings = *listed;
     for (qsizetype i = 0; i < bookings.size(); ++i) {
         const QString orderId = jsonToText(getIn(bookings.at(i), u"order._id"));
         if (orderId.isEmpty())

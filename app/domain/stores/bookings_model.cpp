@@ -98,7 +98,7 @@ QCoro::Task<void> BookingsModel::loadBookings(StoreSelection premises, StoreSele
     QPointer<BookingsModel> self(this);
     const QString path = QStringLiteral("/bookings/listing/order-payments");
     const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
-    if (!self || tag != m_loadTag || !usableAnswer(answer, path))
+    if (!self || tag != m_loadTag || !usableAnswer(answer, path, u"bookings"))
         co_return;
     apply(*answer, appclock::now());
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Whether a store's load may use the answer it got. No answer: the client has already reported the
-// failure. An answer that is not a map (a portal's page passed through as text) is logged here; in
-// both cases the store keeps what it had.
+// failure. An answer that is not a map, or whose list under `listKey` is not a list, is reported here
+// (log entry and red banner); in every case the store keeps what it had.
 
-#include "core/log.h"
+#include "core/net/server_answer.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,13 +11,9 @@
 
 #include <optional>
 
-inline bool usableAnswer(const std::optional<QJsonValue>& answer, const QString& path)
+inline bool usableAnswer(const std::optional<QJsonValue>& answer, const QString& path, QStringView listKey = {})
 {
-    if (!answer)
-        return false;
-    if (!answer->isObject()) {
-        pushLog(QStringLiteral("store load: the answer of %1 is not a map").arg(path));
-        return false;
-    }
-    return true;
+    if (listKey.isEmpty())
+        return answerMap(answer, path).has_value();
+    return answerList(answer, listKey, path).has_value();
 }

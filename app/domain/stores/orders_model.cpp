@@ -53,7 +53,7 @@ QCoro::Task<void> OrdersModel::loadOrders(bool ownOnly)
     QPointer<OrdersModel> self(this);
     const QString path = QStringLiteral("/pos/orders/listing");
     const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
-    if (!self || tag != m_loadTag || !usableAnswer(answer, path))
+    if (!self || tag != m_loadTag || !usableAnswer(answer, path, u"orders"))
         co_return;
     apply(*answer);
 }

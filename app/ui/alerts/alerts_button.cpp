@@ -51,10 +51,21 @@ void AlertsButton::loadAlerts()
 {
     const quint64 tag = ++m_loadTag;
     m_loaded = false;
+    m_loading = true;
     setEnabled(false);
     runFor(
         this, loadBookingListing(m_day, m_premises, m_rooms),
-        [this, tag](const std::optional<QJsonArray>& bookings) { apply(tag, bookings.value_or(QJsonArray())); },
+        [this, tag](const std::optional<QJsonArray>& bookings) {
+            if (bookings) {
+                apply(tag, *bookings);
+            } else if (tag == m_loadTag) {
+                // Reported once by the client. The alerts of the last answer stay (none is not "no
+                // alert"); without one the button stays off.
+                m_loading = false;
+                m_loaded = m_answered;
+                setEnabled(m_loaded);
+            }
+        },
         "alerts listing");
 }
 
@@ -64,6 +75,8 @@ void AlertsButton::apply(quint64 tag, const QJsonArray& bookings)
         return;
     m_alerts = generateEventsIcons(bookings);
     m_loaded = true;
+    m_answered = true;
+    m_loading = false;
     setEnabled(true);
     const int count = m_alerts.alertCount();
     if (count > 0)

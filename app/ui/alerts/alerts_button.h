@@ -29,6 +29,8 @@ public:
     static EventsIcons generateEventsIcons(const QJsonArray& bookings) { return ::generateEventsIcons(bookings); }
 
     bool isLoaded() const { return m_loaded; }
+    // A load is under way.
+    bool loading() const { return m_loading; }
     const EventsIcons& alerts() const { return m_alerts; }
     Badge* badge() const { return m_badge; }
 
@@ -47,4 +49,6 @@ private:
     Badge* m_badge;
     quint64 m_loadTag = 0;
     bool m_loaded = false;
+    bool m_loading = false;
+    bool m_answered = false; // an answer was applied once
 };

@@ -82,9 +82,18 @@ void PlanningAttendanceView::reload()
     static_cast<QStackedLayout*>(layout())->setCurrentWidget(m_spinner);
     runFor(
         this, loadAttendance(m_shownDay),
-        [this, generation](const Attendance& attendance) {
-            if (generation == m_generation)
-                applyAttendance(attendance);
+        [this, generation](const std::optional<Attendance>& attendance) {
+            if (generation != m_generation)
+                return;
+            if (attendance) {
+                applyAttendance(*attendance);
+                return;
+            }
+            // Reported once by the client; the chart shown stays (an empty one before any answer).
+            m_loading = false;
+            if (!m_charted)
+                showChart();
+            static_cast<QStackedLayout*>(layout())->setCurrentWidget(m_view);
         },
         "attendance");
 }
@@ -101,6 +110,7 @@ void PlanningAttendanceView::applyAttendance(Attendance attendance)
 
 void PlanningAttendanceView::showChart()
 {
+    m_charted = true;
     const QColor text = Qt::white;
     auto* chart = new QChart;
     chart->setBackgroundVisible(false);

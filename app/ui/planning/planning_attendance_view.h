@@ -40,6 +40,7 @@ private:
     QDateTime m_shownDay;
     quint64 m_generation = 0;
     bool m_loading = false;
+    bool m_charted = false; // a chart was drawn (of an answer, or empty after a failed first load)
     Attendance m_attendance;
     Loader* m_spinner = nullptr;
     QChartView* m_view = nullptr;

@@ -83,7 +83,8 @@ QCoro::Task<void> stepAvailability(QPointer<PlanningDeparturesView> view, Depart
                                    std::function<void()> done)
 {
     const QJsonObject query = stepAvailabilityQuery(step);
-    const std::optional<QJsonValue> answer = co_await baseApi().get(u"/pos/bookings/availability"_s, query);
+    const QString path = u"/pos/bookings/availability"_s;
+    const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
     const ServerAnswer read(answer);
     if (!read.accepted()) {
         if (read.arrived())
@@ -91,7 +92,13 @@ QCoro::Task<void> stepAvailability(QPointer<PlanningDeparturesView> view, Depart
         done();
         co_return;
     }
-    const QJsonArray inStep = slotsInStep(getIn(read.json(), u"results", QJsonArray()).toArray(), step);
+    // Results that are not a list (reported once) would show a step without a free slot.
+    const std::optional<QJsonArray> results = answerList(answer, u"results", path);
+    if (!results) {
+        done();
+        co_return;
+    }
+    const QJsonArray inStep = slotsInStep(*results, step);
     auto* dialog = new DepartureAvailabilityDialog(inStep, hostWindow());
     // The tapped slot lives in this frame, which outlives the dialog it waits for.
     QJsonObject picked;
@@ -139,9 +146,18 @@ void PlanningDeparturesView::reload()
     const QDate day = m_shownDay.toTimeZone(parisZone()).date();
     runFor(
         this, loadDeparturesDay(day, m_premises, m_rooms),
-        [this, generation](const DeparturesDay& loaded) {
-            if (generation == m_generation)
-                applyDay(loaded, appclock::now());
+        [this, generation](const std::optional<DeparturesDay>& loaded) {
+            if (generation != m_generation)
+                return;
+            if (loaded) {
+                applyDay(*loaded, appclock::now());
+                return;
+            }
+            // Reported once by the client; the grid shown stays (free steps that are booked would
+            // be sold again).
+            m_loading = false;
+            m_spinner->hide();
+            viewport()->update();
         },
         "departures");
 }

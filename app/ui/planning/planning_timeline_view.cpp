@@ -64,8 +64,12 @@ void PlanningTimelineView::reload()
     runFor(
         this, loadBookingListing(day, m_premises, m_rooms),
         [this, generation](const std::optional<QJsonArray>& bookings) {
-            if (generation == m_generation)
-                applyBookings(bookings.value_or(QJsonArray()), appclock::now());
+            if (generation != m_generation)
+                return;
+            if (bookings)
+                applyBookings(*bookings, appclock::now());
+            else
+                endFailedLoad();
         },
         "timeline listing");
 }
@@ -81,6 +85,14 @@ void PlanningTimelineView::applyBookings(const QJsonArray& bookings, const QDate
     verticalScrollBar()->setValue(currentGroupTop());
     viewport()->update();
     Q_EMIT loaded();
+}
+
+void PlanningTimelineView::endFailedLoad()
+{
+    // Reported once by the client; the cards shown stay (an empty day would hide booked slots).
+    m_loading = false;
+    m_spinner->hide();
+    viewport()->update();
 }
 
 void PlanningTimelineView::layoutContent()

@@ -23,7 +23,7 @@ public:
 
     // A new load; the answer of an older one is dropped.
     void reload();
-    // Shows these bookings as a load's answer would (a failed load is an empty list).
+    // Shows these bookings as a load's answer would (a failed load keeps what is shown).
     void applyBookings(const QJsonArray& bookings, const QDateTime& now);
 
     bool loading() const { return m_loading; }
@@ -48,6 +48,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void endFailedLoad();
     void layoutContent();
     const BookingCardFacts& factsOf(const QJsonObject& booking) const;
 

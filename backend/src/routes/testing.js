@@ -5,7 +5,7 @@ const express = require('express');
 const { badRequest, isPlainObject } = require('../http-helpers');
 
 const METHODS = ['GET', 'POST', 'PUT', 'PATCH', 'DELETE', 'HEAD', 'OPTIONS'];
-const MODES = ['cut', 'empty', 'html', 'trickle'];
+const MODES = ['cut', 'empty', 'html', 'text', 'trickle'];
 
 module.exports = function testRoutes(state, getRealtime) {
   const router = express.Router();
