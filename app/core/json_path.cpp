@@ -1,6 +1,7 @@
 #include "core/json_path.h"
 
 #include "core/log.h"
+#include "core/numbers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,15 +74,7 @@ QString getInString(const QJsonValue& data, QStringView path, const QString& fal
 
 double getInNumber(const QJsonValue& data, QStringView path, double fallback)
 {
-    const QJsonValue v = getIn(data, path, QJsonValue());
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        return ok ? d : fallback;
-    }
-    return fallback;
+    return numberOf(getIn(data, path, QJsonValue()), fallback);
 }
 
 bool flagOf(const QJsonValue& value, bool fallback)

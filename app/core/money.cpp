@@ -1,6 +1,7 @@
 #include "core/money.h"
 
 #include "core/i18n.h"
+#include "core/numbers.h"
 
 #include <QLocale>
 
@@ -135,19 +136,10 @@ std::optional<qint64> centsDroppingFraction(const QString& text)
 
 qint64 centsOfOther(const QJsonValue& value, qint64 fallback)
 {
-    double cents = 0;
-    if (value.isDouble()) {
-        cents = value.toDouble();
-    } else if (value.isString()) {
-        bool ok = false;
-        cents = value.toString().toDouble(&ok);
-        if (!ok)
-            return fallback;
-    } else {
+    const std::optional<double> number = numberOf(value);
+    if (!number)
         return fallback;
-    }
-    if (!std::isfinite(cents))
-        return fallback;
+    const double cents = *number;
     // Past 2^63 a double holds no fraction to round, and qRound64 would overflow.
     constexpr double bound = 9.2e18;
     if (cents >= bound)

@@ -17,6 +17,19 @@ namespace {
 const QString kToken = QStringLiteral("token");
 const QString kUser = QStringLiteral("user");
 const QString kPermissions = QStringLiteral("permissions");
+
+// The user's record without what logs in as them: the badge tag (a badge login asks for no PIN) and a
+// code, should the server send them. The badge tab asks the server, it reads no stored tag.
+QJsonValue withoutSecrets(const QJsonValue& user)
+{
+    if (!user.isObject())
+        return user;
+    QJsonObject kept = user.toObject();
+    kept.remove(QStringLiteral("nfc_tag"));
+    kept.remove(QStringLiteral("pos_code"));
+    return kept;
+}
+
 } // namespace
 
 QString getAccountProfiles(const QJsonValue& profiles)
@@ -30,7 +43,7 @@ QString getAccountProfiles(const QJsonValue& profiles)
 QCoro::Task<AccountFetch> fetchAccount()
 {
     const std::optional<QJsonValue> me = co_await baseApi().get(QStringLiteral("/auth/me"));
-    const QJsonValue user = me ? getIn(*me, u"user", QJsonValue()) : QJsonValue(QJsonValue::Null);
+    const QJsonValue user = me ? withoutSecrets(getIn(*me, u"user", QJsonValue())) : QJsonValue(QJsonValue::Null);
     accountBox().put(kUser, user);
 
     const std::optional<QJsonValue> acl = co_await baseApi().get(QStringLiteral("/auth/acl"));

@@ -112,4 +112,12 @@ function publicAccount(account) {
   return rest;
 }
 
-module.exports = { State, publicDevice, publicAccount };
+// An account as the device's listing gives it to every till: no badge tag either, since a scanned badge
+// logs its holder in without a PIN (the badge login asks by tag, "/search/nfc-tag").
+function listedAccount(account) {
+  if (!account) return account;
+  const { nfc_tag, ...rest } = publicAccount(account); // eslint-disable-line no-unused-vars
+  return rest;
+}
+
+module.exports = { State, publicDevice, publicAccount, listedAccount };

@@ -41,16 +41,24 @@ describe('order documents', () => {
     assert.deepEqual((await fetchOrder(a._id)).invoices.map((i) => i.reference), ['F00002']);
   });
 
-  test('rights: léa may neither validate nor remove, hugo may not add', async () => {
+  test('rights: léa may neither validate, remove nor e-mail, hugo may not add; a refusal changes nothing', async () => {
     await fresh();
     const order = (await state()).orders.orders.find((o) => o.status !== 'cancelled');
     const draft = (await api('claire', 'POST', `/orders/${order._id}/invoice`, {})).json.invoice;
+    const validated = (await api('claire', 'POST', `/orders/${order._id}/invoice`, {})).json.invoice;
+    await api('claire', 'POST', `/invoices/${validated._id}/validate`, {});
     const cases = [
-      ['lea', `/invoices/${draft._id}/validate`],
-      ['lea', `/invoices/${draft._id}/remove`],
-      ['hugo', `/orders/${order._id}/invoice`],
+      ['lea', `/invoices/${draft._id}/validate`, {}],
+      ['lea', `/invoices/${draft._id}/remove`, {}],
+      ['lea', `/invoices/${validated._id}/email`, { to: 'a@example.com' }],
+      ['hugo', `/invoices/${validated._id}/email`, { to: 'a@example.com' }],
+      ['hugo', `/orders/${order._id}/invoice`, {}],
     ];
-    for (const [who, path] of cases) assert.equal((await api(who, 'POST', path, {})).status, 403, `${who} ${path}`);
+    for (const [who, path, body] of cases) assert.equal((await api(who, 'POST', path, body)).status, 403, `${who} ${path}`);
+    const invoices = (await fetchOrder(order._id)).invoices;
+    assert.deepEqual(invoices.map((i) => [i._id, i.reference, i.sent_on ?? null]),
+      [[draft._id, null, null], [validated._id, 'F00001', null]]);
+    assert.deepEqual((await state()).data.outbox ?? [], [], 'no mail went out');
   });
 
   test('e-mail: validated only, checked address kept intact in the one outbox, "sent_on" set', async () => {

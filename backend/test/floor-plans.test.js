@@ -1,6 +1,6 @@
 'use strict';
-// The floor-plan editor's routes: create, store a drawing, remove; their refusals; the device listing
-// serving the list as it is now; the seeded plans.
+// The floor-plan editor's routes: create, store a drawing, remove; their refusals, among them a user
+// who may not open the settings; the device listing serving the list as it is now; the seeded plans.
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, logInAll, device } = require('../test-support/server-process');
@@ -8,9 +8,9 @@ const { startServer, logInAll, device } = require('../test-support/server-proces
 describe('floor plans', () => {
   let srv;
   const users = {};
-  const api = (method, p, body) => srv.request(method, `/api/v2${p}`, {
+  const api = (method, p, body, who = 'claire') => srv.request(method, `/api/v2${p}`, {
     body,
-    headers: { authorization: `JWT ${users.claire}`, 'x-auth-type': 'jwt' },
+    headers: { authorization: `JWT ${users[who]}`, 'x-auth-type': 'jwt' },
   });
   const listing = async () => (await srv.request('GET', '/api/v2/floor-plans/listing', { headers: device('VIRTUALDEVICE') })).json.floorPlans;
 
@@ -18,7 +18,10 @@ describe('floor plans', () => {
     srv = await startServer(['--test-routes']);
     Object.assign(users, await logInAll(srv, { claire: '123456' }));
   });
-  beforeEach(async () => { await srv.request('POST', '/__test/reset'); Object.assign(users, await logInAll(srv, { claire: '123456' })); });
+  beforeEach(async () => {
+    await srv.request('POST', '/__test/reset');
+    Object.assign(users, await logInAll(srv, { claire: '123456', hugo: '234567', lea: '345678' }));
+  });
   after(async () => { await srv.stop(); });
 
   test('the seed holds a drawn plan, a plan of numeric texts with odd shapes, and a plan without data', async () => {
@@ -78,5 +81,27 @@ describe('floor plans', () => {
     const data = { canvas_scale: '0.5', canvas_position: { dx: '', dy: null }, components: [{ type: 'oval', size: { width: '12.5', height: 3 } }] };
     assert.equal((await api('POST', '/floor-plans/fp_empty', { data })).json.success, true);
     assert.equal((await srv.request('POST', '/api/v2/floor-plans', { body: { name: 'x' } })).status, 401);
+  });
+
+  test('creating, saving and removing a plan need the right that opens the settings', async () => {
+    const before = await listing();
+    const data = { canvas_scale: 1, components: [] };
+    const cases = [
+      ['POST', '/floor-plans', { name: 'Salle du serveur' }],
+      ['POST', '/floor-plans/fp_main', { data }],
+      ['POST', '/floor-plans/fp_terrace/remove', {}],
+    ];
+    // Hugo is a waiter: no "settingsAccess".
+    for (const [method, path, body] of cases) {
+      const r = await api(method, path, body, 'hugo');
+      assert.equal(r.status, 403, path);
+      assert.equal(r.json.success, false, path);
+    }
+    assert.deepEqual(await listing(), before, 'nothing changed');
+    // Léa is a cashier, who may open the settings.
+    const created = (await api('POST', '/floor-plans', { name: 'Salle de Léa' }, 'lea')).json;
+    assert.equal(created.success, true);
+    assert.equal((await api('POST', `/floor-plans/${created.floorPlan._id}`, { data }, 'lea')).json.success, true);
+    assert.equal((await api('POST', `/floor-plans/${created.floorPlan._id}/remove`, {}, 'lea')).json.success, true);
   });
 });

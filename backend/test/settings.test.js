@@ -1,6 +1,7 @@
 'use strict';
-// A staff member records their own badge: upper-cased, then found by the badge search; another
-// account's badge (any case) is refused, another account's record is forbidden, a tag must be text.
+// A staff member records their own badge: upper-cased, then found by the badge search, never sent in
+// the device's account listing; another account's badge (any case) is refused, another account's
+// record is forbidden, a tag must be text.
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, KEYS, logInAll } = require('../test-support/server-process');
@@ -27,6 +28,19 @@ describe('settings: the user badge', () => {
     assert.equal(found.json.accounts[0].username, 'lea');
     const old = await api('GET', '/search/nfc-tag?nfc_tag=04A1B2C3D4E5F6', 'VIRTUALDEVICE');
     assert.deepEqual(old.json.accounts, []);
+  });
+
+  test('the device\'s account listing carries no badge tag and no code, even once a badge is recorded', async () => {
+    await api('POST', '/pos/accounts/acc_lea/nfc-tag', 'lea', { nfc_tag: '04abcdef' });
+    const listing = (await api('GET', '/pos/accounts/listing', 'VIRTUALDEVICE')).json.accounts;
+    assert.ok(listing.length >= 5 && listing.some((a) => a.username === 'lea'));
+    for (const account of listing) {
+      assert.ok(!('nfc_tag' in account) && !('pos_code' in account), JSON.stringify(account));
+      assert.equal(typeof account.user.name.full, 'string', 'what the login grid shows is still there');
+    }
+    // The badge itself still logs its holder in: the search asks by tag.
+    const found = await api('GET', '/search/nfc-tag?nfc_tag=04ABCDEF', 'VIRTUALDEVICE');
+    assert.equal(found.json.accounts[0].username, 'lea');
   });
 
   test('refusals: another holder, another account, no text', async () => {

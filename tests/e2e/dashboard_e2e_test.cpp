@@ -1,6 +1,7 @@
 // The home screen against the demo back-end: the statistics tiles by right, the filters' requests
 // ("general.none" twice, the own-device switch), the loads on open and on refresh but not on a resize,
-// a failed load that shows what the stores hold, the phone's tables and history, and the booking tabs' counts.
+// a failed load that shows what the stores hold, the phone's tables and history, the booking tabs' counts,
+// and names from data shown as typed (no markup, no shortcut mark).
 #include "core/clock.h"
 #include "core/i18n.h"
 #include "core/routing/routes.h"
@@ -12,6 +13,7 @@
 #include "domain/stores/statistics_model.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/shown_texts.h"
 #include "support/test_env.h"
 #include "ui/dashboard/dashboard_filter_panel.h"
 #include "ui/dashboard/dashboard_page.h"
@@ -216,5 +218,62 @@ TEST_F(DashboardTest, BookingTabsShowTheirCountsInRoundBadgesOnBothLayouts)
             EXPECT_GE(badge->width(), badge->height()) << model << " tab " << i;
         }
         page.reset();
+    }
+}
+
+// Room and premise names are text in every place the home screen shows them, on both layouts: the
+// filter's chips and their tooltips, the booking cards. A name Qt would take for markup (an image from
+// the disk in a tooltip) or for a shortcut mark ('&') shows as typed.
+TEST_F(DashboardTest, NamesWithMarkupOrAmpersandsShowAsTyped)
+{
+    const QString markup = u"<b>Salle</b> <img src=\"file:///etc/hostname\">"_s;
+    const QString ampersand = u"Salle & Bar"_s;
+    const QString premise = u"<i>Centre</i> & Annexe"_s;
+    patch(u"rooms"_s, u"room_bank"_s, QJsonObject{{"name", markup}, {"pos_display_name", markup}});
+    patch(u"rooms"_s, u"room_lab"_s, QJsonObject{{"name", ampersand}, {"pos_display_name", ampersand}});
+    patch(u"premises"_s, u"prem_main"_s, QJsonObject{{"name", premise}});
+    loadSeedLists({"rooms"});
+    premisesBox().put("list", backend().getJson(u"/__test/state"_s)[u"data"_s][u"premises"_s].toArray());
+    // Each name, and a piece of it that any form of it holds, however escaped.
+    const struct
+    {
+        QString name;
+        QString piece;
+    } names[] = {{markup, u"etc/hostname"_s}, {ampersand, u"Bar"_s}, {premise, u"Centre"_s}};
+    for (const char* model : {"E800", "MOBILE"}) {
+        SCOPED_TRACE(model);
+        open(model);
+        if (qstrcmp(model, "MOBILE") == 0)
+            click(u"dashboardView_bookings"_s);
+        static_cast<DashboardPageBase*>(page.get())->openFilters();
+        settle();
+        // The booking lists make their cards for the tab in sight: each tab in turn.
+        QList<testenv::ShownText> texts;
+        auto* tabs = page->findChild<QTabBar*>(u"dashboardBookingTabs"_s);
+        ASSERT_TRUE(tabs);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QTest::qWait(50);
+            texts += testenv::shownTexts(page.get());
+        }
+        for (const auto& [name, piece] : names) {
+            QStringList places;
+            for (const testenv::ShownText& text : texts) {
+                if (!text.raw.contains(piece))
+                    continue;
+                places << text.where;
+                EXPECT_TRUE(testenv::showsAsTyped(text, name))
+                    << text.where.toStdString() << " shows \"" << text.shown.toStdString() << "\" for \""
+                    << name.toStdString() << '"';
+            }
+            // At least the chip and its tooltip.
+            EXPECT_TRUE(!places.filter(u"button chip_"_s).isEmpty() && !places.filter(u"tooltip chip_"_s).isEmpty())
+                << name.toStdString() << ": " << places.join(u", "_s).toStdString();
+        }
+        // The booking in the renamed room is on the screen under its name.
+        bool card = false;
+        for (const testenv::ShownText& text : texts)
+            card = card || (text.where.startsWith(u"accessible"_s) && text.shown.startsWith(markup));
+        EXPECT_TRUE(card) << "no booking card of the room";
     }
 }

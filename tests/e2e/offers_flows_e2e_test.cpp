@@ -11,6 +11,7 @@
 #include "domain/order/order_requests.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/shown_texts.h"
 #include "support/test_env.h"
 #include "ui/flows/dialog_flows.h"
 #include "ui/flows/room_flows.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -289,4 +292,56 @@ TEST_F(OffersFlowsE2eTest, PlanningModeMakesANewOrderAndARefusedPostKeepsTheCart
     EXPECT_EQ(requests(api("/orders/") + id + "/lines").size(), 1);
     EXPECT_EQ(ui.routes, QStringList{"/order"});
     EXPECT_TRUE(cartLines().isEmpty());
+}
+
+// Room, offer and tag names are text wherever the wizard shows them: the room's title, the offer tiles
+// and their tooltips, the tags' chips and filter buttons. A name Qt would take for markup (an image from
+// the disk in a tooltip) or for a shortcut mark ('&') shows as typed.
+TEST_F(OffersFlowsE2eTest, NamesWithMarkupOrAmpersandsShowAsTyped)
+{
+    const QString roomName = u"<b>Salle</b> <img src=\"file:///etc/hostname\">"_s;
+    const QString offerName = u"Adulte <b>VR</b> <img src=\"file:///etc/passwd\">"_s;
+    const QString tagName = u"Nouveau & <i>promo</i>"_s;
+    patch(u"rooms"_s, u"room_vr"_s, QJsonObject{{"name", roomName}, {"pos_display_name", roomName}});
+    patch(u"products"_s, u"prd_offer_vr_adult"_s, QJsonObject{{"name", offerName}});
+    patch(u"tags"_s, u"tag_new"_s, QJsonObject{{"name", tagName}});
+    loadSeedLists({"rooms", "tags"});
+    const QJsonObject flow = flowAt("room_vr", today(), 600);
+    ASSERT_FALSE(flow.isEmpty());
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    auto* wizard = new DialogOrderAddOffers(room("room_vr"), flow, QJsonObject{{"_id", "prd_ticket_vr"}}, &window);
+    wizard->open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* offers = wizard->findChild<RoomOffers*>();
+            return offers && offers->tiles().size() == 4 && wizard->findChild<QWidget*>("tagFilter_tag_new");
+        },
+        10000));
+    const QList<testenv::ShownText> texts = testenv::shownTexts(wizard);
+    // Each name, and a piece of it that any form of it holds, however escaped.
+    const struct
+    {
+        QString name;
+        QString piece;
+        QStringList places; // where it must at least be
+    } names[] = {{roomName, u"etc/hostname"_s, {u"label offersRoomName"_s}},
+                 {offerName, u"Adulte"_s, {u"label offerName"_s, u"tooltip offerName"_s}},
+                 {tagName, u"promo"_s, {u"button tagFilter_tag_new"_s, u"label tagChip"_s}}};
+    for (const auto& [name, piece, required] : names) {
+        QStringList places;
+        for (const testenv::ShownText& text : texts) {
+            if (!text.raw.contains(piece))
+                continue;
+            places << text.where;
+            EXPECT_TRUE(testenv::showsAsTyped(text, name))
+                << text.where.toStdString() << " shows \"" << text.shown.toStdString() << "\" for \""
+                << name.toStdString() << '"';
+        }
+        for (const QString& place : required)
+            EXPECT_TRUE(places.contains(place)) << name.toStdString() << " not in " << place.toStdString() << ": "
+                                                << places.join(u", "_s).toStdString();
+    }
+    wizard->close();
 }

@@ -254,6 +254,10 @@ TEST(InvoiceRules, ButtonsByStateAndRights)
          all,
          {.add = true, .save = true, .print = true, .email = true, .cast = true}},
         {"draft without edit or remove", draft, cashier, {.add = true, .cast = true}},
+        {"validated without edit: printed, not e-mailed",
+         validated,
+         cashier,
+         {.add = true, .print = true, .cast = true}},
         {"draft without add", draft, waiter, {.cast = true}},
         {"nothing selected", {}, all, {.add = true, .save = true}},
     };

@@ -4,6 +4,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_record.h"
 #include "domain/payment/payment_record.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -59,9 +61,83 @@ TEST(CentsRule, AbsentAndUnreadableGiveTheFallback)
 {
     for (const QJsonValue& value :
          {kAbsent, QJsonValue(), QJsonValue(u""_s), QJsonValue(u"twelve"_s), QJsonValue(u"12,5"_s), QJsonValue(true),
-          QJsonValue(QJsonObject{}), QJsonValue(QJsonArray{1})}) {
+          QJsonValue(QJsonObject{}), QJsonValue(QJsonArray{1}), QJsonValue(u"inf"_s), QJsonValue(u"nan"_s),
+          QJsonValue(u"1e999"_s), QJsonValue(std::numeric_limits<double>::infinity())}) {
         EXPECT_EQ(centsOf(value), 0);
         EXPECT_EQ(centsOf(value, -1), -1);
+    }
+}
+
+// The one number rule: what a text or a JSON number says, when it is a finite number; anything else is
+// the call site's fallback, never shown (a fill rate read "inf" or "nan" before).
+TEST(NumberRule, FiniteNumbersAndNumericTextsElseTheFallback)
+{
+    const double nothing = -7; // the fallback, to tell it from a 0 read
+    const struct
+    {
+        QJsonValue value;
+        std::optional<double> number;
+    } cases[] = {
+        {u"inf"_s, std::nullopt},
+        {u"-inf"_s, std::nullopt},
+        {u"INF"_s, std::nullopt},
+        {u"nan"_s, std::nullopt},
+        {u"Infinity"_s, std::nullopt},
+        {u"1e999"_s, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {u"12,5"_s, std::nullopt}, // never 125, never 12
+        {u"1,000"_s, std::nullopt},
+        {u"twelve"_s, std::nullopt},
+        {u""_s, std::nullopt},
+        {true, std::nullopt},
+        {false, std::nullopt},
+        {QJsonValue(), std::nullopt},
+        {kAbsent, std::nullopt},
+        {QJsonObject{{"n", 1}}, std::nullopt},
+        {QJsonArray{1}, std::nullopt},
+        {u"12.5"_s, 12.5},
+        {12.5, 12.5},
+        {u" 7 "_s, 7},
+        {u"-3"_s, -3},
+        {u"1e3"_s, 1000},
+        {0, 0},
+        {1e300, 1e300}, // large but finite
+    };
+    for (const auto& c : cases) {
+        const std::string shown = QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString();
+        EXPECT_EQ(numberOf(c.value), c.number) << shown;
+        EXPECT_EQ(numberOf(c.value, nothing), c.number.value_or(nothing)) << shown;
+        EXPECT_EQ(getInNumber(QJsonObject{{"n", c.value}}, u"n", nothing), c.number.value_or(nothing)) << shown;
+    }
+}
+
+TEST(NumberRule, CountsRoundOnceHalfAwayFromZero)
+{
+    const struct
+    {
+        QJsonValue value;
+        std::optional<qint64> count;
+    } cases[] = {
+        {4, 4},
+        {u"4"_s, 4},
+        {2.5, 3},
+        {u"2.5"_s, 3},
+        {-2.5, -3},
+        {2.4, 2},
+        {2.6, 3},
+        {u" 12 "_s, 12},
+        {1e300, std::nullopt}, // past any count
+        {u"inf"_s, std::nullopt},
+        {u"nan"_s, std::nullopt},
+        {u"12,5"_s, std::nullopt},
+        {true, std::nullopt},
+        {QJsonValue(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString();
+        EXPECT_EQ(countOf(c.value), c.count) << shown;
+        EXPECT_EQ(countOf(c.value, -1), c.count.value_or(-1)) << shown;
     }
 }
 

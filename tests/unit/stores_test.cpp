@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -296,6 +299,41 @@ TEST(StatisticsStore, MissingNullOrEmptyKeysReadAsZero)
     EXPECT_EQ(model.getPeriodPlayerFillRate(), "0.00");
     EXPECT_EQ(model.getAmountPeriodPayments(), "€0.00");
     EXPECT_EQ(model.getAmountPeriodOrders(), "€0.00");
+}
+
+// A count, rate or amount that is not a finite number ("inf", "nan", "Infinity", "1e999", any text a
+// number parser takes) shows as an absent one does, never as "inf" or "nan".
+TEST(StatisticsStore, UnreadableNumbersShowAsAbsentOnes)
+{
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    StatisticsModel absent;
+    absent.apply(QJsonObject{});
+    const char* keys[] = {"nbPeriodBookings",     "nbPeriodPlayers",      "nbPeriodMaxPlayersSlots",
+                          "nbPeriodSlots",        "nbPeriodBookedSlots",  "periodFillRate",
+                          "periodPlayerFillRate", "amountPeriodPayments", "amountPeriodOrders"};
+    for (const QJsonValue& unreadable :
+         {QJsonValue(u"inf"_s), QJsonValue(u"-inf"_s), QJsonValue(u"nan"_s), QJsonValue(u"Infinity"_s),
+          QJsonValue(u"1e999"_s), QJsonValue(std::numeric_limits<double>::infinity()), QJsonValue(u"12,5,0"_s)}) {
+        QJsonObject answer;
+        for (const char* key : keys)
+            answer.insert(QLatin1String(key), unreadable);
+        StatisticsModel model;
+        model.apply(answer);
+        for (const char* key : keys) {
+            const QString shown = model.property(key).toString();
+            EXPECT_EQ(shown, absent.property(key).toString()) << key << " for " << unreadable.toString().toStdString();
+            EXPECT_FALSE(shown.contains(u"inf"_s, Qt::CaseInsensitive) || shown.contains(u"nan"_s, Qt::CaseInsensitive))
+                << key;
+        }
+    }
+    // Numbers written as texts read as the numbers they are.
+    StatisticsModel texts;
+    texts.apply(QJsonObject{{"nbPeriodBookings", "14"}, {"periodFillRate", "37.5"}, {"amountPeriodOrders", "12.5"}});
+    StatisticsModel numbers;
+    numbers.apply(QJsonObject{{"nbPeriodBookings", 14}, {"periodFillRate", 37.5}, {"amountPeriodOrders", 12.5}});
+    EXPECT_EQ(texts.getNbPeriodBookings(), "14");
+    EXPECT_EQ(texts.getPeriodFillRate(), numbers.getPeriodFillRate());
+    EXPECT_EQ(texts.getAmountPeriodOrders(), numbers.getAmountPeriodOrders());
 }
 
 TEST(StatisticsStore, SettingActionsAndDiagnosticText)

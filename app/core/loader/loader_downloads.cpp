@@ -3,6 +3,7 @@
 #include "core/loader/loader_helper.h"
 #include "core/loader/loader_images.h"
 #include "core/loader/settings_rules.h"
+#include "core/loader/stored_accounts.h"
 
 #include "core/event_bus.h"
 #include "core/events.h"
@@ -319,8 +320,13 @@ QCoro::Task<QJsonValue> LoaderHelper::loadRooms(DeviceClient& client)
 
 QCoro::Task<QJsonValue> LoaderHelper::loadAccounts(DeviceClient& client)
 {
-    return loadField(client, "accounts", QStringLiteral("/pos/accounts/listing"), QStringLiteral("accounts"),
-                     configBox(), QStringLiteral("accounts"));
+    // As loadField, but the records are cut to what the login screen reads before they reach the store:
+    // the listing carries every staff member's badge tag (stored_accounts.h).
+    fireStep("accounts");
+    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/accounts/listing"), QJsonObject());
+    const QJsonValue accounts = storedAccounts(field(answer, QStringLiteral("accounts")));
+    configBox().put(QStringLiteral("accounts"), accounts);
+    co_return accounts;
 }
 
 QCoro::Task<QJsonValue> LoaderHelper::loadMembers(DeviceClient& client)

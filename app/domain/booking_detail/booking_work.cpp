@@ -8,6 +8,7 @@
 #include "core/net/api_path.h"
 #include "core/net/http_client.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "domain/lookups.h"
 #include "domain/planning/booking_requests.h"
 
@@ -27,16 +28,6 @@ QString teamNameOf(const QJsonValue& record, int position)
 {
     const QString name = getInString(record, u"team_name");
     return name.isEmpty() ? teamNumber(position) : name;
-}
-
-// A count as the records give it: a number, or a numeric text; anything else is 0.
-int wholeOf(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return int(value.toDouble());
-    if (value.isString())
-        return value.toString().trimmed().toInt();
-    return 0;
 }
 
 } // namespace
@@ -79,13 +70,13 @@ TeamsEditor::TeamsEditor(const QJsonObject& booking, const QJsonArray& subBookin
     int position = 0;
     for (const QJsonValue& sub : subBookings) {
         ++position;
-        const int players = wholeOf(getIn(sub, u"room_players", 0));
+        const int players = int(countOf(getIn(sub, u"room_players", 0), 0));
         m_entries.append({getInString(sub, u"_id"), teamNameOf(sub, position), players});
         m_currentTotal += players;
     }
-    m_booked = wholeOf(getIn(booking, u"room_players", 0));
+    m_booked = int(countOf(getIn(booking, u"room_players", 0), 0));
     const QJsonValue room = booking.value(u"room");
-    m_minimum = room.isObject() ? wholeOf(getIn(room, u"minimum_players", 0)) : 0;
+    m_minimum = room.isObject() ? int(countOf(getIn(room, u"minimum_players", 0), 0)) : 0;
 }
 
 int TeamsEditor::getTotalPlayers() const
@@ -174,7 +165,7 @@ struct NfcListBuilder
     void players(const QJsonValue& record, int teamNumber)
     {
         const QJsonArray players = getIn(record, u"players", QJsonArray()).toArray();
-        const int places = wholeOf(getIn(record, u"room_players", 0));
+        const int places = int(countOf(getIn(record, u"room_players", 0), 0));
         const QString teamName = teamNumber > 0 ? teamNameOf(record, teamNumber) : QString();
         for (int p = 0; p < places; ++p) {
             NfcEntry entry;

@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
+#include "core/numbers.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 
@@ -210,15 +211,8 @@ qint64 cartAmount()
 {
     qint64 total = 0;
     for (const QJsonValue& line : cartLines()) {
-        const QJsonValue amount = getIn(line, u"amount_charged");
-        if (amount.isDouble()) {
-            total += roundedCents(amount.toDouble());
-        } else if (amount.isString()) {
-            bool ok = false;
-            const double value = amount.toString().trimmed().toDouble(&ok);
-            if (ok)
-                total += roundedCents(value);
-        }
+        if (const std::optional<double> amount = numberOf(getIn(line, u"amount_charged")))
+            total += roundedCents(*amount);
     }
     return total;
 }

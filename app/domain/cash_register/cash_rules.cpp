@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 
 #include <QRegularExpression>
 
@@ -129,7 +130,7 @@ std::vector<VerificationEntry> buildVerification(const QJsonObject& location, co
         entry.autoValidation = flagOf(mode.value(u"pos_closing_auto_validation"_s), false);
         entry.resetAmount = flagOf(mode.value(u"pos_closing_reset_amount"_s), false);
         entry.cashHasFloat = flagOf(mode.value(u"pos_closing_cash_has_float"_s), false);
-        entry.cashFloat = mode.value(u"pos_closing_cash_float"_s).toDouble(0);
+        entry.cashFloat = numberOf(mode.value(u"pos_closing_cash_float"_s), 0);
         const QJsonValue to = mode.value(u"pos_closing_cash_float_payment_storage_location_to"_s);
         entry.floatLocation = to.isUndefined() ? QJsonValue() : to;
         // An auto-validated mode cannot be entered: without an amount it counts as 0, or the check

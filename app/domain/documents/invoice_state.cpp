@@ -103,7 +103,8 @@ Buttons buttons(const QJsonObject& selected, const Rights& rights)
     b.validate = draft && rights.edit;
     b.remove = draft && rights.remove;
     b.print = !draft;
-    b.email = !draft;
+    // Sending an invoice out is the invoice's editing right, which the server checks on "/email".
+    b.email = !draft && rights.edit;
     b.cast = true;
     return b;
 }

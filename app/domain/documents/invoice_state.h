@@ -52,7 +52,7 @@ bool isDraft(const QJsonObject& invoice);
 struct Rights
 {
     bool add = false;    // "addInvoice"
-    bool edit = false;   // "editInvoice"
+    bool edit = false;   // "editInvoice" (save, validate, e-mail)
     bool remove = false; // "removeInvoice"
 };
 Rights currentRights();

@@ -10,6 +10,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 count(const QJsonObject& ticket, const QString& key) { return qRound64(ticket.value(key).toDouble(0)); }
+qint64 count(const QJsonObject& ticket, const QString& key) { return countOf(ticket.value(key), 0); }
 
 QDateTime readDate(const QString& text)
 {

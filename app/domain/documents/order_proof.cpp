@@ -11,6 +11,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/orders/order_app_nav_actions.h"
@@ -78,7 +79,7 @@ QJsonArray units(const QJsonObject& order)
     for (const QJsonValue& value : pay_lines::splitOrderLines(order)) {
         const QJsonObject line = value.toObject();
         const QJsonValue quantity = line.value(u"quantity"_s);
-        const qint64 count = absent(quantity) ? 1 : qRound64(quantity.toDouble(1));
+        const qint64 count = absent(quantity) ? 1 : countOf(quantity, 1);
         QJsonObject unit = line;
         unit.insert(u"selected"_s, false);
         unit.insert(u"is_paid"_s, false);

@@ -2,6 +2,7 @@
 
 #include "core/json_path.h"
 #include "core/log.h"
+#include "core/numbers.h"
 
 #include <cmath>
 
@@ -44,20 +45,9 @@ QJsonObject offsetJson(QPointF point) { return {{"dx", point.x()}, {"dy", point.
 
 std::optional<double> readNumber(const QJsonValue& value, double fallback)
 {
-    if (value.isUndefined() || value.isNull())
+    if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()))
         return fallback;
-    if (value.isDouble())
-        return std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
-    if (value.isString()) {
-        const QString text = value.toString().trimmed();
-        if (value.toString().isEmpty())
-            return fallback;
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (ok && std::isfinite(number))
-            return number;
-    }
-    return std::nullopt;
+    return numberOf(value);
 }
 
 std::optional<FloorPlanComponentData> FloorPlanComponentData::fromJson(const QJsonObject& map)

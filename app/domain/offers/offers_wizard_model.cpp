@@ -4,6 +4,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/product_taps.h"
@@ -16,14 +17,6 @@
 namespace {
 
 QString idText(const QJsonValue& value) { return jsonToText(value); }
-
-// A whole number from a number or a numeric text (0 otherwise).
-int wholeNumber(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString().trimmed().toInt();
-    return int(value.toDouble());
-}
 
 QDateTime parseFlowDate(const QJsonValue& text)
 {
@@ -243,7 +236,7 @@ OffersWizardModel::Built OffersWizardModel::buildLines(const std::vector<std::pa
     for (const QJsonValue& selection : linked) {
         const QJsonObject product = getIn(selection, u"product").toObject();
         const QJsonObject price = getProductFirstPrice(product);
-        const int quantity = wholeNumber(getIn(selection, u"quantity"));
+        const int quantity = int(countOf(getIn(selection, u"quantity"), 0));
         if (price.isEmpty() || quantity <= 0)
             continue;
         built.lines.append(

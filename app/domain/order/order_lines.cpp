@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
 
@@ -70,17 +71,6 @@ QString textAt(const QJsonObject& map, QLatin1StringView path)
 {
     const QJsonValue value = at(map, path, QJsonValue());
     return value.isString() ? value.toString() : value.isNull() ? QString() : jsonToText(value);
-}
-double numberOf(const QJsonValue& value, double fallback)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double number = value.toString().toDouble(&ok);
-        return ok ? number : fallback;
-    }
-    return fallback;
 }
 bool boolOf(const QJsonValue& value, bool fallback) { return flagOf(value, fallback); }
 
@@ -319,7 +309,7 @@ QString describeBooking(const QJsonValue& booking)
     } catch (const std::invalid_argument&) {
         start = QDateTime();
     }
-    const qint64 players = qRound64(numberOf(inner(booking, "room_players"_L1, QJsonValue()), 0));
+    const qint64 players = countOf(inner(booking, "room_players"_L1, QJsonValue()), 0);
     return formatSkeleton(start, u"MMMEd") + u' ' + formatSkeleton(start, u"jm") + u" - "_s
            + i18nPlural(u"booking.number_person"_s, players);
 }

@@ -2,6 +2,7 @@
 
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 
 using namespace Qt::StringLiterals;
@@ -13,15 +14,6 @@ bool absent(const QJsonValue& value)
     return value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty());
 }
 QString textOf(const QJsonValue& value) { return value.isString() ? value.toString() : QString(); }
-double numberOf(const QJsonValue& value)
-{
-    if (value.isString()) {
-        bool ok = false;
-        const double number = value.toString().toDouble(&ok);
-        return ok ? number : 0;
-    }
-    return value.toDouble(0);
-}
 
 } // namespace
 
@@ -48,7 +40,7 @@ OrderLine::OrderLine(const QJsonObject& line) : json(line), id(QJsonValue::Null)
         } else if (key == u"product_type") {
             productType = textOf(value);
         } else if (key == u"quantity") {
-            quantity = numberOf(value);
+            quantity = numberOf(value, 0);
         } else if (key == u"amount_charged") {
             cents = centsOf(value);
         } else if (key == u"unit_amount_charged") {

@@ -214,7 +214,7 @@ QCoro::Task<CardPrintRecorder::SendOutcome> CardPrintRecorder::sendClosing(QJson
                             {u"orderId"_s, currentOrderId()},
                             {u"reservationId"_s, args.reservationId},
                             {u"merchantTransId"_s, args.merchantTransId},
-                            {u"reservedCents"_s, payment.value(u"amount"_s).toDouble(0)},
+                            {u"reservedCents"_s, centsOf(payment.value(u"amount"_s), 0)},
                             {u"layout"_s, layout == Layout::Large ? u"large"_s : u"phone"_s},
                             {u"sentAt"_s, double(appclock::now().toMSecsSinceEpoch())}});
     putClosings(list);

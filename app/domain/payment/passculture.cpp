@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/ui_services.h"
 #include "domain/order/order_payments.h"
 #include "domain/payment/payment_status.h"
@@ -128,8 +129,8 @@ QCoro::Task<PassCultureAttempt> processPassCulture(QString code, QJsonArray paid
         co_await processDialogPaymentStatus(false, message);
         co_return ended(PassCultureAttempt::Outcome::Refused, message);
     }
-    const double price = checkAnswer.value(u"price"_s).toDouble(0);
-    const double quantity = checkAnswer.contains(u"quantity"_s) ? checkAnswer.value(u"quantity"_s).toDouble(0) : 1;
+    const double price = numberOf(checkAnswer.value(u"price"_s), 0);
+    const double quantity = checkAnswer.contains(u"quantity"_s) ? numberOf(checkAnswer.value(u"quantity"_s), 0) : 1;
     const double total = price == 0 ? 0 : price * quantity;
     if (!(total > 0)) {
         message = u"Le montant du pass ("_s + formatCurrency(total) + u") est erroné"_s;

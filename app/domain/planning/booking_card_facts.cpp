@@ -5,6 +5,8 @@
 #include "core/dates.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
 #include "domain/settings.h"
@@ -93,7 +95,7 @@ BookingCardFacts bookingCardFacts(const QJsonObject& booking, const CardSources&
         }
         facts.nextDay = start > limit;
     }
-    facts.players = qint64(getInNumber(whole, u"room_players", 0));
+    facts.players = countOf(getIn(whole, u"room_players", QJsonValue()), 0);
 
     for (const QJsonValue& entry : getIn(whole, u"room_attributes", QJsonArray()).toArray()) {
         const QJsonValue attribute = findById(sources.attributes, getIn(entry, u"attribute", QJsonValue()));
@@ -133,7 +135,7 @@ BookingCardFacts bookingCardFacts(const QJsonObject& booking, const CardSources&
         for (const QJsonValue& line : lines)
             addSquare(facts.squares, sources.product(getIn(line, u"product", QJsonValue())));
 
-    facts.leftToPay = qint64(getInNumber(whole, u"real_orders_payments.leftToPay", 0));
+    facts.leftToPay = centsOf(getIn(whole, u"real_orders_payments.leftToPay", QJsonValue()), 0);
     facts.leftToPayText = jsonToText(getIn(whole, u"real_orders_payments.leftToPayFormatted"));
     facts.finished = jsonToText(getIn(whole, u"session.status", u"none"_s)) == u"finished";
 

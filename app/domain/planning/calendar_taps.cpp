@@ -2,6 +2,7 @@
 
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "domain/orders/html_entities.h"
 
 using namespace Qt::StringLiterals;
@@ -45,13 +46,6 @@ QList<QJsonObject> defaultCategories(const QJsonValue& room)
     return out;
 }
 
-int wholeOf(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return int(value.toDouble());
-    return jsonToText(value).trimmed().toInt();
-}
-
 } // namespace
 
 CalendarTap calendarTap(const CalendarEvent& event)
@@ -85,7 +79,7 @@ int roomDefaultTotal(const QJsonValue& room)
 {
     int total = 0;
     for (const QJsonObject& entry : defaultCategories(room))
-        total += wholeOf(entry.value(u"default_players"));
+        total += int(countOf(entry.value(u"default_players"), 0));
     return total;
 }
 

@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/json_path.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/account.h"
@@ -483,7 +484,7 @@ void EditLineSheetModel::changeSlot(const QJsonObject& slot)
         if (players.isEmpty()) {
             // Emptying a booking removes it in effect: only with the right, or once something is paid.
             const bool allowed =
-                hasPermission(u"pos"_s, u"removeBooking"_s) || paymentBox().get(u"alreadyPaid"_s).toDouble() > 0;
+                hasPermission(u"pos"_s, u"removeBooking"_s) || numberOf(paymentBox().get(u"alreadyPaid"_s), 0) > 0;
             if (!allowed) {
                 setBusy(false);
                 co_return;

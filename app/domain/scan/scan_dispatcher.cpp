@@ -152,8 +152,7 @@ QCoro::Task<void> lookUpLoyaltyCard(QString id, bool openDialog)
     if (!openDialog)
         co_return;
     QJsonObject card = getIn(*answer, u"loyaltyCard").toObject();
-    const double cents = getIn(card, u"converted_amount", 0).toDouble();
-    card.insert(u"converted_amount_formatted"_s, formatCurrency(cents / 100.0));
+    card.insert(u"converted_amount_formatted"_s, formatCents(centsOf(getIn(card, u"converted_amount", 0), 0)));
     const QJsonObject options{{u"can_add"_s, true}, {u"can_remove"_s, false}};
     co_await openLoyaltyCard(card, options);
 }

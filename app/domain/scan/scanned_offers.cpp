@@ -8,6 +8,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
 #include "domain/scan/scan_parse.h"
@@ -31,25 +32,12 @@ std::optional<QDateTime> endOf(const QJsonObject& record)
     }
 }
 
-double countOf(const QJsonValue& value, double fallback)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double n = value.toString().toDouble(&ok);
-        if (ok)
-            return n;
-    }
-    return fallback;
-}
-
 OfferAvailability availability(const QJsonObject& record, const QDateTime& now, bool unlimitedZero,
                                const QString& prefix)
 {
     const QJsonValue max = record.value(u"max_redemptions");
-    const double allowed = max.isNull() || max.isUndefined() ? 1 : countOf(max, 1);
-    const double used = countOf(record.value(u"times_redeemed"), 0);
+    const double allowed = max.isNull() || max.isUndefined() ? 1 : numberOf(max, 1);
+    const double used = numberOf(record.value(u"times_redeemed"), 0);
     if (!(unlimitedZero && allowed == 0) && used >= allowed)
         return {false, prefix + u".already_used"_s};
     const std::optional<QDateTime> end = endOf(record);

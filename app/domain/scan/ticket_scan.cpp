@@ -6,6 +6,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/routing/routes.h"
 #include "core/task.h"
 #include "core/ui_services.h"
@@ -34,20 +35,6 @@ std::optional<QDateTime> instantOf(const QJsonValue& value)
 }
 
 bool hasValue(const QJsonValue& value) { return !value.isNull() && !value.isUndefined(); }
-
-// A number of the record, or `fallback` when absent or not a number.
-std::optional<double> numberOf(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double n = value.toString().toDouble(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
 
 QJsonObject mapOf(const QJsonObject& record, const QString& key)
 {

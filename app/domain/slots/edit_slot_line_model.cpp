@@ -7,6 +7,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
@@ -61,8 +62,7 @@ EditSlotLineModel::EditSlotLineModel(QJsonObject line, QString currentSlotId, bo
     if (stored.isEmpty())
         m_attributes = defaultAttributes(roomId);
     m_counts = bookingCounts(getIn(m_line, u"booking.players_category", QJsonArray()).toArray());
-    const QJsonValue paid = paymentBox().get(u"alreadyPaid"_s);
-    m_alreadyPaid = paid.isString() ? paid.toString().toDouble() : paid.toDouble(0);
+    m_alreadyPaid = numberOf(paymentBox().get(u"alreadyPaid"_s), 0);
     connect(m_loader, &DaySlotsLoader::loaded, this, &EditSlotLineModel::onLoaded);
     connect(m_loader, &DaySlotsLoader::failed, this, [this] {
         if (m_phase == Phase::FirstLoad) {

@@ -2,6 +2,7 @@
 
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 
 #include <cmath>
@@ -23,18 +24,6 @@ QString idKey(const QJsonValue& id) { return id.isString() ? id.toString() : jso
 bool isWholeLine(const QJsonObject& line)
 {
     return line.value(u"is_package"_s).toBool() || line.value(u"is_master_product"_s).toBool();
-}
-
-double number(const QJsonValue& v, double fallback = 0)
-{
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        return ok ? d : fallback;
-    }
-    return fallback;
 }
 
 QJsonValue idOf(const QJsonObject& line, const QString& key)
@@ -67,9 +56,9 @@ double unitAmount(const QJsonObject& line)
 {
     if (isWholeLine(line)) {
         const QJsonValue unit = line.value(u"unit_amount_charged"_s);
-        return !absent(unit) ? number(unit) : number(line.value(kAmount));
+        return !absent(unit) ? numberOf(unit, 0) : numberOf(line.value(kAmount), 0);
     }
-    return number(getIn(line, u"price.amount_charged", QJsonValue()));
+    return numberOf(getIn(line, u"price.amount_charged", QJsonValue()), 0);
 }
 
 PaidLines parsePaidLines(const QJsonArray& payments)
@@ -83,7 +72,7 @@ PaidLines parsePaidLines(const QJsonArray& payments)
             ++paid.withoutPaidLines;
         for (const QJsonValue& entry : lines) {
             const QJsonObject e = entry.toObject();
-            paid.quantityByLine[idKey(e.value(u"line"_s))] += qRound64(number(e.value(kQuantity)));
+            paid.quantityByLine[idKey(e.value(u"line"_s))] += countOf(e.value(kQuantity), 0);
         }
     }
     return paid;
@@ -98,7 +87,7 @@ QJsonArray parseOrderLines(const QJsonArray& splitLines, const PaidLines& paid)
         if (!absent(line.value(u"coupon"_s)))
             continue;
         const QJsonValue quantity = line.value(kQuantity);
-        const qint64 units = absent(quantity) ? 1 : qRound64(number(quantity, 1));
+        const qint64 units = absent(quantity) ? 1 : countOf(quantity, 1);
         const qint64 settled = paid.quantityByLine.value(idKey(line.value(kId)), 0);
 
         QJsonObject row = line;
@@ -147,15 +136,15 @@ DiscountIndex::DiscountIndex(const QJsonArray& linesDiscount, const QJsonArray& 
     for (const QJsonValue& entry : discountLines) {
         for (const QJsonValue& element : entry.toObject().value(u"lines"_s).toArray()) {
             const QJsonObject e = element.toObject();
-            m_perUnit[lookupKey(e.value(u"line"_s))].off += number(e.value(u"unit_amount_charged"_s));
+            m_perUnit[lookupKey(e.value(u"line"_s))].off += numberOf(e.value(u"unit_amount_charged"_s), 0);
         }
     }
 }
 
 qint64 DiscountIndex::priceCharged(const QJsonObject& row) const
 {
-    const double s =
-        isWholeLine(row) ? number(row.value(kAmount)) : number(getIn(row, u"price.amount_charged", QJsonValue()));
+    const double s = isWholeLine(row) ? numberOf(row.value(kAmount), 0)
+                                      : numberOf(getIn(row, u"price.amount_charged", QJsonValue()), 0);
     const QJsonValue rowId = row.value(kId);
     const QJsonValue group = row.value(u"group_uuid"_s);
     const QString idKey = absent(rowId) ? QString() : lookupKey(rowId);
@@ -172,7 +161,7 @@ qint64 DiscountIndex::priceCharged(const QJsonObject& row) const
     if (!idKey.isEmpty())
         if (const auto found = m_lastByLine.find(idKey); found != m_lastByLine.end())
             last = std::max(last, found->second);
-    const double result = last < 0 ? s : s - std::abs(number(m_linesDiscount.at(last).toObject().value(kAmount)));
+    const double result = last < 0 ? s : s - std::abs(numberOf(m_linesDiscount.at(last).toObject().value(kAmount), 0));
     return qint64(std::round(result));
 }
 
@@ -189,8 +178,8 @@ QJsonArray buildPaidLines(const QJsonArray& rows, const std::vector<bool>& ticke
         if (size_t(i) >= ticked.size() || !ticked[size_t(i)])
             continue;
         const QJsonObject row = rows.at(i).toObject();
-        const double units = std::max(1.0, number(row.value(kQuantity), 1));
-        const double amount = number(row.value(kAmount)) / units;
+        const double units = std::max(1.0, numberOf(row.value(kQuantity), 1));
+        const double amount = numberOf(row.value(kAmount), 0) / units;
         const QString key = idKey(row.value(kId));
         const auto found = byLine.constFind(key);
         if (found != byLine.constEnd()) {

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
@@ -66,7 +67,7 @@ void OrdersModel::apply(const QJsonValue& answer)
         if (!isKeptOrderStatus(getIn(order, u"status")))
             continue;
         current.append(order);
-        if (getInNumber(order, u"missingPayment", 0) > 0)
+        if (centsOf(getIn(order, u"missingPayment", QJsonValue()), 0) > 0)
             missing.append(order);
     }
     m_totalCurrentOrdersMissingPayments = int(missing.size());

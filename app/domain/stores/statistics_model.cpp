@@ -3,6 +3,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
+#include "core/numbers.h"
 #include "core/seams.h"
 #include "domain/stores/load_answer.h"
 #include "domain/stores/store_text.h"
@@ -12,7 +13,12 @@
 
 namespace {
 
-QString countText(const QJsonValue& answer, QStringView key) { return jsonToText(getIn(answer, key, 0)); }
+// Counts, rates and amounts are read by the app's number rules (countOf, getInNumber, centsFromJson): a
+// text such as "inf" or "nan" is unreadable and shows as 0, as an absent key does.
+QString countText(const QJsonValue& answer, QStringView key)
+{
+    return QString::number(countOf(getIn(answer, key, QJsonValue()), 0));
+}
 
 QString rateText(const QJsonValue& answer, QStringView key)
 {

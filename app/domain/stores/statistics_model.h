@@ -63,7 +63,7 @@ public:
     // leaves the texts as they were.
     QCoro::Task<void> loadStatistics();
     // Fills the nine texts from a dashboard answer with one changed(). A missing, null or empty key
-    // reads as 0.
+    // reads as 0, and so does a value that is not a finite number ("inf", "nan", "1e999", "twelve").
     void apply(const QJsonValue& answer);
 
     // "name: value" for every value and computed value, joined by ",\n".

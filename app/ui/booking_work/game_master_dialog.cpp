@@ -8,6 +8,7 @@
 #include "domain/booking_detail/booking_work.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/plain_text.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -45,7 +46,7 @@ BookingGameMasterDialog::BookingGameMasterDialog(QJsonObject openingMap, QJsonAr
     auto* column = ui::vbox({}, {.spacing = 4});
     for (const QJsonValue& member : members) {
         const QString id = getInString(member, u"_id");
-        auto* tick = new QCheckBox(getInString(member, u"user.name.full"));
+        auto* tick = new QCheckBox(ui::plainButtonText(getInString(member, u"user.name.full")));
         tick->setObjectName(u"gameMasterTick"_s);
         tick->setProperty("memberId", id);
         tick->setMinimumHeight(40);

@@ -8,6 +8,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/theme.h"
 
 #include <QCheckBox>
@@ -101,13 +102,13 @@ void DashboardFilterPanel::refill()
             if (text.isEmpty())
                 text = getInString(record, u"name");
             const bool selected = rooms ? m_state->roomSelected(id) : m_state->premiseSelected(id);
-            auto* chip = new QPushButton(text);
+            auto* chip = new QPushButton(ui::plainButtonText(text));
             chip->setObjectName(u"chip_"_s + id);
             chip->setMinimumHeight(36);
             // The grid's columns share the panel's width; a long name is cut, never widens it.
             chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             chip->setFont(theme::font(13));
-            chip->setToolTip(text);
+            ui::plainToolTip(chip, text);
             ui::setButtonColors(chip,
                                 selected ? convertToColorFromRGB(getInString(record, u"color")) : tw_colors::grey700,
                                 0xFFFFFFFF, {.padding = 3});

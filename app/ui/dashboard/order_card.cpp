@@ -6,6 +6,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "domain/lookups.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
@@ -65,7 +66,7 @@ OrderCardContent orderCardContent(const QJsonObject& order, const OrderCardOptio
         c.stateColor = app_colors::whiteOpacity75;
     }
     c.tags = getIn(order, u"customer.tags", QJsonArray()).toArray();
-    const int players = int(getInNumber(order, u"room_players", 0));
+    const qint64 players = countOf(getIn(order, u"room_players", QJsonValue()), 0);
     if (players > 0) {
         // Without a readable play date only this row goes; the others stay.
         if (played)
@@ -77,7 +78,7 @@ OrderCardContent orderCardContent(const QJsonObject& order, const OrderCardOptio
     }
     const qint64 charged = centsOf(getIn(order, u"amount_charged", QJsonValue()), 0);
     c.amount = formatCents(charged) + u" - "_s
-               + i18nPlural(u"order.number_product"_s, qint64(getInNumber(order, u"totalLines", 0)));
+               + i18nPlural(u"order.number_product"_s, countOf(getIn(order, u"totalLines", QJsonValue()), 0));
     c.comment = getInBool(order, u"has_comment");
     c.observations = getInString(order, u"observations");
     return c;

@@ -7,6 +7,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/task.h"
 #include "domain/documents/line_tickets.h"
 #include "ui/common/date_picker.h"
@@ -184,7 +185,7 @@ void DialogOrderTicket::rebuild()
     m_start->setAlert(start.isValid() && now < start);
     m_end->setValue(end.isValid() ? formatSkeleton(end, u"yMd") : QString());
     m_end->setAlert(end.isValid() && now > end);
-    m_players->setValue(QString::number(qRound64(ticket.value(u"room_players"_s).toDouble(0))));
+    m_players->setValue(QString::number(countOf(ticket.value(u"room_players"_s), 0)));
     const QString reference = jsonToText(ticket.value(u"reference"_s));
     m_number->setValue(reference);
     m_number->setCaption(i18n(u"ticket.ticket_number"_s, {{u"reference"_s, reference}}));

@@ -2,6 +2,7 @@
 
 #include "domain/floor_plan/floor_plan_policy.h"
 #include "ui/common/look.h"
+#include "ui/common/plain_text.h"
 #include "ui/floor_plan/floor_plan_canvas.h"
 #include "ui/floor_plan/shape_painter.h"
 
@@ -31,7 +32,7 @@ floor_plan::ShapeLook templateLook()
 DraggableComponent::DraggableComponent(const QString& type, QWidget* parent) : QWidget(parent), m_type(type)
 {
     setObjectName(QStringLiteral("floor_plan_palette_") + type);
-    setToolTip(type);
+    ui::plainToolTip(this, type);
     setCursor(Qt::OpenHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

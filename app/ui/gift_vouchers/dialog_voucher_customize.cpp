@@ -18,6 +18,7 @@
 #include "ui/common/look.h"
 #include "ui/common/painted_rows.h"
 #include "ui/common/pdf_print.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/theme.h"
 #include "ui/dashboard/dashboard_stats_card.h"
 
@@ -87,7 +88,7 @@ QPushButton* paneButton(char32_t icon, const char* name, const QString& tipKey)
 {
     auto* button = new QPushButton;
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(i18n(tipKey));
+    ui::plainToolTip(button, i18n(tipKey));
     button->setAutoDefault(false);
     button->setFixedSize(48, 44);
     ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF);

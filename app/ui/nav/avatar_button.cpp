@@ -7,6 +7,7 @@
 #include "domain/account.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/super_dialog.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ AvatarButton::AvatarButton(QWidget* parent)
         [] { fireAndForget(openLogoutDialog(), "logout dialog"); }, parent)
 {
     setObjectName(QStringLiteral("avatarButton"));
-    setToolTip(i18n(QStringLiteral("login.logout")));
+    ui::plainToolTip(this, i18n(QStringLiteral("login.logout")));
 }
 
 QCoro::Task<void> openLogoutDialog()

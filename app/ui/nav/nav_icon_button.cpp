@@ -2,6 +2,7 @@
 
 #include "ui/common/app_icons.h"
 #include "ui/common/badge.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/theme.h"
 
 #include <QPainter>
@@ -23,7 +24,7 @@ NavIconButton::NavIconButton(char32_t glyph, const QString& objectName, const QS
 {
     setObjectName(objectName);
     setAccessibleName(accessibleName);
-    setToolTip(accessibleName);
+    ui::plainToolTip(this, accessibleName);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

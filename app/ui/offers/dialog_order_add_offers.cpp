@@ -16,6 +16,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/theme.h"
 #include "ui/flows/day_header.h"
 #include "ui/flows/room_flows.h"
@@ -219,7 +220,7 @@ void DialogOrderAddOffers::syncTags()
     QLayout* column = m_tagColumn->layout();
     ui::clearLayout(column, {.dispose = ui::Dispose::Now});
     auto addButton = [&](const QString& id, const QString& text, Argb color) {
-        auto* button = new QPushButton(text);
+        auto* button = new QPushButton(ui::plainButtonText(text));
         button->setObjectName(id == u"all" ? u"tagFilterAll"_s : u"tagFilter_"_s + id);
         button->setMinimumHeight(40);
         button->setCursor(Qt::PointingHandCursor);

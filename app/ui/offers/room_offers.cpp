@@ -5,6 +5,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/row_tags.h"
 #include "ui/common/theme.h"
 #include "ui/product/product_image_cache.h"
@@ -54,7 +55,7 @@ RoomOffer::RoomOffer(QJsonObject offer, int quantity, std::function<void(QChar)>
                   {.objectName = u"offerName"_s, .pixelSize = 16, .weight = QFont::DemiBold, .wordWrap = false});
     title->setMinimumWidth(10);
     title->setText(title->fontMetrics().elidedText(name, Qt::ElideRight, 220));
-    title->setToolTip(name);
+    ui::plainToolTip(title, name);
 
     auto* tags = new QWidget;
     tags->setObjectName(u"offerTags"_s);

@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -166,7 +167,7 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
             controls->addWidget(control("cardSeats", line_glyphs::chair,
                                         jsonToText(getIn(order, u"seats", QJsonValue())), m_options.onSeatsTap));
         if (m_options.onLinkedOrdersTap) {
-            const bool due = paymentBox().get(u"leftLinkToPay"_s).toDouble(0) > 0;
+            const bool due = numberOf(paymentBox().get(u"leftLinkToPay"_s), 0) > 0;
             controls->addWidget(control("cardLinkedOrders", line_glyphs::link,
                                         due ? paymentBox().get(u"leftLinkToPayFormatted"_s).toString() : QString(),
                                         m_options.onLinkedOrdersTap, due ? tw_colors::red400 : tw_colors::grey600));

@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
 #include "domain/settings.h"
@@ -307,7 +308,7 @@ QStringList OrderResumeDetails::rowActions(int row) const
     const QJsonObject line = m_model->record(row);
     QStringList actions;
     const bool booking = line.contains(u"booking"_s) && !line.value(u"booking"_s).isNull();
-    const double paid = paymentBox().get(u"alreadyPaid"_s).toDouble(0);
+    const double paid = numberOf(paymentBox().get(u"alreadyPaid"_s), 0);
     if (!(booking && !hasPermission(u"pos"_s, u"removeBooking"_s) && paid > 0))
         actions.append(u"remove"_s);
     const auto has = [&](const QString& key) { return line.contains(key) && !line.value(key).isNull(); };

@@ -4,15 +4,16 @@
 #include "core/task.h"
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/theme.h"
 
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QStackedLayout>
-#include <QToolTip>
 #include <QValueAxis>
 
 using namespace Qt::StringLiterals;
@@ -164,7 +165,7 @@ void PlanningAttendanceView::showChart()
         connect(area, &QAreaSeries::clicked, this, [this, name](const QPointF& at) {
             const QString tip = tooltipText(name, QDateTime::fromMSecsSinceEpoch(qint64(at.x())));
             if (!tip.isEmpty())
-                QToolTip::showText(QCursor::pos(), tip, m_view);
+                ui::showPlainToolTip(QCursor::pos(), tip, m_view);
         });
     }
     // The view owns its chart: the one it held goes with the replacement.

@@ -16,6 +16,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/theme.h"
 #include "ui/flows/room_flows.h"
 #include "ui/planning/planning_app_nav.h"
@@ -134,7 +135,7 @@ QWidget* PlanningPage::buildBody()
     QWidget* clock = m_model->shownDayIsToday() ? new HeaderClock : nullptr;
     auto* middle = ui::vbox({day, clock});
 
-    auto* room = new QPushButton(m_model->selectedRoomName());
+    auto* room = new QPushButton(ui::plainButtonText(m_model->selectedRoomName()));
     room->setObjectName(u"planningRoom"_s);
     room->setFixedHeight(60);
     const QString color = jsonToText(getIn(m_model->selectedRoom(), u"color"));

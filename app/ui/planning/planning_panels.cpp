@@ -10,6 +10,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/plain_text.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 
@@ -52,7 +53,8 @@ QWidget* chipGrid(PlanningPageModel* model, const QString& type, int columns)
     for (const QJsonValue& record : list) {
         const QString id = jsonToText(getIn(record, u"_id"));
         const bool on = selectedIn(selection, id);
-        auto* chip = new QPushButton(premises ? jsonToText(getIn(record, u"name")) : roomName(record));
+        auto* chip =
+            new QPushButton(ui::plainButtonText(premises ? jsonToText(getIn(record, u"name")) : roomName(record)));
         chip->setObjectName(u"chip_"_s + id);
         chip->setCheckable(true);
         chip->setChecked(on);
@@ -107,7 +109,7 @@ SuperDialog* makeRoomPicker(PlanningPageModel* model)
     int index = 0;
     const int tileWidth = std::max(100, (screen.width() / 2 - 48 - 10) / 2);
     for (const QJsonValue& room : model->rooms()) {
-        auto* tile = new QPushButton(roomName(room));
+        auto* tile = new QPushButton(ui::plainButtonText(roomName(room)));
         tile->setObjectName(u"roomTile_"_s + jsonToText(getIn(room, u"_id")));
         tile->setProperty("room", room.toObject());
         ui::setButtonColors(tile, convertToColorFromHex(jsonToText(getIn(room, u"color"))), 0xFFFFFFFF,

@@ -2,6 +2,7 @@
 
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
 #include "domain/product/line_edit.h"
@@ -44,11 +45,11 @@ QList<QPair<QString, int>> BuildBottomSheetContentEditLine::playerCounts(const Q
         const QString id = getInString(category, u"_id");
         if (!counts.contains(id))
             continue;
-        ordered.append({id, int(getInNumber(counts, id, 0))});
+        ordered.append({id, int(countOf(counts.value(id), 0))});
         counts.remove(id);
     }
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        ordered.append({it.key(), int(it.value().toDouble(0))});
+        ordered.append({it.key(), int(countOf(it.value(), 0))});
     return ordered;
 }
 

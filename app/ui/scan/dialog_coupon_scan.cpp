@@ -6,6 +6,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "domain/scan/scanned_offers.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icons.h"
@@ -53,12 +54,6 @@ QWidget* thickDivider()
     return line;
 }
 
-double numberOf(const QJsonObject& record, const char16_t* key)
-{
-    const QJsonValue value = record.value(QString::fromUtf16(key));
-    return value.isDouble() ? value.toDouble() : value.toString().toDouble();
-}
-
 SuperDialogOptions frame(QWidget* content, const QString& title, const QString& validateLabel, bool offered)
 {
     SuperDialogOptions options;
@@ -103,8 +98,8 @@ DialogCouponScan::DialogCouponScan(QWidget* content, QJsonObject coupon, bool av
     items.emplace_back(ui::hbox({{column(icons::calendar, offerEndText(m_coupon), u"couponEnd"_s), 1},
                                  {column(icons::ticket, offerUsageText(m_coupon), u"couponUsage"_s), 1}}));
     items.emplace_back(ui::divider(Qt::Horizontal));
-    const double amount = numberOf(m_coupon, u"amount_off");
-    const double percent = numberOf(m_coupon, u"percent_off");
+    const double amount = numberOf(m_coupon.value(u"amount_off"), 0);
+    const double percent = numberOf(m_coupon.value(u"percent_off"), 0);
     if (amount != 0)
         items.emplace_back(ui::label(formatCents(centsOf(QJsonValue(std::abs(amount)))), ui::TextRole::Title,
                                      {.objectName = u"couponAmount"_s, .alignment = Qt::AlignCenter, .pixelSize = 24}));

@@ -1,9 +1,10 @@
 'use strict';
-// The floor-plan editor's changes: create a plan by name, store its drawing, remove it. The device's
-// listing ("/floor-plans/listing", organization.js) serves the same list.
+// The floor-plan editor's changes: create a plan by name, store its drawing, remove it, each for a user
+// who may open the settings. The device's listing ("/floor-plans/listing", organization.js) serves the
+// same list.
 const crypto = require('node:crypto');
 const express = require('express');
-const { userAuth } = require('../auth');
+const { userAuth, requirePermission } = require('../auth');
 const { refuse, isPlainObject } = require('../http-helpers');
 
 // A stored number: a JSON number, a numeric text, or nothing (missing, null, the empty text).
@@ -43,10 +44,13 @@ function dataProblem(data) {
 module.exports = function floorPlanRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
+  // The editor lives in the settings, which the app opens with "settingsAccess": a waiter's token changes
+  // no plan.
+  const settings = requirePermission(state, ['pos', 'settingsAccess']);
   const plans = () => state.data.floorPlans;
   const find = (id) => plans().find((p) => p._id === id);
 
-  router.post('/floor-plans', auth, (req, res) => {
+  router.post('/floor-plans', auth, settings, (req, res) => {
     const name = (req.body || {}).name;
     if (typeof name !== 'string' || name.trim() === '') return refuse(res, 'Le nom du plan est obligatoire');
     const floorPlan = { _id: `fp_${crypto.randomUUID()}`, name };
@@ -54,14 +58,14 @@ module.exports = function floorPlanRoutes(state) {
     return res.json({ success: true, floorPlan });
   });
 
-  router.post('/floor-plans/:id/remove', auth, (req, res) => {
+  router.post('/floor-plans/:id/remove', auth, settings, (req, res) => {
     const index = plans().findIndex((p) => p._id === req.params.id);
     if (index < 0) return refuse(res, 'Plan de salle introuvable');
     plans().splice(index, 1);
     return res.json({ success: true });
   });
 
-  router.post('/floor-plans/:id', auth, (req, res) => {
+  router.post('/floor-plans/:id', auth, settings, (req, res) => {
     const floorPlan = find(req.params.id);
     if (!floorPlan) return refuse(res, 'Plan de salle introuvable');
     const problem = dataProblem((req.body || {}).data);

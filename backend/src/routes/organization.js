@@ -4,7 +4,7 @@
 const express = require('express');
 const { deviceAuth, identify } = require('../auth');
 const { requireQuery, forDevicePremises } = require('../http-helpers');
-const { publicAccount } = require('../state');
+const { listedAccount } = require('../state');
 const cash = require('../cash-register/model');
 
 module.exports = function organizationRoutes(state) {
@@ -61,7 +61,7 @@ module.exports = function organizationRoutes(state) {
   list('/pos/products/listing', 'products', (req) => forDevicePremises(d().products, req.device), withSerial);
   list('/premises/listing', 'premises', () => d().premises);
   list('/pos/rooms/listing', 'rooms', (req) => forDevicePremises(d().rooms, req.device), withSerial);
-  list('/pos/accounts/listing', 'accounts', () => d().accounts?.map(publicAccount));
+  list('/pos/accounts/listing', 'accounts', () => d().accounts?.map(listedAccount));
   list('/organization/members', 'members', () => d().members);
   list('/payment-modes/listing', 'paymentModes', () => d().paymentModes);
   list('/customer-categories', 'customerCategories', () => d().customerCategories);
