@@ -78,9 +78,13 @@ protected:
         return page;
     }
 
+    // The calendar of the body shown, once loaded (a day step makes the body again).
     PlanningCalendarView* calendar(PlanningPageBase* page)
     {
-        auto* view = page->findChild<PlanningCalendarView*>();
+        QWidget* body = page->body();
+        auto* view = qobject_cast<PlanningCalendarView*>(body);
+        if (!view && body)
+            view = body->findChild<PlanningCalendarView*>();
         EXPECT_NE(view, nullptr);
         if (view) {
             EXPECT_TRUE(testenv::waitFor([view] { return !view->loading(); }));
@@ -108,14 +112,27 @@ protected:
         ADD_FAILURE() << "no tile for event " << event;
     }
 
-    // A free pirates slot later today or tomorrow.
-    int freePirates(PlanningCalendarView* view)
+    // The first free slot `match` accepts that starts more than an hour from now: today's or, late in the
+    // evening, tomorrow's (the page then steps to the next day and `view` becomes its calendar).
+    int freeSlot(PlanningPageBase* page, PlanningCalendarView*& view,
+                 const std::function<bool(const CalendarEvent&)>& match = {})
     {
-        const QDateTime now = appclock::now().addSecs(3600);
-        const QDateTime wall(now.toTimeZone(parisZone()).date(), now.toTimeZone(parisZone()).time(), Qt::UTC);
-        return find(view, [&](const CalendarEvent& e) {
-            return e.roomId == "room_pirates" && e.className == "empty-event" && e.start > wall;
-        });
+        const QDateTime soon = appclock::now().addSecs(3600).toTimeZone(parisZone());
+        const QDateTime wall(soon.date(), soon.time(), Qt::UTC);
+        const auto accept = [&](const CalendarEvent& e) {
+            return e.className == "empty-event" && e.start > wall && (!match || match(e));
+        };
+        int slot = find(view, accept);
+        if (slot < 0) {
+            page->model()->nextDay();
+            view = calendar(page);
+            slot = view ? find(view, accept) : -1;
+        }
+        return slot;
+    }
+    int freePirates(PlanningPageBase* page, PlanningCalendarView*& view)
+    {
+        return freeSlot(page, view, [](const CalendarEvent& e) { return e.roomId == "room_pirates"; });
     }
 
     QJsonArray bodiesOf(const QString& path)
@@ -178,7 +195,7 @@ TEST_F(PlanningE2e, FreeSlotBookedOnANewOrder)
 {
     PlanningPageBase* page = open("WINDOWS");
     PlanningCalendarView* view = calendar(page);
-    const int slot = freePirates(view);
+    const int slot = freePirates(page, view);
     ASSERT_GE(slot, 0);
     clearJournal();
     tap(view, slot);
@@ -214,7 +231,7 @@ TEST_F(PlanningE2e, RefusalsStopWithABannerAndGiveTheTileBack)
 {
     PlanningPageBase* page = open("WINDOWS");
     PlanningCalendarView* view = calendar(page);
-    const int slot = freePirates(view);
+    const int slot = freePirates(page, view);
     ASSERT_GE(slot, 0);
     struct Case
     {
@@ -255,7 +272,7 @@ TEST_F(PlanningE2e, CloseAndReopenASlot)
 {
     PlanningPageBase* page = open("WINDOWS");
     PlanningCalendarView* view = calendar(page);
-    int slot = freePirates(view);
+    int slot = freePirates(page, view);
     ASSERT_GE(slot, 0);
     const CalendarEvent free = view->day().events[slot];
 
@@ -334,9 +351,7 @@ TEST_F(PlanningE2e, PhoneCloseButtonIsOffUntilARefusalBringsItBack)
 {
     PlanningPageBase* page = open("A920");
     PlanningCalendarView* view = calendar(page);
-    const QDateTime soon = appclock::now().addSecs(3600).toTimeZone(parisZone());
-    const QDateTime wall(soon.date(), soon.time(), Qt::UTC);
-    const int slot = find(view, [&](const CalendarEvent& e) { return e.className == "empty-event" && e.start > wall; });
+    const int slot = freeSlot(page, view);
     ASSERT_GE(slot, 0);
     failNext(FailRule{.method = "POST",
                       .path = api("/bookings/closing-json"),

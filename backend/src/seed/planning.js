@@ -24,11 +24,15 @@ function seedPlanningOrders(book, now) {
   const room = (id) => book.schedule.room(id);
   const laser = room('room_laser');
   if (laser) {
-    // The next laser slot at least two hours ahead (the annex opens 10:00-22:00; a later day when
-    // today's are over).
-    let slot = book.schedule.slotAround(laser, new Date(now.getTime() + 2 * 3600e3), 0);
-    if (!slot || new Date(slot.start) < now) slot = book.schedule.slotsOf(laser, shiftDay(parisDay(now), 1))[0];
-    for (const [customerId, players] of [['cus_bruno', 6], ['cus_chloe', 4]]) {
+    // The next laser slot at least two hours ahead that no other seed booked (the annex opens
+    // 10:00-22:00; tomorrow's when today's are over or taken), so that it holds these two teams alone.
+    const soon = now.getTime() + 2 * 3600e3;
+    const taken = (s) => book.bookings.some((b) => b.slot === s._id && b.status !== 'cancelled');
+    const today = parisDay(now);
+    const slot = [today, shiftDay(today, 1)]
+      .flatMap((day) => book.schedule.slotsOf(laser, day))
+      .find((s) => new Date(s.start).getTime() >= soon && !taken(s));
+    for (const [customerId, players] of slot ? [['cus_bruno', 6], ['cus_chloe', 4]] : []) {
       const customer = book.customers.find((c) => c._id === customerId) || null;
       const order = book.createOrder({ serial: 'VIRTUALDEVICE', account: 'acc_claire', customer });
       book.saveBooking({ order: order._id, room: 'room_laser', slot: slot._id, players: [{ _id: 'cc_adult', value: players }] });

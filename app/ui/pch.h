@@ -1,7 +1,0 @@
-#pragma once
-#include "core/pch.h"
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWidget>
