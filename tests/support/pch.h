@@ -1,6 +1,26 @@
 #pragma once
-#include "core/pch.h"
+// Precompiled header of the tests: the Qt, QCoro and test headers almost every test file includes. The app's
+// own files build without one: with line tables only, a precompiled header costs an app file more than it saves.
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QString>
+#include <QStringList>
 #include <QTest>
+#include <QTimer>
+#include <QVariant>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>

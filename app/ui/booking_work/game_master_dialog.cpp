@@ -11,6 +11,7 @@
 #include "ui/common/plain_text.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 

@@ -11,6 +11,7 @@
 #include "ui/common/theme.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>

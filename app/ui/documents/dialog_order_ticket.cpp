@@ -21,6 +21,7 @@
 #include "ui/documents/server_pdf_pane.h"
 #include "ui/order/confirm_dialogs.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <cmath>

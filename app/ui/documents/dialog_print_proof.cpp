@@ -11,6 +11,7 @@
 #include "ui/common/tile_button.h"
 #include "ui/split/lines_tool.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>

@@ -15,6 +15,7 @@
 #include "ui/floor_plan/floor_plan_canvas.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QVBoxLayout>

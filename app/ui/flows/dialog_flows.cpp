@@ -12,6 +12,7 @@
 #include "ui/flows/day_header.h"
 #include "ui/flows/room_flows.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;

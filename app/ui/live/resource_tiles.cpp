@@ -24,6 +24,7 @@
 #include "ui/payment/dialog_assign_seats.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>

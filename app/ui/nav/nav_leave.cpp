@@ -22,6 +22,7 @@
 #include "ui/order_dialogs/order_dialog_customer.h"
 
 #include <QJsonObject>
+#include <QLabel>
 #include <QWidget>
 
 namespace {

@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 

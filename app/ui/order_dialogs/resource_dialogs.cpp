@@ -13,6 +13,7 @@
 #include "ui/common/label.h"
 #include "ui/order_dialogs/resource_tabs.h"
 
+#include <QLabel>
 #include <QTabWidget>
 
 namespace {

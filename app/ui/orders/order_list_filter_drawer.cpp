@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPropertyAnimation>
 
 namespace {

@@ -6,6 +6,7 @@
 #include "ui/common/theme.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 

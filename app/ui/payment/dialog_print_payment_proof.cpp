@@ -15,6 +15,7 @@
 #include "ui/common/loader.h"
 #include "ui/common/theme.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>

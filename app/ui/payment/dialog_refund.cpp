@@ -16,6 +16,7 @@
 #include "ui/payment/dialog_payment_refund.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>

@@ -24,6 +24,7 @@
 #include "ui/payment/payment_openers.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 

@@ -10,6 +10,7 @@
 #include "ui/common/touch_scroll.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 

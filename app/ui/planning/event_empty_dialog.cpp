@@ -18,6 +18,7 @@
 #include "ui/planning/slot_action_tile.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>

@@ -23,6 +23,7 @@
 #include "ui/planning/planning_calendar_view.h"
 #include "ui/planning/slot_action_tile.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>

@@ -11,6 +11,8 @@
 #include "ui/product/product_choosers.h"
 #include "ui/product/quantity_selector.h"
 
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
 
 QScrollArea* choiceScroll(QWidget* content, const QString& objectName)

@@ -14,6 +14,7 @@
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>

@@ -12,6 +12,7 @@
 #include "ui/common/look.h"
 #include "ui/common/time_picker.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;

@@ -9,6 +9,8 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
 
 namespace {

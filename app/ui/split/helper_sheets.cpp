@@ -9,6 +9,7 @@
 #include "ui/common/theme.h"
 #include "ui/split/split_tools.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 

@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 

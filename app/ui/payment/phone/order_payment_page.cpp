@@ -15,6 +15,7 @@
 #include "ui/payment/shortcut_actions.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
