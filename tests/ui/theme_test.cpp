@@ -165,11 +165,9 @@ TEST_F(ThemeTest, CheckBoxesStandOutOnTheDarkPagesAndCards)
     // one is filled primary with a white tick.
     for (const Argb background : {app_colors::midnight, tw_colors::grey800}) {
         SCOPED_TRACE(theme::css(background).toStdString());
+        // The ground as the pages give it: through a style sheet (a palette loses to the app's sheet).
         QWidget window;
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme::color(background));
-        window.setPalette(palette);
+        window.setStyleSheet(QStringLiteral("QWidget { background-color: %1; }").arg(theme::css(background)));
         auto* unticked = new QCheckBox(QStringLiteral("Uniquement cette caisse"), &window);
         auto* ticked = new QCheckBox(QStringLiteral("Session réussie"), &window);
         ticked->setChecked(true);
