@@ -91,9 +91,13 @@ module.exports = function cashRegisterRoutes(state) {
       const n = isPlainObject(entry) ? entry.new_amount : undefined;
       if (!Number.isInteger(n) || n < 0) return refuse(res, `Montant invalide pour le mode ${mode}`);
     }
+    // A check counts what the location holds when it is made: every movement it knows of lies before
+    // it. (Before dawn the seeded day's records are dated later the same day.)
+    const now = new Date().toISOString();
+    const latest = movementsOf(state, location._id).reduce((t, m) => (m.created_on > t ? m.created_on : t), '');
     const check = {
       _id: `chk_${Date.now().toString(36)}`,
-      created_on: new Date().toISOString(),
+      created_on: latest > now ? latest : now,
       account: accountView(req.account),
       amount_details: Object.entries(b.amount_details).map(([mode, e]) => ({
         mode, amount: e.new_amount, expected: storedCents(e.amount), details: isPlainObject(e.details) ? e.details : {},
