@@ -98,13 +98,17 @@ describe('cash register', () => {
     assert.equal((await api('POST', '/pos/payment-storage/locations/psl_nowhere/movements', body({}))).json.success, false);
     // The same content sent twice under one request key is recorded once.
     const key = { 'Idempotency-Key': 'mv-1' };
+    let made;
     for (let i = 0; i < 2; i++) {
       const r = await api('POST', '/pos/payment-storage/locations/psl_main_register/movements', body({}), 'claire', key);
       assert.equal(r.json.success, true, JSON.stringify(r.json));
+      made = r.json.movement._id;
     }
     assert.equal(held(await location('psl_main_register'), 'cash'), main - 1250);
     assert.equal(held(await location('psl_safe'), 'cash'), safe + 1250);
-    const out = (await api('GET', `/pos/payment-storage/locations/psl_main_register/movements/?start=${today()}`)).json.movements[0];
+    // The day's list holds the seeded payments too (before dawn they are dated later today).
+    const out = (await api('GET', `/pos/payment-storage/locations/psl_main_register/movements/?start=${today()}`)).json.movements
+      .find((m) => m._id === `${made}_out`);
     assert.equal(out.amount, -1250);
     assert.equal(out.type, 'out');
     assert.equal(out.payment_storage_location_to.name, 'Coffre');

@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const { startServer, logInAll } = require('../test-support/server-process');
 const { loadSeed } = require('../src/seed');
 const { OrderBook } = require('../src/orders/model');
+const { seedMoment } = require('../src/orders/paris-time');
 
 const CODES = { claire: '123456' };
 
@@ -121,7 +122,8 @@ describe('planning routes', () => {
       assert.equal(typeof e.slot.private, 'boolean');
     }
     assert.ok(booked.some((e) => e.className.includes('unpaid-event')));
-    assert.ok(booked.some((e) => e.className.includes('played-event')));
+    // Before dawn the seeded day lies ahead (its moment is 05:10 Paris): nothing is played yet.
+    if (seedMoment(now) <= now) assert.ok(booked.some((e) => e.className.includes('played-event')));
     const laser = booked.find((e) => e.roomId === 'room_laser' && e.nbPlayers === 10);
     assert.ok(laser, 'two teams of 6 and 4 on a coming laser slot');
     assert.equal(laser.slot.private, false);

@@ -24,7 +24,11 @@ function seedCashOrders(book) {
   if (!data.cashRegister) seedCashRegister(data);
   const now = book.now();
   const today = parisDay(now);
-  const dayBefore = new Date(Date.parse(`${today}T00:00:00Z`) - 86400e3).toISOString().slice(0, 10);
+  // The check lies in the past: in the half hour after midnight in Paris, 23:30 UTC of the day before is
+  // still to come, and the check is the one of a day earlier.
+  let dayBefore = new Date(Date.parse(`${today}T00:00:00Z`) - 86400e3).toISOString().slice(0, 10);
+  if (Date.parse(`${dayBefore}T23:30:00.000Z`) > now.getTime())
+    dayBefore = new Date(Date.parse(`${dayBefore}T00:00:00Z`) - 86400e3).toISOString().slice(0, 10);
   const claire = (data.accounts || []).find((a) => a._id === 'acc_claire');
   data.cashRegister.checks.psl_bar_register = [{
     _id: 'chk_bar_seed',
