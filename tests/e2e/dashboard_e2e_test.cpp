@@ -19,11 +19,13 @@
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/dashboard/dashboard_stats_card.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -247,7 +249,8 @@ TEST_F(DashboardTest, NamesWithMarkupOrAmpersandsShowAsTyped)
             click(u"dashboardView_bookings"_s);
         static_cast<DashboardPageBase*>(page.get())->openFilters();
         settle();
-        // The booking lists make their cards for the tab in sight: each tab in turn.
+        // The booking lists make their cards for the rows in sight of the tab in sight: each tab in
+        // turn, scrolled a screen at a time (a phone shows few rows).
         QList<testenv::ShownText> texts;
         auto* tabs = page->findChild<QTabBar*>(u"dashboardBookingTabs"_s);
         ASSERT_TRUE(tabs);
@@ -255,6 +258,15 @@ TEST_F(DashboardTest, NamesWithMarkupOrAmpersandsShowAsTyped)
             tabs->setCurrentIndex(tab);
             QTest::qWait(50);
             texts += testenv::shownTexts(page.get());
+            for (auto* list : page->findChildren<QAbstractScrollArea*>(u"dashboardBookingList"_s)) {
+                QScrollBar* bar = list->verticalScrollBar();
+                for (int at = bar->pageStep(); list->isVisible() && at < bar->maximum() + bar->pageStep();
+                     at += bar->pageStep()) {
+                    bar->setValue(at);
+                    QTest::qWait(20);
+                    texts += testenv::shownTexts(page.get());
+                }
+            }
         }
         for (const auto& [name, piece] : names) {
             QStringList places;

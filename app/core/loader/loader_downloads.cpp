@@ -323,7 +323,9 @@ QCoro::Task<QJsonValue> LoaderHelper::loadAccounts(DeviceClient& client)
     // As loadField, but the records are cut to what the login screen reads before they reach the store:
     // the listing carries every staff member's badge tag (stored_accounts.h).
     fireStep("accounts");
-    const QJsonValue answer = co_await client.getObject(QStringLiteral("/pos/accounts/listing"), QJsonObject());
+    const QString path = QStringLiteral("/pos/accounts/listing");
+    const QJsonValue answer = co_await client.getObject(path, QJsonObject());
+    requireList(client, path, {}, answer, QStringLiteral("accounts"));
     const QJsonValue accounts = storedAccounts(field(answer, QStringLiteral("accounts")));
     configBox().put(QStringLiteral("accounts"), accounts);
     co_return accounts;
