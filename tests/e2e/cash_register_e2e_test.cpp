@@ -131,11 +131,16 @@ TEST_F(CashRegisterE2eTest, PageShowsTheServersAmountsAndMovementsFromTheChecksU
     const QList<DashboardStatsCard*> tiles = page->findChildren<DashboardStatsCard*>();
     ASSERT_EQ(tiles.size(), bar[u"amount_details"].toArray().size());
     EXPECT_EQ(tiles[0]->value(), formatCents(centsOf(bar[u"amount_details"][0][u"amount"], 0)));
-    // The check was made at 23:30 UTC the day before (after midnight in Paris): the list starts on
-    // that UTC date.
+    // The check was made at 23:30 UTC (after midnight in Paris, the day before or, in the half hour
+    // after midnight, the day before that): the list starts on that UTC date, not on the Paris one.
+    const std::optional<QJsonValue> located =
+        testenv::run(baseApi().get(u"/pos/payment-storage/location/psl_bar_register"_s));
+    ASSERT_TRUE(located);
+    const QString checked = (*located)[u"lastHistory"][u"created_on"].toString();
+    ASSERT_TRUE(checked.endsWith(u"T23:30:00.000Z"_s)) << checked.toStdString();
     const QJsonArray gets = movementGets(u"psl_bar_register"_s);
     ASSERT_EQ(gets.size(), 1);
-    EXPECT_EQ(gets[0][u"query"][u"start"], parisToday().addDays(-1).toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(gets[0][u"query"][u"start"].toString(), checked.left(10));
     EXPECT_TRUE(page->findChild<QLabel*>(u"paymentLocationLastCheck"_s));
     EXPECT_TRUE(page->findChild<QPushButton*>(u"addMovementButton"_s)) << "four locations";
 }

@@ -82,10 +82,7 @@ bool reloadAndWait(View& view)
 struct CalendarDay : Screen
 {
     PlanningDayLoader loader;
-    void load() override
-    {
-        testenv::run(loader.load(largePlanningBody(appclock::now(), allPremises(), allRooms())));
-    }
+    void load() override { testenv::run(loader.load(largePlanningBody(appclock::now(), allPremises(), allRooms()))); }
     QString shown() const override
     {
         QStringList out;
@@ -99,7 +96,10 @@ struct CalendarDay : Screen
 struct Timeline : Screen
 {
     PlanningTimelineView view{appclock::now(), allPremises(), allRooms()};
-    Timeline() { testenv::waitFor([this] { return !view.loading(); }, 10000); }
+    Timeline()
+    {
+        testenv::waitFor([this] { return !view.loading(); }, 10000);
+    }
     void load() override { EXPECT_TRUE(reloadAndWait(view)); }
     QString shown() const override
     {
@@ -113,7 +113,10 @@ struct Timeline : Screen
 struct Departures : Screen
 {
     PlanningDeparturesView view{appclock::now(), roomsBox().get(u"list"_s).toArray(), allPremises(), allRooms()};
-    Departures() { testenv::waitFor([this] { return !view.loading(); }, 10000); }
+    Departures()
+    {
+        testenv::waitFor([this] { return !view.loading(); }, 10000);
+    }
     void load() override { EXPECT_TRUE(reloadAndWait(view)); }
     QString shown() const override
     {
@@ -129,7 +132,10 @@ struct Departures : Screen
 struct AttendanceChart : Screen
 {
     PlanningAttendanceView view{appclock::now()};
-    AttendanceChart() { testenv::waitFor([this] { return !view.loading(); }, 10000); }
+    AttendanceChart()
+    {
+        testenv::waitFor([this] { return !view.loading(); }, 10000);
+    }
     void load() override { EXPECT_TRUE(reloadAndWait(view)); }
     QString shown() const override
     {
@@ -145,7 +151,10 @@ struct AttendanceChart : Screen
 struct Alerts : Screen
 {
     AlertsButton button{appclock::now().date(), allPremises(), allRooms()};
-    Alerts() { testenv::waitFor([this] { return !button.loading(); }, 10000); }
+    Alerts()
+    {
+        testenv::waitFor([this] { return !button.loading(); }, 10000);
+    }
     void load() override
     {
         button.loadAlerts();

@@ -108,9 +108,9 @@ TEST(CommonScreenshot, CheckBoxesOnTheDarkTheme)
     ui::setRole(card, "card");
     const QList<QWidget*> onCard = column(true);
     card->setLayout(ui::vbox({onCard[0], onCard[1], onCard[2], onCard[3]}, {.margins = {16, 16, 16, 16}}));
-    main.page->setLayout(ui::hbox({ui::vbox({onPage[0], onPage[1], onPage[2], onPage[3], ui::stretch()}),
-                                   ui::vbox({card, ui::stretch()})},
-                                  {.margins = {32, 32, 32, 32}, .spacing = 32}));
+    main.page->setLayout(ui::hbox(
+        {ui::vbox({onPage[0], onPage[1], onPage[2], onPage[3], ui::stretch()}), ui::vbox({card, ui::stretch()})},
+        {.margins = {32, 32, 32, 32}, .spacing = 32}));
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window);
     // A ticked box is filled primary.

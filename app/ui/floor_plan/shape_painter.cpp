@@ -57,8 +57,8 @@ Measured measure(const floor_plan::ShapeLook& look, double scale)
     }
     if (look.leftToPay) {
         const QFontMetricsF boxMetrics(m.boxFont);
-        m.box = QSizeF(boxMetrics.horizontalAdvance(*look.leftToPay) + 2 * m.padding,
-                       boxMetrics.height() + 2 * m.padding);
+        m.box =
+            QSizeF(boxMetrics.horizontalAdvance(*look.leftToPay) + 2 * m.padding, boxMetrics.height() + 2 * m.padding);
     }
     return m;
 }
