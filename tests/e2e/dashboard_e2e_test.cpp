@@ -216,8 +216,10 @@ TEST_F(DashboardTest, BookingTabsShowTheirCountsInRoundBadgesOnBothLayouts)
             ASSERT_TRUE(badge) << model << " tab " << i;
             EXPECT_EQ(badge->text(), QString::number(tabs[i].second)) << model << " tab " << i;
             EXPECT_TRUE(badge->isVisible()) << model << " tab " << i;
-            // Round: at least as wide as high.
+            // Round, or a pill as wide as its digits need.
             EXPECT_GE(badge->width(), badge->height()) << model << " tab " << i;
+            EXPECT_GE(badge->width(), badge->fontMetrics().horizontalAdvance(badge->text()) + 8)
+                << model << " tab " << i << ": " << badge->text().toStdString();
         }
         page.reset();
     }

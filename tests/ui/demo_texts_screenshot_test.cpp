@@ -213,7 +213,7 @@ TEST_F(DemoTextsScreenshot, TheInvoiceDialogThePaymentLinkAndTheDashboard)
         QCoro::waitFor(shown);
     }
 
-    // The dashboard: the day's figures, the fill rates with two decimals.
+    // The dashboard: the day's figures, the fill rates with two decimals after a French comma.
     {
         auto* page = static_cast<DashboardPageBase*>(DashboardPageController::render());
         main.window.setCentralWidget(page);
@@ -221,7 +221,7 @@ TEST_F(DemoTextsScreenshot, TheInvoiceDialogThePaymentLinkAndTheDashboard)
         ASSERT_TRUE(testenv::waitFor([page] {
             for (const DashboardStatsCard* card : page->findChildren<DashboardStatsCard*>())
                 if (card->label() == i18n(u"dashboard.statistics.fill_rate"_s))
-                    return QRegularExpression(u"^\\d+\\.\\d\\d$"_s).match(card->value()).hasMatch();
+                    return QRegularExpression(u"^\\d+,\\d\\d$"_s).match(card->value()).hasMatch();
             return false;
         }));
         QTest::qWait(300);

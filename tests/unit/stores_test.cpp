@@ -1,4 +1,5 @@
 #include "core/dates.h"
+#include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/stores/bookings_model.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -283,6 +285,14 @@ TEST(StatisticsStore, TextsFromTheDashboardAnswer)
     EXPECT_EQ(model.getAmountPeriodPayments(), "€1,234.50");
     EXPECT_EQ(model.getAmountPeriodPayments(), formatCents(123450));
     EXPECT_EQ(model.getAmountPeriodOrders(), "€0.30");
+
+    // The rates take the app's decimal sign.
+    const QString language = Translator::instance().language();
+    const auto restore = qScopeGuard([&] { Translator::instance().load(language); });
+    ASSERT_TRUE(Translator::instance().load(u"fr"_s));
+    model.apply(QJsonObject{{"periodFillRate", 8.04}, {"periodPlayerFillRate", 0}});
+    EXPECT_EQ(model.getPeriodFillRate(), "8,04");
+    EXPECT_EQ(model.getPeriodPlayerFillRate(), "0,00");
 }
 
 TEST(StatisticsStore, MissingNullOrEmptyKeysReadAsZero)

@@ -1,5 +1,6 @@
 #include "domain/stores/statistics_model.h"
 
+#include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
@@ -20,9 +21,10 @@ QString countText(const QJsonValue& answer, QStringView key)
     return QString::number(countOf(getIn(answer, key, QJsonValue()), 0));
 }
 
+// Two decimals with the app's decimal sign ("36,67" in French), no unit sign.
 QString rateText(const QJsonValue& answer, QStringView key)
 {
-    return QString::number(getInNumber(answer, key, 0), 'f', 2);
+    return appLocale().toString(getInNumber(answer, key, 0), 'f', 2);
 }
 
 // The server gives these amounts in currency units (1234.5 is 1234.50, never 12.35 as cents would be).

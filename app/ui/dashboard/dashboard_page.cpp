@@ -37,6 +37,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -73,9 +75,9 @@ QWidget* heading(const QString& key, Argb colour = 0xFFFFFFFF)
 // A tab's count in a round badge at the right of its label, made on the first count.
 void setTabCount(QTabBar* bar, int index, qsizetype count)
 {
+    constexpr int kSize = 22;
     auto* badge = qobject_cast<QLabel*>(bar->tabButton(index, QTabBar::RightSide));
     if (!badge) {
-        constexpr int kSize = 22;
         badge = ui::label(QString(), ui::TextRole::Body,
                           {.objectName = u"dashboardTabCount"_s,
                            .alignment = Qt::AlignCenter,
@@ -83,13 +85,21 @@ void setTabCount(QTabBar* bar, int index, qsizetype count)
                            .weight = QFont::DemiBold,
                            .wordWrap = false});
         badge->setFixedHeight(kSize);
-        badge->setMinimumWidth(kSize);
         ui::setBox(
             badge,
             {.background = app_colors::primary, .radius = kSize / 2, .padding = u"0px 6px"_s, .text = 0xFFFFFFFF});
         bar->setTabButton(index, QTabBar::RightSide, badge);
     }
-    badge->setText(QString::number(count));
+    // Round for one digit, a pill for more. The bar places its buttons only when a tab changes, so the
+    // tab's text is set again for it to take the new width.
+    const QString text = QString::number(count);
+    badge->setText(text);
+    badge->ensurePolished();
+    const int width = std::max(kSize, badge->fontMetrics().horizontalAdvance(text) + 14);
+    if (badge->width() != width || badge->minimumWidth() != width) {
+        badge->setFixedWidth(width);
+        bar->setTabText(index, bar->tabText(index));
+    }
 }
 
 } // namespace
