@@ -67,6 +67,8 @@ TEST(InvoiceFormKeyboard, TheStripShowsTheFocusedFieldsLabelAndValueAndATapOutsi
     dialog->setParent(&main.window, dialog->windowFlags());
     QCoro::Task<int> shown = showDialog(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    main.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
 
     const struct
     {
@@ -92,6 +94,9 @@ TEST(InvoiceFormKeyboard, TheStripShowsTheFocusedFieldsLabelAndValueAndATapOutsi
         // Along the bottom of the whole window, over the dialog.
         EXPECT_EQ(bar->parentWidget(), &main.window) << c.field;
         EXPECT_EQ(bar->geometry(), QRect(0, 800 - 50, 1280, 50)) << c.field;
+        QTest::qWait(0); // the dialog layer stacks itself after the bar came
+        QWidget* onTop = main.window.childAt(bar->geometry().center());
+        EXPECT_TRUE(onTop == bar || bar->isAncestorOf(onTop)) << c.field << ": the strip is under the dialog";
         QTest::keyClicks(field, QStringLiteral("7"));
         EXPECT_EQ(bar->strip()->value(), QString::fromUtf8(c.value) + u'7') << c.field;
     }

@@ -41,6 +41,9 @@ KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label) : Q
     m_strip = new ActionTextKeyboard(label, this);
     m_strip->setValue(field->text());
     setObjectName(QStringLiteral("keyboardActionBar"));
+    // The strip belongs to the focused field, which may sit in a dialog: the window's dialog layer
+    // keeps it over the dialogs, as it keeps the banners.
+    setProperty("overDialogs", true);
     // Grey 800, from the style sheet's QWidget#keyboardActionBar.
     setAttribute(Qt::WA_StyledBackground);
     hide();
