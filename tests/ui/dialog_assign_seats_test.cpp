@@ -120,15 +120,17 @@ TEST(DialogAssignSeats, CellsMarkTapAndClose)
                 const QColor fill = fillOf(key);
                 EXPECT_EQ(fill == theme::color(app_colors::primary), n == c.current)
                     << what << " cell " << n << " " << fill.name().toStdString();
-                if (n % DialogAssignSeats::kColumns != 1)
+                if (n % DialogAssignSeats::kColumns != 1) {
                     EXPECT_EQ(key->x() - cell(dialog, n - 1)->geometry().right() - 1, DialogAssignSeats::kSpacing)
                         << what << " cell " << n;
-                else
+                } else {
                     EXPECT_EQ(key->x(), cell(dialog, 1)->x()) << what << " cell " << n << " starts a row";
-                if (n > DialogAssignSeats::kColumns)
+                }
+                if (n > DialogAssignSeats::kColumns) {
                     EXPECT_EQ(key->y() - cell(dialog, n - DialogAssignSeats::kColumns)->geometry().bottom() - 1,
                               DialogAssignSeats::kSpacing)
                         << what << " cell " << n;
+                }
             }
 
             switch (c.act) {
