@@ -3,7 +3,7 @@
 // shrink to fit their column, a tap on a card hands over its booking with its start, and the
 // availability dialog's tiles (no slot, slots without a room, an unknown room, a slot's fill). On a
 // touch screen a drag moves a cell's cards sideways or the grid down, and a press that barely moves
-// is still a tap.
+// is still a tap; a card scrolled past its cell is not drawn over the next.
 #include "kit_helpers.h"
 #include "planning_samples.h"
 #include "support/test_env.h"
@@ -99,6 +99,34 @@ TEST(PlanningDeparturesView, RoomNamesShrinkToTheirColumnAndCardsTap)
     EXPECT_EQ(tapped["startTime"], "2026-12-15 10:05:00.000");
     view.scrollCell(0, 0, -10'000);
     EXPECT_EQ(view.cellOffset(0, 0), 0);
+}
+
+// A cell's cards are drawn inside it, wherever its row has scrolled: a card pushed past the cell's
+// left edge leaves the neighbouring cell as it was (its colour bar, texts and marks included).
+TEST(PlanningDeparturesView, ACardScrolledPastItsCellStaysInIt)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), planning_samples::rooms(),
+                                {{"prem_main", true}}, {});
+    view.resize(900, 400);
+    view.show();
+    const QJsonObject planning{{"eventsData", QJsonArray()}, {"minTime", "0.10:00:00"}, {"maxTime", "0.12:00:00"}};
+    const QJsonArray bookings{booking("a", "room_bank", 10, 0), booking("b", "room_bank", 10, 5)};
+    view.applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(kDay, QTime(9, 0), parisZone()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.grid().cell(1, 0).bookings.size(), 2);
+    const auto frame = [&] {
+        QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        view.viewport()->render(&image);
+        return image;
+    };
+    const QRect neighbour = view.cellRect(0, 0).adjusted(0, 0, -1, 0);
+    const QImage before = frame().copy(neighbour);
+    view.scrollCell(1, 0, 10'000);
+    ASSERT_LT(view.cardRect(1, 0, 0).left(), view.cellRect(1, 0).left() - 40) << "the first card sticks out";
+    EXPECT_TRUE(frame().copy(neighbour) == before) << "the neighbouring cell is left as it was";
 }
 
 namespace {
