@@ -3,7 +3,7 @@
 // shrink to fit their column, a tap on a card hands over its booking with its start, and the
 // availability dialog's tiles (no slot, slots without a room, an unknown room, a slot's fill). On a
 // touch screen a drag moves a cell's cards sideways or the grid down, and a press that barely moves
-// is still a tap.
+// is still a tap; a card scrolled past its cell is not drawn over the next.
 #include "kit_helpers.h"
 #include "planning_samples.h"
 #include "support/test_env.h"
@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointingDevice>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTest>
@@ -100,10 +101,72 @@ TEST(PlanningDeparturesView, RoomNamesShrinkToTheirColumnAndCardsTap)
     EXPECT_EQ(view.cellOffset(0, 0), 0);
 }
 
-// Six rooms across 1280 px leave a cell room for two of its three cards. Dragging the cell sideways
-// (a finger, or the mouse the same way) brings the third in view, and a tap on it opens its booking;
-// a drag up the grid scrolls it, even one that starts on a cell's cards; a press that moves a few
-// pixels is still a tap; the cell's thumb follows the finger, its row with it.
+// A cell's cards are drawn inside it, wherever its row has scrolled: a card pushed past the cell's
+// left edge leaves the neighbouring cell as it was (its colour bar, texts and marks included).
+TEST(PlanningDeparturesView, ACardScrolledPastItsCellStaysInIt)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), planning_samples::rooms(),
+                                {{"prem_main", true}}, {});
+    view.resize(900, 400);
+    view.show();
+    const QJsonObject planning{{"eventsData", QJsonArray()}, {"minTime", "0.10:00:00"}, {"maxTime", "0.12:00:00"}};
+    const QJsonArray bookings{booking("a", "room_bank", 10, 0), booking("b", "room_bank", 10, 5)};
+    view.applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(kDay, QTime(9, 0), parisZone()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.grid().cell(1, 0).bookings.size(), 2);
+    const auto frame = [&] {
+        QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        view.viewport()->render(&image);
+        return image;
+    };
+    const QRect neighbour = view.cellRect(0, 0).adjusted(0, 0, -1, 0);
+    const QImage before = frame().copy(neighbour);
+    view.scrollCell(1, 0, 10'000);
+    ASSERT_LT(view.cardRect(1, 0, 0).left(), view.cellRect(1, 0).left() - 40) << "the first card sticks out";
+    EXPECT_TRUE(frame().copy(neighbour) == before) << "the neighbouring cell is left as it was";
+}
+
+namespace {
+
+// What drives a drag: the mouse, or a finger on a touch screen, both through the window as the
+// platform delivers them. The viewport takes no touch events, so Qt hands it the finger as mouse
+// events, as it does on the large terminal.
+enum class Pointer { Mouse, Finger };
+enum class Act { Press, Move, Release };
+
+void act(Pointer pointer, Act act, QWidget* viewport, QPoint at)
+{
+    static QPointingDevice* const touchScreen = QTest::createTouchDevice();
+    QWindow* window = viewport->window()->windowHandle();
+    const QPoint point = viewport->mapTo(viewport->window(), at);
+    if (pointer == Pointer::Mouse) {
+        if (act == Act::Press)
+            QTest::mousePress(window, Qt::LeftButton, {}, point);
+        else if (act == Act::Move)
+            QTest::mouseMove(window, point);
+        else
+            QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+        return;
+    }
+    QTest::QTouchEventSequence touch = QTest::touchEvent(window, touchScreen);
+    if (act == Act::Press)
+        touch.press(0, point);
+    else if (act == Act::Move)
+        touch.move(0, point);
+    else
+        touch.release(0, point);
+}
+
+} // namespace
+
+// Six rooms across 1280 px leave a cell room for its first card and the edge of the second (the
+// middle of the second lies in the next room's cell). Dragging the cell sideways from its first card
+// brings the third in view, and a tap on it opens its booking; a drag up the grid scrolls it, even
+// one that starts on a cell's cards; a press that moves a few pixels is still a tap; the cell's thumb
+// follows the pointer, its row with it. The mouse and a finger alike.
 TEST(PlanningDeparturesView, DragsScrollACellOrTheGridAndTapsOpenTheCardUnder)
 {
     TempStore store;
@@ -112,81 +175,92 @@ TEST(PlanningDeparturesView, DragsScrollACellOrTheGridAndTapsOpenTheCardUnder)
     rooms.append(QJsonObject{{"_id", "room_escape"}, {"name", "Évasion"}, {"premise", "prem_main"}});
     rooms.append(QJsonObject{{"_id", "room_quiz"}, {"name", "Quiz"}, {"premise", "prem_main"}});
     roomsBox().put("list", rooms);
-    PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), rooms,
-                                {{"prem_main", true}, {"prem_annex", true}}, {});
-    view.resize(1280, 800);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const QJsonObject planning{{"eventsData", QJsonArray()}, {"minTime", "0.14:00:00"}, {"maxTime", "0.20:00:00"}};
-    const QJsonArray bookings{booking("a", "room_pirates", 14, 0), booking("b", "room_pirates", 14, 5),
-                              booking("c", "room_pirates", 14, 10), booking("d", "room_bank", 14, 0)};
-    view.applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(kDay, QTime(9, 0), parisZone()));
-    ASSERT_EQ(view.grid().rooms.size(), 6);
-    ASSERT_EQ(view.grid().cell(0, 0).bookings.size(), 3);
-    QStringList tapped;
-    view.setTapHandler([&](const QJsonObject& payload) { tapped.append(payload["booking"]["_id"].toString()); });
-    QScroller* scroller = QScroller::scroller(view.viewport());
-    QScrollBar* bar = view.verticalScrollBar();
-    const auto inView = [&](const QRect& content) { return content.translated(0, -bar->value()); };
-    const auto drag = [&](QPoint from, QPoint by) {
-        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 10; ++i) {
+    for (const Pointer pointer : {Pointer::Mouse, Pointer::Finger}) {
+        SCOPED_TRACE(pointer == Pointer::Mouse ? "mouse" : "finger");
+        PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), rooms,
+                                    {{"prem_main", true}, {"prem_annex", true}}, {});
+        view.resize(1280, 800);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const QJsonObject planning{{"eventsData", QJsonArray()}, {"minTime", "0.14:00:00"}, {"maxTime", "0.20:00:00"}};
+        const QJsonArray bookings{booking("a", "room_pirates", 14, 0), booking("b", "room_pirates", 14, 5),
+                                  booking("c", "room_pirates", 14, 10), booking("d", "room_bank", 14, 0)};
+        view.applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(kDay, QTime(9, 0), parisZone()));
+        // The grid's bar shows on the next turn of the event loop and narrows the columns.
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.grid().rooms.size(), 6);
+        ASSERT_EQ(view.grid().cell(0, 0).bookings.size(), 3);
+        QStringList tapped;
+        view.setTapHandler([&](const QJsonObject& payload) { tapped.append(payload["booking"]["_id"].toString()); });
+        QWidget* viewport = view.viewport();
+        QScroller* scroller = QScroller::scroller(viewport);
+        QScrollBar* bar = view.verticalScrollBar();
+        const auto inView = [&](const QRect& content) { return content.translated(0, -bar->value()); };
+        const auto drag = [&](QPoint from, QPoint by) {
+            act(pointer, Act::Press, viewport, from);
+            for (int i = 1; i <= 10; ++i) {
+                QTest::qWait(20);
+                act(pointer, Act::Move, viewport, from + by * i / 10);
+            }
             QTest::qWait(20);
-            QTest::mouseMove(view.viewport(), from + by * i / 10);
-        }
-        QTest::qWait(20);
-        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, from + by);
-        return testenv::waitFor([&] { return scroller->state() == QScroller::Inactive; });
-    };
-    const QRect cell = view.cellRect(0, 0);
-    EXPECT_FALSE(cell.contains(view.cardRect(0, 0, 2).center())) << "the third card starts out of its cell";
+            act(pointer, Act::Release, viewport, from + by);
+            return testenv::waitFor([&] { return scroller->state() == QScroller::Inactive; });
+        };
+        const auto tap = [&](QPoint at, QPoint moved) {
+            act(pointer, Act::Press, viewport, at);
+            if (!moved.isNull())
+                act(pointer, Act::Move, viewport, at + moved);
+            act(pointer, Act::Release, viewport, at + moved);
+        };
+        const QRect cell = view.cellRect(0, 0);
+        EXPECT_FALSE(cell.contains(view.cardRect(0, 0, 2).center())) << "the third card starts out of its cell";
+        const QPoint onCards = inView(view.cardRect(0, 0, 0)).center();
+        ASSERT_TRUE(cell.contains(onCards)) << "the drag starts on the cell's own cards";
 
-    // Sideways on the cards: the cell's row moves, the grid stays.
-    ASSERT_TRUE(drag(inView(view.cardRect(0, 0, 1)).center(), QPoint(-260, 0)));
-    EXPECT_GT(view.cellOffset(0, 0), 0);
-    EXPECT_EQ(bar->value(), 0) << "a sideways drag keeps the grid where it is";
-    EXPECT_TRUE(tapped.isEmpty()) << "a drag opens nothing";
-    const QRect third = view.cardRect(0, 0, 2);
-    ASSERT_TRUE(cell.contains(third.center())) << "offset " << view.cellOffset(0, 0);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, inView(third).center());
-    EXPECT_EQ(tapped, QStringList{"c"});
+        // Sideways on the cards: the cell's row moves, the grid stays.
+        ASSERT_TRUE(drag(onCards, QPoint(-260, 0)));
+        EXPECT_GT(view.cellOffset(0, 0), 0);
+        EXPECT_EQ(bar->value(), 0) << "a sideways drag keeps the grid where it is";
+        EXPECT_TRUE(tapped.isEmpty()) << "a drag opens nothing";
+        const QRect third = view.cardRect(0, 0, 2);
+        ASSERT_TRUE(cell.contains(third.center())) << "offset " << view.cellOffset(0, 0);
+        tap(inView(third).center(), QPoint());
+        EXPECT_EQ(tapped, QStringList{"c"});
 
-    // A press that moves a few pixels is a tap on the card under it.
-    const QPoint press = inView(third).center();
-    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, press);
-    QTest::mouseMove(view.viewport(), press + QPoint(3, 2));
-    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, press + QPoint(3, 2));
-    EXPECT_EQ(tapped, (QStringList{"c", "c"}));
+        // A press that moves a few pixels is a tap on the card under it.
+        tap(inView(third).center(), QPoint(3, 2));
+        EXPECT_EQ(tapped, (QStringList{"c", "c"}));
 
-    // Up the grid, starting on the same cards: the grid scrolls, the row keeps its place.
-    const int offset = view.cellOffset(0, 0);
-    tapped.clear();
-    ASSERT_TRUE(drag(inView(view.cardRect(0, 0, 2)).center(), QPoint(0, -300)));
-    EXPECT_GT(bar->value(), 100);
-    EXPECT_EQ(view.cellOffset(0, 0), offset) << "a drag up keeps the cards where they were";
-    // And from an empty cell, back down.
-    const int scrolled = bar->value();
-    ASSERT_TRUE(drag(QPoint(view.cellRect(3, 4).center().x(), 300), QPoint(0, 150)));
-    EXPECT_LT(bar->value(), scrolled);
-    EXPECT_TRUE(tapped.isEmpty());
+        // Up the grid, starting on the same cards: the grid scrolls, the row keeps its place.
+        const int offset = view.cellOffset(0, 0);
+        tapped.clear();
+        ASSERT_TRUE(drag(inView(view.cardRect(0, 0, 2)).center(), QPoint(0, -300)));
+        EXPECT_GT(bar->value(), 100);
+        EXPECT_EQ(view.cellOffset(0, 0), offset) << "a drag up keeps the cards where they were";
+        // And from an empty cell, back down.
+        const int scrolled = bar->value();
+        ASSERT_TRUE(drag(QPoint(view.cellRect(3, 4).center().x(), 300), QPoint(0, 150)));
+        EXPECT_LT(bar->value(), scrolled);
+        EXPECT_TRUE(tapped.isEmpty());
 
-    // The thumb: taken and moved right, the row moves the same share of its range.
-    bar->setValue(0);
-    view.scrollCell(0, 0, -10'000);
-    ASSERT_EQ(view.cellOffset(0, 0), 0);
-    const QRect band = view.thumbBand(0, 0);
-    const QRect thumb = view.thumbRect(0, 0);
-    EXPECT_LT(thumb.width(), band.width()) << "the thumb shows the share in view";
-    const int maximum = 12 + 3 * PlanningDeparturesView::kCardWidth + 2 * PlanningDeparturesView::kCardGap
-                        - view.cellRect(0, 0).width();
-    ASSERT_GT(maximum, 0);
-    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, thumb.center());
-    for (int i = 1; i <= 4; ++i)
-        QTest::mouseMove(view.viewport(), thumb.center() + QPoint(10 * i, 0));
-    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, thumb.center() + QPoint(40, 0));
-    EXPECT_NEAR(view.cellOffset(0, 0), 40.0 * maximum / (band.width() - thumb.width()), 1.0);
-    EXPECT_NEAR(view.thumbRect(0, 0).left(), thumb.left() + 40, 1);
-    EXPECT_TRUE(tapped.isEmpty()) << "dragging the thumb opens nothing";
+        // The thumb: taken and moved right, the row moves the same share of its range.
+        bar->setValue(0);
+        view.scrollCell(0, 0, -10'000);
+        ASSERT_EQ(view.cellOffset(0, 0), 0);
+        const QRect band = view.thumbBand(0, 0);
+        const QRect thumb = view.thumbRect(0, 0);
+        EXPECT_LT(thumb.width(), band.width()) << "the thumb shows the share in view";
+        const int maximum = 12 + 3 * PlanningDeparturesView::kCardWidth + 2 * PlanningDeparturesView::kCardGap
+                            - view.cellRect(0, 0).width();
+        ASSERT_GT(maximum, 0);
+        act(pointer, Act::Press, viewport, thumb.center());
+        for (int i = 1; i <= 4; ++i)
+            act(pointer, Act::Move, viewport, thumb.center() + QPoint(10 * i, 0));
+        act(pointer, Act::Release, viewport, thumb.center() + QPoint(40, 0));
+        EXPECT_NEAR(view.cellOffset(0, 0), 40.0 * maximum / (band.width() - thumb.width()), 1.0);
+        EXPECT_NEAR(view.thumbRect(0, 0).left(), thumb.left() + 40, 1);
+        EXPECT_TRUE(tapped.isEmpty()) << "dragging the thumb opens nothing";
+    }
 }
 
 TEST(PlanningTimelineView, OpensOnTheCurrentGroupsLabel)

@@ -21,6 +21,8 @@
 
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollBar>
+#include <QScroller>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,8 @@ TEST(PlanningViewsScreenshot, TimelineAttendanceDepartures)
         view->applyAttendance(parseAttendance(QJsonValue(QJsonObject{{"datas", datas}, {"maxPeriodPlayers", 36}})));
         screen.save("planning_attendance");
     }
+    // The departures and the availability dialog in French.
+    const LanguageApplied french(QStringLiteral("fr"));
     Screen screen("WINDOWS", kLarge, "departure");
     auto* view = screen.page->findChild<PlanningDeparturesView*>();
     ASSERT_NE(view, nullptr);
@@ -156,7 +160,7 @@ TEST(PlanningViewsScreenshot, TimelineAttendanceDepartures)
                                       {"nbPlayers", (h * 3) % 7},
                                       {"slot", QJsonObject{{"maximum_players", 8}}}});
     const QJsonObject planning{{"eventsData", events}, {"minTime", "0.09:00:00"}, {"maxTime", "0.20:00:00"}};
-    // Three teams leave La Banque at 14:00: its cell is dragged sideways to the second and third.
+    // Three teams leave La Banque at 14:00: its cell is dragged sideways to the second.
     QJsonArray bookings = sampleBookings(day);
     const QJsonObject bank = planning_samples::rooms()[1].toObject();
     const struct
@@ -174,7 +178,27 @@ TEST(PlanningViewsScreenshot, TimelineAttendanceDepartures)
                         {"room_players", 4},
                         {"real_orders_payments", QJsonObject{{"leftToPay", 0}, {"leftToPayFormatted", "0,00 €"}}}}));
     view->applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(day, QTime(14, 5), parisZone()));
-    view->scrollCell(1, 20, 90);
+    QTest::qWait(20); // the grid's bar shows on the next turn of the event loop and narrows the columns
+    ASSERT_EQ(view->grid().cell(1, 20).bookings.size(), 3);
+    // The mouse drags La Banque's cell left by a card, as a finger would, and holds still before it
+    // lets go so that the row stops there: the second team's card where the first was.
+    QWidget* viewport = view->viewport();
+    QWindow* window = screen.window.windowHandle();
+    const auto inWindow = [&](const QRect& content) {
+        return viewport->mapTo(&screen.window, content.center() - QPoint(0, view->verticalScrollBar()->value()));
+    };
+    const QPoint from = inWindow(view->cardRect(1, 20, 0));
+    const QPoint by(-(PlanningDeparturesView::kCardWidth + PlanningDeparturesView::kCardGap), 0);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 8; ++i) {
+        QTest::qWait(20);
+        QTest::mouseMove(window, from + by * i / 8);
+    }
+    QTest::qWait(200);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
+    EXPECT_TRUE(testenv::waitFor([&] { return QScroller::scroller(viewport)->state() == QScroller::Inactive; }));
+    EXPECT_GT(view->cellOffset(1, 20), 0);
+    EXPECT_TRUE(view->cellRect(1, 20).contains(view->cardRect(1, 20, 1).center())) << "the second team in view";
     screen.save("planning_departures");
 
     QJsonArray offered;

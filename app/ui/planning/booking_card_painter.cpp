@@ -81,7 +81,8 @@ void frame(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts,
     QPainterPath box;
     box.addRoundedRect(rect, kRadius, kRadius);
     painter.fillPath(box, theme::color(down ? tw_colors::grey700 : tw_colors::grey800));
-    painter.setClipPath(box);
+    // Within the clip the caller set (a departures cell that scrolls its cards sideways).
+    painter.setClipPath(box, Qt::IntersectClip);
     painter.fillRect(QRectF(rect.left(), rect.top(), kBar, rect.height()), theme::color(facts.roomColor));
 }
 
