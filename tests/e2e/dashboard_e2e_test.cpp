@@ -271,15 +271,7 @@ TEST_F(DashboardTest, NamesWithMarkupOrAmpersandsShowAsTyped)
             }
         }
         for (const auto& [name, piece] : names) {
-            QStringList places;
-            for (const testenv::ShownText& text : texts) {
-                if (!text.raw.contains(piece))
-                    continue;
-                places << text.where;
-                EXPECT_TRUE(testenv::showsAsTyped(text, name))
-                    << text.where.toStdString() << " shows \"" << text.shown.toStdString() << "\" for \""
-                    << name.toStdString() << '"';
-            }
+            const QStringList places = testenv::placesShowingAsTyped(texts, name, piece);
             // At least the chip and its tooltip.
             EXPECT_TRUE(!places.filter(u"button chip_"_s).isEmpty() && !places.filter(u"tooltip chip_"_s).isEmpty())
                 << name.toStdString() << ": " << places.join(u", "_s).toStdString();

@@ -330,15 +330,7 @@ TEST_F(OffersFlowsE2eTest, NamesWithMarkupOrAmpersandsShowAsTyped)
                  {offerName, u"Adulte"_s, {u"label offerName"_s, u"tooltip offerName"_s}},
                  {tagName, u"promo"_s, {u"button tagFilter_tag_new"_s, u"label tagChip"_s}}};
     for (const auto& [name, piece, required] : names) {
-        QStringList places;
-        for (const testenv::ShownText& text : texts) {
-            if (!text.raw.contains(piece))
-                continue;
-            places << text.where;
-            EXPECT_TRUE(testenv::showsAsTyped(text, name))
-                << text.where.toStdString() << " shows \"" << text.shown.toStdString() << "\" for \""
-                << name.toStdString() << '"';
-        }
+        const QStringList places = testenv::placesShowingAsTyped(texts, name, piece);
         for (const QString& place : required)
             EXPECT_TRUE(places.contains(place)) << name.toStdString() << " not in " << place.toStdString() << ": "
                                                 << places.join(u", "_s).toStdString();

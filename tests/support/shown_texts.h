@@ -8,9 +8,12 @@
 #include <QLabel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace testenv {
 
@@ -50,6 +53,21 @@ inline bool showsAsTyped(const ShownText& text, const QString& name)
         return true;
     const qsizetype cut = text.shown.indexOf(QChar(0x2026));
     return cut > 0 && name.startsWith(text.shown.left(cut)) && text.shown.size() == cut + 1;
+}
+
+// The places among `texts` whose text holds `piece` (a part of `name` that any form of it keeps,
+// however escaped); each is expected to show `name` as typed, a failure naming the place.
+inline QStringList placesShowingAsTyped(const QList<ShownText>& texts, const QString& name, const QString& piece)
+{
+    QStringList places;
+    for (const ShownText& text : texts) {
+        if (!text.raw.contains(piece))
+            continue;
+        places << text.where;
+        EXPECT_TRUE(showsAsTyped(text, name)) << text.where.toStdString() << " shows \"" << text.shown.toStdString()
+                                              << "\" for \"" << name.toStdString() << '"';
+    }
+    return places;
 }
 
 inline QList<ShownText> shownTexts(QWidget* root)
