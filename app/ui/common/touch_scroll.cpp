@@ -24,16 +24,18 @@ class SidewaysRows final : public QObject
 {
 public:
     SidewaysRows(QAbstractScrollArea* area, ui::SidewaysRowAt rowAt)
-        : QObject(area->viewport()), m_area(area), m_rowAt(std::move(rowAt))
+        : QObject(area->viewport()), m_area(area), m_viewport(area->viewport()), m_rowAt(std::move(rowAt))
     {
         // Filters installed last run first: this one answers before the area's own.
-        area->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_area->viewport())
+        // The viewport as it was given: while the area is being destroyed its children still get
+        // their hide events, and the area is no longer one to ask.
+        if (watched != m_viewport)
             return false;
         switch (event->type()) {
         case QEvent::ScrollPrepare:
@@ -87,7 +89,7 @@ private:
             range = QRectF(0, bar->value(), m_row->maximum, 0);
         else if (m_axis == Axis::Area)
             range = QRectF(m_row->offset, bar->minimum(), 0, down);
-        event->setViewportSize(QSizeF(m_area->viewport()->size()));
+        event->setViewportSize(QSizeF(m_viewport->size()));
         event->setContentPosRange(range);
         event->setContentPos(QPointF(m_row->offset, bar->value()));
         event->accept();
@@ -123,7 +125,7 @@ private:
         } else if (setOff) {
             // The scroller learns the axis it keeps to (prepare reads m_axis).
             m_relocking = true;
-            QScroller::scroller(m_area->viewport())->resendPrepareEvent();
+            QScroller::scroller(m_viewport)->resendPrepareEvent();
             m_relocking = false;
         }
         return true;
@@ -183,6 +185,7 @@ private:
     }
 
     QAbstractScrollArea* m_area;
+    QWidget* m_viewport;
     ui::SidewaysRowAt m_rowAt;
     // The scroller's drag: the row it started on and the axis it keeps to.
     std::optional<ui::SidewaysRow> m_row;
