@@ -1,6 +1,10 @@
 #pragma once
 // What every benchmark program needs before it touches the app: an application object for the event
 // loop, and a documents folder of its own so that the store never lands in the user's.
+//
+// Every benchmark measures the whole process's CPU time (MeasureProcessCPUTime): its CPU column is the
+// app's own part, all threads counted, and Time less CPU is what the app spent waiting (the demo
+// back-end on loopback runs in a process of its own, the disk, timers).
 
 #include <QString>
 

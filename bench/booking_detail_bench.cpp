@@ -188,7 +188,10 @@ void BM_BookingDetail_LastAnswerToPaintedLargeDetail(benchmark::State& state)
     setBookingDetailSource(nullptr);
     Q_UNUSED(sources);
 }
-BENCHMARK(BM_BookingDetail_LastAnswerToPaintedLargeDetail)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BookingDetail_LastAnswerToPaintedLargeDetail)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->MeasureProcessCPUTime();
 
 #ifdef POS_BENCH_HAS_BACKEND
 void BM_BookingDetail_WholeLoadOnLoopback(benchmark::State& state)
@@ -234,7 +237,7 @@ void BM_BookingDetail_WholeLoadOnLoopback(benchmark::State& state)
     }
     backend.stop();
 }
-BENCHMARK(BM_BookingDetail_WholeLoadOnLoopback)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BookingDetail_WholeLoadOnLoopback)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 #endif
 
 } // namespace

@@ -81,7 +81,10 @@ void BM_BookingWork_NfcListBuiltAndPainted(benchmark::State& state)
     }
     state.counters["entries"] = double(kTeams * (kPlaces + 1));
 }
-BENCHMARK(BM_BookingWork_NfcListBuiltAndPainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BookingWork_NfcListBuiltAndPainted)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->MeasureProcessCPUTime();
 
 void BM_BookingWork_ScanAnswerToRepaintedRow(benchmark::State& state)
 {
@@ -106,7 +109,10 @@ void BM_BookingWork_ScanAnswerToRepaintedRow(benchmark::State& state)
         benchmark::DoNotOptimize(canvas);
     }
 }
-BENCHMARK(BM_BookingWork_ScanAnswerToRepaintedRow)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_BookingWork_ScanAnswerToRepaintedRow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->MeasureProcessCPUTime();
 
 void BM_BookingWork_PlusOnTwelveTeams(benchmark::State& state)
 {
@@ -139,6 +145,6 @@ void BM_BookingWork_PlusOnTwelveTeams(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BookingWork_PlusOnTwelveTeams)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_BookingWork_PlusOnTwelveTeams)->Unit(benchmark::kMillisecond)->Iterations(100)->MeasureProcessCPUTime();
 
 } // namespace

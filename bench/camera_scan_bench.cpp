@@ -41,7 +41,7 @@ void BM_CameraScanFrameWithQrCode(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_CameraScanFrameWithQrCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraScanFrameWithQrCode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CameraScanFrameWithoutCode(benchmark::State& state)
 {
@@ -53,6 +53,6 @@ void BM_CameraScanFrameWithoutCode(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_CameraScanFrameWithoutCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraScanFrameWithoutCode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -80,10 +80,10 @@ void tapUntilDelivered(benchmark::State& state, const QString& productId)
 
 // A product that is not in the cart yet: a new line.
 void BM_CartTapNewLine(benchmark::State& state) { tapUntilDelivered(state, QStringLiteral("prd_1999")); }
-BENCHMARK(BM_CartTapNewLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CartTapNewLine)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // A product already in the cart as a plain line: merged into it.
 void BM_CartTapMerge(benchmark::State& state) { tapUntilDelivered(state, QStringLiteral("prd_343")); }
-BENCHMARK(BM_CartTapMerge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CartTapMerge)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -123,7 +123,7 @@ void BM_CashRegister_2000MovementsToDrawnGrid(benchmark::State& state)
     state.counters["rows"] = 2000;
     delete grid;
 }
-BENCHMARK(BM_CashRegister_2000MovementsToDrawnGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashRegister_2000MovementsToDrawnGrid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CashRegister_CloseDay1000PaymentsAnd300OrdersToDrawnTabs(benchmark::State& state)
 {
@@ -159,7 +159,9 @@ void BM_CashRegister_CloseDay1000PaymentsAnd300OrdersToDrawnTabs(benchmark::Stat
     }
     benchmark::DoNotOptimize(tiles);
 }
-BENCHMARK(BM_CashRegister_CloseDay1000PaymentsAnd300OrdersToDrawnTabs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashRegister_CloseDay1000PaymentsAnd300OrdersToDrawnTabs)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_CashRegister_CountingKeyToRedrawnAmount(benchmark::State& state)
 {
@@ -182,6 +184,6 @@ void BM_CashRegister_CountingKeyToRedrawnAmount(benchmark::State& state)
         benchmark::DoNotOptimize(canvas);
     }
 }
-BENCHMARK(BM_CashRegister_CountingKeyToRedrawnAmount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashRegister_CountingKeyToRedrawnAmount)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -117,7 +117,7 @@ void BM_CatalogueGridProductsMode(benchmark::State& state)
         fixture.paint(fixture.view->buttonArea());
     }
 }
-BENCHMARK(BM_CatalogueGridProductsMode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueGridProductsMode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CatalogueGridSearchKeystroke(benchmark::State& state)
 {
@@ -138,7 +138,7 @@ void BM_CatalogueGridSearchKeystroke(benchmark::State& state)
         longer = !longer;
     }
 }
-BENCHMARK(BM_CatalogueGridSearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueGridSearchKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CatalogueGridScrollStep(benchmark::State& state)
 {
@@ -158,7 +158,7 @@ void BM_CatalogueGridScrollStep(benchmark::State& state)
         fixture.paint(grid);
     }
 }
-BENCHMARK(BM_CatalogueGridScrollStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueGridScrollStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CatalogueGridTapToCartLine(benchmark::State& state)
 {
@@ -183,6 +183,6 @@ void BM_CatalogueGridTapToCartLine(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CatalogueGridTapToCartLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueGridTapToCartLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

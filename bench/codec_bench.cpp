@@ -59,7 +59,7 @@ void BM_PrintDocumentEncodeDecode(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_PrintDocumentEncodeDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintDocumentEncodeDecode)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The two halves apart, to tell which one a change moves.
 void BM_PrintDocumentEncode(benchmark::State& state)
@@ -70,7 +70,7 @@ void BM_PrintDocumentEncode(benchmark::State& state)
         benchmark::DoNotOptimize(encoded.constData());
     }
 }
-BENCHMARK(BM_PrintDocumentEncode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintDocumentEncode)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_PrintDocumentDecode(benchmark::State& state)
 {
@@ -80,7 +80,7 @@ void BM_PrintDocumentDecode(benchmark::State& state)
         benchmark::DoNotOptimize(decoded.arguments.size());
     }
 }
-BENCHMARK(BM_PrintDocumentDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintDocumentDecode)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // Reading every value out as Qt values, as a handler that needs the whole document does.
 void BM_PrintDocumentDecodeToVariant(benchmark::State& state)
@@ -91,7 +91,7 @@ void BM_PrintDocumentDecodeToVariant(benchmark::State& state)
         benchmark::DoNotOptimize(arguments.constData());
     }
 }
-BENCHMARK(BM_PrintDocumentDecodeToVariant)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintDocumentDecodeToVariant)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The app's real print path: the order is a JSON record, written as it stands.
 void BM_PrintDocumentEncodeFromJson(benchmark::State& state)
@@ -105,6 +105,6 @@ void BM_PrintDocumentEncodeFromJson(benchmark::State& state)
         benchmark::DoNotOptimize(encoded.constData());
     }
 }
-BENCHMARK(BM_PrintDocumentEncodeFromJson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintDocumentEncodeFromJson)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace

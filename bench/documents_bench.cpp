@@ -91,7 +91,7 @@ void BM_Documents_ProofLinesStep500(benchmark::State& state)
     }
     state.counters["units"] = double(units);
 }
-BENCHMARK(BM_Documents_ProofLinesStep500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Documents_ProofLinesStep500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A tap on a unit row to the row drawn again.
 void BM_Documents_ProofTickRedrawn(benchmark::State& state)
@@ -119,7 +119,7 @@ void BM_Documents_ProofTickRedrawn(benchmark::State& state)
     }
     state.counters["ticked"] = double(proofState.tickedCount());
 }
-BENCHMARK(BM_Documents_ProofTickRedrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Documents_ProofTickRedrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 #ifdef POS_BENCH_HAS_BACKEND
 // An invoice of a long order (ten pages) from the loopback back-end into the pane, its first page
@@ -170,7 +170,7 @@ void BM_Documents_TenPagePdfToFirstPage(benchmark::State& state)
     state.counters["pages"] = double(pages);
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_Documents_TenPagePdfToFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Documents_TenPagePdfToFirstPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 #endif
 
 } // namespace

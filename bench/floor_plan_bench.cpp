@@ -105,7 +105,7 @@ void BM_FloorPlanPanAndZoomStep(benchmark::State& state)
     }
     state.counters["painted"] = canvas.paintedCount();
 }
-BENCHMARK(BM_FloorPlanPanAndZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPlanPanAndZoomStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FloorPlanLiveReload(benchmark::State& state)
 {
@@ -130,6 +130,6 @@ void BM_FloorPlanLiveReload(benchmark::State& state)
     }
     state.counters["shapes"] = model.size();
 }
-BENCHMARK(BM_FloorPlanLiveReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPlanLiveReload)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -65,7 +65,7 @@ void BM_ListModel_Update500OneChangedShared(benchmark::State& state)
     if (changed != int(state.iterations()))
         state.SkipWithError("expected one dataChanged per update");
 }
-BENCHMARK(BM_ListModel_Update500OneChangedShared)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListModel_Update500OneChangedShared)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The worst case: each answer parsed afresh, so every record is compared field by field.
 void BM_ListModel_Update500OneChangedParsed(benchmark::State& state)
@@ -91,7 +91,7 @@ void BM_ListModel_Update500OneChangedParsed(benchmark::State& state)
     if (changed != int(state.iterations()))
         state.SkipWithError("expected one dataChanged per update");
 }
-BENCHMARK(BM_ListModel_Update500OneChangedParsed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListModel_Update500OneChangedParsed)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // A row moved and one inserted: the structural path.
 void BM_ListModel_Update500MovedAndInserted(benchmark::State& state)
@@ -110,7 +110,7 @@ void BM_ListModel_Update500MovedAndInserted(benchmark::State& state)
         flip = !flip;
     }
 }
-BENCHMARK(BM_ListModel_Update500MovedAndInserted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListModel_Update500MovedAndInserted)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // Reading the visible rows' texts, as a repaint does.
 void BM_ListModel_Read30Rows(benchmark::State& state)
@@ -127,7 +127,7 @@ void BM_ListModel_Read30Rows(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ListModel_Read30Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListModel_Read30Rows)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // One date text from a kept format, as each visible row asks.
 void BM_DateFormat_Skeleton(benchmark::State& state)
@@ -136,6 +136,6 @@ void BM_DateFormat_Skeleton(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(formatSkeleton(when, u"MMMEd", u"fr"));
 }
-BENCHMARK(BM_DateFormat_Skeleton);
+BENCHMARK(BM_DateFormat_Skeleton)->MeasureProcessCPUTime();
 
 } // namespace

@@ -137,7 +137,7 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_Live_LoadAppliedAndDrawn)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Live_LoadAppliedAndDrawn)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_Live_PreparationSwitch(benchmark::State& state)
 {
@@ -158,7 +158,7 @@ void BM_Live_PreparationSwitch(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_Live_PreparationSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Live_PreparationSwitch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_Dashboard_LargeRedrawAfterStores(benchmark::State& state)
 {
@@ -194,6 +194,6 @@ void BM_Dashboard_LargeRedrawAfterStores(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_Dashboard_LargeRedrawAfterStores)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dashboard_LargeRedrawAfterStores)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -73,6 +73,6 @@ void BM_OffersWizardQuantityChange(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_OffersWizardQuantityChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffersWizardQuantityChange)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

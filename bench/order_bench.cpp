@@ -117,7 +117,7 @@ void BM_Order_ParseLines500(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(parseOrderLines(order, raw));
 }
-BENCHMARK(BM_Order_ParseLines500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Order_ParseLines500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_Order_ParseAndStore500(benchmark::State& state)
 {
@@ -128,6 +128,6 @@ void BM_Order_ParseAndStore500(benchmark::State& state)
         BoxStore::instance().flush();
     }
 }
-BENCHMARK(BM_Order_ParseAndStore500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Order_ParseAndStore500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -81,6 +81,6 @@ void BM_OrderList_Draw100Large(benchmark::State& state)
     state.counters["rows"] = double(model.rowCount());
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_OrderList_Draw100Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderList_Draw100Large)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -93,7 +93,7 @@ void BM_OrderScreen_TapToPaintedCartLine(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OrderScreen_TapToPaintedCartLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderScreen_TapToPaintedCartLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 QJsonArray serverLines()
 {
@@ -137,7 +137,7 @@ void BM_OrderScreen_Order500ParsedAndDrawn(benchmark::State& state)
         list.render(&frame);
     }
 }
-BENCHMARK(BM_OrderScreen_Order500ParsedAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderScreen_Order500ParsedAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 #ifdef POS_BENCH_HAS_BACKEND
 // The whole road of an opened order: the fetch over loopback HTTP, the parse, the boxes written and the
@@ -189,7 +189,7 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
     page.reset(); // it leaves the cart box as it closes
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_OrderScreen_Order500FetchedAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderScreen_Order500FetchedAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_OrderScreen_Phone500FetchedAndDrawn(benchmark::State& state)
 {
@@ -228,7 +228,7 @@ void BM_OrderScreen_Phone500FetchedAndDrawn(benchmark::State& state)
         page.render(&frame);
     }
 }
-BENCHMARK(BM_OrderScreen_Phone500FetchedAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderScreen_Phone500FetchedAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 #endif
 
 } // namespace

@@ -93,7 +93,7 @@ void BM_OrderSearch_Draw1000Results(benchmark::State& state)
     }
     state.counters["rows"] = double(model.rowCount());
 }
-BENCHMARK(BM_OrderSearch_Draw1000Results)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderSearch_Draw1000Results)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Only the cells: where the time of the benchmark above goes.
 void BM_OrderSearch_Cells1000(benchmark::State& state)
@@ -111,7 +111,7 @@ void BM_OrderSearch_Cells1000(benchmark::State& state)
             benchmark::DoNotOptimize(orderSearchCells(result));
     }
 }
-BENCHMARK(BM_OrderSearch_Cells1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderSearch_Cells1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_OrderSearch_CustomerMenuToForm(benchmark::State& state)
 {
@@ -138,7 +138,7 @@ void BM_OrderSearch_CustomerMenuToForm(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OrderSearch_CustomerMenuToForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderSearch_CustomerMenuToForm)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_OrderSearch_CommentsTabSwitch(benchmark::State& state)
 {
@@ -163,6 +163,6 @@ void BM_OrderSearch_CommentsTabSwitch(benchmark::State& state)
         benchmark::DoNotOptimize(canvas);
     }
 }
-BENCHMARK(BM_OrderSearch_CommentsTabSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderSearch_CommentsTabSwitch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

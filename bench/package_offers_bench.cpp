@@ -107,7 +107,7 @@ void BM_PackageWizardPick(benchmark::State& state)
         fixture.dialog->repaint();
     }
 }
-BENCHMARK(BM_PackageWizardPick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageWizardPick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PackageWizardCustomisation(benchmark::State& state)
 {
@@ -123,6 +123,6 @@ void BM_PackageWizardCustomisation(benchmark::State& state)
         fixture.dialog->repaint();
     }
 }
-BENCHMARK(BM_PackageWizardCustomisation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageWizardCustomisation)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

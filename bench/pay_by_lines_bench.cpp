@@ -95,7 +95,7 @@ void BM_PayByLinesBuild(benchmark::State& state)
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_PayByLinesBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayByLinesBuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // One tick on the open tool to its new total and button text.
 void BM_PayByLinesTick(benchmark::State& state)
@@ -117,7 +117,7 @@ void BM_PayByLinesTick(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_PayByLinesTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PayByLinesTick)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The boxes of the big order in a store of the benchmark's own.
 struct BigOrderStore
@@ -151,7 +151,7 @@ void BM_PayByLinesView_OpenedAndDrawn(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PayByLinesView_OpenedAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayByLinesView_OpenedAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A tap on a unit row to the list and the validate button drawn again with the new total.
 void BM_PayByLinesView_TickRedrawn(benchmark::State& state)
@@ -182,6 +182,6 @@ void BM_PayByLinesView_TickRedrawn(benchmark::State& state)
     }
     state.counters["total"] = double(tool.model()->totalAmount());
 }
-BENCHMARK(BM_PayByLinesView_TickRedrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayByLinesView_TickRedrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -78,7 +78,7 @@ void BM_PaymentPage_BuiltAndDrawn(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PaymentPage_BuiltAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentPage_BuiltAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PaymentPage_EventRebuild(benchmark::State& state)
 {
@@ -104,7 +104,7 @@ void BM_PaymentPage_EventRebuild(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PaymentPage_EventRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentPage_EventRebuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PaymentPage_KeyToAmount(benchmark::State& state)
 {
@@ -127,6 +127,6 @@ void BM_PaymentPage_KeyToAmount(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PaymentPage_KeyToAmount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentPage_KeyToAmount)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

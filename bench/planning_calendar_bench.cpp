@@ -104,7 +104,7 @@ void BM_PlanningDayParse(benchmark::State& state)
     }
     state.counters["events"] = kRooms * kEventsPerRoom;
 }
-BENCHMARK(BM_PlanningDayParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanningDayParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 struct CalendarFixture
 {
@@ -149,7 +149,7 @@ void BM_PlanningCalendarPaint(benchmark::State& state)
     state.counters["tiles_painted"] = painted;
     state.counters["tiles"] = double(fixture.view->layout().tiles().size());
 }
-BENCHMARK(BM_PlanningCalendarPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanningCalendarPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PlanningCalendarHitTest(benchmark::State& state)
 {
@@ -170,6 +170,6 @@ void BM_PlanningCalendarHitTest(benchmark::State& state)
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_PlanningCalendarHitTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanningCalendarHitTest)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace

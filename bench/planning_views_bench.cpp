@@ -107,7 +107,7 @@ void BM_PlanningDeparturesBuild(benchmark::State& state)
     }
     state.counters["cells"] = cells;
 }
-BENCHMARK(BM_PlanningDeparturesBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanningDeparturesBuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 struct ViewsFixture
 {
@@ -146,7 +146,7 @@ void BM_PlanningDeparturesPaint(benchmark::State& state)
     state.counters["steps"] = double(view.grid().steps.size());
     state.counters["rooms"] = double(view.grid().rooms.size());
 }
-BENCHMARK(BM_PlanningDeparturesPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanningDeparturesPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PlanningTimelineGroupAndDraw(benchmark::State& state)
 {
@@ -171,6 +171,6 @@ void BM_PlanningTimelineGroupAndDraw(benchmark::State& state)
     }
     state.counters["groups"] = double(view.day().groups.size());
 }
-BENCHMARK(BM_PlanningTimelineGroupAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanningTimelineGroupAndDraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -98,18 +98,18 @@ void BM_ProductWizardAttributeTap(benchmark::State& state)
 {
     tapAndRepaint(state, QStringLiteral("value_av_1_3"), QStringLiteral("value_av_2_7"));
 }
-BENCHMARK(BM_ProductWizardAttributeTap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductWizardAttributeTap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ProductWizardPriceTap(benchmark::State& state)
 {
     tapAndRepaint(state, QStringLiteral("price_prc_1"), QStringLiteral("price_prc_3"));
 }
-BENCHMARK(BM_ProductWizardPriceTap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductWizardPriceTap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ProductWizardQuantityTap(benchmark::State& state)
 {
     tapAndRepaint(state, QStringLiteral("quantity_3"), QStringLiteral("quantity_8"));
 }
-BENCHMARK(BM_ProductWizardQuantityTap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductWizardQuantityTap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -27,7 +27,7 @@ void BM_QrCodeBoxPicture(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_QrCodeBoxPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QrCodeBoxPicture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_QrCodeDisplayPng(benchmark::State& state)
 {
@@ -38,6 +38,6 @@ void BM_QrCodeDisplayPng(benchmark::State& state)
         benchmark::DoNotOptimize(png.constData());
     }
 }
-BENCHMARK(BM_QrCodeDisplayPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QrCodeDisplayPng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -157,7 +157,11 @@ void BM_Realtime_OrderChangeDelivered(benchmark::State& state)
     BoxStore::instance().shutdown();
     DeploymentSettings::reload();
 }
-BENCHMARK(BM_Realtime_OrderChangeDelivered)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_Realtime_OrderChangeDelivered)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->MeasureProcessCPUTime();
 
 #endif
 

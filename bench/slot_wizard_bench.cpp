@@ -139,6 +139,6 @@ void SlotWizardPlayerChange(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SlotWizardCalendarPickToGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(SlotWizardSlotPick)->Unit(benchmark::kMillisecond);
-BENCHMARK(SlotWizardPlayerChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(SlotWizardCalendarPickToGrid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SlotWizardSlotPick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SlotWizardPlayerChange)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

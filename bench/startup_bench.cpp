@@ -131,7 +131,11 @@ void BM_Startup_LargeOrganisation(benchmark::State& state)
     DeploymentSettings::reload();
     startupHooks() = StartupHooks();
 }
-BENCHMARK(BM_Startup_LargeOrganisation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Startup_LargeOrganisation)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
 #endif
 
 } // namespace

@@ -41,7 +41,7 @@ void BM_Store_10kPutsAndFlush(benchmark::State& state)
         BoxStore::instance().flush();
     }
 }
-BENCHMARK(BM_Store_10kPutsAndFlush)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store_10kPutsAndFlush)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Opening the 23 boxes over a store that already holds a catalogue.
 void BM_Store_Open23Boxes(benchmark::State& state)
@@ -62,7 +62,7 @@ void BM_Store_Open23Boxes(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Store_Open23Boxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store_Open23Boxes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_GetIn_FourKeyPath(benchmark::State& state)
 {
@@ -72,6 +72,6 @@ void BM_GetIn_FourKeyPath(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(getIn(value, u"customer.user.name.full"));
 }
-BENCHMARK(BM_GetIn_FourKeyPath);
+BENCHMARK(BM_GetIn_FourKeyPath)->MeasureProcessCPUTime();
 
 } // namespace

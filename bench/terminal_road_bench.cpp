@@ -113,7 +113,10 @@ void BM_TerminalRoad_StoredResultToRedrawnPage(benchmark::State& state)
     page.reset();
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_TerminalRoad_StoredResultToRedrawnPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TerminalRoad_StoredResultToRedrawnPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

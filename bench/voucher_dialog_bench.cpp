@@ -92,7 +92,7 @@ void BM_VoucherDialog_Load50AndList(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_VoucherDialog_Load50AndList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherDialog_Load50AndList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_VoucherDialog_SelectionRedrawn(benchmark::State& state)
 {
@@ -132,7 +132,7 @@ void BM_VoucherDialog_SelectionRedrawn(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_VoucherDialog_SelectionRedrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherDialog_SelectionRedrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 #endif
