@@ -34,12 +34,14 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -248,6 +250,51 @@ TEST_F(OrderAppNavTest, ButtonsPerLayoutAndReceiptColour)
     }
     QTest::mouseClick(bar.findChild<QPushButton*>(u"receiptButton"_s), Qt::LeftButton);
     EXPECT_EQ(ui.routes, QStringList{u"/order-payments"_s});
+}
+
+// The screens hand the bar fresh inputs on every write of the order and payment boxes: the bar is made
+// again only when something it shows changed (whether something is owed, the invoices, the route).
+TEST_F(OrderAppNavTest, BarMadeAgainOnlyWhenWhatItShowsChanged)
+{
+    accountBox().put("permissions", kAllRights);
+    large::OrderAppNav bar(OrderAppNavInputs{.amountLeftToPay = 1500, .hasOrder = true});
+    QPointer<QPushButton> receipt = bar.findChild<QPushButton*>(u"receiptButton"_s);
+    ASSERT_TRUE(receipt);
+    EXPECT_FALSE(valuesOf(bar.menuEntries()).contains(u"removeOrder"_s));
+
+    bar.setInputs(OrderAppNavInputs{.amountLeftToPay = 900, .canRemoveOrder = true, .hasOrder = true});
+    testenv::processEvents();
+    EXPECT_EQ(bar.findChild<QPushButton*>(u"receiptButton"_s), receipt.data()) << "nothing shown changed";
+    EXPECT_TRUE(valuesOf(bar.menuEntries()).contains(u"removeOrder"_s)) << "the menu reads the new inputs";
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        OrderAppNavInputs inputs;
+    } changes[] = {
+        {"nothing owed any more", [] {}, {.amountLeftToPay = 0, .hasOrder = true}},
+        {"an invoice",
+         [] {
+             orderBox().put("invoices", QJsonArray{QJsonObject{{"_id", "inv_1"}}});
+         },
+         {.amountLeftToPay = 0, .hasOrder = true}},
+        {"another route", [this] { ui.navigate(u"/order-payments"_s); }, {.amountLeftToPay = 0, .hasOrder = true}},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        QPointer<QPushButton> before = bar.findChild<QPushButton*>(u"receiptButton"_s);
+        c.change();
+        bar.setInputs(c.inputs);
+        testenv::processEvents();
+        EXPECT_NE(bar.findChild<QPushButton*>(u"receiptButton"_s), before.data()) << "the bar was made again";
+    }
+    auto* receiptNow = bar.findChild<QPushButton*>(u"receiptButton"_s);
+    ASSERT_TRUE(receiptNow);
+    EXPECT_EQ(receiptNow->property("backgroundArgb").value<Argb>(), tw_colors::green600);
+    auto* invoices = bar.findChild<QPushButton*>(u"invoicesButton"_s);
+    ASSERT_TRUE(invoices);
+    ASSERT_TRUE(invoices->findChild<Badge*>());
 }
 
 TEST_F(OrderAppNavTest, CastOrderTwiceShowsThenResetsTheCustomerDisplay)

@@ -4,6 +4,7 @@
 #include "grab_helper.h"
 #include "kit_helpers.h"
 #include "support/dialog_recorder.h"
+#include "support/find_dialog.h"
 #include "support/payment_rows.h"
 #include "support/test_env.h"
 
@@ -430,6 +431,52 @@ TEST_F(PaymentPageTest, ShortcutTilesPresence)
     }
     ShortcutActionsOptions withLoyalty{.leftToPay = 0, .loyalty = [] {}};
     EXPECT_EQ(shortcutTiles(withLoyalty), QStringList({"loyalty", "flows"}));
+}
+
+// The order screens' column is kept across the many writes of the order and payment boxes that change
+// none of its tiles; a change of the tiles makes it again, and a kept column pays the amount left now.
+TEST_F(PaymentPageTest, ShortcutColumnFollowsTheBoxes)
+{
+    putOrder({}, 1500, {}, 0);
+    rights({"addPayment", "addRefund"});
+    qint64 left = 1500;
+    std::unique_ptr<QWidget> host(createShortcutColumn([&left] { return ShortcutActionsOptions{.leftToPay = left}; }));
+    auto tiles = [&] {
+        QStringList names;
+        for (QPushButton* b : host->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QStringLiteral("shortcut_")))
+                names << b->objectName();
+        return names;
+    };
+    EXPECT_EQ(tiles(), QStringList({"shortcut_flows", "shortcut_card", "shortcut_cash", "shortcut_payments"}));
+    auto* column = host->findChild<ShortcutActionsList*>();
+    ASSERT_TRUE(column);
+
+    // A part paid: the same tiles, the column kept; its cash tile asks for the new rest.
+    left = 900;
+    paymentBox().put("leftToPay", left);
+    EXPECT_EQ(host->findChild<ShortcutActionsList*>(), column);
+    QTest::mouseClick(host->findChild<QPushButton*>("shortcut_cash"), Qt::LeftButton);
+    auto* cash = testenv::openDialog<QDialog>("cashPaymentDialog");
+    ASSERT_TRUE(cash);
+    ASSERT_TRUE(cash->findChild<PaymentCash*>());
+    EXPECT_EQ(cash->findChild<PaymentCash*>()->entry().requested.cents(), 900);
+    cash->reject();
+    testenv::processEvents();
+
+    // Overpaid: other tiles, a new column.
+    left = -500;
+    paymentBox().put("leftToPay", left);
+    testenv::processEvents();
+    EXPECT_NE(host->findChild<ShortcutActionsList*>(), column);
+    EXPECT_EQ(tiles(), QStringList({"shortcut_flows", "shortcut_refund"}));
+
+    // A right taken away shows at the next change of the boxes.
+    left = 700;
+    rights({});
+    orderBox().put("id", "ord_1");
+    testenv::processEvents();
+    EXPECT_EQ(tiles(), QStringList({"shortcut_flows"}));
 }
 
 TEST_F(PaymentPageTest, WarningShowsTheEstimatedStatus)

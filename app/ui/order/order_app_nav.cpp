@@ -116,7 +116,23 @@ OrderAppNavBase::OrderAppNavBase(bool large, OrderAppNavInputs inputs, QWidget* 
 void OrderAppNavBase::setInputs(const OrderAppNavInputs& inputs)
 {
     m_inputs = inputs;
+    // The screens hand fresh inputs on every change of the order and payment boxes, most of which
+    // change nothing the bar shows.
+    if (shownNow() == m_shown)
+        return;
     rebuild();
+}
+
+OrderAppNavBase::Shown OrderAppNavBase::shownNow() const
+{
+    return {.pageName = m_inputs.pageName,
+            .owed = m_inputs.amountLeftToPay > 0,
+            .isPublicCart = m_inputs.isPublicCart,
+            .hasOrder = m_inputs.hasOrder,
+            .route = uiServices().currentRoute(),
+            .invoices = m_large && m_inputs.hasOrder ? orderBox().get(u"invoices"_s).toArray().size() : 0,
+            .live = m_large && settings::liveEnabled(),
+            .addOrder = m_large && hasPermission(u"pos"_s, u"addOrder"_s)};
 }
 
 void OrderAppNavBase::clearBar()
@@ -151,6 +167,7 @@ QWidget* OrderAppNavBase::receiptOrSingleButton()
 
 void OrderAppNavBase::rebuild()
 {
+    m_shown = shownNow();
     clearBar();
     auto* row = static_cast<QHBoxLayout*>(layout());
     row->setContentsMargins(4, 4, 4, 4);

@@ -34,7 +34,8 @@ class OrderAppNavBase : public AppNavBar
     Q_OBJECT
 public:
     const OrderAppNavInputs& inputs() const { return m_inputs; }
-    // Builds the bar again for these inputs (the state read at creation stays).
+    // Builds the bar again for these inputs (the state read at creation stays); a bar that would come
+    // out the same (same inputs, invoices, settings, rights and route) is kept as it is.
     void setInputs(const OrderAppNavInputs& inputs);
 
     // The entries the menu shows when opened now.
@@ -57,6 +58,21 @@ protected:
     void runInvoiceAction();
 
 private:
+    // What rebuild() reads (of the amount, only whether something is owed: the receipt button's
+    // colour; the menu reads the inputs when it opens): the bar is the same while these are.
+    struct Shown
+    {
+        QString pageName;
+        bool owed = false;
+        bool isPublicCart = false;
+        bool hasOrder = false;
+        QString route;
+        qsizetype invoices = 0;
+        bool live = false;
+        bool addOrder = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
     void clearBar();
     QWidget* receiptOrSingleButton();
     void confirmRemoval();
@@ -69,6 +85,7 @@ private:
     bool m_hasComment = false;
     QMenu* m_menu = nullptr;
     NavIconButton* m_menuButton = nullptr;
+    Shown m_shown;
 };
 
 namespace phone {

@@ -81,6 +81,13 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
     return tile;
 }
 
+// The card tile: pays the whole rest by card.
+QPushButton* cardShortcut(std::function<void()> onTap)
+{
+    return orderShortcut(u"card"_s, icons::creditCard, 0xFFFFFFFF, i18n(u"general.total"_s),
+                         i18n(u"payment_mode.mode.credit_card_short"_s), std::move(onTap));
+}
+
 // At most one card dialog at a time: a second tap while the first runs does nothing.
 bool& cardDialogOpen()
 {
@@ -176,9 +183,7 @@ void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
 
 QWidget* createOrderShortcutCreditCard(qint64 leftToPay, std::function<void()> refresh)
 {
-    return orderShortcut(u"card"_s, icons::creditCard, 0xFFFFFFFF, i18n(u"general.total"_s),
-                         i18n(u"payment_mode.mode.credit_card_short"_s),
-                         [leftToPay, refresh] { payLeftByCard(leftToPay, refresh); });
+    return cardShortcut([leftToPay, refresh] { payLeftByCard(leftToPay, refresh); });
 }
 
 QStringList shortcutTiles(const ShortcutActionsOptions& options)
@@ -199,18 +204,29 @@ QStringList shortcutTiles(const ShortcutActionsOptions& options)
     return tiles;
 }
 
-ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget* parent) : QWidget(parent)
+ShortcutColumnFacts shortcutColumnFacts(const ShortcutActionsOptions& options)
 {
-    setObjectName(u"shortcutColumn"_s);
-    const QJsonObject order = orderBox().get(u"order"_s).toObject();
-    const QJsonValue card = order.value(u"loyalty_card"_s);
+    const QJsonValue card = orderBox().get(u"order"_s).toObject().value(u"loyalty_card"_s);
     const bool hasCard = !(card.isUndefined() || card.isNull() || (card.isObject() && card.toObject().isEmpty())
                            || (card.isString() && card.toString().isEmpty()));
-    const Argb loyaltyColor = hasCard ? app_colors::primary : 0xFFFFFFFF;
-    const qint64 left = options.leftToPay.value_or(0);
+    return {.tiles = shortcutTiles(options), .loyaltyCard = hasCard};
+}
+
+ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget* parent)
+    : ShortcutActionsList(options, shortcutColumnFacts(options), parent)
+{}
+
+ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const ShortcutColumnFacts& facts,
+                                         QWidget* parent)
+    : QWidget(parent), m_facts(facts), m_left(std::make_shared<qint64>(options.leftToPay.value_or(0)))
+{
+    setObjectName(u"shortcutColumn"_s);
+    const Argb loyaltyColor = facts.loyaltyCard ? app_colors::primary : 0xFFFFFFFF;
+    // The pay tiles settle the amount left when tapped.
+    const std::shared_ptr<const qint64> left = m_left;
     auto refresh = options.refresh;
     auto* column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
-    for (const QString& tile : shortcutTiles(options)) {
+    for (const QString& tile : facts.tiles) {
         QWidget* w = nullptr;
         if (tile == u"preparation")
             w = orderShortcut(tile, icons::utensils, loyaltyColor, i18n(u"general.validate"_s),
@@ -222,10 +238,10 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget
             w = orderShortcut(tile, icons::flow, 0xFFFFFFFF, i18n(u"flow.flow_part_1"_s), i18n(u"flow.flow_part_2"_s),
                               options.flows);
         else if (tile == u"card")
-            w = createOrderShortcutCreditCard(left, refresh);
+            w = cardShortcut([left, refresh] { payLeftByCard(*left, refresh); });
         else if (tile == u"cash")
             w = orderShortcut(tile, icons::moneyBills, 0xFFFFFFFF, i18n(u"general.total"_s),
-                              i18n(u"payment_mode.mode.cash"_s), [left, refresh] { payLeftInCash(left, refresh); });
+                              i18n(u"payment_mode.mode.cash"_s), [left, refresh] { payLeftInCash(*left, refresh); });
         else if (tile == u"payments")
             w = orderShortcut(tile, icons::cashRegister, 0xFFFFFFFF, i18n(u"payment.other_plural"_s),
                               i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); });
@@ -244,7 +260,20 @@ QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, Q
     host->setObjectName(u"shortcutHost"_s);
     auto* box = ui::vbox({});
     host->setLayout(box);
-    auto build = [host, box, options] { ui::replaceIn(box, new ShortcutActionsList(options()), 1); };
+    // The order and payment boxes change many times per order (every fetch writes both); the column is
+    // made again only when what it shows changed. The facts hold every input of the tiles but the amount
+    // the pay tiles settle, which a kept column takes in place: it is the one a rebuild would make.
+    auto build = [box, options] {
+        const ShortcutActionsOptions now = options();
+        const ShortcutColumnFacts facts = shortcutColumnFacts(now);
+        QLayoutItem* item = box->itemAt(0);
+        if (auto* shown = item ? qobject_cast<ShortcutActionsList*>(item->widget()) : nullptr;
+            shown && shown->facts() == facts) {
+            shown->setLeftToPay(now.leftToPay.value_or(0));
+            return;
+        }
+        ui::replaceIn(box, new ShortcutActionsList(now, facts), 1);
+    };
     build();
     QObject::connect(&paymentBox(), &Box::changed, host, build);
     QObject::connect(&orderBox(), &Box::changed, host, build);

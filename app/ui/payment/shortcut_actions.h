@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct ShortcutActionsOptions
@@ -22,11 +23,29 @@ struct ShortcutActionsOptions
 // "payments", "refund".
 QStringList shortcutTiles(const ShortcutActionsOptions& options);
 
+// What the column's tiles show: which tiles, the loyalty mark (the amount left is no text of theirs).
+struct ShortcutColumnFacts
+{
+    QStringList tiles;
+    bool loyaltyCard = false;
+    bool operator==(const ShortcutColumnFacts&) const = default;
+};
+// Read now from the options and the order box.
+ShortcutColumnFacts shortcutColumnFacts(const ShortcutActionsOptions& options);
+
 class ShortcutActionsList : public QWidget
 {
     Q_OBJECT
 public:
     explicit ShortcutActionsList(ShortcutActionsOptions options, QWidget* parent = nullptr);
+    ShortcutActionsList(ShortcutActionsOptions options, const ShortcutColumnFacts& facts, QWidget* parent = nullptr);
+    const ShortcutColumnFacts& facts() const { return m_facts; }
+    // The amount the card and cash tiles settle when tapped.
+    void setLeftToPay(qint64 leftToPay) { *m_left = leftToPay; }
+
+private:
+    ShortcutColumnFacts m_facts;
+    std::shared_ptr<qint64> m_left;
 };
 
 // The card tile: pays what is left by card in one tap (or offers the stored terminal result first).
@@ -36,6 +55,6 @@ void payLeftByCard(qint64 leftToPay, std::function<void()> refresh);
 // The cash tile's tap: the cash panel on its received-amount step, in a dialog.
 void payLeftInCash(qint64 leftToPay, std::function<void()> refresh);
 
-// The column as the order screens place it: built again, from fresh options, whenever the order or its
-// payments change.
+// The column as the order screens place it: built again, from fresh options, when a change of the order
+// or its payments changes what it shows (its facts).
 QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, QWidget* parent = nullptr);
