@@ -4,6 +4,8 @@
 #include "core/store/hive_helper.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 void ensureApplication()
 {
@@ -36,4 +38,16 @@ void openStoreIn(const QString& folder)
 {
     useDocumentsFolder(folder);
     HiveHelper().init();
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    // Wakes the blocked loop now and then, so that a condition no event changes still meets the timeout.
+    QTimer wake;
+    wake.start(10);
+    while (!done() && waited.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Makes the application object once (the benchmarks' main is Google Benchmark's).
 void ensureApplication();
 // The same, for benchmarks that draw widgets: false when a plain core application was made first.
@@ -17,3 +19,8 @@ bool ensureWidgetApplication();
 void useDocumentsFolder(const QString& folder);
 // The same, with the store's boxes opened in it.
 void openStoreIn(const QString& folder);
+
+// Runs the event loop until `done` holds or `timeoutMs` have passed, sleeping between events: a wait
+// for an answer must not spin, or the spinning counts as the app's own CPU time. What `done` says at
+// the end.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);

@@ -1,7 +1,10 @@
 // The booking detail over a big booking: 40 places in 5 teams, an order of 200 lines and 50 comments.
 // - the last answer made into the large detail and the detail painted at 1280 × 800 (goal: 50 ms);
 // - the whole load on loopback against the demo back-end: the booking, the order's fetch and its
-//   comments, one after the other, made into the detail's data (goal: 150 ms).
+//   comments, one after the other, made into the detail's data (goal: 150 ms);
+// - a booked event opened from the large calendar: the tap on its tile to the booked-event dialog
+//   loaded on loopback (the same three requests) and painted at 1280 × 800 (goal: the app's part, the
+//   CPU column, within one 60 Hz frame, 16.7 ms; the rest of the time is the three answers' wait).
 #include "bench_support.h"
 #include "loopback.h"
 
@@ -11,16 +14,22 @@
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
 #include "domain/booking_detail/booking_detail_model.h"
+#include "domain/planning/calendar_events.h"
 #include "ui/booking_detail/booking_slot_data.h"
+#include "ui/booking_detail/event_booked_dialog.h"
+#include "ui/planning/planning_calendar_view.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -194,26 +203,17 @@ BENCHMARK(BM_BookingDetail_LastAnswerToPaintedLargeDetail)
     ->MeasureProcessCPUTime();
 
 #ifdef POS_BENCH_HAS_BACKEND
-void BM_BookingDetail_WholeLoadOnLoopback(benchmark::State& state)
+// The seeded booking, made big: its order becomes a new one of 200 lines with 50 comments, and its
+// places are 40 in 5 teams. Its record as the back-end then holds it; empty when it could not be made.
+QJsonObject bigSeededBooking(BackendProcess& backend)
 {
-    ensureApplication();
-    Store store;
-    BackendProcess backend;
-    if (auto why = startLoopbackTill(backend, u"E800"_s)) {
-        state.SkipWithError(why->c_str());
-        return;
-    }
-    // The seeded booking, made big: its order becomes a new one of 200 lines with 50 comments, and its
-    // places are 40 in 5 teams.
     QString bookingId;
     for (const QJsonValue& b : backend.getJson(u"/__test/state"_s)[u"orders"][u"bookings"].toArray())
         if (b[u"terminal_code"].toString() == u"T-4821")
             bookingId = b[u"_id"].toString();
     const QString orderId = makeMixedOrder(backend, kLines);
-    if (bookingId.isEmpty() || orderId.isEmpty()) {
-        state.SkipWithError("no seeded booking or no order made");
-        return;
-    }
+    if (bookingId.isEmpty() || orderId.isEmpty())
+        return {};
     QJsonArray teamRecords = teams();
     backend.postJson(u"/__test/patch"_s, QJsonObject{{"collection", "bookings"},
                                                      {"_id", bookingId},
@@ -225,6 +225,27 @@ void BM_BookingDetail_WholeLoadOnLoopback(benchmark::State& state)
         const QJsonObject body{{"order", orderId}, {"message", u"Commentaire %1"_s.arg(i)}};
         QCoro::waitFor(baseApi().post(u"/comments/create-json"_s, body));
     }
+    for (const QJsonValue& b : backend.getJson(u"/__test/state"_s)[u"orders"][u"bookings"].toArray())
+        if (b[u"_id"].toString() == bookingId)
+            return b.toObject();
+    return {};
+}
+
+void BM_BookingDetail_WholeLoadOnLoopback(benchmark::State& state)
+{
+    ensureApplication();
+    Store store;
+    BackendProcess backend;
+    if (auto why = startLoopbackTill(backend, u"E800"_s)) {
+        state.SkipWithError(why->c_str());
+        return;
+    }
+    const QJsonObject booking = bigSeededBooking(backend);
+    if (booking.isEmpty()) {
+        state.SkipWithError("no seeded booking or no order made");
+        return;
+    }
+    const QString bookingId = booking[u"_id"].toString();
     const QJsonObject slotData{{"booking", QJsonObject{{"_id", bookingId}}}, {"startTime", QString()}};
     const BookingDetailSources sources = BookingDetailSources::read();
     for (auto _ : state) {
@@ -238,6 +259,104 @@ void BM_BookingDetail_WholeLoadOnLoopback(benchmark::State& state)
     backend.stop();
 }
 BENCHMARK(BM_BookingDetail_WholeLoadOnLoopback)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
+
+// The calendar's day (from memory, it is not what is timed): every room of the seed with a booked
+// tile an hour from 8:00, each on a private slot and holding the big booking.
+QJsonArray gCalendarRooms;
+QJsonObject gCalendarBooking;
+
+QCoro::Task<std::optional<QJsonValue>> calendarDay(QJsonObject)
+{
+    QJsonArray events;
+    for (const QJsonValue& room : gCalendarRooms)
+        for (int hour = 8; hour < 22; ++hour)
+            events.append(QJsonObject{{"roomId", room[u"_id"]},
+                                      {"start", u"2026-12-15T%1:00:00"_s.arg(hour, 2, 10, QLatin1Char('0'))},
+                                      {"end", u"2026-12-15T%1:00:00"_s.arg(hour + 1, 2, 10, QLatin1Char('0'))},
+                                      {"className", "booked-event order-status"},
+                                      {"title", "Client"},
+                                      {"slot", QJsonObject{{"_id", u"slot_%1"_s.arg(hour)}, {"private", true}}},
+                                      {"booking", gCalendarBooking}});
+    co_return QJsonValue(
+        QJsonObject{{"success", true}, {"eventsData", events}, {"minTime", "0.08:00:00"}, {"maxTime", "1.00:00:00"}});
+}
+
+void BM_BookingDetail_CalendarTapToPaintedDialog(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application (run with --benchmark_filter=BookingDetail)");
+        return;
+    }
+    Store store;
+    BackendProcess backend;
+    if (auto why = startLoopbackTill(backend, u"E800"_s)) {
+        state.SkipWithError(why->c_str());
+        return;
+    }
+    gCalendarBooking = bigSeededBooking(backend);
+    if (gCalendarBooking.isEmpty()) {
+        state.SkipWithError("no seeded booking or no order made");
+        return;
+    }
+    const QJsonValue data = backend.getJson(u"/__test/state"_s)[u"data"];
+    gCalendarRooms = data[u"rooms"].toArray();
+    roomsBox().put("list", gCalendarRooms);
+    StoreSelection premises;
+    StoreSelection roomSelection;
+    for (const QJsonValue& room : gCalendarRooms) {
+        roomSelection.append({room[u"_id"].toString(), true});
+        const QString premise = room[u"premise"].toString();
+        if (!premise.isEmpty() && std::none_of(premises.begin(), premises.end(), [&](const auto& entry) {
+                return entry.first == premise;
+            }))
+            premises.append({premise, true});
+    }
+    setPlanningSource(calendarDay);
+    // The calendar in a main window, as the planning page holds it: the dialog opens on its layer.
+    QMainWindow window;
+    auto* view = new PlanningCalendarView(QDateTime(QDate(2026, 12, 15), QTime(10, 0)), premises, roomSelection,
+                                          CalendarSettings{120, -1, 60, 90});
+    PlanningCalendarView& calendar = *view;
+    window.setCentralWidget(view);
+    window.resize(1280, 800);
+    window.show();
+    waitUntil([&] { return !calendar.loading(); });
+    const std::optional<QPoint> tile =
+        calendar.layout().tiles().empty() ? std::nullopt : calendar.tileCentre(calendar.layout().tiles().front().event);
+    if (!tile) {
+        state.SkipWithError("the calendar shows no booked tile");
+        setPlanningSource(nullptr);
+        return;
+    }
+    QPixmap canvas(window.size());
+    for (auto _ : state) {
+        calendar.tapAt(calendar.contentPoint(*tile));
+        auto* dialog = window.findChild<large::EventBookedDialog*>();
+        DialogBookingSlotDataBase* detail = dialog ? dialog->findChild<DialogBookingSlotDataBase*>() : nullptr;
+        if (detail)
+            waitUntil([&] {
+                return detail->model()->status() == BookingDetailModel::Status::Loaded && !detail->model()->busy();
+            });
+        if (!detail || detail->model()->status() != BookingDetailModel::Status::Loaded) {
+            state.SkipWithError("the booked-event dialog did not load");
+            break;
+        }
+        // The loaded detail's frame, once: the window's own paint of it is left to the untimed part.
+        window.render(&canvas);
+        benchmark::DoNotOptimize(canvas);
+        state.PauseTiming();
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    setPlanningSource(nullptr);
+    backend.stop();
+}
+BENCHMARK(BM_BookingDetail_CalendarTapToPaintedDialog)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->MeasureProcessCPUTime();
 #endif
 
 } // namespace

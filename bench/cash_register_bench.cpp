@@ -2,20 +2,27 @@
 // - 2,000 movements from the server's answer (bytes) to the drawn movements grid (goal: 50 ms);
 // - the close of day's 1,000 payments and 300 orders from the answer to both tabs drawn, with the
 //   tiles worked out (goal: 50 ms);
-// - one key of the cash counting keyboard to the amount drawn again (goal: one 60 Hz frame, 16 ms).
+// - one key of the cash counting keyboard to the amount drawn again (goal: one 60 Hz frame, 16 ms);
+// - the check opened from the actions page of a location loaded from the demo back-end on loopback:
+//   the tap on its button to the dialog with a row per mode drawn over the page (no request in it;
+//   goal: one 60 Hz frame, 16.7 ms).
 #include "bench_support.h"
+#include "loopback.h"
 
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
+#include "domain/cash_register/cash_register_models.h"
 #include "domain/cash_register/cash_rules.h"
 #include "ui/cash_register/cash_dialogs.h"
 #include "ui/cash_register/cash_tables.h"
+#include "ui/cash_register/payment_location_actions_page.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -185,5 +192,60 @@ void BM_CashRegister_CountingKeyToRedrawnAmount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CashRegister_CountingKeyToRedrawnAmount)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+#ifdef POS_BENCH_HAS_BACKEND
+void BM_CashRegister_CheckOpenedAndDrawn(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application");
+        return;
+    }
+    Store store;
+    BackendProcess backend;
+    if (auto why = startLoopbackTill(backend, u"E800"_s)) {
+        state.SkipWithError(why->c_str());
+        return;
+    }
+    const QJsonValue data = backend.getJson(u"/__test/state"_s)[u"data"];
+    const QJsonArray locations = data[u"storageLocations"].toArray();
+    configBox().put("paymentStorageLocations", locations);
+    configBox().put("paymentStorageLocation", locations[0]);
+    paymentModesBox().put("list", data[u"paymentModes"]);
+    QMainWindow window;
+    auto* page = new SettingsPaymentLocationActionsPage;
+    window.setCentralWidget(page);
+    window.resize(1280, 800);
+    window.show();
+    waitUntil([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; });
+    auto* verify = page->findChild<QPushButton*>(u"verifyStorageLocationButton"_s);
+    if (!verify) {
+        state.SkipWithError("the location did not load");
+        return;
+    }
+    QPixmap canvas(window.size());
+    window.render(&canvas);
+    size_t rows = 0;
+    for (auto _ : state) {
+        verify->click();
+        auto* dialog = window.findChild<DialogPaymentStorageLocationAmounts*>();
+        if (!dialog) {
+            state.SkipWithError("the check did not open");
+            break;
+        }
+        // The frame, once: the window's own paint of it is left to the untimed part below.
+        window.render(&canvas);
+        benchmark::DoNotOptimize(canvas);
+        state.PauseTiming();
+        rows = dialog->entries().size();
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    backend.stop();
+}
+BENCHMARK(BM_CashRegister_CheckOpenedAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+#endif
 
 } // namespace

@@ -4,7 +4,9 @@
 //   sight and painted: the row of order cards, or the 40 tables, or the 10 spaces with 30 bookings;
 // - the switch: the same parsed orders shown as preparation cards, built and painted;
 // - the large dashboard's three stores changed (100 orders, 30 bookings, the statistics), then the
-//   page painted.
+//   page painted;
+// - the table drawer: a tap on an occupied table of a freshly loaded grid, its drawer's actions made
+//   and the tile drawn with the drawer in its open place (goal: one 60 Hz frame, 16.7 ms).
 #include "bench_support.h"
 
 #include "core/clock.h"
@@ -18,12 +20,14 @@
 #include "ui/live/card_grid_view.h"
 #include "ui/live/orders_content.h"
 #include "ui/live/resource_tiles.h"
+#include "ui/live/slide_drawer.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QPropertyAnimation>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -195,5 +199,52 @@ void BM_Dashboard_LargeRedrawAfterStores(benchmark::State& state)
     BoxStore::instance().shutdown();
 }
 BENCHMARK(BM_Dashboard_LargeRedrawAfterStores)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_Live_TableDrawerOpened(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application");
+        return;
+    }
+    QTemporaryDir dir;
+    openStoreIn(dir.path());
+    const Day day = makeDay(appclock::now());
+    const QJsonArray orders = LivePageState::parsedOrders(LivePageState::withLinesFirst(day.rawOrders));
+    QPixmap canvas(1280, 700);
+    int table = 0;
+    for (auto _ : state) {
+        // A grid as a load leaves it (its drawers not made yet), outside the timing.
+        state.PauseTiming();
+        auto* view = qobject_cast<CardGridView*>(makeTableResourceContent(day.tables, orders, 7));
+        view->resize(canvas.size());
+        view->show();
+        view->updateCards();
+        view->render(&canvas);
+        auto* tile = view->findChild<TableResourceCard*>(QStringLiteral("tableTile_table_%1").arg(table));
+        table = (table + 1) % 14; // the two rows in sight
+        if (!tile || tile->isFree()) {
+            state.SkipWithError("no occupied table in sight");
+            delete view;
+            break;
+        }
+        state.ResumeTiming();
+        tile->click();
+        // The slide's last frame: the drawer in its open place, drawn over the tile.
+        if (auto* slide = tile->drawer()->findChild<QPropertyAnimation*>())
+            slide->setCurrentTime(slide->duration());
+        tile->render(&canvas);
+        benchmark::DoNotOptimize(canvas);
+        state.PauseTiming();
+        const bool open = tile->drawer()->isOpen();
+        delete view;
+        state.ResumeTiming();
+        if (!open) {
+            state.SkipWithError("the drawer did not open");
+            break;
+        }
+    }
+    BoxStore::instance().shutdown();
+}
+BENCHMARK(BM_Live_TableDrawerOpened)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

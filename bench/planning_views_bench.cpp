@@ -1,14 +1,25 @@
 // The planning's departures and timeline: the departures of 40 rooms over 64 quarter-hour steps with
 // 400 bookings and a planning event a room and step, built from the two answers (goal 20 ms); the
 // visible part of the departures painted at scroll positions down the day (goal one frame, 16.7 ms);
-// 300 bookings grouped into the timeline (and drawn, goal one frame).
+// 300 bookings grouped into the timeline (and drawn, goal one frame); and the large planning page
+// switched from one view to another (calendar, timeline, departures, attendance) against the demo
+// back-end's large organisation (100 rooms) on loopback: the new view made, its answers waited for
+// and read, and the page painted (goal: the app's part, the CPU column, within one 60 Hz frame;
+// the rest is the requests' wait).
 #include "bench_support.h"
+#include "loopback.h"
+
 #include "core/dates.h"
+#include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
 #include "domain/planning/booking_listing.h"
 #include "domain/planning/calendar_events.h"
+#include "domain/planning/planning_page_model.h"
 #include "domain/planning/planning_views_model.h"
+#include "ui/planning/planning_attendance_view.h"
+#include "ui/planning/planning_calendar_view.h"
 #include "ui/planning/planning_departures_view.h"
+#include "ui/planning/planning_page.h"
 #include "ui/planning/planning_timeline_view.h"
 
 #include <QApplication>
@@ -172,5 +183,78 @@ void BM_PlanningTimelineGroupAndDraw(benchmark::State& state)
     state.counters["groups"] = double(view.day().groups.size());
 }
 BENCHMARK(BM_PlanningTimelineGroupAndDraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+#ifdef POS_BENCH_HAS_BACKEND
+// The planning page's body still loading its answers.
+bool bodyLoading(QWidget* body)
+{
+    if (auto* calendar = qobject_cast<PlanningCalendarView*>(body))
+        return calendar->loading();
+    if (auto* timeline = qobject_cast<PlanningTimelineView*>(body))
+        return timeline->loading();
+    if (auto* departures = qobject_cast<PlanningDeparturesView*>(body))
+        return departures->loading();
+    if (auto* attendance = qobject_cast<PlanningAttendanceView*>(body))
+        return attendance->loading();
+    return false;
+}
+
+// Shows `view` on the page and runs the event loop until its answers are in; false after 10 s.
+bool showView(large::PlanningPage& page, const QString& view)
+{
+    page.model()->setView(view);
+    QCoreApplication::processEvents();
+    const bool loaded = waitUntil([&] { return !bodyLoading(page.body()); });
+    QCoreApplication::processEvents();
+    return loaded;
+}
+
+const QString kViews[] = {QStringLiteral("calendar"), QStringLiteral("timeline"), QStringLiteral("departure"),
+                          QStringLiteral("statistic")};
+
+void BM_PlanningViewSwitch(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application; run with --benchmark_filter=PlanningViewSwitch");
+        return;
+    }
+    QTemporaryDir dir;
+    openStoreIn(dir.path());
+    BackendProcess backend({QStringLiteral("--seed-large")});
+    if (auto why = startLoopbackTill(backend, QStringLiteral("E800"))) {
+        state.SkipWithError(why->c_str());
+        return;
+    }
+    const QJsonValue data = backend.getJson(QStringLiteral("/__test/state"))[u"data"];
+    premisesBox().put("list", data[u"premises"]);
+    roomsBox().put("list", data[u"rooms"]);
+    // The view switched to, from the calendar (or from the timeline for the calendar).
+    const QString& to = kViews[state.range(0)];
+    const QString& from = state.range(0) == 0 ? kViews[1] : kViews[0];
+    large::PlanningPage page;
+    page.resize(1280, 800);
+    page.show();
+    QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool before = showView(page, from);
+        state.ResumeTiming();
+        const bool shown = showView(page, to);
+        page.render(&frame);
+        if (!before || !shown) {
+            state.SkipWithError("a view did not load");
+            break;
+        }
+    }
+    state.SetLabel(to.toStdString());
+    backend.stop();
+    BoxStore::instance().shutdown();
+}
+BENCHMARK(BM_PlanningViewSwitch)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->MeasureProcessCPUTime();
+#endif
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "ui/gift_vouchers/dialog_voucher_customize.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
@@ -34,10 +33,7 @@ constexpr int kVouchers = 50;
 // the vouchers; false after 10 s.
 bool waitLoaded(DialogVoucherCustomize& dialog)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!dialog.state()->loaded() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    waitUntil([&] { return dialog.state()->loaded(); });
     QCoreApplication::processEvents();
     return dialog.state()->vouchers().size() == kVouchers;
 }

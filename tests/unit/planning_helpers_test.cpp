@@ -2,6 +2,7 @@
 // wizard's choices.
 #include "core/colors.h"
 #include "core/store/hive_helper.h"
+#include "domain/planning/calendar_events.h"
 #include "domain/planning/planning.h"
 #include "domain/planning/slot_helpers.h"
 #include "support/test_env.h"
@@ -53,8 +54,24 @@ TEST(PlanningEvents, ColoursAndIconsByMarkers)
         EXPECT_EQ(getEventBackgroundColor(event(c.markers)), c.background) << c.markers;
         EXPECT_EQ(getEventTextColor(event(c.markers)), c.text) << c.markers;
         EXPECT_EQ(eventIconStyle(event(c.markers)), c.icon) << c.markers;
+        // The tile's value, read key by key from the answer, holds the same.
+        const std::optional<CalendarEvent> tile = calendarEventOf(event(c.markers));
+        ASSERT_TRUE(tile.has_value());
+        EXPECT_EQ(tile->color, c.background) << c.markers;
+        EXPECT_EQ(tile->textColor, c.text) << c.markers;
+        EXPECT_EQ(tile->icon, c.icon) << c.markers;
     }
     EXPECT_EQ(getEventBackgroundColor(QJsonObject()), grey600) << "an event without className";
+    EXPECT_EQ(calendarEventOf(QJsonObject())->color, grey600) << "a tile without className";
+    // Markers that are no text are read as the general reader reads them, on the tile as everywhere.
+    for (const QJsonValue& markers : {QJsonValue(QJsonArray{"booked-event", "unpaid-event"}), QJsonValue(7)}) {
+        const QJsonObject odd{{"className", markers}};
+        const std::optional<CalendarEvent> tile = calendarEventOf(odd);
+        ASSERT_TRUE(tile.has_value());
+        EXPECT_EQ(tile->color, getEventBackgroundColor(odd));
+        EXPECT_EQ(tile->textColor, getEventTextColor(odd));
+        EXPECT_EQ(tile->icon, eventIconStyle(odd));
+    }
 }
 
 TEST(PlanningEvents, IconItemsAreDistinctPairsInOrder)
@@ -68,11 +85,13 @@ TEST(PlanningEvents, IconItemsAreDistinctPairsInOrder)
         QJsonObject{{"type", "tag"}, {"icon", "fas fa-star"}, {"color", "#00FF00"}},
         QJsonObject{{"type", "tag"}, {"icon", "fas fa-cake-candles"}, {"color", QJsonValue()}},
         QJsonObject{{"type", "tag"}, {"icon", "fas fa-cake-candles"}},
+        QJsonObject{{"type", "tag"}, {"icon", 5}, {"color", "#123456"}},
     };
     const QList<EventIconItem> pairs = eventIconItems(items);
     const QList<EventIconItem> expected{{"fas fa-star", "#FF0000"},
                                         {"fas fa-star", "#00FF00"},
-                                        {"fas fa-cake-candles", ""}};
+                                        {"fas fa-cake-candles", ""},
+                                        {"5", "#123456"}};
     EXPECT_EQ(pairs, expected);
     EXPECT_EQ(eventIconColor(pairs[0]), 0xFFFF0000u);
     EXPECT_EQ(eventIconColor(pairs[2]), app_colors::primary) << "no colour gives the primary colour";

@@ -86,6 +86,7 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     CalendarEvent out;
     out.json = event;
     // One pass over the keys: a planning day holds thousands of events.
+    QString markers;
     for (auto it = event.constBegin(); it != event.constEnd(); ++it) {
         const QStringView key = it.key();
         const QJsonValue value = it.value();
@@ -97,9 +98,11 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
             out.roomId = jsonToText(value);
         else if (key == u"title")
             out.title = cleanEventTitle(value.toString());
-        else if (key == u"className")
+        else if (key == u"className") {
             out.className = value.toString();
-        else if (key == u"booking" && value.isObject())
+            // The colours and the corner icon read the markers as any other field's text.
+            markers = value.isString() || value.isNull() ? out.className : jsonToText(value);
+        } else if (key == u"booking" && value.isObject())
             out.booking = value;
         else if (key == u"slot" && value.isObject())
             out.slot = value;
@@ -114,10 +117,9 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     }
     if (!out.booking.isObject())
         out.booking = emptyJsonText();
-    const QJsonValue whole(event);
-    out.icon = eventIconStyle(whole);
-    out.color = getEventBackgroundColor(whole);
-    out.textColor = getEventTextColor(whole);
+    out.icon = eventIconStyleOf(markers);
+    out.color = eventBackgroundColorOf(markers);
+    out.textColor = eventTextColorOf(markers);
     if (out.hasBooking()) {
         out.observations = observationsOf(out.booking);
         out.nfcReady = getInBool(out.booking, u"is_nfc_ready");

@@ -20,14 +20,28 @@ constexpr Argb emerald300 = 0xFF6EE7B7;
 constexpr Argb blue300 = 0xFF93C5FD;
 constexpr Argb red300 = 0xFFFCA5A5;
 
-bool unavailable(const QJsonValue& event)
+bool unavailable(QStringView markers)
 {
-    return eventHasMarker(event, u"unavailable-booking-delay") || eventHasMarker(event, u"unavailable-resources");
+    return markers.contains(u"unavailable-booking-delay") || markers.contains(u"unavailable-resources");
 }
 
-bool closingWithoutOrder(const QJsonValue& event)
+bool closingWithoutOrder(QStringView markers)
 {
-    return eventHasMarker(event, u"closing-event") && !eventHasMarker(event, u"order-status");
+    return markers.contains(u"closing-event") && !markers.contains(u"order-status");
+}
+
+QString markersOf(const QJsonValue& event) { return getInString(event, u"className"); }
+
+// A field of a map as getInString reads it: the empty text when absent, null or empty.
+QString textIn(const QJsonObject& map, QStringView key)
+{
+    const auto it = map.constFind(key);
+    if (it == map.constEnd())
+        return {};
+    const QJsonValue value = *it;
+    if (value.isNull() || value.isUndefined())
+        return {};
+    return value.isString() ? value.toString() : jsonToText(value);
 }
 
 std::optional<QJsonObject> answerObject(const std::optional<QJsonValue>& answer)
@@ -54,51 +68,61 @@ bool eventHasMarker(const QJsonValue& event, QStringView marker)
     return getInString(event, u"className").contains(marker);
 }
 
-Argb getEventBackgroundColor(const QJsonValue& event)
+Argb eventBackgroundColorOf(QStringView markers)
 {
     Argb color = grey600;
-    if (unavailable(event))
+    if (unavailable(markers))
         color = grey800;
-    if (eventHasMarker(event, u"booked-event")) {
-        if (eventHasMarker(event, u"played-event"))
+    if (markers.contains(u"booked-event")) {
+        if (markers.contains(u"played-event"))
             color = violet300;
-        else if (eventHasMarker(event, u"unpaid-event"))
+        else if (markers.contains(u"unpaid-event"))
             color = emerald300;
         else
             color = blue300;
     }
-    if (eventHasMarker(event, u"warning-event"))
+    if (markers.contains(u"warning-event"))
         color = red300;
-    if (closingWithoutOrder(event))
+    if (closingWithoutOrder(markers))
         color = grey600;
     return color;
 }
 
-Argb getEventTextColor(const QJsonValue& event)
+Argb getEventBackgroundColor(const QJsonValue& event) { return eventBackgroundColorOf(markersOf(event)); }
+
+Argb eventTextColorOf(QStringView markers)
 {
     for (QStringView marker :
          {u"unavailable-booking-delay", u"unavailable-resources", u"booked-event", u"warning-event", u"closing-event"})
-        if (eventHasMarker(event, marker))
+        if (markers.contains(marker))
             return grey900;
     return app_colors::whiteOpacity75;
 }
 
-std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event)
+Argb getEventTextColor(const QJsonValue& event) { return eventTextColorOf(markersOf(event)); }
+
+std::optional<EventIconStyle> eventIconStyleOf(QStringView markers)
 {
-    if (unavailable(event) && !eventHasMarker(event, u"booked-event"))
+    if (unavailable(markers) && !markers.contains(u"booked-event"))
         return EventIconStyle{EventGlyph::Ban, kEventIconSize, grey500};
-    if (closingWithoutOrder(event))
+    if (closingWithoutOrder(markers))
         return EventIconStyle{EventGlyph::Closing, kEventIconSize, grey400};
     return std::nullopt;
 }
 
+std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event) { return eventIconStyleOf(markersOf(event)); }
+
 QList<EventIconItem> eventIconItems(const QJsonArray& items)
 {
     QList<EventIconItem> out;
-    for (const QJsonValue& item : items) {
-        if (getInString(item, u"type") == u"order")
+    for (const QJsonValue& value : items) {
+        // Each item's map is taken once for its three fields: a day of events holds thousands of items.
+        // Anything but a map goes the general way (which reports it).
+        const QJsonObject item = value.toObject();
+        auto text = [&](QStringView key) { return value.isObject() ? textIn(item, key) : getInString(value, key); };
+        if (text(u"type") == u"order")
             continue;
-        EventIconItem pair{getInString(item, u"icon"), getInString(item, u"color")};
+        EventIconItem pair{text(u"icon"), text(u"color")};
         if (pair.icon.isEmpty() || out.contains(pair))
             continue;
         out.append(pair);

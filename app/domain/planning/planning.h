@@ -26,6 +26,9 @@ Argb getEventBackgroundColor(const QJsonValue& event);
 // Grey 900 over the light fills of bookings, warnings, closings and unavailable slots; white at 75 %
 // otherwise.
 Argb getEventTextColor(const QJsonValue& event);
+// The same two from the "className" text already read (a day's events are read once, key by key).
+Argb eventBackgroundColorOf(QStringView className);
+Argb eventTextColorOf(QStringView className);
 
 // The glyph an event shows in its corner, drawn in the light icon font; the view picks its code point.
 enum class EventGlyph {
@@ -44,6 +47,7 @@ inline constexpr int kEventIconSize = 18;
 // A ban sign on an unavailable slot that holds no booking; the closing glyph on a closing without an
 // order status; nothing otherwise.
 std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event);
+std::optional<EventIconStyle> eventIconStyleOf(QStringView className);
 
 // One square of an event's icon row: the icon class text and the colour text as the server sent them
 // (an empty colour when the item had none).

@@ -52,8 +52,46 @@ QDateTime parisWall(const QDateTime& instant)
     return QDateTime(paris.date(), paris.time(), Qt::UTC);
 }
 
+namespace {
+
+// The plain form the planning's answers use, "yyyy-MM-ddTHH:mm" (or a space for the T) with optional
+// ":ss" and ".zzz" and nothing after, read by hand as wall-clock time held in UTC; nothing for any
+// other text (an offset, a "Z", a value out of range), which the full reader takes. A departures day
+// reads thousands of these, and the general date-time reader is the larger part of its cost.
+std::optional<QDateTime> plainWallClock(QStringView text)
+{
+    const qsizetype size = text.size();
+    if ((size != 16 && size != 19 && size != 23) || text.at(4) != u'-' || text.at(7) != u'-'
+        || (text.at(10) != u'T' && text.at(10) != u' ') || text.at(13) != u':')
+        return std::nullopt;
+    if (size >= 19 && text.at(16) != u':')
+        return std::nullopt;
+    if (size == 23 && text.at(19) != u'.')
+        return std::nullopt;
+    bool digits = true;
+    auto number = [&](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                digits = false;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), size >= 19 ? number(17, 2) : 0, size == 23 ? number(20, 3) : 0);
+    if (!digits || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
 QDateTime parisWallOf(const QString& text)
 {
+    if (const std::optional<QDateTime> plain = plainWallClock(QStringView(text).trimmed()))
+        return *plain;
     QString trimmed = text.trimmed();
     if (trimmed.size() > 10 && trimmed.at(10) == u' ')
         trimmed[10] = u'T';
