@@ -9,17 +9,6 @@
 
 namespace {
 
-// Shades of the utility palette the planning paints with.
-constexpr Argb grey400 = 0xFF9CA3AF;
-constexpr Argb grey500 = 0xFF6B7280;
-constexpr Argb grey600 = 0xFF4B5563;
-constexpr Argb grey800 = 0xFF1F2937;
-constexpr Argb grey900 = 0xFF111827;
-constexpr Argb violet300 = 0xFFC4B5FD;
-constexpr Argb emerald300 = 0xFF6EE7B7;
-constexpr Argb blue300 = 0xFF93C5FD;
-constexpr Argb red300 = 0xFFFCA5A5;
-
 bool unavailable(const QJsonValue& event)
 {
     return eventHasMarker(event, u"unavailable-booking-delay") || eventHasMarker(event, u"unavailable-resources");
@@ -56,21 +45,21 @@ bool eventHasMarker(const QJsonValue& event, QStringView marker)
 
 Argb getEventBackgroundColor(const QJsonValue& event)
 {
-    Argb color = grey600;
+    Argb color = tw_colors::grey600;
     if (unavailable(event))
-        color = grey800;
+        color = tw_colors::grey800;
     if (eventHasMarker(event, u"booked-event")) {
         if (eventHasMarker(event, u"played-event"))
-            color = violet300;
+            color = tw_colors::violet300;
         else if (eventHasMarker(event, u"unpaid-event"))
-            color = emerald300;
+            color = tw_colors::emerald300;
         else
-            color = blue300;
+            color = tw_colors::blue300;
     }
     if (eventHasMarker(event, u"warning-event"))
-        color = red300;
+        color = tw_colors::red300;
     if (closingWithoutOrder(event))
-        color = grey600;
+        color = tw_colors::grey600;
     return color;
 }
 
@@ -79,16 +68,16 @@ Argb getEventTextColor(const QJsonValue& event)
     for (QStringView marker :
          {u"unavailable-booking-delay", u"unavailable-resources", u"booked-event", u"warning-event", u"closing-event"})
         if (eventHasMarker(event, marker))
-            return grey900;
+            return tw_colors::grey900;
     return app_colors::whiteOpacity75;
 }
 
 std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event)
 {
     if (unavailable(event) && !eventHasMarker(event, u"booked-event"))
-        return EventIconStyle{EventGlyph::Ban, kEventIconSize, grey500};
+        return EventIconStyle{EventGlyph::Ban, kEventIconSize, tw_colors::grey500};
     if (closingWithoutOrder(event))
-        return EventIconStyle{EventGlyph::Closing, kEventIconSize, grey400};
+        return EventIconStyle{EventGlyph::Closing, kEventIconSize, tw_colors::grey400};
     return std::nullopt;
 }
 

@@ -32,8 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Argb kTileGrey = 0xFF4B5563;
-
 std::optional<QJsonObject> firstMode(const QString& reference)
 {
     for (const QJsonValue& mode : paymentModesBox().get(u"list"_s).toArray())
@@ -53,7 +51,7 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
     tile->setObjectName(u"shortcut_"_s + name);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tile->setMinimumHeight(64);
-    ui::setButtonColors(tile, kTileGrey, color);
+    ui::setButtonColors(tile, tw_colors::grey600, color);
     auto* iconLabel = ui::label(text, ui::TextRole::Body, {.alignment = Qt::AlignCenter});
     iconLabel->setFont(theme::iconFont(24));
     ui::setTextColor(iconLabel, color);
@@ -176,7 +174,7 @@ void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
 
 QWidget* createOrderShortcutCreditCard(qint64 leftToPay, std::function<void()> refresh)
 {
-    return orderShortcut(u"card"_s, icons::creditCard, 0xFFFFFFFF, i18n(u"general.total"_s),
+    return orderShortcut(u"card"_s, icons::creditCard, app_colors::white, i18n(u"general.total"_s),
                          i18n(u"payment_mode.mode.credit_card_short"_s),
                          [leftToPay, refresh] { payLeftByCard(leftToPay, refresh); });
 }
@@ -206,7 +204,7 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget
     const QJsonValue card = order.value(u"loyalty_card"_s);
     const bool hasCard = !(card.isUndefined() || card.isNull() || (card.isObject() && card.toObject().isEmpty())
                            || (card.isString() && card.toString().isEmpty()));
-    const Argb loyaltyColor = hasCard ? app_colors::primary : 0xFFFFFFFF;
+    const Argb loyaltyColor = hasCard ? app_colors::primary : app_colors::white;
     const qint64 left = options.leftToPay.value_or(0);
     auto refresh = options.refresh;
     auto* column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
@@ -219,18 +217,18 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget
             w = orderShortcut(tile, icons::crown, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
                               i18n(u"loyalty.loyalty_part_2"_s), options.loyalty);
         else if (tile == u"flows")
-            w = orderShortcut(tile, icons::flow, 0xFFFFFFFF, i18n(u"flow.flow_part_1"_s), i18n(u"flow.flow_part_2"_s),
-                              options.flows);
+            w = orderShortcut(tile, icons::flow, app_colors::white, i18n(u"flow.flow_part_1"_s),
+                              i18n(u"flow.flow_part_2"_s), options.flows);
         else if (tile == u"card")
             w = createOrderShortcutCreditCard(left, refresh);
         else if (tile == u"cash")
-            w = orderShortcut(tile, icons::moneyBills, 0xFFFFFFFF, i18n(u"general.total"_s),
+            w = orderShortcut(tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s),
                               i18n(u"payment_mode.mode.cash"_s), [left, refresh] { payLeftInCash(left, refresh); });
         else if (tile == u"payments")
-            w = orderShortcut(tile, icons::cashRegister, 0xFFFFFFFF, i18n(u"payment.other_plural"_s),
+            w = orderShortcut(tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s),
                               i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); });
         else if (tile == u"refund")
-            w = orderShortcut(tile, icons::rotateLeft, 0xFFFFFFFF, i18n(u"payment.refund_short"_s),
+            w = orderShortcut(tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s),
                               i18n(u"customer.single"_s),
                               [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); });
         column->addWidget(w, 1);
