@@ -31,16 +31,16 @@ TEST(Flows, BackgroundByRateAndAvailability)
     const QJsonObject teams{{"booking_groupby_method", "teams"},
                             {"cache", QJsonObject{{"slotRemainingTeams", 1}, {"slotMaximumTeams", 4}}}};
     const Case cases[] = {
-        {"2 of 20 (10 %)", playersFlow(2, 20), flow::red200},
-        {"5 of 20 (25 %)", playersFlow(5, 20), flow::orange200},
-        {"10 of 20 (50 %)", playersFlow(10, 20), flow::orange200},
-        {"11 of 20 (55 %)", playersFlow(11, 20), flow::green200},
-        {"unavailable at 90 %", playersFlow(18, 20, {{"isAvailable", false}}), flow::red200},
-        {"teams: 1 of 4", teams, flow::orange200},
-        {"a maximum of 0 and nothing left", playersFlow(0, 0), flow::green200},
-        {"a maximum of 0 and some left", playersFlow(3, 0), flow::green200},
-        {"a maximum of 0, unavailable", playersFlow(0, 0, {{"isAvailable", false}}), flow::red200},
-        {"no cache is not available", QJsonObject{{"booking_groupby_method", "players"}}, flow::red200},
+        {"2 of 20 (10 %)", playersFlow(2, 20), flow_colors::full},
+        {"5 of 20 (25 %)", playersFlow(5, 20), flow_colors::filling},
+        {"10 of 20 (50 %)", playersFlow(10, 20), flow_colors::filling},
+        {"11 of 20 (55 %)", playersFlow(11, 20), flow_colors::open},
+        {"unavailable at 90 %", playersFlow(18, 20, {{"isAvailable", false}}), flow_colors::full},
+        {"teams: 1 of 4", teams, flow_colors::filling},
+        {"a maximum of 0 and nothing left", playersFlow(0, 0), flow_colors::open},
+        {"a maximum of 0 and some left", playersFlow(3, 0), flow_colors::open},
+        {"a maximum of 0, unavailable", playersFlow(0, 0, {{"isAvailable", false}}), flow_colors::full},
+        {"no cache is not available", QJsonObject{{"booking_groupby_method", "players"}}, flow_colors::full},
     };
     for (const Case& c : cases)
         EXPECT_EQ(flow::getBackgroundColor(c.flow), c.color) << c.what;

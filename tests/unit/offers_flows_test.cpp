@@ -196,9 +196,10 @@ TEST(FlowTiles, StartTimesRatesAndGroups)
     QJsonObject unavailable = playersFlow(40, 50);
     unavailable["cache"] = QJsonObject{{"isAvailable", false}, {"failedReason", "closing"}};
     for (const Rate& r :
-         {Rate{playersFlow(5, 50), flow::red200, "5 of 50"}, Rate{playersFlow(6, 50), flow::orange200, "6 of 50"},
-          Rate{playersFlow(26, 50), flow::green200, "26 of 50"}, Rate{unavailable, flow::red200, "unavailable"},
-          Rate{QJsonObject{{"starts_on", 600}}, flow::red200, "no cache"}})
+         {Rate{playersFlow(5, 50), flow_colors::full, "5 of 50"},
+          Rate{playersFlow(6, 50), flow_colors::filling, "6 of 50"},
+          Rate{playersFlow(26, 50), flow_colors::open, "26 of 50"}, Rate{unavailable, flow_colors::full, "unavailable"},
+          Rate{QJsonObject{{"starts_on", 600}}, flow_colors::full, "no cache"}})
         EXPECT_EQ(flow::getBackgroundColor(r.flow), r.color) << r.what;
     EXPECT_FALSE(flow::flowIsAvailable(QJsonObject{{"starts_on", 600}}));
     EXPECT_EQ(flow::unavailableReason(QJsonObject{{"starts_on", 600}}).key, "flow.failed_status.full");

@@ -73,9 +73,3 @@ inline bool tapNeedsOrder(GridTap tap)
 {
     return tap == GridTap::Coupon || tap == GridTap::CouponCode || tap == GridTap::GlobalDiscount;
 }
-
-namespace catalogue_colors {
-inline constexpr Argb backTile = 0xFF1F2937;
-inline constexpr Argb blueTile = 0xFF2563EB;
-inline constexpr Argb searchGrey = 0xFF4B5563;
-} // namespace catalogue_colors

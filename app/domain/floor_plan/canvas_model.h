@@ -87,7 +87,7 @@ private:
     QPointF m_position;
     double m_minScale = 0.5;
     double m_maxScale = 1.0;
-    Argb m_background = 0xFFFFFFFF;
+    Argb m_background = floor_plan_colors::editorPage;
 };
 
 } // namespace floor_plan

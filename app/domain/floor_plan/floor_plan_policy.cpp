@@ -37,7 +37,7 @@ void FloorPlanPolicy::hideAllHighlights()
 
 FloorPlanPolicySet::FloorPlanPolicySet(CanvasModel& model, CanvasState& state) : FloorPlanPolicy(model, state)
 {
-    m_state.setBackground(0xFFFFFFFF);
+    m_state.setBackground(floor_plan_colors::editorPage);
     m_state.setScaleBounds(0.5, 1.0);
     m_resources = configBox().get(QStringLiteral("resources")).toArray();
 }
@@ -65,7 +65,7 @@ std::optional<ShapeLook> FloorPlanPolicySet::body(const CanvasComponent& compone
     if (!component.hasBody())
         return std::nullopt;
     ShapeLook look;
-    look.fill = 0xFF9E9E9E;
+    look.fill = floor_plan_colors::editorShape;
     if (const auto* data = component.editorData())
         look.borderWidth = data->borderWidth;
     const auto resource = findResource(m_resources, component.shape().resource);
@@ -186,17 +186,17 @@ QJsonArray FloorPlanPolicySet::tableResources() const
 
 LiveFloorPlanPolicySet::LiveFloorPlanPolicySet(CanvasModel& model, CanvasState& state) : FloorPlanPolicy(model, state)
 {
-    m_state.setBackground(0xFF374151);
+    m_state.setBackground(floor_plan_colors::livePage);
     m_state.setScaleBounds(0.5, 1.0);
 }
 
 Argb stateColor(const LiveFloorPlanComponentData& data)
 {
-    Argb color = 0xFF9CA3AF;
+    Argb color = floor_plan_colors::freeTable;
     if (data.resource)
-        color = 0xFFE5E7EB;
+        color = floor_plan_colors::resourceTable;
     if (!data.orders.isEmpty())
-        color = 0xFF34D399;
+        color = floor_plan_colors::takenTable;
     return color;
 }
 
@@ -211,7 +211,7 @@ std::optional<ShapeLook> LiveFloorPlanPolicySet::body(const CanvasComponent& com
     look.seatPoints = 16;
     const QJsonObject first = data->orders.isEmpty() ? QJsonObject() : data->orders.first();
     look.label = labelOf(data->resourceData, *data);
-    look.textColor = data->orders.isEmpty() ? 0xFF1F2937 : 0xFFFFFFFF;
+    look.textColor = data->orders.isEmpty() ? floor_plan_colors::shapeText : floor_plan_colors::takenText;
     if (data->resourceData)
         look.seats = numberText(first.value(QLatin1String("seats")));
     if (centsOf(first.value(QLatin1String("leftToPay")), 0) > 0) {

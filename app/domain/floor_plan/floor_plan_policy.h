@@ -18,12 +18,12 @@ namespace floor_plan {
 // How one shape is drawn: its fill and outline, then a centred label block.
 struct ShapeLook
 {
-    Argb fill = 0xFF9E9E9E;
+    Argb fill = floor_plan_colors::editorShape;
     double borderWidth = 0.0; // canvas units; no outline at 0
     QString label;
     std::optional<QString> seats;     // the seat row, with its cutlery icon
     std::optional<QString> leftToPay; // the red box
-    Argb textColor = 0xFF1F2937;
+    Argb textColor = floor_plan_colors::shapeText;
     double cornerRadius = 0.0;
     int labelPoints = 16;
     int seatPoints = 14;

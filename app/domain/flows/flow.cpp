@@ -36,15 +36,15 @@ Argb getBackgroundColor(const QJsonValue& flowRecord)
     // Comparisons with a rate that is not a number are false, as with an infinite one past 50.
     const double rate = getFlowRate(flowRecord);
     if (rate <= 10)
-        return red200;
+        return flow_colors::full;
     if (!flowIsAvailable(flowRecord))
-        return red200;
+        return flow_colors::full;
     if (rate <= 50)
-        return orange200;
-    return green200;
+        return flow_colors::filling;
+    return flow_colors::open;
 }
 
-Argb getTextColor() { return slate700; }
+Argb getTextColor() { return flow_colors::text; }
 
 double waitingPlayers(const QJsonValue& flowRecord)
 {

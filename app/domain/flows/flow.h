@@ -10,11 +10,6 @@
 
 namespace flow {
 
-inline constexpr Argb slate700 = 0xFF334155;
-inline constexpr Argb red200 = 0xFFFECACA;
-inline constexpr Argb orange200 = 0xFFFED7AA;
-inline constexpr Argb green200 = 0xFFBBF7D0;
-
 // Players mode ("booking_groupby_method" "players") counts players; any other value counts teams.
 bool isPlayersMode(const QJsonValue& flowRecord);
 // What is left and the maximum, players or teams by mode (0 when absent).

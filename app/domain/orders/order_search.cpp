@@ -77,12 +77,12 @@ QString orderSearchCustomerType(const QJsonValue& result)
 Argb orderStatusBadgeColor(const QString& status)
 {
     if (status == u"pending")
-        return 0xFFFEF3C7;
+        return order_status_colors::pending;
     if (status == u"on-hold")
-        return 0xFF60A5FA;
+        return order_status_colors::onHold;
     if (status == u"completed" || status == u"refunded")
-        return 0xFF34D399;
-    return 0xFFFCA5A5;
+        return order_status_colors::done;
+    return order_status_colors::other;
 }
 
 OrderSearchCells orderSearchCells(const QJsonValue& result)

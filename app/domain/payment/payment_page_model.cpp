@@ -1,5 +1,6 @@
 #include "domain/payment/payment_page_model.h"
 
+#include "core/colors.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -62,16 +63,16 @@ QString displayedPaymentStatus(const QJsonObject& payment)
 quint32 paymentStatusColor(const QString& status)
 {
     if (status == u"pending")
-        return 0xFFFEF3C7;
+        return payment_status_colors::pending;
     if (status == u"processing")
-        return 0xFFFCD34D;
+        return payment_status_colors::processing;
     if (status == u"charged")
-        return 0xFFFDBA74;
+        return payment_status_colors::charged;
     if (status == u"captured")
-        return 0xFF6EE7B7;
+        return payment_status_colors::captured;
     if (status == u"refunded")
-        return 0xFF60A5FA;
-    return 0xFFFCA5A5;
+        return payment_status_colors::refunded;
+    return payment_status_colors::other;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -9,17 +9,6 @@
 
 namespace {
 
-// Shades of the utility palette the planning paints with.
-constexpr Argb grey400 = 0xFF9CA3AF;
-constexpr Argb grey500 = 0xFF6B7280;
-constexpr Argb grey600 = 0xFF4B5563;
-constexpr Argb grey800 = 0xFF1F2937;
-constexpr Argb grey900 = 0xFF111827;
-constexpr Argb violet300 = 0xFFC4B5FD;
-constexpr Argb emerald300 = 0xFF6EE7B7;
-constexpr Argb blue300 = 0xFF93C5FD;
-constexpr Argb red300 = 0xFFFCA5A5;
-
 bool unavailable(QStringView markers)
 {
     return markers.contains(u"unavailable-booking-delay") || markers.contains(u"unavailable-resources");
@@ -70,21 +59,21 @@ bool eventHasMarker(const QJsonValue& event, QStringView marker)
 
 Argb eventBackgroundColorOf(QStringView markers)
 {
-    Argb color = grey600;
+    Argb color = tw_colors::grey600;
     if (unavailable(markers))
-        color = grey800;
+        color = tw_colors::grey800;
     if (markers.contains(u"booked-event")) {
         if (markers.contains(u"played-event"))
-            color = violet300;
+            color = tw_colors::violet300;
         else if (markers.contains(u"unpaid-event"))
-            color = emerald300;
+            color = tw_colors::emerald300;
         else
-            color = blue300;
+            color = tw_colors::blue300;
     }
     if (markers.contains(u"warning-event"))
-        color = red300;
+        color = tw_colors::red300;
     if (closingWithoutOrder(markers))
-        color = grey600;
+        color = tw_colors::grey600;
     return color;
 }
 
@@ -95,7 +84,7 @@ Argb eventTextColorOf(QStringView markers)
     for (QStringView marker :
          {u"unavailable-booking-delay", u"unavailable-resources", u"booked-event", u"warning-event", u"closing-event"})
         if (markers.contains(marker))
-            return grey900;
+            return tw_colors::grey900;
     return app_colors::whiteOpacity75;
 }
 
@@ -104,9 +93,9 @@ Argb getEventTextColor(const QJsonValue& event) { return eventTextColorOf(marker
 std::optional<EventIconStyle> eventIconStyleOf(QStringView markers)
 {
     if (unavailable(markers) && !markers.contains(u"booked-event"))
-        return EventIconStyle{EventGlyph::Ban, kEventIconSize, grey500};
+        return EventIconStyle{EventGlyph::Ban, kEventIconSize, tw_colors::grey500};
     if (closingWithoutOrder(markers))
-        return EventIconStyle{EventGlyph::Closing, kEventIconSize, grey400};
+        return EventIconStyle{EventGlyph::Closing, kEventIconSize, tw_colors::grey400};
     return std::nullopt;
 }
 

@@ -286,7 +286,7 @@ QWidget* alerts(const BookingDetailData& data)
         square->setFont(theme::iconFont(20));
         if (const std::optional<char32_t> glyph = alertGlyph(alert.key))
             square->setText(app_icons::glyph(*glyph));
-        ui::setBox(square, {.background = alertColor(alert.key), .radius = 2, .text = 0xFFFFFFFF});
+        ui::setBox(square, {.background = alertColor(alert.key), .radius = 2, .text = app_colors::white});
         QLabel* label = ui::label(alert.label, ui::TextRole::Body, {.objectName = u"alertLabel"_s});
         QFont italic = label->font();
         italic.setItalic(true);

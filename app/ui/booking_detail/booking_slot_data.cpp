@@ -35,7 +35,7 @@ QPushButton* squareButton(const QString& name, char32_t glyph, Argb color, int s
     button->setFont(theme::iconFont(14));
     button->setFixedSize(side, side);
     button->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(button, color, 0xFFFFFFFF, {.padding = 0});
+    ui::setButtonColors(button, color, app_colors::white, {.padding = 0});
     return button;
 }
 
@@ -110,7 +110,7 @@ QWidget* DialogBookingSlotDataBase::closeBar()
 {
     auto* close = new QPushButton(i18n(u"general.close"_s));
     close->setObjectName(u"detailCloseButton"_s);
-    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 20});
+    ui::setButtonColors(close, tw_colors::grey800, app_colors::white, {.pixelSize = 20});
     connect(close, &QPushButton::clicked, this, &DialogBookingSlotDataBase::closeRequested);
     auto* bar = new QWidget;
     bar->setObjectName(u"closeBar"_s);
@@ -217,7 +217,7 @@ QWidget* DialogBookingSlotData::column2(const BookingDetailData& data)
     auto* edit = new QPushButton(app_icons::glyph(icons::pencil) + u"  "_s + i18n(u"general.edit"_s));
     edit->setObjectName(u"editSessionButton"_s);
     edit->setFixedWidth(100);
-    ui::setButtonColors(edit, tw_colors::grey700, 0xFFFFFFFF, {.padding = 6});
+    ui::setButtonColors(edit, tw_colors::grey700, app_colors::white, {.padding = 6});
     connect(edit, &QPushButton::clicked, this, [this] {
         if (m_operations.onOpenSessionForm)
             m_operations.onOpenSessionForm();
@@ -271,7 +271,7 @@ QWidget* DialogBookingSlotData::column3(const BookingDetailData& data)
     linked->setObjectName(u"linkedOrdersButton"_s);
     linked->setProperty("owing", owing);
     linked->setFixedSize(owing ? 100 : 50, 30);
-    ui::setButtonColors(linked, owing ? tw_colors::red400 : tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
+    ui::setButtonColors(linked, owing ? tw_colors::red400 : tw_colors::grey700, app_colors::white, {.padding = 0});
     const QJsonObject order = data.order;
     connect(linked, &QPushButton::clicked, this,
             [order] { fireAndForget(showDialog(new DialogSubOrder(order, hostWindow())), "linked orders"); });
@@ -389,7 +389,7 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
         header->setObjectName(u"panelHeader"_s);
         header->setProperty("panel", i);
         header->setMinimumHeight(46);
-        ui::setButtonColors(header, tw_colors::grey800, 0xFFFFFFFF, {.padding = 0});
+        ui::setButtonColors(header, tw_colors::grey800, app_colors::white, {.padding = 0});
         QLabel* title = ui::label(i18n(QString::fromLatin1(kPanelTitles[i])), ui::TextRole::Body,
                                   {.objectName = u"panelTitle"_s, .pixelSize = 15, .weight = QFont::Medium});
         auto* chevron = new QLabel;

@@ -71,7 +71,7 @@ void BookedDialogBookingTemplates::showProgress()
             button->setObjectName(u"printTemplateButton"_s);
             button->setFont(theme::iconFont(14));
             button->setFixedSize(36, 30);
-            ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
+            ui::setButtonColors(button, tw_colors::grey700, app_colors::white, {.padding = 0});
             const QString id = getInString(value, u"_id");
             const QString name = getInString(value, u"name");
             connect(button, &QPushButton::clicked, this, [this, id, name] { print(id, name); });

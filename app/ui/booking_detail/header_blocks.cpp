@@ -74,7 +74,7 @@ BookedDialogSecondHeaderBlock::BookedDialogSecondHeaderBlock(const QJsonObject& 
         m_editTeams->setObjectName(u"editTeamsButton"_s);
         m_editTeams->setFont(theme::iconFont(12));
         m_editTeams->setFixedSize(28, 28);
-        ui::setButtonColors(m_editTeams, tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
+        ui::setButtonColors(m_editTeams, tw_colors::grey700, app_colors::white, {.padding = 0});
         connect(m_editTeams, &QPushButton::clicked, this, [onEditTeams] { onEditTeams(); });
         teamsCell = new QWidget;
         auto* grid = new QGridLayout(teamsCell);

@@ -54,7 +54,7 @@ protected:
         const QString tag = row.value(u"tag").toString();
         const int iconWidth = tag.isEmpty() ? 0 : 32;
         const QRect text = box.adjusted(0, 8, -iconWidth, -8);
-        painter.setPen(theme::color(selected ? app_colors::primary : 0xFFFFFFFF));
+        painter.setPen(theme::color(selected ? app_colors::primary : app_colors::white));
         painter.setFont(theme::font(16, QFont::Medium));
         painter.drawText(text, Qt::AlignLeft | Qt::AlignTop,
                          painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
@@ -86,7 +86,7 @@ QPushButton* bottomButton(const QString& name, const QString& text, Argb color)
 {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
-    ui::setButtonColors(button, color, 0xFFFFFFFF, {.pixelSize = 16});
+    ui::setButtonColors(button, color, app_colors::white, {.pixelSize = 16});
     return button;
 }
 

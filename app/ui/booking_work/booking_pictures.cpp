@@ -38,7 +38,8 @@ BuildAttachmentLines::BuildAttachmentLines(const QString& selected, const QJsonA
         const bool chosen = getInString(attachment, u"_id") == selected;
         row->setProperty("chosen", chosen);
         row->setMinimumHeight(48);
-        ui::setButtonColors(row, chosen ? tw_colors::grey700 : tw_colors::grey900, 0xFFFFFFFF, {.pixelSize = 16});
+        ui::setButtonColors(row, chosen ? tw_colors::grey700 : tw_colors::grey900, app_colors::white,
+                            {.pixelSize = 16});
         connect(row, &QPushButton::clicked, this, [onSelect, attachment] {
             if (onSelect)
                 onSelect(attachment);
@@ -111,8 +112,10 @@ void DialogBookingAttachmentData::showPage()
         return;
     m_sessionTab->setProperty("current", m_page == Page::Session);
     m_picturesTab->setProperty("current", m_page == Page::Pictures);
-    ui::setButtonColors(m_sessionTab, m_page == Page::Session ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF);
-    ui::setButtonColors(m_picturesTab, m_page == Page::Pictures ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF);
+    ui::setButtonColors(m_sessionTab, m_page == Page::Session ? app_colors::primary : tw_colors::grey800,
+                        app_colors::white);
+    ui::setButtonColors(m_picturesTab, m_page == Page::Pictures ? app_colors::primary : tw_colors::grey800,
+                        app_colors::white);
     QWidget* page = nullptr;
     if (m_page == Page::Session)
         page = new BuildSessionForm(m_booking, [this](const QJsonObject& saved) { m_booking = saved; });
@@ -145,7 +148,7 @@ QWidget* DialogBookingAttachmentData::picturePanel()
         new QPushButton(app_icons::glyph(icons::envelope) + u"  "_s + i18n(u"booking.send_thanks_email"_s).toUpper());
     thanks->setObjectName(u"thanksButton"_s);
     thanks->setMinimumHeight(48);
-    ui::setButtonColors(thanks, app_colors::primary, 0xFFFFFFFF, {.pixelSize = 14, .fontWeight = 600});
+    ui::setButtonColors(thanks, app_colors::primary, app_colors::white, {.pixelSize = 14, .fontWeight = 600});
     connect(thanks, &QPushButton::clicked, this, &DialogBookingAttachmentData::sendThanks);
     m_pane->addButton(thanks, ServerPdfPane::ButtonShows::Always);
     m_pane->addPrintButton(u"printPictureButton"_s, i18n(u"booking.print_picture"_s));

@@ -71,7 +71,7 @@ BuildSessionForm::BuildSessionForm(QJsonObject booking, std::function<void(const
     m_save = new QPushButton(i18n(u"general.save_changes"_s));
     m_save->setObjectName(u"sessionSaveButton"_s);
     m_save->setMinimumHeight(48);
-    ui::setButtonColors(m_save, app_colors::primary, 0xFFFFFFFF, {.pixelSize = 16});
+    ui::setButtonColors(m_save, app_colors::primary, app_colors::white, {.pixelSize = 16});
     connect(m_save, &QPushButton::clicked, this, &BuildSessionForm::save);
 
     QLabel* colon = ui::label(u":"_s, ui::TextRole::Body, {.pixelSize = 24, .wordWrap = false});

@@ -26,7 +26,7 @@ QPushButton* stepButton(const QString& name, const QString& text, int index)
     button->setProperty("team", index);
     button->setFixedSize(48, 48);
     button->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF, {.padding = 0, .pixelSize = 24});
+    ui::setButtonColors(button, tw_colors::grey700, app_colors::white, {.padding = 0, .pixelSize = 24});
     return button;
 }
 
@@ -136,7 +136,7 @@ void ContainerChangeTeams::rebuild()
     auto* add = new QPushButton(u"+"_s);
     add->setObjectName(u"addTeamButton"_s);
     add->setMinimumHeight(100);
-    ui::setButtonColors(add, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 32});
+    ui::setButtonColors(add, tw_colors::grey800, app_colors::white, {.pixelSize = 32});
     connect(add, &QPushButton::clicked, this, &ContainerChangeTeams::addTeam);
     grid->addWidget(add, cell / 3, cell % 3);
     for (int c = 0; c < 3; ++c)
@@ -149,7 +149,7 @@ void ContainerChangeTeams::rebuild()
         if (m_editor.canValidate()) {
             auto* validateButton = new QPushButton(i18n(u"general.validate_changes"_s));
             validateButton->setObjectName(u"validateTeamsButton"_s);
-            ui::setButtonColors(validateButton, app_colors::primary, 0xFFFFFFFF, {.pixelSize = 16});
+            ui::setButtonColors(validateButton, app_colors::primary, app_colors::white, {.pixelSize = 16});
             connect(validateButton, &QPushButton::clicked, this, &ContainerChangeTeams::validate);
             leading.append(validateButton);
         }

@@ -68,10 +68,10 @@ QWidget* subViewBackCloseRow(std::function<void()> onBack, std::function<void()>
 {
     auto* back = new QPushButton(i18n(u"planning.back_booking"_s));
     back->setObjectName(u"subViewBackButton"_s);
-    ui::setButtonColors(back, tw_colors::grey700, 0xFFFFFFFF, {.pixelSize = 16});
+    ui::setButtonColors(back, tw_colors::grey700, app_colors::white, {.pixelSize = 16});
     auto* close = new QPushButton(i18n(u"general.close"_s));
     close->setObjectName(u"subViewCloseButton"_s);
-    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 16});
+    ui::setButtonColors(close, tw_colors::grey800, app_colors::white, {.pixelSize = 16});
     QObject::connect(back, &QPushButton::clicked, back, [onBack] {
         if (onBack)
             onBack();

@@ -124,7 +124,7 @@ CartLine::CartLine(const QJsonObject& line, bool selected, QWidget* parent) : QA
         ui::label(QString(), ui::TextRole::Body,
                   {.objectName = QStringLiteral("cartLineQuantity"), .alignment = Qt::AlignCenter, .wordWrap = false});
     m_quantity->setFixedSize(36, 28);
-    ui::setBox(m_quantity, {.radius = 4, .border = 0xFFFFFFFF});
+    ui::setBox(m_quantity, {.radius = 4, .border = app_colors::white});
     m_name = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("cartLineName")});
     m_details =
         ui::label(QString(), ui::TextRole::Muted, {.objectName = QStringLiteral("cartLineDetails"), .pixelSize = 12});

@@ -39,7 +39,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPushButton* flatButton(const QString& text, const QString& objectName, Argb background, Argb color = 0xFFFFFFFF)
+QPushButton* flatButton(const QString& text, const QString& objectName, Argb background, Argb color = app_colors::white)
 {
     auto* b = new QPushButton(text);
     b->setObjectName(objectName);
@@ -275,11 +275,12 @@ namespace {
 
 Argb denominationColor(const QString& key)
 {
-    static const QHash<QString, Argb> colors{{u"5000"_s, 0xFFFB923C}, {u"2000"_s, 0xFF60A5FA}, {u"1000"_s, 0xFFF87171},
-                                             {u"500"_s, 0xFF9CA3AF},  {u"200"_s, 0xFFFBBF24},  {u"100"_s, 0xFFD1D5DB},
-                                             {u"50"_s, 0xFFFDE047},   {u"20"_s, 0xFFFDE047},   {u"10"_s, 0xFFFDE047},
-                                             {u"5"_s, 0xFFEA580C},    {u"2"_s, 0xFFEA580C},    {u"1"_s, 0xFFEA580C}};
-    return colors.value(key, 0xFFFFFFFF);
+    using namespace tw_colors;
+    static const QHash<QString, Argb> colors{{u"5000"_s, orange400}, {u"2000"_s, blue400}, {u"1000"_s, red400},
+                                             {u"500"_s, grey400},    {u"200"_s, amber400}, {u"100"_s, grey300},
+                                             {u"50"_s, yellow300},   {u"20"_s, yellow300}, {u"10"_s, yellow300},
+                                             {u"5"_s, orange600},    {u"2"_s, orange600},  {u"1"_s, orange600}};
+    return colors.value(key, app_colors::white);
 }
 
 } // namespace
@@ -659,7 +660,7 @@ void DialogPaymentStorageLocationAmounts::rebuildRows()
         row->setMinimumHeight(84);
         row->setAutoDefault(false);
         row->setEnabled(!e.autoValidation);
-        ui::setButtonColors(row, tw_colors::grey900, 0xFFFFFFFF);
+        ui::setRole(row, "grey900");
         const std::optional<QJsonObject> mode = getPaymentMode(e.mode);
         auto* tile = ui::label(getPaymentModeName(e.mode), ui::TextRole::OnColor,
                                {.alignment = Qt::AlignCenter, .pixelSize = 15, .weight = QFont::Bold});

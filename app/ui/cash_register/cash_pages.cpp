@@ -36,7 +36,7 @@ QPushButton* pageButton(const QString& text, const QString& objectName, Argb bac
     b->setObjectName(objectName);
     b->setMinimumHeight(56);
     b->setAutoDefault(false);
-    ui::setButtonColors(b, background, 0xFFFFFFFF, {.fontWeight = 600});
+    ui::setButtonColors(b, background, app_colors::white, {.fontWeight = 600});
     return b;
 }
 
@@ -247,8 +247,8 @@ QWidget* SettingsPaymentLocationCloseDayPage::buildOpen()
     }
     auto paintTabs = [tabButtons](int current) {
         for (int i = 0; i < tabButtons.size(); ++i)
-            ui::setButtonColors(tabButtons[i], i == current ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF,
-                                {.fontWeight = 600});
+            ui::setButtonColors(tabButtons[i], i == current ? app_colors::primary : tw_colors::grey800,
+                                app_colors::white, {.fontWeight = 600});
     };
     paintTabs(m_tab);
     for (int i = 0; i < tabButtons.size(); ++i)

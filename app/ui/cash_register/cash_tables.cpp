@@ -27,8 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Argb kRowTint = 0x121E40AF; // blue 800 at 7 %
-
 QString wallTime(const QString& text)
 {
     if (text.isEmpty())
@@ -198,7 +196,7 @@ void CashGridDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& o
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect box = option.rect;
     if (index.row() % 2 == 0)
-        painter.fillRect(box, theme::color(kRowTint));
+        painter.fillRect(box, theme::color(row_colors::stripe));
     painter.setPen(theme::color(tw_colors::grey600));
     painter.drawLine(box.bottomLeft(), box.bottomRight());
     const QString text = index.data(Qt::DisplayRole).toString();

@@ -39,7 +39,7 @@ QPushButton* button(const QString& text, const QString& objectName, Argb backgro
     b->setObjectName(objectName);
     b->setMinimumHeight(48);
     b->setAutoDefault(false);
-    ui::setButtonColors(b, background, 0xFFFFFFFF, {.fontWeight = 600});
+    ui::setButtonColors(b, background, app_colors::white, {.fontWeight = 600});
     return b;
 }
 

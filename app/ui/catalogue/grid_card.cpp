@@ -27,7 +27,6 @@ namespace {
 constexpr qreal kRadius = 5;
 constexpr int kMinTitleSize = 6;
 constexpr int kMaxTitleSize = 16;
-constexpr Argb kBadgeFill = 0x33000000;
 
 std::optional<char32_t> tileGlyph(TileIcon icon)
 {
@@ -119,7 +118,7 @@ int fittedTitleSize(const QString& title, QSize box)
     return size;
 }
 
-QColor textColorOf(const GridCardSpec& card) { return theme::color(card.textColor.value_or(0xFFFFFFFF)); }
+QColor textColorOf(const GridCardSpec& card) { return theme::color(card.textColor.value_or(app_colors::white)); }
 
 // A badge in a top corner of the tile: that corner follows the tile's rounding, the inner bottom
 // corner is rounded too.
@@ -197,8 +196,8 @@ void paintGridCard(QPainter& painter, const QRectF& rect, const GridCardSpec& ca
         painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, *card.title);
     }
 
-    const QColor badgeFill =
-        pictured ? theme::color(card.backgroundColor.value_or(app_colors::primary)) : theme::color(kBadgeFill);
+    const QColor badgeFill = pictured ? theme::color(card.backgroundColor.value_or(app_colors::primary))
+                                      : theme::color(catalogue_colors::badgeFill);
     if (pictured && displayName) {
         const QFont& font = cachedFont(12, QFont::Bold);
         const qreal height = QFontMetricsF(font).height() + 6;
@@ -218,7 +217,7 @@ void paintGridCard(QPainter& painter, const QRectF& rect, const GridCardSpec& ca
     }
     if (card.showStock)
         drawBadge(painter, rect, i18n(u"product.stock_count"_s, {{u"count"_s, card.stock}}), true, badgeFill,
-                  theme::color(0xFFE5E7EB), false);
+                  theme::color(tw_colors::grey200), false);
     if (card.showPrice)
         drawBadge(painter, rect, card.price, false, badgeFill, textColor, true);
     if (card.borderColor) {

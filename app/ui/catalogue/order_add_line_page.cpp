@@ -62,7 +62,7 @@ BuildContentAddLine::BuildContentAddLine(OnAction onAction, QWidget* parent)
 {
     setObjectName(u"buildContentAddLine"_s);
     m_validate->setObjectName(u"addLineValidate"_s);
-    ui::setButtonColors(m_validate, banner_colors::red, 0xFFFFFFFF);
+    ui::setButtonColors(m_validate, banner_colors::red, app_colors::white);
     m_validate->setMinimumHeight(40);
 
     // The cart: the lines as the cart box holds them (the order screens' cart panel takes this place

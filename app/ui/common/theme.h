@@ -18,9 +18,9 @@ inline constexpr auto kSolidFamily = "FontAwesomeSolid";
 inline constexpr auto kLightFamily = "FontAwesomeLight";
 
 // Red of the texts that report a failure (splash errors, the offline view's icon).
-inline constexpr Argb kErrorRed = 0xFFEF4444;
+inline constexpr Argb kErrorRed = tw_colors::red500;
 // Red of the keypad's "C" key.
-inline constexpr Argb kClearKeyRed = 0xFFF44336;
+inline constexpr Argb kClearKeyRed = material_colors::red500;
 
 // The kit's check box (every QCheckBox, through the style sheet): its side with the outline, the
 // outline's width and colour (grey 400, readable on the midnight pages and the grey cards alike), the

@@ -27,7 +27,7 @@ QPushButton* smallButton(const QString& key, const QString& name)
 {
     auto* button = new QPushButton(i18n(key));
     button->setObjectName(name);
-    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF, {.padding = 6});
+    ui::setButtonColors(button, tw_colors::grey700, app_colors::white, {.padding = 6});
     return button;
 }
 
@@ -47,7 +47,7 @@ DashboardFilterPanel::DashboardFilterPanel(DashboardState* state, bool large, QW
     auto* close = new QPushButton(app_icons::glyph(icons::close));
     close->setObjectName(u"dashboardFilterClose"_s);
     close->setFont(theme::iconFont(20));
-    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.padding = 8});
+    ui::setButtonColors(close, tw_colors::grey800, app_colors::white, {.padding = 8});
     connect(close, &QPushButton::clicked, this, &DashboardFilterPanel::close);
     setLayout(ui::vbox(
         {{close, 0, Qt::AlignLeft},
@@ -112,7 +112,7 @@ void DashboardFilterPanel::refill()
             ui::plainToolTip(chip, text);
             ui::setButtonColors(chip,
                                 selected ? convertToColorFromRGB(getInString(record, u"color")) : tw_colors::grey700,
-                                0xFFFFFFFF, {.padding = 3});
+                                app_colors::white, {.padding = 3});
             connect(chip, &QPushButton::clicked, m_state, [state = m_state, id, rooms] {
                 if (rooms)
                     state->toggleRoom(id);

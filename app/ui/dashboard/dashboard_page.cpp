@@ -65,7 +65,7 @@ QListView* orderList(const QString& name, OrderCardOptions options, std::functio
     return view;
 }
 
-QWidget* heading(const QString& key, Argb colour = 0xFFFFFFFF)
+QWidget* heading(const QString& key, Argb colour = app_colors::white)
 {
     QLabel* label = ui::label(i18n(key), ui::TextRole::Title, {.pixelSize = 18, .weight = QFont::DemiBold});
     ui::setTextColor(label, colour);
@@ -85,9 +85,10 @@ void setTabCount(QTabBar* bar, int index, qsizetype count)
                            .weight = QFont::DemiBold,
                            .wordWrap = false});
         badge->setFixedHeight(kSize);
-        ui::setBox(
-            badge,
-            {.background = app_colors::primary, .radius = kSize / 2, .padding = u"0px 6px"_s, .text = 0xFFFFFFFF});
+        ui::setBox(badge, {.background = app_colors::primary,
+                           .radius = kSize / 2,
+                           .padding = u"0px 6px"_s,
+                           .text = app_colors::white});
         bar->setTabButton(index, QTabBar::RightSide, badge);
     }
     // Round for one digit, a pill for more. The bar places its buttons only when a tab changes, so the
@@ -126,7 +127,7 @@ QWidget* DashboardPageBase::filterIcon(bool inUse)
     auto* icon = new QPushButton(app_icons::glyph(icons::filter));
     icon->setObjectName(u"dashboardFilterIcon"_s);
     icon->setFont(theme::iconFont(18));
-    ui::setButtonColors(icon, tw_colors::grey800, inUse ? app_colors::primary : 0xFFFFFFFF, {.padding = 6});
+    ui::setButtonColors(icon, tw_colors::grey800, inUse ? app_colors::primary : app_colors::white, {.padding = 6});
     connect(icon, &QPushButton::clicked, this, &DashboardPageBase::openFilters);
     return icon;
 }
@@ -223,7 +224,7 @@ void DashboardPage::redraw()
     // Orders: the unpaid ones first when the alert is on, then the latest.
     std::vector<ui::Item> orderItems;
     if (m_state->onHoldAlert()) {
-        orderItems.emplace_back(heading(u"dashboard.orders_on_hold"_s, 0xFFEF4444));
+        orderItems.emplace_back(heading(u"dashboard.orders_on_hold"_s, theme::kErrorRed));
         orderItems.push_back({orderList(u"dashboardOrdersOnHold"_s, {.showPaymentState = true},
                                         [] { return ordersModel().getCurrentOrdersMissingPayments(); }),
                               1});
@@ -294,7 +295,7 @@ void DashboardPage::redraw()
         if (view == dashboard_views::tables) {
             auto* history = new QPushButton(i18n(u"live.table_histories"_s));
             history->setObjectName(u"dashboardTableHistory"_s);
-            ui::setButtonColors(history, tw_colors::grey700, 0xFFFFFFFF);
+            ui::setRole(history, "grey700");
             connect(history, &QPushButton::clicked, m_state,
                     [state = m_state] { state->setActiveDashboard(dashboard_views::history); });
             ui::addItems(m_body, {{history, 0, Qt::AlignRight}});
@@ -316,7 +317,7 @@ void DashboardPage::redraw()
             auto* button = new QPushButton(i18n(key));
             button->setObjectName(u"dashboardView_"_s + target);
             button->setMinimumHeight(48);
-            ui::setButtonColors(button, view == target ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF);
+            ui::setButtonColors(button, view == target ? app_colors::primary : tw_colors::grey700, app_colors::white);
             connect(button, &QPushButton::clicked, m_state,
                     [state = m_state, target] { state->setActiveDashboard(target); });
             return button;

@@ -24,7 +24,6 @@ namespace {
 constexpr int kSmall = 13;
 constexpr int kText = 15;
 constexpr int kRowGap = 3;
-constexpr Argb kRed = 0xFFEF4444;
 
 std::optional<QDateTime> instantOf(const QJsonValue& value)
 {
@@ -56,7 +55,7 @@ OrderCardContent orderCardContent(const QJsonObject& order, const OrderCardOptio
         const qint64 missing = centsOf(getIn(order, u"missingPayment", QJsonValue()), 0);
         if (missing > 0) {
             c.state = formatCents(missing);
-            c.stateColor = kRed;
+            c.stateColor = theme::kErrorRed;
         } else {
             c.state = i18n(u"order.status.completed"_s);
             c.stateColor = tw_colors::green400;
@@ -115,7 +114,7 @@ void paintOrderCard(QPainter& painter, const QRect& rect, const OrderCardContent
     QRect area = rect.adjusted(options.insets + 4, options.insets + 2, -options.insets - 4, -options.insets);
     int y = area.top();
     const auto textRow = [&](const QString& left, int size, Argb color, const QString& right = {},
-                             Argb rightColor = 0xFFFFFFFF, QFont::Weight weight = QFont::Normal) {
+                             Argb rightColor = app_colors::white, QFont::Weight weight = QFont::Normal) {
         const QFont font = theme::font(size, weight);
         painter.setFont(font);
         const QFontMetrics metrics(font);
@@ -132,12 +131,12 @@ void paintOrderCard(QPainter& painter, const QRect& rect, const OrderCardContent
         y += metrics.height() + kRowGap;
     };
     if (!c.playDay.isEmpty()) {
-        textRow(c.playDay, kText, 0xFFFFFFFF, c.playTime, 0xFFFFFFFF, QFont::DemiBold);
+        textRow(c.playDay, kText, app_colors::white, c.playTime, app_colors::white, QFont::DemiBold);
         y += 4;
     }
     if (!c.posObservations.isEmpty())
         textRow(c.posObservations, kSmall, app_colors::primary);
-    textRow(c.name, kText, 0xFFFFFFFF, c.state, c.stateColor, QFont::DemiBold);
+    textRow(c.name, kText, app_colors::white, c.state, c.stateColor, QFont::DemiBold);
     if (!c.tags.isEmpty()) {
         int x = area.left();
         painter.setFont(theme::font(12));

@@ -32,7 +32,7 @@ struct OrderCardContent
     QString posObservations;
     QString name;
     QString state; // the age, or the missing amount, or "order.status.completed"
-    Argb stateColor = 0xFFFFFFFF;
+    Argb stateColor = app_colors::white;
     QJsonArray tags; // tag identifiers
     QString origin;  // "order.resume_order_date" or "order.origin_shop"
     QString amount;  // amount " - " line count

@@ -213,7 +213,7 @@ void DialogOrderInvoice::rebuild()
     m_total->setValue(getInString(m_state->order(), u"amount_charged_formatted"));
     m_paid->setValue(formatCents(m_state->alreadyPaid()));
     const qint64 rest = m_state->leftToPay();
-    m_rest->setValue(formatCents(rest), rest <= 0 ? Argb(0xFF34D399) /* emerald 400 */ : app_colors::primary);
+    m_rest->setValue(formatCents(rest), rest <= 0 ? tw_colors::emerald400 : app_colors::primary);
     if (selected.isEmpty() || invoices::isDraft(selected))
         m_number->setValue(i18n(u"invoice.status.pending"_s), app_colors::primary);
     else

@@ -66,7 +66,7 @@ QPushButton* dayButton(const QString& objectName)
     button->setObjectName(objectName);
     button->setMinimumHeight(48);
     button->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(button, tw_colors::grey800, 0xFFFFFFFF);
+    ui::setRole(button, "grey800");
     return button;
 }
 

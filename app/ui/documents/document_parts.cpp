@@ -51,7 +51,7 @@ protected:
         const int amountWidth = metrics.horizontalAdvance(texts.amount) + 8;
         const QRect left = inner.adjusted(0, 0, -amountWidth, 0);
         const QRect top = texts.sub.isEmpty() ? left : left.adjusted(0, 0, 0, -inner.height() / 2);
-        painter.setPen(QColor::fromRgba(texts.accent ? app_colors::primary : 0xFFFFFFFF));
+        painter.setPen(QColor::fromRgba(texts.accent ? app_colors::primary : app_colors::white));
         painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(texts.title, Qt::ElideRight, top.width()));
         painter.setPen(Qt::white);
@@ -60,7 +60,8 @@ protected:
             QFont small = option.font;
             small.setPixelSize(13);
             painter.setFont(small);
-            painter.setPen(texts.subAccent ? QColor::fromRgba(app_colors::primary) : QColor(255, 255, 255, 128));
+            painter.setPen(texts.subAccent ? theme::color(app_colors::primary)
+                                           : theme::color(app_colors::whiteOpacity50));
             const QRect bottom = left.adjusted(0, inner.height() / 2, 0, 0);
             painter.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
                              QFontMetrics(small).elidedText(texts.sub, Qt::ElideRight, bottom.width()));
@@ -104,7 +105,7 @@ QPushButton* closeButton(const QString& objectName)
 {
     auto* button = new QPushButton(i18n(u"general.close"_s));
     button->setObjectName(objectName);
-    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF, {.pixelSize = 20});
+    ui::setButtonColors(button, tw_colors::grey700, app_colors::white, {.pixelSize = 20});
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -130,7 +131,7 @@ void ValueBox::setValue(const QString& text, Argb color)
 
 void ValueBox::setAlert(bool alert)
 {
-    ui::setBox(this, {.background = alert ? Argb(0xFFB91C1C) /* red 700 */ : tw_colors::grey800, .radius = 6});
+    ui::setBox(this, {.background = alert ? tw_colors::red700 : tw_colors::grey800, .radius = 6});
     setProperty("alert", alert);
 }
 
@@ -153,7 +154,8 @@ CountedTabs::CountedTabs(const QString& first, QWidget* firstPage, const QString
     chip->setObjectName(u"documentTabCount"_s);
     chip->setAlignment(Qt::AlignCenter);
     chip->setMinimumWidth(24);
-    ui::setBox(chip, {.background = app_colors::primary, .radius = 12, .padding = u"2px 6px"_s, .text = 0xFFFFFFFF});
+    ui::setBox(chip,
+               {.background = app_colors::primary, .radius = 12, .padding = u"2px 6px"_s, .text = app_colors::white});
     m_bar->setTabButton(1, QTabBar::RightSide, chip);
     connect(m_bar, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     setLayout(ui::vbox({m_bar, ui::Item(m_pages, 1)}, {.spacing = 8}));

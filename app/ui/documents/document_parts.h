@@ -35,7 +35,7 @@ class ValueBox : public QWidget
     Q_OBJECT
 public:
     ValueBox(const QString& labelText, const QString& objectName, QWidget* parent = nullptr);
-    void setValue(const QString& text, Argb color = 0xFFFFFFFF);
+    void setValue(const QString& text, Argb color = app_colors::white);
     void setAlert(bool alert);
     // The label under the value, upper-cased.
     void setCaption(const QString& text);

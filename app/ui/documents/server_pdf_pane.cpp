@@ -149,7 +149,7 @@ QPushButton* ServerPdfPane::makeIconButton(const QString& objectName, char32_t g
     button->setFixedSize(48, 48);
     button->setCursor(Qt::PointingHandCursor);
     // No padding: the kit's 20px sides would leave the glyph no room in a 48px square.
-    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
+    ui::setButtonColors(button, tw_colors::grey700, app_colors::white, {.padding = 0});
     return button;
 }
 
@@ -168,7 +168,8 @@ QPushButton* ServerPdfPane::addCastButton(const QString& objectName, DocumentCas
 {
     QPushButton* button = makeIconButton(objectName, icons::tv);
     const auto paint = [button](bool active) {
-        ui::setButtonColors(button, active ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF, {.padding = 0});
+        ui::setButtonColors(button, active ? app_colors::primary : tw_colors::grey700, app_colors::white,
+                            {.padding = 0});
         button->setProperty("castActive", active);
     };
     paint(cast->active());

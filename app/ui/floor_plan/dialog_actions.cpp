@@ -33,7 +33,7 @@ QLabel* bar(Argb color, const QString& text, const char* name, int pixels)
         ui::label(text, ui::TextRole::OnColor, {.objectName = QString::fromLatin1(name), .alignment = Qt::AlignCenter});
     label->setFont(theme::font(pixels, QFont::DemiBold));
     label->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(label, {.background = color, .padding = QStringLiteral("10px 8px"), .text = 0xFFFFFFFF});
+    ui::setBox(label, {.background = color, .padding = QStringLiteral("10px 8px"), .text = app_colors::white});
     return label;
 }
 
@@ -43,7 +43,7 @@ QPushButton* actionButton(const QString& text, const char* name)
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedHeight(100);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::setButtonColors(button, tw_colors::grey600, 0xFFFFFFFF, {.pixelSize = 15});
+    ui::setButtonColors(button, tw_colors::grey600, app_colors::white, {.pixelSize = 15});
     return button;
 }
 
@@ -56,7 +56,7 @@ DialogActions::Status DialogActions::statusOf(const QJsonObject& order, int disp
         return {tw_colors::red400, formatted.isString() ? formatted.toString() : QStringLiteral("0")};
     }
     if (displayLines > 0)
-        return {0xFF34D399, i18n(QStringLiteral("order.status.completed"))};
+        return {order_status_colors::done, i18n(QStringLiteral("order.status.completed"))};
     return {tw_colors::red400, QString()};
 }
 

@@ -42,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+        p.setPen(QPen(theme::color(floor_plan_colors::handleOutline), 1));
         p.setBrush(Qt::black);
         p.drawRect(QRectF(8, 8, 8, 8));
     }
@@ -74,7 +74,7 @@ void OptionIcon::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1F, 0x29, 0x37));
+    p.setBrush(theme::color(floor_plan_colors::optionIcon));
     p.drawEllipse(rect());
     p.setPen(Qt::white);
     p.setFont(theme::iconFont(20));
@@ -169,7 +169,7 @@ void FloorPlanCanvas::paintGrid(QPainter& painter) const
     const double step = kGridStep * s.scale();
     if (step < 2)
         return;
-    painter.setPen(QPen(QColor(0x4B, 0x55, 0x63), std::min(s.scale(), 1.0)));
+    painter.setPen(QPen(theme::color(floor_plan_colors::grid), std::min(s.scale(), 1.0)));
     const double x0 = std::fmod(s.position().x(), step);
     const double y0 = std::fmod(s.position().y(), step);
     for (double x = x0 < 0 ? x0 + step : x0; x < width(); x += step)

@@ -52,13 +52,13 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(QRgb(isDown() ? 0x4B5563 : 0x374151)));
+        p.setBrush(theme::color(isDown() ? floor_plan_colors::tileDown : floor_plan_colors::tile));
         p.drawRoundedRect(rect(), 6, 6);
         const QRectF top(0, 0, width(), height() / 2.0);
         p.setPen(Qt::white);
         p.setFont(theme::font(20, QFont::DemiBold));
         p.drawText(top.adjusted(6, 0, -6, -4), Qt::AlignHCenter | Qt::AlignBottom, m_name);
-        p.setPen(QPen(QColor(0xF3, 0xF4, 0xF6), 0.5));
+        p.setPen(QPen(theme::color(floor_plan_colors::tileDivider), 0.5));
         p.drawLine(QPointF(width() * 0.15, height() / 2.0), QPointF(width() * 0.85, height() / 2.0));
         p.setPen(Qt::white);
         const QString seats = m_seats + QStringLiteral("  ");

@@ -40,7 +40,7 @@ protected:
                       option.rect.height());
         const bool current = plan.value(QLatin1String("_id")).toString() == m_state.currentId();
         painter.setFont(theme::font(18, current ? QFont::DemiBold : QFont::Normal));
-        painter.setPen(QColor::fromRgba(current ? app_colors::primary : 0xFFFFFFFF));
+        painter.setPen(theme::color(current ? app_colors::primary : app_colors::white));
         const bool favorite = m_state.isFavorite(plan);
         const QRect text = r.adjusted(15, 0, favorite ? -36 : -15, 0);
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
@@ -48,11 +48,11 @@ protected:
                                                           text.width()));
         if (favorite) {
             painter.setFont(theme::iconFont(14));
-            painter.setPen(QColor(0xFD, 0xE0, 0x47));
+            painter.setPen(theme::color(floor_plan_colors::favorite));
             painter.drawText(r.adjusted(0, 0, -15, 0), Qt::AlignVCenter | Qt::AlignRight,
                              app_icons::glyph(app_icons::solid(u"star").value_or(icons::circle)));
         }
-        painter.setPen(QPen(QColor(0x4B, 0x55, 0x63), 1));
+        painter.setPen(QPen(theme::color(floor_plan_colors::listDivider), 1));
         painter.drawLine(r.left() + 15, r.bottom(), r.right() - 15, r.bottom());
     }
 
@@ -82,7 +82,8 @@ LiveFloorPlan::LiveFloorPlan(const QJsonArray& orders, QWidget* parent)
                              {.objectName = QStringLiteral("live_floor_plan_header"), .alignment = Qt::AlignCenter});
     header->setFont(theme::font(18, QFont::DemiBold));
     header->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(header, {.background = tw_colors::grey700, .padding = QStringLiteral("14px 8px"), .text = 0xFFFFFFFF});
+    ui::setBox(header,
+               {.background = tw_colors::grey700, .padding = QStringLiteral("14px 8px"), .text = app_colors::white});
     list->addWidget(header);
     m_plans = new JsonListModel(this);
     m_plans->setKeyPath(QStringLiteral("_id"));

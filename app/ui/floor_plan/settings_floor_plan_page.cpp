@@ -44,7 +44,7 @@ void FavoriteButton::paintEvent(QPaintEvent*)
     const QString star = app_icons::glyph(app_icons::solid(u"star").value_or(icons::circle));
     if (isFavorite()) {
         p.setFont(theme::iconFont(26));
-        p.setPen(QColor(0xFD, 0xE0, 0x47));
+        p.setPen(theme::color(floor_plan_colors::favorite));
         p.drawText(rect(), Qt::AlignCenter, star);
         return;
     }
@@ -55,7 +55,7 @@ void FavoriteButton::paintEvent(QPaintEvent*)
     const QPointF origin((width() - metrics.horizontalAdvance(star)) / 2,
                          (height() + metrics.ascent() - metrics.descent()) / 2);
     path.addText(origin, font, star);
-    p.strokePath(path, QPen(QColor(0xE5, 0xE7, 0xEB), 1.5));
+    p.strokePath(path, QPen(theme::color(floor_plan_colors::favoriteOutline), 1.5));
 }
 
 } // namespace floor_plan_ui
@@ -68,7 +68,7 @@ QPushButton* iconButton(char32_t icon, const QString& name, Argb background, int
     button->setObjectName(name);
     button->setFont(theme::iconFont(size));
     button->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(button, background, 0xFFFFFFFF);
+    ui::setButtonColors(button, background, app_colors::white);
     return button;
 }
 

@@ -234,7 +234,7 @@ void paintShape(QPainter& painter, const QString& type, QSizeF size, const floor
     if (text.seatIcon)
         draw(*text.seatIcon);
     if (text.leftToPay) {
-        painter.fillRect(text.leftToPay->rect, QColor(0xEF, 0x44, 0x44));
+        painter.fillRect(text.leftToPay->rect, theme::color(floor_plan_colors::leftToPay));
         painter.setFont(text.leftToPay->font);
         painter.setPen(Qt::white);
         painter.drawText(text.leftToPay->rect, Qt::AlignCenter, text.leftToPay->text);

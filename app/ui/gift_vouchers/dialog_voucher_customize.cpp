@@ -69,7 +69,7 @@ protected:
             painter.drawText(text, Qt::AlignLeft | Qt::AlignBottom, i18n(u"voucher.not_sent"_s));
         } else {
             const QDateTime when = parseToUTC(sent);
-            painter.setPen(QColor(255, 255, 255, 128));
+            painter.setPen(theme::color(app_colors::whiteOpacity50));
             painter.drawText(text, Qt::AlignLeft | Qt::AlignBottom,
                              i18n(u"voucher.sent_on"_s) + u' ' + formatSkeleton(when, u"yMd") + u' '
                                  + formatSkeleton(when, u"jm"));
@@ -91,7 +91,7 @@ QPushButton* paneButton(char32_t icon, const char* name, const QString& tipKey)
     ui::plainToolTip(button, i18n(tipKey));
     button->setAutoDefault(false);
     button->setFixedSize(48, 44);
-    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF);
+    ui::setRole(button, "grey700");
     // The glyph in a label of its own: the button's look sets its own text font.
     QLabel* glyph = ui::label(app_icons::glyph(icon), ui::TextRole::Title, {.alignment = Qt::AlignCenter});
     glyph->setFont(theme::iconFont(18));
@@ -173,7 +173,7 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     auto* close = new QPushButton(i18n(u"general.close"_s));
     close->setObjectName(u"voucherClose"_s);
     close->setAutoDefault(false);
-    ui::setButtonColors(close, tw_colors::grey700, 0xFFFFFFFF);
+    ui::setRole(close, "grey700");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* right = new QWidget;
     right->setLayout(ui::vbox({summaryRow(), ui::Item(m_pane, 1), ui::hbox({ui::stretch(), close})}, {.spacing = 12}));
@@ -338,7 +338,7 @@ void DialogVoucherCustomize::refresh()
     m_badge->setText(QString::number(m_state->vouchers().size()));
     for (int i = 0; i < 2; ++i)
         ui::setButtonColors(m_tabButtons[i], i == m_tabs->currentIndex() ? tw_colors::grey700 : tw_colors::grey900,
-                            0xFFFFFFFF);
+                            app_colors::white);
     m_vouchers->setRecords(m_state->vouchers());
     m_list->viewport()->update();
     const QString method = m_state->selectedMethod();
@@ -348,7 +348,8 @@ void DialogVoucherCustomize::refresh()
         m_method->setCurrentIndex(std::max(0, m_method->findData(method)));
     }
     m_postFields->setVisible(method.contains(u"post"));
-    ui::setButtonColors(m_cast, m_state->castInProgress() ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF);
+    ui::setButtonColors(m_cast, m_state->castInProgress() ? app_colors::primary : tw_colors::grey700,
+                        app_colors::white);
     if (m_state->loaded())
         fillFieldsOnce();
 }

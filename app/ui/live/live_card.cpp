@@ -29,9 +29,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr Argb kFooterRed = 0xFFDC2626;
-constexpr Argb kFooterGreen = tw_colors::green600;
-constexpr Argb kBadgeBlue = tw_colors::blue500;
 constexpr int kDrawerWidth = 220;
 
 } // namespace
@@ -70,7 +67,7 @@ void WaitingPreparationAlert::paintEvent(QPaintEvent*)
     painter.translate(-centre);
     QPainterPath badge;
     badge.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 20, 20);
-    painter.fillPath(badge, theme::color(kBadgeBlue));
+    painter.fillPath(badge, theme::color(tw_colors::blue500));
     painter.setPen(Qt::white);
     painter.setFont(theme::iconFont(13, QString::fromLatin1(theme::kLightFamily)));
     painter.drawText(rect(), Qt::AlignCenter, app_icons::glyph(icons::utensils));
@@ -80,11 +77,11 @@ LiveCard::Footer LiveCard::footerOf(const QJsonObject& order)
 {
     if (centsOf(getIn(order, u"leftToPay", QJsonValue())) > 0) {
         const QJsonValue formatted = getIn(order, u"leftToPayFormatted", u"0"_s);
-        return {formatted.isNull() ? u"0"_s : jsonToText(formatted), kFooterRed};
+        return {formatted.isNull() ? u"0"_s : jsonToText(formatted), alert_colors::band};
     }
     if (getIn(order, u"lines", QJsonArray()).toArray().isEmpty())
-        return {QString(), kFooterRed};
-    return {i18n(u"order.status.completed"_s), kFooterGreen};
+        return {QString(), alert_colors::band};
+    return {i18n(u"order.status.completed"_s), tw_colors::green600};
 }
 
 QStringList LiveCard::drawerActionsOf(const QJsonObject& order)
@@ -123,7 +120,7 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
     auto* band = ui::label(footer.text, ui::TextRole::OnColor,
                            {.objectName = u"liveCardFooter"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
     band->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(band, {.background = footer.color, .text = 0xFFFFFFFF});
+    ui::setBox(band, {.background = footer.color, .text = app_colors::white});
     band->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The lines take nine tenths of the space below the summary, the footer the last tenth.
@@ -195,7 +192,7 @@ LiveCard::LiveCard(QJsonObject order, Preparation, QWidget* parent) : QFrame(par
     validate->setObjectName(u"liveValidatePreparation"_s);
     validate->setFont(theme::font(18, QFont::DemiBold));
     validate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui::setButtonColors(validate, kBadgeBlue, 0xFFFFFFFF);
+    ui::setButtonColors(validate, tw_colors::blue500, app_colors::white);
     const QString id = getInString(m_order, u"_id");
     connect(validate, &QPushButton::clicked, this,
             [id] { fireAndForget(validatePreparationFromCard(id), "preparation card: validate"); });

@@ -33,7 +33,7 @@ public:
     {
         setMinimumHeight(44);
         setContentsMargins(0, 8, 14, 0);
-        ui::setButtonColors(this, highlighted ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF,
+        ui::setButtonColors(this, highlighted ? app_colors::primary : tw_colors::grey700, app_colors::white,
                             {.pixelSize = 16, .fontWeight = 600});
     }
     int badge() const { return m_badge; }
@@ -108,7 +108,7 @@ QWidget* LivePage::topRow()
         history->setMinimumHeight(44);
         ui::setButtonColors(history,
                             m_state->currentContext() == live_views::history ? app_colors::primary : tw_colors::grey700,
-                            0xFFFFFFFF, {.pixelSize = 16, .fontWeight = 600});
+                            app_colors::white, {.pixelSize = 16, .fontWeight = 600});
         connect(history, &QPushButton::clicked, m_state, &LivePageState::showHistory);
         items.emplace_back(history);
     }

@@ -33,7 +33,7 @@ QPushButton* actionCell(const QString& name, char32_t icon, Argb background, int
     cell->setFont(theme::iconFont(24, QString::fromLatin1(theme::kLightFamily)));
     cell->setMinimumSize(24 + 2 * space + 12, 24 + 2 * space + 12);
     cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui::setButtonColors(cell, background, 0xFFFFFFFF, {.padding = space});
+    ui::setButtonColors(cell, background, app_colors::white, {.padding = space});
     return cell;
 }
 

@@ -39,8 +39,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kHeader = 36;
-constexpr Argb kDarkGrey = tw_colors::grey800;
-constexpr Argb kRed = 0xFFDC2626;
 
 Argb colourOf(const QJsonObject& resource) { return convertToColorFromHex(getInString(resource, u"color")); }
 
@@ -153,7 +151,7 @@ QWidget* showOrderButton(const QString& orderId, Argb color)
     auto* button = new QPushButton(i18n(u"live.show_order"_s));
     button->setObjectName(u"liveShowOrder"_s);
     button->setMinimumHeight(40);
-    ui::setButtonColors(button, color, 0xFFFFFFFF);
+    ui::setButtonColors(button, color, app_colors::white);
     QObject::connect(button, &QPushButton::clicked, button,
                      [orderId] { fireAndForget(openListedOrder(orderId), "live: show the order"); });
     return button;
@@ -202,7 +200,7 @@ void TableResourceCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const int seats = isFree() ? 0 : int(getInNumber(m_order, u"seats", 0));
     const int maximum = int(getInNumber(m_table, u"maximum_seats", 0));
-    paintPanel(painter, rect(), colourOf(m_table), getInString(m_table, u"name"), kDarkGrey, Qt::AlignLeft,
+    paintPanel(painter, rect(), colourOf(m_table), getInString(m_table, u"name"), tw_colors::grey800, Qt::AlignLeft,
                QString::number(seats) + u" / "_s + QString::number(maximum));
     const QRect body = rect().adjusted(2, kHeader, -2, -2);
     if (isFree()) {
@@ -227,7 +225,7 @@ void TableResourceCard::paintEvent(QPaintEvent*)
         const QRect band(body.left(), body.bottom() - 33, body.width(), 32);
         QPainterPath bottom;
         bottom.addRoundedRect(QRectF(band), 8, 8);
-        painter.fillPath(bottom, theme::color(kRed));
+        painter.fillPath(bottom, theme::color(alert_colors::band));
         painter.setFont(theme::font(18, QFont::DemiBold));
         painter.setPen(Qt::white);
         painter.drawText(band, Qt::AlignCenter, jsonToText(getIn(m_order, u"leftToPayFormatted", u"0"_s)));
@@ -260,9 +258,9 @@ TableResourceHistoryCard::TableResourceHistoryCard(QJsonObject table, QJsonArray
     } else {
         QList<QWidget*> tiles;
         for (const QJsonValue& order : orders) {
-            auto* card =
-                new OrderCard(order.toObject(),
-                              {.showPaymentState = true, .showPlayDate = true, .background = kDarkGrey, .insets = 5});
+            auto* card = new OrderCard(
+                order.toObject(),
+                {.showPaymentState = true, .showPlayDate = true, .background = tw_colors::grey800, .insets = 5});
             const QString id = getInString(order, u"_id");
             const Argb colour = colourOf(m_table);
             auto* tile = new DrawerTile(

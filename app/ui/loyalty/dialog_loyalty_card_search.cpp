@@ -97,7 +97,7 @@ QWidget* DialogLoyaltyCardSearch::choicePage()
         tile->setMinimumHeight(140);
         tile->setMaximumHeight(220);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        ui::setButtonColors(tile, tw_colors::grey800, 0xFFFFFFFF);
+        ui::setRole(tile, "grey800");
         QLabel* glyph = ui::label(app_icons::glyph(icon), ui::TextRole::Title, {.alignment = Qt::AlignCenter});
         glyph->setFont(theme::iconFont(40));
         tile->setLayout(ui::vbox({ui::stretch(), glyph,

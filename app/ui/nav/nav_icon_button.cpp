@@ -15,8 +15,6 @@ constexpr int kLineWidth = 3;
 // The pressed or hovered circle around the icon (the design's splash radius of 36, held inside the
 // bar's height).
 constexpr qreal kSplashRadius = 24;
-constexpr Argb kHover = 0x1FFFFFFF;
-constexpr Argb kPressed = 0x3FFFFFFF;
 } // namespace
 
 NavIconButton::NavIconButton(char32_t glyph, const QString& objectName, const QString& accessibleName, QWidget* parent)
@@ -57,7 +55,7 @@ void NavIconButton::paintEvent(QPaintEvent*)
     const QPointF centre = QRectF(rect()).center();
     if (isEnabled() && (isDown() || underMouse())) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::color(isDown() ? kPressed : kHover));
+        painter.setBrush(theme::color(isDown() ? app_colors::whiteOpacity25 : app_colors::whiteOpacity12));
         painter.drawEllipse(centre, kSplashRadius, kSplashRadius);
     }
     if (m_active)

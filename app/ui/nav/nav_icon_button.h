@@ -42,10 +42,10 @@ protected:
 
 private:
     char32_t m_glyph;
-    Argb m_iconColor = 0xFFFFFFFF;
+    Argb m_iconColor = app_colors::white;
     bool m_active = false;
     Badge* m_badge = nullptr;
 };
 
 // A glyph of the icon font as an icon (menu entries), white by default.
-QIcon navGlyphIcon(char32_t glyph, Argb color = 0xFFFFFFFF, int size = NavIconButton::kIconSize);
+QIcon navGlyphIcon(char32_t glyph, Argb color = app_colors::white, int size = NavIconButton::kIconSize);

@@ -31,7 +31,7 @@ QPushButton* stepButton(const QString& text, const QString& name)
     font.setWeight(QFont::DemiBold);
     button->setFont(font);
     // The kit's button padding would leave no room for the sign in a 40 px square.
-    ui::setButtonColors(button, app_colors::primary, 0xFFFFFFFF, {.padding = 0});
+    ui::setButtonColors(button, app_colors::primary, app_colors::white, {.padding = 0});
     return button;
 }
 

@@ -28,7 +28,8 @@ constexpr qreal kTileRadius = 8;
 
 FinishTile::FinishTile(char32_t icon, const QString& text, QWidget* parent) : TileButton(parent)
 {
-    auto* glyph = new IconFontAwesome(icon, 0xFFFFFFFF, QString::fromLatin1(theme::kLightFamily), kIconSize, this);
+    auto* glyph =
+        new IconFontAwesome(icon, app_colors::white, QString::fromLatin1(theme::kLightFamily), kIconSize, this);
     glyph->setObjectName(u"tileIcon"_s);
     QLabel* caption = ui::label(text, ui::TextRole::Body,
                                 {.objectName = u"tileText"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});

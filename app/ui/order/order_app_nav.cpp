@@ -71,7 +71,7 @@ QPushButton* barButton(const QString& text, const QString& objectName, Argb back
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
-    ui::setButtonColors(button, background, 0xFFFFFFFF);
+    ui::setButtonColors(button, background, app_colors::white);
     button->setProperty("backgroundArgb", QVariant::fromValue(background));
     button->setMinimumHeight(44);
     return button;
@@ -250,7 +250,7 @@ void OrderAppNavBase::openMenu()
             lastWasDivider = true;
             continue;
         }
-        const Argb color = entry.highlighted ? app_colors::primary : Argb(0xFFFFFFFF);
+        const Argb color = entry.highlighted ? app_colors::primary : app_colors::white;
         QAction* action = m_menu->addAction(navGlyphIcon(entryGlyph(entry.value), color), i18n(entry.labelKey));
         action->setData(entry.value);
         action->setObjectName(u"menu_"_s + entry.value);

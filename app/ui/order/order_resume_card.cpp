@@ -41,7 +41,7 @@ QPushButton* control(const char* name, char32_t icon, const QString& text, std::
     QFont font = theme::iconFont(16);
     font.setFamilies({QString::fromLatin1(theme::kSolidFamily), theme::fontFamily()});
     button->setFont(font);
-    ui::setButtonColors(button, background, 0xFFFFFFFF);
+    ui::setButtonColors(button, background, app_colors::white);
     QObject::connect(button, &QPushButton::clicked, button, [tap = std::move(tap)] {
         if (tap)
             tap();

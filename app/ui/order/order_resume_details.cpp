@@ -108,7 +108,7 @@ protected:
             y += kLine;
         };
         const int titleY = y;
-        line(t.title.isEmpty() ? u" "_s : t.title, 0xFFFFFFFF, 14, true);
+        line(t.title.isEmpty() ? u" "_s : t.title, app_colors::white, 14, true);
         if (t.mark != OrderRowText::Mark::None) {
             painter.setFont(theme::font(14, QFont::DemiBold));
             const int titleWidth = std::min(width - 12, painter.fontMetrics().horizontalAdvance(t.title));
@@ -118,7 +118,7 @@ protected:
             painter.drawEllipse(QPoint(x + titleWidth + 8, titleY + kLine / 2), 4, 4);
             painter.setBrush(Qt::NoBrush);
         }
-        line(t.detail, t.detailMuted ? app_colors::whiteOpacity50 : 0xFFFFFFFF);
+        line(t.detail, t.detailMuted ? app_colors::whiteOpacity50 : app_colors::white);
         line(t.reference, app_colors::primary, 12);
         line(t.discount, app_colors::primary, 12);
         line(t.shipping, t.shippingMuted ? app_colors::whiteOpacity50 : app_colors::primary, 12);

@@ -39,7 +39,7 @@ QPushButton* menuTile(const QString& action, const QString& labelKey)
     const char32_t glyph = action == u"search"             ? icons::magnifyingGlass
                            : action == u"pos_observations" ? icons::pencil
                                                            : icons::tags;
-    auto* icon = new IconFontAwesome(glyph, 0xFFFFFFFF, QString::fromLatin1(theme::kSolidFamily), 32);
+    auto* icon = new IconFontAwesome(glyph, app_colors::white, QString::fromLatin1(theme::kSolidFamily), 32);
     QLabel* text = ui::label(i18n(labelKey), ui::TextRole::OnColor, {.alignment = Qt::AlignCenter});
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -32,7 +32,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-constexpr Argb kRowTint = 0x1460A5FA; // a faint blue
 constexpr int kRowHeight = 52;
 constexpr int kMinColumnWidth = 88;
 
@@ -122,7 +121,7 @@ void OrderSearchDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect box = option.rect;
     if (index.row() % 2 == 0)
-        painter.fillRect(box, theme::color(kRowTint));
+        painter.fillRect(box, theme::color(row_colors::searchTint));
     painter.setPen(theme::color(tw_colors::grey600));
     painter.drawLine(box.bottomLeft(), box.bottomRight());
 

@@ -85,7 +85,7 @@ TagsGrid::TagsGrid(QJsonArray selected, int columns, Change onChange, QWidget* p
     // Transparent through a look of its own rather than the "bare" role: with the role alone, taps on
     // the phone dialog land beside the tiles tileRect() reports (the customer dialog's tag test); why
     // the grid needs its own sheet for that is not found yet.
-    ui::setBox(this, {.background = 0x00000000});
+    ui::setBox(this, {.background = app_colors::transparent});
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         const QJsonValue id = PaintedRowDelegate::record(index).value(u"_id"_s);
         // Evaluated at the tap, before the owner changes the selection.

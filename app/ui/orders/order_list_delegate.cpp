@@ -11,7 +11,6 @@
 #include <QPainterPath>
 
 namespace {
-constexpr Argb kGridLine = 0xFF374151;
 
 QColor roleColor(const QModelIndex& index, int role, Argb fallback)
 {
@@ -31,7 +30,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
     const Argb stripe = index.data(OrderListModel::StripeRole).value<Argb>();
     if (qAlpha(stripe) != 0)
         painter.fillRect(cell, theme::color(stripe));
-    painter.setPen(theme::color(kGridLine));
+    painter.setPen(theme::color(tw_colors::grey700));
     painter.drawLine(cell.bottomLeft(), cell.bottomRight());
     if (option.state & QStyle::State_HasFocus) {
         painter.setPen(QPen(theme::color(app_colors::whiteOpacity50), 1, Qt::DashLine));
@@ -40,7 +39,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
 
     const QString column = index.data(OrderListModel::ColumnNameRole).toString();
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QColor foreground = roleColor(index, Qt::ForegroundRole, 0xFFFFFFFF);
+    const QColor foreground = roleColor(index, Qt::ForegroundRole, app_colors::white);
     const QRect inner = cell.adjusted(6, 2, -6, -2);
     const int small = m_large ? 14 : 12;
 
@@ -74,7 +73,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         painter.setFont(theme::font(small));
         const QFontMetrics metrics = painter.fontMetrics();
         if (firstLine.isEmpty()) {
-            painter.setPen(theme::color(0xFFFFFFFF));
+            painter.setPen(theme::color(app_colors::white));
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(text, Qt::ElideRight, inner.width()));
         } else {
@@ -84,7 +83,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
             painter.setPen(theme::color(app_colors::primary));
             painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(firstLine, Qt::ElideRight, inner.width()));
-            painter.setPen(theme::color(0xFFFFFFFF));
+            painter.setPen(theme::color(app_colors::white));
             painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(text, Qt::ElideRight, inner.width()));
         }
@@ -97,7 +96,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         QPainterPath path;
         path.addRoundedRect(badge, 3, 3);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(path, roleColor(index, OrderListModel::BadgeColorRole, 0xFFFCA5A5));
+        painter.fillPath(path, roleColor(index, OrderListModel::BadgeColorRole, order_status_colors::other));
         painter.setPen(foreground);
         painter.drawText(badge, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, badge.width() - 4));
     } else {

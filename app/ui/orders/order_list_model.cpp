@@ -5,13 +5,11 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "domain/order/order_lines.h"
+#include "domain/orders/order_search.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Every other row of the grid is tinted with this blue at 7 %.
-constexpr Argb kStripe = 0x121E40AF;
 
 } // namespace
 
@@ -33,17 +31,6 @@ int OrderListModel::rowCount(const QModelIndex& parent) const
 int OrderListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(OrderDataSource::columns(m_layout).size());
-}
-
-Argb OrderListModel::statusBadgeColor(const QString& status)
-{
-    if (status == u"pending")
-        return 0xFFFEF3C7;
-    if (status == u"on-hold")
-        return 0xFF60A5FA;
-    if (status == u"completed" || status == u"refunded")
-        return 0xFF34D399;
-    return 0xFFFCA5A5;
 }
 
 QVariant OrderListModel::data(const QModelIndex& index, int role) const
@@ -69,14 +56,14 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
         if (column == u"reference")
             return QVariant::fromValue(app_colors::primary);
         if (column == u"missingPayment")
-            return QVariant::fromValue(value.toDouble() > 0 ? app_colors::primary : Argb(0xFFFFFFFF));
+            return QVariant::fromValue(value.toDouble() > 0 ? app_colors::primary : app_colors::white);
         if (column == u"status")
-            return QVariant::fromValue(Argb(0xFF000000));
-        return QVariant::fromValue(Argb(0xFFFFFFFF));
+            return QVariant::fromValue(app_colors::black);
+        return QVariant::fromValue(app_colors::white);
     case LockedRole:
         return column == u"reference" && getIn(m_source.entry(index.row()), u"locked") == QJsonValue(true);
     case BadgeColorRole:
-        return column == u"status" ? QVariant::fromValue(statusBadgeColor(value.toString())) : QVariant();
+        return column == u"status" ? QVariant::fromValue(orderStatusBadgeColor(value.toString())) : QVariant();
     case FirstLineRole:
         return column == u"customer" ? getInString(m_source.entry(index.row()), u"pos_observations") : QString();
     case Qt::TextAlignmentRole:
@@ -129,6 +116,6 @@ QVariant OrderListSortProxy::data(const QModelIndex& index, int role) const
 {
     // Stripes follow the rows as the grid shows them, sorted or not.
     if (role == OrderListModel::StripeRole)
-        return QVariant::fromValue(index.row() % 2 == 0 ? kStripe : Argb(0));
+        return QVariant::fromValue(index.row() % 2 == 0 ? row_colors::stripe : Argb(0));
     return QSortFilterProxyModel::data(index, role);
 }

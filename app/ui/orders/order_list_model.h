@@ -33,9 +33,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The colour of a status badge.
-    static Argb statusBadgeColor(const QString& status);
-
 private:
     OrderDataSource m_source;
     Layout m_layout = Layout::Phone;

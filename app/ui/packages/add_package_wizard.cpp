@@ -42,7 +42,7 @@ QLabel* messageLabel()
 {
     QLabel* message = ui::label({}, ui::TextRole::Body,
                                 {.objectName = u"packageMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 15});
-    ui::setTextColor(message, 0xFFDC2626);
+    ui::setTextColor(message, alert_colors::text);
     message->hide();
     return message;
 }

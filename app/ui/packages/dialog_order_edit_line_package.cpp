@@ -57,7 +57,7 @@ DialogOrderEditLinePackage::DialogOrderEditLinePackage(QJsonObject packageLine, 
     line->setFrameShape(QFrame::HLine);
     m_message = ui::label({}, ui::TextRole::Body,
                           {.objectName = u"packageMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 15});
-    ui::setTextColor(m_message, 0xFFDC2626);
+    ui::setTextColor(m_message, alert_colors::text);
     m_message->hide();
     m_pages = new QStackedWidget;
     m_pages->addWidget(new OrderPackageContent(m_model, nullptr));

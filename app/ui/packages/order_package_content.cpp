@@ -37,7 +37,7 @@ QFrame* divider(Qt::Orientation orientation)
     auto* line = new QFrame;
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
-    ui::setTextColor(line, 0xFFD1D5DB);
+    ui::setTextColor(line, tw_colors::grey300);
     return line;
 }
 
@@ -64,7 +64,7 @@ GridCardSpec tileSpec(const PackageSelectionModel& model, qsizetype item, qsizet
     if (phone && getInBool(record, u"isTypeProduct"))
         card.title = getInString(record, u"name");
     card.name = PackageSelectionModel::entryTitle(record);
-    card.textColor = 0xFFFFFFFF;
+    card.textColor = app_colors::white;
     card.backgroundColor = selected ? app_colors::primary : tw_colors::grey600;
     card.borderColor = card.backgroundColor;
     card.imagePath = getInString(record, u"icon_path");

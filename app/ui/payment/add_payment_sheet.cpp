@@ -65,7 +65,7 @@ QPushButton* modeTile(const QString& text, const QString& name, Argb color)
     tile->setMinimumSize(130, 80);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tile->setFont(theme::font(16, QFont::DemiBold));
-    ui::setButtonColors(tile, color, 0xFFFFFFFF);
+    ui::setButtonColors(tile, color, app_colors::white);
     return tile;
 }
 

@@ -58,7 +58,7 @@ DialogAssignSeats::DialogAssignSeats(int maximum, int current, QSize content, QW
         cell->setFixedSize(side, side);
         cell->setAutoDefault(false);
         cell->setCursor(Qt::PointingHandCursor);
-        ui::setButtonColors(cell, n == current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF,
+        ui::setButtonColors(cell, n == current ? app_colors::primary : tw_colors::grey700, app_colors::white,
                             {.padding = 10, .pixelSize = 22, .fontWeight = 600});
         connect(cell, &QPushButton::clicked, this, [this, n] {
             Q_EMIT answered(n);

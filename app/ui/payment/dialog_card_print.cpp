@@ -24,9 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Argb kFillGrey = 0xFF374151;
-constexpr Argb kCancelGreen = 0xFF10B981;
-
 // The free icon font has no cancel mark of the pro set; its rectangle-xmark stands in.
 
 QPushButton* bigButton(char32_t glyph, const QString& text, const QString& name, Argb background)
@@ -35,14 +32,14 @@ QPushButton* bigButton(char32_t glyph, const QString& text, const QString& name,
     button->setObjectName(name);
     button->setAccessibleName(text);
     button->setMinimumHeight(72);
-    ui::setButtonColors(button, background, 0xFFFFFFFF);
+    ui::setButtonColors(button, background, app_colors::white);
     auto* icon = new QLabel(app_icons::glyph(glyph));
     icon->setFont(theme::iconFont(20));
     auto* caption =
         ui::label(text, ui::TextRole::Title, {.pixelSize = 18, .weight = QFont::DemiBold, .wordWrap = false});
     for (QLabel* part : {icon, caption}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ui::setBox(part, {.background = 0x00000000, .text = 0xFFFFFFFF});
+        ui::setBox(part, {.background = app_colors::transparent, .text = app_colors::white});
     }
     button->setLayout(
         ui::hbox({ui::stretch(), icon, caption, ui::stretch()}, {.margins = {16, 0, 16, 0}, .spacing = 12}));
@@ -60,9 +57,10 @@ CardPrintContent::CardPrintContent(QJsonObject payment, Layout layout, QWidget* 
     m_paymentId = jsonToText(m_payment.value(u"_id"_s));
 
     // Choice step.
-    m_fill = bigButton(icons::euroSign, i18n(u"payment.card_print_fill_amount"_s), u"cardPrintFill"_s, kFillGrey);
+    m_fill =
+        bigButton(icons::euroSign, i18n(u"payment.card_print_fill_amount"_s), u"cardPrintFill"_s, tw_colors::grey700);
     m_cancel = bigButton(icons::rectangleXmark, i18n(u"payment.card_print_cancel"_s).toUpper(), u"cardPrintCancel"_s,
-                         kCancelGreen);
+                         tw_colors::emerald500);
     if (m_layout == Layout::Large) {
         const int width = SuperDialog::screenSize().width() * 35 / 100;
         m_fill->setFixedWidth(width);

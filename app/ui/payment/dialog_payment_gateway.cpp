@@ -64,7 +64,7 @@ QPushButton* button(const QString& text, const QString& name, Argb color)
     auto* b = new QPushButton(text);
     b->setObjectName(name);
     b->setMinimumHeight(44);
-    ui::setButtonColors(b, color, 0xFFFFFFFF);
+    ui::setButtonColors(b, color, app_colors::white);
     return b;
 }
 

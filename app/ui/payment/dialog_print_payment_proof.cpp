@@ -69,10 +69,10 @@ void ProofTile::paintEvent(QPaintEvent*)
     painter.setFont(theme::iconFont(24));
     painter.drawText(iconBox, Qt::AlignCenter, app_icons::glyph(m_glyph));
     const QRect textBox = rect().adjusted(60, 8, -8, -8);
-    painter.setPen(theme::color(0xFFFFFFFF));
+    painter.setPen(theme::color(app_colors::white));
     painter.setFont(theme::font(15, QFont::DemiBold));
     painter.drawText(textBox.adjusted(0, 0, 0, -textBox.height() / 2), Qt::AlignLeft | Qt::AlignBottom, m_top);
-    painter.setPen(theme::color(0xFF9CA3AF));
+    painter.setPen(theme::color(tw_colors::grey400));
     painter.setFont(theme::font(14));
     painter.drawText(textBox.adjusted(0, textBox.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, m_bottom);
 }

@@ -41,7 +41,7 @@ QPushButton* choiceTile(const QString& objectName, const QString& line1, const Q
     tile->setObjectName(objectName);
     tile->setMinimumSize(200, 110);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui::setButtonColors(tile, color, 0xFFFFFFFF, {.pixelSize = 20, .fontWeight = 600});
+    ui::setButtonColors(tile, color, app_colors::white, {.pixelSize = 20, .fontWeight = 600});
     return tile;
 }
 

@@ -21,8 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr Argb kGreen = 0xFF10B981;
-constexpr Argb kRed = 0xFFEF4444;
 
 QCoro::Task<bool> confirmRemovePayment()
 {
@@ -128,23 +126,24 @@ QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone)
 {
     const qint64 left = m_model->leftToPay();
     QPointer<OrderPaymentPageModel> model(m_model);
-    auto* button = new OrderResumeBottomButton(double(left) / 100.0,
-                                               i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-                                               left <= 0 ? kGreen : kRed, 0xFFFFFFFF, [model, phone, left] {
-                                                   if (!model)
-                                                       return;
-                                                   if (left < 0) {
-                                                       fireAndForget(model->leftToPayTap(), "left to pay");
-                                                       return;
-                                                   }
-                                                   if (phone && left > 0 && model->canAddPayment())
-                                                       fireAndForget(processPaymentChoice(), "payment choice");
-                                               });
+    auto* button = new OrderResumeBottomButton(
+        double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+        left <= 0 ? payment_colors::settled : payment_colors::owing, app_colors::white, [model, phone, left] {
+            if (!model)
+                return;
+            if (left < 0) {
+                fireAndForget(model->leftToPayTap(), "left to pay");
+                return;
+            }
+            if (phone && left > 0 && model->canAddPayment())
+                fireAndForget(processPaymentChoice(), "payment choice");
+        });
     button->setObjectName(u"leftToPayButton"_s);
     // What the button shows, for the views' tests and the accessibility tree.
     button->setProperty("amountCents", left);
     button->setProperty("caption", left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s);
-    button->setProperty("background", QVariant::fromValue(quint32(left <= 0 ? kGreen : kRed)));
+    button->setProperty("background",
+                        QVariant::fromValue(quint32(left <= 0 ? payment_colors::settled : payment_colors::owing)));
     return button;
 }
 

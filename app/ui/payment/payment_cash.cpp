@@ -33,10 +33,6 @@ QLabel* paymentAmountBar(const QString& name);
 
 namespace {
 
-constexpr Argb kGive = 0xFF34D399;
-constexpr Argb kMissing = 0xFFF87171;
-constexpr Argb kNeutral = 0xFF374151;
-
 QString modeName(const QJsonObject& mode)
 {
     const QJsonValue name = mode.value(u"name"_s);
@@ -77,21 +73,22 @@ const QList<QPair<QString, qint64>>& CashKeyboard::denominations()
 CashKeyboard::CashKeyboard(const QString& validateText, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"cashKeyboard"_s);
-    static const Argb colors[] = {0xFFFB923C, 0xFF60A5FA, 0xFFF87171, 0xFF9CA3AF, 0xFFFCD34D, 0xFFD4D4D8,
-                                  0xFFEAB308, 0xFFEAB308, 0xFFEAB308, 0xFFC2410C, 0xFFC2410C, 0xFFC2410C};
+    using namespace tw_colors;
+    static const Argb colors[] = {orange400, blue400,   red400,    grey400,   amber300,  zinc300,
+                                  yellow500, yellow500, yellow500, orange700, orange700, orange700};
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(6);
     int index = 0;
     for (const auto& [label, cents] : denominations()) {
-        auto* key = cashKey(label, u"cashKey_"_s + QString::number(cents), colors[index], 0xFF000000);
+        auto* key = cashKey(label, u"cashKey_"_s + QString::number(cents), colors[index], app_colors::black);
         connect(key, &QPushButton::clicked, this, [this, value = cents] { Q_EMIT keyPressed(value); });
         grid->addWidget(key, index / 3, index % 3);
         ++index;
     }
-    auto* clear = cashKey(u"C"_s, u"cashKey_C"_s, kNeutral, theme::kClearKeyRed);
+    auto* clear = cashKey(u"C"_s, u"cashKey_C"_s, payment_colors::cashKey, theme::kClearKeyRed);
     connect(clear, &QPushButton::clicked, this, &CashKeyboard::cleared);
-    auto* validate = cashKey(validateText, u"validateKey"_s, kNeutral, app_colors::primary);
+    auto* validate = cashKey(validateText, u"validateKey"_s, payment_colors::cashKey, app_colors::primary);
     connect(validate, &QPushButton::clicked, this, &CashKeyboard::validated);
     grid->addWidget(clear, 4, 0);
     grid->addWidget(validate, 4, 1, 1, 2);
@@ -242,20 +239,20 @@ void PaymentCash::rebuild()
     m_receivedDisplay->setText(m_cash.receivedDisplay);
     m_returnedDisplay->setText(m_cash.returnedDisplay);
     QString status;
-    Argb color = kNeutral;
+    Argb color = payment_colors::cashKey;
     switch (m_cash.tone) {
     case CashEntry::Tone::Neutral:
         break;
     case CashEntry::Tone::Give:
         status = i18n(u"payment.to_give"_s);
-        color = kGive;
+        color = payment_colors::giveBack;
         break;
     case CashEntry::Tone::Missing:
         status = i18n(u"general.rest"_s);
-        color = kMissing;
+        color = payment_colors::missing;
         break;
     case CashEntry::Tone::Even:
-        color = kGive;
+        color = payment_colors::giveBack;
         break;
     }
     m_returnedStatus->setText(status);
@@ -313,7 +310,7 @@ static SuperDialog* cashChangeDialog(const QString& returnedDisplay)
     auto* amount = ui::label(
         returnedDisplay, ui::TextRole::Title,
         {.objectName = u"cashChangeAmount"_s, .alignment = Qt::AlignCenter, .pixelSize = 40, .weight = QFont::Bold});
-    ui::setTextColor(amount, kGive);
+    ui::setTextColor(amount, payment_colors::giveBack);
     auto* content = new QWidget;
     content->setLayout(ui::vbox({ui::stretch(),
                                  ui::label(i18n(u"payment.amount_to_give"_s), ui::TextRole::Body,

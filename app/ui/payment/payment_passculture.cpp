@@ -57,7 +57,7 @@ PaymentPassculture::PaymentPassculture(PassCulturePanelOptions options, QWidget*
     m_scan->setObjectName(u"passcultureScan"_s);
     m_scan->setFont(theme::iconFont(22));
     m_scan->setFixedSize(56, 48);
-    ui::setButtonColors(m_scan, app_colors::primary, 0xFF000000);
+    ui::setButtonColors(m_scan, app_colors::primary, app_colors::black);
     m_validate = new QPushButton;
     m_validate->setObjectName(u"passcultureValidate"_s);
     m_validate->setMinimumHeight(56);

@@ -27,10 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 kSelected = 0xFF374151;
-constexpr quint32 kCredit = 0xFF6EE7B7;
-constexpr quint32 kDebit = 0xFFFCA5A5;
-
 char32_t glyphOf(const QString& action)
 {
     if (action == payment_actions::remove)
@@ -113,7 +109,7 @@ void paintPayment(QPainter& p, const QRect& rect, const QJsonObject& payment, co
     p.setRenderHint(QPainter::Antialiasing);
     const QRect r = rect.adjusted(8, 4, -8, -4);
     if (selected)
-        p.fillRect(rect, theme::color(kSelected));
+        p.fillRect(rect, theme::color(payment_colors::selectedRow));
     const bool debit = payment.value(u"balance"_s).toString() == u"debit";
     const RowColumns columns = rowColumns(texts, body, r.width());
     const int balanceWidth = columns.balance;
@@ -132,7 +128,7 @@ void paintPayment(QPainter& p, const QRect& rect, const QJsonObject& payment, co
     }
     x += columns.date;
     p.setFont(theme::font(13));
-    p.setPen(theme::color(debit ? kDebit : kCredit));
+    p.setPen(theme::color(debit ? payment_colors::debit : payment_colors::credit));
     p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, texts[2]);
     x += balanceWidth;
     const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * shared - 12, 24);

@@ -32,8 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Argb kTileGrey = 0xFF4B5563;
-
 std::optional<QJsonObject> firstMode(const QString& reference)
 {
     for (const QJsonValue& mode : paymentModesBox().get(u"list"_s).toArray())
@@ -53,7 +51,7 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
     tile->setObjectName(u"shortcut_"_s + name);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tile->setMinimumHeight(64);
-    ui::setButtonColors(tile, kTileGrey, color);
+    ui::setButtonColors(tile, tw_colors::grey600, color);
     auto* iconLabel = ui::label(text, ui::TextRole::Body, {.alignment = Qt::AlignCenter});
     iconLabel->setFont(theme::iconFont(24));
     ui::setTextColor(iconLabel, color);
@@ -84,7 +82,7 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
 // The card tile: pays the whole rest by card.
 QPushButton* cardShortcut(std::function<void()> onTap)
 {
-    return orderShortcut(u"card"_s, icons::creditCard, 0xFFFFFFFF, i18n(u"general.total"_s),
+    return orderShortcut(u"card"_s, icons::creditCard, app_colors::white, i18n(u"general.total"_s),
                          i18n(u"payment_mode.mode.credit_card_short"_s), std::move(onTap));
 }
 
@@ -221,7 +219,7 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const S
     : QWidget(parent), m_facts(facts), m_left(std::make_shared<qint64>(options.leftToPay.value_or(0)))
 {
     setObjectName(u"shortcutColumn"_s);
-    const Argb loyaltyColor = facts.loyaltyCard ? app_colors::primary : 0xFFFFFFFF;
+    const Argb loyaltyColor = facts.loyaltyCard ? app_colors::primary : app_colors::white;
     // The pay tiles settle the amount left when tapped.
     const std::shared_ptr<const qint64> left = m_left;
     auto refresh = options.refresh;
@@ -235,18 +233,18 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const S
             w = orderShortcut(tile, icons::crown, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
                               i18n(u"loyalty.loyalty_part_2"_s), options.loyalty);
         else if (tile == u"flows")
-            w = orderShortcut(tile, icons::flow, 0xFFFFFFFF, i18n(u"flow.flow_part_1"_s), i18n(u"flow.flow_part_2"_s),
-                              options.flows);
+            w = orderShortcut(tile, icons::flow, app_colors::white, i18n(u"flow.flow_part_1"_s),
+                              i18n(u"flow.flow_part_2"_s), options.flows);
         else if (tile == u"card")
             w = cardShortcut([left, refresh] { payLeftByCard(*left, refresh); });
         else if (tile == u"cash")
-            w = orderShortcut(tile, icons::moneyBills, 0xFFFFFFFF, i18n(u"general.total"_s),
+            w = orderShortcut(tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s),
                               i18n(u"payment_mode.mode.cash"_s), [left, refresh] { payLeftInCash(*left, refresh); });
         else if (tile == u"payments")
-            w = orderShortcut(tile, icons::cashRegister, 0xFFFFFFFF, i18n(u"payment.other_plural"_s),
+            w = orderShortcut(tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s),
                               i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); });
         else if (tile == u"refund")
-            w = orderShortcut(tile, icons::rotateLeft, 0xFFFFFFFF, i18n(u"payment.refund_short"_s),
+            w = orderShortcut(tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s),
                               i18n(u"customer.single"_s),
                               [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); });
         column->addWidget(w, 1);

@@ -19,9 +19,6 @@ namespace {
 constexpr qreal kRadius = 10;
 constexpr qreal kBar = 10;
 constexpr qreal kMark = 20;
-constexpr Argb kGreen = 0xFF22C55E;
-constexpr Argb kRed = 0xFFEF4444;
-constexpr Argb kBlue = 0xFF3B82F6;
 
 void square(QPainter& painter, const QRectF& box, Argb fill, std::optional<char32_t> glyph, int glyphSize,
             qreal radius = 4)
@@ -66,11 +63,11 @@ qreal marksAndSquares(QPainter& painter, qreal x, qreal y, qreal right, const Bo
         x += kMark + 5;
     };
     if (facts.nfcReady)
-        next(kGreen, icons::wifi, 12);
+        next(booking_colors::nfcReady, icons::wifi, 12);
     if (facts.comment)
-        next(kRed, icons::comment, commentSize);
+        next(booking_colors::comment, icons::comment, commentSize);
     if (facts.voucher)
-        next(kBlue, icons::tag, 12);
+        next(booking_colors::voucher, icons::tag, 12);
     for (const EventIconItem& item : facts.squares)
         next(eventIconColor(item), app_icons::getIconSolid(item.icon), 12);
     return x;
@@ -116,7 +113,7 @@ void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFa
     }
     if (facts.finished) {
         cornerLeft -= kMark;
-        painter.setPen(theme::color(kGreen));
+        painter.setPen(theme::color(booking_colors::finished));
         painter.setFont(theme::iconFont(16));
         painter.drawText(QRectF(cornerLeft, top, kMark, kMark), Qt::AlignCenter, app_icons::glyph(icons::userCheck));
         cornerLeft -= 4;
@@ -150,7 +147,7 @@ void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFa
         payment = facts.leftToPayText;
         paymentWidth = QFontMetricsF(paymentFont).horizontalAdvance(payment) + 14;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::color(kRed));
+        painter.setBrush(theme::color(booking_colors::unpaid));
         const QRectF badge(right - paymentWidth, rowTop, paymentWidth, kMark + 2);
         painter.drawRoundedRect(badge, 6, 6);
         text(painter, badge, payment, paymentFont, white, Qt::AlignCenter);
@@ -158,7 +155,7 @@ void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFa
         payment = i18n(u"order.status.completed"_s);
         paymentWidth = QFontMetricsF(paymentFont).horizontalAdvance(payment) + 4;
         text(painter, QRectF(right - paymentWidth, rowTop, paymentWidth, kMark), payment, paymentFont,
-             theme::color(kGreen));
+             theme::color(booking_colors::paid));
     }
     marksAndSquares(painter, left, rowTop, right - paymentWidth - 8, facts, 12);
 }
@@ -175,7 +172,8 @@ void paintDepartureCard(QPainter& painter, const QRectF& rect, const BookingCard
          theme::color(app_colors::whiteOpacity75));
     const qreal x = marksAndSquares(painter, left, rect.bottom() - 6 - kMark, right, facts, 10);
     if (facts.owes() && x + kMark <= right)
-        square(painter, QRectF(x, rect.bottom() - 6 - kMark, kMark, kMark), kRed, icons::euroSign, 10);
+        square(painter, QRectF(x, rect.bottom() - 6 - kMark, kMark, kMark), booking_colors::unpaid, icons::euroSign,
+               10);
 }
 
 // ---- widgets ----

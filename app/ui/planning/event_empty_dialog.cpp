@@ -27,13 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Argb kHeaderLine = 0xFF4B5563;
-constexpr Argb kLightBlue = 0xFFBFDBFE;
-constexpr Argb kDarkGrey = 0xFF1F2937;
-constexpr Argb kRed = 0xFFDC2626;
-constexpr Argb kGrey600 = 0xFF4B5563;
-constexpr Argb kDarkButton = 0xFF111827;
-
 QCoro::Task<bool> notAllowed() { co_return false; }
 
 QDateTime slotStart(const QJsonObject& eventData)
@@ -47,7 +40,7 @@ QPushButton* darkButton(const QString& text, const QString& name)
 {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
-    ui::setButtonColors(button, kDarkButton, 0xFFFFFFFF);
+    ui::setRole(button, "grey900");
     button->setMinimumHeight(48);
     return button;
 }
@@ -60,16 +53,16 @@ QWidget* header(const QJsonObject& eventData)
     auto* left = new QWidget;
     left->setObjectName(u"emptySlotRoomBox"_s);
     left->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(left, {.background = kLightBlue});
+    ui::setBox(left, {.background = tw_colors::blue200});
     auto* roomLabel = ui::label(room, ui::TextRole::Body,
                                 {.objectName = u"emptySlotRoom"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
-    ui::setTextColor(roomLabel, kDarkGrey);
+    ui::setTextColor(roomLabel, tw_colors::grey800);
     left->setLayout(ui::vbox({roomLabel}));
 
     auto* right = new QWidget;
     right->setObjectName(u"emptySlotTimeBox"_s);
     right->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(right, {.background = kDarkGrey});
+    ui::setBox(right, {.background = tw_colors::grey800});
     auto* time = ui::label(start.isValid() ? formatSkeleton(start, u"HH:mm") : QString(), ui::TextRole::Title,
                            {.objectName = u"emptySlotTime"_s, .alignment = Qt::AlignCenter});
     applyTextStyle(time, headerTileTitleStyle());
@@ -81,7 +74,7 @@ QWidget* header(const QJsonObject& eventData)
     auto* box = new QWidget;
     box->setObjectName(u"emptySlotHeader"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(box, {.border = kHeaderLine});
+    ui::setBox(box, {.border = tw_colors::grey600});
     box->setFixedHeight(80);
     box->setLayout(ui::hbox({{left, 1}, {right, 1}}, {.margins = {1, 1, 1, 1}}));
     return box;
@@ -142,7 +135,7 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
     m_reasons = new QWidget;
     m_reasons->setObjectName(u"emptySlotReasons"_s);
     m_reasons->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(m_reasons, {.border = kRed});
+    ui::setBox(m_reasons, {.border = alert_colors::band});
     const QStringList lines = disabledDetailsLines(m_eventData);
     std::vector<ui::Item> reasonItems;
     for (const QString& line : lines)
@@ -165,7 +158,7 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
         connect(m_createTile, &SlotActionTile::clicked, this, &EventEmptyDialogBase::create);
     }
     if (hasPermission(u"pos"_s, u"closeSlot"_s)) {
-        closeTile = new SlotActionTile(icons::ban, i18n(u"planning.close_slot"_s), kGrey600);
+        closeTile = new SlotActionTile(icons::ban, i18n(u"planning.close_slot"_s), tw_colors::grey600);
         closeTile->setObjectName(u"closeSlotTile"_s);
         connect(closeTile, &SlotActionTile::clicked, this, [this] { setChoice(u"close_slot"_s); });
     }
@@ -199,7 +192,7 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
         m_comment->setFixedWidth(250);
         m_phoneClose = new QPushButton(i18n(u"planning.close_slot"_s));
         m_phoneClose->setObjectName(u"phoneCloseSlot"_s);
-        ui::setButtonColors(m_phoneClose, app_colors::primary, 0xFFFFFFFF);
+        ui::setRole(m_phoneClose, "accent");
         m_phoneClose->setFixedSize(250, 100);
         connect(m_phoneClose, &QPushButton::clicked, this, &EventEmptyDialogBase::closeFromPhone);
         commentStep->setLayout(
@@ -225,7 +218,7 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
     if (!phone) {
         m_largeClose = new QPushButton(i18n(u"planning.close_slot"_s));
         m_largeClose->setObjectName(u"largeCloseSlot"_s);
-        ui::setButtonColors(m_largeClose, app_colors::primary, 0xFFFFFFFF);
+        ui::setRole(m_largeClose, "accent");
         m_largeClose->setMinimumHeight(48);
         connect(m_largeClose, &QPushButton::clicked, this, &EventEmptyDialogBase::closeFromLarge);
     }

@@ -146,18 +146,18 @@ PlanningAppNav::PlanningAppNav(PlanningPageModel* model, QWidget* parent) : AppN
     m_day->setFlat(true);
     m_day->setFixedWidth(300);
     m_day->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(m_day, tw_colors::grey900, 0xFFFFFFFF, {.padding = 0, .pixelSize = 18});
+    ui::setButtonColors(m_day, tw_colors::grey900, app_colors::white, {.padding = 0, .pixelSize = 18});
     connect(m_day, &QPushButton::clicked, this, [guard] { fireAndForget(pickShownDay(guard), "pick a day"); });
     m_clock = ui::label(QString(), ui::TextRole::Body,
                         {.objectName = u"planningClock"_s, .alignment = Qt::AlignCenter, .pixelSize = 14});
-    ui::setTextColor(m_clock, 0xFFFFFFFF);
+    ui::setTextColor(m_clock, app_colors::white);
     auto* dayColumn = new QWidget(this);
     dayColumn->setLayout(ui::vbox({m_day, m_clock}, {.spacing = 0}));
 
     m_today = new QPushButton(i18n(u"planning.today"_s), this);
     m_today->setObjectName(u"planningToday"_s);
     m_today->setCursor(Qt::PointingHandCursor);
-    ui::setButtonColors(m_today, tw_colors::grey800, 0xFFFFFFFF, {.pixelSize = 15});
+    ui::setButtonColors(m_today, tw_colors::grey800, app_colors::white, {.pixelSize = 15});
     connect(m_today, &QPushButton::clicked, model, &PlanningPageModel::today);
 
     m_alerts = new AlertsButton(model->shownDay(), model->selectedPremises(), model->selectedRooms(), this);
@@ -223,7 +223,7 @@ void PlanningAppNav::sync()
     m_today->setVisible(!today);
     m_alerts->setVisible(view != u"flows");
     m_filters->setVisible(view != u"statistic");
-    m_filters->setIconColor(m_model->hasActiveFilters() ? app_colors::primary : 0xFFFFFFFF);
+    m_filters->setIconColor(m_model->hasActiveFilters() ? app_colors::primary : app_colors::white);
     m_print->setVisible(view == u"timeline");
     m_viewsMenu->clear();
     for (const ViewEntry& entry : kViews) {

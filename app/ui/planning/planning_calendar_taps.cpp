@@ -32,8 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Argb kGreen600 = 0xFF059669;
-
 bool may(const char* action) { return hasPermission(u"pos"_s, QString::fromLatin1(action)); }
 
 QCoro::Task<void> reopenThenReload(QPointer<PlanningCalendarView> view, QString closingId)
@@ -108,7 +106,7 @@ SuperDialog* makeClosedSlotDialog(const CalendarEvent& event)
     if (may("openSlot")) {
         reopen = new QPushButton(i18n(u"planning.remove_closing"_s));
         reopen->setObjectName(u"removeClosing"_s);
-        ui::setButtonColors(reopen, kGreen600, 0xFFFFFFFF);
+        ui::setRole(reopen, "confirm");
         if (phone)
             reopen->setMinimumHeight(80);
     }

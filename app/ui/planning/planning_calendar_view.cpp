@@ -27,10 +27,6 @@ namespace {
 
 constexpr qreal kMark = 15;
 constexpr qreal kMarkGap = 5;
-constexpr Argb kGreen = 0xFF22C55E;
-constexpr Argb kRed = 0xFFEF4444;
-constexpr Argb kBlue = 0xFF3B82F6;
-constexpr Argb kNowLine = 0xFFEF4444;
 
 QDateTime parisWallClockNow()
 {
@@ -82,15 +78,15 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
     const qreal y = inner.bottom() - kMark;
     const qreal right = inner.right();
     if (event.hasBooking() && event.nfcReady)
-        markSquare(painter, x, y, right, kGreen, icons::wifi);
+        markSquare(painter, x, y, right, booking_colors::nfcReady, icons::wifi);
     if (event.euro)
-        markSquare(painter, x, y, right, kRed, icons::euroSign);
+        markSquare(painter, x, y, right, booking_colors::unpaid, icons::euroSign);
     if (event.commentIcon)
-        markSquare(painter, x, y, right, kRed, icons::comment);
+        markSquare(painter, x, y, right, booking_colors::comment, icons::comment);
     if (event.observationComment)
-        markSquare(painter, x, y, right, kRed, icons::comment);
+        markSquare(painter, x, y, right, booking_colors::comment, icons::comment);
     if (event.voucherUsed)
-        markSquare(painter, x, y, right, kBlue, icons::tag);
+        markSquare(painter, x, y, right, booking_colors::voucher, icons::tag);
     for (const EventIconItem& item : event.eventIcons)
         markSquare(painter, x, y, right, eventIconColor(item), app_icons::getIconSolid(item.icon));
     for (const QJsonValue& id : event.gameMasters) {
@@ -267,7 +263,7 @@ void PlanningCalendarView::paintEvent(QPaintEvent*)
     }
     // The present time in Paris, whatever zone the device runs in.
     if (const std::optional<double> now = m_layout.timePosition(parisWallClockNow())) {
-        painter.setPen(QPen(theme::color(kNowLine), 2));
+        painter.setPen(QPen(theme::color(booking_colors::nowLine), 2));
         if (vertical)
             painter.drawLine(QPointF(CalendarLayout::kPhoneGutter, *now), QPointF(visible.right(), *now));
         else

@@ -124,13 +124,13 @@ QWidget* PlanningPage::buildBody()
     for (QPushButton* arrow : {previous, next}) {
         arrow->setFont(theme::iconFont(18));
         arrow->setFixedSize(50, 50);
-        ui::setButtonColors(arrow, tw_colors::grey800, 0xFFFFFFFF, {.padding = 0});
+        ui::setButtonColors(arrow, tw_colors::grey800, app_colors::white, {.padding = 0});
     }
     connect(previous, &QPushButton::clicked, m_model, &PlanningPageModel::previousDay);
     connect(next, &QPushButton::clicked, m_model, &PlanningPageModel::nextDay);
     auto* day = new QPushButton(formatSkeleton(m_model->currentDate(), u"MMMMEEEEd"));
     day->setObjectName(u"planningDay"_s);
-    ui::setButtonColors(day, tw_colors::grey900, 0xFFFFFFFF, {.padding = 4, .pixelSize = 18});
+    ui::setButtonColors(day, tw_colors::grey900, app_colors::white, {.padding = 4, .pixelSize = 18});
     connect(day, &QPushButton::clicked, day, [guard] { fireAndForget(pickDayFor(guard), "pick a day"); });
     QWidget* clock = m_model->shownDayIsToday() ? new HeaderClock : nullptr;
     auto* middle = ui::vbox({day, clock});
@@ -139,7 +139,7 @@ QWidget* PlanningPage::buildBody()
     room->setObjectName(u"planningRoom"_s);
     room->setFixedHeight(60);
     const QString color = jsonToText(getIn(m_model->selectedRoom(), u"color"));
-    ui::setButtonColors(room, color.isEmpty() ? app_colors::primary : convertToColorFromHex(color), 0xFFFFFFFF,
+    ui::setButtonColors(room, color.isEmpty() ? app_colors::primary : convertToColorFromHex(color), app_colors::white,
                         {.pixelSize = 18});
     connect(room, &QPushButton::clicked, room, [guard] { fireAndForget(pickRoomFor(guard), "room picker"); });
 

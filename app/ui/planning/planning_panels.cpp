@@ -61,7 +61,7 @@ QWidget* chipGrid(PlanningPageModel* model, const QString& type, int columns)
         chip->setChecked(on);
         const Argb color = premises ? convertToColorFromRGB(jsonToText(getIn(record, u"color")))
                                     : convertToColorFromHex(jsonToText(getIn(record, u"color")));
-        ui::setButtonColors(chip, on ? color : tw_colors::grey700, 0xFFFFFFFF, {.padding = 6});
+        ui::setButtonColors(chip, on ? color : tw_colors::grey700, app_colors::white, {.padding = 6});
         chip->setMinimumHeight(44);
         QObject::connect(chip, &QPushButton::clicked, grid, [guard, type, id] {
             if (guard)
@@ -113,7 +113,7 @@ SuperDialog* makeRoomPicker(PlanningPageModel* model)
         auto* tile = new QPushButton(ui::plainButtonText(roomName(room)));
         tile->setObjectName(u"roomTile_"_s + jsonToText(getIn(room, u"_id")));
         tile->setProperty("room", room.toObject());
-        ui::setButtonColors(tile, convertToColorFromHex(jsonToText(getIn(room, u"color"))), 0xFFFFFFFF,
+        ui::setButtonColors(tile, convertToColorFromHex(jsonToText(getIn(room, u"color"))), app_colors::white,
                             {.pixelSize = 16});
         tile->setFixedHeight(int(tileWidth / 1.618));
         grid->addWidget(tile, index / 2, index % 2);
@@ -153,7 +153,7 @@ PlanningFiltersPanel::PlanningFiltersPanel(PlanningPageModel* model, QWidget* pa
     auto* close = new QPushButton(app_icons::glyph(icons::close));
     close->setObjectName(u"filtersClose"_s);
     close->setFont(theme::iconFont(20));
-    ui::setButtonColors(close, tw_colors::grey800, 0xFFFFFFFF, {.padding = 6});
+    ui::setButtonColors(close, tw_colors::grey800, app_colors::white, {.padding = 6});
     connect(close, &QPushButton::clicked, this, [guard] {
         if (guard)
             guard->setFiltersOpen(false);

@@ -180,13 +180,13 @@ DialogLineActions::DialogLineActions(QWidget* parent) : SuperDialog(lineActionsO
     auto* box = new QWidget;
     box->setObjectName(u"lineQuantityBox"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(box, {.background = 0xFFFFFFFF, .radius = 8});
+    ui::setBox(box, {.background = app_colors::white, .radius = 8});
     m_display = ui::label(m_typed, ui::TextRole::Body,
                           {.objectName = u"lineQuantityText"_s,
                            .alignment = Qt::AlignRight | Qt::AlignVCenter,
                            .pixelSize = 26,
                            .weight = QFont::DemiBold});
-    ui::setTextColor(m_display, 0xFF000000);
+    ui::setTextColor(m_display, app_colors::black);
     box->setLayout(ui::vbox({m_display}, {.margins = {14, 8, 14, 8}}));
     auto* keypad = new NumericKeyboard({.validation = false, .doubleZero = false});
     keypad->setObjectName(u"lineActionsKeypad"_s);
@@ -215,8 +215,8 @@ DialogLineActions::DialogLineActions(QWidget* parent) : SuperDialog(lineActionsO
 
 void DialogLineActions::sync()
 {
-    ui::setButtonColors(m_slice, m_mode == u"slice" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF);
-    ui::setButtonColors(m_split, m_mode == u"split" ? app_colors::primary : tw_colors::grey800, 0xFFFFFFFF);
+    ui::setButtonColors(m_slice, m_mode == u"slice" ? app_colors::primary : tw_colors::grey800, app_colors::white);
+    ui::setButtonColors(m_split, m_mode == u"split" ? app_colors::primary : tw_colors::grey800, app_colors::white);
     m_help->setText(i18n(m_mode == u"split" ? u"order.line_split_helper"_s : u"order.line_slice_helper"_s));
     m_display->setText(m_typed);
 }

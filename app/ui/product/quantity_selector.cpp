@@ -89,13 +89,13 @@ CustomQuantitySelector::CustomQuantitySelector(QWidget* parent) : QWidget(parent
     auto* box = new QWidget(this);
     box->setObjectName(u"customQuantityBox"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(box, {.background = 0xFFFFFFFF, .radius = 8});
+    ui::setBox(box, {.background = app_colors::white, .radius = 8});
     m_display = ui::label(m_typed, ui::TextRole::Body,
                           {.objectName = u"customQuantityText"_s,
                            .alignment = Qt::AlignRight | Qt::AlignVCenter,
                            .pixelSize = 28,
                            .weight = QFont::DemiBold});
-    ui::setTextColor(m_display, 0xFF000000);
+    ui::setTextColor(m_display, app_colors::black);
     box->setLayout(ui::vbox({m_display}, {.margins = {16, 10, 16, 10}}));
     auto* keypad = new NumericKeyboard({.validation = true,
                                         .validationLabel = i18n(u"general.validate_quantity"_s),

@@ -27,8 +27,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr Argb kRed600 = 0xFFDC2626;
-
 QWidget* column(char32_t glyph, const QString& text, const QString& objectName)
 {
     auto* box = new QWidget;
@@ -42,7 +40,7 @@ QWidget* column(char32_t glyph, const QString& text, const QString& objectName)
 QWidget* band(const QString& text, const QString& objectName)
 {
     QLabel* label = ui::label(text, ui::TextRole::OnColor, {.objectName = objectName, .alignment = Qt::AlignCenter});
-    ui::setBox(label, {.background = kRed600, .padding = u"10px 12px"_s});
+    ui::setBox(label, {.background = alert_colors::band, .padding = u"10px 12px"_s});
     return label;
 }
 

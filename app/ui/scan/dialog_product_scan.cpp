@@ -74,7 +74,8 @@ ProductScanParts::ProductScanParts(DialogProductScanState* state, bool phone, QO
                           .weight = QFont::DemiBold,
                           .wordWrap = false});
     quantity->setFixedHeight(50);
-    ui::setBox(quantity, {.background = 0xFFFFFFFF, .radius = 5, .padding = u"0px 12px"_s, .text = 0xFF000000});
+    ui::setBox(quantity,
+               {.background = app_colors::white, .radius = 5, .padding = u"0px 12px"_s, .text = app_colors::black});
 
     keypad = new NumericKeyboard({.validation = false, .doubleZero = false, .sound = false});
     keypad->setObjectName(u"productScanKeypad"_s);
@@ -103,11 +104,11 @@ DialogProductScan::DialogProductScan(QJsonObject product, QWidget* parent)
     auto* validate = new QPushButton(i18n(u"general.validate"_s));
     validate->setObjectName(u"productScanValidate"_s);
     validate->setMinimumHeight(52);
-    ui::setButtonColors(validate, app_colors::primary, 0xFFFFFFFF, {.fontWeight = 600});
+    ui::setButtonColors(validate, app_colors::primary, app_colors::white, {.fontWeight = 600});
     auto* close = new QPushButton(i18n(u"general.close"_s));
     close->setObjectName(u"productScanClose"_s);
     close->setMinimumHeight(52);
-    ui::setButtonColors(close, tw_colors::grey900, 0xFFFFFFFF);
+    ui::setRole(close, "grey900");
     connect(validate, &QPushButton::clicked, this, [this] {
         Q_EMIT answered(m_state->body());
         if (BottomSheet* sheet = BottomSheet::of(this))

@@ -21,7 +21,8 @@ using namespace Qt::StringLiterals;
 
 void colourButton(QPushButton* button, bool primary)
 {
-    ui::setButtonColors(button, primary ? app_colors::primary : tw_colors::grey900, 0xFFFFFFFF, {.fontWeight = 600});
+    ui::setButtonColors(button, primary ? app_colors::primary : tw_colors::grey900, app_colors::white,
+                        {.fontWeight = 600});
 }
 
 QPushButton* recordButton(const TicketButton& b)

@@ -38,7 +38,7 @@ QWidget* band(const QString& text, const QString& objectName, int pixelSize = 16
 {
     QLabel* label = ui::label(text, ui::TextRole::OnColor,
                               {.objectName = objectName, .alignment = Qt::AlignCenter, .pixelSize = pixelSize});
-    ui::setBox(label, {.background = kRed600, .padding = u"10px 12px"_s});
+    ui::setBox(label, {.background = alert_colors::band, .padding = u"10px 12px"_s});
     return label;
 }
 
@@ -114,13 +114,13 @@ QWidget* orderArea(const QJsonObject& order, bool large, std::function<void()> o
     const int pixelSize = large ? 26 : 22;
     if (kind == TicketAmountBar::Completed) {
         bar->setText(i18n(u"order.status.completed"_s));
-        ui::setButtonColors(bar, tw_colors::green400, 0xFFFFFFFF, {.pixelSize = pixelSize, .fontWeight = 600});
+        ui::setButtonColors(bar, tw_colors::green400, app_colors::white, {.pixelSize = pixelSize, .fontWeight = 600});
     } else {
         if (kind == TicketAmountBar::Due) {
             const QString formatted = getInString(order, u"leftToPayFormatted", u"0"_s);
             bar->setText(formatted);
         }
-        ui::setButtonColors(bar, tw_colors::red400, 0xFFFFFFFF, {.pixelSize = pixelSize, .fontWeight = 600});
+        ui::setButtonColors(bar, tw_colors::red400, app_colors::white, {.pixelSize = pixelSize, .fontWeight = 600});
     }
     bar->setMinimumHeight(56);
     QObject::connect(bar, &QPushButton::clicked, area, [onBar] { onBar(); });

@@ -12,9 +12,6 @@ class QWidget;
 
 namespace ticket_scan {
 
-// Red 600 of the bands and bars.
-inline constexpr quint32 kRed600 = 0xFFDC2626;
-
 QWidget* ticketArea(const DialogTicketScanState& state, bool large);
 
 // `onCard` and `onBar` are the taps on the summary card and on the amount bar.

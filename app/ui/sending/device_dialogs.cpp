@@ -35,7 +35,7 @@ QPushButton* bigButton(char32_t glyph, const QString& key, const QString& name)
     button->setObjectName(name);
     button->setMinimumHeight(150);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::setButtonColors(button, app_colors::primary, 0xFFFFFFFF, {.pixelSize = 16});
+    ui::setButtonColors(button, app_colors::primary, app_colors::white, {.pixelSize = 16});
     return button;
 }
 

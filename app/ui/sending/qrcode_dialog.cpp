@@ -65,7 +65,7 @@ DialogQrcode::Parts DialogQrcode::makeParts(const QImage& code, bool castable)
     auto* box = new QWidget;
     box->setObjectName(u"qrcodeBox"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(box, {.background = Argb(0xFFFFFFFF), .radius = 4});
+    ui::setBox(box, {.background = app_colors::white, .radius = 4});
     const QSize screen = SuperDialog::screenSize();
     box->setFixedSize(std::max(code.width() + 20, screen.width() / 2),
                       std::max(code.height() + 20, screen.height() / 2));
@@ -139,7 +139,8 @@ void DialogQrcode::refreshCast()
     if (!m_cast)
         return;
     m_cast->setProperty("casting", m_casting);
-    ui::setButtonColors(m_cast, m_casting ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF, {.padding = 4});
+    ui::setButtonColors(m_cast, m_casting ? app_colors::primary : tw_colors::grey700, app_colors::white,
+                        {.padding = 4});
 }
 
 QCoro::Task<void> DialogQrcode::present(QString text, int size, bool castable)

@@ -25,7 +25,7 @@ QPushButton* choiceBox(const QString& name, int width)
     box->setObjectName(name);
     box->setFixedWidth(width);
     box->setMinimumHeight(56);
-    ui::setButtonColors(box, tw_colors::grey700, 0xFFFFFFFF, {.pixelSize = 18});
+    ui::setButtonColors(box, tw_colors::grey700, app_colors::white, {.pixelSize = 18});
     return box;
 }
 

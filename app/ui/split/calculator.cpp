@@ -118,7 +118,7 @@ QWidget* Calculator::buildCapture()
             button->setFont(key == u"del" ? theme::iconFont(22) : theme::font(24));
             button->setMinimumHeight(52);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            ui::setButtonColors(button, keyColour(key), 0xFFFFFFFF);
+            ui::setButtonColors(button, keyColour(key), app_colors::white);
             button->setFocusPolicy(Qt::NoFocus);
             connect(button, &QPushButton::clicked, this, [this, key] { m_model->press(key); });
             // "0" is twice as wide as the other keys.

@@ -37,7 +37,7 @@ QPushButton* modeTile(const QString& name)
 void paintTile(QPushButton* tile, bool current)
 {
     tile->setProperty("current", current);
-    ui::setButtonColors(tile, current ? app_colors::primary : tw_colors::grey700, 0xFFFFFFFF);
+    ui::setButtonColors(tile, current ? app_colors::primary : tw_colors::grey700, app_colors::white);
 }
 
 class ShareRowDelegate final : public PaintedRowDelegate

@@ -46,7 +46,7 @@ QLabel* warningBand(const QString& objectName)
 {
     QLabel* band = ui::label(QString(), ui::TextRole::OnColor, {.objectName = objectName, .pixelSize = 14});
     band->setAttribute(Qt::WA_StyledBackground);
-    ui::setBox(band, {.background = 0xFFDC2626, .radius = 4, .padding = u"8px 12px"_s});
+    ui::setBox(band, {.background = alert_colors::band, .radius = 4, .padding = u"8px 12px"_s});
     band->hide();
     return band;
 }

@@ -33,7 +33,7 @@ DashboardAppNav::DashboardAppNav(DashboardAppNavOptions options, QWidget* parent
     if (options.pageName == u"orders") {
         filter = new NavIconButton(nav_glyphs::filter, QStringLiteral("filterButton"),
                                    i18n(QStringLiteral("nav.filter")), this);
-        filter->setIconColor(options.filterActive ? app_colors::primary : 0xFFFFFFFF);
+        filter->setIconColor(options.filterActive ? app_colors::primary : app_colors::white);
         connect(filter, &QAbstractButton::clicked, this, [action = std::move(options.filterAction)] {
             if (action)
                 action();

@@ -342,7 +342,7 @@ void OrderPage::refreshFoot()
         already->setObjectName(QStringLiteral("alreadyPaidButton"));
         auto* leftButton = new OrderResumeBottomButton(
             double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-            left <= 0 ? tw_colors::green600 : tw_colors::red400, 0xFFFFFFFF, [model] {
+            left <= 0 ? tw_colors::green600 : tw_colors::red400, app_colors::white, [model] {
                 if (model)
                     fireAndForget(model->taps().leftToPayTap(), "left to pay");
             });

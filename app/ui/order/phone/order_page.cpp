@@ -65,7 +65,8 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
          }});
     m_details->setObjectName(u"orderLines"_s);
 
-    m_addProduct = new QPushButton(navGlyphIcon(line_glyphs::plus, 0xFFFFFFFF, 20), i18n(u"order.add_product"_s));
+    m_addProduct =
+        new QPushButton(navGlyphIcon(line_glyphs::plus, app_colors::white, 20), i18n(u"order.add_product"_s));
     m_addProduct->setObjectName(u"addProductButton"_s);
     m_addProduct->setFixedHeight(75);
     m_addProduct->setIconSize({20, 20});
@@ -155,7 +156,7 @@ void OrderPage::refreshFoot()
     already->setObjectName(u"alreadyPaidButton"_s);
     auto* leftButton = new OrderResumeBottomButton(
         double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-        left <= 0 ? tw_colors::green600 : tw_colors::red400, 0xFFFFFFFF, [model] {
+        left <= 0 ? tw_colors::green600 : tw_colors::red400, app_colors::white, [model] {
             if (model)
                 fireAndForget(model->taps().leftToPayTap(), "left to pay");
         });

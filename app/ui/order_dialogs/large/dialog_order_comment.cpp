@@ -64,8 +64,8 @@ void DialogOrderComment::refreshTabs()
 {
     for (auto it = m_tabButtons.cbegin(); it != m_tabButtons.cend(); ++it) {
         const bool active = it.key() == state()->activeTab();
-        ui::setButtonColors(it.value(), active ? tw_colors::grey700 : 0x00000000,
-                            active ? app_colors::primary : 0xFFFFFFFF);
+        ui::setButtonColors(it.value(), active ? tw_colors::grey700 : app_colors::transparent,
+                            active ? app_colors::primary : app_colors::white);
     }
 }
 

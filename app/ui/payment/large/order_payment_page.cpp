@@ -90,7 +90,7 @@ void OrderPaymentPage::rebuild()
         auto* icon =
             ui::label(app_icons::glyph(line_glyphs::lock), ui::TextRole::Title, {.alignment = Qt::AlignCenter});
         icon->setFont(theme::iconFont(128));
-        ui::setTextColor(icon, 0xFFEF4444);
+        ui::setTextColor(icon, theme::kErrorRed);
         auto* notice = new QWidget;
         notice->setObjectName(u"publicOnHoldNotice"_s);
         notice->setLayout(ui::vbox({ui::stretch(), icon,
