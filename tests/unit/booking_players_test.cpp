@@ -37,7 +37,7 @@ TEST(BookingPlayers, OneValueOneCountOnEveryScreen)
         {QJsonValue(), 0, QString()}, // no count: the detail shows none
         {QJsonValue(QJsonValue::Undefined), 0, QString()},
     };
-    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC);
     for (const auto& c : cases) {
         const std::string what = QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString();
         QJsonObject booking{{u"_id"_s, u"b1"_s}, {u"start"_s, u"2026-12-15T18:00:00.000Z"_s}};
@@ -77,7 +77,7 @@ TEST(BookingPlayers, LivePlacesReadTheTimesOfTheRecord)
         booking(u"unreadable"_s, u"tomorrow"_s, u"2026-12-15T15:00:00.000Z"_s),
         booking(u"a number"_s, 1765796400000.0, u"2026-12-15T15:00:00.000Z"_s),
     };
-    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC);
     const auto ids = [](const QJsonArray& list) {
         QStringList out;
         for (const QJsonValue& entry : list)

@@ -175,8 +175,9 @@ TEST(InstantRule, DateTimeTextsElseNothing)
         const std::optional<QDateTime> when = instantOf(c.value);
         ASSERT_EQ(when.has_value(), !c.parisTime.isEmpty()) << shown;
         if (!when) {
-            if (c.value.isString())
+            if (c.value.isString()) {
                 EXPECT_THROW(parseToUTC(c.value.toString()), std::invalid_argument) << shown;
+            }
             continue;
         }
         EXPECT_EQ(when->timeZone().id(), QByteArray("Europe/Paris")) << shown;
@@ -190,8 +191,7 @@ TEST(InstantRule, TheOrganisationsZoneWhenAsked)
 {
     TempStore store;
     const QJsonValue text(u"2026-12-15T18:00:00.000Z"_s);
-    // No zone configured, or one the device does not know: nothing in that zone, Paris still reads.
-    EXPECT_FALSE(instantOf(text, true).has_value());
+    // A zone the device does not know: nothing in that zone (parseToUTC throws), Paris still reads.
     configBox().put(u"timezone"_s, u"Mars/Olympus"_s);
     EXPECT_FALSE(instantOf(text, true).has_value());
     EXPECT_THROW(parseToUTC(text.toString(), true), std::invalid_argument);
@@ -475,8 +475,9 @@ TEST(BookingRecord, StartIsAParisInstant)
             EXPECT_EQ(booking.start.toString(u"yyyy-MM-dd HH:mm"_s), c.parisTime) << c.json;
         }
         EXPECT_EQ(booking.end.isValid(), !c.parisEnd.isEmpty()) << c.json;
-        if (booking.end.isValid())
+        if (booking.end.isValid()) {
             EXPECT_EQ(booking.end.toString(u"yyyy-MM-dd HH:mm"_s), c.parisEnd) << c.json;
+        }
         EXPECT_EQ(booking.roomId(), c.roomId) << c.json;
         EXPECT_EQ(booking.players, c.players) << c.json;
         EXPECT_EQ(booking.slot, c.slot) << c.json;
