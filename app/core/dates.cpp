@@ -11,22 +11,55 @@ QTimeZone parisZone()
     return zone;
 }
 
+namespace {
+
+QDateTime isoDateTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(trimmed, Qt::ISODate);
+    return parsed;
+}
+
+// The zone instants are shown in; invalid when the organisation names a zone the device does not know.
+QTimeZone shownZone(bool organisationZone)
+{
+    if (!organisationZone)
+        return parisZone();
+    return QTimeZone(configBox().get(QStringLiteral("timezone")).toString().toUtf8());
+}
+
+} // namespace
+
+std::optional<QDateTime> instantOf(const QString& text, bool organisationZone)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QDateTime parsed = isoDateTime(text);
+    if (!parsed.isValid())
+        return std::nullopt;
+    const QTimeZone zone = shownZone(organisationZone);
+    if (!zone.isValid())
+        return std::nullopt;
+    return parsed.toTimeZone(zone);
+}
+
+std::optional<QDateTime> instantOf(const QJsonValue& value, bool organisationZone)
+{
+    if (!value.isString())
+        return std::nullopt;
+    return instantOf(value.toString(), organisationZone);
+}
+
 QDateTime parseToUTC(const QString& text, bool organisationZone)
 {
-    QDateTime parsed = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-    if (!parsed.isValid())
+    if (const std::optional<QDateTime> when = instantOf(text, organisationZone))
+        return *when;
+    if (!isoDateTime(text).isValid())
         throw std::invalid_argument("not a date-time: " + text.toStdString());
-    QTimeZone zone = parisZone();
-    if (organisationZone) {
-        const QString name = configBox().get(QStringLiteral("timezone")).toString();
-        const QTimeZone org(name.toUtf8());
-        if (!org.isValid())
-            throw std::invalid_argument("unknown organisation time zone: " + name.toStdString());
-        zone = org;
-    }
-    return parsed.toTimeZone(zone);
+    throw std::invalid_argument("unknown organisation time zone: "
+                                + configBox().get(QStringLiteral("timezone")).toString().toStdString());
 }
 
 QDateTime parseStringWithoutZ(const QString& text)

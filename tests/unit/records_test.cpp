@@ -1,6 +1,8 @@
-// The typed records over the server's JSON, the one rule for amounts in cents and the one rule for
-// flags, fed the odd forms the server and older configurations send: amounts as numbers, as texts,
-// with a half cent, absent; flags as booleans, texts and numbers, absent.
+// The typed records over the server's JSON, the one rule for amounts in cents, for flags, for numbers
+// and counts and for instants, fed the odd forms the server and older configurations send: amounts as
+// numbers, as texts, with a half cent, absent; flags as booleans, texts and numbers, absent; dates with
+// and without an offset, unreadable, of another type.
+#include "core/dates.h"
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/server_answer.h"
@@ -21,6 +23,7 @@
 
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +142,67 @@ TEST(NumberRule, CountsRoundOnceHalfAwayFromZero)
         EXPECT_EQ(countOf(c.value), c.count) << shown;
         EXPECT_EQ(countOf(c.value, -1), c.count.value_or(-1)) << shown;
     }
+}
+
+// The one instant rule: an ISO date-time text is the instant it names, shown in Paris; anything else is
+// nothing for the call site to replace, never an exception (parseToUTC throws exactly there).
+TEST(InstantRule, DateTimeTextsElseNothing)
+{
+    const struct
+    {
+        QJsonValue value;
+        QString parisTime; // "" for nothing
+    } cases[] = {
+        {u"2026-12-15T18:00:00.000Z"_s, u"2026-12-15 19:00:00"_s}, // winter: UTC+1
+        {u"2026-07-01T10:30:00.000Z"_s, u"2026-07-01 12:30:00"_s}, // summer: UTC+2
+        {u"2026-07-01T10:30:00+02:00"_s, u"2026-07-01 10:30:00"_s},
+        {u"2026-12-15T18:00:00Z"_s, u"2026-12-15 19:00:00"_s},    // without milliseconds
+        {u"  2026-12-15T23:30:00Z "_s, u"2026-12-16 00:30:00"_s}, // blanks around; the Paris day, not UTC's
+        {u"tomorrow"_s, QString()},
+        {u"2026-13-45T00:00:00Z"_s, QString()},
+        {u"15/12/2026 18:00"_s, QString()},
+        {u""_s, QString()},
+        {u" "_s, QString()},
+        {1765821600000.0, QString()}, // a number is not a date here
+        {true, QString()},
+        {QJsonValue(), QString()},
+        {kAbsent, QString()},
+        {QJsonObject{{"start", "2026-12-15T18:00:00Z"}}, QString()},
+        {QJsonArray{u"2026-12-15T18:00:00Z"_s}, QString()},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString();
+        const std::optional<QDateTime> when = instantOf(c.value);
+        ASSERT_EQ(when.has_value(), !c.parisTime.isEmpty()) << shown;
+        if (!when) {
+            if (c.value.isString()) {
+                EXPECT_THROW(parseToUTC(c.value.toString()), std::invalid_argument) << shown;
+            }
+            continue;
+        }
+        EXPECT_EQ(when->timeZone().id(), QByteArray("Europe/Paris")) << shown;
+        EXPECT_EQ(when->toString(u"yyyy-MM-dd HH:mm:ss"_s), c.parisTime) << shown;
+        EXPECT_EQ(instantOf(c.value.toString()), when) << "the text form reads the same: " << shown;
+        EXPECT_EQ(parseToUTC(c.value.toString()), *when) << shown;
+    }
+}
+
+TEST(InstantRule, TheOrganisationsZoneWhenAsked)
+{
+    TempStore store;
+    const QJsonValue text(u"2026-12-15T18:00:00.000Z"_s);
+    // A zone the device does not know: nothing in that zone (parseToUTC throws), Paris still reads.
+    configBox().put(u"timezone"_s, u"Mars/Olympus"_s);
+    EXPECT_FALSE(instantOf(text, true).has_value());
+    EXPECT_THROW(parseToUTC(text.toString(), true), std::invalid_argument);
+    EXPECT_TRUE(instantOf(text).has_value());
+
+    configBox().put(u"timezone"_s, u"America/New_York"_s);
+    const std::optional<QDateTime> when = instantOf(text, true);
+    ASSERT_TRUE(when.has_value());
+    EXPECT_EQ(when->timeZone().id(), QByteArray("America/New_York"));
+    EXPECT_EQ(when->toString(u"HH:mm"_s), u"13:00"_s);
+    EXPECT_EQ(*when, *instantOf(text)) << "the same instant, another wall clock";
 }
 
 TEST(FlagRule, ReadsEveryFormTheServerWrites)
@@ -386,19 +450,22 @@ TEST(BookingRecord, StartIsAParisInstant)
     {
         const char* json;
         QString parisTime; // "" for no start
+        QString parisEnd;  // "" for no end
         QString roomId;
         qint64 players;
         QJsonValue slot;
     } cases[] = {
         // Winter: Paris is UTC+1.
-        {R"({"_id":"b1","start":"2026-12-15T18:00:00.000Z","room":"r1","room_players":4,"slot":"s1"})",
-         u"2026-12-15 19:00"_s, u"r1"_s, 4, u"s1"_s},
+        {R"({"_id":"b1","start":"2026-12-15T18:00:00.000Z","end":"2026-12-15T19:00:00.000Z","room":"r1",)"
+         R"("room_players":4,"slot":"s1"})",
+         u"2026-12-15 19:00"_s, u"2026-12-15 20:00"_s, u"r1"_s, 4, u"s1"_s},
         // Summer: UTC+2; an offset of its own; the room as a map; players as text.
         {R"({"start":"2026-07-01T10:30:00+02:00","room":{"_id":"r2","name":"Salle"},"room_players":"6"})",
-         u"2026-07-01 10:30"_s, u"r2"_s, 6, QJsonValue()},
+         u"2026-07-01 10:30"_s, QString(), u"r2"_s, 6, QJsonValue()},
         // Unreadable and absent values.
-        {R"({"start":"tomorrow","room":null,"room_players":"many","slot":""})", QString(), QString(), 0, QJsonValue()},
-        {R"({})", QString(), QString(), 0, QJsonValue()},
+        {R"({"start":"tomorrow","end":12,"room":null,"room_players":"many","slot":""})", QString(), QString(),
+         QString(), 0, QJsonValue()},
+        {R"({})", QString(), QString(), QString(), 0, QJsonValue()},
     };
     for (const auto& c : cases) {
         const Booking booking(parse(c.json));
@@ -406,6 +473,10 @@ TEST(BookingRecord, StartIsAParisInstant)
         if (booking.start.isValid()) {
             EXPECT_EQ(booking.start.timeZone().id(), QByteArray("Europe/Paris")) << c.json;
             EXPECT_EQ(booking.start.toString(u"yyyy-MM-dd HH:mm"_s), c.parisTime) << c.json;
+        }
+        EXPECT_EQ(booking.end.isValid(), !c.parisEnd.isEmpty()) << c.json;
+        if (booking.end.isValid()) {
+            EXPECT_EQ(booking.end.toString(u"yyyy-MM-dd HH:mm"_s), c.parisEnd) << c.json;
         }
         EXPECT_EQ(booking.roomId(), c.roomId) << c.json;
         EXPECT_EQ(booking.players, c.players) << c.json;

@@ -7,9 +7,10 @@
 #include "core/store/box.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
+#include "domain/planning/booking_record.h"
 
 #include <cmath>
-#include <stdexcept>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -31,18 +32,6 @@ QString numberText(double value)
     return QString::number(value);
 }
 
-QDateTime parisInstant(const QJsonValue& value)
-{
-    const QString text = jsonToText(value);
-    if (text.isEmpty())
-        return {};
-    try {
-        return parseToUTC(text);
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
-}
-
 } // namespace
 
 QJsonArray buildParticipants(const QJsonObject& booking, const QJsonArray& subBookings, const QString& placeholderName)
@@ -54,7 +43,7 @@ QJsonArray buildParticipants(const QJsonObject& booking, const QJsonArray& subBo
         for (const QJsonValue& player : getIn(sub, u"players", QJsonArray()).toArray())
             players.append(player);
 
-    const int places = int(getInNumber(booking, u"room_players", 0));
+    const int places = int(Booking(booking).players);
     QJsonArray entries;
     for (int i = 0; i < places; ++i) {
         const QJsonValue player = i < players.size() ? players.at(i) : QJsonValue();
@@ -192,14 +181,14 @@ QList<AlertRow> buildProductAlerts(const QJsonArray& bookingAttributes, const QJ
 
 CreationLine creationLine(const QJsonObject& order)
 {
-    const QDateTime created = parisInstant(getIn(order, u"created_on"));
-    return {created.isValid() ? formatSkeleton(created, u"MMMMEEEEd") : QString(),
+    const std::optional<QDateTime> created = instantOf(getIn(order, u"created_on"));
+    return {created ? formatSkeleton(*created, u"MMMMEEEEd") : QString(),
             getInString(order, u"source") == u"manual" ? u"order.source_manual"_s : u"order.source_public"_s};
 }
 
 FirstHeader firstHeader(const QJsonValue& room, const QJsonObject& slotData)
 {
-    const QDateTime start = parisInstant(getIn(slotData, u"booking.start"));
+    const QDateTime start = Booking(getIn(slotData, u"booking", QJsonValue())).start;
     FirstHeader header;
     header.room = valueText(getIn(room, u"name"));
     if (start.isValid()) {
@@ -223,4 +212,11 @@ QString valueText(const QJsonValue& value)
     if (value.isNull() || value.isUndefined())
         return QString();
     return jsonToText(value);
+}
+
+QString playersText(const QJsonObject& booking)
+{
+    if (!present(booking.value(u"room_players")))
+        return QString();
+    return QString::number(Booking(booking).players);
 }

@@ -97,3 +97,6 @@ PaymentCell paymentCell(qint64 leftToPayCents, const QString& leftToPayText, con
 // A value of a record as the header blocks show it: a text as it is, a number without a decimal part,
 // nothing as the empty text.
 QString valueText(const QJsonValue& value);
+// The booking's player count as the detail shows it: the count the participants list has places for
+// (Booking's), the empty text when the booking names none.
+QString playersText(const QJsonObject& booking);

@@ -10,6 +10,7 @@
 #include "core/net/server_answer.h"
 #include "core/numbers.h"
 #include "domain/lookups.h"
+#include "domain/planning/booking_record.h"
 #include "domain/planning/booking_requests.h"
 
 #include <QJsonDocument>
@@ -70,11 +71,11 @@ TeamsEditor::TeamsEditor(const QJsonObject& booking, const QJsonArray& subBookin
     int position = 0;
     for (const QJsonValue& sub : subBookings) {
         ++position;
-        const int players = int(countOf(getIn(sub, u"room_players", 0), 0));
+        const int players = int(bookingPlayers(getIn(sub, u"room_players", 0)));
         m_entries.append({getInString(sub, u"_id"), teamNameOf(sub, position), players});
         m_currentTotal += players;
     }
-    m_booked = int(countOf(getIn(booking, u"room_players", 0), 0));
+    m_booked = int(bookingPlayers(getIn(booking, u"room_players", 0)));
     const QJsonValue room = booking.value(u"room");
     m_minimum = room.isObject() ? int(countOf(getIn(room, u"minimum_players", 0), 0)) : 0;
 }
@@ -165,7 +166,7 @@ struct NfcListBuilder
     void players(const QJsonValue& record, int teamNumber)
     {
         const QJsonArray players = getIn(record, u"players", QJsonArray()).toArray();
-        const int places = int(countOf(getIn(record, u"room_players", 0), 0));
+        const int places = int(bookingPlayers(getIn(record, u"room_players", 0)));
         const QString teamName = teamNumber > 0 ? teamNameOf(record, teamNumber) : QString();
         for (int p = 0; p < places; ++p) {
             NfcEntry entry;

@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/cart/cart.h"
@@ -24,7 +25,7 @@ bool phoneLayout() { return currentLayout() == Layout::Phone; }
 
 int publicShopMinimum(const QJsonObject& product)
 {
-    const int minimum = qRound(getInNumber(product, u"public_shop_minimum", 1));
+    const int minimum = int(countOf(getIn(product, u"public_shop_minimum", QJsonValue()), 1));
     return minimum > 0 ? minimum : 1;
 }
 

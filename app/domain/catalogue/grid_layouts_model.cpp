@@ -1,6 +1,7 @@
 #include "domain/catalogue/grid_layouts_model.h"
 
 #include "core/json_path.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
 #include "domain/catalogue/catalogue_grids.h"
@@ -15,14 +16,9 @@ namespace grid_layouts {
 
 qint64 layoutWeight(const QJsonValue& weight)
 {
-    QString text;
-    if (weight.isDouble())
-        text = QString::number(weight.toDouble(), 'g', 17);
-    else if (weight.isString())
-        text = weight.toString().trimmed();
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? value : 0;
+    // Whole weights only: a fraction sorts as 0, as an unreadable weight does.
+    const std::optional<double> number = numberOf(weight);
+    return number && *number == std::trunc(*number) && std::abs(*number) < 9e18 ? qint64(*number) : 0;
 }
 
 QJsonArray offeredLayouts(const QJsonArray& layouts, const QJsonObject& user)

@@ -30,22 +30,11 @@ namespace {
 
 qint64 count(const QJsonObject& ticket, const QString& key) { return countOf(ticket.value(key), 0); }
 
-QDateTime readDate(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    try {
-        return parseToUTC(text).toTimeZone(parisZone());
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
-}
-
 QString textOf(const QJsonValue& value) { return value.isString() ? value.toString() : QString(); }
 
 QDate parisDayOr(const QString& text, QDate fallback)
 {
-    const QDateTime when = readDate(text);
+    const QDateTime when = instantOf(text).value_or(QDateTime());
     return when.isValid() ? when.date() : fallback;
 }
 
@@ -110,7 +99,7 @@ RowText rowText(const QJsonObject& ticket)
     row.used = times > 0;
     if (row.used) {
         QString text = i18n(u"ticket.used"_s);
-        const QDateTime last = readDate(textOf(ticket.value(u"last_redeemed"_s)));
+        const QDateTime last = instantOf(ticket.value(u"last_redeemed"_s)).value_or(QDateTime());
         if (last.isValid())
             text += u' ' + i18n(u"documents.on_date"_s, {{u"date"_s, formatSkeleton(last, u"yMd")}});
         const QJsonValue max = ticket.value(u"max_redemptions"_s);

@@ -62,13 +62,10 @@ QString getLastEventTicketRedeemedTitle(const QJsonValue& ticket, const QJsonVal
     const std::optional<QJsonObject> event = getLastEventTicketRedeemed(ticket, eventId);
     if (!event)
         return i18n(QStringLiteral("ticket.no_entry_found"));
-    QDateTime start;
-    try {
-        start = parseToUTC(getInString(*event, u"start")).toTimeZone(parisZone());
-    } catch (const std::invalid_argument&) {
+    const std::optional<QDateTime> start = instantOf(getIn(*event, u"start"));
+    if (!start)
         return i18n(QStringLiteral("ticket.no_entry_found"));
-    }
-    const QString date = appLocale().toString(start, QStringLiteral("dddd d MMMM 'à' HH:mm"));
+    const QString date = appLocale().toString(*start, QStringLiteral("dddd d MMMM 'à' HH:mm"));
     return i18n(QStringLiteral("ticket.entry_date"), {{QStringLiteral("date"), date}});
 }
 

@@ -1,9 +1,9 @@
 #include "domain/live/live_places.h"
 
-#include "core/dates.h"
 #include "core/json_path.h"
+#include "domain/stores/bookings_model.h"
 
-#include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -15,17 +15,6 @@ bool placesAt(const QJsonArray& entries, const QString& resourceId)
         if (jsonToText(getIn(entry, u"resource", QJsonValue())) == resourceId)
             return true;
     return false;
-}
-
-QDateTime instantOf(const QJsonValue& text)
-{
-    if (!text.isString() || text.toString().isEmpty())
-        return {};
-    try {
-        return parseToUTC(text.toString());
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
 }
 
 } // namespace
@@ -49,21 +38,11 @@ QJsonArray bookingResources(const QJsonObject& booking)
 
 SpaceBookings bookingsOfSpace(const QJsonArray& bookings, const QString& spaceId, const QDateTime& now)
 {
-    SpaceBookings tabs;
-    for (const QJsonValue& value : bookings) {
-        const QJsonObject booking = value.toObject();
-        if (!placesAt(bookingResources(booking), spaceId))
-            continue;
-        const QDateTime start = instantOf(booking.value(u"start"_s));
-        const QDateTime end = instantOf(booking.value(u"end"_s));
-        if (!start.isValid() || !end.isValid())
-            continue;
-        if (end < now)
-            tabs.past.append(booking);
-        else if (now >= start)
-            tabs.current.append(booking);
-        else
-            tabs.future.append(booking);
-    }
-    return tabs;
+    QJsonArray placed;
+    for (const QJsonValue& booking : bookings)
+        if (placesAt(bookingResources(booking.toObject()), spaceId))
+            placed.append(booking);
+    // The same three tabs as the day's bookings, by the same reading of the times.
+    BookingSplit split = splitBookings(placed, now);
+    return {std::move(split.current), std::move(split.future), std::move(split.past)};
 }

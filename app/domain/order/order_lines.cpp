@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
+#include "domain/planning/booking_record.h"
 
 #include <QHash>
 #include <QList>
@@ -303,15 +304,9 @@ QString roomAttributesTitle(const Fields& line)
 
 QString describeBooking(const QJsonValue& booking)
 {
-    QDateTime start;
-    try {
-        start = parseToUTC(textOf(inner(booking, "start"_L1, QJsonValue())));
-    } catch (const std::invalid_argument&) {
-        start = QDateTime();
-    }
-    const qint64 players = countOf(inner(booking, "room_players"_L1, QJsonValue()), 0);
-    return formatSkeleton(start, u"MMMEd") + u' ' + formatSkeleton(start, u"jm") + u" - "_s
-           + i18nPlural(u"booking.number_person"_s, players);
+    const Booking record(booking);
+    return formatSkeleton(record.start, u"MMMEd") + u' ' + formatSkeleton(record.start, u"jm") + u" - "_s
+           + i18nPlural(u"booking.number_person"_s, record.players);
 }
 
 // Every line of a booking shares its start and players.

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/numbers.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -30,7 +31,7 @@ int maximumSeats(const QJsonObject& order, const QJsonArray& resources)
             if (getIn(resource, u"_id", QJsonValue()) != id)
                 continue;
             if (getInString(resource, u"type") == u"table") {
-                const int seats = jsonToText(getIn(resource, u"maximum_seats", 0)).toInt();
+                const int seats = int(countOf(getIn(resource, u"maximum_seats", 0), 0));
                 if (seats > 0)
                     total += seats;
             }

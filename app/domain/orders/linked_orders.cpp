@@ -31,14 +31,7 @@ using namespace Qt::StringLiterals;
 QString idOf(const QJsonValue& record) { return getInString(record, u"_id"); }
 
 // The instant of a record's "created_on"; invalid when it is missing or not a date-time.
-QDateTime createdOn(const QJsonValue& record)
-{
-    try {
-        return parseToUTC(getInString(record, u"created_on"));
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
-}
+QDateTime createdOn(const QJsonValue& record) { return instantOf(getIn(record, u"created_on")).value_or(QDateTime()); }
 
 } // namespace
 

@@ -43,17 +43,8 @@ QJsonObject currentOrder()
 
 QString ticketDate(const QJsonValue& value)
 {
-    const QString text = value.isString() ? value.toString() : QString();
-    if (text.isEmpty())
-        return QString();
-    try {
-        const QDateTime when = parseToUTC(text);
-        if (!when.isValid())
-            return QString();
-        return formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm");
-    } catch (const std::invalid_argument&) {
-        return QString();
-    }
+    const std::optional<QDateTime> when = instantOf(value);
+    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
 }
 
 bool hasInvoices() { return !orderBox().get(u"invoices"_s).toArray().isEmpty(); }

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "domain/planning/booking_record.h"
 
 #include <limits>
 #include <stdexcept>
@@ -20,26 +21,14 @@ qint64 cents(const QJsonValue& entry, QStringView path) { return centsOf(getIn(e
 // date, so that an order without one sorts first.
 qint64 instant(const QString& isoText, bool organisationZone = false)
 {
-    constexpr qint64 none = std::numeric_limits<qint64>::min();
-    if (isoText.isEmpty())
-        return none;
-    try {
-        const QDateTime when = parseToUTC(isoText, organisationZone);
-        return when.isValid() ? when.toMSecsSinceEpoch() : none;
-    } catch (const std::invalid_argument&) {
-        return none;
-    }
+    const std::optional<QDateTime> when = instantOf(isoText, organisationZone);
+    return when ? when->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
 QString agoText(const QString& isoText, const QDateTime& now)
 {
-    if (isoText.isEmpty())
-        return QString();
-    try {
-        return convertToAgo(parseToUTC(isoText), now);
-    } catch (const std::invalid_argument&) {
-        return QString();
-    }
+    const std::optional<QDateTime> when = instantOf(isoText);
+    return when ? convertToAgo(*when, now) : QString();
 }
 
 QList<OrderListCell> phoneRow(const QJsonValue& entry, const QDateTime& now)
@@ -58,7 +47,7 @@ QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
 {
     const QString posObservations = getInString(entry, u"pos_observations");
     const QString customer = getInString(entry, u"customer.user.name.full");
-    const bool played = getInNumber(entry, u"room_players", 0) > 0;
+    const bool played = bookingPlayers(getIn(entry, u"room_players", QJsonValue())) > 0;
     const QString date = getInString(entry, u"date");
     const QString playDate = getInString(entry, u"play_date");
     const QString updated = getInString(entry, u"updated_on");
@@ -80,16 +69,8 @@ QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
 
 QString orderListDateText(const QString& isoText, bool organisationZone)
 {
-    if (isoText.isEmpty())
-        return QString();
-    try {
-        const QDateTime when = parseToUTC(isoText, organisationZone);
-        if (!when.isValid())
-            return QString();
-        return formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm");
-    } catch (const std::invalid_argument&) {
-        return QString();
-    }
+    const std::optional<QDateTime> when = instantOf(isoText, organisationZone);
+    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
 }
 
 OrderDataSource::OrderDataSource(const QJsonArray& entries, Layout layout, const QDateTime& now)

@@ -22,13 +22,7 @@ using namespace Qt::StringLiterals;
 // The instant of a date text read in Paris or in the organisation's zone; invalid when unreadable.
 QDateTime readDate(const QJsonValue& text, bool organisationZone)
 {
-    if (!text.isString())
-        return {};
-    try {
-        return parseToUTC(text.toString(), organisationZone);
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
+    return instantOf(text, organisationZone).value_or(QDateTime());
 }
 
 bool hasSlotOrBooking(const QJsonValue& result)

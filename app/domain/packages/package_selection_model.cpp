@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
 #include "domain/product/product_choices.h"
@@ -48,17 +49,9 @@ QJsonObject packagePriceOf(const QJsonObject& package, const QJsonValue& product
 
 int weightOf(const QJsonValue& record)
 {
-    const QJsonValue weight = record.toObject().value(u"weight");
-    if (weight.isDouble()) {
-        const double number = weight.toDouble();
-        return number == double(qint64(number)) ? int(number) : 0;
-    }
-    if (weight.isString()) {
-        bool ok = false;
-        const int number = weight.toString().trimmed().toInt(&ok);
-        return ok ? number : 0;
-    }
-    return 0;
+    // A whole weight only: a fraction sorts as 0, as an unreadable weight does.
+    const std::optional<double> weight = numberOf(record.toObject().value(u"weight"));
+    return weight && *weight == std::trunc(*weight) && std::abs(*weight) < 1e9 ? int(*weight) : 0;
 }
 
 QJsonArray sortedByWeight(const QJsonArray& list)

@@ -41,15 +41,8 @@ QString dateText(const QDateTime& when)
 // The record's ISO date-time as the tickets print it; the empty text when it cannot be read.
 QString recordDate(const QJsonValue& value)
 {
-    const QString text = value.isString() ? value.toString() : QString();
-    if (text.isEmpty())
-        return QString();
-    try {
-        const QDateTime when = parseToUTC(text);
-        return when.isValid() ? dateText(when) : QString();
-    } catch (const std::invalid_argument&) {
-        return QString();
-    }
+    const std::optional<QDateTime> when = instantOf(value);
+    return when ? dateText(*when) : QString();
 }
 
 QString poolPath(const QString& document) { return apiPath({u"pool-printers"_s, printerReference(), document}); }

@@ -6,28 +6,14 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
-#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
+#include "domain/planning/booking_record.h"
 #include "domain/settings.h"
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QDateTime instantOf(const QJsonValue& text)
-{
-    const QString value = jsonToText(text);
-    if (value.isEmpty())
-        return {};
-    try {
-        return parseToUTC(value);
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
-}
 
 QJsonValue findById(const QJsonArray& list, const QJsonValue& id)
 {
@@ -83,19 +69,19 @@ BookingCardFacts bookingCardFacts(const QJsonObject& booking, const CardSources&
 {
     BookingCardFacts facts;
     const QJsonValue whole(booking);
-    facts.id = jsonToText(getIn(whole, u"_id"));
+    const Booking record(booking);
+    facts.id = record.id;
     facts.roomName = jsonToText(getIn(whole, u"room.name"));
-    const QDateTime start = instantOf(getIn(whole, u"start"));
-    if (start.isValid()) {
-        facts.startTime = formatSkeleton(start, u"jm");
-        QDateTime limit = instantOf(getIn(whole, u"currentDate"));
+    if (record.start.isValid()) {
+        facts.startTime = formatSkeleton(record.start, u"jm");
+        QDateTime limit = instantOf(getIn(whole, u"currentDate")).value_or(QDateTime());
         if (!limit.isValid()) {
             const QDate today = now.toTimeZone(parisZone()).date();
             limit = QDateTime(today.addDays(1), QTime(0, 0), parisZone());
         }
-        facts.nextDay = start > limit;
+        facts.nextDay = record.start > limit;
     }
-    facts.players = countOf(getIn(whole, u"room_players", QJsonValue()), 0);
+    facts.players = record.players;
 
     for (const QJsonValue& entry : getIn(whole, u"room_attributes", QJsonArray()).toArray()) {
         const QJsonValue attribute = findById(sources.attributes, getIn(entry, u"attribute", QJsonValue()));
@@ -148,7 +134,7 @@ BookingCardFacts bookingCardFacts(const QJsonObject& booking, const CardSources&
         facts.gameMasters.append({memberName, color.isEmpty() ? app_colors::primary : convertToColorFromRGB(color)});
     }
 
-    facts.end = instantOf(getIn(whole, u"end"));
+    facts.end = record.end;
     const QString roomColor = jsonToText(getIn(whole, u"room.color"));
     facts.roomColor = roomColor.isEmpty() ? app_colors::primary : convertToColorFromHex(roomColor);
     return facts;

@@ -2,9 +2,7 @@
 
 #include "core/dates.h"
 #include "core/json_path.h"
-#include "core/money.h"
-
-#include <stdexcept>
+#include "core/numbers.h"
 
 namespace {
 
@@ -25,16 +23,13 @@ Booking::Booking(const QJsonObject& booking) : json(booking), room(QJsonValue::N
         if (key == u"_id") {
             id = jsonToText(value);
         } else if (key == u"start") {
-            try {
-                start = parseToUTC(value.toString());
-            } catch (const std::invalid_argument&) {
-                start = QDateTime();
-            }
+            start = instantOf(value).value_or(QDateTime());
+        } else if (key == u"end") {
+            end = instantOf(value).value_or(QDateTime());
         } else if (key == u"room") {
             room = value;
         } else if (key == u"room_players") {
-            // A head count, read by the amount rule: a number or a numeric text, rounded.
-            players = centsOf(value);
+            players = bookingPlayers(value);
         } else if (key == u"slot") {
             slot = value;
         }
@@ -47,3 +42,5 @@ QString Booking::roomId() const
         return jsonToText(room.toObject().value(QLatin1StringView("_id")));
     return room.isNull() ? QString() : jsonToText(room);
 }
+
+qint64 bookingPlayers(const QJsonValue& roomPlayers) { return countOf(roomPlayers, 0); }

@@ -5,6 +5,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/server_answer.h"
 #include "core/seams.h"
+#include "domain/planning/booking_record.h"
 
 #include <QPointer>
 
@@ -113,7 +114,7 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
         else if (key == u"bookingIcons")
             out.bookingIcons = textsOf(value);
         else if (key == u"nbPlayers")
-            out.nbPlayers = value.toInt();
+            out.nbPlayers = int(bookingPlayers(value));
     }
     if (!out.booking.isObject())
         out.booking = emptyJsonText();

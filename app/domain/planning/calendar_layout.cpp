@@ -1,6 +1,7 @@
 #include "domain/planning/calendar_layout.h"
 
 #include "core/json_path.h"
+#include "core/numbers.h"
 
 #include <QHash>
 
@@ -13,21 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A whole number of pixels (a number without fraction, or a text of one); nothing otherwise.
+// A whole number of pixels (a number without fraction, or a text of one, read by numberOf); nothing
+// otherwise.
 std::optional<int> wholeNumber(const QJsonValue& value)
 {
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e6)
-            return int(number);
-        return std::nullopt;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const int number = value.toString().trimmed().toInt(&ok);
-        if (ok)
-            return number;
-    }
+    const std::optional<double> number = numberOf(value);
+    if (number && *number == std::floor(*number) && std::abs(*number) < 1e6)
+        return int(*number);
     return std::nullopt;
 }
 

@@ -98,7 +98,7 @@ bool sharedSlotOffersAddOrder(const CalendarEvent& event, const QJsonValue& room
 {
     if (!mayAddOrderAndBooking || event.has(u"warning-event"))
         return false;
-    const int placesLeft = int(getInNumber(event.slot, u"maximum_players", 0)) - event.nbPlayers;
+    const int placesLeft = int(countOf(getIn(event.slot, u"maximum_players", QJsonValue()), 0)) - event.nbPlayers;
     return roomDefaultTotal(room) <= placesLeft;
 }
 

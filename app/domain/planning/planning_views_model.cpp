@@ -6,6 +6,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "domain/lookups.h"
 #include "domain/planning/booking_listing.h"
 #include "domain/planning/calendar_events.h"
@@ -29,20 +30,18 @@ bool isSelected(const StoreSelection& selection, const QString& id)
     return false;
 }
 
-// A whole number of 1 or more, else nothing.
+// A whole JSON number of 1 or more, else nothing: a setting's text is not taken.
 std::optional<int> positiveWhole(const QJsonValue& value)
 {
-    if (!value.isDouble())
+    const std::optional<double> number = value.isDouble() ? numberOf(value) : std::nullopt;
+    if (!number || *number < 1 || *number != std::floor(*number) || *number > 24 * 60)
         return std::nullopt;
-    const double number = value.toDouble();
-    if (number < 1 || number != std::floor(number) || number > 24 * 60)
-        return std::nullopt;
-    return int(number);
+    return int(*number);
 }
 
 QDateTime wallAt(QDate day, int hour) { return QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(qint64(hour) * 3600); }
 
-int whole(const QJsonValue& record, QStringView path) { return int(std::lround(getInNumber(record, path, 0))); }
+int whole(const QJsonValue& record, QStringView path) { return int(countOf(getIn(record, path, QJsonValue()), 0)); }
 
 } // namespace
 

@@ -20,17 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::optional<QDateTime> endOf(const QJsonObject& record)
-{
-    const QJsonValue end = record.value(u"end");
-    if (!end.isString() || end.toString().isEmpty())
-        return std::nullopt;
-    try {
-        return parseToUTC(end.toString());
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-}
+std::optional<QDateTime> endOf(const QJsonObject& record) { return instantOf(record.value(u"end")); }
 
 OfferAvailability availability(const QJsonObject& record, const QDateTime& now, bool unlimitedZero,
                                const QString& prefix)
@@ -73,13 +63,8 @@ QString offerUsageText(const QJsonObject& record)
 
 VoucherSentTexts voucherSentTexts(const QJsonObject& voucher)
 {
-    const QJsonValue sent = voucher.value(u"sent_on");
-    if (sent.isString() && !sent.toString().isEmpty()) {
-        try {
-            const QDateTime at = parseToUTC(sent.toString());
-            return {i18n(u"voucher.sent_on"_s), formatSkeleton(at, u"yMd") + u' ' + formatSkeleton(at, u"jm")};
-        } catch (const std::invalid_argument&) {}
-    }
+    if (const std::optional<QDateTime> at = instantOf(voucher.value(u"sent_on")))
+        return {i18n(u"voucher.sent_on"_s), formatSkeleton(*at, u"yMd") + u' ' + formatSkeleton(*at, u"jm")};
     return {i18n(u"voucher.not_sent"_s), {}};
 }
 

@@ -23,17 +23,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::optional<QDateTime> instantOf(const QJsonValue& value)
-{
-    if (!value.isString() || value.toString().isEmpty())
-        return std::nullopt;
-    try {
-        return parseToUTC(value.toString());
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-}
-
 bool hasValue(const QJsonValue& value) { return !value.isNull() && !value.isUndefined(); }
 
 QJsonObject mapOf(const QJsonObject& record, const QString& key)

@@ -47,12 +47,8 @@ EditSlotLineModel::EditSlotLineModel(QJsonObject line, QString currentSlotId, bo
     const QJsonValue catalogueRoom = getRoom(lineRoom);
     m_room = catalogueRoom.isObject() ? catalogueRoom.toObject() : lineRoom.toObject();
     m_start = appclock::now().toTimeZone(parisZone());
-    const QString start = getInString(m_line, u"booking.start");
-    if (!start.isEmpty()) {
-        try {
-            m_start = parseToUTC(start);
-        } catch (const std::invalid_argument&) {}
-    }
+    if (const std::optional<QDateTime> start = instantOf(getIn(m_line, u"booking.start")))
+        m_start = *start;
     m_day = m_start.date();
     const QJsonValue roomId = getIn(m_room, u"_id");
     m_roomHasAttributes = !roomAttributes(roomId).isEmpty();

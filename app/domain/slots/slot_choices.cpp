@@ -1,6 +1,7 @@
 #include "domain/slots/slot_choices.h"
 
 #include "core/json_path.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/lookups.h"
 
@@ -12,12 +13,9 @@ QJsonArray listOf(Box& box) { return box.get(QStringLiteral("list")).toArray(); 
 
 qint64 weightOf(const QJsonValue& entry)
 {
-    const QString text = jsonToText(getIn(entry, u"weight", QJsonValue(0)));
-    bool ok = false;
-    const qint64 weight = text.toLongLong(&ok);
     // A weight, not an amount: a decimal one counts by its whole part.
-    const double whole = std::trunc(text.toDouble());
-    return ok ? weight : qint64(whole);
+    const std::optional<double> weight = numberOf(getIn(entry, u"weight", QJsonValue(0)));
+    return weight && std::abs(*weight) < 9e18 ? qint64(std::trunc(*weight)) : 0;
 }
 
 QJsonArray ofRoom(const QJsonArray& list, const QJsonValue& roomId)

@@ -53,11 +53,8 @@ QString availabilityDateText(const QDateTime& when)
 
 QDate parisDayOfStart(const QString& start)
 {
-    try {
-        return parseToUTC(start).date();
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
+    const std::optional<QDateTime> when = instantOf(start);
+    return when ? when->date() : QDate();
 }
 
 QJsonArray slotsOfDay(const QJsonArray& results, QDate day)

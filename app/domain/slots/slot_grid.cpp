@@ -19,9 +19,8 @@ bool slotHasRoom(const QJsonValue& slot)
 SlotTile slotTile(const QJsonValue& slot)
 {
     SlotTile tile;
-    try {
-        tile.time = formatSkeleton(parseToUTC(getInString(slot, u"start")), u"jm");
-    } catch (const std::invalid_argument&) {}
+    if (const std::optional<QDateTime> start = instantOf(getIn(slot, u"start")))
+        tile.time = formatSkeleton(*start, u"jm");
     tile.available = slotHasRoom(slot);
     tile.striped = !slotAvailable(slot);
     tile.teams = getInString(slot, u"booking_groupby_method") != u"players";

@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "domain/planning/booking_record.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ QList<qint64> splitShares(qint64 base, qint64 count)
 SharesModel::SharesModel(QObject* parent) : QObject(parent)
 {
     const QJsonValue order = orderBox().get(u"order"_s);
-    m_totalPlayers = qRound64(getInNumber(order, u"room_players", 0));
+    m_totalPlayers = bookingPlayers(getIn(order, u"room_players", QJsonValue()));
     m_currentShares = QString::number(m_totalPlayers);
     m_amountCharged = centsOf(getIn(order, u"amount_charged", QJsonValue()));
     m_leftToPay = boxCents(paymentBox().get(u"leftToPay"_s));

@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/seams.h"
+#include "domain/planning/booking_record.h"
 #include "domain/stores/kept_orders.h"
 #include "domain/stores/load_answer.h"
 #include "domain/stores/store_text.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <stdexcept>
 
 QJsonArray selectedIds(const StoreSelection& selection)
 {
@@ -31,17 +31,12 @@ BookingSplit splitBookings(const QJsonArray& bookings, const QDateTime& now)
     const QDateTime nowInParis = now.toTimeZone(parisZone());
     BookingSplit split;
     for (const QJsonValue& booking : bookings) {
-        QDateTime start;
-        QDateTime end;
-        try {
-            start = parseToUTC(getInString(booking, u"start"));
-            end = parseToUTC(getInString(booking, u"end"));
-        } catch (const std::invalid_argument&) {
+        const Booking times(booking);
+        if (!times.start.isValid() || !times.end.isValid())
             continue;
-        }
-        if (end < nowInParis)
+        if (times.end < nowInParis)
             split.past.append(booking);
-        else if (start <= nowInParis)
+        else if (times.start <= nowInParis)
             split.current.append(booking);
         else
             split.future.append(booking);

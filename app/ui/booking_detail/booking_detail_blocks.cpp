@@ -193,7 +193,7 @@ QWidget* reservist(const BookingDetailData& data, ReservistShape shape)
              ui::label(i18n(created.sourceKey), ui::TextRole::Muted,
                        {.objectName = u"reservistSource"_s, .pixelSize = 12})});
         auto* right = ui::vbox(
-            {ui::label(valueText(getIn(data.booking, u"room_players")), ui::TextRole::Body,
+            {ui::label(playersText(data.booking), ui::TextRole::Body,
                        {.objectName = u"reservistPlaces"_s, .alignment = Qt::AlignRight, .pixelSize = 18}),
              ui::label(i18n(u"booking.players"_s), ui::TextRole::Muted,
                        {.objectName = u"reservistPlacesLabel"_s, .alignment = Qt::AlignRight, .pixelSize = 12})});

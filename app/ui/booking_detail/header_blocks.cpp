@@ -62,8 +62,7 @@ BookedDialogSecondHeaderBlock::BookedDialogSecondHeaderBlock(const QJsonObject& 
     : QWidget(parent)
 {
     setObjectName(u"secondHeaderBlock"_s);
-    QWidget* players =
-        valueCell(u"headerPlayers"_s, valueText(getIn(booking, u"room_players")), i18n(u"booking.players"_s), 24, 12);
+    QWidget* players = valueCell(u"headerPlayers"_s, playersText(booking), i18n(u"booking.players"_s), 24, 12);
     QWidget* teams = valueCell(u"headerTeams"_s, valueText(getIn(booking, u"teams")), i18n(u"booking.teams"_s), 24, 12);
     QWidget* code = valueCell(u"headerTerminalCode"_s, valueText(getIn(booking, u"terminal_code")),
                               i18n(u"booking.terminal_code"_s), 24, 12);

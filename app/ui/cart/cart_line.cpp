@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/numbers.h"
 #include "domain/lookups.h"
 #include "domain/order/line_actions.h"
 #include "ui/common/label.h"
@@ -29,8 +30,6 @@ QDateTime dayPlusMinutes(const QString& day, double minutes)
         return {};
     return QDateTime(date, QTime(0, 0), parisZone()).addSecs(qint64(minutes * 60));
 }
-
-int wholeNumber(const QJsonValue& value) { return value.isString() ? value.toString().toInt() : value.toInt(); }
 
 QString productText(const QJsonObject& line, const QString& separator)
 {
@@ -76,7 +75,7 @@ CartLineText cartLineText(const QJsonObject& line)
             const QJsonObject slot = sub.toObject();
             int players = 0;
             for (const QJsonValue& entry : slot.value(u"players_category"_s).toArray())
-                players += wholeNumber(getIn(entry, u"players", 0));
+                players += int(countOf(getIn(entry, u"players", 0), 0));
             const QString start = getInString(slot, u"slot_data.start");
             QString row = getRoomName(slot.value(u"room"_s)).value_or(QString()) + u" - "_s
                           + (start.isEmpty() ? QString() : cartDateText(parseToUTC(start))) + u" - "_s
@@ -99,7 +98,7 @@ CartLineText cartLineText(const QJsonObject& line)
         int players = 0;
         const QJsonArray entries = line.value(u"players"_s).toArray();
         for (const QJsonValue& entry : entries)
-            players += wholeNumber(getIn(entry, u"value", 0));
+            players += int(countOf(getIn(entry, u"value", 0), 0));
         text.details.append(cartDateText(start) + u" - "_s + i18nPlural(u"booking.number_person"_s, players));
         for (const QJsonValue& entry : entries)
             text.details.append(jsonToText(getIn(entry, u"value", 0)) + u' '

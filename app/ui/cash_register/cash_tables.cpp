@@ -29,25 +29,14 @@ namespace {
 
 QString wallTime(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
-    try {
-        return appLocale().toString(parseStringWithoutZ(text), u"dddd d MMMM 'à' HH:mm"_s);
-    } catch (const std::exception&) {
-        return {};
-    }
+    const std::optional<QDateTime> when = instantOf(text);
+    return when ? appLocale().toString(*when, u"dddd d MMMM 'à' HH:mm"_s) : QString();
 }
 
 QString dayAndTime(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
-    try {
-        const QDateTime when = parseToUTC(text);
-        return formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm");
-    } catch (const std::exception&) {
-        return {};
-    }
+    const std::optional<QDateTime> when = instantOf(text);
+    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
 }
 
 QVariant header(const QStringList& titles, int section, Qt::Orientation orientation, int role)

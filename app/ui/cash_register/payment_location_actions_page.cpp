@@ -45,11 +45,8 @@ QPushButton* button(const QString& text, const QString& objectName, Argb backgro
 
 QString lastCheckText(const QJsonValue& last)
 {
-    const QString created = getInString(last, u"created_on");
-    QString when;
-    try {
-        when = appLocale().toString(parseToUTC(created).toTimeZone(parisZone()), u"dddd d MMMM 'à' HH:mm"_s);
-    } catch (const std::exception&) {}
+    const std::optional<QDateTime> created = instantOf(getIn(last, u"created_on"));
+    const QString when = created ? appLocale().toString(*created, u"dddd d MMMM 'à' HH:mm"_s) : QString();
     return i18n(u"payment_location.last_verification"_s,
                 {{u"date"_s, when}, {u"name"_s, getInString(last, u"account.user.name.full")}});
 }

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "core/numbers.h"
 #include "domain/lookups.h"
+#include "domain/planning/booking_record.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 
@@ -24,18 +25,6 @@ namespace {
 constexpr int kSmall = 13;
 constexpr int kText = 15;
 constexpr int kRowGap = 3;
-
-std::optional<QDateTime> instantOf(const QJsonValue& value)
-{
-    if (!value.isString() || value.toString().isEmpty())
-        return std::nullopt;
-    try {
-        const QDateTime when = parseToUTC(value.toString());
-        return when.isValid() ? std::optional<QDateTime>(when) : std::nullopt;
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-}
 
 int lineHeight(int pixelSize) { return QFontMetrics(theme::font(pixelSize)).height(); }
 
@@ -65,7 +54,7 @@ OrderCardContent orderCardContent(const QJsonObject& order, const OrderCardOptio
         c.stateColor = app_colors::whiteOpacity75;
     }
     c.tags = getIn(order, u"customer.tags", QJsonArray()).toArray();
-    const qint64 players = countOf(getIn(order, u"room_players", QJsonValue()), 0);
+    const qint64 players = bookingPlayers(getIn(order, u"room_players", QJsonValue()));
     if (players > 0) {
         // Without a readable play date only this row goes; the others stay.
         if (played)

@@ -39,18 +39,11 @@ namespace {
 
 QString sentOnText(const QJsonValue& value)
 {
-    const QString text = value.isString() ? value.toString() : QString();
-    if (text.isEmpty())
+    const std::optional<QDateTime> when = instantOf(value);
+    if (!when)
         return QString();
-    try {
-        const QDateTime when = parseToUTC(text).toTimeZone(parisZone());
-        if (!when.isValid())
-            return QString();
-        return i18n(u"invoice.sent_on"_s,
-                    {{u"date"_s, formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm")}});
-    } catch (const std::invalid_argument&) {
-        return QString();
-    }
+    return i18n(u"invoice.sent_on"_s,
+                {{u"date"_s, formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm")}});
 }
 
 RowTexts invoiceRow(const QJsonObject& invoice)

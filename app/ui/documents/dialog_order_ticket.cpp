@@ -34,17 +34,6 @@ namespace {
 
 enum Action { RedeemOne, RedeemAll, Unredeem };
 
-QDateTime readDate(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    try {
-        return parseToUTC(text).toTimeZone(parisZone());
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
-}
-
 RowTexts ticketRow(const QJsonObject& ticket)
 {
     const line_tickets::RowText text = line_tickets::rowText(ticket);
@@ -180,8 +169,8 @@ void DialogOrderTicket::rebuild()
 
     m_amount->setValue(formatCents(std::abs(centsOf(ticket.value(u"amount_charged"_s), 0))));
     const QDateTime now = appclock::now();
-    const QDateTime start = readDate(m_state->startedOn());
-    const QDateTime end = readDate(m_state->endedOn());
+    const QDateTime start = instantOf(m_state->startedOn()).value_or(QDateTime());
+    const QDateTime end = instantOf(m_state->endedOn()).value_or(QDateTime());
     m_start->setValue(start.isValid() ? formatSkeleton(start, u"yMd") : u"/"_s);
     m_start->setAlert(start.isValid() && now < start);
     m_end->setValue(end.isValid() ? formatSkeleton(end, u"yMd") : QString());

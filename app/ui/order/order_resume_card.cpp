@@ -11,6 +11,7 @@
 #include "domain/account.h"
 #include "domain/lookups.h"
 #include "domain/order/order_requests.h"
+#include "domain/planning/booking_record.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/label.h"
@@ -104,7 +105,7 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
         ui::hbox({{ui::label(title, ui::TextRole::Title,
                              {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold}),
                    1}});
-    const int players = int(getInNumber(order, u"room_players", 0));
+    const qint64 players = bookingPlayers(getIn(order, u"room_players", QJsonValue()));
     if (players > 0) {
         auto* badge = ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(players),
                                 ui::TextRole::Body, {.objectName = QStringLiteral("cardPlayers"), .wordWrap = false});

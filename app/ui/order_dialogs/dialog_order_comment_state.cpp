@@ -101,13 +101,8 @@ void DialogOrderCommentState::send(const QString& text)
 QString DialogOrderCommentState::commentHeader(const QJsonObject& comment)
 {
     const QString name = getInString(comment, u"sender.user.name.full");
-    QDateTime when;
-    try {
-        when = parseToUTC(getInString(comment, u"created_on"));
-    } catch (const std::invalid_argument&) {
+    const std::optional<QDateTime> when = instantOf(getIn(comment, u"created_on"));
+    if (!when)
         return name; // no date to show: the author alone
-    }
-    if (!when.isValid())
-        return name;
-    return name + u" Le "_s + formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm");
+    return name + u" Le "_s + formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm");
 }

@@ -140,11 +140,8 @@ void syncParts(SlotWizardParts& parts, const AddSlotWizardModel& model, bool hid
 
 QString slotStartText(const QJsonObject& slot)
 {
-    try {
-        return parseToUTC(getInString(slot, u"start")).toString(u"HH:mm"_s);
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
+    const std::optional<QDateTime> start = instantOf(getIn(slot, u"start"));
+    return start ? start->toString(u"HH:mm"_s) : QString();
 }
 
 } // namespace

@@ -58,11 +58,8 @@ QScrollArea* scrolled(QWidget* content, const QString& name)
 
 QString startTime(const QJsonObject& slot)
 {
-    try {
-        return parseToUTC(getInString(slot, u"start")).toString(u"HH:mm"_s);
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
+    const std::optional<QDateTime> start = instantOf(getIn(slot, u"start"));
+    return start ? start->toString(u"HH:mm"_s) : QString();
 }
 } // namespace
 
