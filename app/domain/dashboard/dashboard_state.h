@@ -9,6 +9,7 @@
 //     state.reload();
 //     connect(&state, &DashboardState::changed, ...);
 
+#include "core/load_tag.h"
 #include "core/device.h"
 #include "domain/stores/bookings_model.h"
 
@@ -102,7 +103,7 @@ private:
     QString m_active = dashboard_views::bookings;
     bool m_loadedOnce = false;
     bool m_tablesLoading = false;
-    quint64 m_tablesTag = 0;
+    LoadTag m_tablesTag;
     QJsonArray m_currentResources;
     QJsonArray m_currentOrders;
     QJsonArray m_currentAllOrders;

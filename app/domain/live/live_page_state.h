@@ -8,6 +8,7 @@
 //     state.reload();               // what the screen does when it opens
 //     connect(&state, &LivePageState::changed, ...);
 
+#include "core/load_tag.h"
 #include "core/event_bus.h"
 
 #include <QJsonArray>
@@ -132,6 +133,6 @@ private:
     bool m_loading = false;
     bool m_loadedOnce = false;
     bool m_onlyWaiting = false;
-    quint64 m_loadTag = 0;
+    LoadTag m_loadTag;
     Subscription m_orderEvents;
 };

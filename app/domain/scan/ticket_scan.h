@@ -4,6 +4,7 @@
 // the current order. Layout-free: the phone sheet and the large dialog (ui/scan/dialog_ticket_scan.h)
 // show this state and answer what the user chose; `runTicketScanAnswer` does it once they have closed.
 
+#include "core/load_tag.h"
 #include "core/device.h"
 
 #include <QDateTime>
@@ -140,5 +141,5 @@ private:
     std::optional<QDateTime> m_ticketStartDate;
     std::optional<QJsonObject> m_order;
     QJsonArray m_orderTickets;
-    quint64 m_generation = 0;
+    LoadTag m_generation;
 };

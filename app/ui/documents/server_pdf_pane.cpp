@@ -122,7 +122,7 @@ void ServerPdfPane::reload() { load(); }
 
 void ServerPdfPane::showBytes(const QByteArray& bytes)
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_document->close();
     setState(State::Loading);
     arrived(generation, bytes);
@@ -185,7 +185,7 @@ QPushButton* ServerPdfPane::addCastButton(const QString& objectName, DocumentCas
 
 void ServerPdfPane::load()
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_document->close();
     m_bytes.clear();
     if (!m_fetch && (m_id.isEmpty() || m_kind.isEmpty())) {
@@ -198,7 +198,7 @@ void ServerPdfPane::load()
         [this, generation](std::optional<QByteArray> bytes) { arrived(generation, std::move(bytes)); },
         "server document",
         [this, generation] {
-            if (generation == m_generation)
+            if (m_generation.isCurrent(generation))
                 fail(i18n(u"documents.load_failed"_s));
         });
 }
@@ -206,7 +206,7 @@ void ServerPdfPane::load()
 void ServerPdfPane::arrived(quint64 generation, std::optional<QByteArray> bytes)
 {
     // Only the newest load shows.
-    if (generation != m_generation)
+    if (!m_generation.isCurrent(generation))
         return;
     if (!bytes) {
         fail(i18n(u"documents.load_failed"_s));

@@ -1,7 +1,6 @@
 #include "ui/scan/dialog_product_scan.h"
 
 #include "core/colors.h"
-#include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "ui/common/bottom_sheet.h"
@@ -9,6 +8,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/sheet_or_dialog.h"
 #include "ui/common/numeric_keyboard.h"
 #include "ui/product/choice_tile.h"
 
@@ -166,24 +166,9 @@ DialogProductScan::DialogProductScan(QWidget* content, DialogProductScanState* s
 QCoro::Task<void> ProductScanDialogController::render(QJsonObject product)
 {
     const QString id = jsonToText(getIn(product, u"_id"));
-    std::optional<QJsonObject> body;
-    switch (currentLayout()) {
-    case Layout::Phone: {
-        auto* content = new phone::DialogProductScan(std::move(product));
-        auto* sheet = new BottomSheet(content, hostWindow());
-        // The whole height of the screen, less the strip every sheet leaves above it.
-        if (QWidget* window = hostWindow())
-            content->setMinimumHeight(window->height() - 40);
-        sheet->setDismissible(true);
-        body = co_await ui::ask(sheet, content);
-        break;
-    }
-    case Layout::Large:
-        body = co_await ui::ask(new large::DialogProductScan(std::move(product), hostWindow()));
-        break;
-    case Layout::None:
-        break;
-    }
+    const std::optional<QJsonObject> body =
+        co_await ui::askSheetOrDialog<phone::DialogProductScan, large::DialogProductScan>(ui::SheetHeight::Window,
+                                                                                          std::move(product));
     if (body)
         co_await addStockMovement(id, *body);
 }
