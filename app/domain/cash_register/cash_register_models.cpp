@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -450,10 +451,7 @@ QCoro::Task<bool> CloseDayModel::closeDay()
     const QString day = dayText(m_day.isValid() ? m_day : businessDay(appclock::now()));
     const QString path = apiPath({u"pos"_s, u"lock"_s, u"day"_s});
     const QJsonObject body{{u"start"_s, day}, {u"end"_s, day}};
-    const std::optional<QJsonValue> raw = co_await baseApi().post(path, body);
-    const ServerAnswer answer(raw);
-    if (answer.arrived() && !answer.accepted())
-        alertBanner(answer.banner(), banner_colors::red);
+    const ServerAnswer answer = co_await checkedPost(path, body);
     if (!self || !answer.arrived())
         co_return answer.arrived();
     co_await fetchDayData();

@@ -2,10 +2,9 @@
 
 #include "core/colors.h"
 #include "core/i18n.h"
-#include "core/net/api_helper.h"
-#include "core/net/api_path.h"
 #include "core/task.h"
 #include "domain/documents/document_cast.h"
+#include "domain/documents/server_pdf.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/label.h"
@@ -194,7 +193,7 @@ void ServerPdfPane::load()
     }
     setState(State::Loading);
     runFor(
-        this, m_fetch ? m_fetch() : baseApi().getBytes(apiPath({m_kind, m_id, u"pdf"_s})),
+        this, m_fetch ? m_fetch() : fetchServerPdf(m_kind, m_id),
         [this, generation](std::optional<QByteArray> bytes) { arrived(generation, std::move(bytes)); },
         "server document",
         [this, generation] {

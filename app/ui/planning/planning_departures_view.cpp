@@ -5,10 +5,7 @@
 #include "core/dates.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
-#include "core/net/api_helper.h"
-#include "core/net/server_answer.h"
 #include "core/task.h"
-#include "core/ui_services.h"
 #include "domain/planning/slot_actions.h"
 #include "domain/settings.h"
 #include "domain/slots/slot_days.h"
@@ -82,24 +79,12 @@ QCoro::Task<void> openEmptySlot(QPointer<PlanningDeparturesView> view, QJsonObje
 QCoro::Task<void> stepAvailability(QPointer<PlanningDeparturesView> view, DepartureStep step,
                                    std::function<void()> done)
 {
-    const QJsonObject query = stepAvailabilityQuery(step);
-    const QString path = u"/pos/bookings/availability"_s;
-    const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
-    const ServerAnswer read(answer);
-    if (!read.accepted()) {
-        if (read.arrived())
-            alertBanner(read.error().isEmpty() ? read.banner() : read.error(), banner_colors::redAccent);
+    const std::optional<QJsonArray> inStep = co_await loadStepSlots(step);
+    if (!inStep) {
         done();
         co_return;
     }
-    // Results that are not a list (reported once) would show a step without a free slot.
-    const std::optional<QJsonArray> results = answerList(answer, u"results", path);
-    if (!results) {
-        done();
-        co_return;
-    }
-    const QJsonArray inStep = slotsInStep(*results, step);
-    auto* dialog = new DepartureAvailabilityDialog(inStep, hostWindow());
+    auto* dialog = new DepartureAvailabilityDialog(*inStep, hostWindow());
     // The tapped slot lives in this frame, which outlives the dialog it waits for.
     QJsonObject picked;
     QObject::connect(dialog, &DepartureAvailabilityDialog::slotSelected, dialog,
