@@ -56,10 +56,8 @@ QLabel* columnTitle(const QString& key)
 
 SuperDialogOptions optionsFor(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     return {.contentPadding = {10, 10, 10, 0},
-            .width = int(screen.width() * kShare),
-            .height = int(screen.height() * kShare),
+            .size = DialogSize::share(kShare),
             .showTitle = false,
             .content = content,
             .showActions = false};

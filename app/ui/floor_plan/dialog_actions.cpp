@@ -110,11 +110,9 @@ QWidget* actionsContent(const QJsonObject& order, const QJsonObject& resource)
 
 SuperDialogOptions actionsOptions(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.contentPadding = QMargins();
-    options.width = int(screen.width() * 0.5);
-    options.height = int(screen.height() * 0.7);
+    options.size = DialogSize{.width = {.share = 0.5}, .height = {.share = 0.7}};
     options.showTitle = false;
     options.content = content;
     options.showValidate = false;

@@ -222,9 +222,7 @@ SuperDialogOptions subOrderFrame(QWidget* content, SubOrderViewState* state)
     SuperDialogOptions options;
     options.showTitle = false;
     options.content = content;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.99) - 48;
-    options.height = int(screen.height() * 0.99) - 120;
+    options.size = DialogSize{.width = {.share = 0.99, .minus = 48}, .height = {.share = 0.99, .minus = 120}};
     options.validateLabel = i18n(u"order.add_link_order"_s);
     options.validateAction = [state] { state->addLinkOrder(); };
     return options;

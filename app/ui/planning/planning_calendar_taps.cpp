@@ -94,7 +94,6 @@ QCoro::Task<void> openSharedList(CalendarEvent event)
 SuperDialog* makeClosedSlotDialog(const CalendarEvent& event)
 {
     const bool phone = currentLayout() == Layout::Phone;
-    const QSize screen = SuperDialog::screenSize();
     const QString when = appLocale().toString(event.start, u"dddd d MMMM HH:mm"_s);
     auto* content = new QWidget;
     auto* title = ui::label(i18n(u"planning.closed_slot"_s), ui::TextRole::Title,
@@ -115,8 +114,7 @@ SuperDialog* makeClosedSlotDialog(const CalendarEvent& event)
     content->setLayout(ui::vbox({ui::label(when, ui::TextRole::Muted, {.objectName = u"closedSlotStart"_s}), title,
                                  note, ui::stretch(), reopen},
                                 {.margins = {50, 50, 50, 50}, .spacing = 12}));
-    auto* dialog = new SuperDialog({.width = screen.width() / 2,
-                                    .height = screen.height() / 2,
+    auto* dialog = new SuperDialog({.size = DialogSize::share(0.5),
                                     .showTitle = false,
                                     .content = content,
                                     .showValidate = false},
@@ -127,7 +125,6 @@ SuperDialog* makeClosedSlotDialog(const CalendarEvent& event)
 
 SuperDialog* makeSharedSlotDialog(const CalendarEvent& event, const QJsonArray& bookings, bool addOrder)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* content = new QWidget;
     auto* model = new JsonListModel(content);
     model->setKeyPath(u"_id"_s);
@@ -158,8 +155,7 @@ SuperDialog* makeSharedSlotDialog(const CalendarEvent& event, const QJsonArray& 
         });
     }
     content->setLayout(ui::vbox({{list, 1}, tile}, {.margins = {20, 20, 20, 20}, .spacing = 12}));
-    auto* dialog = new SuperDialog({.width = screen.width() / 2,
-                                    .height = screen.height() / 2,
+    auto* dialog = new SuperDialog({.size = DialogSize::share(0.5),
                                     .title = SuperDialog::titleLabel(i18n(u"planning.booking_list"_s)),
                                     .content = content,
                                     .showValidate = false},

@@ -132,9 +132,7 @@ namespace {
 SuperDialogOptions frame(QWidget* content, const DialogProductScanState& state)
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.5);
-    options.height = int(screen.height() * 0.5);
+    options.size = DialogSize::share(0.5);
     options.title = SuperDialog::titleLabel(u"Stock "_s + state.productName());
     options.content = content;
     options.validateAction = [] {};

@@ -118,9 +118,7 @@ namespace {
 SuperDialogOptions frame(QWidget* content, QPushButton* one, const DialogTicketScanState& state)
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.7);
-    options.height = int(screen.height() * 0.7);
+    options.size = DialogSize::share(0.7);
     options.title = SuperDialog::titleLabel(state.title());
     options.content = content;
     // The validate button answers through `validateClicked`; it must not also accept on its own.

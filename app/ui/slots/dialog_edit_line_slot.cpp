@@ -33,12 +33,10 @@ enum Area { kAreaLoading = 0, kAreaGrid = 1, kAreaFailed = 2 };
 
 SuperDialogOptions editorOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.showTitle = false;
     options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * 0.99) - 40;
-    options.height = qRound(screen.height() * 0.99) - 110;
+    options.size = DialogSize::wizard();
     options.content = new QWidget;
     options.content->setObjectName(u"editorContent"_s);
     options.closeLabel = i18n(u"general.cancel"_s);

@@ -46,10 +46,8 @@ QLineEdit* field(const QString& placeholder, const QString& objectName, QWidget*
 // Half the window's width and height, as every information dialog of this screen.
 SuperDialog* halfScreenDialog(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
-    options.width = screen.width() / 2;
-    options.height = screen.height() / 2;
+    options.size = DialogSize::share(0.5);
     options.showTitle = false;
     options.content = content;
     options.showValidate = false;
