@@ -173,7 +173,7 @@ TEST_F(FloorPlanScreenshot, LivePlanAndTableActions)
                 window,
                 [&] {
                     fireAndForget(
-                        DialogActions::open(orders[0].toObject(),
+                        DialogActions::present(orders[0].toObject(),
                                             {{"_id", "res_table_2"}, {"name", "Table 2"}, {"color", "#22C55E"}}),
                         "test");
                 },

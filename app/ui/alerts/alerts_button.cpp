@@ -90,5 +90,5 @@ void AlertsButton::openDialog()
 {
     if (!m_loaded)
         return;
-    fireAndForget(showDialogAlerts(m_alerts), "alerts dialog");
+    fireAndForget(presentDialogAlerts(m_alerts), "alerts dialog");
 }

@@ -150,7 +150,7 @@ void DialogAlerts::fillBookings(DialogAlertsState* state, QWidget* column)
     list->addStretch(1);
 }
 
-QCoro::Task<void> showDialogAlerts(EventsIcons alerts)
+QCoro::Task<void> presentDialogAlerts(EventsIcons alerts)
 {
     auto* dialog = new DialogAlerts(std::move(alerts), hostWindow());
     co_await showDialog(dialog);

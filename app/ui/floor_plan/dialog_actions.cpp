@@ -127,7 +127,7 @@ DialogActions::DialogActions(QJsonObject order, QJsonObject resource, QWidget* p
     setObjectName(QStringLiteral("floor_plan_dialog_actions"));
 }
 
-QCoro::Task<void> DialogActions::open(QJsonObject order, QJsonObject resource)
+QCoro::Task<void> DialogActions::present(QJsonObject order, QJsonObject resource)
 {
     auto* dialog = new DialogActions(std::move(order), std::move(resource), hostWindow());
     co_await showDialog(dialog);

@@ -241,7 +241,7 @@ DialogSubOrder::DialogSubOrder(Parts parts, QWidget* parent)
     m_state->load();
 }
 
-QCoro::Task<void> openLinkedOrders(QJsonObject order)
+QCoro::Task<void> presentLinkedOrders(QJsonObject order)
 {
     co_await ui::presentSheetOrDialog<BottomSheetSubOrder, DialogSubOrder>(ui::SheetHeight::Content, std::move(order));
 }

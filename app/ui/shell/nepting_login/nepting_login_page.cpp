@@ -75,7 +75,7 @@ void NeptingLoginPage::start()
     TerminalLoginPrompts prompts;
     prompts.screen = this;
     prompts.retryAfterTokenTimeout = [this] { return askAfterTokenTimeout(); };
-    prompts.terminalNotFound = [this](QString address) { return openTerminalNotFound(address); };
+    prompts.terminalNotFound = [this](QString address) { return presentTerminalNotFound(address); };
     prompts.status = [this](const QString& text) { setStatus(text); };
     prompts.leave = [this] { leaveToLogin(); };
     // The login goes on after the screen has handed over; the screen has nothing left to do then.
@@ -111,7 +111,7 @@ QCoro::Task<bool> NeptingLoginPage::askAfterTokenTimeout()
     return accepted(dialog);
 }
 
-QCoro::Task<void> NeptingLoginPage::openTerminalNotFound(const QString& address)
+QCoro::Task<void> NeptingLoginPage::presentTerminalNotFound(const QString& address)
 {
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(QStringLiteral("Erreur TPE"));
