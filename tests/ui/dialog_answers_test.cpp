@@ -172,7 +172,8 @@ Q_SIGNALS:
 struct DialogTwin : AnsweringDialog
 {
     DialogTwin(const QString& value, QWidget* parent)
-        : AnsweringDialog(QStringLiteral("dialog"), [value](AnsweringDialog* d) { d->answer(value); }, parent)
+        : AnsweringDialog(
+            QStringLiteral("dialog"), [value](AnsweringDialog* d) { d->answer(value); }, parent)
     {}
 };
 

@@ -174,7 +174,7 @@ TEST_F(FloorPlanScreenshot, LivePlanAndTableActions)
                 [&] {
                     fireAndForget(
                         DialogActions::present(orders[0].toObject(),
-                                            {{"_id", "res_table_2"}, {"name", "Table 2"}, {"color", "#22C55E"}}),
+                                               {{"_id", "res_table_2"}, {"name", "Table 2"}, {"color", "#22C55E"}}),
                         "test");
                 },
                 u"floor_plan_dialog_actions"_s, u"floor_plan_dialog_actions"_s);

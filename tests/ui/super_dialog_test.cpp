@@ -121,11 +121,13 @@ TEST(SuperDialog, ScreenSharesCutAsTheHandWrittenSizes)
     const Case cases[] = {
         {"a double share, cut down", {.share = 0.7}, [](int side) { return int(side * 0.7); }},
         {"a percentage", {.share = 0.3}, [](int side) { return side * 30 / 100; }},
-        {"to the nearest, less a margin", {.share = 0.99, .minus = 40, .nearest = true},
+        {"to the nearest, less a margin",
+         {.share = 0.99, .minus = 40, .nearest = true},
          [](int side) { return qRound(side * 0.99) - 40; }},
         {"with a floor", {.share = 0.3, .atLeast = 340}, [](int side) { return std::max(340, side * 30 / 100); }},
         {"with a ceiling", {.share = 1, .minus = 40, .atMost = 420}, [](int side) { return std::min(side - 40, 420); }},
-        {"half, less a margin, with a floor", {.share = 0.5, .minus = 48, .atLeast = 320},
+        {"half, less a margin, with a floor",
+         {.share = 0.5, .minus = 48, .atLeast = 320},
          [](int side) { return std::max(320, side / 2 - 48); }},
     };
     for (const Case& c : cases)

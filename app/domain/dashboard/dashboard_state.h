@@ -9,8 +9,8 @@
 //     state.reload();
 //     connect(&state, &DashboardState::changed, ...);
 
-#include "core/load_tag.h"
 #include "core/device.h"
+#include "core/load_tag.h"
 #include "domain/stores/bookings_model.h"
 
 #include <QJsonArray>

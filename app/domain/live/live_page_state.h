@@ -8,8 +8,8 @@
 //     state.reload();               // what the screen does when it opens
 //     connect(&state, &LivePageState::changed, ...);
 
-#include "core/load_tag.h"
 #include "core/event_bus.h"
+#include "core/load_tag.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -3,8 +3,8 @@
 // what a tile needs, computed once when the answer is read (clean title, colours, corner icon, comment
 // text, markers). Layout-free: the calendar views, their hit-testing and the benchmarks read these.
 
-#include "core/load_tag.h"
 #include "core/colors.h"
+#include "core/load_tag.h"
 #include "domain/planning/planning.h"
 #include "domain/stores/bookings_model.h"
 

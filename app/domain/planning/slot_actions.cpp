@@ -74,13 +74,15 @@ QCoro::Task<bool> closeSlotWithComment(QJsonObject payload, QString observations
                            {u"end"_s, payload.value(u"endTime")},
                            {u"observations"_s, observations}};
     const std::optional<QJsonObject> answer = co_await closeSlot(body);
-    co_return acceptedElseBanner(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()), banner_colors::redAccent);
+    co_return acceptedElseBanner(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()),
+                                 banner_colors::redAccent);
 }
 
 QCoro::Task<bool> reopenClosedSlot(QString closingId)
 {
     const std::optional<QJsonObject> answer = co_await removeCloseSlot(closingId);
-    co_return acceptedElseBanner(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()), banner_colors::redAccent);
+    co_return acceptedElseBanner(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()),
+                                 banner_colors::redAccent);
 }
 
 QCoro::Task<std::optional<QJsonArray>> loadSharedSlotBookings(QString slotId)

@@ -4,8 +4,8 @@
 // the current order. Layout-free: the phone sheet and the large dialog (ui/scan/dialog_ticket_scan.h)
 // show this state and answer what the user chose; `runTicketScanAnswer` does it once they have closed.
 
-#include "core/load_tag.h"
 #include "core/device.h"
+#include "core/load_tag.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -54,7 +54,8 @@ QDate today() { return appclock::now().toTimeZone(parisZone()).date(); }
 SuperDialogOptions share(double widthShare, double heightShare)
 {
     SuperDialogOptions options;
-    options.size = DialogSize{.width = {.share = widthShare, .minus = 48, .atLeast = 320}, .height = {.share = heightShare, .minus = 140, .atLeast = 240}};
+    options.size = DialogSize{.width = {.share = widthShare, .minus = 48, .atLeast = 320},
+                              .height = {.share = heightShare, .minus = 140, .atLeast = 240}};
     return options;
 }
 

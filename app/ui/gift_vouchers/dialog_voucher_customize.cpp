@@ -120,7 +120,8 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
             options.showActions = false;
             options.contentPadding = {16, 16, 16, 16};
             options.content = parts->root;
-            options.size = DialogSize{.width = {.share = 0.99, .minus = 48, .atLeast = 600}, .height = {.share = 0.99, .minus = 48, .atLeast = 400}};
+            options.size = DialogSize{.width = {.share = 0.99, .minus = 48, .atLeast = 600},
+                                      .height = {.share = 0.99, .minus = 48, .atLeast = 400}};
             return options;
         }(),
         parent),

@@ -91,10 +91,7 @@ QWidget* roomTile(const RoomSlots& room, DepartureAvailabilityDialog* dialog)
 
 SuperDialogOptions optionsFor(QWidget* content)
 {
-    return {.size = DialogSize::share(kShare),
-            .showTitle = false,
-            .content = content,
-            .showValidate = false};
+    return {.size = DialogSize::share(kShare), .showTitle = false, .content = content, .showValidate = false};
 }
 
 } // namespace

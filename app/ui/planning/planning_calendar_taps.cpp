@@ -114,11 +114,8 @@ SuperDialog* makeClosedSlotDialog(const CalendarEvent& event)
     content->setLayout(ui::vbox({ui::label(when, ui::TextRole::Muted, {.objectName = u"closedSlotStart"_s}), title,
                                  note, ui::stretch(), reopen},
                                 {.margins = {50, 50, 50, 50}, .spacing = 12}));
-    auto* dialog = new SuperDialog({.size = DialogSize::share(0.5),
-                                    .showTitle = false,
-                                    .content = content,
-                                    .showValidate = false},
-                                   hostWindow());
+    auto* dialog = new SuperDialog(
+        {.size = DialogSize::share(0.5), .showTitle = false, .content = content, .showValidate = false}, hostWindow());
     dialog->setObjectName(u"closedSlotDialog"_s);
     return dialog;
 }

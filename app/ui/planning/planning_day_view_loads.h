@@ -21,8 +21,7 @@ protected:
     // Starts a load: `apply(answer)` when it answers, `failed()` when it gave none; neither once the
     // view is gone or a newer load was started.
     template <typename Answer, typename Apply, typename Failed>
-    void startLoad(QObject* view, QCoro::Task<std::optional<Answer>> task, Apply apply, Failed failed,
-                   const char* what)
+    void startLoad(QObject* view, QCoro::Task<std::optional<Answer>> task, Apply apply, Failed failed, const char* what)
     {
         const LoadTag::Tag tag = m_loads.next();
         m_loading = true;

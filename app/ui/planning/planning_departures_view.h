@@ -11,8 +11,8 @@
 
 #include "domain/planning/booking_card_facts.h"
 #include "domain/planning/planning_views_model.h"
-#include "ui/planning/planning_day_view_loads.h"
 #include "ui/common/touch_scroll.h"
+#include "ui/planning/planning_day_view_loads.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>

@@ -61,8 +61,8 @@ void PlanningTimelineView::reload()
     const QDate day = m_shownDay.toTimeZone(parisZone()).date();
     startLoad(
         this, loadBookingListing(day, m_premises, m_rooms),
-        [this](const QJsonArray& bookings) { applyBookings(bookings, appclock::now()); },
-        [this] { endFailedLoad(); }, "timeline listing");
+        [this](const QJsonArray& bookings) { applyBookings(bookings, appclock::now()); }, [this] { endFailedLoad(); },
+        "timeline listing");
 }
 
 void PlanningTimelineView::applyBookings(const QJsonArray& bookings, const QDateTime& now)

@@ -155,7 +155,8 @@ SuperDialogOptions lineActionsOptions()
     options.title = SuperDialog::titleLabel(i18n(u"order.update_line_quantity"_s));
     options.content = new QWidget;
     options.content->setObjectName(u"lineActionsContent"_s);
-    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 360, .nearest = true}, .height = {.share = 0.7, .minus = 140, .nearest = true}};
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 360, .nearest = true},
+                              .height = {.share = 0.7, .minus = 140, .nearest = true}};
     return options;
 }
 

@@ -8,8 +8,8 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
-#include "ui/common/sheet_or_dialog.h"
 #include "ui/common/numeric_keyboard.h"
+#include "ui/common/sheet_or_dialog.h"
 #include "ui/product/choice_tile.h"
 
 #include <QLabel>
