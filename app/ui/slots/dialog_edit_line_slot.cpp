@@ -227,15 +227,14 @@ void DialogOrderEditLineSlot::onClose()
 
 void DialogOrderEditLineSlot::showNotFound(const QString& message)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* text =
         ui::label(message, ui::TextRole::Body, {.objectName = u"slotNotFoundText"_s, .alignment = Qt::AlignCenter});
-    auto* dialog = new SuperDialog({.width = std::max(360, int(screen.width() * 0.3)),
-                                    .height = std::max(200, int(screen.height() * 0.3)),
-                                    .title = SuperDialog::titleLabel(i18n(u"slot.error_occurred"_s)),
-                                    .content = text,
-                                    .showValidate = false},
-                                   this);
+    auto* dialog = new SuperDialog(
+        {.size = DialogSize{.width = {.share = 0.3, .atLeast = 360}, .height = {.share = 0.3, .atLeast = 200}},
+         .title = SuperDialog::titleLabel(i18n(u"slot.error_occurred"_s)),
+         .content = text,
+         .showValidate = false},
+        this);
     dialog->setObjectName(u"slotNotFoundDialog"_s);
     runFor(
         this, showDialog(dialog), [](int) {}, "slot not found message");
