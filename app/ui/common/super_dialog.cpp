@@ -166,8 +166,9 @@ QSize SuperDialog::screenSize()
 
 QSize SuperDialog::boxSize(const SuperDialogOptions& options)
 {
+    // The layout is asked only of a dialog that has a phone size of its own.
     const std::optional<DialogSize>& size =
-        currentLayout() == Layout::Phone && options.phoneSize ? options.phoneSize : options.size;
+        options.phoneSize && currentLayout() == Layout::Phone ? options.phoneSize : options.size;
     if (!size)
         return {options.width, options.height};
     const QSize shares = size->of(screenSize());
