@@ -7,6 +7,7 @@
 #include "ui/common/bind.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/by_layout.h"
+#include "ui/common/sheet_or_dialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -142,6 +143,63 @@ TEST(DialogAnswers, AReadAnswerIsTakenAsTheDialogIsAccepted)
         int shown = 0;
         QTimer::singleShot(0, dialog, [dialog, &shown, &c] { c.behaviour(dialog, shown); });
         EXPECT_EQ(testenv::run(ui::ask(dialog, [&shown] { return shown; })), c.answer) << c.name;
+    }
+}
+
+// The phone's sheet content and the large dialog of one opener; the content notes how its sheet was made.
+class SheetTwin : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SheetTwin(QString value)
+    {
+        QTimer::singleShot(0, this, [this, value] {
+            BottomSheet* sheet = BottomSheet::of(this);
+            sheetDismissible = sheet && sheet->dismissible();
+            heldHeight = minimumHeight();
+            Q_EMIT answered(QStringLiteral("sheet ") + value);
+            if (sheet)
+                sheet->dismiss(1);
+        });
+    }
+    static inline bool sheetDismissible = false;
+    static inline int heldHeight = 0;
+
+Q_SIGNALS:
+    void answered(const QString& value);
+};
+
+struct DialogTwin : AnsweringDialog
+{
+    DialogTwin(const QString& value, QWidget* parent)
+        : AnsweringDialog(
+            QStringLiteral("dialog"), [value](AnsweringDialog* d) { d->answer(value); }, parent)
+    {}
+};
+
+TEST(DialogAnswers, APhoneSheetOrALargeDialogAnswersItsOpener)
+{
+    TempStore store;
+    MainWindow main; // 800 x 600
+    struct Case
+    {
+        const char* model;
+        std::optional<QString> answer;
+    };
+    const Case cases[] = {{"E800", QStringLiteral("dialog x")},
+                          {"A920", QStringLiteral("sheet x")},
+                          {"OTHER", std::nullopt}};
+    for (const Case& c : cases) {
+        configBox().put(QStringLiteral("MODEL"), QString::fromLatin1(c.model));
+        SheetTwin::sheetDismissible = false;
+        SheetTwin::heldHeight = 0;
+        const auto answer =
+            testenv::run(ui::askSheetOrDialog<SheetTwin, DialogTwin>(ui::SheetHeight::Window, QStringLiteral("x")));
+        EXPECT_EQ(answer, c.answer) << c.model;
+        if (c.answer && c.answer->startsWith(QStringLiteral("sheet"))) {
+            EXPECT_TRUE(SheetTwin::sheetDismissible) << "a tap above the sheet closes it";
+            EXPECT_EQ(SheetTwin::heldHeight, 600 - 40) << "the whole window less the sheet's strip";
+        }
     }
 }
 

@@ -173,8 +173,8 @@ TEST_F(FloorPlanScreenshot, LivePlanAndTableActions)
                 window,
                 [&] {
                     fireAndForget(
-                        DialogActions::open(orders[0].toObject(),
-                                            {{"_id", "res_table_2"}, {"name", "Table 2"}, {"color", "#22C55E"}}),
+                        DialogActions::present(orders[0].toObject(),
+                                               {{"_id", "res_table_2"}, {"name", "Table 2"}, {"color", "#22C55E"}}),
                         "test");
                 },
                 u"floor_plan_dialog_actions"_s, u"floor_plan_dialog_actions"_s);

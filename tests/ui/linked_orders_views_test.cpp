@@ -79,7 +79,7 @@ TEST_P(LinkedOrderViewsTest, CardsMainThenOldestFirstAndAddPostsOnceAndOpensTheN
 {
     const std::optional<QJsonObject> main = testenv::run(fetchOrder(mainId));
     ASSERT_TRUE(main);
-    auto task = openLinkedOrders(*main);
+    auto task = presentLinkedOrders(*main);
     SubOrderCards* cards = openCards();
     ASSERT_TRUE(cards);
     EXPECT_EQ(referenceOf(cards->mainCard()), u"F-MAIN"_s);
@@ -118,7 +118,7 @@ TEST_P(LinkedOrderViewsTest, OpenedOnASubOrderTheMainCardIsTheMainOrder)
     ASSERT_TRUE(found && found->size() == 1);
     const std::optional<QJsonObject> sub = testenv::run(fetchOrder(getInString(found->at(0), u"_id"), false));
     ASSERT_TRUE(sub);
-    auto task = openLinkedOrders(*sub);
+    auto task = presentLinkedOrders(*sub);
     SubOrderCards* cards = openCards();
     ASSERT_TRUE(cards);
     EXPECT_EQ(referenceOf(cards->mainCard()), u"F-MAIN"_s);

@@ -3,6 +3,7 @@
 #include "support/test_env.h"
 
 #include "core/i18n.h"
+#include "core/store/hive_helper.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/super_dialog.h"
 
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -104,6 +107,59 @@ TEST(SuperDialog, DefaultLabelsTitleAndContentBox)
     untitled.show();
     EXPECT_FALSE(hiddenTitle->isVisible());
     EXPECT_EQ(untitled.closeButton()->text(), QStringLiteral("No"));
+}
+
+// The size rule gives the pixels the hand-written shares gave, at every window side.
+TEST(SuperDialog, ScreenSharesCutAsTheHandWrittenSizes)
+{
+    struct Case
+    {
+        const char* name;
+        ScreenShare share;
+        std::function<int(int)> hand;
+    };
+    const Case cases[] = {
+        {"a double share, cut down", {.share = 0.7}, [](int side) { return int(side * 0.7); }},
+        {"a percentage", {.share = 0.3}, [](int side) { return side * 30 / 100; }},
+        {"to the nearest, less a margin",
+         {.share = 0.99, .minus = 40, .nearest = true},
+         [](int side) { return qRound(side * 0.99) - 40; }},
+        {"with a floor", {.share = 0.3, .atLeast = 340}, [](int side) { return std::max(340, side * 30 / 100); }},
+        {"with a ceiling", {.share = 1, .minus = 40, .atMost = 420}, [](int side) { return std::min(side - 40, 420); }},
+        {"half, less a margin, with a floor",
+         {.share = 0.5, .minus = 48, .atLeast = 320},
+         [](int side) { return std::max(320, side / 2 - 48); }},
+    };
+    for (const Case& c : cases)
+        for (int side = 0; side <= 3000; ++side)
+            ASSERT_EQ(c.share.of(side), c.hand(side)) << c.name << " at " << side;
+    EXPECT_EQ(ScreenShare{}.of(800), -1) << "no share leaves the side to the content";
+}
+
+TEST(SuperDialog, TheBoxTakesItsLayoutsShareOfTheWindow)
+{
+    TempStore store;
+    MainWindow main; // 800 x 600
+    const SuperDialogOptions options{.height = 90,
+                                     .size = DialogSize{.width = {.share = 0.5, .minus = 48}},
+                                     .phoneSize = DialogSize::share(0.9)};
+    struct Case
+    {
+        const char* model;
+        QSize box;
+    };
+    const Case cases[] = {{"E800", {352, 90}}, {"A920", {720, 540}}, {"OTHER", {352, 90}}};
+    for (const Case& c : cases) {
+        configBox().put(QStringLiteral("MODEL"), QString::fromLatin1(c.model));
+        EXPECT_EQ(SuperDialog::boxSize(options), c.box) << c.model;
+    }
+    configBox().put(QStringLiteral("MODEL"), QStringLiteral("E800"));
+    SuperDialogOptions shown = options;
+    shown.content = new QLabel(QStringLiteral("x"));
+    SuperDialog dialog(shown, &main.window);
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("contentBox"))->size(), QSize(352, 90));
+    EXPECT_EQ(SuperDialog::boxSize({.width = 10}), QSize(10, -1)) << "pixels without a share stay as given";
 }
 
 struct ResultCase

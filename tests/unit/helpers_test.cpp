@@ -3,6 +3,7 @@
 #include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/load_tag.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
@@ -233,4 +234,20 @@ TEST(Translations, NoKeyHasTwoTexts)
             walk(QJsonDocument::fromJson(file.readAll()).object(), QString());
         }
     }
+}
+
+TEST(LoadTag, OnlyTheNewestLoadIsCurrent)
+{
+    LoadTag loads;
+    const LoadTag::Tag first = loads.next();
+    EXPECT_TRUE(loads.isCurrent(first));
+    const LoadTag::Tag second = loads.next();
+    EXPECT_FALSE(loads.isCurrent(first)) << "an older answer is dropped";
+    EXPECT_TRUE(loads.isCurrent(second));
+    loads.drop();
+    EXPECT_FALSE(loads.isCurrent(second)) << "a dropped load's answer is not applied";
+    const LoadTag::Tag third = loads.next();
+    EXPECT_TRUE(loads.isCurrent(third));
+    EXPECT_NE(third, second);
+    EXPECT_EQ(loads.current(), third);
 }

@@ -99,7 +99,7 @@ void BookingDetailModel::load()
 
 QCoro::Task<bool> BookingDetailModel::loadSlotData()
 {
-    const int generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_busy = true;
     if (!m_data)
         m_status = Status::Loading;
@@ -108,7 +108,7 @@ QCoro::Task<bool> BookingDetailModel::loadSlotData()
     QCoro::Task<std::optional<BookingDetailData>> task =
         source() ? source()(m_slotData, m_sources) : loadBookingDetail(m_slotData, m_sources);
     std::optional<BookingDetailData> data = co_await std::move(task);
-    if (!self || generation != m_generation)
+    if (!self || !m_generation.isCurrent(generation))
         co_return false;
     m_busy = false;
     const bool came = data.has_value();

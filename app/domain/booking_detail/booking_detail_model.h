@@ -5,6 +5,7 @@
 // numbered: only the newest one writes, so a slow answer never replaces a newer one. A failed first
 // load is a failure state the view offers to retry; a failed later load keeps the data shown.
 
+#include "core/load_tag.h"
 #include "domain/booking_detail/booking_detail.h"
 
 #include <QJsonArray>
@@ -91,7 +92,7 @@ public:
     const std::optional<BookingDetailData>& data() const { return m_data; }
     // A load runs (the first, a retry or a reload over shown data).
     bool busy() const { return m_busy; }
-    int loadsStarted() const { return m_generation; }
+    int loadsStarted() const { return int(m_generation.current()); }
     // Counts the data taken: a view rebuilds only when it moved.
     int dataVersion() const { return m_dataVersion; }
 
@@ -109,6 +110,6 @@ private:
     Status m_status = Status::Loading;
     std::optional<BookingDetailData> m_data;
     bool m_busy = false;
-    int m_generation = 0;
+    LoadTag m_generation;
     int m_dataVersion = 0;
 };

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -163,14 +164,14 @@ QCoro::Task<void> PaymentLocationActions::refetchState(std::optional<QJsonObject
 QCoro::Task<void> PaymentLocationActions::loadMovements()
 {
     QPointer<PaymentLocationActions> self(this);
-    const quint64 load = ++m_movementsLoad;
+    const LoadTag::Tag load = m_movementsLoad.next();
     const QDate start = movementsStartDay(m_lastHistory, appclock::now());
     m_start = start;
     setView(View::Loading);
     const QString path = locationPath(locationId(), u"movements"_s) + u"/"_s;
     const QJsonObject query{{u"start"_s, dayText(start)}};
     const std::optional<QJsonValue> raw = co_await baseApi().get(path, query);
-    if (!self || load != m_movementsLoad)
+    if (!self || !m_movementsLoad.isCurrent(load))
         co_return;
     // No answer, or movements that are not a list (reported once): the failure and its retry, the
     // movements shown before kept.
@@ -407,7 +408,7 @@ QCoro::Task<void> CloseDayModel::start()
 QCoro::Task<void> CloseDayModel::fetchDayData()
 {
     QPointer<CloseDayModel> self(this);
-    const quint64 load = ++m_load;
+    const LoadTag::Tag load = m_load.next();
     m_day = businessDay(appclock::now());
     m_view = View::Loading;
     emit changed();
@@ -415,7 +416,7 @@ QCoro::Task<void> CloseDayModel::fetchDayData()
     const QJsonObject query{{u"start"_s, dayText(m_day)}};
     const std::optional<QJsonValue> raw = co_await baseApi().get(path, query);
     const ServerAnswer answer(raw);
-    if (!self || load != m_load)
+    if (!self || !m_load.isCurrent(load))
         co_return;
     // Only a map that says so closes the day: no answer, one that is not a map, or lists that are
     // not lists (each reported once) are a failure with its retry. Taken for "closed", they would
@@ -450,10 +451,7 @@ QCoro::Task<bool> CloseDayModel::closeDay()
     const QString day = dayText(m_day.isValid() ? m_day : businessDay(appclock::now()));
     const QString path = apiPath({u"pos"_s, u"lock"_s, u"day"_s});
     const QJsonObject body{{u"start"_s, day}, {u"end"_s, day}};
-    const std::optional<QJsonValue> raw = co_await baseApi().post(path, body);
-    const ServerAnswer answer(raw);
-    if (answer.arrived() && !answer.accepted())
-        alertBanner(answer.banner(), banner_colors::red);
+    const ServerAnswer answer = co_await checkedPost(path, body);
     if (!self || !answer.arrived())
         co_return answer.arrived();
     co_await fetchDayData();

@@ -3,6 +3,7 @@
 // movements, the posts of a movement and of a check), the X ticket page and the close of day. Each is a
 // QObject with one `changed()`; its views only draw what it holds and call its actions.
 
+#include "core/load_tag.h"
 #include "domain/cash_register/cash_rules.h"
 
 #include <QByteArray>
@@ -91,7 +92,7 @@ private:
     QJsonArray m_movements;
     QDate m_start;
     View m_view = View::Loading;
-    quint64 m_movementsLoad = 0;
+    LoadTag m_movementsLoad;
     RequestKeys m_movementKeys;
     RequestKeys m_checkKeys;
 };
@@ -172,7 +173,7 @@ private:
     qint64 m_sumPayments = 0;
     qint64 m_sumOrders = 0;
     std::vector<DayTile> m_tiles;
-    quint64 m_load = 0;
+    LoadTag m_load;
 };
 
 } // namespace cash

@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -30,13 +31,6 @@ QJsonObject commonBody(const CouponContext& context, const QString& email)
     body.insert(u"customer"_s, customer.isUndefined() ? QJsonValue(QJsonValue::Null) : customer);
     body.insert(u"create_no_show"_s, context.leftToPay.isDouble() ? context.leftToPay : QJsonValue(false));
     return body;
-}
-
-void reportRefusal(const std::optional<QJsonValue>& answer)
-{
-    // No answer at all was already reported by the server client.
-    if (const ServerAnswer read(answer); read.arrived())
-        alertBanner(read.banner(), banner_colors::red);
 }
 
 } // namespace
@@ -84,10 +78,8 @@ QString freeCouponRefusalKey(const QString& email, const QString& amountText, qi
 QCoro::Task<bool> createCreditCoupon(QJsonObject body)
 {
     const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
-    if (!ServerAnswer(answer).accepted()) {
-        reportRefusal(answer);
+    if (!acceptedElseBanner(ServerAnswer(answer)))
         co_return false;
-    }
     alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
     co_await reloadProductsStock();
     uiServices().navigate(routes::order);
@@ -97,10 +89,8 @@ QCoro::Task<bool> createCreditCoupon(QJsonObject body)
 QCoro::Task<bool> createFreeCoupon(QJsonObject body)
 {
     const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
-    if (!ServerAnswer(answer).accepted()) {
-        reportRefusal(answer);
+    if (!acceptedElseBanner(ServerAnswer(answer)))
         co_return false;
-    }
     alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
     co_return true;
 }

@@ -167,7 +167,7 @@ QCoro::Task<void> DashboardState::loadDashboardData()
 QCoro::Task<void> DashboardState::loadOrdersResourcesData()
 {
     QPointer<DashboardState> self(this);
-    const quint64 tag = ++m_tablesTag;
+    const LoadTag::Tag tag = m_tablesTag.next();
     const bool history = m_active == dashboard_views::history;
     m_tablesLoading = true;
     Q_EMIT changed();
@@ -196,7 +196,7 @@ QCoro::Task<void> DashboardState::loadOrdersResourcesData()
         all = answerList(listing, u"orders", listingPath);
     }
     // Loads are never cancelled; the newest one's lists are the ones kept.
-    if (tag != m_tablesTag)
+    if (!m_tablesTag.isCurrent(tag))
         co_return;
     // A list whose request failed (reported once) keeps what it showed: emptied, the tables would
     // read as free.

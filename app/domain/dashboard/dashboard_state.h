@@ -10,6 +10,7 @@
 //     connect(&state, &DashboardState::changed, ...);
 
 #include "core/device.h"
+#include "core/load_tag.h"
 #include "domain/stores/bookings_model.h"
 
 #include <QJsonArray>
@@ -102,7 +103,7 @@ private:
     QString m_active = dashboard_views::bookings;
     bool m_loadedOnce = false;
     bool m_tablesLoading = false;
-    quint64 m_tablesTag = 0;
+    LoadTag m_tablesTag;
     QJsonArray m_currentResources;
     QJsonArray m_currentOrders;
     QJsonArray m_currentAllOrders;

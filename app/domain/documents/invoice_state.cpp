@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -263,9 +264,7 @@ QCoro::Task<bool> InvoiceDialogState::save()
         co_return false;
     m_busy = false;
     const ServerAnswer read(answer);
-    if (read.arrived() && !read.accepted())
-        alertBanner(read.banner(), banner_colors::red);
-    if (read.accepted()) {
+    if (acceptedElseBanner(read)) {
         reread();
         co_await m_cast.stop();
         if (!self)

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/numbers.h"
 #include "core/store/hive_helper.h"
@@ -206,11 +207,9 @@ QCoro::Task<bool> LineTicketsState::send(QString path, QJsonObject body)
     if (!self)
         co_return false;
     m_busy = false;
-    const ServerAnswer read(answer);
-    if (read.arrived() && !read.accepted())
-        alertBanner(read.banner(), banner_colors::red);
+    const bool accepted = acceptedElseBanner(ServerAnswer(answer));
     emit changed();
-    co_return read.accepted();
+    co_return accepted;
 }
 
 QCoro::Task<bool> LineTicketsState::redeemSelected()

@@ -10,6 +10,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/numbers.h"
 #include "core/store/hive_helper.h"
@@ -203,10 +204,8 @@ QCoro::Task<void> printOrderProof(Request request)
     if (isApiPrinter()) {
         const QString path = apiPath({u"pool-printers"_s, printerReference(), u"print-order-proof"_s});
         const QJsonObject body = poolBody(request, startText, endText);
-        const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
-        // No answer was reported by the client; a refusal is the proof lost: say so.
-        if (const ServerAnswer read(answer); read.arrived() && !read.accepted())
-            alertBanner(read.banner(), banner_colors::red);
+        // A refusal is the proof lost: say so.
+        co_await checkedPost(path, body);
         co_return;
     }
     const QString status = co_await checkPrinterStatus();

@@ -140,7 +140,7 @@ QCoro::Task<bool> SettingsFloorPlanPageState::saveCurrent()
 
 QCoro::Task<void> SettingsFloorPlanPageState::reload(std::optional<QJsonObject> select)
 {
-    const quint64 tag = ++m_reloadTag;
+    const LoadTag::Tag tag = m_reloadTag.next();
     QPointer<SettingsFloorPlanPageState> self(this);
     QJsonArray list;
     try {
@@ -151,7 +151,7 @@ QCoro::Task<void> SettingsFloorPlanPageState::reload(std::optional<QJsonObject> 
         // Reported by the device client; the box, the list and the plan stay as they were.
         co_return;
     }
-    if (!self || tag != m_reloadTag)
+    if (!self || !m_reloadTag.isCurrent(tag))
         co_return;
     m_addName.clear();
     m_plans = list;

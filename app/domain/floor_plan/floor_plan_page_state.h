@@ -5,6 +5,7 @@
 // is opened, chosen, added, removed or saved; nothing else (a star, a banner, a rebuild) drops what
 // was drawn since.
 
+#include "core/load_tag.h"
 #include "domain/floor_plan/floor_plan_policy.h"
 
 #include <QCoroTask>
@@ -72,7 +73,7 @@ private:
     QJsonArray m_plans;
     std::optional<QJsonObject> m_current;
     QString m_addName;
-    quint64 m_reloadTag = 0;
+    LoadTag m_reloadTag;
     bool m_busy = false;
 };
 

@@ -70,7 +70,7 @@ FlowsDayLoader::FlowsDayLoader(QObject* parent) : QObject(parent) {}
 
 QCoro::Task<void> FlowsDayLoader::load(QDate day, QString rooms)
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_day = day;
     m_rooms = rooms;
     m_state = State::Loading;
@@ -78,7 +78,7 @@ QCoro::Task<void> FlowsDayLoader::load(QDate day, QString rooms)
     Q_EMIT changed();
     QPointer<FlowsDayLoader> self(this);
     const std::optional<QJsonArray> flows = co_await fetchFlows(day, rooms, m_onlyAvailable);
-    if (!self || generation != m_generation)
+    if (!self || !m_generation.isCurrent(generation))
         co_return;
     m_state = flows ? State::Loaded : State::Failed;
     m_flows = flows.value_or(QJsonArray());

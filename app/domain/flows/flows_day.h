@@ -3,6 +3,8 @@
 // colours, and a small loader that keeps only the newest answer. Used by the offers wizard's flow
 // picker, the flows dialog and the planning's flows view.
 
+#include "core/load_tag.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -67,7 +69,7 @@ private:
     QDate m_day;
     QString m_rooms;
     bool m_onlyAvailable = false;
-    quint64 m_generation = 0;
+    LoadTag m_generation;
 };
 
 } // namespace flow

@@ -235,11 +235,11 @@ QCoro::Task<void> DialogVoucherCustomizeState::cast()
     if (m_selected.isEmpty())
         co_return;
     QPointer<DialogVoucherCustomizeState> self(this);
-    const quint64 generation = ++m_castGeneration;
+    const LoadTag::Tag generation = m_castGeneration.next();
     m_castInProgress = true;
     Q_EMIT changed();
     const std::optional<QByteArray> bytes = co_await selectedPdf();
-    if (!self || generation != m_castGeneration)
+    if (!self || !m_castGeneration.isCurrent(generation))
         co_return;
     bool shown = false;
     if (bytes) {
@@ -251,7 +251,7 @@ QCoro::Task<void> DialogVoucherCustomizeState::cast()
                     QJsonObject{{u"error"_s, QString::fromUtf8(e.what())}});
         }
     }
-    if (!self || generation != m_castGeneration || shown)
+    if (!self || !m_castGeneration.isCurrent(generation) || shown)
         co_return;
     // The display does not show it: the button must not say it does.
     m_castInProgress = false;
@@ -261,7 +261,7 @@ QCoro::Task<void> DialogVoucherCustomizeState::cast()
 
 QCoro::Task<void> DialogVoucherCustomizeState::stopCast()
 {
-    ++m_castGeneration;
+    m_castGeneration.drop();
     m_castInProgress = false;
     Q_EMIT changed();
     co_await DisplayManagerHelper::instance().initSecondScreen();

@@ -5,6 +5,8 @@
 // whether its PDF is on the customer display. The order screen fetches the order itself when the
 // dialog closes.
 
+#include "core/load_tag.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -90,5 +92,5 @@ private:
     std::array<QString, FieldCount> m_values;
     bool m_loaded = false;
     bool m_castInProgress = false;
-    quint64 m_castGeneration = 0;
+    LoadTag m_castGeneration;
 };

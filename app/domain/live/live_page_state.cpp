@@ -174,7 +174,7 @@ QJsonArray LivePageState::keptBookings(const QJsonArray& bookings)
 
 QCoro::Task<void> LivePageState::load()
 {
-    const quint64 tag = ++m_loadTag;
+    const LoadTag::Tag tag = m_loadTag.next();
     QPointer<LivePageState> self(this);
     m_loading = true;
     Q_EMIT changed();
@@ -188,7 +188,7 @@ QCoro::Task<void> LivePageState::load()
 
     const QString livePath = u"/orders/live"_s;
     const std::optional<QJsonValue> live = co_await baseApi().get(livePath, query);
-    if (!self || tag != m_loadTag)
+    if (!self || !m_loadTag.isCurrent(tag))
         co_return;
     // A list whose request failed (reported once) keeps what it showed: orders and tables that vanish
     // would read as a quiet venue.
@@ -198,7 +198,7 @@ QCoro::Task<void> LivePageState::load()
     if (settings.physicalSpaces || settings.tables) {
         const QString path = u"/resources/availability"_s;
         const std::optional<QJsonValue> availability = co_await baseApi().get(path);
-        if (!self || tag != m_loadTag)
+        if (!self || !m_loadTag.isCurrent(tag))
             co_return;
         const std::optional<QJsonArray> resources = answerList(availability, u"resources", path);
         if (!resources) {
@@ -224,7 +224,7 @@ QCoro::Task<void> LivePageState::load()
         const QJsonObject days{{u"start"_s, day}, {u"end"_s, day}};
         const QString path = u"/bookings/listing/order-payments"_s;
         const std::optional<QJsonValue> answer = co_await baseApi().get(path, days);
-        if (!self || tag != m_loadTag)
+        if (!self || !m_loadTag.isCurrent(tag))
             co_return;
         const std::optional<QJsonArray> bookings = answerList(answer, u"bookings", path);
         data.bookings = bookings ? keptBookings(*bookings) : m_data.bookings;
@@ -234,7 +234,7 @@ QCoro::Task<void> LivePageState::load()
         query.insert(u"pos_serial_number"_s, configBox().get(u"SN"_s));
         const QString path = u"/pos/orders/listing"_s;
         const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
-        if (!self || tag != m_loadTag)
+        if (!self || !m_loadTag.isCurrent(tag))
             co_return;
         const std::optional<QJsonArray> all = answerList(answer, u"orders", path);
         data.allOrders = all.value_or(m_data.allOrders);

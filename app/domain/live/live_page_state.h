@@ -9,6 +9,7 @@
 //     connect(&state, &LivePageState::changed, ...);
 
 #include "core/event_bus.h"
+#include "core/load_tag.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -132,6 +133,6 @@ private:
     bool m_loading = false;
     bool m_loadedOnce = false;
     bool m_onlyWaiting = false;
-    quint64 m_loadTag = 0;
+    LoadTag m_loadTag;
     Subscription m_orderEvents;
 };

@@ -45,9 +45,9 @@ void DialogLoyaltyCardSearchState::setValue(Field field, const QString& text)
 void DialogLoyaltyCardSearchState::typeSearch(const QString& text)
 {
     m_values[Search] = text;
-    const quint64 generation = ++m_searchGeneration;
+    const LoadTag::Tag generation = m_searchGeneration.next();
     appclock::singleShot(kSearchWait, this, [this, generation, text] {
-        if (generation == m_searchGeneration)
+        if (m_searchGeneration.isCurrent(generation))
             searchNow(text);
     });
 }
@@ -55,12 +55,12 @@ void DialogLoyaltyCardSearchState::typeSearch(const QString& text)
 void DialogLoyaltyCardSearchState::searchNow(const QString& text)
 {
     m_values[Search] = text;
-    const quint64 generation = ++m_searchGeneration;
+    const LoadTag::Tag generation = m_searchGeneration.next();
     m_cards = QJsonArray();
     m_searching = true;
     Q_EMIT changed();
     auto settle = [this, generation](QJsonArray found) {
-        if (generation != m_searchGeneration)
+        if (!m_searchGeneration.isCurrent(generation))
             return;
         m_cards = std::move(found);
         m_searching = false;

@@ -4,6 +4,7 @@
 // the picked card, the create form's switch and fields, and the create request. One state serves
 // every layout.
 
+#include "core/load_tag.h"
 #include "domain/loyalty/loyalty_cards.h"
 
 #include <QJsonArray>
@@ -78,7 +79,7 @@ private:
     QString m_selected;
     bool m_addExistCard = false;
     bool m_searching = false;
-    quint64 m_searchGeneration = 0;
+    LoadTag m_searchGeneration;
     bool m_busy = false;
     QString m_createError;
 };

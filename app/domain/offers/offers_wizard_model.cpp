@@ -103,7 +103,7 @@ QJsonArray OffersWizardModel::getFilteredOffers() const
 
 QCoro::Task<void> OffersWizardModel::selectSlot(QJsonObject flow)
 {
-    const quint64 generation = ++m_offersGeneration;
+    const LoadTag::Tag generation = m_offersGeneration.next();
     m_slot = flow;
     m_offers = QJsonArray();
     m_selected.clear();
@@ -113,7 +113,7 @@ QCoro::Task<void> OffersWizardModel::selectSlot(QJsonObject flow)
     const QJsonValue productId = m_product.isEmpty() ? QJsonValue(QJsonValue::Null) : m_product.value(u"_id");
     const QJsonArray offers = co_await fetchRoomOffers(m_room.value(u"_id"), flow.value(u"_id"), productId);
     // A later flow's offers win, whichever answer comes last.
-    if (!self || generation != m_offersGeneration)
+    if (!self || !m_offersGeneration.isCurrent(generation))
         co_return;
     applyOffers(flow, offers);
     co_await launchEstimate();
@@ -271,7 +271,7 @@ QJsonArray OffersWizardModel::pricedLines(QJsonArray lines, const QJsonObject& a
 
 QCoro::Task<void> OffersWizardModel::launchEstimate()
 {
-    const quint64 generation = ++m_estimateGeneration;
+    const LoadTag::Tag generation = m_estimateGeneration.next();
     Built built = buildLines(m_selected, m_offers, m_slot, m_attributes, m_linked.selections());
     m_lines = built.lines;
     m_total = built.persons;
@@ -292,7 +292,7 @@ QCoro::Task<void> OffersWizardModel::launchEstimate()
     } else {
         answer = co_await estimateCart(items);
     }
-    if (!self || generation != m_estimateGeneration)
+    if (!self || !m_estimateGeneration.isCurrent(generation))
         co_return;
     m_estimating = false;
     if (answer) {

@@ -8,6 +8,7 @@
 // generation and only the newest answer prices the lines and sets the total. The validate control is
 // hidden until that newest answer is in, so the lines added are always the ones the total shows.
 
+#include "core/load_tag.h"
 #include "domain/cart/linked_products.h"
 #include <QDateTime>
 #include <QJsonArray>
@@ -124,8 +125,8 @@ private:
     LinkedProductsChoice m_linked;
     bool m_offersLoading = false;
     bool m_estimating = false;
-    quint64 m_offersGeneration = 0;
-    quint64 m_estimateGeneration = 0;
+    LoadTag m_offersGeneration;
+    LoadTag m_estimateGeneration;
     Estimator m_estimator;
 };
 

@@ -6,6 +6,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
@@ -14,11 +15,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void showRefusal(const ServerAnswer& answer)
-{
-    if (answer.arrived() && !answer.accepted())
-        alertBanner(answer.banner(), banner_colors::redAccent);
-}
+void showRefusal(const ServerAnswer& answer) { acceptedElseBanner(answer, banner_colors::redAccent); }
 
 } // namespace
 

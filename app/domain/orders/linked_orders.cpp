@@ -10,6 +10,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
@@ -120,9 +121,7 @@ QCoro::Task<bool> addLinkOrder(QString orderId)
     if (!orderId.isEmpty() && currentOrderId() == orderId) {
         const std::optional<QJsonValue> answer = co_await createSubOrder();
         const ServerAnswer read(answer);
-        made = read.accepted() && currentOrderId() != orderId;
-        if (read.arrived() && !read.accepted())
-            alertBanner(read.banner(), banner_colors::redAccent);
+        made = acceptedElseBanner(read, banner_colors::redAccent) && currentOrderId() != orderId;
     }
     co_await reloadProductsStock();
     uiServices().navigate(routes::order);

@@ -22,7 +22,7 @@ void OrderListState::setFilters(const OrderListFilters& filters)
 
 void OrderListState::loadOrders()
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     const QDate today = appclock::now().toLocalTime().date();
     const QString serial = jsonToText(configBox().get(QStringLiteral("SN")));
     const QJsonObject query = orderListingQuery(m_layout, m_filters, today, serial);
@@ -31,7 +31,7 @@ void OrderListState::loadOrders()
         this, requestOrderListing(query),
         [this, generation, chosenStatus](const std::optional<QJsonValue>& answer) {
             // An older listing answering after a newer one was started is dropped.
-            if (generation != m_generation)
+            if (!m_generation.isCurrent(generation))
                 return;
             const QJsonArray entries = keptOrderEntries(answer.value_or(QJsonValue()), m_layout, chosenStatus);
             m_source = OrderDataSource(entries, m_layout, appclock::now());

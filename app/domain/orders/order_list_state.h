@@ -4,6 +4,7 @@
 // changes, never on paint. Listings may overlap; each carries a generation number and only the answer
 // of the newest one is shown, whatever the order the answers arrive in.
 
+#include "core/load_tag.h"
 #include "domain/orders/order_data_source.h"
 #include "domain/orders/order_listing.h"
 
@@ -26,7 +27,7 @@ public:
     // The first listing of the screen has completed (the grid replaces the loading indicator).
     bool loaded() const { return m_loaded; }
     // The number of the newest listing started.
-    quint64 generation() const { return m_generation; }
+    quint64 generation() const { return m_generation.current(); }
 
     const OrderDataSource& dataSource() const { return m_source; }
     const QJsonArray& orders() const { return m_source.entries(); }
@@ -44,6 +45,6 @@ private:
     Layout m_layout;
     OrderListFilters m_filters;
     bool m_loaded = false;
-    quint64 m_generation = 0;
+    LoadTag m_generation;
     OrderDataSource m_source;
 };

@@ -179,7 +179,7 @@ PlanningDayLoader::PlanningDayLoader(QObject* parent) : QObject(parent) {}
 
 QCoro::Task<void> PlanningDayLoader::load(QJsonObject body)
 {
-    const int generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_loading = true;
     Q_EMIT changed();
     QPointer<PlanningDayLoader> self(this);
@@ -188,7 +188,7 @@ QCoro::Task<void> PlanningDayLoader::load(QJsonObject body)
         answer = co_await source()(body);
     else
         answer = co_await baseApi().post(u"/planning/json"_s, body);
-    if (!self || generation != self->m_generation)
+    if (!self || !self->m_generation.isCurrent(generation))
         co_return;
     self->m_failed = !answerList(answer, u"eventsData", u"/planning/json"_s);
     if (!self->m_failed)

@@ -4,6 +4,7 @@
 // text, markers). Layout-free: the calendar views, their hit-testing and the benchmarks read these.
 
 #include "core/colors.h"
+#include "core/load_tag.h"
 #include "domain/planning/planning.h"
 #include "domain/stores/bookings_model.h"
 
@@ -102,7 +103,7 @@ public:
     // The last load ended without a usable answer (the day shown is the one before).
     bool failed() const { return m_failed; }
     const PlanningDay& day() const { return m_day; }
-    int generation() const { return m_generation; }
+    int generation() const { return int(m_generation.current()); }
 
 Q_SIGNALS:
     // A load started or the last one ended.
@@ -110,7 +111,7 @@ Q_SIGNALS:
 
 private:
     PlanningDay m_day;
-    int m_generation = 0;
+    LoadTag m_generation;
     bool m_loading = false;
     bool m_failed = false;
 };

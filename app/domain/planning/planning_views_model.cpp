@@ -7,6 +7,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/server_answer.h"
 #include "core/numbers.h"
+#include "core/ui_services.h"
 #include "domain/lookups.h"
 #include "domain/planning/booking_listing.h"
 #include "domain/planning/calendar_events.h"
@@ -364,6 +365,24 @@ QJsonArray slotsInStep(const QJsonArray& results, const DepartureStep& step)
             out.append(slot);
     }
     return out;
+}
+
+QCoro::Task<std::optional<QJsonArray>> loadStepSlots(DepartureStep step)
+{
+    const QJsonObject query = stepAvailabilityQuery(step);
+    const QString path = u"/pos/bookings/availability"_s;
+    const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
+    const ServerAnswer read(answer);
+    if (!read.accepted()) {
+        if (read.arrived())
+            alertBanner(read.error().isEmpty() ? read.banner() : read.error(), banner_colors::redAccent);
+        co_return std::nullopt;
+    }
+    // Results that are not a list (reported once) would show a step without a free slot.
+    const std::optional<QJsonArray> results = answerList(answer, u"results", path);
+    if (!results)
+        co_return std::nullopt;
+    co_return slotsInStep(*results, step);
 }
 
 QList<RoomSlots> groupAvailabilities(const QJsonArray& availabilities)

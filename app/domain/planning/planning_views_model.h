@@ -143,6 +143,9 @@ QCoro::Task<std::optional<DeparturesDay>> loadDeparturesDay(QDate day, StoreSele
 QJsonObject stepAvailabilityQuery(const DepartureStep& step);
 // The slots of the answer's "results" starting in [start, next), in answer order.
 QJsonArray slotsInStep(const QJsonArray& results, const DepartureStep& step);
+// The slots starting in the step, asked of the server; nothing when it did not answer, refused (its
+// "error" in the red banner) or gave results that are not a list (reported once).
+QCoro::Task<std::optional<QJsonArray>> loadStepSlots(DepartureStep step);
 
 struct RoomSlots
 {

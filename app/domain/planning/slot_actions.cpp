@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/ui_services.h"
@@ -19,20 +20,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether the answer was taken; a refusal's error is shown (a missing answer was reported already).
-bool accepted(const ServerAnswer& answer)
-{
-    if (answer.arrived() && !answer.accepted())
-        alertBanner(answer.banner(), banner_colors::redAccent);
-    return answer.accepted();
-}
-
 // The new order, its booking, the order made current, the stock, then the order screen.
 QCoro::Task<bool> bookOnNewOrder(QJsonObject slot, std::optional<QJsonValue> players)
 {
     const std::optional<QJsonValue> created = co_await createOrder();
     const ServerAnswer creation(created);
-    if (!accepted(creation))
+    if (!acceptedElseBanner(creation, banner_colors::redAccent))
         co_return false;
     const QString orderId = jsonToText(getIn(creation.json(), u"order._id"));
     if (orderId.isEmpty()) {
@@ -45,8 +38,8 @@ QCoro::Task<bool> bookOnNewOrder(QJsonObject slot, std::optional<QJsonValue> pla
                      {u"mode"_s, u"validate"_s}};
     if (players)
         body.insert(u"players"_s, *players);
-    const std::optional<QJsonValue> saved = co_await baseApi().post(u"/bookings/save"_s, body);
-    if (!accepted(ServerAnswer(saved)))
+    const ServerAnswer saved = co_await checkedPost(u"/bookings/save"_s, body, banner_colors::redAccent);
+    if (!saved.accepted())
         co_return false;
     const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
     if (!order)
@@ -81,13 +74,15 @@ QCoro::Task<bool> closeSlotWithComment(QJsonObject payload, QString observations
                            {u"end"_s, payload.value(u"endTime")},
                            {u"observations"_s, observations}};
     const std::optional<QJsonObject> answer = co_await closeSlot(body);
-    co_return accepted(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()));
+    co_return acceptedElseBanner(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()),
+                                 banner_colors::redAccent);
 }
 
 QCoro::Task<bool> reopenClosedSlot(QString closingId)
 {
     const std::optional<QJsonObject> answer = co_await removeCloseSlot(closingId);
-    co_return accepted(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()));
+    co_return acceptedElseBanner(answer ? ServerAnswer(*answer) : ServerAnswer(std::optional<QJsonValue>()),
+                                 banner_colors::redAccent);
 }
 
 QCoro::Task<std::optional<QJsonArray>> loadSharedSlotBookings(QString slotId)
@@ -95,7 +90,7 @@ QCoro::Task<std::optional<QJsonArray>> loadSharedSlotBookings(QString slotId)
     const std::optional<QJsonObject> answer = co_await loadSlotBookings(slotId);
     if (!answer)
         co_return std::nullopt;
-    if (!accepted(ServerAnswer(*answer)))
+    if (!acceptedElseBanner(ServerAnswer(*answer), banner_colors::redAccent))
         co_return std::nullopt;
     // Bookings that are not a list (reported once) are no answer: the slot is not shown as empty.
     const std::optional<QJsonArray> listed =

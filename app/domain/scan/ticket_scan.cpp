@@ -226,13 +226,13 @@ std::vector<DialogTicketScanState::Detail> DialogTicketScanState::details() cons
 
 void DialogTicketScanState::loadOrder()
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     QPointer<DialogTicketScanState> self(this);
     fireAndForget(
         [](QPointer<DialogTicketScanState> self, QString id, quint64 generation) -> QCoro::Task<void> {
             const std::optional<QJsonObject> order = co_await fetchOrder(id, false);
             // An older fetch answering late is dropped; a failed one leaves the last order shown.
-            if (!self || generation != self->m_generation || !order)
+            if (!self || !self->m_generation.isCurrent(generation) || !order)
                 co_return;
             self->applyOrder(*order);
         }(self, orderId(), generation),

@@ -5,6 +5,7 @@
 // show this state and answer what the user chose; `runTicketScanAnswer` does it once they have closed.
 
 #include "core/device.h"
+#include "core/load_tag.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -140,5 +141,5 @@ private:
     std::optional<QDateTime> m_ticketStartDate;
     std::optional<QJsonObject> m_order;
     QJsonArray m_orderTickets;
-    quint64 m_generation = 0;
+    LoadTag m_generation;
 };

@@ -42,13 +42,13 @@ void DaySlotsLoader::load(const QJsonValue& roomId, QDate day)
 {
     m_roomId = roomId;
     m_day = day;
-    const int generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_state = State::Loading;
     Q_EMIT stateChanged();
     runFor(
         this, source() ? source()(roomId, day) : fetchAvailability(roomId, day),
         [this, generation, day](std::optional<QJsonArray> results) {
-            if (generation != m_generation)
+            if (!m_generation.isCurrent(generation))
                 return;
             if (!results) {
                 m_state = State::Failed;
@@ -63,7 +63,7 @@ void DaySlotsLoader::load(const QJsonValue& roomId, QDate day)
         },
         "load day slots",
         [this, generation] {
-            if (generation != m_generation)
+            if (!m_generation.isCurrent(generation))
                 return;
             m_state = State::Failed;
             Q_EMIT stateChanged();

@@ -3,6 +3,8 @@
 // room change, a retry), never on a repaint. Each load carries a generation: an answer to an older
 // request is dropped, so a slow answer for yesterday never replaces today's slots.
 
+#include "core/load_tag.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -39,7 +41,7 @@ public:
     QDate day() const { return m_day; }
     // The day's slots, earliest first (empty until loaded).
     const QJsonArray& slotList() const { return m_slots; }
-    int generation() const { return m_generation; }
+    int generation() const { return int(m_generation.current()); }
 
 Q_SIGNALS:
     // A load of the latest generation completed (the slots are in) or failed.
@@ -52,5 +54,5 @@ private:
     QDate m_day;
     QJsonArray m_slots;
     State m_state = State::Idle;
-    int m_generation = 0;
+    LoadTag m_generation;
 };

@@ -88,12 +88,12 @@ QJsonObject BookingsModel::listingQuery(const StoreSelection& premises, const St
 
 QCoro::Task<void> BookingsModel::loadBookings(StoreSelection premises, StoreSelection rooms)
 {
-    const quint64 tag = ++m_loadTag;
+    const LoadTag::Tag tag = m_loadTag.next();
     const QJsonObject query = listingQuery(premises, rooms);
     QPointer<BookingsModel> self(this);
     const QString path = QStringLiteral("/bookings/listing/order-payments");
     const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
-    if (!self || tag != m_loadTag || !usableAnswer(answer, path, u"bookings"))
+    if (!self || !m_loadTag.isCurrent(tag) || !usableAnswer(answer, path, u"bookings"))
         co_return;
     apply(*answer, appclock::now());
 }
@@ -126,7 +126,7 @@ QString BookingsModel::toString() const
 
 void BookingsModel::reset()
 {
-    ++m_loadTag;
+    m_loadTag.drop();
     m_currentBookings = {};
     m_futureBookings = {};
     m_pastBookings = {};

@@ -2,6 +2,8 @@
 // The day's bookings split into current, coming and past ones. One store for the whole process
 // (`bookingsModel()`); `changed()` fires once per setting action and once per load that is kept.
 
+#include "core/load_tag.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -80,7 +82,7 @@ private:
     QJsonArray m_currentBookings;
     QJsonArray m_futureBookings;
     QJsonArray m_pastBookings;
-    quint64 m_loadTag = 0;
+    LoadTag m_loadTag;
 };
 
 // The process's one bookings store, made on first use.

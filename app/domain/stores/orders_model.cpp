@@ -49,12 +49,12 @@ QJsonObject OrdersModel::listingQuery(bool ownOnly)
 
 QCoro::Task<void> OrdersModel::loadOrders(bool ownOnly)
 {
-    const quint64 tag = ++m_loadTag;
+    const LoadTag::Tag tag = m_loadTag.next();
     const QJsonObject query = listingQuery(ownOnly);
     QPointer<OrdersModel> self(this);
     const QString path = QStringLiteral("/pos/orders/listing");
     const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
-    if (!self || tag != m_loadTag || !usableAnswer(answer, path, u"orders"))
+    if (!self || !m_loadTag.isCurrent(tag) || !usableAnswer(answer, path, u"orders"))
         co_return;
     apply(*answer);
 }
@@ -94,7 +94,7 @@ QString OrdersModel::toString() const
 
 void OrdersModel::reset()
 {
-    ++m_loadTag;
+    m_loadTag.drop();
     m_totalCurrentOrders = 0;
     m_totalCurrentOrdersMissingPayments = 0;
     m_currentOrders = {};

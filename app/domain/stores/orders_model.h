@@ -2,6 +2,8 @@
 // The day's orders as the dashboard and the orders badge show them. One store for the whole process
 // (`ordersModel()`); `changed()` fires once per setting action and once per load that is kept.
 
+#include "core/load_tag.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -65,7 +67,7 @@ private:
     int m_totalCurrentOrdersMissingPayments = 0;
     QJsonArray m_currentOrders;
     QJsonArray m_currentOrdersMissingPayments;
-    quint64 m_loadTag = 0;
+    LoadTag m_loadTag;
 };
 
 // The process's one orders store, made on first use.

@@ -55,13 +55,13 @@ void StatisticsModel::setAmountPeriodOrders(const QString& value) { set(m_amount
 
 QCoro::Task<void> StatisticsModel::loadStatistics()
 {
-    const quint64 tag = ++m_loadTag;
+    const LoadTag::Tag tag = m_loadTag.next();
     QPointer<StatisticsModel> self(this);
     // The request names no period: the answer covers the server's current one.
     const QString path = QStringLiteral("/dashboard/json");
     const QJsonValue body = QJsonObject();
     const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
-    if (!self || tag != m_loadTag || !usableAnswer(answer, path))
+    if (!self || !m_loadTag.isCurrent(tag) || !usableAnswer(answer, path))
         co_return;
     apply(*answer);
 }
@@ -107,7 +107,7 @@ QString StatisticsModel::toString() const
 
 void StatisticsModel::reset()
 {
-    ++m_loadTag;
+    m_loadTag.drop();
     for (QString* field :
          {&m_nbPeriodBookings, &m_nbPeriodPlayers, &m_nbPeriodMaxPlayersSlots, &m_nbPeriodSlots, &m_nbPeriodBookedSlots,
           &m_periodFillRate, &m_periodPlayerFillRate, &m_amountPeriodPayments, &m_amountPeriodOrders})

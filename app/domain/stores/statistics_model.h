@@ -3,6 +3,8 @@
 // whole process (`statisticsModel()`); `changed()` fires once per setting action and once per load
 // that is kept.
 
+#include "core/load_tag.h"
+
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -87,7 +89,7 @@ private:
     QString m_periodPlayerFillRate;
     QString m_amountPeriodPayments;
     QString m_amountPeriodOrders;
-    quint64 m_loadTag = 0;
+    LoadTag m_loadTag;
 };
 
 // The process's one statistics store, made on first use.

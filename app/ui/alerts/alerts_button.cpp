@@ -49,7 +49,7 @@ void AlertsButton::setFilters(QDate day, StoreSelection premises, StoreSelection
 
 void AlertsButton::loadAlerts()
 {
-    const quint64 tag = ++m_loadTag;
+    const LoadTag::Tag tag = m_loadTag.next();
     m_loaded = false;
     m_loading = true;
     setEnabled(false);
@@ -58,7 +58,7 @@ void AlertsButton::loadAlerts()
         [this, tag](const std::optional<QJsonArray>& bookings) {
             if (bookings) {
                 apply(tag, *bookings);
-            } else if (tag == m_loadTag) {
+            } else if (m_loadTag.isCurrent(tag)) {
                 // Reported once by the client. The alerts of the last answer stay (none is not "no
                 // alert"); without one the button stays off.
                 m_loading = false;
@@ -71,7 +71,7 @@ void AlertsButton::loadAlerts()
 
 void AlertsButton::apply(quint64 tag, const QJsonArray& bookings)
 {
-    if (tag != m_loadTag)
+    if (!m_loadTag.isCurrent(tag))
         return;
     m_alerts = generateEventsIcons(bookings);
     m_loaded = true;
@@ -90,5 +90,5 @@ void AlertsButton::openDialog()
 {
     if (!m_loaded)
         return;
-    fireAndForget(showDialogAlerts(m_alerts), "alerts dialog");
+    fireAndForget(presentDialogAlerts(m_alerts), "alerts dialog");
 }

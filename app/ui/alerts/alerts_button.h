@@ -2,6 +2,7 @@
 // The planning bar's alerts button: loads the day's bookings of the selected premises and rooms,
 // shows how many carry an alert in its badge, and opens the alerts dialog.
 
+#include "core/load_tag.h"
 #include "domain/stores/bookings_model.h"
 #include "ui/alerts/events_icons.h"
 
@@ -47,7 +48,7 @@ private:
     StoreSelection m_rooms;
     EventsIcons m_alerts;
     Badge* m_badge;
-    quint64 m_loadTag = 0;
+    LoadTag m_loadTag;
     bool m_loaded = false;
     bool m_loading = false;
     bool m_answered = false; // an answer was applied once

@@ -56,10 +56,8 @@ QLabel* columnTitle(const QString& key)
 
 SuperDialogOptions optionsFor(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     return {.contentPadding = {10, 10, 10, 0},
-            .width = int(screen.width() * kShare),
-            .height = int(screen.height() * kShare),
+            .size = DialogSize::share(kShare),
             .showTitle = false,
             .content = content,
             .showActions = false};
@@ -152,7 +150,7 @@ void DialogAlerts::fillBookings(DialogAlertsState* state, QWidget* column)
     list->addStretch(1);
 }
 
-QCoro::Task<void> showDialogAlerts(EventsIcons alerts)
+QCoro::Task<void> presentDialogAlerts(EventsIcons alerts)
 {
     auto* dialog = new DialogAlerts(std::move(alerts), hostWindow());
     co_await showDialog(dialog);

@@ -26,4 +26,4 @@ private:
 };
 
 // Opens the dialog over the window and completes when it closes.
-QCoro::Task<void> showDialogAlerts(EventsIcons alerts);
+QCoro::Task<void> presentDialogAlerts(EventsIcons alerts);

@@ -18,11 +18,9 @@ namespace {
 
 SuperDialogOptions frame(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.contentPadding = {0, 0, 0, 0};
-    options.width = screen.width() * 99 / 100;
-    options.height = screen.height() * 99 / 100;
+    options.size = DialogSize::share(0.99);
     options.showTitle = false;
     options.content = content;
     options.showActions = false;

@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/task.h"
 #include "core/ui_services.h"
@@ -109,12 +110,8 @@ void BuildSessionForm::save()
         [this, typed](const std::optional<QJsonValue>& json) {
             m_save->setEnabled(true);
             const ServerAnswer answer(json);
-            if (!answer.arrived())
+            if (!acceptedElseBanner(answer, banner_colors::redAccent))
                 return;
-            if (!answer.accepted()) {
-                alertBanner(answer.banner(), banner_colors::redAccent);
-                return;
-            }
             alertBanner(i18n(u"general.update_done"_s), banner_colors::green);
             m_booking = bookingWithSession(m_booking, typed);
             if (m_onSaved)

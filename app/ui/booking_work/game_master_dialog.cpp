@@ -21,11 +21,9 @@ namespace {
 
 SuperDialogOptions frame()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.contentPadding = {15, 15, 15, 15};
-    options.width = screen.width() * 30 / 100;
-    options.height = screen.height() * 50 / 100;
+    options.size = DialogSize{.width = {.share = 0.3}, .height = {.share = 0.5}};
     options.title = SuperDialog::titleLabel(i18n(u"booking.assign_gamemasters"_s));
     options.content = new QWidget;
     options.content->setObjectName(u"gameMasterContent"_s);

@@ -54,9 +54,8 @@ QDate today() { return appclock::now().toTimeZone(parisZone()).date(); }
 SuperDialogOptions share(double widthShare, double heightShare)
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = qMax(320, int(screen.width() * widthShare) - 48);
-    options.height = qMax(240, int(screen.height() * heightShare) - 140);
+    options.size = DialogSize{.width = {.share = widthShare, .minus = 48, .atLeast = 320},
+                              .height = {.share = heightShare, .minus = 140, .atLeast = 240}};
     return options;
 }
 

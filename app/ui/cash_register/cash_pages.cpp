@@ -268,9 +268,8 @@ QWidget* SettingsPaymentLocationCloseDayPage::buildOpen()
 void SettingsPaymentLocationCloseDayPage::confirmClose()
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = qMax(320, screen.width() / 2 - 48);
-    options.height = qMax(200, screen.height() / 2 - 140);
+    options.size = DialogSize{.width = {.share = 0.5, .minus = 48, .atLeast = 320},
+                              .height = {.share = 0.5, .minus = 140, .atLeast = 200}};
     const QString dayName = formatSkeleton(QDateTime(m_model->day(), QTime(12, 0), parisZone()), u"MMMMEEEEd");
     options.title = SuperDialog::titleLabel(u"Clôture de la journée en cours"_s);
     auto* content = new QWidget;

@@ -353,12 +353,12 @@ void JsonListModel::clear() { setRecords(QJsonArray()); }
 quint64 JsonListModel::beginLoad()
 {
     setLoading(true);
-    return ++m_loadTag;
+    return m_loadTag.next();
 }
 
 bool JsonListModel::applyLoad(quint64 tag, const QJsonArray& rows)
 {
-    if (tag != m_loadTag)
+    if (!m_loadTag.isCurrent(tag))
         return false;
     setRecords(rows);
     setLoading(false);
@@ -367,7 +367,7 @@ bool JsonListModel::applyLoad(quint64 tag, const QJsonArray& rows)
 
 bool JsonListModel::abandonLoad(quint64 tag)
 {
-    if (tag != m_loadTag)
+    if (!m_loadTag.isCurrent(tag))
         return false;
     setLoading(false);
     return true;

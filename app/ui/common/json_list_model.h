@@ -3,6 +3,8 @@
 // list of JSON records whose roles are read by path, updated in place so that views keep their
 // selection and scroll position and repaint only what changed.
 
+#include "core/load_tag.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
@@ -127,6 +129,6 @@ private:
     std::vector<RoleEntry> m_roles;
     QStringList m_keyPath;
     QString m_keyPathText;
-    quint64 m_loadTag = 0;
+    LoadTag m_loadTag;
     bool m_loading = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/common/super_dialog.h"
 
+#include "core/device.h"
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,28 @@ QPushButton* actionButton(const QString& text, const char* objectName, Argb back
 
 } // namespace
 
+int ScreenShare::of(int side) const
+{
+    if (share < 0)
+        return -1;
+    const double scaled = side * share;
+    const int cut = nearest ? qRound(scaled) : int(scaled);
+    return std::clamp(cut - minus, atLeast, std::max(atLeast, atMost));
+}
+
+QSize DialogSize::of(QSize screen) const { return {width.of(screen.width()), height.of(screen.height())}; }
+
+DialogSize DialogSize::share(double share, int minus)
+{
+    return {.width = {.share = share, .minus = minus}, .height = {.share = share, .minus = minus}};
+}
+
+DialogSize DialogSize::wizard()
+{
+    return {.width = {.share = 0.99, .minus = 40, .nearest = true},
+            .height = {.share = 0.99, .minus = 110, .nearest = true}};
+}
+
 SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_options(std::move(options))
 {
@@ -52,10 +77,11 @@ SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
 
     auto* contentBox = new QWidget(frame);
     contentBox->setObjectName(QStringLiteral("contentBox"));
-    if (m_options.width >= 0)
-        contentBox->setFixedWidth(m_options.width);
-    if (m_options.height >= 0)
-        contentBox->setFixedHeight(m_options.height);
+    const QSize box = boxSize(m_options);
+    if (box.width() >= 0)
+        contentBox->setFixedWidth(box.width());
+    if (box.height() >= 0)
+        contentBox->setFixedHeight(box.height());
 
     QWidget* title = m_options.showTitle ? m_options.title : nullptr;
     if (m_options.title && !title)
@@ -136,6 +162,18 @@ QSize SuperDialog::screenSize()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->availableSize();
     return {};
+}
+
+QSize SuperDialog::boxSize(const SuperDialogOptions& options)
+{
+    // The layout is asked only of a dialog that has a phone size of its own.
+    const std::optional<DialogSize>& size =
+        options.phoneSize && currentLayout() == Layout::Phone ? options.phoneSize : options.size;
+    if (!size)
+        return {options.width, options.height};
+    const QSize shares = size->of(screenSize());
+    return {shares.width() >= 0 ? shares.width() : options.width,
+            shares.height() >= 0 ? shares.height() : options.height};
 }
 
 void SuperDialog::showEvent(QShowEvent* event)

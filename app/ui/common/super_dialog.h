@@ -13,14 +13,45 @@
 #include <QList>
 #include <QMargins>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QAbstractButton;
 class QLabel;
 class QPushButton;
+
+// One side of a dialog's content box as a share of the same side of the window it opens over: the
+// share cut to whole pixels (down, as `int(side * share)`, or to the nearest), less `minus`, then held
+// between `atLeast` and `atMost`. A negative share leaves the side to the content.
+struct ScreenShare
+{
+    double share = -1;
+    int minus = 0;
+    int atLeast = std::numeric_limits<int>::min();
+    int atMost = std::numeric_limits<int>::max();
+    bool nearest = false;
+
+    // The side in pixels for a window side of `side`; -1 when the share leaves it to the content.
+    int of(int side) const;
+};
+
+// Both sides of the box; `of(screen)` gives the size, a side left to the content being -1.
+struct DialogSize
+{
+    ScreenShare width;
+    ScreenShare height;
+
+    QSize of(QSize screen) const;
+
+    // The same share of both sides.
+    static DialogSize share(double share, int minus = 0);
+    // The wizards' frame: nearly the whole window, less room for the buttons' row.
+    static DialogSize wizard();
+};
 
 struct SuperDialogOptions
 {
@@ -29,6 +60,10 @@ struct SuperDialogOptions
     // Size of the content box in pixels; a negative value leaves that side to the content.
     int width = -1;
     int height = -1;
+    // Or the size as shares of the window (SuperDialog::screenSize()), for the large layout and, when
+    // given, the phone's own; a side a share leaves to the content keeps `width` or `height`.
+    std::optional<DialogSize> size;
+    std::optional<DialogSize> phoneSize;
 
     bool showTitle = true;
     QWidget* title = nullptr;
@@ -65,6 +100,9 @@ public:
     static QLabel* titleLabel(const QString& text);
     // Size of the window dialogs open over, for the callers' shares of the screen.
     static QSize screenSize();
+    // The content box's size `options` ask for on this device's layout, against screenSize() (a side
+    // left to the content is -1).
+    static QSize boxSize(const SuperDialogOptions& options);
 
     QPushButton* closeButton() const { return m_closeButton; }
     QPushButton* validateButton() const { return m_validateButton; }

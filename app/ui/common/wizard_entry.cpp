@@ -10,13 +10,10 @@ using namespace Qt::StringLiterals;
 
 SuperDialogOptions wizardDialogOptions()
 {
-    constexpr double kScreenShare = 0.99;
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.showTitle = false;
     options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * kScreenShare) - 40;
-    options.height = qRound(screen.height() * kScreenShare) - 110;
+    options.size = DialogSize::wizard();
     options.content = new QWidget;
     options.content->setObjectName(u"wizardContent"_s);
     options.closeLabel = i18n(u"general.cancel"_s);

@@ -73,9 +73,8 @@ SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
     content->setLayout(ui::vbox(
         {ui::stretch(), text, ui::stretch(), couponsWarning(context), ui::stretch(), emailLabel, email, ui::stretch()},
         {.spacing = 6}));
-    const QSize screen = SuperDialog::screenSize();
-    return couponOptions(content,
-                         {std::max(360, screen.width() * 30 / 100), std::max(220, screen.height() * 30 / 100)});
+    const DialogSize size{.width = {.share = 0.3, .atLeast = 360}, .height = {.share = 0.3, .atLeast = 220}};
+    return couponOptions(content, size.of(SuperDialog::screenSize()));
 }
 
 } // namespace
@@ -138,9 +137,9 @@ OrderDialogGenerateFreeCoupon::OrderDialogGenerateFreeCoupon(std::function<void(
 namespace {
 SuperDialogOptions freeOptions(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
-    return couponOptions(content,
-                         {std::max(340, screen.width() * 30 / 100), std::max(420, screen.height() * 99 / 100 - 160)});
+    const DialogSize size{.width = {.share = 0.3, .atLeast = 340},
+                          .height = {.share = 0.99, .minus = 160, .atLeast = 420}};
+    return couponOptions(content, size.of(SuperDialog::screenSize()));
 }
 } // namespace
 

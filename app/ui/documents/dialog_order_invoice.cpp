@@ -64,10 +64,8 @@ QCoro::Task<std::optional<QString>> askAddress(QString prefill)
     content->setLayout(ui::vbox({ui::label(i18n(u"invoice.send_by_email"_s), ui::TextRole::Body),
                                  ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted), field},
                                 {.spacing = 10}));
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
-    options.width = screen.width() * 30 / 100;
-    options.height = screen.height() * 30 / 100;
+    options.size = DialogSize::share(0.3);
     options.title = SuperDialog::titleLabel(i18n(u"general.send_by_email"_s));
     options.content = content;
     options.validateLabel = i18n(u"general.send"_s);

@@ -76,11 +76,9 @@ private:
 
 SuperDialog* fullScreenDialog(QWidget* content, const QString& objectName)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.contentPadding = {};
-    options.width = screen.width() * 99 / 100;
-    options.height = screen.height() * 99 / 100;
+    options.size = DialogSize::share(0.99);
     options.showTitle = false;
     options.showActions = false;
     options.content = content;

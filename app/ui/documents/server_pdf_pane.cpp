@@ -2,10 +2,9 @@
 
 #include "core/colors.h"
 #include "core/i18n.h"
-#include "core/net/api_helper.h"
-#include "core/net/api_path.h"
 #include "core/task.h"
 #include "domain/documents/document_cast.h"
+#include "domain/documents/server_pdf.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/label.h"
@@ -122,7 +121,7 @@ void ServerPdfPane::reload() { load(); }
 
 void ServerPdfPane::showBytes(const QByteArray& bytes)
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_document->close();
     setState(State::Loading);
     arrived(generation, bytes);
@@ -186,7 +185,7 @@ QPushButton* ServerPdfPane::addCastButton(const QString& objectName, DocumentCas
 
 void ServerPdfPane::load()
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     m_document->close();
     m_bytes.clear();
     if (!m_fetch && (m_id.isEmpty() || m_kind.isEmpty())) {
@@ -195,11 +194,11 @@ void ServerPdfPane::load()
     }
     setState(State::Loading);
     runFor(
-        this, m_fetch ? m_fetch() : baseApi().getBytes(apiPath({m_kind, m_id, u"pdf"_s})),
+        this, m_fetch ? m_fetch() : fetchServerPdf(m_kind, m_id),
         [this, generation](std::optional<QByteArray> bytes) { arrived(generation, std::move(bytes)); },
         "server document",
         [this, generation] {
-            if (generation == m_generation)
+            if (m_generation.isCurrent(generation))
                 fail(i18n(u"documents.load_failed"_s));
         });
 }
@@ -207,7 +206,7 @@ void ServerPdfPane::load()
 void ServerPdfPane::arrived(quint64 generation, std::optional<QByteArray> bytes)
 {
     // Only the newest load shows.
-    if (generation != m_generation)
+    if (!m_generation.isCurrent(generation))
         return;
     if (!bytes) {
         fail(i18n(u"documents.load_failed"_s));

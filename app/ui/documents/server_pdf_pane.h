@@ -6,6 +6,8 @@
 // retry button, never an endless loader. It loads on explicit triggers only (setDocument, setFetch,
 // reload), never on repaint; an empty id or fetch requests nothing.
 
+#include "core/load_tag.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -84,7 +86,7 @@ private:
     QString m_id;
     Fetch m_fetch;
     QByteArray m_bytes;
-    quint64 m_generation = 0;
+    LoadTag m_generation;
     State m_state = State::Empty;
     QStackedLayout* m_stack = nullptr;
     QWidget* m_loader = nullptr;

@@ -110,11 +110,9 @@ QWidget* actionsContent(const QJsonObject& order, const QJsonObject& resource)
 
 SuperDialogOptions actionsOptions(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.contentPadding = QMargins();
-    options.width = int(screen.width() * 0.5);
-    options.height = int(screen.height() * 0.7);
+    options.size = DialogSize{.width = {.share = 0.5}, .height = {.share = 0.7}};
     options.showTitle = false;
     options.content = content;
     options.showValidate = false;
@@ -129,7 +127,7 @@ DialogActions::DialogActions(QJsonObject order, QJsonObject resource, QWidget* p
     setObjectName(QStringLiteral("floor_plan_dialog_actions"));
 }
 
-QCoro::Task<void> DialogActions::open(QJsonObject order, QJsonObject resource)
+QCoro::Task<void> DialogActions::present(QJsonObject order, QJsonObject resource)
 {
     auto* dialog = new DialogActions(std::move(order), std::move(resource), hostWindow());
     co_await showDialog(dialog);

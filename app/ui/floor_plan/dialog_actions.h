@@ -22,7 +22,7 @@ public:
     };
     static Status statusOf(const QJsonObject& order, int displayLines);
 
-    static QCoro::Task<void> open(QJsonObject order, QJsonObject resource);
+    static QCoro::Task<void> present(QJsonObject order, QJsonObject resource);
 };
 
 namespace floor_plan_ui {

@@ -26,8 +26,7 @@ namespace {
 
 QSize share(double width, double height)
 {
-    const QSize screen = SuperDialog::screenSize();
-    return {int(screen.width() * width), int(screen.height() * height)};
+    return DialogSize{.width = {.share = width}, .height = {.share = height}}.of(SuperDialog::screenSize());
 }
 
 // A table cell: the name over a thin line, the seats with the cutlery icon under it; width to height

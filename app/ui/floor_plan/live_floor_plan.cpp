@@ -119,5 +119,5 @@ void LiveFloorPlan::onTableAction(const floor_plan::TableAction& action)
     if (action.kind == floor_plan::TableAction::Kind::FreeTable)
         fireAndForget(floor_plan_ui::openFreeTable(action.resource), "floor plan free table");
     else if (action.kind == floor_plan::TableAction::Kind::OccupiedTable)
-        fireAndForget(DialogActions::open(action.order, action.resource), "floor plan table actions");
+        fireAndForget(DialogActions::present(action.order, action.resource), "floor plan table actions");
 }

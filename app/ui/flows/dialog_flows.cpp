@@ -21,13 +21,12 @@ namespace {
 
 SuperDialogOptions flowsOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.showTitle = false;
     options.showActions = false;
     options.contentPadding = QMargins(12, 12, 12, 12);
-    options.width = qMax(320, screen.width() - 40);
-    options.height = qMax(400, screen.height() - 60);
+    options.size = DialogSize{.width = {.share = 1, .minus = 40, .atLeast = 320},
+                              .height = {.share = 1, .minus = 60, .atLeast = 400}};
     options.content = new QWidget;
     options.content->setObjectName(u"flowsContent"_s);
     return options;

@@ -96,9 +96,8 @@ DialogLinkGiftVoucher::DialogLinkGiftVoucher(QWidget* content, QWidget* parent)
         [this, content] {
             SuperDialogOptions options;
             options.title = SuperDialog::titleLabel(i18n(u"order.line_link_gift_voucher"_s));
-            const QSize screen = SuperDialog::screenSize();
-            options.width = std::max(screen.width() / 2, 320);
-            options.height = std::max(screen.height() / 2, 260);
+            options.size =
+                DialogSize{.width = {.share = 0.5, .atLeast = 320}, .height = {.share = 0.5, .atLeast = 260}};
             options.content = content;
             // Closes first, then hands over the ticked voucher.
             options.validateAction = [this] { validate(); };

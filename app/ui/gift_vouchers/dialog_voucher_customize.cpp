@@ -120,9 +120,8 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
             options.showActions = false;
             options.contentPadding = {16, 16, 16, 16};
             options.content = parts->root;
-            const QSize screen = SuperDialog::screenSize();
-            options.width = std::max(int(screen.width() * 0.99) - 48, 600);
-            options.height = std::max(int(screen.height() * 0.99) - 48, 400);
+            options.size = DialogSize{.width = {.share = 0.99, .minus = 48, .atLeast = 600},
+                                      .height = {.share = 0.99, .minus = 48, .atLeast = 400}};
             return options;
         }(),
         parent),
@@ -407,8 +406,7 @@ void DialogVoucherCustomize::askEmail()
     options.title = SuperDialog::titleLabel(i18n(u"general.send_by_email"_s));
     options.content = content;
     options.validateLabel = i18n(u"general.send"_s);
-    const QSize screen = SuperDialog::screenSize();
-    options.width = std::max(int(screen.width() * 0.3), 320);
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 320}};
     auto* dialog = new SuperDialog(options, hostWindow());
     dialog->setObjectName(u"voucherEmailDialog"_s);
     const auto flow = [](QPointer<DialogVoucherCustomizeState> state, SuperDialog* dialog,

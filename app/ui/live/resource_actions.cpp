@@ -48,17 +48,16 @@ struct Confirmation
 // The confirmation frame: 30 % of the screen wide, its helper text, optionally a field under it.
 SuperDialog* confirmationDialog(const Confirmation& c, QWidget* field = nullptr)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* content = new QWidget;
     content->setLayout(
         ui::vbox({ui::label(c.helper, ui::TextRole::Body, {.objectName = u"kioskHelper"_s}), field, ui::stretch()},
                  {.margins = {0, 0, 0, 0}, .spacing = 12}));
-    auto* dialog = new SuperDialog({.width = int(screen.width() * 0.3),
-                                    .height = qMax(int(screen.height() * c.heightShare), field ? 180 : 60),
-                                    .title = SuperDialog::titleLabel(c.title),
-                                    .content = content,
-                                    .validateLabel = c.validate},
-                                   hostWindow());
+    auto* dialog = new SuperDialog(
+        {.size = DialogSize{.width = {.share = 0.3}, .height = {.share = c.heightShare, .atLeast = field ? 180 : 60}},
+         .title = SuperDialog::titleLabel(c.title),
+         .content = content,
+         .validateLabel = c.validate},
+        hostWindow());
     dialog->setObjectName(u"kioskConfirmation"_s);
     return dialog;
 }
@@ -208,11 +207,10 @@ QCoro::Task<void> ResourceActionsContent::broadcast(QString resourceId)
 DialogSendAdvertisments::DialogSendAdvertisments(QJsonArray advertisments, QWidget* parent)
     : SuperDialog(
         [&] {
-            const QSize screen = SuperDialog::screenSize();
-            return SuperDialogOptions{.width = qMax(480, screen.width() / 2),
-                                      .height = qMax(360, screen.height() / 2),
-                                      .title = SuperDialog::titleLabel(i18n(u"live.broadcast_advertisment"_s)),
-                                      .validateLabel = i18n(u"general.broadcast"_s)};
+            return SuperDialogOptions{
+                .size = DialogSize{.width = {.share = 0.5, .atLeast = 480}, .height = {.share = 0.5, .atLeast = 360}},
+                .title = SuperDialog::titleLabel(i18n(u"live.broadcast_advertisment"_s)),
+                .validateLabel = i18n(u"general.broadcast"_s)};
         }(),
         parent),
       m_advertisments(std::move(advertisments))

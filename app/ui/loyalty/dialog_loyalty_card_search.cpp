@@ -318,7 +318,7 @@ void DialogLoyaltyCardSearch::scanCardNumber()
     const auto read = [](QPointer<DialogLoyaltyCardSearchState> state) -> QCoro::Task<void> {
         QString code;
         if (isVirtualDevice()) {
-            const std::optional<QString> typed = co_await showDialogScan();
+            const std::optional<QString> typed = co_await askScannedCode();
             if (!typed)
                 co_return;
             code = *typed;

@@ -67,9 +67,10 @@ QCoro::Task<void> castCard(QJsonObject card)
 QSize halfScreen()
 {
     const QSize screen = SuperDialog::screenSize();
-    if (screen.width() < 900)
-        return {std::max(int(screen.width() * 0.9) - 48, 300), std::max(int(screen.height() * 0.4), 220)};
-    return {std::max(screen.width() / 2, 300), std::max(screen.height() / 2, 220)};
+    const DialogSize narrow{.width = {.share = 0.9, .minus = 48, .atLeast = 300},
+                            .height = {.share = 0.4, .atLeast = 220}};
+    const DialogSize half{.width = {.share = 0.5, .atLeast = 300}, .height = {.share = 0.5, .atLeast = 220}};
+    return (screen.width() < 900 ? narrow : half).of(screen);
 }
 
 QWidget* scanContent(const QJsonObject& card)

@@ -9,6 +9,6 @@
 #include <optional>
 
 // The code the camera read, or nothing when the dialog was closed.
-QCoro::Task<std::optional<QString>> showDialogScan();
+QCoro::Task<std::optional<QString>> askScannedCode();
 
 QCoro::Task<void> openSearchDialog();

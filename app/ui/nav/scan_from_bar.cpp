@@ -16,7 +16,7 @@ QCoro::Task<void> scanFromBar()
 {
     QString code;
     if (isVirtualDevice()) {
-        const std::optional<QString> typed = co_await showDialogScan();
+        const std::optional<QString> typed = co_await askScannedCode();
         if (!typed)
             co_return;
         code = *typed;

@@ -37,13 +37,12 @@ namespace {
 
 SuperDialogOptions wizardOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.showTitle = false;
     options.showActions = false;
     options.contentPadding = QMargins(12, 12, 12, 12);
-    options.width = qMax(320, screen.width() - 40);
-    options.height = qMax(480, screen.height() - 60);
+    options.size = DialogSize{.width = {.share = 1, .minus = 40, .atLeast = 320},
+                              .height = {.share = 1, .minus = 60, .atLeast = 480}};
     options.content = new QWidget;
     options.content->setObjectName(u"offersContent"_s);
     return options;

@@ -44,12 +44,11 @@ DialogQuantityEntry::DialogQuantityEntry(const QString& title, const QString& in
     : SuperDialog(
         [&] {
             QWidget* content = makeContent();
-            const QSize screen = SuperDialog::screenSize();
-            return SuperDialogOptions{.width = std::max(300, screen.width() * 30 / 100),
-                                      .height = std::max(320, screen.height() * 50 / 100),
-                                      .title = SuperDialog::titleLabel(title),
-                                      .content = content,
-                                      .closeLabel = i18n(QStringLiteral("general.cancel"))};
+            return SuperDialogOptions{
+                .size = DialogSize{.width = {.share = 0.3, .atLeast = 300}, .height = {.share = 0.5, .atLeast = 320}},
+                .title = SuperDialog::titleLabel(title),
+                .content = content,
+                .closeLabel = i18n(QStringLiteral("general.cancel"))};
         }(),
         parent),
       m_value(initialValue)

@@ -1,7 +1,6 @@
 #include "ui/order/finish_dialog.h"
 
 #include "core/colors.h"
-#include "core/device.h"
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
@@ -56,7 +55,6 @@ namespace {
 
 SuperDialogOptions finishOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* content = new QWidget;
     content->setObjectName(u"finishContent"_s);
 
@@ -81,9 +79,10 @@ SuperDialogOptions finishOptions()
     options.contentPadding = QMargins();
     // Three tenths of a phone's narrow screen cannot hold the band's text and the two tiles' captions:
     // there the dialog takes nearly the whole width and a little more height.
-    const bool phone = currentLayout() == Layout::Phone;
-    options.width = qRound(screen.width() * (phone ? kPhoneWidthShare : kScreenShare));
-    options.height = qRound(screen.height() * (phone ? kPhoneHeightShare : kScreenShare));
+    options.size = DialogSize{.width = {.share = kScreenShare, .nearest = true},
+                              .height = {.share = kScreenShare, .nearest = true}};
+    options.phoneSize = DialogSize{.width = {.share = kPhoneWidthShare, .nearest = true},
+                                   .height = {.share = kPhoneHeightShare, .nearest = true}};
     options.showTitle = false;
     options.content = content;
     options.showActions = false;

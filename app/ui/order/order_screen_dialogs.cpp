@@ -92,7 +92,7 @@ OrderScreenDialogs orderScreenDialogs()
     };
     d.resources = []() -> QCoro::Task<void> { co_await OrderDialogChangeResourcesController::render(); };
     d.seats = [](int maximum, int seats) { return DialogAssignSeats::ask(maximum, seats); };
-    d.linkedOrders = [](QJsonObject order) { return openLinkedOrders(std::move(order)); };
+    d.linkedOrders = [](QJsonObject order) { return presentLinkedOrders(std::move(order)); };
     d.generateCoupon = [] { return OrderDialogGenerateCoupon::present(); };
     d.printToDevice = [](QJsonObject order) { return DialogPrintToDevice::present(std::move(order)); };
     d.flows = [] { return openFlowsDialog(); };

@@ -29,9 +29,7 @@ SuperDialogOptions frameOptions(QWidget* content, double screenShare)
     options.showTitle = false;
     options.showActions = false;
     options.content = content;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * screenShare);
-    options.height = int(screen.height() * screenShare);
+    options.size = DialogSize::share(screenShare);
     return options;
 }
 

@@ -56,14 +56,14 @@ void DialogOrderCommentState::setActiveTab(const QString& tab)
 
 void DialogOrderCommentState::loadComments()
 {
-    const quint64 generation = ++m_generation;
+    const LoadTag::Tag generation = m_generation.next();
     ++m_listingsStarted;
     m_comments.reset();
     Q_EMIT changed();
     runFor(
         this, listOrderComments(getInString(m_order, u"_id")),
         [this, generation](std::optional<QJsonArray> comments) {
-            if (generation != m_generation)
+            if (!m_generation.isCurrent(generation))
                 return;
             m_comments = comments;
             // A thread with comments marks the booking tab, as the server's own screens do.

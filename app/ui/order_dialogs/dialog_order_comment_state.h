@@ -3,6 +3,8 @@
 // the booking observations, the comment thread (loaded on explicit triggers, newest answer only) and
 // the one-at-a-time sending of a new comment.
 
+#include "core/load_tag.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -61,7 +63,7 @@ private:
     QList<BookingObservation> m_bookings;
     QString m_activeTab = QStringLiteral("comment");
     std::optional<QJsonArray> m_comments;
-    quint64 m_generation = 0;
+    LoadTag m_generation;
     int m_listingsStarted = 0;
     bool m_sending = false;
 };

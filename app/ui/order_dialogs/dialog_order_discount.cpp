@@ -31,8 +31,8 @@ SuperDialogOptions frameOptions(const QString& title, QPushButton* apply, bool a
     options.showValidate = false;
     if (applyInActions)
         options.extraButtons = {apply};
-    const QSize screen = SuperDialog::screenSize();
-    options.width = applyInActions ? std::min(screen.width() - 32, 420) : std::min(screen.width() - 80, 820);
+    options.size = DialogSize{.width = applyInActions ? ScreenShare{.share = 1, .minus = 32, .atMost = 420}
+                                                      : ScreenShare{.share = 1, .minus = 80, .atMost = 820}};
     return options;
 }
 

@@ -106,11 +106,10 @@ SuperDialogOptions OrderDialogCustomerBase::frameOptions(QLabel* title, QWidget*
     title->setObjectName(u"customerDialogTitle"_s);
     content->setObjectName(u"customerDialogPages"_s);
     loyalty->setObjectName(u"customerLoadLoyalty"_s);
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = title;
     options.content = content;
-    options.width = std::min(screen.width() - 40, 760);
+    options.size = DialogSize{.width = {.share = 1, .minus = 40, .atMost = 760}};
     options.extraButtons = {loyalty};
     options.extraPlace = u"after"_s;
     options.validateLabel = i18n(u"general.edit"_s);

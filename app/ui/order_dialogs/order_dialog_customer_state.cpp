@@ -154,9 +154,9 @@ void OrderDialogCustomerState::tapTag(const QJsonValue& id, bool wasSelected)
 void OrderDialogCustomerState::typeSearch(const QString& text)
 {
     m_searchText = text;
-    const quint64 generation = ++m_searchGeneration;
+    const LoadTag::Tag generation = m_searchGeneration.next();
     appclock::singleShot(kSearchWait, this, [this, generation, text] {
-        if (generation == m_searchGeneration)
+        if (m_searchGeneration.isCurrent(generation))
             searchNow(text);
     });
 }
@@ -166,13 +166,13 @@ void OrderDialogCustomerState::searchNow(const QString& text)
     if (!offersSearch())
         return;
     m_searchText = text;
-    const quint64 generation = ++m_searchGeneration;
+    const LoadTag::Tag generation = m_searchGeneration.next();
     m_searching = true;
     Q_EMIT changed();
     runFor(
         this, searchCustomers(text),
         [this, generation, text](QJsonArray found) {
-            if (generation != m_searchGeneration)
+            if (!m_searchGeneration.isCurrent(generation))
                 return;
             m_customersList = found;
             m_searching = false;
@@ -181,7 +181,7 @@ void OrderDialogCustomerState::searchNow(const QString& text)
         },
         "customer search",
         [this, generation] {
-            if (generation != m_searchGeneration)
+            if (!m_searchGeneration.isCurrent(generation))
                 return;
             m_customersList = QJsonArray();
             m_searching = false;

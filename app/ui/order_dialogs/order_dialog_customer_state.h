@@ -4,6 +4,8 @@
 // the source choice and the working tag list, and the validation that builds the result handed to the
 // opener. Layout-free: the twins only arrange the parts that show it.
 
+#include "core/load_tag.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -121,7 +123,7 @@ private:
 
     QString m_searchText;
     QJsonArray m_customersList;
-    quint64 m_searchGeneration = 0;
+    LoadTag m_searchGeneration;
     bool m_searching = false;
     bool m_searched = false;
 };

@@ -28,9 +28,7 @@ SuperDialogOptions frameOptions(QWidget* content, double screenShare)
     options.title = title;
     options.content = content;
     options.showValidate = false;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * screenShare);
-    options.height = int(screen.height() * screenShare);
+    options.size = DialogSize::share(screenShare);
     return options;
 }
 

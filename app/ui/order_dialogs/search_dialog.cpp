@@ -231,9 +231,7 @@ SuperDialogOptions searchFrame(QWidget* content)
     options.showTitle = false;
     options.content = content;
     options.showValidate = false;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.99) - 48;
-    options.height = int(screen.height() * 0.99) - 120;
+    options.size = DialogSize{.width = {.share = 0.99, .minus = 48}, .height = {.share = 0.99, .minus = 120}};
     return options;
 }
 } // namespace

@@ -1,6 +1,5 @@
 #include "ui/order_dialogs/sub_order_views.h"
 
-#include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/task.h"
@@ -12,6 +11,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/look.h"
+#include "ui/common/sheet_or_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/live/live_card.h"
@@ -222,9 +222,7 @@ SuperDialogOptions subOrderFrame(QWidget* content, SubOrderViewState* state)
     SuperDialogOptions options;
     options.showTitle = false;
     options.content = content;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.99) - 48;
-    options.height = int(screen.height() * 0.99) - 120;
+    options.size = DialogSize{.width = {.share = 0.99, .minus = 48}, .height = {.share = 0.99, .minus = 120}};
     options.validateLabel = i18n(u"order.add_link_order"_s);
     options.validateAction = [state] { state->addLinkOrder(); };
     return options;
@@ -243,19 +241,7 @@ DialogSubOrder::DialogSubOrder(Parts parts, QWidget* parent)
     m_state->load();
 }
 
-QCoro::Task<void> openLinkedOrders(QJsonObject order)
+QCoro::Task<void> presentLinkedOrders(QJsonObject order)
 {
-    switch (currentLayout()) {
-    case Layout::Phone: {
-        auto* sheet = new BottomSheet(new BottomSheetSubOrder(std::move(order)), hostWindow());
-        sheet->setDismissible(true);
-        co_await showBottomSheet(sheet);
-        co_return;
-    }
-    case Layout::Large:
-        co_await showDialog(new DialogSubOrder(std::move(order), hostWindow()));
-        co_return;
-    case Layout::None:
-        co_return;
-    }
+    co_await ui::presentSheetOrDialog<BottomSheetSubOrder, DialogSubOrder>(ui::SheetHeight::Content, std::move(order));
 }

@@ -3,7 +3,7 @@
 // new linked order: a bottom sheet on the phone layout, a dialog on the large one. Each view loads the
 // family once, when it is made, into its own copy of the given order.
 //
-//     co_await openLinkedOrders(orderBox().get("order").toObject());
+//     co_await presentLinkedOrders(orderBox().get("order").toObject());
 
 #include "domain/orders/linked_orders.h"
 #include "ui/common/super_dialog.h"
@@ -73,7 +73,7 @@ private:
     QVBoxLayout* m_box;
 };
 
-// The phone sheet's content; open it with openLinkedOrders().
+// The phone sheet's content; open it with presentLinkedOrders().
 class BottomSheetSubOrder final : public QWidget
 {
     Q_OBJECT
@@ -109,4 +109,4 @@ private:
 
 // Opens the layout's view of `order`'s family and completes once it has closed (at once, showing
 // nothing, on a model without a layout).
-QCoro::Task<void> openLinkedOrders(QJsonObject order);
+QCoro::Task<void> presentLinkedOrders(QJsonObject order);

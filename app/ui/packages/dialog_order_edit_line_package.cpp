@@ -24,12 +24,10 @@ namespace {
 
 SuperDialogOptions editorOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.showTitle = false;
     options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * 0.99) - 40;
-    options.height = qRound(screen.height() * 0.99) - 110;
+    options.size = DialogSize::wizard();
     options.content = new QWidget;
     options.content->setObjectName(u"editorContent"_s);
     options.closeLabel = i18n(u"general.cancel"_s);

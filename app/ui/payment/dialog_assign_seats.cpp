@@ -17,8 +17,8 @@ namespace {
 // The content box: 30 % of the screen wide and half of it high, never too small for three cells.
 QSize contentSize()
 {
-    const QSize screen = SuperDialog::screenSize();
-    return {std::max(240, screen.width() * 30 / 100), std::max(240, screen.height() * 50 / 100)};
+    return DialogSize{.width = {.share = 0.3, .atLeast = 240}, .height = {.share = 0.5, .atLeast = 240}}.of(
+        SuperDialog::screenSize());
 }
 
 SuperDialogOptions seatOptions(const QSize& content)

@@ -211,16 +211,17 @@ namespace phone {
 DialogCardPrint::DialogCardPrint(QJsonObject payment, std::function<void(QJsonObject)> onUpdate, QWidget* parent)
     : DialogCardPrintFrame(
         std::move(payment), std::move(onUpdate), Layout::Phone,
-        QSize(SuperDialog::screenSize().width() * 99 / 100 - 48, SuperDialog::screenSize().height() * 99 / 100 - 140),
+        DialogSize{.width = {.share = 0.99, .minus = 48}, .height = {.share = 0.99, .minus = 140}}.of(
+            SuperDialog::screenSize()),
         parent)
 {}
 } // namespace phone
 
 namespace large {
 DialogCardPrint::DialogCardPrint(QJsonObject payment, std::function<void(QJsonObject)> onUpdate, QWidget* parent)
-    : DialogCardPrintFrame(
-        std::move(payment), std::move(onUpdate), Layout::Large,
-        QSize(SuperDialog::screenSize().width() * 50 / 100, SuperDialog::screenSize().height() * 60 / 100), parent)
+    : DialogCardPrintFrame(std::move(payment), std::move(onUpdate), Layout::Large,
+                           DialogSize{.width = {.share = 0.5}, .height = {.share = 0.6}}.of(SuperDialog::screenSize()),
+                           parent)
 {}
 } // namespace large
 

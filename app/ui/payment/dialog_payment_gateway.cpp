@@ -74,10 +74,9 @@ DialogPaymentGatewayWarningBase::DialogPaymentGatewayWarningBase(bool large, QJs
                                                                  QWidget* parent)
     : SuperDialog(
         [&] {
-            const QSize screen = SuperDialog::screenSize();
             SuperDialogOptions o;
-            o.width = large ? screen.width() / 2 : screen.width() * 99 / 100 - 60;
-            o.height = large ? screen.height() / 2 : screen.height() * 99 / 100 - 160;
+            o.size = large ? DialogSize::share(0.5)
+                           : DialogSize{.width = {.share = 0.99, .minus = 60}, .height = {.share = 0.99, .minus = 160}};
             o.title = SuperDialog::titleLabel(i18n(u"payment.payment_in_progress"_s));
             o.content = warningBody(large, result, data);
             o.showValidate = false;
@@ -186,9 +185,9 @@ DialogTerminalTimeLimit::DialogTerminalTimeLimit(Wait wait, bool large, QWidget*
     : SuperDialog(
         [&] {
             const bool login = wait == Wait::Login;
-            const QSize screen = SuperDialog::screenSize();
             SuperDialogOptions o;
-            o.width = large ? std::max(420, screen.width() / 2) : std::max(300, screen.width() * 99 / 100 - 60);
+            o.size = DialogSize{.width = large ? ScreenShare{.share = 0.5, .atLeast = 420}
+                                               : ScreenShare{.share = 0.99, .minus = 60, .atLeast = 300}};
             o.title = SuperDialog::titleLabel(
                 i18n(login ? u"payment.terminal_wait.login_title"_s : u"payment.terminal_wait.result_title"_s));
             o.content =

@@ -66,10 +66,10 @@ SuperDialogOptions frameOptions(const PaymentRefundOptions& options, bool large,
     frame.validateLabel = i18n(u"payment.make_refund"_s);
     // The checks decide whether the refund is handed over; the opener closes the dialog.
     frame.validateAction = [] {};
-    const QSize screen = SuperDialog::screenSize();
     frame.contentPadding = QMargins(16, 12, 16, 16);
-    frame.width = large ? std::max(340, screen.width() * 30 / 100) : screen.width() * 99 / 100 - 32;
-    frame.height = std::max(420, screen.height() * 99 / 100 - 160);
+    const ScreenShare height{.share = 0.99, .minus = 160, .atLeast = 420};
+    frame.size = large ? DialogSize{.width = {.share = 0.3, .atLeast = 340}, .height = height}
+                       : DialogSize{.width = {.share = 0.99, .minus = 32}, .height = height};
     return frame;
 }
 

@@ -306,7 +306,6 @@ void PaymentCash::processAddPayment()
 // Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
 static SuperDialog* cashChangeDialog(const QString& returnedDisplay)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* amount = ui::label(
         returnedDisplay, ui::TextRole::Title,
         {.objectName = u"cashChangeAmount"_s, .alignment = Qt::AlignCenter, .pixelSize = 40, .weight = QFont::Bold});
@@ -317,14 +316,14 @@ static SuperDialog* cashChangeDialog(const QString& returnedDisplay)
                                            {.alignment = Qt::AlignCenter, .pixelSize = 20}),
                                  amount, ui::stretch()},
                                 {.spacing = 10}));
-    auto* dialog = new SuperDialog({.width = std::max(300, screen.width() * 3 / 10),
-                                    .height = std::max(160, screen.height() * 3 / 10),
-                                    .showTitle = false,
-                                    .content = content,
-                                    // Its close button goes on with the payment: a stray tap must not.
-                                    .dismissible = false,
-                                    .showValidate = false},
-                                   hostWindow());
+    auto* dialog = new SuperDialog(
+        {.size = DialogSize{.width = {.share = 0.3, .atLeast = 300}, .height = {.share = 0.3, .atLeast = 160}},
+         .showTitle = false,
+         .content = content,
+         // Its close button goes on with the payment: a stray tap must not.
+         .dismissible = false,
+         .showValidate = false},
+        hostWindow());
     dialog->setObjectName(u"cashChangeDialog"_s);
     return dialog;
 }

@@ -37,7 +37,7 @@ QString modeName(const QJsonObject& mode)
 QCoro::Task<std::optional<QString>> scanText()
 {
     if (isVirtualDevice())
-        co_return co_await showDialogScan();
+        co_return co_await askScannedCode();
     co_return co_await scanner_channel::launchScanner();
 }
 

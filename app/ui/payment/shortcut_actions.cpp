@@ -159,7 +159,6 @@ void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
     const std::optional<QJsonObject> mode = firstMode(u"cash"_s);
     if (!mode || leftToPay <= 0)
         return;
-    const QSize screen = SuperDialog::screenSize();
     auto* panel = new PaymentCash({.paymentModeSelected = *mode,
                                    .prefillAmount = QString::number(leftToPay),
                                    .withAmountStep = false,
@@ -169,8 +168,8 @@ void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
                                                refresh();
                                        },
                                    .onBack = [] {}});
-    auto* dialog = new SuperDialog({.width = std::max(420, screen.width() / 2),
-                                    .height = std::max(560, screen.height() * 99 / 100 - 120),
+    auto* dialog = new SuperDialog({.size = DialogSize{.width = {.share = 0.5, .atLeast = 420},
+                                                       .height = {.share = 0.99, .minus = 120, .atLeast = 560}},
                                     .showTitle = false,
                                     .content = panel,
                                     .showValidate = false},

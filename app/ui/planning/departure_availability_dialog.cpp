@@ -91,12 +91,7 @@ QWidget* roomTile(const RoomSlots& room, DepartureAvailabilityDialog* dialog)
 
 SuperDialogOptions optionsFor(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
-    return {.width = int(screen.width() * kShare),
-            .height = int(screen.height() * kShare),
-            .showTitle = false,
-            .content = content,
-            .showValidate = false};
+    return {.size = DialogSize::share(kShare), .showTitle = false, .content = content, .showValidate = false};
 }
 
 } // namespace

@@ -78,20 +78,11 @@ QChart* PlanningAttendanceView::chart() const { return m_view->chart(); }
 
 void PlanningAttendanceView::reload()
 {
-    const quint64 generation = ++m_generation;
-    m_loading = true;
     static_cast<QStackedLayout*>(layout())->setCurrentWidget(m_spinner);
-    runFor(
-        this, loadAttendance(m_shownDay),
-        [this, generation](const std::optional<Attendance>& attendance) {
-            if (generation != m_generation)
-                return;
-            if (attendance) {
-                applyAttendance(*attendance);
-                return;
-            }
+    startLoad(
+        this, loadAttendance(m_shownDay), [this](const Attendance& attendance) { applyAttendance(attendance); },
+        [this] {
             // Reported once by the client; the chart shown stays (an empty one before any answer).
-            m_loading = false;
             if (!m_charted)
                 showChart();
             static_cast<QStackedLayout*>(layout())->setCurrentWidget(m_view);
@@ -101,9 +92,8 @@ void PlanningAttendanceView::reload()
 
 void PlanningAttendanceView::applyAttendance(Attendance attendance)
 {
-    ++m_generation; // a load still under way is dropped
+    loadApplied();
     m_attendance = std::move(attendance);
-    m_loading = false;
     showChart();
     static_cast<QStackedLayout*>(layout())->setCurrentWidget(m_view);
     Q_EMIT loaded();

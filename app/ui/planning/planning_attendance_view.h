@@ -6,6 +6,7 @@
 // (planning_views_model.h).
 
 #include "domain/planning/planning_views_model.h"
+#include "ui/planning/planning_day_view_loads.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -14,7 +15,7 @@ class Loader;
 class QChart;
 class QChartView;
 
-class PlanningAttendanceView final : public QWidget
+class PlanningAttendanceView final : public QWidget, public PlanningDayViewLoads
 {
     Q_OBJECT
 public:
@@ -23,7 +24,6 @@ public:
     void reload();
     void applyAttendance(Attendance attendance);
 
-    bool loading() const { return m_loading; }
     const Attendance& attendance() const { return m_attendance; }
     // The value axis' top.
     double axisTop() const { return m_attendance.maxPeriodPlayers; }
@@ -38,8 +38,6 @@ private:
     void showChart();
 
     QDateTime m_shownDay;
-    quint64 m_generation = 0;
-    bool m_loading = false;
     bool m_charted = false; // a chart was drawn (of an answer, or empty after a failed first load)
     Attendance m_attendance;
     Loader* m_spinner = nullptr;

@@ -92,7 +92,6 @@ QCoro::Task<void> openSharedList(CalendarEvent event)
 SuperDialog* makeClosedSlotDialog(const CalendarEvent& event)
 {
     const bool phone = currentLayout() == Layout::Phone;
-    const QSize screen = SuperDialog::screenSize();
     const QString when = appLocale().toString(event.start, u"dddd d MMMM HH:mm"_s);
     auto* content = new QWidget;
     auto* title = ui::label(i18n(u"planning.closed_slot"_s), ui::TextRole::Title,
@@ -113,19 +112,14 @@ SuperDialog* makeClosedSlotDialog(const CalendarEvent& event)
     content->setLayout(ui::vbox({ui::label(when, ui::TextRole::Muted, {.objectName = u"closedSlotStart"_s}), title,
                                  note, ui::stretch(), reopen},
                                 {.margins = {50, 50, 50, 50}, .spacing = 12}));
-    auto* dialog = new SuperDialog({.width = screen.width() / 2,
-                                    .height = screen.height() / 2,
-                                    .showTitle = false,
-                                    .content = content,
-                                    .showValidate = false},
-                                   hostWindow());
+    auto* dialog = new SuperDialog(
+        {.size = DialogSize::share(0.5), .showTitle = false, .content = content, .showValidate = false}, hostWindow());
     dialog->setObjectName(u"closedSlotDialog"_s);
     return dialog;
 }
 
 SuperDialog* makeSharedSlotDialog(const CalendarEvent& event, const QJsonArray& bookings, bool addOrder)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* content = new QWidget;
     auto* model = new JsonListModel(content);
     model->setKeyPath(u"_id"_s);
@@ -156,8 +150,7 @@ SuperDialog* makeSharedSlotDialog(const CalendarEvent& event, const QJsonArray& 
         });
     }
     content->setLayout(ui::vbox({{list, 1}, tile}, {.margins = {20, 20, 20, 20}, .spacing = 12}));
-    auto* dialog = new SuperDialog({.width = screen.width() / 2,
-                                    .height = screen.height() / 2,
+    auto* dialog = new SuperDialog({.size = DialogSize::share(0.5),
                                     .title = SuperDialog::titleLabel(i18n(u"planning.booking_list"_s)),
                                     .content = content,
                                     .showValidate = false},

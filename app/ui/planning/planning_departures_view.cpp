@@ -5,10 +5,7 @@
 #include "core/dates.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
-#include "core/net/api_helper.h"
-#include "core/net/server_answer.h"
 #include "core/task.h"
-#include "core/ui_services.h"
 #include "domain/planning/slot_actions.h"
 #include "domain/settings.h"
 #include "domain/slots/slot_days.h"
@@ -82,24 +79,12 @@ QCoro::Task<void> openEmptySlot(QPointer<PlanningDeparturesView> view, QJsonObje
 QCoro::Task<void> stepAvailability(QPointer<PlanningDeparturesView> view, DepartureStep step,
                                    std::function<void()> done)
 {
-    const QJsonObject query = stepAvailabilityQuery(step);
-    const QString path = u"/pos/bookings/availability"_s;
-    const std::optional<QJsonValue> answer = co_await baseApi().get(path, query);
-    const ServerAnswer read(answer);
-    if (!read.accepted()) {
-        if (read.arrived())
-            alertBanner(read.error().isEmpty() ? read.banner() : read.error(), banner_colors::redAccent);
+    const std::optional<QJsonArray> inStep = co_await loadStepSlots(step);
+    if (!inStep) {
         done();
         co_return;
     }
-    // Results that are not a list (reported once) would show a step without a free slot.
-    const std::optional<QJsonArray> results = answerList(answer, u"results", path);
-    if (!results) {
-        done();
-        co_return;
-    }
-    const QJsonArray inStep = slotsInStep(*results, step);
-    auto* dialog = new DepartureAvailabilityDialog(inStep, hostWindow());
+    auto* dialog = new DepartureAvailabilityDialog(*inStep, hostWindow());
     // The tapped slot lives in this frame, which outlives the dialog it waits for.
     QJsonObject picked;
     QObject::connect(dialog, &DepartureAvailabilityDialog::slotSelected, dialog,
@@ -137,25 +122,17 @@ PlanningDeparturesView::PlanningDeparturesView(const QDateTime& shownDay, QJsonA
 
 void PlanningDeparturesView::reload()
 {
-    const quint64 generation = ++m_generation;
-    m_loading = true;
     m_spinner->setGeometry(rect());
     m_spinner->show();
     m_spinner->raise();
     viewport()->update();
     const QDate day = m_shownDay.toTimeZone(parisZone()).date();
-    runFor(
+    startLoad(
         this, loadDeparturesDay(day, m_premises, m_rooms),
-        [this, generation](const std::optional<DeparturesDay>& loaded) {
-            if (generation != m_generation)
-                return;
-            if (loaded) {
-                applyDay(*loaded, appclock::now());
-                return;
-            }
+        [this](const DeparturesDay& loaded) { applyDay(loaded, appclock::now()); },
+        [this] {
             // Reported once by the client; the grid shown stays (free steps that are booked would
             // be sold again).
-            m_loading = false;
             m_spinner->hide();
             viewport()->update();
         },
@@ -164,8 +141,7 @@ void PlanningDeparturesView::reload()
 
 void PlanningDeparturesView::applyDay(const DeparturesDay& day, const QDateTime& now)
 {
-    ++m_generation; // a load still under way is dropped
-    m_loading = false;
+    loadApplied();
     m_spinner->hide();
     m_facts.clear();
     m_offsets.clear();
@@ -257,7 +233,7 @@ QRect PlanningDeparturesView::thumbRect(int room, int step) const
 
 std::optional<ui::SidewaysRow> PlanningDeparturesView::sidewaysRowAt(QPoint viewportPoint)
 {
-    if (m_loading)
+    if (loading())
         return std::nullopt;
     const QPoint point = viewportPoint + QPoint(0, verticalScrollBar()->value());
     const int step = point.y() / kRowHeight;
@@ -316,7 +292,7 @@ void PlanningDeparturesView::paintHeader(QPainter& painter, int width)
     painter.fillRect(QRect(0, 0, width, kHeaderHeight), theme::color(tw_colors::grey900));
     painter.setPen(theme::color(tw_colors::grey700));
     painter.drawLine(0, kHeaderHeight - 1, width, kHeaderHeight - 1);
-    if (m_loading)
+    if (loading())
         return;
     for (int r = 0; r < m_grid.rooms.size(); ++r) {
         const QRect cell = cellRect(r, 0);
@@ -365,7 +341,7 @@ void PlanningDeparturesView::paintCell(QPainter& painter, int room, int step, co
 void PlanningDeparturesView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    if (m_loading)
+    if (loading())
         return;
     const int offset = verticalScrollBar()->value();
     const int steps = int(m_grid.steps.size());
@@ -416,7 +392,7 @@ void PlanningDeparturesView::mousePressEvent(QMouseEvent* event) { event->accept
 
 void PlanningDeparturesView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_loading)
+    if (loading())
         return;
     const QPoint point = event->position().toPoint() + QPoint(0, verticalScrollBar()->value());
     const int step = point.y() / kRowHeight;

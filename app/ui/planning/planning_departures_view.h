@@ -12,6 +12,7 @@
 #include "domain/planning/booking_card_facts.h"
 #include "domain/planning/planning_views_model.h"
 #include "ui/common/touch_scroll.h"
+#include "ui/planning/planning_day_view_loads.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -22,7 +23,7 @@
 
 class Loader;
 
-class PlanningDeparturesView final : public QAbstractScrollArea
+class PlanningDeparturesView final : public QAbstractScrollArea, public PlanningDayViewLoads
 {
     Q_OBJECT
 public:
@@ -41,7 +42,6 @@ public:
     // Shows a load's result as if it had just come in.
     void applyDay(const DeparturesDay& day, const QDateTime& now);
 
-    bool loading() const { return m_loading; }
     const DepartureGrid& grid() const { return m_grid; }
     // Geometry in content coordinates (unscrolled, under the header).
     double columnWidth() const;
@@ -88,8 +88,6 @@ private:
     StoreSelection m_rooms;
     QJsonArray m_roomList;
     int m_minutes = 15;
-    quint64 m_generation = 0;
-    bool m_loading = false;
     bool m_busy = false;
     DepartureGrid m_grid;
     QHash<qint64, int> m_offsets;

@@ -121,8 +121,7 @@ SuperDialog* makeRoomPicker(PlanningPageModel* model)
     }
     content->setLayout(ui::vbox({grid, ui::stretch()}));
     auto* dialog =
-        new SuperDialog({.width = screen.width() / 2,
-                         .height = screen.height() / 2,
+        new SuperDialog({.size = DialogSize::share(0.5),
                          .showTitle = false,
                          .content = ui::scrollArea(content, {.objectName = u"roomPickerScroll"_s, .bare = true}),
                          .showValidate = false},

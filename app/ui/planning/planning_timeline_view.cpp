@@ -55,29 +55,19 @@ PlanningTimelineView::PlanningTimelineView(const QDateTime& shownDay, StoreSelec
 
 void PlanningTimelineView::reload()
 {
-    const quint64 generation = ++m_generation;
-    m_loading = true;
     m_spinner->setGeometry(rect());
     m_spinner->show();
     viewport()->update();
     const QDate day = m_shownDay.toTimeZone(parisZone()).date();
-    runFor(
+    startLoad(
         this, loadBookingListing(day, m_premises, m_rooms),
-        [this, generation](const std::optional<QJsonArray>& bookings) {
-            if (generation != m_generation)
-                return;
-            if (bookings)
-                applyBookings(*bookings, appclock::now());
-            else
-                endFailedLoad();
-        },
+        [this](const QJsonArray& bookings) { applyBookings(bookings, appclock::now()); }, [this] { endFailedLoad(); },
         "timeline listing");
 }
 
 void PlanningTimelineView::applyBookings(const QJsonArray& bookings, const QDateTime& now)
 {
-    ++m_generation; // a load still under way is dropped
-    m_loading = false;
+    loadApplied();
     m_spinner->hide();
     m_facts.clear();
     m_day = buildTimeline(bookings, m_shownDay.toTimeZone(parisZone()).date(), now, m_perRow);
@@ -90,7 +80,6 @@ void PlanningTimelineView::applyBookings(const QJsonArray& bookings, const QDate
 void PlanningTimelineView::endFailedLoad()
 {
     // Reported once by the client; the cards shown stay (an empty day would hide booked slots).
-    m_loading = false;
     m_spinner->hide();
     viewport()->update();
 }
@@ -149,7 +138,7 @@ void PlanningTimelineView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_loading)
+    if (loading())
         return;
     if (m_day.groups.isEmpty()) {
         painter.setPen(Qt::white);

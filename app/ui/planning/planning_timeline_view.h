@@ -7,6 +7,7 @@
 
 #include "domain/planning/booking_card_facts.h"
 #include "domain/planning/planning_views_model.h"
+#include "ui/planning/planning_day_view_loads.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -14,7 +15,7 @@
 
 class Loader;
 
-class PlanningTimelineView final : public QAbstractScrollArea
+class PlanningTimelineView final : public QAbstractScrollArea, public PlanningDayViewLoads
 {
     Q_OBJECT
 public:
@@ -26,7 +27,6 @@ public:
     // Shows these bookings as a load's answer would (a failed load keeps what is shown).
     void applyBookings(const QJsonArray& bookings, const QDateTime& now);
 
-    bool loading() const { return m_loading; }
     const TimelineDay& day() const { return m_day; }
     int cardsPerRow() const { return m_perRow; }
     // A card's place in the content (unscrolled), and the booking under a content point (-1: none).
@@ -56,8 +56,6 @@ private:
     StoreSelection m_premises;
     StoreSelection m_rooms;
     int m_perRow = 1;
-    quint64 m_generation = 0;
-    bool m_loading = false;
     TimelineDay m_day;
     QList<int> m_tops;
     mutable QHash<QString, BookingCardFacts> m_facts;

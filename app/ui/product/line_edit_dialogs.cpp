@@ -28,12 +28,10 @@ namespace {
 
 SuperDialogOptions editorOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.showTitle = false;
     options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * 0.99) - 40;
-    options.height = qRound(screen.height() * 0.99) - 110;
+    options.size = DialogSize::wizard();
     options.content = new QWidget;
     options.content->setObjectName(u"editorContent"_s);
     options.validateLabel = i18n(u"general.validate_selection"_s);
@@ -153,13 +151,12 @@ namespace {
 
 SuperDialogOptions lineActionsOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(u"order.update_line_quantity"_s));
     options.content = new QWidget;
     options.content->setObjectName(u"lineActionsContent"_s);
-    options.width = qMax(360, qRound(screen.width() * 0.3));
-    options.height = qRound(screen.height() * 0.7) - 140;
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 360, .nearest = true},
+                              .height = {.share = 0.7, .minus = 140, .nearest = true}};
     return options;
 }
 
@@ -245,12 +242,11 @@ namespace {
 
 SuperDialogOptions quantityModeOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(u"order.update_line_quantity"_s));
     options.content = new QWidget;
     options.content->setObjectName(u"quantityModeContent"_s);
-    options.width = qMax(340, qRound(screen.width() * 0.3));
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 340, .nearest = true}};
     options.showValidate = false;
     return options;
 }

@@ -265,14 +265,12 @@ namespace {
 
 SuperDialogOptions allPricesOptions(const QJsonObject& product, const QJsonObject& selected)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* prices = new OrderProductPrices(product, selected, true, OrderProductPrices::allPricesColumns());
     auto* scroll = ui::scrollArea(prices, {.objectName = u"allPricesScroll"_s});
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(u"product.all_prices"_s));
     options.content = scroll;
-    options.width = screen.width() / 2;
-    options.height = qRound(screen.height() * 0.99) - 140;
+    options.size = DialogSize{.width = {.share = 0.5}, .height = {.share = 0.99, .minus = 140, .nearest = true}};
     options.showValidate = false;
     return options;
 }

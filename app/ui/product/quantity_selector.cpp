@@ -124,8 +124,8 @@ SuperDialogOptions customOptions(CustomQuantitySelector* entry)
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(u"cart.manual_quantity"_s));
     options.content = entry;
-    options.height = qRound(SuperDialog::screenSize().height() * 0.7);
-    options.width = qMin(420, SuperDialog::screenSize().width() - 40);
+    options.size =
+        DialogSize{.width = {.share = 1, .minus = 40, .atMost = 420}, .height = {.share = 0.7, .nearest = true}};
     options.showActions = false;
     return options;
 }

@@ -55,9 +55,7 @@ QWidget* thickDivider()
 SuperDialogOptions frame(QWidget* content, const QString& title, const QString& validateLabel, bool offered)
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = qMax(320, int(screen.width() * 0.3));
-    options.height = qMax(260, int(screen.height() * 0.3));
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 320}, .height = {.share = 0.3, .atLeast = 260}};
     options.title = SuperDialog::titleLabel(title);
     options.content = content;
     options.showValidate = offered;
@@ -171,9 +169,7 @@ SuperDialogOptions freeFrame(QLineEdit* field)
     auto* content = new QWidget;
     content->setLayout(ui::vbox({field, ui::stretch()}));
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = qMax(320, int(screen.width() * 0.3));
-    options.height = qMax(120, int(screen.height() * 0.3));
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 320}, .height = {.share = 0.3, .atLeast = 120}};
     options.title = SuperDialog::titleLabel(i18n(u"coupon.entry_code"_s));
     options.content = content;
     options.validateLabel = i18n(u"general.add"_s);

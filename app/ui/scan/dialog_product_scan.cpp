@@ -1,7 +1,6 @@
 #include "ui/scan/dialog_product_scan.h"
 
 #include "core/colors.h"
-#include "core/device.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "ui/common/bottom_sheet.h"
@@ -10,6 +9,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
 #include "ui/common/numeric_keyboard.h"
+#include "ui/common/sheet_or_dialog.h"
 #include "ui/product/choice_tile.h"
 
 #include <QLabel>
@@ -133,9 +133,7 @@ namespace {
 SuperDialogOptions frame(QWidget* content, const DialogProductScanState& state)
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.5);
-    options.height = int(screen.height() * 0.5);
+    options.size = DialogSize::share(0.5);
     options.title = SuperDialog::titleLabel(u"Stock "_s + state.productName());
     options.content = content;
     options.validateAction = [] {};
@@ -167,24 +165,9 @@ DialogProductScan::DialogProductScan(QWidget* content, DialogProductScanState* s
 QCoro::Task<void> ProductScanDialogController::render(QJsonObject product)
 {
     const QString id = jsonToText(getIn(product, u"_id"));
-    std::optional<QJsonObject> body;
-    switch (currentLayout()) {
-    case Layout::Phone: {
-        auto* content = new phone::DialogProductScan(std::move(product));
-        auto* sheet = new BottomSheet(content, hostWindow());
-        // The whole height of the screen, less the strip every sheet leaves above it.
-        if (QWidget* window = hostWindow())
-            content->setMinimumHeight(window->height() - 40);
-        sheet->setDismissible(true);
-        body = co_await ui::ask(sheet, content);
-        break;
-    }
-    case Layout::Large:
-        body = co_await ui::ask(new large::DialogProductScan(std::move(product), hostWindow()));
-        break;
-    case Layout::None:
-        break;
-    }
+    const std::optional<QJsonObject> body =
+        co_await ui::askSheetOrDialog<phone::DialogProductScan, large::DialogProductScan>(ui::SheetHeight::Window,
+                                                                                          std::move(product));
     if (body)
         co_await addStockMovement(id, *body);
 }

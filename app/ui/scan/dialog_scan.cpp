@@ -54,9 +54,7 @@ namespace {
 SuperDialogOptions frame(QWidget* content)
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.7);
-    options.height = int(screen.height() * 0.7);
+    options.size = DialogSize::share(0.7);
     options.showTitle = false;
     options.content = content;
     options.showValidate = false;

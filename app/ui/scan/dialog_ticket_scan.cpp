@@ -9,6 +9,7 @@
 #include "ui/common/layout.h"
 #include "ui/common/loader.h"
 #include "ui/common/look.h"
+#include "ui/common/sheet_or_dialog.h"
 #include "ui/scan/ticket_scan_views.h"
 
 #include <QLabel>
@@ -118,9 +119,7 @@ namespace {
 SuperDialogOptions frame(QWidget* content, QPushButton* one, const DialogTicketScanState& state)
 {
     SuperDialogOptions options;
-    const QSize screen = SuperDialog::screenSize();
-    options.width = int(screen.width() * 0.7);
-    options.height = int(screen.height() * 0.7);
+    options.size = DialogSize::share(0.7);
     options.title = SuperDialog::titleLabel(state.title());
     options.content = content;
     // The validate button answers through `validateClicked`; it must not also accept on its own.
@@ -211,24 +210,9 @@ void DialogTicketScan::answer(const TicketScanAnswer& value)
 
 QCoro::Task<void> TicketScanDialogController::render(QJsonObject ticket, QJsonValue order)
 {
-    std::optional<TicketScanAnswer> answer;
-    switch (currentLayout()) {
-    case Layout::Phone: {
-        auto* content = new phone::DialogTicketScan(std::move(ticket), std::move(order));
-        auto* sheet = new BottomSheet(content, hostWindow());
-        // The whole height of the screen, less the strip every sheet leaves above it.
-        if (QWidget* window = hostWindow())
-            content->setMinimumHeight(window->height() - 40);
-        sheet->setDismissible(true);
-        answer = co_await ui::ask(sheet, content);
-        break;
-    }
-    case Layout::Large:
-        answer = co_await ui::ask(new large::DialogTicketScan(std::move(ticket), std::move(order), hostWindow()));
-        break;
-    case Layout::None:
-        break;
-    }
+    const std::optional<TicketScanAnswer> answer =
+        co_await ui::askSheetOrDialog<phone::DialogTicketScan, large::DialogTicketScan>(
+            ui::SheetHeight::Window, std::move(ticket), std::move(order));
     if (answer)
         co_await runTicketScanAnswer(*answer);
 }

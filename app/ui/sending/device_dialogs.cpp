@@ -25,8 +25,8 @@ namespace {
 
 QSize thirtyPercent()
 {
-    const QSize screen = SuperDialog::screenSize();
-    return {std::max(320, screen.width() * 30 / 100), std::max(220, screen.height() * 30 / 100)};
+    return DialogSize{.width = {.share = 0.3, .atLeast = 320}, .height = {.share = 0.3, .atLeast = 220}}.of(
+        SuperDialog::screenSize());
 }
 
 QPushButton* bigButton(char32_t glyph, const QString& key, const QString& name)

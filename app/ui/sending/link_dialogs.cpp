@@ -22,10 +22,8 @@ namespace {
 // The frame both link dialogs share: their title, `content` on 30 % of the screen, close and "send".
 SuperDialogOptions linkOptions(const QString& titleKey, QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
-    options.width = std::max(320, screen.width() * 30 / 100);
-    options.height = std::max(200, screen.height() * 30 / 100);
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 320}, .height = {.share = 0.3, .atLeast = 200}};
     options.title = SuperDialog::titleLabel(i18n(titleKey));
     options.content = content;
     options.validateLabel = i18n(u"general.send"_s);

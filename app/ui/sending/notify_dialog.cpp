@@ -48,10 +48,8 @@ SuperDialogOptions notifyOptions()
     content->setLayout(ui::vbox({ui::stretch(), question, ui::space(35), bulletRow(i18n(u"order.notify_booking"_s)),
                                  bulletRow(i18n(u"order.notify_gift_voucher"_s)), bulletRow(u"..."_s), ui::stretch()},
                                 {.spacing = 8}));
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
-    options.width = std::max(340, screen.width() * 30 / 100);
-    options.height = std::max(220, screen.height() * 30 / 100);
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 340}, .height = {.share = 0.3, .atLeast = 220}};
     options.title = SuperDialog::titleLabel(i18n(u"order.notify"_s));
     options.content = content;
     options.validateAction = [] {};

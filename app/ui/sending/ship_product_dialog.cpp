@@ -31,10 +31,8 @@ QPushButton* choiceBox(const QString& name, int width)
 
 SuperDialogOptions shipOptions(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
-    options.width = std::max(340, screen.width() * 30 / 100);
-    options.height = std::max(240, screen.height() * 30 / 100);
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 340}, .height = {.share = 0.3, .atLeast = 240}};
     options.title = SuperDialog::titleLabel(i18n(u"order.ship_product"_s));
     options.content = content;
     options.closeLabel = i18n(u"general.cancel"_s);

@@ -33,12 +33,10 @@ enum Area { kAreaLoading = 0, kAreaGrid = 1, kAreaFailed = 2 };
 
 SuperDialogOptions editorOptions()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.showTitle = false;
     options.contentPadding = QMargins(12, 12, 12, 0);
-    options.width = qRound(screen.width() * 0.99) - 40;
-    options.height = qRound(screen.height() * 0.99) - 110;
+    options.size = DialogSize::wizard();
     options.content = new QWidget;
     options.content->setObjectName(u"editorContent"_s);
     options.closeLabel = i18n(u"general.cancel"_s);
@@ -226,15 +224,14 @@ void DialogOrderEditLineSlot::onClose()
 
 void DialogOrderEditLineSlot::showNotFound(const QString& message)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* text =
         ui::label(message, ui::TextRole::Body, {.objectName = u"slotNotFoundText"_s, .alignment = Qt::AlignCenter});
-    auto* dialog = new SuperDialog({.width = std::max(360, int(screen.width() * 0.3)),
-                                    .height = std::max(200, int(screen.height() * 0.3)),
-                                    .title = SuperDialog::titleLabel(i18n(u"slot.error_occurred"_s)),
-                                    .content = text,
-                                    .showValidate = false},
-                                   this);
+    auto* dialog = new SuperDialog(
+        {.size = DialogSize{.width = {.share = 0.3, .atLeast = 360}, .height = {.share = 0.3, .atLeast = 200}},
+         .title = SuperDialog::titleLabel(i18n(u"slot.error_occurred"_s)),
+         .content = text,
+         .showValidate = false},
+        this);
     dialog->setObjectName(u"slotNotFoundDialog"_s);
     runFor(
         this, showDialog(dialog), [](int) {}, "slot not found message");

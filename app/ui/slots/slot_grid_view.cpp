@@ -154,7 +154,6 @@ void OrderRoomSlotsAvailability::tapTile(int index)
 namespace {
 SuperDialogOptions alertOptions(const QStringList& details)
 {
-    const QSize screen = SuperDialog::screenSize();
     auto* icon = new QLabel(app_icons::glyph(icons::warning));
     icon->setFont(theme::iconFont(40));
     icon->setAlignment(Qt::AlignCenter);
@@ -179,8 +178,7 @@ SuperDialogOptions alertOptions(const QStringList& details)
     SuperDialogOptions options;
     options.showTitle = false;
     options.content = content;
-    options.width = std::max(360, int(screen.width() * 0.3));
-    options.height = std::max(260, int(screen.height() * 0.3));
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 360}, .height = {.share = 0.3, .atLeast = 260}};
     options.closeLabel = i18n(u"general.cancel"_s);
     options.validateLabel = i18n(u"general.add_anyway"_s);
     return options;

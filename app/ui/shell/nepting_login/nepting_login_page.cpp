@@ -75,7 +75,7 @@ void NeptingLoginPage::start()
     TerminalLoginPrompts prompts;
     prompts.screen = this;
     prompts.retryAfterTokenTimeout = [this] { return askAfterTokenTimeout(); };
-    prompts.terminalNotFound = [this](QString address) { return openTerminalNotFound(address); };
+    prompts.terminalNotFound = [this](QString address) { return presentTerminalNotFound(address); };
     prompts.status = [this](const QString& text) { setStatus(text); };
     prompts.leave = [this] { leaveToLogin(); };
     // The login goes on after the screen has handed over; the screen has nothing left to do then.
@@ -98,12 +98,11 @@ void NeptingLoginPage::leaveToLogin()
 
 QCoro::Task<bool> NeptingLoginPage::askAfterTokenTimeout()
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(QStringLiteral("terminal.login_timeout_title")));
     options.content = ui::label(i18n(QStringLiteral("terminal.login_timeout_text")), ui::TextRole::Body,
                                 {.alignment = Qt::AlignCenter});
-    options.width = screen.width() / 2;
+    options.size = DialogSize{.width = {.share = 0.5}};
     options.closeLabel = i18n(QStringLiteral("terminal.continue_without_terminal"));
     options.validateLabel = i18n(QStringLiteral("terminal.retry"));
     auto* dialog = new SuperDialog(options, hostWindow());
@@ -112,15 +111,13 @@ QCoro::Task<bool> NeptingLoginPage::askAfterTokenTimeout()
     return accepted(dialog);
 }
 
-QCoro::Task<void> NeptingLoginPage::openTerminalNotFound(const QString& address)
+QCoro::Task<void> NeptingLoginPage::presentTerminalNotFound(const QString& address)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(QStringLiteral("Erreur TPE"));
     options.content = ui::label(QStringLiteral("Aucun terminal Q25 trouvé sur le réseau. Adresse MAC: ") + address,
                                 ui::TextRole::Body, {.alignment = Qt::AlignCenter});
-    options.width = screen.width() / 2;
-    options.height = screen.height() / 2;
+    options.size = DialogSize::share(0.5);
     options.showClose = false;
     // Without a terminal the app cannot go on: the one button quits it.
     options.dismissible = false;

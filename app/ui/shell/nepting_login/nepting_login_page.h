@@ -38,7 +38,7 @@ private:
     void setStatus(const QString& text);
     void leaveToLogin();
     QCoro::Task<bool> askAfterTokenTimeout();
-    QCoro::Task<void> openTerminalNotFound(const QString& address);
+    QCoro::Task<void> presentTerminalNotFound(const QString& address);
 
     QLabel* m_status = nullptr;
     // The question open over the screen; closed when the screen hands over or goes away.

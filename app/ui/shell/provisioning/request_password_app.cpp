@@ -46,10 +46,8 @@ QLineEdit* field(const QString& placeholder, const QString& objectName, QWidget*
 // Half the window's width and height, as every information dialog of this screen.
 SuperDialog* halfScreenDialog(QWidget* content)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
-    options.width = screen.width() / 2;
-    options.height = screen.height() / 2;
+    options.size = DialogSize::share(0.5);
     options.showTitle = false;
     options.content = content;
     options.showValidate = false;
@@ -111,7 +109,7 @@ RequestPasswordApp::RequestPasswordApp(QWidget* parent) : QWidget(parent)
     connect(m_validateButton, &QPushButton::clicked, this, &RequestPasswordApp::validate);
     connect(m_passwordField, &QLineEdit::returnPressed, m_validateButton, &QPushButton::click);
     connect(helpButton, &QToolButton::clicked, this,
-            [this] { fireAndForget(openPasswordHelp(), "provisioning help"); });
+            [this] { fireAndForget(presentPasswordHelp(), "provisioning help"); });
 
     // A serial that cannot be read leaves the screen as on a terminal.
     runFor(
@@ -125,12 +123,12 @@ void RequestPasswordApp::onDeviceSerial(const QString& serial)
     if (serial.contains(u"VIRTUALDEVICE")) {
         m_forcedSerial = true;
         m_serialBlock->show();
-        appclock::singleShot(kWarningDelay, this, [this] { fireAndForget(showWarning(), "provisioning warning"); });
+        appclock::singleShot(kWarningDelay, this, [this] { fireAndForget(presentWarning(), "provisioning warning"); });
     }
     Q_EMIT serialKnown();
 }
 
-QCoro::Task<void> RequestPasswordApp::showWarning()
+QCoro::Task<void> RequestPasswordApp::presentWarning()
 {
     auto* content = new QWidget;
     auto* title = ui::label(i18n(QStringLiteral("settings.config_file_warning")).toUpper(), ui::TextRole::Title,
@@ -143,7 +141,7 @@ QCoro::Task<void> RequestPasswordApp::showWarning()
     co_await showDialog(dialog);
 }
 
-QCoro::Task<void> RequestPasswordApp::openPasswordHelp()
+QCoro::Task<void> RequestPasswordApp::presentPasswordHelp()
 {
     auto* content = new QWidget;
     auto* helper = ui::label(i18n(QStringLiteral("settings.config_file_password_helper")), ui::TextRole::Body,

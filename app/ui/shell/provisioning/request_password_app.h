@@ -44,8 +44,8 @@ Q_SIGNALS:
 private:
     void onDeviceSerial(const QString& serial);
     void finishValidation(ConfigRequestOutcome outcome);
-    QCoro::Task<void> showWarning();
-    QCoro::Task<void> openPasswordHelp();
+    QCoro::Task<void> presentWarning();
+    QCoro::Task<void> presentPasswordHelp();
 
     bool m_forcedSerial = false;
     bool m_validating = false;
