@@ -16,6 +16,8 @@
 #include <array>
 #include <optional>
 
+class DocumentCast;
+
 class DialogVoucherCustomizeState : public QObject
 {
     Q_OBJECT
@@ -68,7 +70,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> selectedPdf();
 
     // The selected voucher's PDF on the customer display, and back.
-    bool castInProgress() const { return m_castInProgress; }
+    bool castInProgress() const;
     QCoro::Task<void> cast();
     QCoro::Task<void> stopCast();
 
@@ -89,6 +91,5 @@ private:
     QString m_method = QStringLiteral("email:me");
     std::array<QString, FieldCount> m_values;
     bool m_loaded = false;
-    bool m_castInProgress = false;
-    quint64 m_castGeneration = 0;
+    DocumentCast* m_cast;
 };
