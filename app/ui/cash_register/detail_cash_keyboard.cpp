@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/task.h"
+#include "domain/cash_register/cash_rules.h"
 #include "ui/cash_register/cash_dialog_parts.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -10,6 +11,7 @@
 #include "ui/order/dialog_quantity_entry.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;

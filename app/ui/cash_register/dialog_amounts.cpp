@@ -6,6 +6,7 @@
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
+#include "core/ui_services.h"
 #include "domain/cash_register/cash_register_models.h"
 #include "domain/lookups.h"
 #include "domain/payment/payment_modes.h"
@@ -20,7 +21,9 @@
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 using namespace cash_dialogs;

@@ -12,6 +12,7 @@
 #include "ui/common/numeric_keyboard.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 using namespace cash_dialogs;

@@ -2,12 +2,15 @@
 
 #include "core/i18n.h"
 #include "core/money.h"
+#include "domain/lookups.h"
 #include "ui/cash_register/cash_dialog_parts.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
