@@ -2,6 +2,7 @@
 // window with its parts; the payment link's amount check keeps the dialog open; the hand-over list
 // ticks whole rows in tick order; the ship date's boxes, pickers and answer.
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
 
