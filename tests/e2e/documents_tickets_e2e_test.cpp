@@ -6,6 +6,7 @@
 #include "core/json_path.h"
 #include "domain/documents/invoice_state.h"
 #include "domain/documents/line_tickets.h"
+#include "domain/order/order_requests.h"
 #include "domain/orders/order_app_nav_actions.h"
 #include "support/api_paths.h"
 #include "ui/common/pdf_print.h"
