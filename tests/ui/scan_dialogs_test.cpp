@@ -25,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace {
 
 using namespace kit_test;
@@ -93,10 +91,7 @@ TEST(BadgeLoginDialog, ShowsWhoseBadgeItIsAndAnswersTheChoiceInBothLayouts)
                 const QPoint avatarAt =
                     avatar->mapTo(dialog, QPoint(3, avatar->height() / 2)) + dialog->geometry().topLeft() - windowAt;
                 EXPECT_EQ(image.pixelColor(avatarAt), QColor(37, 99, 235)) << "the avatar in the account's colour";
-                const QString written =
-                    grab::save(image, QStringLiteral("badge_login_%1").arg(QString::fromLatin1(suffix)));
-                if (!written.isEmpty())
-                    std::cout << "screenshot: " << written.toStdString() << "\n";
+                grab::save(image, QStringLiteral("badge_login_%1").arg(QString::fromLatin1(suffix)));
             }
             QTest::mouseClick(logIn ? dialog->validateButton() : dialog->closeButton(), Qt::LeftButton);
             EXPECT_EQ(testenv::run(std::move(asked)), logIn) << suffix;
