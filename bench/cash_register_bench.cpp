@@ -13,8 +13,9 @@
 #include "core/store/hive_helper.h"
 #include "domain/cash_register/cash_register_models.h"
 #include "domain/cash_register/cash_rules.h"
-#include "ui/cash_register/cash_dialogs.h"
 #include "ui/cash_register/cash_tables.h"
+#include "ui/cash_register/detail_cash_keyboard.h"
+#include "ui/cash_register/dialog_amounts_details.h"
 #include "ui/cash_register/payment_location_actions_page.h"
 
 #include <QApplication>

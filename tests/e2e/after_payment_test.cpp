@@ -56,7 +56,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         configBox().put("organization", QJsonObject{{"name", "Brackwell Loisirs"}});
 
         // The till runs as a terminal whose printer is the simulator's.

@@ -95,7 +95,7 @@ protected:
     void use(const Device& device)
     {
         configBox().put(u"SN"_s, QString::fromLatin1(device.sn));
-        configBox().put(u"MODEL"_s, QString::fromLatin1(device.model));
+        testenv::setDeviceModel(QString::fromLatin1(device.model));
         window->resize(device.size);
         window->show();
     }
@@ -409,7 +409,7 @@ TEST_F(BookingDetailE2eTest, PhonePanelsCollapsedRowsPerPlaceQuickTogglesEndOnTh
 TEST_F(BookingDetailE2eTest, ADeviceOfNoLayoutGetsNoDialogAndNoRequest)
 {
     configBox().put(u"SN"_s, u"123"_s);
-    configBox().put(u"MODEL"_s, u"OTHER"_s);
+    testenv::setDeviceModel(u"OTHER"_s);
     window->show();
     QCoro::Task<void> task = EventBookedDialogController::render(event);
     EXPECT_TRUE(task.isReady()) << "render completes at once";

@@ -85,7 +85,7 @@ protected:
     void use(const char* serial, const char* model, QSize size)
     {
         configBox().put(u"SN"_s, QString::fromLatin1(serial));
-        configBox().put(u"MODEL"_s, QString::fromLatin1(model));
+        testenv::setDeviceModel(QString::fromLatin1(model));
         window->resize(size);
         window->show();
     }

@@ -75,7 +75,7 @@ protected:
             return;
         paymentModesBox().put("list", tillModes());
         configBox().put("paymentStorageLocation", QJsonObject{{"_id", "psl_main_register"}});
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         orderId = created ? (*created)["order"]["_id"].toString() : QString();
         ASSERT_FALSE(orderId.isEmpty());

@@ -36,7 +36,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         configBox().put("SN", u"VIRTUALDEVICE"_s);
-        configBox().put("MODEL", u"E800"_s);
+        testenv::setDeviceModel(u"E800"_s);
         registerScanDialogs();
         installScanDispatcher();
         window.resize(1280, 800);

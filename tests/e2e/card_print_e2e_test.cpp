@@ -80,7 +80,7 @@ protected:
 
     void useModel(const QString& model)
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         configBox().put("SN", model + "SERIAL01");
     }
 

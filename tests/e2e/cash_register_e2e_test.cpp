@@ -18,9 +18,13 @@
 #include "support/find_dialog.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
-#include "ui/cash_register/cash_dialogs.h"
 #include "ui/cash_register/cash_pages.h"
 #include "ui/cash_register/cash_tables.h"
+#include "ui/cash_register/detail_cash_keyboard.h"
+#include "ui/cash_register/dialog_amounts.h"
+#include "ui/cash_register/dialog_amounts_details.h"
+#include "ui/cash_register/dialog_cash_float.h"
+#include "ui/cash_register/dialog_movement.h"
 #include "ui/cash_register/payment_location_actions_page.h"
 #include "ui/common/pdf_print.h"
 #include "ui/dashboard/dashboard_stats_card.h"
@@ -63,7 +67,7 @@ protected:
         useOwnLocation(u"psl_main_register"_s);
         configBox().put(u"printerInitType"_s, u"api"_s);
         configBox().put(u"printerReference"_s, u"PRN-ACCUEIL"_s);
-        configBox().put(u"MODEL"_s, u"WINDOWS"_s);
+        testenv::setDeviceModel(u"WINDOWS"_s);
         paymentModesBox().put(u"list"_s, data[u"paymentModes"]);
         window.resize(1280, 800);
         window.show();
@@ -461,7 +465,7 @@ TEST_F(CashRegisterE2eTest, XTicketOnThePoolNamesTheDeviceOnlyWithTheSwitchAndTh
 TEST_F(CashRegisterE2eTest, XTicketOnAnE800ListsThePaymentsThenPrintsOnTheChannel)
 {
     configBox().put(u"printerInitType"_s, u"default"_s);
-    configBox().put(u"MODEL"_s, u"E800"_s);
+    testenv::setDeviceModel(u"E800"_s);
     TerminalSimulatorOptions options;
     options.model = u"E800"_s;
     auto simulator = std::make_unique<TerminalSimulator>(options);

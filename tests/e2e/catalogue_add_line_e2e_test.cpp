@@ -36,7 +36,7 @@ protected:
             return;
         loadSeedLists({"products", "rooms", "productCategories"});
         gridLayoutsBox().put("list", QJsonArray{});
-        configBox().put("MODEL", "MOBILE");
+        testenv::setDeviceModel("MOBILE");
         clearJournal();
     }
 

@@ -39,7 +39,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         loadSeedLists({"products", "rooms", "productCategories", "priceCategories", "coupons"});
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         clearJournal();
     }
 

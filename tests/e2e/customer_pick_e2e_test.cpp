@@ -39,7 +39,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", QString::fromLatin1(GetParam()));
+        testenv::setDeviceModel(QString::fromLatin1(GetParam()));
         DeploymentSettings settings = DeploymentSettings::current();
         settings.counterCustomerEmail = u"comptoir@demo-escape.invalid"_s;
         DeploymentSettings::setForTests(settings);

@@ -50,7 +50,7 @@ protected:
         loadSeedLists({"rooms"});
         premisesBox().put("list", backend().getJson(u"/__test/state"_s)[u"data"_s][u"premises"_s].toArray());
         devicesBox().put("device_premises", QJsonArray{"prem_main"});
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         testenv::run(fetchAccount());
         clearJournal();
     }
@@ -59,7 +59,7 @@ protected:
 
     void open(const char* model)
     {
-        configBox().put("MODEL", QString::fromLatin1(model));
+        testenv::setDeviceModel(QString::fromLatin1(model));
         page.reset(DashboardPageController::render());
         page->resize(qstrcmp(model, "E800") == 0 ? QSize(1280, 800) : QSize(400, 760));
         page->show();

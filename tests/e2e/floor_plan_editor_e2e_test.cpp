@@ -10,6 +10,7 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/taps.h"
 #include "support/test_env.h"
 #include "ui/common/super_dialog.h"
 #include "ui/floor_plan/floor_plan_canvas.h"
@@ -32,34 +33,17 @@ using floor_plan_ui::FloorPlanCanvas;
 
 namespace {
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons, QPointF global)
-{
-    QMouseEvent event(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    sendMouse(widget, type, at, buttons, widget->mapToGlobal(at));
-}
-
 // A press, moves in steps and a release: a real drag of the mouse, whose screen position does not
 // follow the widget when the widget itself moves under it.
 void drag(QWidget* widget, QPointF from, QPointF to)
 {
     const QPointF screen = widget->mapToGlobal(from);
-    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, screen);
+    testenv::sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, screen);
     for (int i = 1; i <= 4; ++i) {
         const QPointF step = (to - from) * i / 4.0;
-        sendMouse(widget, QEvent::MouseMove, from + step, Qt::LeftButton, screen + step);
+        testenv::sendMouse(widget, QEvent::MouseMove, from + step, Qt::LeftButton, screen + step);
     }
-    sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton, screen + (to - from));
-}
-
-void tap(QWidget* widget, QPointF at)
-{
-    sendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    testenv::sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton, screen + (to - from));
 }
 
 // A palette shape dropped with the dragged copy's corner at `corner` (a real drag cannot run offscreen).
@@ -160,7 +144,7 @@ TEST_F(FloorPlanEditorTest, AddDrawSaveAndReopenAtTheSavedScaleAndPosition)
     EXPECT_FALSE(model.component(rect)->shape().isHighlightVisible) << "a drop is not selected";
 
     // Select it, then grow it by its handle: view deltas divided by the scale.
-    tap(canvas, QPointF(130, 158));
+    testenv::tapAt(canvas, QPointF(130, 158));
     ASSERT_TRUE(model.component(rect)->shape().isHighlightVisible);
     QWidget* corner = canvas->resizeCorner();
     ASSERT_TRUE(corner->isVisible());

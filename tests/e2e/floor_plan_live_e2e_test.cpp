@@ -19,6 +19,7 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/taps.h"
 #include "support/test_env.h"
 #include "ui/floor_plan/dialog_actions.h"
 #include "ui/floor_plan/floor_plan_canvas.h"
@@ -28,11 +29,9 @@
 #include "ui/live/resource_tiles.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -42,16 +41,6 @@
 #include <memory>
 
 namespace {
-
-void tap(QWidget* widget, QPointF at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 class FloorPlanLiveTest : public LoggedInBackendFixture
 {
@@ -99,13 +88,13 @@ protected:
 
     void tapShape(LiveFloorPlan& view, const QString& label)
     {
-        tap(view.canvas(), view.canvas()->viewRect(shapeOf(view, label)).center());
+        testenv::tapAt(view.canvas(), view.canvas()->viewRect(shapeOf(view, label)).center());
     }
 
     // Both sizes the live screen comes in: the same plan, taps and dialog.
     void occupiedAndFreeTables(const QString& model, QSize size)
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         const QJsonObject order = seatedOrder("res_table_2", 3);
         ASSERT_GT(centsOf(order["leftToPay"], 0), 0);
         LiveFloorPlan view(QJsonArray{order});
@@ -203,7 +192,7 @@ TEST_F(FloorPlanLiveTest, TheChosenPlanSurvivesAReloadOfTheOrdersAndRecolours)
     QCoreApplication::processEvents();
     auto* list = view.plansView();
     const QModelIndex terrace = list->model()->index(1, 0);
-    tap(list->viewport(), list->visualRect(terrace).center());
+    testenv::tapAt(list->viewport(), list->visualRect(terrace).center());
     ASSERT_EQ(view.state().currentId(), "fp_terrace");
     // The terrace: numeric texts read, the unknown shape kept but not drawn, the removed table shows
     // its own text.
@@ -226,7 +215,7 @@ TEST_F(FloorPlanLiveTest, TheChosenPlanSurvivesAReloadOfTheOrdersAndRecolours)
 
 TEST_F(FloorPlanLiveTest, TheLiveScreenKeepsTheChosenPlanAcrossAPushedReloadAndRecolours)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     configBox().put("posFloorPlanEnabled", true);
     configBox().put("posLiveDisplayOrder", QJsonArray{"resources-table", "current-orders"});
     std::unique_ptr<QWidget> shown(LivePageController::render());
@@ -250,7 +239,7 @@ TEST_F(FloorPlanLiveTest, TheLiveScreenKeepsTheChosenPlanAcrossAPushedReloadAndR
     ASSERT_EQ(plan->state().currentId(), "fp_main");
 
     auto* list = plan->plansView();
-    tap(list->viewport(), list->visualRect(list->model()->index(1, 0)).center());
+    testenv::tapAt(list->viewport(), list->visualRect(list->model()->index(1, 0)).center());
     ASSERT_EQ(plan->state().currentId(), "fp_terrace");
     auto fillOfT1 = [&] {
         return plan->state().policy().body(*plan->state().model().component(shapeOf(*plan, "T1")))->fill;

@@ -51,7 +51,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         loadSeedLists({u"productCategories"_s});
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         ASSERT_TRUE(created);

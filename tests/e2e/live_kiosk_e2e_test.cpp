@@ -33,7 +33,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         clearJournal();
     }
 

@@ -53,7 +53,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         testenv::run(fetchAccount());
         clearJournal();
     }
@@ -151,7 +151,7 @@ TEST_F(LiveScreenTest, EachSettingAsksForItsPartsAndDrawsItsButtons)
          "orders"},
     };
     for (const char* model : {"E800", "MOBILE"}) {
-        configBox().put("MODEL", QString::fromLatin1(model));
+        testenv::setDeviceModel(QString::fromLatin1(model));
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(model) + " " + c.name);
             configBox().removeAll(

@@ -1,6 +1,7 @@
 // The start-up loading against the demo back-end: what is asked of the server and in which order,
 // what lands in the boxes, and how a bad configuration file ends the start.
 #include "support/backend_fixture.h"
+#include "support/test_env.h"
 
 #include "core/config/config_file.h"
 #include "core/config/deployment_settings.h"
@@ -424,7 +425,7 @@ TEST_F(LoaderTest, TerminalIdentityPrinterAndImages)
         ASSERT_FALSE(error);
 
         EXPECT_EQ(configBox().get("SN").toString(), "E800SERIAL01");
-        EXPECT_EQ(configBox().get("MODEL").toString(), "E800");
+        EXPECT_EQ(testenv::deviceModel(), "E800");
         EXPECT_EQ(infoCalls, 4) << "serial and model, read at the start and again with the file";
         EXPECT_EQ(configBox().get("terminalInitType").toString(), "network");
         EXPECT_EQ(configBox().get("terminalAddress").toString(), "127.0.0.1");

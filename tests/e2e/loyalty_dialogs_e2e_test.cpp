@@ -53,7 +53,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", QString::fromLatin1(GetParam()));
+        testenv::setDeviceModel(QString::fromLatin1(GetParam()));
         ui.current = u"/order"_s;
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         ASSERT_TRUE(created);

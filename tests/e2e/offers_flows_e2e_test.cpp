@@ -52,7 +52,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         loadSeedLists({"products", "rooms", "tags", "attributes", "attributeValues"});
         resetCart();
         clearJournal();

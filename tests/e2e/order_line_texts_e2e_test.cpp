@@ -52,7 +52,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         loadSeedLists({"products", "rooms", "attributes", "attributeValues", "customerCategories"});
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         orderId = created ? (*created)["order"]["_id"].toString() : QString();
@@ -267,7 +267,7 @@ TEST_F(OrderLineTextsE2eTest, TheCakeMessageTypedInTheWizardReachesThePackageLin
 {
     for (const bool phone : {false, true}) {
         SCOPED_TRACE(phone ? "phone" : "large");
-        configBox().put("MODEL", phone ? "A920" : "WINDOWS");
+        testenv::setDeviceModel(phone ? "A920" : "WINDOWS");
         ASSERT_TRUE(testenv::run(createOrder()));
         orderId = orderBox().get("id").toString();
         const QString slot = phone ? "pirates-20300112-1400" : "pirates-20300111-1400";

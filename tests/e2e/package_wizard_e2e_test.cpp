@@ -43,7 +43,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         loadSeedLists({"products", "rooms", "attributes", "attributeValues", "customerCategories"});
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         orderId = created ? (*created)["order"]["_id"].toString() : QString();

@@ -183,7 +183,7 @@ TEST_F(PassCultureE2eTest, AValidatedBookingWhoseRecordingFailedIsRecordedAgainW
 TEST_F(PassCultureE2eTest, TheRearCameraReadsTheCodeOfATokenTextAndRefusesAnyOther)
 {
     testenv::setDesktop(false);
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     configBox().put("SN", "A920SERIAL01");
     TerminalSimulatorOptions options;
     options.model = "A920";

@@ -99,7 +99,7 @@ protected:
             return;
         paymentModesBox().put("list", tillModes());
         configBox().put("paymentStorageLocation", QJsonObject{{"_id", "psl_main_register"}});
-        configBox().put("MODEL", "A920");
+        testenv::setDeviceModel("A920");
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         orderId = created ? (*created)["order"]["_id"].toString() : QString();
         ASSERT_FALSE(orderId.isEmpty());
@@ -274,7 +274,7 @@ TEST_F(PaymentPageE2eTest, RemovingAPaymentFromTheLargePage)
     QJsonObject cash = QJsonObject{{"mode", "cash"}, {"amount", "5.0"}, {"status", "captured"}, {"balance", "credit"}};
     ASSERT_TRUE(testenv::run(addPaymentToOrder(cash, false)));
     clearJournal();
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     page->resize(1280, 800);
     page->show();
@@ -363,7 +363,7 @@ TEST_F(PaymentPageE2eTest, StoredTerminalResultUpdatesItsPaymentOnce)
                              {"MERCHANT_PRIVATE_DATA", paymentId}};
     const QJsonObject data{{"_id", paymentId}, {"amount", "30.0"}, {"order", QJsonObject{{"reference", "C-1"}}}};
     clearJournal();
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     for (int round = 0; round < 2; ++round) {
         neptingBox().put("last_transaction", result);
         neptingBox().put("last_transaction_data", data);

@@ -35,7 +35,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         testenv::setDesktop(false);
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         configBox().put("posTicketStartText", "Bienvenue");
         configBox().put("posTicketEndText", "A bientôt");
         paymentModesBox().put("list", QJsonArray{QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}},

@@ -52,7 +52,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         loadSeedLists({"products", "rooms"});
-        configBox().put("MODEL", "A920");
+        testenv::setDeviceModel("A920");
     }
 
     QString newOrderWith(const QList<std::pair<const char*, const char*>>& products)

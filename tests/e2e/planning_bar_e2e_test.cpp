@@ -60,7 +60,7 @@ protected:
 
     PlanningPageBase* open(const QString& model)
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         window = new QMainWindow;
         auto* page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());
         window->setCentralWidget(page);

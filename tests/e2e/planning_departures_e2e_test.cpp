@@ -62,7 +62,7 @@ protected:
     // The large planning of both premises (every room selected) on `view`.
     PlanningPageBase* open(const QString& view)
     {
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         devicesBox().put("device_premises", QJsonArray{"prem_main", "prem_annex"});
         window = new QMainWindow;
         auto* page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());

@@ -67,7 +67,7 @@ protected:
     // The planning page of `model` with `devicePremises`, shown in a window.
     PlanningPageBase* open(const QString& model, QJsonValue devicePremises = QJsonValue())
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         devicesBox().put("device_premises", devicePremises);
         window = new QMainWindow;
         auto* page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());

@@ -27,7 +27,7 @@ protected:
             return;
         // The catalogue as the back-end holds it, in the boxes as the loader leaves them.
         loadSeedLists({"products", "coupons", "attributes", "rooms"});
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         clearJournal();
     }
 

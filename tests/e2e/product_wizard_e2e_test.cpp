@@ -42,7 +42,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         loadSeedLists({"products", "attributes", "attributeValues"});
         clearJournal();
     }

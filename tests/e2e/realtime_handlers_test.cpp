@@ -86,7 +86,7 @@ protected:
         configBox().put("BASE_URL", backend().baseUrl());
         configBox().put("SN", QString::fromLatin1(device.serial));
         configBox().put("API_KEY", QString::fromLatin1(device.apiKey));
-        configBox().put("MODEL", QString::fromLatin1(device.model));
+        testenv::setDeviceModel(QString::fromLatin1(device.model));
         testenv::setDesktop(false);
         TerminalSimulatorOptions options;
         // The desktop till is simulated as a tablet: it has a printer channel, which must stay silent.

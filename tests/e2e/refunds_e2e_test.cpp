@@ -65,7 +65,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         testenv::setDesktop(false);
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         configBox().put("MERCHANT_CODE", "MC123");
         paymentModesBox().put("list", tillModes());
         // No server-side terminal unless a test gives the device one.
@@ -145,7 +145,7 @@ TEST_F(RefundsE2eTest, CardRefundOnTheTerminalIsRecordedFromEitherLayoutAndAfter
         bool leaveThePage;
     } cases[] = {{"phone page", "A920", false}, {"large page", "E800", false}, {"page left", "E800", true}};
     for (const auto& c : cases) {
-        configBox().put("MODEL", c.model);
+        testenv::setDeviceModel(c.model);
         const QString orderId = paidOrder("credit-card", "30.0");
         const QJsonObject card = firstPayment();
         QPointer<QWidget> page = OrderPaymentPageController::render();
@@ -284,7 +284,7 @@ TEST_F(RefundsE2eTest, EachRoadProposesItsAmountAndTheTitleFollowsTheKeypad)
     auto refundOf = [](qint64 cents) { return i18n("payment.refund_of", {{"amount", formatCents(cents)}}); };
     for (const char* model : {"A920", "E800"}) {
         SCOPED_TRACE(model);
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         // 30.00 paid 34.00 in cash: 4.00 too much.
         const QString orderId = paidOrder("cash", "34.0");
         ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-400));

@@ -71,7 +71,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", QString::fromLatin1(GetParam()));
+        testenv::setDeviceModel(QString::fromLatin1(GetParam()));
         registerScanDialogs();
         window.resize(phone() ? QSize(480, 854) : QSize(1280, 800));
         window.show();

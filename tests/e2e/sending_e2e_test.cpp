@@ -365,7 +365,7 @@ protected:
         SendingE2eTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "A920");
+        testenv::setDeviceModel("A920");
         testenv::setDesktop(false);
         simulator = std::make_unique<TerminalSimulator>(TerminalSimulatorOptions{.model = u"A920"_s});
         simulator->install();

@@ -61,7 +61,7 @@ protected:
 
     void useTerminal(const QString& model)
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         testenv::setDesktop(false);
         TerminalSimulatorOptions options;
         options.model = model;
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(SettingsE2eTest, MenuTabsOpenAndReturnAndEachVisitStartsAtTheMenu)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     SettingsPage* settings = openSettings();
     ASSERT_TRUE(settings);
     EXPECT_TRUE(find("settingsTile_payment_storage_actions"));
@@ -139,7 +139,7 @@ TEST_F(SettingsE2eTest, MenuTabsOpenAndReturnAndEachVisitStartsAtTheMenu)
 
 TEST_F(SettingsE2eTest, AFailedReloadKeepsTheBoxAndSaysNothingGreen)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     loadSeedLists({"products"});
     const QJsonValue before = productsBox().get("list");
     ASSERT_FALSE(before.toArray().isEmpty());
@@ -166,7 +166,7 @@ TEST_F(SettingsE2eTest, AFailedReloadKeepsTheBoxAndSaysNothingGreen)
 
 TEST_F(SettingsE2eTest, ResetIsAskedFirstAndKeepsEverythingWhenTheFileStays)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     QFile file(configFilePath());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -208,7 +208,7 @@ TEST_F(SettingsE2eTest, ResetIsAskedFirstAndKeepsEverythingWhenTheFileStays)
 
 TEST_F(SettingsE2eTest, TheBadgeTabRecordsTheUsersBadgeOnlyWhileShown)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     const QString lea = logInAs("lea", "345678");
     ASSERT_FALSE(lea.isEmpty());
     // As the PIN login does: the account box learns who is logged in.
@@ -318,7 +318,7 @@ TEST_F(SettingsE2eTest, APhoneAsksForTheReportButPrintsNothing)
 
 TEST_F(SettingsE2eTest, TheFullScreenTileNamesTheWindowsModeAndSwitchesIt)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     testenv::setDesktop(true);
     // Stored from an earlier run; the window opened windowed all the same, and the tile says so.
     configBox().put("fullscreen", true);

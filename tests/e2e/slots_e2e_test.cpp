@@ -50,7 +50,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         loadSeedLists({"products", "rooms", "customerCategories", "attributes", "attributeValues"});
         resetCart();
         clearJournal();

@@ -67,7 +67,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         testenv::setDesktop(false);
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         configBox().put("MERCHANT_CODE", "7654321");
         configBox().put("posPaymentCustomerTicketEnabled", true);
         configBox().put("posPaymentMerchantTicketEnabled", false);
@@ -390,7 +390,7 @@ TEST_F(TerminalRoadTest, AFailingTerminalChannelFailsThePaymentOnRecord)
 
 TEST_F(TerminalRoadTest, ATabletLogsTheTerminalInOnDemand)
 {
-    configBox().put("MODEL", "TABLET");
+    testenv::setDeviceModel("TABLET");
     configBox().put("SN", "VIRTUALDEVICE");
     configBox().put("CAN_USE_NEPTING", true);
     configBox().put("terminalInitType", "usb");

@@ -52,7 +52,7 @@ protected:
     {
         testenv::setDesktop(false);
         configBox().put(QStringLiteral("SN"), QStringLiteral("E800SERIAL01"));
-        configBox().put(QStringLiteral("MODEL"), QStringLiteral("E800"));
+        testenv::setDeviceModel(QStringLiteral("E800"));
         TerminalSimulatorOptions options;
         options.model = QStringLiteral("E800");
         options.journalPath = store.documents() + QStringLiteral("/terminal-journal.jsonl");

@@ -294,7 +294,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         testenv::setDesktop(true);
-        configBox().put(u"MODEL"_s, u"WINDOWS"_s);
+        testenv::setDeviceModel(u"WINDOWS"_s);
         loadSeedLists({"rooms", "products", "attributes", "attributeValues", "customerCategories"});
         const QJsonValue data = backend().getJson(u"/__test/state"_s)[u"data"];
         premisesBox().put(u"list"_s, data[u"premises"].toArray());

@@ -12,6 +12,9 @@
 #include <QTest>
 
 namespace {
+// Where the start-up keeps the device's model.
+QString modelKey() { return QStringLiteral("MODEL"); }
+
 // The default locale the tests started with (the system's).
 QLocale& startLocale()
 {
@@ -28,6 +31,16 @@ void setDesktop(bool desktop)
     profile.desktop = desktop;
     platform().setProfile(profile);
 }
+
+void setDeviceModel(const QString& model)
+{
+    if (model.isEmpty())
+        configBox().remove(modelKey());
+    else
+        configBox().put(modelKey(), model);
+}
+
+QString deviceModel() { return configBox().get(modelKey()).toString(); }
 
 // The folders are compiled into this one file only, so the other test files do not depend on where
 // the tree was checked out (and a compiler cache shares them between checkouts).

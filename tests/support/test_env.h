@@ -31,6 +31,12 @@ void installGlobalFixtures();
 // The till as a desktop, or as a device that is not (a payment terminal, a tablet).
 void setDesktop(bool desktop);
 
+// The device's model as the start-up stores it ("WINDOWS", "MOBILE", "E800", "A920", ...): what the
+// layout and the device predicates read. An empty model takes it away, as on a device never started.
+void setDeviceModel(const QString& model);
+// The model stored now (by the start-up, or by a test).
+QString deviceModel();
+
 // Runs the event loop until `done` or `timeoutMs`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 // Lets queued events (bus deliveries, store flushes) run.

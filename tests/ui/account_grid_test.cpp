@@ -1,6 +1,6 @@
 // The login screen's account tiles as buttons (click, Tab, Space, Enter, focus mark) and the list that
 // ends under whole rows on a touch screen.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"

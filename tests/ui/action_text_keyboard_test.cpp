@@ -1,5 +1,5 @@
 // The strip that shows a field's text above an on-screen keyboard.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "ui/common/action_text_keyboard.h"

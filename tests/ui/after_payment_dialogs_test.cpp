@@ -1,8 +1,8 @@
 // The dialogs of the after-payment road as the user meets them: the finish dialog's two tiles (and no
 // other way out), the payment-status dialog closing whatever was open beneath it, the refund
 // dialog's steps and its result when closed, and the domain reaching them through the interface the ui registers.
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"

@@ -138,7 +138,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         provisionDesktop();
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
         // The catalogue as the start-up downloads leave it: the marks' icons live there.
         attributeValuesBox().put("list", seed("attribute-values.json"));

@@ -5,8 +5,8 @@
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/slots/day_slots_loader.h"
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/open_dialogs.h"
 #include "support/payment_rows.h"
 #include "support/test_env.h"
@@ -45,8 +45,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
 const QStringList kFrenchWeekDays{"Lun.", "Mar.", "Mer.", "Jeu.", "Ven.", "Sam.", "Dim."};
 
 // "256,00 €", "1 289,90 €": the one money format of a French screen (the server writes the same).
@@ -151,8 +149,8 @@ TEST_F(AppLanguageFormatsTest, MonthCalendarsNameMonthsAndDaysInFrenchAtBothLayo
     DialogOrderAddSlot large(pirates());
     BuildBottomSheetContentAddRoom phone(pirates());
     for (const auto& [wizard, size, picture] :
-         {std::tuple<QWidget*, QSize, const char*>{&large, kLarge, "slot_calendar_french_large"},
-          std::tuple<QWidget*, QSize, const char*>{&phone, kPhone, "slot_calendar_french_phone"}}) {
+         {std::tuple<QWidget*, QSize, const char*>{&large, grab::kLarge, "slot_calendar_french_large"},
+          std::tuple<QWidget*, QSize, const char*>{&phone, grab::kPhone, "slot_calendar_french_phone"}}) {
         auto* calendar = wizard->findChild<CalendarFull*>();
         ASSERT_TRUE(calendar) << picture;
         while (calendar->defaultDate().month() != 12)
@@ -160,7 +158,7 @@ TEST_F(AppLanguageFormatsTest, MonthCalendarsNameMonthsAndDaysInFrenchAtBothLayo
         const QString year = QString::number(calendar->defaultDate().year());
         EXPECT_EQ(calendar->findChild<QLabel*>("calendarTitle")->text(), "Décembre " + year) << picture;
         EXPECT_EQ(calendar->weekDays(), kFrenchWeekDays) << picture;
-        grab::saveIfAsked(grab::page(wizard, size), picture);
+        grab::save(grab::page(wizard, size), picture);
     }
 }
 
@@ -219,7 +217,7 @@ TEST_F(AppLanguageFormatsTest, CartRowsNameSlotsAndPackagesAtBothLayouts)
 
     const kit_test::ThemeApplied themed;
     BuildContentAddLine sheet([](std::optional<QString>, QJsonObject) {});
-    grab::saveIfAsked(grab::page(&sheet, kPhone), "add_line_cart_french_phone");
+    grab::save(grab::page(&sheet, grab::kPhone), "add_line_cart_french_phone");
     QStringList rows;
     for (const QLabel* row : sheet.findChildren<QLabel*>("addLineCartRow"))
         rows.append(row->text().simplified());
@@ -263,11 +261,11 @@ TEST_F(AppLanguageFormatsTest, PaymentPageWritesEveryAmountOneWayAndItsDatesInFr
 
     const kit_test::ThemeApplied themed;
     for (const char* model : {"A920", "E800"}) {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
         const bool large = QString(model) == "E800";
-        grab::saveIfAsked(grab::page(page.get(), large ? kLarge : kPhone),
-                          large ? "payment_page_french_large" : "payment_page_french_phone");
+        grab::save(grab::page(page.get(), large ? grab::kLarge : grab::kPhone),
+                   large ? "payment_page_french_large" : "payment_page_french_phone");
         const QStringList amounts = amountsIn(page.get());
         EXPECT_GE(amounts.size(), 4) << model << ": two rows, already paid, left to pay";
         for (const QString& text : amounts)

@@ -1,5 +1,5 @@
 // The initials avatar: its initials, its colour, and the button it is.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "ui/common/avatar.h"

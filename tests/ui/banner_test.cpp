@@ -1,5 +1,5 @@
 // The banner over the window (or over a dialog that covers the top).
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "ui/common/banner_host.h"

@@ -1,11 +1,11 @@
 // Pictures of the booked-event dialog over the demo back-end's seeded booking: the large detail, the
 // phone detail collapsed and with its participants open, the failure state and the documents while one
 // prints, written to docs/ when POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/box.h"
@@ -26,9 +26,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
 
 class BookingDetailScreenshot : public LoggedInBackendFixture
 {
@@ -60,7 +57,7 @@ protected:
     void device(const char* sn, const char* model)
     {
         configBox().put(u"SN"_s, QString::fromLatin1(sn));
-        configBox().put(u"MODEL"_s, QString::fromLatin1(model));
+        testenv::setDeviceModel(QString::fromLatin1(model));
     }
 
     static bool loaded(QWidget* dialog)
@@ -80,7 +77,7 @@ TEST_F(BookingDetailScreenshot, LargeDetailAndDocumentsPrinting)
 {
     device("1850012346", "E800");
     kit_test::MainWindow window;
-    window.window.resize(kLarge);
+    window.window.resize(grab::kLarge);
     QTest::qWait(20);
     QCoro::Task<void> shown = EventBookedDialogController::render(event);
     auto* dialog = openDialog<EventBookedDialogBase>(u"eventBookedDialog"_s);
@@ -89,7 +86,7 @@ TEST_F(BookingDetailScreenshot, LargeDetailAndDocumentsPrinting)
     QTest::qWait(100);
     const QImage image = grab::composeWindow(&window.window, {dialog});
     EXPECT_FALSE(image.isNull());
-    grab::saveIfAsked(image, u"booking_detail_large"_s);
+    grab::save(image, u"booking_detail_large"_s);
 
     ui::setPdfPrintSeam([](const QByteArray&, const QString&) { return ui::PdfPrint::Printed; });
     latency(2000ms);
@@ -98,7 +95,7 @@ TEST_F(BookingDetailScreenshot, LargeDetailAndDocumentsPrinting)
     print->click();
     ASSERT_TRUE(testenv::waitFor([&] { return dialog->findChildren<QWidget*>(u"templateLoader"_s).size() == 2; }));
     QTest::qWait(50);
-    grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), u"booking_detail_documents_printing"_s);
+    grab::save(grab::composeWindow(&window.window, {dialog}), u"booking_detail_documents_printing"_s);
     latency(0ms);
     ASSERT_TRUE(testenv::waitFor([&] { return dialog->findChildren<QWidget*>(u"templateLoader"_s).isEmpty(); }, 10000));
     dialog->reject();
@@ -111,14 +108,14 @@ TEST_F(BookingDetailScreenshot, LargeDetailInFrench)
     const kit_test::LanguageApplied french(u"fr"_s);
     device("1850012346", "E800");
     kit_test::MainWindow window;
-    window.window.resize(kLarge);
+    window.window.resize(grab::kLarge);
     QTest::qWait(20);
     QCoro::Task<void> shown = EventBookedDialogController::render(event);
     auto* dialog = openDialog<EventBookedDialogBase>(u"eventBookedDialog"_s);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(testenv::waitFor([&] { return loaded(dialog); }));
     QTest::qWait(100);
-    grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), u"booking_detail_large_fr"_s);
+    grab::save(grab::composeWindow(&window.window, {dialog}), u"booking_detail_large_fr"_s);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -127,21 +124,21 @@ TEST_F(BookingDetailScreenshot, PhoneDetailCollapsedAndParticipantsOpen)
 {
     device("1850012345", "A920");
     kit_test::MainWindow window;
-    window.window.resize(kPhone);
+    window.window.resize(grab::kTallPhone);
     QTest::qWait(20);
     QCoro::Task<void> shown = EventBookedDialogController::render(event);
     auto* dialog = openDialog<EventBookedDialogBase>(u"eventBookedDialog"_s);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(testenv::waitFor([&] { return loaded(dialog); }));
     QTest::qWait(100);
-    grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), u"booking_detail_phone"_s);
+    grab::save(grab::composeWindow(&window.window, {dialog}), u"booking_detail_phone"_s);
 
     auto* detail = dialog->findChild<phone::DialogBookingSlotData*>();
     ASSERT_TRUE(detail);
     detail->toggle(0);
     ASSERT_TRUE(testenv::waitFor([&] { return loaded(dialog); }));
     QTest::qWait(100);
-    grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), u"booking_detail_phone_participants"_s);
+    grab::save(grab::composeWindow(&window.window, {dialog}), u"booking_detail_phone_participants"_s);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -150,7 +147,7 @@ TEST_F(BookingDetailScreenshot, FailureState)
 {
     device("1850012346", "E800");
     kit_test::MainWindow window;
-    window.window.resize(kLarge);
+    window.window.resize(grab::kLarge);
     QTest::qWait(20);
     failNext(u"GET"_s, api(u"/bookings/"_s + event[u"booking"][u"_id"].toString()), 500);
     QCoro::Task<void> shown = EventBookedDialogController::render(event);
@@ -158,7 +155,7 @@ TEST_F(BookingDetailScreenshot, FailureState)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(testenv::waitFor([&] { return dialog->findChild<QWidget*>(u"detailFailure"_s) != nullptr; }));
     QTest::qWait(100);
-    grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), u"booking_detail_failure"_s);
+    grab::save(grab::composeWindow(&window.window, {dialog}), u"booking_detail_failure"_s);
     dialog->reject();
     QCoro::waitFor(shown);
 }

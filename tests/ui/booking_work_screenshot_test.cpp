@@ -1,10 +1,10 @@
 // Pictures of the booking's work sub-views over the demo back-end's seeded booking: the game-master
 // dialog, the teams with the warning, the NFC tags in both modes, the pictures page and the session
 // form, written to docs/ when POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -28,8 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kLarge(1280, 800);
-
 class BookingWorkScreenshot : public LoggedInBackendFixture
 {
 protected:
@@ -48,7 +46,7 @@ protected:
                                                  member("acc_hugo", "Hugo Bernard")});
         configBox().put(u"posBookingNfcTagEnabled"_s, true);
         configBox().put(u"SN"_s, u"1850012346"_s);
-        configBox().put(u"MODEL"_s, u"E800"_s);
+        testenv::setDeviceModel(u"E800"_s);
         for (const QJsonValue& b : backend().getJson(u"/__test/state"_s)[u"orders"][u"bookings"].toArray())
             if (b[u"terminal_code"].toString() == u"T-4821")
                 event = QJsonObject{{"booking", b}, {"startTime", b[u"start"]}};
@@ -60,7 +58,7 @@ protected:
                  const std::function<bool(QWidget*)>& ready, const std::function<QList<QWidget*>(QWidget*)>& over = {})
     {
         kit_test::MainWindow window;
-        window.window.resize(kLarge);
+        window.window.resize(grab::kLarge);
         QTest::qWait(20);
         QCoro::Task<void> shown = EventBookedDialogController::render(event);
         auto* dialog = dynamic_cast<large::EventBookedDialog*>(openDialog<QDialog>(u"eventBookedDialog"_s));
@@ -75,7 +73,7 @@ protected:
         QList<QWidget*> layers{dialog};
         if (over)
             layers += over(dialog);
-        grab::saveIfAsked(grab::composeWindow(&window.window, layers), name);
+        grab::save(grab::composeWindow(&window.window, layers), name);
         for (QWidget* layer : layers.mid(1))
             if (auto* d = qobject_cast<QDialog*>(layer))
                 d->reject();

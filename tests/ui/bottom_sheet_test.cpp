@@ -1,5 +1,5 @@
 // The bottom sheet over the window.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "ui/common/bottom_sheet.h"

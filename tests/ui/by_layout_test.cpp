@@ -1,5 +1,5 @@
 // The twin picker: the phone or large variant of a page or dialog by the device's model.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -55,7 +55,7 @@ TEST(ByLayout, PicksTheTwinOfTheModel)
         {"A920", "phone order", 7},   {"MOBILE", "phone order", 7}, {"OTHER", nullptr, QDialog::Rejected},
     };
     for (const ModelCase& c : cases) {
-        configBox().put(QStringLiteral("MODEL"), QString::fromLatin1(c.model));
+        testenv::setDeviceModel(QString::fromLatin1(c.model));
         std::unique_ptr<QWidget> page(byLayout<PhoneView, LargeView>(QStringLiteral("order")));
         if (c.page)
             EXPECT_EQ(page ? page->objectName() : QString(), QString::fromLatin1(c.page)) << c.model;
@@ -69,7 +69,7 @@ TEST(ByLayout, PicksTheTwinOfTheModel)
 TEST(ByLayout, AModelWithoutLayoutGetsAnEmptyPage)
 {
     TempStore store;
-    configBox().put(QStringLiteral("MODEL"), QStringLiteral("OTHER"));
+    testenv::setDeviceModel(QStringLiteral("OTHER"));
     std::unique_ptr<QWidget> page(orEmptyPage(byLayout<PhoneView, LargeView>(QStringLiteral("order"))));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->objectName(), QStringLiteral("emptyPage"));

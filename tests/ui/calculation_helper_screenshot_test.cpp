@@ -1,8 +1,8 @@
 // Pictures of the calculation tools in the app's theme, written to docs/ with POS_WRITE_SCREENSHOTS=1:
 // the large payment page with the helper panel on each tool, the shares' end drawer over the window,
 // and the calculator in its phone sheet. Each checks a few things of its look as well.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/money.h"
@@ -23,22 +23,11 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
-}
 
 void seed()
 {
@@ -104,7 +93,7 @@ TEST(CalculationHelperScreenshots, PanelOnEachToolLarge)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     auto* helper = page->findChild<CalculationHelper*>("calculationHelper");
     ASSERT_TRUE(helper);
@@ -115,12 +104,12 @@ TEST(CalculationHelperScreenshots, PanelOnEachToolLarge)
             tap(helper->content(), {"1", "2", "plus", "3", "equals", "times", "2", "equals", "minus", "4"});
             QTest::qWait(Calculator::kLogScrollMs + 100);
         }
-        const QImage image = grab::page(page.get(), kLarge);
+        const QImage image = grab::page(page.get(), grab::kLarge);
         auto* tile = helper->findChild<HelperTile*>(QString("helperTile_") + tool);
         EXPECT_EQ(image.pixelColor(tile->mapTo(page.get(), QPoint(tile->width() / 2, 3))),
                   theme::color(HelperTile::kSelectedFill))
             << tool;
-        save(image, QString("calculation_helper_%1_large").arg(tool));
+        grab::save(image, QString("calculation_helper_%1_large").arg(tool));
     }
 }
 
@@ -129,9 +118,9 @@ TEST(CalculationHelperScreenshots, SharesEndDrawerLarge)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
     auto* page = OrderPaymentPageController::render();
     main.window.setCentralWidget(page);
     QTest::qWait(20);
@@ -147,7 +136,7 @@ TEST(CalculationHelperScreenshots, SharesEndDrawerLarge)
     auto* band = drawer->findChild<QWidget*>("unlinkPaymentsBand");
     ASSERT_TRUE(band->isVisible()) << "the seeded cash payment settles no line";
     EXPECT_EQ(image.pixelColor(band->mapTo(&main.window, QPoint(4, 4))), theme::color(banner_colors::red));
-    save(image, "shares_end_drawer_large");
+    grab::save(image, "shares_end_drawer_large");
 }
 
 TEST(CalculationHelperScreenshots, CalculatorSheetPhone)
@@ -155,9 +144,9 @@ TEST(CalculationHelperScreenshots, CalculatorSheetPhone)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     MainWindow main;
-    main.window.resize(kPhone);
+    main.window.resize(grab::kPhone);
     main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
     QTest::qWait(20);
     BottomSheet* sheet = helperToolSheet("calculator", {});
@@ -169,7 +158,7 @@ TEST(CalculationHelperScreenshots, CalculatorSheetPhone)
     tap(calculator, {"4", "5", "divide", "2", "equals", "plus", "1", "point", "5"});
     QTest::qWait(Calculator::kLogScrollMs + 100);
     const QImage image = grab::composeWindow(&main.window);
-    EXPECT_GT(sheet->panel()->height(), kPhone.height() / 2) << "keys and log in full";
-    save(image, "calculator_sheet_phone");
+    EXPECT_GT(sheet->panel()->height(), grab::kPhone.height() / 2) << "keys and log in full";
+    grab::save(image, "calculator_sheet_phone");
     sheet->dismiss();
 }

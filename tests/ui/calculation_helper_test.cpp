@@ -2,7 +2,7 @@
 // of the selection, a tool made afresh on each selection, and the end drawer the shares open (over
 // the whole window, titled with their number, the red band counting the payments that settle no
 // line, closed by its control or once every share is paid, which selects the free amount).
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -274,7 +274,7 @@ TEST_F(CalculationHelperTest, BandCountsPaymentsWithoutPaidLines)
 
 TEST_F(CalculationHelperTest, LargePaymentPageHostsThePanel)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     orderBox().put("order", QJsonObject{{"_id", "ord_1"}, {"lines", QJsonArray{}}});
     const struct
     {
@@ -293,7 +293,7 @@ TEST_F(CalculationHelperTest, LargePaymentPageHostsThePanel)
 // computed are listed in a second sheet titled with their number.
 TEST_F(CalculationHelperTest, PhoneRoadsOpenTheirToolInASheet)
 {
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     kit_test::MainWindow main;
     main.window.resize(480, 854);
     const struct

@@ -2,9 +2,9 @@
 // dialog once with its text; frames without a code keep it open; closing gives nothing; without a
 // camera the box says so; frames that arrive while one waits are dropped, the newest read. And the
 // reader itself on pictures (QR codes, EAN-13, Code 128, nothing).
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -22,8 +22,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -151,9 +149,7 @@ TEST(CameraScan, WithoutACameraTheBoxSaysSoAndItStillCloses)
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), i18n(u"scan.no_camera"_s));
     QTest::qWait(30);
-    const QString written = grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}), u"camera_scan_no_camera"_s);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
+    grab::save(grab::composeWindow(&main.window, {dialog}), u"camera_scan_no_camera"_s);
     dialog->closeButton()->click();
     EXPECT_EQ(testenv::run(std::move(asked)), std::nullopt);
 }
@@ -182,10 +178,8 @@ TEST(CameraScan, ThePictureSourcePlaysItsFilesAndTheDefaultSourceReadsThem)
         ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->view()->picture().isNull(); }));
         QTest::qWait(30);
         ASSERT_TRUE(dialog) << "the first frame has no code: the box stays open on it";
-        const QString written = grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}),
-                                                  size.width() < 800 ? u"camera_scan_phone"_s : u"camera_scan_large"_s);
-        if (!written.isEmpty())
-            std::cout << "screenshot: " << written.toStdString() << "\n";
+        grab::save(grab::composeWindow(&main.window, {dialog}),
+                   size.width() < 800 ? u"camera_scan_phone"_s : u"camera_scan_large"_s);
         EXPECT_EQ(testenv::run(std::move(asked)), std::optional<QString>(u"3760000000017"_s));
     }
 
@@ -220,6 +214,6 @@ TEST(CameraScan, TheDemosPicturesOfCodesReadBack)
         const QImage code = c.linear ? code_reader::linearBarcode(c.code, *c.linear) : ui::qrCodeImage(c.code, 300);
         const QImage picture = scene(code);
         EXPECT_EQ(code_reader::readImage(picture), std::optional<QString>(c.code)) << c.file;
-        grab::saveIfAsked(picture, u"camera/"_s + QString::fromLatin1(c.file));
+        grab::save(picture, u"camera/"_s + QString::fromLatin1(c.file));
     }
 }

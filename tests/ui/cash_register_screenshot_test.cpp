@@ -2,9 +2,9 @@
 // the actions page, the movement dialog (form, confirmation), the check (rows,
 // counting, typing), the float step (observations, adjustment), the X ticket in both layouts and the
 // close of day (open, confirming, closed). Each also checks what it shows.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
@@ -13,9 +13,13 @@
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/cash_register/cash_register_models.h"
-#include "ui/cash_register/cash_dialogs.h"
 #include "ui/cash_register/cash_pages.h"
 #include "ui/cash_register/cash_tables.h"
+#include "ui/cash_register/detail_cash_keyboard.h"
+#include "ui/cash_register/dialog_amounts.h"
+#include "ui/cash_register/dialog_amounts_details.h"
+#include "ui/cash_register/dialog_cash_float.h"
+#include "ui/cash_register/dialog_movement.h"
 #include "ui/cash_register/payment_location_actions_page.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
@@ -38,9 +42,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
-
 class CashRegisterScreenshot : public LoggedInBackendFixture
 {
 protected:
@@ -55,7 +56,7 @@ protected:
         configBox().put(u"paymentStorageLocation"_s, locations[0]);
         configBox().put(u"printerInitType"_s, u"api"_s);
         configBox().put(u"printerReference"_s, u"PRN-ACCUEIL"_s);
-        configBox().put(u"MODEL"_s, u"E800"_s);
+        testenv::setDeviceModel(u"E800"_s);
         paymentModesBox().put(u"list"_s, data[u"paymentModes"]);
     }
 
@@ -64,7 +65,7 @@ protected:
         QTest::qWait(60);
         const QImage image = grab::composeWindow(window, over);
         EXPECT_FALSE(image.isNull()) << name.toStdString();
-        grab::saveIfAsked(image, name);
+        grab::save(image, name);
     }
 
     kit_test::ThemeApplied themed;
@@ -76,7 +77,7 @@ protected:
 TEST_F(CashRegisterScreenshot, ActionsPageMovementAndCheck)
 {
     kit_test::MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
     auto* page = new SettingsPaymentLocationActionsPage;
     main.window.setCentralWidget(page);
     ASSERT_TRUE(
@@ -149,9 +150,9 @@ TEST_F(CashRegisterScreenshot, ActionsPageMovementAndCheck)
 
 TEST_F(CashRegisterScreenshot, XTicketInBothLayoutsAndTheSettingsStandIn)
 {
-    for (const auto& [model, size, name] : {std::tuple{"A920", kPhone, "cash_register_x_ticket_phone"},
-                                            std::tuple{"E800", kLarge, "cash_register_x_ticket_large"}}) {
-        configBox().put(u"MODEL"_s, QString::fromLatin1(model));
+    for (const auto& [model, size, name] : {std::tuple{"A920", grab::kTallPhone, "cash_register_x_ticket_phone"},
+                                            std::tuple{"E800", grab::kLarge, "cash_register_x_ticket_large"}}) {
+        testenv::setDeviceModel(QString::fromLatin1(model));
         kit_test::MainWindow main;
         main.window.resize(size);
         QWidget* page = buildXTicketPage();
@@ -167,7 +168,7 @@ TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
     // balance as the server writes it.
     const kit_test::LanguageApplied french(u"fr"_s);
     kit_test::MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
     auto* page = new SettingsPaymentLocationCloseDayPage;
     main.window.setCentralWidget(page);
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));

@@ -1,8 +1,8 @@
 // Pictures of the catalogue with the demo organisation's catalogue, written to docs/ when
 // POS_WRITE_SCREENSHOTS=1: the button pages on the large layout and on a phone, and the category
 // browser. Each also checks that tiles were drawn where the grid placed them.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <tuple>
 
 namespace {
@@ -36,13 +35,6 @@ QJsonArray seed(const char* file)
     QFile in(testenv::sourceDir() + QStringLiteral("/backend/seed/") + QString::fromLatin1(file));
     EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
     return QJsonDocument::fromJson(in.readAll()).array();
-}
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
 }
 
 class CatalogueScreenshot : public ::testing::Test
@@ -76,31 +68,31 @@ protected:
 
 TEST_F(CatalogueScreenshot, GridLayoutsLargeAndPhone)
 {
-    configBox().put("MODEL", "WINDOWS");
+    testenv::setDeviceModel("WINDOWS");
     BuildGridLayouts large({});
     const QImage largeImage = grab::page(&large, QSize(900, 700));
     expectDrawn(largeImage, &large, large.buttonArea(), "prd_espresso");
-    save(largeImage, "catalogue-grid-layouts-large");
+    grab::save(largeImage, "catalogue-grid-layouts-large");
 
-    configBox().put("MODEL", "MOBILE");
+    testenv::setDeviceModel("MOBILE");
     BuildGridLayouts phone({});
     const QImage phoneImage = grab::page(&phone, QSize(480, 600));
     expectDrawn(phoneImage, &phone, phone.buttonArea(), "prd_espresso");
-    save(phoneImage, "catalogue-grid-layouts-phone");
+    grab::save(phoneImage, "catalogue-grid-layouts-phone");
 }
 
 TEST_F(CatalogueScreenshot, BrowserLarge)
 {
-    configBox().put("MODEL", "WINDOWS");
+    testenv::setDeviceModel("WINDOWS");
     OrderProductsContainerPage browser([] {});
     const QImage image = grab::page(&browser, QSize(900, 700));
     expectDrawn(image, &browser, browser.grid(), "cat_drinks");
-    save(image, "catalogue-browser-large");
+    grab::save(image, "catalogue-browser-large");
 }
 
 TEST_F(CatalogueScreenshot, AddLinePagePhone)
 {
-    configBox().put("MODEL", "MOBILE");
+    testenv::setDeviceModel("MOBILE");
     gridLayoutsBox().put("list", QJsonArray{});
     cartAddLine(QJsonObject{{"line_type", "product"},
                             {"product", "prd_soda"},
@@ -119,7 +111,7 @@ TEST_F(CatalogueScreenshot, AddLinePagePhone)
     auto* browser = page.findChild<ProductsBrowserView*>();
     ASSERT_TRUE(browser);
     expectDrawn(image, &page, browser->grid(), "cat_drinks");
-    save(image, "catalogue-add-line-phone");
+    grab::save(image, "catalogue-add-line-phone");
 }
 
 // The bar's button page before an order exists, on both layouts: the coupon, order-discount and
@@ -134,7 +126,7 @@ TEST_F(CatalogueScreenshot, CouponTilesLookDisabledUntilAnOrderExists)
     };
     for (const Case& c : {Case{"WINDOWS", QSize(900, 700)}, Case{"MOBILE", QSize(480, 600)}}) {
         SCOPED_TRACE(c.model);
-        configBox().put("MODEL", QString::fromLatin1(c.model));
+        testenv::setDeviceModel(QString::fromLatin1(c.model));
         orderBox().remove("id");
         BuildGridLayouts page({});
         CatalogueGridView* grid = page.buttonArea();

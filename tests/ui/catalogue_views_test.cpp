@@ -1,9 +1,9 @@
 // The catalogue views on their real widgets, on the large layout ("WINDOWS") and the phone layout
 // ("MOBILE"): the bar of button pages, taps on buttons and tiles (what reaches the cart, which wizard
 // opens, what the rights forbid), the name-only search, and the tile's stock confirmation.
-#include "kit_helpers.h"
 #include "support/dialog_recorder.h"
 #include "support/find_dialog.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/event_bus.h"
@@ -84,7 +84,7 @@ protected:
         subs.push_back(eventBus().subscribe<CartAddLine>([this](const CartAddLine&) { ++cartEvents; }));
     }
 
-    void useModel(const QString& model) { configBox().put("MODEL", model); }
+    void useModel(const QString& model) { testenv::setDeviceModel(model); }
     void setRights(const QStringList& pos)
     {
         accountBox().put("permissions", QJsonObject{{"pos", QJsonArray::fromStringList(pos)}});

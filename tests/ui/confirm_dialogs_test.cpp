@@ -1,7 +1,7 @@
 // The removal confirmations: their texts and size, "general.no" running nothing and "general.yes"
 // running the removal once, after the dialog has closed.
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"

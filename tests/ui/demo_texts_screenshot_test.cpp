@@ -3,10 +3,10 @@
 // screen (both layouts), the scanned loyalty card's title, the invoice dialog's amounts, the payment link's
 // amount, the dashboard's figures, the time of a session not played yet, and the banners that say the
 // order ticket and a terminal report went to the printer. Each also checks the text it shows.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -56,9 +56,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
-
 class DemoTextsScreenshot : public LoggedInBackendFixture
 {
 protected:
@@ -70,7 +67,7 @@ protected:
         french = std::make_unique<kit_test::LanguageApplied>(u"fr"_s);
         loadSeedLists({u"products"_s, u"rooms"_s, u"attributes"_s, u"attributeValues"_s, u"customerCategories"_s,
                        u"productCategories"_s, u"tags"_s});
-        configBox().put(u"MODEL"_s, u"E800"_s);
+        testenv::setDeviceModel(u"E800"_s);
         configBox().put(u"printerInitType"_s, u"api"_s);
         configBox().put(u"printerReference"_s, u"PRN-ACCUEIL"_s);
     }
@@ -98,7 +95,7 @@ protected:
     static void save(const QImage& image, const QString& name)
     {
         EXPECT_FALSE(image.isNull()) << name.toStdString();
-        grab::saveIfAsked(image, name);
+        grab::save(image, name);
     }
 
     // The last banner the code asked for, drawn by the window's banner host as the app's window draws it.
@@ -122,8 +119,8 @@ TEST_F(DemoTextsScreenshot, TheBurgersSupplementAndTheGiftVoucherOnBothLayouts)
     const QString supplement = u"Suppléments : Bacon"_s;
     for (const bool phone : {false, true}) {
         SCOPED_TRACE(phone ? "phone" : "large");
-        configBox().put(u"MODEL"_s, phone ? u"A920"_s : u"E800"_s);
-        const QSize size = phone ? kPhone : kLarge;
+        testenv::setDeviceModel(phone ? u"A920"_s : u"E800"_s);
+        const QSize size = phone ? grab::kTallPhone : grab::kLarge;
         const QString layout = phone ? u"_phone"_s : u"_large"_s;
 
         // C1002: a burger cooked "à point" with bacon; the bacon is written once, with its price.
@@ -162,7 +159,7 @@ TEST_F(DemoTextsScreenshot, TheScannedLoyaltyCardIsTitledByItsNumber)
     QJsonObject card = (*read)[u"loyaltyCard"].toObject();
     card.insert(u"converted_amount_formatted"_s, formatCents(centsOf(card[u"converted_amount"_s], 0)));
     kit_test::MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
     QCoro::Task<void> shown = LoyaltyCardScanDialogController::render(card, QJsonObject{{"can_add", true}});
     auto* dialog = openDialog<DialogLoyaltyCardScan>(u"loyaltyCardScanDialog"_s);
     ASSERT_TRUE(dialog);
@@ -179,7 +176,7 @@ TEST_F(DemoTextsScreenshot, TheInvoiceDialogThePaymentLinkAndTheDashboard)
 {
     const QString id = useOrder(u"C1002"_s);
     kit_test::MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
 
     // The invoice dialog of C1002: what was paid already and what is left, as money of the locale.
     const QJsonObject invoiceBody{{"amount_charged", orderBox().get(u"order"_s)[u"amount_charged"]}};
@@ -239,7 +236,7 @@ TEST_F(DemoTextsScreenshot, TheTimeOfASessionNotPlayedYet)
     ASSERT_FALSE(event.isEmpty());
     configBox().put(u"members"_s, QJsonArray());
     kit_test::MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
     QCoro::Task<void> shown = EventBookedDialogController::render(event);
     auto* dialog = openDialog<EventBookedDialogBase>(u"eventBookedDialog"_s);
     ASSERT_TRUE(dialog);
@@ -262,7 +259,7 @@ TEST_F(DemoTextsScreenshot, TheTicketAndATerminalReportSayTheyWentToThePrinter)
     useOrder(u"C1002"_s);
     {
         kit_test::MainWindow main;
-        main.window.resize(kLarge);
+        main.window.resize(grab::kLarge);
         auto* bar = new large::OrderAppNav(OrderAppNavInputs{.hasOrder = true});
         auto* column = new QWidget;
         auto* layout = new QVBoxLayout(column);
@@ -288,7 +285,7 @@ TEST_F(DemoTextsScreenshot, TheTicketAndATerminalReportSayTheyWentToThePrinter)
     settings_screen::installTerminalReportPrinting();
     {
         kit_test::MainWindow main;
-        main.window.resize(kLarge);
+        main.window.resize(grab::kLarge);
         QWidget* page = SettingsPageController::render();
         main.window.setCentralWidget(page);
         BannerHost banner(&main.window);

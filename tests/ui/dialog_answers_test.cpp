@@ -1,6 +1,6 @@
 // Awaiting a dialog's answer: ui::ask over the twin picker, over a dialog read as it is accepted and
 // over a bottom sheet; ui::bind for a click that starts a model's action.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -88,16 +88,16 @@ TEST(DialogAnswers, TheTwinsAnswerOrNothingWhenClosedWithoutOne)
          QStringLiteral("cancel")},
     };
     for (const Case& c : cases) {
-        configBox().put(QStringLiteral("MODEL"), QStringLiteral("E800"));
+        testenv::setDeviceModel(QStringLiteral("E800"));
         EXPECT_EQ(askTwin(c.behaviour, &main.window), c.large) << c.name;
-        configBox().put(QStringLiteral("MODEL"), QStringLiteral("A920"));
+        testenv::setDeviceModel(QStringLiteral("A920"));
         std::optional<QString> phone = c.large;
         if (phone && phone->startsWith(QStringLiteral("large ")))
             phone = QStringLiteral("phone ") + phone->mid(6);
         EXPECT_EQ(askTwin(c.behaviour, &main.window), phone) << c.name;
     }
     // A model without a layout opens nothing.
-    configBox().put(QStringLiteral("MODEL"), QStringLiteral("OTHER"));
+    testenv::setDeviceModel(QStringLiteral("OTHER"));
     bool opened = false;
     const Behaviour answers = [&opened](AnsweringDialog* d) {
         opened = true;

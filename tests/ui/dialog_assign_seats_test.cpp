@@ -4,9 +4,9 @@
 // caller acts on a closed dialog), and the close and validate buttons closing with nothing chosen;
 // a maximum of 0 leaves an empty grid. The pictures (docs/seat_count_dialog_*.png) are written with
 // POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -28,15 +28,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
-
 struct Screen
 {
     const char* model;
     QSize size;
 };
-const Screen kScreens[] = {{"A920", kPhone}, {"E800", kLarge}};
+const Screen kScreens[] = {{"A920", grab::kTallPhone}, {"E800", grab::kLarge}};
 
 // What the opener saw once the dialog had closed.
 struct Outcome
@@ -82,7 +79,7 @@ TEST(DialogAssignSeats, CellsMarkTapAndClose)
         {12, 5, Act::Tap, 5},  {12, 5, Act::Close, 0},   {12, 0, Act::Tap, 12}, {1, 1, Act::Tap, 1},
     };
     for (const Screen& screen : kScreens) {
-        configBox().put("MODEL", screen.model);
+        testenv::setDeviceModel(screen.model);
         kit_test::MainWindow main;
         main.window.resize(screen.size);
         QTest::qWait(20);
@@ -162,7 +159,7 @@ TEST(DialogAssignSeats, Pictures)
     TempStore store;
     const kit_test::LanguageApplied french(u"fr"_s);
     for (const Screen& screen : kScreens) {
-        configBox().put("MODEL", screen.model);
+        testenv::setDeviceModel(screen.model);
         kit_test::MainWindow main;
         main.window.resize(screen.size);
         main.page->setStyleSheet(u"background: %1;"_s.arg(theme::css(app_colors::midnight)));
@@ -174,7 +171,8 @@ TEST(DialogAssignSeats, Pictures)
         QTest::qWait(100);
         const QImage image = grab::composeWindow(&main.window);
         EXPECT_FALSE(image.isNull());
-        grab::saveIfAsked(image, screen.size == kPhone ? u"seat_count_dialog_phone"_s : u"seat_count_dialog_large"_s);
+        grab::save(image,
+                   screen.size == grab::kTallPhone ? u"seat_count_dialog_phone"_s : u"seat_count_dialog_large"_s);
         dialog->reject();
         QCoro::waitFor(asked);
         EXPECT_EQ(outcome.seats, std::nullopt);

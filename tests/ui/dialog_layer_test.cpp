@@ -1,7 +1,7 @@
 // Dialogs and sheets on the window's dim layer: which ones a tap on the layer or Escape closes, Enter on
 // the primary button, stacking, the focus kept in the top dialog, and the keypad's keyboard keys.
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -62,7 +62,7 @@ TEST_P(DialogDismissTest, TapOnTheLayerAndEscapeFollowTheOpener)
 {
     const auto& [c, gesture] = GetParam();
     TempStore store;
-    configBox().put("MODEL", c.model);
+    testenv::setDeviceModel(c.model);
     MainWindow main;
     main.window.resize(1280, 800);
     QCoro::Task<void> task = c.open(&main.window);

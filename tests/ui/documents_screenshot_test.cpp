@@ -2,8 +2,8 @@
 // the line tickets dialog on each initial tab, the proof's three steps in both layouts (back keeps the
 // ticks and the text).
 // Pictures go to docs/ with POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -32,21 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
-}
 
 // A one-page PDF made here, standing for the server's document.
 QByteArray samplePdf(const QString& title)
@@ -142,7 +131,7 @@ void seed(const QJsonArray& invoices)
 void grabDocument(const QString& name, QWidget* content, ServerPdfPane* pane, const std::function<void()>& act = {})
 {
     MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
     main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
     QTest::qWait(20);
     SuperDialog* dialog = documents_ui::fullScreenDialog(content, QStringLiteral("documentDialog"));
@@ -155,7 +144,7 @@ void grabDocument(const QString& name, QWidget* content, ServerPdfPane* pane, co
     if (act)
         act();
     QTest::qWait(150);
-    save(grab::composeWindow(&main.window, {dialog}), name);
+    grab::save(grab::composeWindow(&main.window, {dialog}), name);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -169,7 +158,7 @@ TEST(DocumentsScreenshots, InvoiceDialogOnEachTab)
     const ThemeApplied themed;
     TempStore store;
     testenv::setDesktop(false);
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     // One invoice: the customer form.
     seed(QJsonArray{invoice("i1", QJsonValue(), 3250)});
     auto* one = new DialogOrderInvoice;
@@ -212,7 +201,7 @@ TEST(DocumentsScreenshots, TicketDialogOpensOnItsInitialTab)
     const ThemeApplied themed;
     TempStore store;
     testenv::setDesktop(false);
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     configBox().put("posMultipleTicketsValidationEnabled", true);
     seed(QJsonArray());
     const QJsonObject line{{"_id", "adult"},
@@ -244,7 +233,7 @@ TEST(DocumentsScreenshots, ProofStepsBothLayouts)
     const ThemeApplied themed;
     TempStore store;
     seed(QJsonArray());
-    for (const auto& [size, suffix] : {std::pair{kPhone, "phone"}, std::pair{kLarge, "large"}}) {
+    for (const auto& [size, suffix] : {std::pair{grab::kTallPhone, "phone"}, std::pair{grab::kLarge, "large"}}) {
         const bool large = QString(suffix) == "large";
         MainWindow main;
         main.window.resize(size);
@@ -257,7 +246,7 @@ TEST(DocumentsScreenshots, ProofStepsBothLayouts)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         const auto shot = [&](const char* step) {
             QTest::qWait(60);
-            save(grab::composeWindow(&main.window, {dialog}), QStringLiteral("proof_%1_%2").arg(step, suffix));
+            grab::save(grab::composeWindow(&main.window, {dialog}), QStringLiteral("proof_%1_%2").arg(step, suffix));
         };
         EXPECT_FALSE(dialog->validateButton()->isVisible()) << "no print at the choice";
         shot("choice");

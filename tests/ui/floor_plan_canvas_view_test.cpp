@@ -3,6 +3,7 @@
 // one keeps its options over it), a tap outside an oval's outline misses it, and the live canvas
 // neither moves shapes nor shows options.
 #include "domain/floor_plan/floor_plan_policy.h"
+#include "support/taps.h"
 #include "support/test_env.h"
 #include "ui/floor_plan/draggable_menu.h"
 #include "ui/floor_plan/floor_plan_canvas.h"
@@ -20,24 +21,12 @@ using floor_plan_ui::FloorPlanCanvas;
 
 namespace {
 
-void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
 void drag(QWidget* w, QPointF from, QPointF to)
 {
-    mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    testenv::sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
     for (int i = 1; i <= 5; ++i)
-        mouse(w, QEvent::MouseMove, from + (to - from) * i / 5.0, Qt::LeftButton);
-    mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
-void tap(QWidget* w, QPointF at)
-{
-    mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    mouse(w, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        testenv::sendMouse(w, QEvent::MouseMove, from + (to - from) * i / 5.0, Qt::LeftButton);
+    testenv::sendMouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 void wheel(QWidget* w, QPointF at, int delta)
@@ -100,7 +89,7 @@ TEST(FloorPlanCanvasView, ShapesMoveWithoutSelectionAndOptionsFollowTheSelectedO
     QWidget* remove = e.canvas.optionButton("floor_plan_option_delete");
     EXPECT_FALSE(remove->isVisible());
 
-    tap(&e.canvas, e.canvas.viewRect(rect).center());
+    testenv::tapAt(&e.canvas, e.canvas.viewRect(rect).center());
     EXPECT_EQ(e.policy.selected(), rect);
     EXPECT_TRUE(remove->isVisible());
     const QPoint before = remove->pos();
@@ -109,15 +98,15 @@ TEST(FloorPlanCanvasView, ShapesMoveWithoutSelectionAndOptionsFollowTheSelectedO
     EXPECT_EQ(e.policy.selected(), rect);
 
     // The oval's box corner lies outside its outline: the tap reaches the empty canvas.
-    tap(&e.canvas, e.canvas.viewRect(oval).topLeft() + QPointF(2, 2));
+    testenv::tapAt(&e.canvas, e.canvas.viewRect(oval).topLeft() + QPointF(2, 2));
     EXPECT_TRUE(e.policy.selected().isEmpty());
-    tap(&e.canvas, e.canvas.viewRect(oval).center());
+    testenv::tapAt(&e.canvas, e.canvas.viewRect(oval).center());
     EXPECT_EQ(e.policy.selected(), oval);
 
     static_cast<QAbstractButton*>(remove)->click();
     EXPECT_EQ(e.model.size(), 1);
     EXPECT_FALSE(remove->isVisible());
-    tap(&e.canvas, QPointF(700, 500));
+    testenv::tapAt(&e.canvas, QPointF(700, 500));
     EXPECT_TRUE(e.policy.selected().isEmpty());
 }
 
@@ -140,7 +129,7 @@ TEST(FloorPlanCanvasView, TheLiveCanvasPansButNeverMovesShapes)
     EXPECT_EQ(model.component(id)->position, QPointF(100, 100));
     EXPECT_EQ(state.position(), QPointF(50, 30));
     EXPECT_FALSE(canvas.optionButton("floor_plan_option_delete"));
-    tap(&canvas, canvas.viewRect(id).center());
+    testenv::tapAt(&canvas, canvas.viewRect(id).center());
     EXPECT_EQ(actions, 0) << "a shape bound to nothing ignores taps";
 }
 

@@ -1,10 +1,10 @@
 // Pictures of the floor-plan screens over the demo back-end, written to docs/ when
 // POS_WRITE_SCREENSHOTS=1: the editor with a selected shape, its table and name dialogs, the add and
 // remove dialogs, the live plan at large and phone sizes and an occupied table's actions.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/loader/loader_helper.h"
@@ -32,9 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
 
 class FloorPlanScreenshot : public LoggedInBackendFixture
 {
@@ -82,7 +79,7 @@ protected:
         if (fill)
             fill(dialog);
         QTest::qWait(80);
-        grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), file);
+        grab::save(grab::composeWindow(&window.window, {dialog}), file);
         dialog->reject();
         QTest::qWait(30);
     }
@@ -96,16 +93,16 @@ protected:
 TEST_F(FloorPlanScreenshot, EditorAndItsDialogs)
 {
     const kit_test::LanguageApplied french(u"fr"_s);
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     kit_test::MainWindow window;
-    window.window.resize(kLarge);
+    window.window.resize(grab::kLarge);
     auto* page = place(window, new SettingsFloorPlanPage([] {}));
     auto* canvas = page->canvas();
     const QString table3 = page->state().model().components()[2].id;
     page->state().policy().onComponentTap(table3);
     QTest::qWait(50);
     EXPECT_TRUE(canvas->optionButton(u"floor_plan_option_bind"_s)->isVisible());
-    grab::saveIfAsked(grab::composeWindow(&window.window), u"floor_plan_editor"_s);
+    grab::save(grab::composeWindow(&window.window), u"floor_plan_editor"_s);
 
     dialogPicture(
         window, [&] { static_cast<QAbstractButton*>(canvas->optionButton(u"floor_plan_option_bind"_s))->click(); },
@@ -146,9 +143,9 @@ TEST_F(FloorPlanScreenshot, LivePlanAndTableActions)
     // Three occupied tables with something left to pay: the short one, a rectangle and the bar.
     const QJsonArray orders{seatedOrder(u"res_table_2"_s, 3, 2), seatedOrder(u"res_table_bar"_s, 5, 3),
                             seatedOrder(u"res_table_1"_s, 2, 1)};
-    for (const auto& [model, size, file] :
-         {std::tuple{"E800", kLarge, "floor_plan_live_large"}, std::tuple{"A920", kPhone, "floor_plan_live_phone"}}) {
-        configBox().put("MODEL", QString::fromLatin1(model));
+    for (const auto& [model, size, file] : {std::tuple{"E800", grab::kLarge, "floor_plan_live_large"},
+                                            std::tuple{"A920", grab::kTallPhone, "floor_plan_live_phone"}}) {
+        testenv::setDeviceModel(QString::fromLatin1(model));
         kit_test::MainWindow window;
         window.window.resize(size);
         auto* live = place(window, new LiveFloorPlan(orders));
@@ -167,7 +164,7 @@ TEST_F(FloorPlanScreenshot, LivePlanAndTableActions)
                 EXPECT_TRUE(outline.contains(text.leftToPay->rect)) << look->label.toStdString();
             }
         }
-        grab::saveIfAsked(grab::composeWindow(&window.window), QString::fromLatin1(file));
+        grab::save(grab::composeWindow(&window.window), QString::fromLatin1(file));
         if (QString::fromLatin1(model) == u"E800"_s) {
             dialogPicture(
                 window,

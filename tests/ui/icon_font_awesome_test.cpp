@@ -1,5 +1,5 @@
 // The icon font glyph widget.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "ui/common/app_icons.h"

@@ -1,7 +1,7 @@
 // The invoice dialog's customer form on a device with an on-screen keyboard: the strip over the keyboard
 // names the focused field and repeats its text, over the whole window the dialog is on, and a tap
 // outside the fields takes the keyboard away.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"

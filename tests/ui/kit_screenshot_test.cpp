@@ -1,8 +1,8 @@
 // The kit as a screen shows it, with the app's theme: a dialog with the keypad over a page and a banner.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
-#include "grab_helper.h"
+#include "support/grab_helper.h"
 #include "ui/common/banner_host.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <ostream>
 
 namespace {
@@ -73,9 +72,7 @@ TEST(CommonScreenshot, DialogKeypadBanner)
                                   + (dialog->geometry().topLeft() - main.window.geometry().topLeft());
         EXPECT_EQ(image.pixelColor(validateAt), theme::color(app_colors::primary));
         EXPECT_EQ(image.pixelColor(banner.geometry().topLeft() + QPoint(20, 4)), theme::color(banner_colors::green600));
-        const QString written = grab::saveIfAsked(image, QStringLiteral("dialog_keypad_banner"));
-        if (!written.isEmpty())
-            std::cout << "screenshot: " << written.toStdString() << "\n";
+        grab::save(image, QStringLiteral("dialog_keypad_banner"));
 
         dialog->reject();
         EXPECT_EQ(QCoro::waitFor(task), QDialog::Rejected);
@@ -120,9 +117,7 @@ TEST(CommonScreenshot, CheckBoxesOnTheDarkTheme)
     const QRect indicator = ticked->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticked);
     const QPoint corner = ticked->mapTo(&main.window, indicator.topLeft() + QPoint(4, 4));
     EXPECT_EQ(image.pixelColor(corner), theme::color(app_colors::primary));
-    const QString written = grab::saveIfAsked(image, QStringLiteral("kit_check_boxes"));
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
+    grab::save(image, QStringLiteral("kit_check_boxes"));
 }
 
 } // namespace

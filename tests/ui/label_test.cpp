@@ -1,5 +1,5 @@
 // Labels made by the kit: plain text, wrapped, and coloured by their role through the one style sheet.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 
 #include "core/colors.h"
 #include "ui/common/label.h"

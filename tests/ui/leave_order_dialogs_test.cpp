@@ -156,7 +156,7 @@ protected:
         window.show();
         ui.current = routes::order;
         configBox().put("posOrderNoCustomerExitAllowed", false);
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
     }
 
     RecordingUiServices ui;

@@ -1,9 +1,9 @@
 // Pictures of the linked-orders views (the phone sheet and the large dialog over the seeded family) and
 // of the order search with results, over a themed window, written to docs/ when
 // POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/json_path.h"
@@ -30,9 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
-
 class LinkedOrdersScreenshot : public LoggedInBackendFixture
 {
 protected:
@@ -58,9 +55,9 @@ protected:
 TEST_F(LinkedOrdersScreenshot, SheetAndDialog)
 {
     {
-        configBox().put("MODEL", "A920");
+        testenv::setDeviceModel("A920");
         kit_test::MainWindow window;
-        window.window.resize(kPhone);
+        window.window.resize(grab::kTallPhone);
         window.page->setStyleSheet(u"background: %1;"_s.arg(theme::css(app_colors::midnight)));
         QTest::qWait(20);
         auto* content = new BottomSheetSubOrder(main);
@@ -69,14 +66,14 @@ TEST_F(LinkedOrdersScreenshot, SheetAndDialog)
         QCoro::Task<int> shown = showBottomSheet(sheet);
         ASSERT_TRUE(testenv::waitFor([&] { return content->cards() && content->cards()->linkCards().size() == 2; }));
         QTest::qWait(100);
-        grab::saveIfAsked(grab::composeWindow(&window.window), u"linked_orders_phone"_s);
+        grab::save(grab::composeWindow(&window.window), u"linked_orders_phone"_s);
         sheet->dismiss();
         QCoro::waitFor(shown);
     }
     {
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         kit_test::MainWindow window;
-        window.window.resize(kLarge);
+        window.window.resize(grab::kLarge);
         QTest::qWait(20);
         auto* dialog = new DialogSubOrder(main, &window.window);
         QCoro::Task<int> shown = showDialog(dialog);
@@ -88,7 +85,7 @@ TEST_F(LinkedOrdersScreenshot, SheetAndDialog)
         QTest::qWait(50);
         const QImage image = grab::composeWindow(&window.window, {dialog});
         EXPECT_FALSE(image.isNull());
-        grab::saveIfAsked(image, u"linked_orders_large"_s);
+        grab::save(image, u"linked_orders_large"_s);
         dialog->reject();
         QCoro::waitFor(shown);
     }
@@ -96,9 +93,9 @@ TEST_F(LinkedOrdersScreenshot, SheetAndDialog)
 
 TEST_F(LinkedOrdersScreenshot, Search)
 {
-    for (const auto& [model, size, name] :
-         {std::tuple{"A920", kPhone, "order_search_phone"}, std::tuple{"E800", kLarge, "order_search_large"}}) {
-        configBox().put("MODEL", QString::fromLatin1(model));
+    for (const auto& [model, size, name] : {std::tuple{"A920", grab::kTallPhone, "order_search_phone"},
+                                            std::tuple{"E800", grab::kLarge, "order_search_large"}}) {
+        testenv::setDeviceModel(QString::fromLatin1(model));
         kit_test::MainWindow window;
         window.window.resize(size);
         QTest::qWait(20);
@@ -110,7 +107,7 @@ TEST_F(LinkedOrdersScreenshot, Search)
         ASSERT_TRUE(testenv::waitFor([&] { return dialog->orders()->rowCount() > 3; }));
         QTest::qWait(50);
         QTest::qWait(50);
-        grab::saveIfAsked(grab::composeWindow(&window.window, {dialog}), QString::fromLatin1(name));
+        grab::save(grab::composeWindow(&window.window, {dialog}), QString::fromLatin1(name));
         dialog->reject();
         QCoro::waitFor(shown);
     }
@@ -124,8 +121,8 @@ TEST_F(LinkedOrdersScreenshot, SearchTitlesAndBadgesStayWholeInFrench)
     // title runs over its neighbour and no status badge or cell is cut ("Terminée", "Remboursée").
     const kit_test::LanguageApplied french(u"fr"_s);
     for (const auto& [model, size] :
-         {std::pair{"A920", kPhone}, std::pair{"A920", QSize(400, 760)}, std::pair{"E800", kLarge}}) {
-        configBox().put("MODEL", QString::fromLatin1(model));
+         {std::pair{"A920", grab::kTallPhone}, std::pair{"A920", QSize(400, 760)}, std::pair{"E800", grab::kLarge}}) {
+        testenv::setDeviceModel(QString::fromLatin1(model));
         kit_test::MainWindow window;
         window.window.resize(size);
         QTest::qWait(20);

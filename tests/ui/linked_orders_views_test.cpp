@@ -60,7 +60,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", QString::fromLatin1(GetParam()));
+        testenv::setDeviceModel(QString::fromLatin1(GetParam()));
         window.resize(QString::fromLatin1(GetParam()) == u"A920" ? QSize(720, 1280) : QSize(1280, 800));
         window.show();
         const std::optional<QJsonArray> found = testenv::run(searchOrders(u"F-MAIN"_s));

@@ -1,9 +1,9 @@
 // Pictures of the live screen (orders, preparation, tables with a drawer open, history, spaces, the
 // kiosk dialogs) and of the home screen in both layouts (with the phone's tables and the filter
 // panels), against the demo back-end, written to docs/ when POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/config/deployment_settings.h"
@@ -31,7 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QSize kPhone(480, 900);
-const QSize kLarge(1280, 800);
 
 class LiveScreenshot : public LoggedInBackendFixture
 {
@@ -52,8 +51,8 @@ protected:
 
     void showLive(kit_test::MainWindow& window, LivePage*& page)
     {
-        configBox().put("MODEL", "E800");
-        window.window.resize(kLarge);
+        testenv::setDeviceModel("E800");
+        window.window.resize(grab::kLarge);
         page = new LivePage;
         window.window.setCentralWidget(page);
         ASSERT_TRUE(
@@ -71,7 +70,7 @@ protected:
     void save(kit_test::MainWindow& window, const QString& name)
     {
         QTest::qWait(250);
-        grab::saveIfAsked(grab::composeWindow(&window.window), name);
+        grab::save(grab::composeWindow(&window.window), name);
     }
 
     kit_test::ThemeApplied themed;
@@ -114,7 +113,7 @@ TEST_F(LiveScreenshot, LiveViews)
 
 TEST_F(LiveScreenshot, LiveOnAPhone)
 {
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     kit_test::MainWindow window;
     window.window.resize(kPhone);
     auto* page = new LivePage;
@@ -152,9 +151,9 @@ TEST_F(LiveScreenshot, Dashboards)
 {
     configBox().put("posOrderOnHoldAlert", true);
     {
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         kit_test::MainWindow window;
-        window.window.resize(kLarge);
+        window.window.resize(grab::kLarge);
         auto* page = static_cast<DashboardPageBase*>(DashboardPageController::render());
         window.window.setCentralWidget(page);
         ASSERT_TRUE(testenv::waitFor([page] { return page->state()->loadedOnce(); }, 10000));
@@ -164,7 +163,7 @@ TEST_F(LiveScreenshot, Dashboards)
         save(window, u"dashboard_filters_large"_s);
     }
     {
-        configBox().put("MODEL", "A920");
+        testenv::setDeviceModel("A920");
         kit_test::MainWindow window;
         window.window.resize(kPhone);
         auto* page = static_cast<DashboardPageBase*>(DashboardPageController::render());

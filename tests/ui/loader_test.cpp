@@ -1,5 +1,5 @@
 // The still loading glyph.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "ui/common/icon_font_awesome.h"

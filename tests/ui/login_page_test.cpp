@@ -62,7 +62,7 @@ TEST(LoginScreen, LayoutByModel)
         {"OTHER", nullptr},
     };
     for (const Case& c : cases) {
-        configBox().put("MODEL", c.model);
+        testenv::setDeviceModel(c.model);
         std::unique_ptr<QWidget> page(buildLoginPage());
         if (c.className)
             EXPECT_STREQ(page->metaObject()->className(), c.className) << c.model;
@@ -152,7 +152,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         provisionDesktop();
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         configBox().put("version", "7.0.30");
         configBox().put("accounts", kAccounts);
         devicesBox().put("device_members", QJsonArray{});

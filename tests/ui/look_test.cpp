@@ -1,6 +1,6 @@
 // The kit's looks as they reach real widgets: the roles of the one style sheet, colours chosen at run
 // time, and the one dialog header.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "ui/common/dialog_header.h"
 #include "ui/common/label.h"
 #include "ui/common/look.h"

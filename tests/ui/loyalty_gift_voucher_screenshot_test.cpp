@@ -2,11 +2,11 @@
 // sizes, written to docs/ with POS_WRITE_SCREENSHOTS=1: the card search's three sub-screens, the
 // scanned card and its conversion, a gift line's dialog on both tabs with its e-mail and posting
 // dialogs, and the voucher link with found vouchers. Each checks a few things of its look as well.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -42,9 +42,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
 
 using Make = std::function<QDialog*(QWidget* parent)>;
 // Brings the open dialog to the state pictured; may open a second dialog over it, which it returns.
@@ -85,7 +82,7 @@ protected:
             windows.append(over);
         const QImage image = grab::composeWindow(&main.window, windows);
         EXPECT_FALSE(image.isNull()) << name.toStdString();
-        grab::saveIfAsked(image, name);
+        grab::save(image, name);
         if (over)
             over->reject();
         dialog->reject();
@@ -94,10 +91,10 @@ protected:
 
     void forSizes(const char* stem, const Make& make, const Prepare& prepare = {})
     {
-        configBox().put("MODEL", "A920");
-        grabOver(kPhone, QString::fromLatin1(stem) + u"_phone"_s, make, prepare);
-        configBox().put("MODEL", "E800");
-        grabOver(kLarge, QString::fromLatin1(stem) + u"_large"_s, make, prepare);
+        testenv::setDeviceModel("A920");
+        grabOver(grab::kTallPhone, QString::fromLatin1(stem) + u"_phone"_s, make, prepare);
+        testenv::setDeviceModel("E800");
+        grabOver(grab::kLarge, QString::fromLatin1(stem) + u"_large"_s, make, prepare);
     }
 
     kit_test::ThemeApplied themed;

@@ -78,7 +78,7 @@ QStringList menuValues(const QMenu* menu)
 
 void setDevice(const char* model, bool desktop)
 {
-    configBox().put("MODEL", model);
+    testenv::setDeviceModel(model);
     PlatformProfile profile = platform().profile();
     profile.desktop = desktop;
     platform().setProfile(profile);

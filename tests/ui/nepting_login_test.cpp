@@ -100,7 +100,7 @@ protected:
     {
         testenv::setDesktop(false);
         configBox().put(QStringLiteral("SN"), serial);
-        configBox().put(QStringLiteral("MODEL"), model);
+        testenv::setDeviceModel(model);
         TerminalSimulatorOptions options;
         options.model = model;
         options.serial = serial;
@@ -506,7 +506,7 @@ TEST_F(NeptingLoginTest, OnADesktopTheLoginCallFailsAndTheScreenHandsOver)
 {
     // TempStore's profile is a desktop: no terminal library answers.
     configBox().put(QStringLiteral("SN"), QStringLiteral("VIRTUALDEVICE"));
-    configBox().put(QStringLiteral("MODEL"), QStringLiteral("WINDOWS"));
+    testenv::setDeviceModel(QStringLiteral("WINDOWS"));
     settings(QStringLiteral("7654321"), QStringLiteral("network"), QStringLiteral("aa:bb:cc:dd:ee:ff"));
     scanner->hosts = {{"192.168.1.31", "Q25-caisse"}};
     openPage();
@@ -523,7 +523,7 @@ TEST_F(NeptingLoginTest, ADesktopNetworkTerminalNotFoundIsSentAsNoAddress)
     // A desktop with a terminal library (the simulator) that the scan cannot find: the login still
     // goes out, with no address rather than an empty one.
     configBox().put(QStringLiteral("SN"), QStringLiteral("VIRTUALDEVICE"));
-    configBox().put(QStringLiteral("MODEL"), QStringLiteral("WINDOWS"));
+    testenv::setDeviceModel(QStringLiteral("WINDOWS"));
     TerminalSimulatorOptions options;
     options.model = QStringLiteral("TABLET");
     options.serial = QStringLiteral("VIRTUALDEVICE");

@@ -1,5 +1,5 @@
 // The on-screen keypad: its rows, what its keys report and its options.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"

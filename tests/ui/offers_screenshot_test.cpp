@@ -4,9 +4,9 @@
 #include "core/store/hive_helper.h"
 #include "domain/flows/flows_day.h"
 #include "domain/offers/offers_wizard_model.h"
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
@@ -19,8 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <iostream>
-
 namespace {
 
 class OffersScreenshots : public LoggedInBackendFixture
@@ -31,7 +29,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         const QJsonValue data = backend().getJson("/__test/state")["data"];
         productsBox().put("list", data["products"]);
         roomsBox().put("list", data["rooms"]);
@@ -57,13 +55,6 @@ protected:
         return {};
     }
 
-    static void save(const QImage& image, const QString& name)
-    {
-        const QString written = grab::saveIfAsked(image, name);
-        if (!written.isEmpty())
-            std::cout << "screenshot: " << written.toStdString() << "\n";
-    }
-
     // The wizard over a window of `size`, on a flow, with some quantities chosen.
     void grabWizard(const QSize& size, const QString& roomId, int startsOn, const QList<int>& plus, bool options,
                     const QString& name)
@@ -86,7 +77,7 @@ protected:
         }
         EXPECT_FALSE(dialog->findChild<QPushButton*>("offersRight")->isHidden());
         QTest::qWait(80);
-        save(grab::composeWindow(&main.window, {dialog}), name);
+        grab::save(grab::composeWindow(&main.window, {dialog}), name);
         delete dialog;
     }
 };
@@ -112,7 +103,7 @@ TEST_F(OffersScreenshots, FlowsDialog)
         [&] { return dialog->view()->loader()->state() == flow::FlowsDayLoader::State::Loaded; }, 10000));
     EXPECT_EQ(dialog->view()->findChildren<RoomFlow*>().size(), 21);
     QTest::qWait(80);
-    save(grab::composeWindow(&main.window, {dialog}), "flows_dialog_large");
+    grab::save(grab::composeWindow(&main.window, {dialog}), "flows_dialog_large");
     delete dialog;
 }
 

@@ -2,10 +2,10 @@
 // terminals and automatic cast (as tables); the receipt button's colour; the customer display's summary
 // toggled; the QR codes; and against the demo back-end the order ticket (printer pool and printer
 // channel), the invoice action and the removal.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/channels/display_manager.h"
@@ -299,7 +299,7 @@ TEST_F(OrderAppNavTest, BarMadeAgainOnlyWhenWhatItShowsChanged)
 
 TEST_F(OrderAppNavTest, CastOrderTwiceShowsThenResetsTheCustomerDisplay)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     TerminalSimulator simulator(TerminalSimulatorOptions{.model = "E800"});
     simulator.install();
     orderBox().put("order", QJsonObject{{"_id", "o1"}, {"lines", QJsonArray{QJsonObject{{"_id", "l1"}}}}});
@@ -352,7 +352,7 @@ TEST_F(OrderAppNavTest, OtherEntriesOpenTheirDialogs)
 {
     orderBox().put("order", QJsonObject{{"_id", "o1"}});
     devicesBox().put("list", QJsonArray{QJsonObject{{"_id", "d1"}}, QJsonObject{{"_id", "d2"}}});
-    configBox().put("MODEL", "A920"); // the refund dialog opens in the device's layout
+    testenv::setDeviceModel("A920"); // the refund dialog opens in the device's layout
     phone::OrderAppNav bar(OrderAppNavInputs{.hasOrder = true});
     const struct
     {
@@ -433,7 +433,7 @@ protected:
     }
     void installTerminal()
     {
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         testenv::setDesktop(false);
         simulator = std::make_unique<TerminalSimulator>(TerminalSimulatorOptions{.model = "E800"});
         simulator->install();
@@ -651,7 +651,7 @@ TEST_F(OrderAppNavTest, Pictures)
         QTest::qWait(50);
         const QImage image = grab::composeWindow(&window, {bar->menu()});
         EXPECT_EQ(bar->menu()->actions().first()->property("highlighted").toBool(), !large);
-        grab::saveIfAsked(image, large ? u"order_app_nav_large"_s : u"order_app_nav_phone"_s);
+        grab::save(image, large ? u"order_app_nav_large"_s : u"order_app_nav_phone"_s);
         bar->menu()->close();
     }
 }

@@ -136,7 +136,7 @@ protected:
 
 TEST_F(CommentsDialogTest, LargeListsOnlyWhenItsTabIsChosenAndAgainAfterASend)
 {
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     auto task = OrderDialogCommentController::render(orderBox().get("order").toObject());
     DialogOrderCommentBase* dialog = openComments();
     ASSERT_TRUE(dialog);
@@ -168,7 +168,7 @@ TEST_F(CommentsDialogTest, LargeListsOnlyWhenItsTabIsChosenAndAgainAfterASend)
 
 TEST_F(CommentsDialogTest, PhoneListsOnOpeningAndWaitsForTheThread)
 {
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     latency(std::chrono::milliseconds(300));
     auto task = OrderDialogCommentController::render(orderBox().get("order").toObject());
     DialogOrderCommentBase* dialog = openComments();

@@ -263,7 +263,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", QString::fromLatin1(GetParam()));
+        testenv::setDeviceModel(QString::fromLatin1(GetParam()));
         DeploymentSettings settings = DeploymentSettings::current();
         settings.counterCustomerEmail = QString::fromLatin1(kCounter);
         DeploymentSettings::setForTests(settings);
@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CustomerDialogTest, ::testing::Values("A920", 
 TEST(CustomerDialogNoLayout, AModelWithoutLayoutShowsNothing)
 {
     TempStore store;
-    configBox().put("MODEL", "X100");
+    testenv::setDeviceModel("X100");
     const auto result = testenv::run(OrderCustomerDialogController::render(OrderCustomerDialogInputs{}));
     EXPECT_FALSE(result);
     EXPECT_FALSE(testenv::openDialog(u"orderCustomerDialog"_s));

@@ -122,7 +122,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", QString::fromLatin1(GetParam()));
+        testenv::setDeviceModel(QString::fromLatin1(GetParam()));
         window.resize(1280, 800);
         window.show();
     }
@@ -180,6 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DiscountDialogTest, ::testing::Values("A920", 
 TEST(DiscountDialogNoLayout, AModelWithoutLayoutShowsNothing)
 {
     TempStore store;
-    configBox().put("MODEL", "X100");
+    testenv::setDeviceModel("X100");
     EXPECT_FALSE(testenv::run(OrderDiscountDialogController::render(u"x"_s)));
 }

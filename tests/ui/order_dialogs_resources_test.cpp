@@ -80,7 +80,7 @@ protected:
         LoggedInBackendFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        configBox().put("MODEL", QString::fromLatin1(GetParam()));
+        testenv::setDeviceModel(QString::fromLatin1(GetParam()));
         configBox().put("resources", resources());
         window.resize(1280, 800);
         window.show();

@@ -1,8 +1,8 @@
 // Pictures of the order-settings dialogs in both layouts, over a themed window, written to docs/ when
 // POS_WRITE_SCREENSHOTS=1: the customer form and tags, the discount, the comments and the resources.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/config/deployment_settings.h"
@@ -31,9 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
-
 using Make = std::function<QDialog*(QWidget* parent)>;
 using Prepare = std::function<void(QDialog* dialog)>;
 
@@ -52,7 +49,7 @@ void grabOver(const QSize& size, const QString& name, const Make& make, const Pr
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window, {dialog});
     EXPECT_FALSE(image.isNull()) << name.toStdString();
-    grab::saveIfAsked(image, name);
+    grab::save(image, name);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -80,10 +77,10 @@ protected:
     void forLayouts(const char* stem, const std::function<QDialog*(QWidget*)>& phone,
                     const std::function<QDialog*(QWidget*)>& large, const Prepare& prepare = {})
     {
-        configBox().put("MODEL", "A920");
-        grabOver(kPhone, QString::fromLatin1(stem) + u"_phone"_s, phone, prepare);
-        configBox().put("MODEL", "E800");
-        grabOver(kLarge, QString::fromLatin1(stem) + u"_large"_s, large, prepare);
+        testenv::setDeviceModel("A920");
+        grabOver(grab::kTallPhone, QString::fromLatin1(stem) + u"_phone"_s, phone, prepare);
+        testenv::setDeviceModel("E800");
+        grabOver(grab::kLarge, QString::fromLatin1(stem) + u"_large"_s, large, prepare);
     }
 
     static QJsonArray seed(const char* file)

@@ -1,9 +1,9 @@
 // The order list on the real widgets against the demo back-end: the listing queries of both layouts
 // and their filters, the statuses each layout keeps, what the cells show, the sort and the opening of
 // a row's order, and only the newest of two overlapping listings shown.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/backend_fixture.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -76,7 +76,7 @@ protected:
     template <typename Screen>
     std::unique_ptr<Screen> openList(const char* model)
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         auto screen = std::make_unique<Screen>();
         screen->resize(1280, 720);
         screen->show();
@@ -259,7 +259,7 @@ TEST_F(OrderListTest, OnlyTheNewestListingIsShown)
 {
     configBox().put("posFilterTodayOrder", false);
     configBox().put("posFilterOwnOrder", false);
-    configBox().put("MODEL", "WINDOWS");
+    testenv::setDeviceModel("WINDOWS");
     latency(1500ms);
     large::OrderList screen;
     screen.show();
@@ -489,7 +489,7 @@ TEST_F(OrderListTest, Pictures)
     configBox().put("posFilterOwnOrder", false);
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large ? "large" : "phone");
-        configBox().put("MODEL", large ? "WINDOWS" : "A920");
+        testenv::setDeviceModel(large ? "WINDOWS" : "A920");
         QMainWindow window;
         OrderListView* list = large ? static_cast<OrderListView*>(new large::OrderList)
                                     : static_cast<OrderListView*>(new phone::OrderList);
@@ -510,7 +510,7 @@ TEST_F(OrderListTest, Pictures)
         const QPoint origin = list->grid()->viewport()->mapTo(&window, QPoint(0, 0));
         EXPECT_NE(image.pixelColor(origin + first.topLeft() + QPoint(2, 4)),
                   image.pixelColor(origin + second.topLeft() + QPoint(2, 4)));
-        grab::saveIfAsked(image, large ? u"order_list_large"_s : u"order_list_phone"_s);
+        grab::save(image, large ? u"order_list_large"_s : u"order_list_phone"_s);
     }
 }
 
@@ -524,7 +524,7 @@ TEST_F(OrderListTest, ColumnTitlesStayWholeInFrench)
     // between words, without running over its neighbour.
     const kit_test::LanguageApplied french(u"fr"_s);
     for (const bool large : {false, true}) {
-        configBox().put("MODEL", large ? "WINDOWS" : "A920");
+        testenv::setDeviceModel(large ? "WINDOWS" : "A920");
         QMainWindow window;
         OrderListView* list = large ? static_cast<OrderListView*>(new large::OrderList)
                                     : static_cast<OrderListView*>(new phone::OrderList);

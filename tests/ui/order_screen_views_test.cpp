@@ -2,8 +2,8 @@
 // kept in place, selection), the order line action column per line, the line list's swipe form, the
 // summary card without an order, the route controllers per model, and leaving the order screen with
 // lines in the cart. Pictures of the large order screens go to docs/ with POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/sample_orders.h"
 #include "support/test_env.h"
 
@@ -43,7 +43,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -107,13 +106,6 @@ void useOrder(const QJsonObject& order)
     orderBox().put("order", order);
     paymentBox().put("leftToPay", 2290);
     paymentBox().put("alreadyPaid", 0);
-}
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
 }
 
 } // namespace
@@ -287,7 +279,7 @@ TEST(OrderScreenViews, CartLinesFitThePanelWidth)
             EXPECT_LE(details->mapTo(scroll->viewport(), QPoint(details->width(), 0)).x(), viewport.width()) << c.name;
             EXPECT_GE(details->height(), details->heightForWidth(details->width())) << c.name << " wraps in full";
         }
-        save(grab::page(&cart, c.size), QStringLiteral("cart_long_package_%1").arg(c.name));
+        grab::save(grab::page(&cart, c.size), QStringLiteral("cart_long_package_%1").arg(c.name));
     }
 }
 
@@ -439,7 +431,7 @@ TEST(OrderScreenViews, RowsOfASlotAPackageAndOneTicket)
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         EXPECT_EQ(list.view()->model()->rowCount(), 3);
-        save(list.grab().toImage(), name);
+        grab::save(list.grab().toImage(), name);
     }
 }
 
@@ -504,7 +496,7 @@ TEST(OrderScreenViews, ControllersPerModel)
         {"OTHER", "emptyPage", "emptyPage"},
     };
     for (const Case& c : cases) {
-        configBox().put("MODEL", c.model);
+        testenv::setDeviceModel(c.model);
         std::unique_ptr<QWidget> order(OrderPageController::render());
         std::unique_ptr<QWidget> create(OrderCreatePageController::render());
         EXPECT_EQ(order->objectName(), QString(c.order)) << c.model;
@@ -517,7 +509,7 @@ TEST(OrderScreenViews, LeavingTheOrderScreenEmptiesTheCart)
     TempStore store;
     allRights();
     seedCatalogue();
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     registerOrderPages();
     useOrder(demoOrder());
     int resets = 0;
@@ -541,7 +533,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
     TempStore store;
     allRights();
     seedCatalogue();
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
 
     // Order shown: card, line list, amounts; the catalogue and the action column.
     useOrder(demoOrder());
@@ -551,13 +543,13 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         EXPECT_TRUE(page.findChild<QWidget*>("orderCatalogue")->isVisible());
         EXPECT_FALSE(page.findChild<QWidget*>("lockMessage")->isVisible());
         EXPECT_NE(page.findChild<QWidget*>("leftToPayButton"), nullptr);
-        save(image, "order_screen_large");
+        grab::save(image, "order_screen_large");
 
         // An order line selected: its action column.
         page.model()->tapOrderLine(demoOrder()["lines"][0].toObject());
         testenv::processEvents();
         EXPECT_NE(page.findChild<LineActions*>(), nullptr);
-        save(grab::page(&page, {1280, 800}), "order_screen_line_selected_large");
+        grab::save(grab::page(&page, {1280, 800}), "order_screen_line_selected_large");
 
         // A cart line selected: the cart shown, the cart line's column.
         cartAddLine(QJsonObject{{"line_type", "product"},
@@ -576,7 +568,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_NE(page.findChild<CartLineActions*>(), nullptr);
         EXPECT_EQ(page.findChild<LineActions*>(), nullptr) << "one column at a time";
-        save(grab::page(&page, {1280, 720}), "order_screen_cart_large");
+        grab::save(grab::page(&page, {1280, 720}), "order_screen_cart_large");
     }
 
     // Locked order: the lock message and none of the right regions.
@@ -586,7 +578,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         const QImage image = grab::page(&page, {1280, 800});
         EXPECT_TRUE(page.findChild<QWidget*>("lockMessage")->isVisible());
         EXPECT_FALSE(page.findChild<QWidget*>("orderCatalogue")->isVisible());
-        save(image, "order_screen_locked_large");
+        grab::save(image, "order_screen_locked_large");
     }
 
     // No order: the card offers an empty order, no amounts.
@@ -597,7 +589,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         const QImage image = grab::page(&page, {1280, 800});
         EXPECT_NE(page.findChild<QPushButton*>("createEmptyOrder"), nullptr);
         EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), nullptr);
-        save(image, "order_screen_no_order_large");
+        grab::save(image, "order_screen_no_order_large");
     }
 
     // The new-order screen.
@@ -610,7 +602,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
                                 {"amount_charged", 900}});
         const QImage image = grab::page(&page, {1280, 800});
         EXPECT_NE(page.findChild<Cart*>(), nullptr);
-        save(image, "order_create_large");
+        grab::save(image, "order_create_large");
     }
 }
 
@@ -623,12 +615,12 @@ TEST(OrderScreenViews, PhoneWidthPictures)
     useOrder(demoOrder());
     {
         OrderResumeCard card({.order = demoOrder(), .editable = true, .onCustomerTap = [] {}});
-        save(grab::page(&card, {480, 170}), "order_summary_card_phone");
+        grab::save(grab::page(&card, {480, 170}), "order_summary_card_phone");
     }
     {
         OrderResumeDetails list({.order = demoOrder(), .editable = true, .onLineAction = [](QJsonObject, QString) {}});
         list.setOpenRow(1);
-        save(grab::page(&list, {480, 420}), "order_line_list_swiped_phone");
+        grab::save(grab::page(&list, {480, 420}), "order_line_list_swiped_phone");
     }
     {
         cartAddLine(QJsonObject{{"line_type", "product"},
@@ -645,7 +637,7 @@ TEST(OrderScreenViews, PhoneWidthPictures)
         auto expanded = cart.findChildren<CartExpandedLine*>();
         ASSERT_EQ(expanded.size(), 2);
         expanded[0]->setOpen(true);
-        save(grab::page(&cart, {480, 300}), "cart_expanded_phone");
+        grab::save(grab::page(&cart, {480, 300}), "cart_expanded_phone");
     }
 }
 
@@ -662,7 +654,7 @@ TEST(OrderScreenViews, QuantityDialogPicture)
     dialog->press("2");
     EXPECT_EQ(dialog->findChild<QLabel*>("quantityValue")->text(), "12");
     QTest::qWait(50);
-    save(grab::composeWindow(&main.window, QList<QWidget*>{dialog}), "quantity_dialog_large");
+    grab::save(grab::composeWindow(&main.window, QList<QWidget*>{dialog}), "quantity_dialog_large");
     dialog->reject();
     QCoro::waitFor(shown);
 }

@@ -6,8 +6,8 @@
 #include "core/store/hive_helper.h"
 #include "domain/packages/package_selection_model.h"
 #include "domain/packages/package_wizard.h"
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 #include "ui/catalogue/grid_card.h"
 #include "ui/common/bottom_sheet.h"
@@ -34,9 +34,6 @@
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
 
 QJsonObject entry(const char* kind, const char* id, const char* method = "fixed", int value = 1)
 {
@@ -71,7 +68,7 @@ QJsonObject birthday()
 
 void seedCatalogue(const char* model = "WINDOWS")
 {
-    configBox().put("MODEL", model);
+    testenv::setDeviceModel(model);
     productsBox().put("list", QJsonArray{birthday(), QJsonObject{{"_id", "prd_cake"}, {"name", "Gâteau chocolat"}},
                                          QJsonObject{{"_id", "prd_soda"}, {"name", "Soda"}},
                                          QJsonObject{{"_id", "prd_juice"}, {"name", "Jus d'orange"}},
@@ -179,7 +176,7 @@ TEST(PackageViews, LargeWizardTilesSummaryCustomisationAndSteps)
     testenv::processEvents();
     EXPECT_EQ(textOf(dialog, "packageSummaryText_1"),
               "Bougies : 6 bougies, Message sur le gâteau : Joyeux anniversaire Zoe");
-    grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}), "package_cake_message_large");
+    grab::save(grab::composeWindow(&main.window, {dialog}), "package_cake_message_large");
     // A message being typed when another item's tile is tapped goes to the cake, not to that item.
     message->selectAll();
     QTest::keyClicks(message, "Bravo");
@@ -206,7 +203,7 @@ TEST(PackageViews, LargeWizardTilesSummaryCustomisationAndSteps)
     EXPECT_TRUE(roomSummary.contains("14:30")) << roomSummary.toStdString();
     EXPECT_TRUE(roomSummary.endsWith("Adulte : 2, Enfant : 3")) << roomSummary.toStdString();
 
-    grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}), "package_wizard_large");
+    grab::save(grab::composeWindow(&main.window, {dialog}), "package_wizard_large");
 
     // Complete: on to the linked products; the summary stays, back keeps the choices.
     dialog->validateButton()->click();
@@ -232,7 +229,7 @@ TEST(PackageViews, PhoneSheetReportsPlainPicksAndCustomisesTheRest)
     TempStore store;
     seedCatalogue("MOBILE");
     MainWindow main;
-    main.window.resize(kPhone);
+    main.window.resize(grab::kPhone);
     auto* content = new BuildBottomSheetContentAddPackage(birthday());
     auto* sheet = new BottomSheet(content, &main.window);
     sheet->setAnimationDuration(0);
@@ -266,7 +263,7 @@ TEST(PackageViews, PhoneSheetReportsPlainPicksAndCustomisesTheRest)
     if (auto* cakeSheet = qobject_cast<BottomSheet*>(custom->parentWidget()))
         cakeSheet->setAnimationDuration(0);
     QTest::qWait(400); // the sheet has slid up
-    grab::saveIfAsked(grab::composeWindow(&main.window), "package_cake_message_phone");
+    grab::save(grab::composeWindow(&main.window), "package_cake_message_phone");
     custom->findChild<QPushButton*>("packageSheetValidate")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main.window.findChild<OrderBottomSheetPackageAttributesContent*>(); }));
 
@@ -278,7 +275,7 @@ TEST(PackageViews, PhoneSheetReportsPlainPicksAndCustomisesTheRest)
     m->selectSlot(QJsonObject{{"slotId", "bank-20301201-1000"}, {"start", "2030-12-01 10:00:00"}});
     testenv::processEvents();
     EXPECT_TRUE(custom->findChild<QWidget*>("packageRoomPlayers"));
-    grab::saveIfAsked(grab::composeWindow(&main.window), "package_customisation_phone");
+    grab::save(grab::composeWindow(&main.window), "package_customisation_phone");
     custom->findChild<QPushButton*>("packageSheetClose")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main.window.findChild<OrderBottomSheetPackageAttributesContent*>(); }));
     EXPECT_TRUE(isPrimary(content, "packageTile_0_1"));
@@ -287,7 +284,7 @@ TEST(PackageViews, PhoneSheetReportsPlainPicksAndCustomisesTheRest)
     content->findChild<QPushButton*>("sheetValidate")->click();
     testenv::processEvents();
     EXPECT_TRUE(textOf(content, "packageMessage").contains("Salle"));
-    grab::saveIfAsked(grab::composeWindow(&main.window), "package_wizard_phone");
+    grab::save(grab::composeWindow(&main.window), "package_wizard_phone");
     sheet->dismiss(0);
     QCoro::waitFor(shown);
 }
@@ -298,7 +295,7 @@ TEST(PackageViews, EditorShowsThePresentChoicesAndSendsNothingUntouched)
     TempStore store;
     seedCatalogue();
     MainWindow main;
-    main.window.resize(kLarge);
+    main.window.resize(grab::kLarge);
     const QJsonObject line{
         {"package", "prd_pkg_birthday"},
         {"sub_lines",
@@ -324,7 +321,7 @@ TEST(PackageViews, EditorShowsThePresentChoicesAndSendsNothingUntouched)
     EXPECT_TRUE(isPrimary(dialog, "packageTile_1_0"));
     EXPECT_FALSE(isPrimary(dialog, "packageTile_0_0"));
     EXPECT_EQ(textOf(dialog, "packageSummaryText_1"), "Bougies : 10 bougies");
-    grab::saveIfAsked(grab::composeWindow(&main.window, {dialog}), "package_editor_large");
+    grab::save(grab::composeWindow(&main.window, {dialog}), "package_editor_large");
 
     // The room has no choice: validating names it and stays open.
     tap(dialog, "packageTile_2_1");

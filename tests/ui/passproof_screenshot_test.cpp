@@ -1,8 +1,8 @@
 // Pictures of the culture-pass panel, the card-imprint dialog (choice and amount steps) and the payment
 // proof dialog in both layouts, written to docs/ with POS_WRITE_SCREENSHOTS=1. Each checks a few things
 // of its look as well.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/money.h"
@@ -23,21 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(720, 1280);
-const QSize kLarge(1280, 800);
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
-}
 
 QJsonObject cardPayment()
 {
@@ -77,7 +66,7 @@ void grabDialog(const QSize& size, const QString& name, const std::function<QDia
     if (act)
         act(dialog);
     QTest::qWait(50);
-    save(grab::composeWindow(&main.window, {dialog}), name);
+    grab::save(grab::composeWindow(&main.window, {dialog}), name);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -102,7 +91,7 @@ TEST(PassproofScreenshots, PassculturePanel)
         EXPECT_EQ(image.pixelColor(validate->mapTo(&panel, QPoint(4, validate->height() / 2))),
                   theme::color(tw_colors::grey700))
             << name;
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
     }
 }
 
@@ -111,9 +100,9 @@ TEST(PassproofScreenshots, CardPrintBothStepsBothLayouts)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    grabDialog(kPhone, "card_print_choice_phone",
+    grabDialog(grab::kTallPhone, "card_print_choice_phone",
                [](QWidget* parent) -> QDialog* { return new phone::DialogCardPrint(cardPayment(), {}, parent); });
-    grabDialog(kLarge, "card_print_choice_large",
+    grabDialog(grab::kLarge, "card_print_choice_large",
                [](QWidget* parent) -> QDialog* { return new large::DialogCardPrint(cardPayment(), {}, parent); });
     const auto amountStep = [](QDialog* dialog) {
         dialog->findChild<QPushButton*>("cardPrintFill")->click();
@@ -123,10 +112,10 @@ TEST(PassproofScreenshots, CardPrintBothStepsBothLayouts)
         EXPECT_EQ(dialog->findChild<QLabel*>("cardPrintDisplay")->text(), formatCents(3500));
     };
     grabDialog(
-        kPhone, "card_print_amount_phone",
+        grab::kTallPhone, "card_print_amount_phone",
         [](QWidget* parent) -> QDialog* { return new phone::DialogCardPrint(cardPayment(), {}, parent); }, amountStep);
     grabDialog(
-        kLarge, "card_print_amount_large",
+        grab::kLarge, "card_print_amount_large",
         [](QWidget* parent) -> QDialog* { return new large::DialogCardPrint(cardPayment(), {}, parent); }, amountStep);
 }
 
@@ -135,8 +124,8 @@ TEST(PassproofScreenshots, PaymentProofBothLayouts)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    grabDialog(kPhone, "payment_proof_phone",
+    grabDialog(grab::kTallPhone, "payment_proof_phone",
                [](QWidget* parent) -> QDialog* { return new phone::DialogPrintPaymentProof(cardPayment(), parent); });
-    grabDialog(kLarge, "payment_proof_large",
+    grabDialog(grab::kLarge, "payment_proof_large",
                [](QWidget* parent) -> QDialog* { return new large::DialogPrintPaymentProof(cardPayment(), parent); });
 }

@@ -1,10 +1,10 @@
 // The payment page offscreen, both layouts, over orders and totals put in the boxes: the amounts,
 // captions and colours, the customer cart on hold, the actions per payment (rights x locked x status
 // x layout), the seats offered, the events it answers, the panels' keypads and the cash step.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/dialog_recorder.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/payment_rows.h"
 #include "support/test_env.h"
 
@@ -127,7 +127,7 @@ TEST_F(PaymentPageTest, AmountsCaptionsAndColoursFromTheBoxes)
         {"overpaid", 3000, 3500, -500, "order.too_much_paid", 0xFF10B981, 3500},
     };
     for (const char* model : {"E800", "A920"}) {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         for (const auto& c : cases) {
             putOrder({}, c.total, {}, c.paid);
             std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
@@ -153,7 +153,7 @@ TEST_F(PaymentPageTest, CustomerCartOnHoldPerLayout)
 {
     const QJsonObject onHold{{"source", "public"}, {"expires_on", "2026-12-14T12:00:00Z"}};
     putOrder(onHold, 3000, {payment("p1", "cash", "captured", 1000)}, 1000);
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     {
         std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
         EXPECT_TRUE(page->findChild<QWidget*>("publicOnHoldNotice"));
@@ -164,7 +164,7 @@ TEST_F(PaymentPageTest, CustomerCartOnHoldPerLayout)
         auto* base = static_cast<OrderPaymentPageBase*>(page.get());
         EXPECT_TRUE(base->model()->selectedPayment().isEmpty());
     }
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     {
         std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
         EXPECT_FALSE(page->findChild<QWidget*>("newPaymentButton"));
@@ -207,7 +207,7 @@ TEST_F(PaymentPageTest, ActionsPerPaymentInBothLayouts)
         rights(c.rights);
         putOrder({}, 5000, payments, 1500);
         for (const char* model : {"E800", "A920"}) {
-            configBox().put("MODEL", model);
+            testenv::setDeviceModel(model);
             std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
             page->resize(1280, 800);
             ASSERT_TRUE(testenv::tapPaymentRow(page.get(), c.row)) << c.row;
@@ -233,7 +233,7 @@ TEST_F(PaymentPageTest, PhoneRowOpensItsActionsUnderItself)
     for (int i = 0; i < 12; ++i)
         payments.append(payment(qPrintable(QString("p%1").arg(i)), "cash", "captured", 100));
     putOrder({}, 5000, payments, 1200);
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     page->resize(480, 800);
     page->show();
@@ -305,7 +305,7 @@ TEST_F(PaymentPageTest, SeatsOfferedFromTheTables)
                                             QJsonObject{{"resource", "s10"}}, QJsonObject{{"resource", "gone"}}}},
               {"seats", 3}},
              1000, {}, 0);
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     OrderPaymentPageModel model(Layout::Large);
     EXPECT_EQ(model.seatsMaximum(), 10);
     DialogAssignSeats dialog(model.seatsMaximum(), 3);
@@ -335,7 +335,7 @@ TEST_F(PaymentPageTest, PendingCardAddIsLeftToItsUpdate)
 {
     RecordingDomainDialogs dialogs;
     putOrder({}, 3000, {}, 0);
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     OrderPaymentPageModel model(Layout::Large);
     eventBus().fire(PaymentAdd{QJsonObject{{"mode", "credit-card"}, {"status", "pending"}, {"amount", "30.0"}}});
     QTest::qWait(50);
@@ -348,7 +348,7 @@ TEST_F(PaymentPageTest, PendingCardAddIsLeftToItsUpdate)
 TEST_F(PaymentPageTest, ModesGridShowsAllowedModesAndCashbackOnLargeOnly)
 {
     for (const auto& [model, cashback] : {std::pair{"E800", true}, std::pair{"A920", false}}) {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         OrderPaymentModesGrid grid(3, [](QJsonObject, bool) {});
         EXPECT_TRUE(grid.findChild<QPushButton*>("modeTile_cash")) << model;
         EXPECT_TRUE(grid.findChild<QPushButton*>("modeTile_check")) << model;
@@ -356,7 +356,7 @@ TEST_F(PaymentPageTest, ModesGridShowsAllowedModesAndCashbackOnLargeOnly)
         EXPECT_EQ(bool(grid.findChild<QPushButton*>("modeTile_cashback")), cashback) << model;
     }
     paymentModesBox().put("list", QJsonArray{});
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     OrderPaymentModesGrid empty(3, [](QJsonObject, bool) {});
     EXPECT_TRUE(empty.findChildren<QPushButton*>().isEmpty());
 }
@@ -486,7 +486,7 @@ TEST_F(PaymentPageTest, WarningShowsTheEstimatedStatus)
     EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "4"}}), "failed");
     EXPECT_EQ(estimatedTerminalStatus(QJsonObject{{"GLOBAL_STATUS", "0"}}), "pending");
     EXPECT_EQ(estimatedTerminalStatus(QJsonObject{}), "pending");
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     large::DialogPaymentGatewayWarning dialog(QJsonObject{{"GLOBAL_STATUS", "1"}},
                                               QJsonObject{{"_id", "p1"}, {"order", QJsonObject{{"reference", "C-1"}}}});
     auto* amount = dialog.findChild<QLabel*>("warningAmount");

@@ -1,9 +1,9 @@
 // Pictures of the payment screens in the app's theme, written to docs/ with POS_WRITE_SCREENSHOTS=1:
 // the page in both layouts, the add-payment sheet, the cash panel on both steps, the modes grid, the
 // gateway warning and the shortcut column. Each checks a few things of its look as well.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/payment_rows.h"
 #include "support/test_env.h"
 
@@ -30,23 +30,12 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 #include <tuple>
 
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
-}
 
 void seed()
 {
@@ -104,9 +93,9 @@ TEST(PaymentScreenshots, PagePhoneAndLarge)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    for (const auto& [model, size, name] :
-         {std::tuple{"A920", kPhone, "payment_page_phone"}, std::tuple{"E800", kLarge, "payment_page_large"}}) {
-        configBox().put("MODEL", model);
+    for (const auto& [model, size, name] : {std::tuple{"A920", grab::kPhone, "payment_page_phone"},
+                                            std::tuple{"E800", grab::kLarge, "payment_page_large"}}) {
+        testenv::setDeviceModel(model);
         std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
         if (QString(model) == "E800") {
             ASSERT_TRUE(testenv::tapPaymentRow(page.get(), "p1"));
@@ -119,7 +108,7 @@ TEST(PaymentScreenshots, PagePhoneAndLarge)
             << name;
         ASSERT_TRUE(testenv::paymentList(page.get()));
         EXPECT_EQ(testenv::paymentList(page.get())->payments()->count(), 5);
-        save(image, name);
+        grab::save(image, name);
     }
 }
 
@@ -130,10 +119,10 @@ TEST(PaymentScreenshots, ChangeDialogOverThePageDimsAllOfIt)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    for (const auto& [model, size, name] : {std::tuple{"A920", kPhone, "payment_change_dialog_phone"},
-                                            std::tuple{"E800", kLarge, "payment_change_dialog_large"}}) {
+    for (const auto& [model, size, name] : {std::tuple{"A920", grab::kPhone, "payment_change_dialog_phone"},
+                                            std::tuple{"E800", grab::kLarge, "payment_change_dialog_large"}}) {
         SCOPED_TRACE(name);
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         QMainWindow window;
         window.setCentralWidget(OrderPaymentPageController::render());
         window.resize(size);
@@ -148,7 +137,7 @@ TEST(PaymentScreenshots, ChangeDialogOverThePageDimsAllOfIt)
         QTest::qWait(50);
         const QImage image = grab::composeWindow(&window);
         EXPECT_EQ(grab::undimmedOutside(image, dialog->geometry()), 0);
-        save(image, name);
+        grab::save(image, name);
         dialog->reject();
         QCoro::waitFor(shown);
     }
@@ -159,14 +148,14 @@ TEST(PaymentScreenshots, AddPaymentSheetAndModesGrid)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     BuildBottomSheetContentAddPayment sheet({});
     sheet.setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(tw_colors::grey900)));
-    save(grab::page(&sheet, QSize(480, 640)), "payment_add_sheet_phone");
-    configBox().put("MODEL", "E800");
+    grab::save(grab::page(&sheet, QSize(480, 640)), "payment_add_sheet_phone");
+    testenv::setDeviceModel("E800");
     OrderPaymentModesGrid grid(3, [](QJsonObject, bool) {});
     EXPECT_TRUE(grid.findChild<QPushButton*>("modeTile_cashback"));
-    save(grab::page(&grid, QSize(640, 320)), "payment_modes_grid_large");
+    grab::save(grab::page(&grid, QSize(640, 320)), "payment_modes_grid_large");
 }
 
 TEST(PaymentScreenshots, CashPanelBothSteps)
@@ -177,11 +166,11 @@ TEST(PaymentScreenshots, CashPanelBothSteps)
     PaymentCash panel(
         {.paymentModeSelected = QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"color", "#10B981"}},
          .withAmountStep = true});
-    save(grab::page(&panel, QSize(480, 720)), "payment_cash_requested");
+    grab::save(grab::page(&panel, QSize(480, 720)), "payment_cash_requested");
     panel.findChild<QWidget*>("cashPaymentStep")->findChild<QPushButton*>("validateKey")->click();
     panel.findChild<QPushButton*>("cashKey_5000")->click();
     EXPECT_EQ(panel.findChild<QLabel*>("cashReturned")->text(), formatCents(700));
-    save(grab::page(&panel, QSize(480, 720)), "payment_cash_received");
+    grab::save(grab::page(&panel, QSize(480, 720)), "payment_cash_received");
 }
 
 TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
@@ -189,7 +178,7 @@ TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
     const ThemeApplied themed;
     TempStore store;
     seed();
-    configBox().put("MODEL", "E800");
+    testenv::setDeviceModel("E800");
     const QJsonObject stored{{"GLOBAL_STATUS", "1"}};
     const QJsonObject waiting{
         {"_id", "p9"},
@@ -201,7 +190,7 @@ TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
     // Over a window of each layout's size: the dialog takes its share of the screen.
     for (const bool large : {false, true}) {
         MainWindow main;
-        main.window.resize(large ? kLarge : kPhone);
+        main.window.resize(large ? grab::kLarge : grab::kPhone);
         main.page->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
         QTest::qWait(20);
         std::unique_ptr<QDialog> warning;
@@ -213,12 +202,12 @@ TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
         showOnLayer(warning.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(warning.get()));
         QTest::qWait(50);
-        save(grab::composeWindow(&main.window, {warning.get()}),
-             large ? "payment_gateway_warning_large" : "payment_gateway_warning_phone");
+        grab::save(grab::composeWindow(&main.window, {warning.get()}),
+                   large ? "payment_gateway_warning_large" : "payment_gateway_warning_phone");
     }
     ShortcutActionsList column({.leftToPay = 4300, .loyalty = [] {}, .flows = [] {}});
     EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_card"));
     EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_cash"));
     column.setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
-    save(grab::page(&column, QSize(160, 720)), "payment_shortcut_column");
+    grab::save(grab::page(&column, QSize(160, 720)), "payment_shortcut_column");
 }

@@ -2,8 +2,8 @@
 // a locked order, without an order and with products not yet sent to preparation; the phone edit
 // sheet's booking editor built from the room slot views; the linked products' card with its tag
 // chips. Pictures go to docs/ with POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"
@@ -28,11 +28,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace {
-
-const QSize kPhone(720, 1280);
 
 void allRights()
 {
@@ -74,13 +70,6 @@ void useOrder(const QJsonValue& order, qint64 left, qint64 paid)
     paymentBox().put("alreadyPaid", paid);
 }
 
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
-}
-
 QAbstractButton* button(QWidget* page, const char* name) { return page->findChild<QAbstractButton*>(name); }
 
 } // namespace
@@ -90,13 +79,13 @@ TEST(PhoneOrderPage, WhatTheScreenShows)
     const kit_test::ThemeApplied themed;
     TempStore store;
     allRights();
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
 
     // An order with lines: the bar, the card, the lines, the add button and both amounts.
     useOrder(phoneOrder(), 1840, 1500);
     {
         phone::OrderPage page;
-        const QImage image = grab::page(&page, kPhone);
+        const QImage image = grab::page(&page, grab::kTallPhone);
         EXPECT_NE(page.findChild<phone::OrderAppNav*>(), nullptr);
         EXPECT_EQ(page.findChild<phone::OrderAppNav*>()->height(), 70);
         EXPECT_NE(page.findChild<OrderResumeCard*>(), nullptr);
@@ -108,37 +97,37 @@ TEST(PhoneOrderPage, WhatTheScreenShows)
         EXPECT_NE(button(&page, "alreadyPaidButton"), nullptr);
         EXPECT_NE(button(&page, "leftToPayButton"), nullptr);
         EXPECT_EQ(button(&page, "sendInPreparation"), nullptr);
-        save(image, "order_screen_phone");
+        grab::save(image, "order_screen_phone");
 
         // One row swiped open: its actions drawn over its right half.
         page.lines()->setOpenRow(1);
         EXPECT_EQ(page.lines()->rowActions(1), QStringList({"remove", "discount", "edit"}));
-        save(grab::page(&page, kPhone), "order_screen_swiped_phone");
+        grab::save(grab::page(&page, grab::kTallPhone), "order_screen_swiped_phone");
     }
 
     // Locked: no swipe actions, the add button still there.
     useOrder(phoneOrder(true), 1840, 0);
     {
         phone::OrderPage page;
-        const QImage image = grab::page(&page, kPhone);
+        const QImage image = grab::page(&page, grab::kTallPhone);
         EXPECT_FALSE(page.lines()->swipeForm());
         ASSERT_NE(button(&page, "addProductButton"), nullptr);
         EXPECT_TRUE(button(&page, "addProductButton")->isVisible());
-        save(image, "order_screen_locked_phone");
+        grab::save(image, "order_screen_locked_phone");
     }
 
     // No order: the card offers an empty order; the add button, no amounts.
     useOrder(QJsonValue(), 0, 0);
     {
         phone::OrderPage page;
-        const QImage image = grab::page(&page, kPhone);
+        const QImage image = grab::page(&page, grab::kTallPhone);
         EXPECT_NE(page.findChild<QPushButton*>("createEmptyOrder"), nullptr);
         EXPECT_TRUE(button(&page, "addProductButton")->isVisible());
         EXPECT_EQ(button(&page, "leftToPayButton"), nullptr);
         EXPECT_EQ(button(&page, "couponWarning"), nullptr);
         EXPECT_FALSE(page.findChild<QWidget*>("orderFoot")->isVisible());
         EXPECT_EQ(page.findChild<QLabel*>("orderTotal")->text(), formatCents(0)) << "the empty total is money text";
-        save(image, "order_screen_no_order_phone");
+        grab::save(image, "order_screen_no_order_phone");
     }
 }
 
@@ -208,7 +197,7 @@ TEST(PhoneOrderPage, EditSheetBookingIsMadeOfTheSlotViews)
     EXPECT_NE(sheet.findChild<OrderRoomSlotCustomerCategories*>(), nullptr);
     EXPECT_NE(sheet.findChild<OrderRoomAttributes*>(), nullptr);
     EXPECT_EQ(sheet.findChild<OrderRoomSlots*>(), nullptr);
-    save(image, "line_edit_sheet_booking_phone");
+    grab::save(image, "line_edit_sheet_booking_phone");
 
     // The slot card's tap: the day's slot picker in place of the booking editor.
     sheet.model()->openSlotPicker();

@@ -4,8 +4,8 @@
 // availability dialog's tiles (no slot, slots without a room, an unknown room, a slot's fill). On a
 // touch screen a drag moves a cell's cards sideways or the grid down, and a press that barely moves
 // is still a tap; a card scrolled past its cell is not drawn over the next.
-#include "kit_helpers.h"
 #include "planning_samples.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/dates.h"

@@ -55,7 +55,7 @@ struct PlanningWindow
     explicit PlanningWindow(const QString& model, QJsonValue devicePremises = QJsonValue())
     {
         planning_samples::fillBoxes();
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         devicesBox().put("device_premises", devicePremises);
         setPlanningSource([](QJsonObject body) {
             return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),

@@ -1,10 +1,10 @@
 // Pictures of the planning in the app's theme, written to docs/ with POS_WRITE_SCREENSHOTS=1: the
 // calendar in both layouts, the phone's room picker, the large filters panel, the empty-slot dialog's
 // two steps (both layouts), the closed-slot dialog, a shared slot's list and the booking cards.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "planning_samples.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
@@ -31,9 +31,6 @@ namespace {
 
 using namespace kit_test;
 
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
-
 QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day, QJsonArray rooms)
 {
     co_return QJsonValue(planning_samples::answer(day, rooms));
@@ -52,7 +49,7 @@ struct Screen
 {
     Screen(const QString& model, const QSize& size)
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());
         window.setCentralWidget(page);
         window.resize(size);
@@ -65,7 +62,7 @@ struct Screen
         QTest::qWait(80);
         const QImage image = grab::composeWindow(&window, over);
         EXPECT_FALSE(image.isNull());
-        grab::saveIfAsked(image, name);
+        grab::save(image, name);
     }
     QMainWindow window;
     PlanningPageBase* page = nullptr;
@@ -97,7 +94,7 @@ TEST(PlanningScreenshot, CalendarBothLayoutsPickerAndFilters)
     TempStore store;
     useSamples();
     {
-        Screen large("WINDOWS", kLarge);
+        Screen large("WINDOWS", grab::kLarge);
         auto* view = large.page->findChild<PlanningCalendarView*>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->layout().resources().size(), 4);
@@ -106,7 +103,7 @@ TEST(PlanningScreenshot, CalendarBothLayoutsPickerAndFilters)
         large.save("planning_filters");
     }
     {
-        Screen phone("A920", kPhone);
+        Screen phone("A920", grab::kPhone);
         phone.save("planning_calendar_phone");
         QTest::mouseClick(phone.page->findChild<QPushButton*>("planningRoom"), Qt::LeftButton);
         auto* picker = openDialog<QDialog>("roomPicker");
@@ -125,8 +122,8 @@ TEST(PlanningScreenshot, EmptySlotClosedSlotAndSharedList)
                            {"endTime", "2026-12-15 15:00:00.000"},
                            {"slot", QJsonObject{{"_id", "s"}, {"room", "room_pirates"}}},
                            {"disabledDetails", QJsonArray{"ROOM_MAINTENANCE", "CLOSING_FOUND"}}};
-    for (const auto& [model, size, suffix] : {std::tuple{QString("WINDOWS"), kLarge, QString("large")},
-                                              std::tuple{QString("A920"), kPhone, QString("phone")}}) {
+    for (const auto& [model, size, suffix] : {std::tuple{QString("WINDOWS"), grab::kLarge, QString("large")},
+                                              std::tuple{QString("A920"), grab::kPhone, QString("phone")}}) {
         Screen screen(model, size);
         QCoro::Task<void> shown = EventEmptyDialogController::render(data, {}, {});
         auto* dialog = openDialog<EventEmptyDialogBase>("eventEmptyDialog");
@@ -139,7 +136,7 @@ TEST(PlanningScreenshot, EmptySlotClosedSlotAndSharedList)
         QCoro::waitFor(shown);
     }
 
-    Screen screen("WINDOWS", kLarge);
+    Screen screen("WINDOWS", grab::kLarge);
     const PlanningDay day = parsePlanningDay(QJsonValue(planning_samples::answer(QDate(2026, 12, 15))));
     for (const CalendarEvent& e : day.events)
         if (e.has(u"closing-event")) {
@@ -189,5 +186,5 @@ TEST(PlanningScreenshot, Cards)
     QTest::qWait(80);
     const QImage image = grab::composeWindow(&main.window);
     EXPECT_FALSE(image.isNull());
-    grab::saveIfAsked(image, "planning_cards");
+    grab::save(image, "planning_cards");
 }

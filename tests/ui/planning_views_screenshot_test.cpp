@@ -1,10 +1,10 @@
 // Pictures of the planning's bars and views, written to docs/ with POS_WRITE_SCREENSHOTS=1: the large
 // bar with its eye and print menus open, the phone bar, the timeline (today, the current group marked),
 // the attendance chart, the departures and the availability dialog of one step, from sample data.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "planning_samples.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
@@ -31,14 +31,11 @@ namespace {
 
 using namespace kit_test;
 
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
-
 struct Screen
 {
     Screen(const QString& model, const QSize& size, const QString& view = "calendar")
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         configBox().put("posDefaultCalendarView", view);
         page = qobject_cast<PlanningPageBase*>(PlanningPageController::render());
         window.setCentralWidget(page);
@@ -52,7 +49,7 @@ struct Screen
         QTest::qWait(80);
         const QImage image = grab::composeWindow(&window, over);
         EXPECT_FALSE(image.isNull());
-        grab::saveIfAsked(image, name);
+        grab::save(image, name);
     }
     QMainWindow window;
     PlanningPageBase* page = nullptr;
@@ -104,7 +101,7 @@ TEST(PlanningViewsScreenshot, BarsAndTheirMenus)
     TempStore store;
     planning_samples::fillBoxes();
     {
-        Screen large("WINDOWS", kLarge, "timeline");
+        Screen large("WINDOWS", grab::kLarge, "timeline");
         auto* bar = large.page->findChild<large::PlanningAppNav*>();
         ASSERT_NE(bar, nullptr);
         bar->openViewsMenu();
@@ -116,7 +113,7 @@ TEST(PlanningViewsScreenshot, BarsAndTheirMenus)
         large.page->model()->nextDay();
         large.save("planning_bar_large_other_day");
     }
-    Screen phone("A920", kPhone);
+    Screen phone("A920", grab::kPhone);
     phone.save("planning_bar_phone");
 }
 
@@ -129,14 +126,14 @@ TEST(PlanningViewsScreenshot, TimelineAttendanceDepartures)
     const QDate day = appclock::now().toTimeZone(parisZone()).date();
     const QDateTime afternoon(day, QTime(14, 5), parisZone());
     {
-        Screen screen("WINDOWS", kLarge, "timeline");
+        Screen screen("WINDOWS", grab::kLarge, "timeline");
         auto* view = screen.page->findChild<PlanningTimelineView*>();
         ASSERT_NE(view, nullptr);
         view->applyBookings(sampleBookings(day), afternoon);
         screen.save("planning_timeline");
     }
     {
-        Screen screen("WINDOWS", kLarge, "statistic");
+        Screen screen("WINDOWS", grab::kLarge, "statistic");
         auto* view = screen.page->findChild<PlanningAttendanceView*>();
         ASSERT_NE(view, nullptr);
         QJsonArray datas;
@@ -149,7 +146,7 @@ TEST(PlanningViewsScreenshot, TimelineAttendanceDepartures)
     }
     // The departures and the availability dialog in French.
     const LanguageApplied french(QStringLiteral("fr"));
-    Screen screen("WINDOWS", kLarge, "departure");
+    Screen screen("WINDOWS", grab::kLarge, "departure");
     auto* view = screen.page->findChild<PlanningDeparturesView*>();
     ASSERT_NE(view, nullptr);
     QJsonArray events;

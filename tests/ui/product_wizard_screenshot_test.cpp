@@ -3,8 +3,8 @@
 // slice / split dialog. Each picture is checked for the chosen tile's colour.
 #include "core/colors.h"
 #include "core/store/hive_helper.h"
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
@@ -26,9 +26,6 @@ namespace {
 
 using namespace kit_test;
 
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
-
 QJsonObject menuProduct()
 {
     QJsonArray prices;
@@ -48,7 +45,7 @@ QJsonObject menuProduct()
 
 void seedCatalogue()
 {
-    configBox().put("MODEL", "WINDOWS");
+    testenv::setDeviceModel("WINDOWS");
     auto simple = [](const char* id, const char* name, int amount, bool pickUp) {
         return QJsonObject{
             {"_id", id},
@@ -111,7 +108,7 @@ void grabDialog(const QSize& size, const QString& name, std::function<QDialog*(Q
                           - main.window.geometry().topLeft();
         EXPECT_EQ(image.pixelColor(at), theme::color(app_colors::primary)) << name.toStdString();
     }
-    grab::saveIfAsked(image, name);
+    grab::save(image, name);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -122,7 +119,7 @@ TEST(ProductWizardScreenshot, LargeWizardBothSteps)
     TempStore store;
     seedCatalogue();
     grabDialog(
-        kLarge, "product_wizard_large_attributes",
+        grab::kLarge, "product_wizard_large_attributes",
         [](QWidget* parent) -> QDialog* { return new DialogOrderAddProduct(menuProduct(), parent); },
         [](QDialog* dialog) {
             dialog->findChild<ChoiceTile*>("value_av_cheese")->click();
@@ -130,7 +127,7 @@ TEST(ProductWizardScreenshot, LargeWizardBothSteps)
         },
         "quantity_2");
     grabDialog(
-        kLarge, "product_wizard_large_linked",
+        grab::kLarge, "product_wizard_large_linked",
         [](QWidget* parent) -> QDialog* { return new DialogOrderAddProduct(menuProduct(), parent); },
         [](QDialog* dialog) {
             dialog->findChild<ChoiceTile*>("value_av_s")->click();
@@ -151,8 +148,8 @@ TEST(ProductWizardScreenshot, PhoneSheet)
     sheet.setStyleSheet(
         QStringLiteral("QWidget#bottomSheetAddProduct { background: %1; }").arg(theme::css(tw_colors::grey900)));
     sheet.setAttribute(Qt::WA_StyledBackground);
-    const QImage image = grab::page(&sheet, kPhone);
-    grab::saveIfAsked(image, "product_wizard_phone");
+    const QImage image = grab::page(&sheet, grab::kPhone);
+    grab::save(image, "product_wizard_phone");
     EXPECT_FALSE(image.isNull());
 }
 
@@ -169,11 +166,12 @@ TEST(ProductWizardScreenshot, LineEditorAndSliceSplit)
         {"product_attributes", QJsonArray{QJsonObject{{"attribute", "attr_menu_size"}, {"value", "av_l"}}}},
         {"pos_picked_up_later", false}};
     grabDialog(
-        kLarge, "line_editor_large",
+        grab::kLarge, "line_editor_large",
         [line](QWidget* parent) -> QDialog* { return new DialogOrderEditLineProduct(line, parent); }, [](QDialog*) {},
         "quantity_3");
     grabDialog(
-        kLarge, "line_slice_split_large", [](QWidget* parent) -> QDialog* { return new DialogLineActions(parent); },
+        grab::kLarge, "line_slice_split_large",
+        [](QWidget* parent) -> QDialog* { return new DialogLineActions(parent); },
         [](QDialog* dialog) {
             for (const char* key : {"key_2"})
                 dialog->findChild<QPushButton*>(key)->click();
@@ -184,8 +182,8 @@ TEST(ProductWizardScreenshot, LineEditorAndSliceSplit)
     sheet.setStyleSheet(
         QStringLiteral("QWidget#bottomSheetEditLine { background: %1; }").arg(theme::css(tw_colors::grey900)));
     sheet.setAttribute(Qt::WA_StyledBackground);
-    const QImage image = grab::page(&sheet, kPhone);
-    grab::saveIfAsked(image, "line_edit_sheet_phone");
+    const QImage image = grab::page(&sheet, grab::kPhone);
+    grab::save(image, "line_edit_sheet_phone");
     EXPECT_TRUE(sheet.findChild<QWidget*>("editSheetProduct"));
 }
 

@@ -55,7 +55,7 @@ class ProductWizardUiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        configBox().put("MODEL", "WINDOWS");
+        testenv::setDeviceModel("WINDOWS");
         productsBox().put("list", QJsonArray{QJsonObject{{"_id", "p_fries"},
                                                          {"name", "Fries"},
                                                          {"pos_pick_up_later", true},
@@ -208,7 +208,7 @@ TEST_F(ProductWizardUiTest, PriceOverflowAndAllPricesColumns)
         }
     }
     for (const auto& [model, columns] : std::vector<std::pair<QString, int>>{{"A920", 2}, {"WINDOWS", 3}}) {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         AllPricesDialog dialog(QJsonObject{{"_id", "p"}, {"prices", prices(7)}}, price(1));
         auto* all = dialog.findChild<OrderProductPrices*>("allProductPrices");
         ASSERT_TRUE(all);

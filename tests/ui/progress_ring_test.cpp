@@ -1,5 +1,5 @@
 // The one progress ring: busy (turning while shown) or determinate (an arc over the part done).
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 
 #include "core/colors.h"
 #include "ui/common/progress_ring.h"

@@ -109,7 +109,7 @@ class QrcodeDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        configBox().put("MODEL", "E800");
+        testenv::setDeviceModel("E800");
         orderBox().put("order", QJsonObject{{"_id", "ord_42"}, {"uuid", "u-42"}});
     }
 

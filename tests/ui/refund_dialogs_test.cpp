@@ -2,8 +2,8 @@
 // the checks and their banners (nothing handed over on a refusal), the card switch, a card refund
 // refused when no terminal is there, the large twin's progress ring cleared after a refusal, the
 // overpayment dialog's choice and steps, and the coupon step's amounts.
-#include "kit_helpers.h"
 #include "support/keypad.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"

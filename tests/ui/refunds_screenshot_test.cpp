@@ -1,8 +1,8 @@
 // Pictures of the refund dialogs in both layouts, over an order overpaid by 5.00 with one card
 // payment of 30.00: refund_payment_*, overpaid_choice_*, overpaid_refund_*, overpaid_coupon_*,
 // credit_coupon_*. Written to docs/ with POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -20,14 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
 
 void seedOverpaidOrder()
 {
@@ -57,9 +53,7 @@ void grabDialogOver(const QSize& size, const QString& name, const std::function<
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window, {dialog});
     EXPECT_FALSE(image.isNull());
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
+    grab::save(image, name);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -72,7 +66,7 @@ TEST(RefundsScreenshot, EveryRefundDialogInBothLayouts)
     TempStore store;
     seedOverpaidOrder();
     const QJsonObject card{{"_id", "pay_card"}, {"amount", 3000}, {"mode", "credit-card"}};
-    for (const auto& [size, layout] : {std::pair{kPhone, "phone"}, std::pair{kLarge, "large"}}) {
+    for (const auto& [size, layout] : {std::pair{grab::kPhone, "phone"}, std::pair{grab::kLarge, "large"}}) {
         const bool large = QString::fromLatin1(layout) == u"large";
         const QString suffix = QStringLiteral("_") + QString::fromLatin1(layout);
         grabDialogOver(size, "refund_payment" + suffix, [&](QWidget* parent) -> QDialog* {

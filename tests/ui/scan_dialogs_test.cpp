@@ -1,8 +1,8 @@
 // The staff-badge login a scanned badge opens: who, and the answer it gives the domain, in both
 // layouts, with its pictures badge_login_phone / badge_login_large.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -25,14 +25,9 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
 
 QJsonObject hugo(const QString& fullName = QStringLiteral("Hugo Bernard"))
 {
@@ -56,7 +51,7 @@ TEST(BadgeLoginDialog, ShowsWhoseBadgeItIsAndAnswersTheChoiceInBothLayouts)
     TempStore store;
     const ThemeApplied themed;
     registerScanDialogs();
-    for (const auto& [size, suffix] : {std::pair{kPhone, "phone"}, std::pair{kLarge, "large"}}) {
+    for (const auto& [size, suffix] : {std::pair{grab::kPhone, "phone"}, std::pair{grab::kLarge, "large"}}) {
         for (const bool logIn : {true, false}) {
             MainWindow main;
             main.window.resize(size);
@@ -96,10 +91,7 @@ TEST(BadgeLoginDialog, ShowsWhoseBadgeItIsAndAnswersTheChoiceInBothLayouts)
                 const QPoint avatarAt =
                     avatar->mapTo(dialog, QPoint(3, avatar->height() / 2)) + dialog->geometry().topLeft() - windowAt;
                 EXPECT_EQ(image.pixelColor(avatarAt), QColor(37, 99, 235)) << "the avatar in the account's colour";
-                const QString written =
-                    grab::saveIfAsked(image, QStringLiteral("badge_login_%1").arg(QString::fromLatin1(suffix)));
-                if (!written.isEmpty())
-                    std::cout << "screenshot: " << written.toStdString() << "\n";
+                grab::save(image, QStringLiteral("badge_login_%1").arg(QString::fromLatin1(suffix)));
             }
             QTest::mouseClick(logIn ? dialog->validateButton() : dialog->closeButton(), Qt::LeftButton);
             EXPECT_EQ(testenv::run(std::move(asked)), logIn) << suffix;

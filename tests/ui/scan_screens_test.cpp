@@ -2,9 +2,9 @@
 // is handed to the state as a fetch would): the ticket scan (loading, then loaded; red band; exit
 // mode), the stock movement, the scanned coupon and gift voucher, the code entry. Pictures go to docs/
 // with POS_WRITE_SCREENSHOTS=1.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/sample_orders.h"
 #include "support/test_env.h"
 
@@ -30,21 +30,14 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
-
 void save(QMainWindow* window, QWidget* shown, const QString& name)
 {
     QTest::qWait(300); // sheets slide in
-    const QString written = grab::saveIfAsked(grab::composeWindow(window, {shown}), name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
+    grab::save(grab::composeWindow(window, {shown}), name);
 }
 
 QJsonObject fetchedOrder(qint64 leftToPay)
@@ -85,7 +78,7 @@ struct Screen
 {
     Screen(QSize size, const char* model)
     {
-        configBox().put("MODEL", QString::fromLatin1(model));
+        testenv::setDeviceModel(QString::fromLatin1(model));
         main.window.resize(size);
         main.page->setStyleSheet(u"background: #0F0F17;"_s);
         QTest::qWait(20);
@@ -129,7 +122,7 @@ TEST(ScanScreens, TicketScanLoadingThenLoadedInBothLayouts)
          u"ticket.close_many"_s},
     };
     for (const auto& [size, model, suffix] :
-         {std::tuple{kPhone, "A920", "phone"}, std::tuple{kLarge, "E800", "large"}}) {
+         {std::tuple{grab::kPhone, "A920", "phone"}, std::tuple{grab::kLarge, "E800", "large"}}) {
         for (const Case& c : cases) {
             Screen screen(size, model);
             QCoro::Task<void> rendering = TicketScanDialogController::render(c.ticket, c.order);
@@ -139,8 +132,9 @@ TEST(ScanScreens, TicketScanLoadingThenLoadedInBothLayouts)
                                   ? shown
                                   : shown->findChild<QWidget*>(u"ticketScanDialog"_s);
             ASSERT_NE(dialog, nullptr);
-            DialogTicketScanState* state = size == kPhone ? static_cast<phone::DialogTicketScan*>(dialog)->state()
-                                                          : static_cast<large::DialogTicketScan*>(dialog)->state();
+            DialogTicketScanState* state = size == grab::kPhone
+                                               ? static_cast<phone::DialogTicketScan*>(dialog)->state()
+                                               : static_cast<large::DialogTicketScan*>(dialog)->state();
             EXPECT_TRUE(dialog->findChild<QLabel*>(u"ticketScanTitle"_s) == nullptr
                         || dialog->findChild<QLabel*>(u"ticketScanTitle"_s)->isVisible());
             if (QString::fromLatin1(c.name) == u"ticket_scan"_s)
@@ -157,7 +151,7 @@ TEST(ScanScreens, TicketScanLoadingThenLoadedInBothLayouts)
             auto* bar = dialog->findChild<QPushButton*>(u"ticketAmountBar"_s);
             ASSERT_NE(bar, nullptr);
             EXPECT_EQ(bar->text(), c.leftToPay > 0 ? formatCents(c.leftToPay) : i18n(u"order.status.completed"_s));
-            if (size == kLarge && QString::fromLatin1(c.name) == u"ticket_scan_exit"_s) {
+            if (size == grab::kLarge && QString::fromLatin1(c.name) == u"ticket_scan_exit"_s) {
                 EXPECT_NE(dialog->findChild<QLabel*>(u"ticketEstimatedExit"_s), nullptr);
             }
             save(&screen.main.window, shown, QStringLiteral("%1_%2").arg(QLatin1String(c.name), QLatin1String(suffix)));
@@ -176,7 +170,7 @@ TEST(ScanScreens, StockMovementInBothLayouts)
     // French labels are the longest ("Entrée de stock", "Sortie de stock").
     const kit_test::LanguageApplied french(u"fr"_s);
     for (const auto& [size, model, suffix] :
-         {std::tuple{kPhone, "A920", "phone"}, std::tuple{kLarge, "E800", "large"}}) {
+         {std::tuple{grab::kPhone, "A920", "phone"}, std::tuple{grab::kLarge, "E800", "large"}}) {
         SCOPED_TRACE(suffix);
         Screen screen(size, model);
         QCoro::Task<void> rendering = ProductScanDialogController::render({{"_id", "prd_soda"}, {"name", "Soda"}});
@@ -278,7 +272,7 @@ TEST(ScanScreens, ScannedCouponVoucherAndCodeEntry)
          {u"1 / "_s, u"0"_s, i18n(u"voucher.not_sent"_s)}},
     };
     for (const auto& [size, model, suffix] :
-         {std::tuple{kPhone, "A920", "phone"}, std::tuple{kLarge, "E800", "large"}}) {
+         {std::tuple{grab::kPhone, "A920", "phone"}, std::tuple{grab::kLarge, "E800", "large"}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(suffix);
             Screen screen(size, model);
@@ -304,7 +298,7 @@ TEST(ScanScreens, ScannedCouponVoucherAndCodeEntry)
         }
     }
     for (const auto& [size, model, suffix] :
-         {std::tuple{kPhone, "A920", "phone"}, std::tuple{kLarge, "E800", "large"}}) {
+         {std::tuple{grab::kPhone, "A920", "phone"}, std::tuple{grab::kLarge, "E800", "large"}}) {
         Screen screen(size, model);
         QCoro::Task<std::optional<QString>> asked = DialogCouponFree::ask();
         auto* dialog = openDialog<DialogCouponFree>(u"dialogCouponFree"_s);

@@ -1,8 +1,8 @@
 // Pictures of the shell's screens in the app's theme, written to docs/ when POS_WRITE_SCREENSHOTS=1:
 // splash, PIN login (phone and large), provisioning and the payment-terminal login. Each also checks
 // a few pixels of its look, so that a lost style shows as a failure and not only in a picture.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -34,22 +34,11 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string_view>
 
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
-}
 
 // The colour under a child widget's point, in the page's picture.
 QColor at(const QImage& image, const QWidget* page, const QWidget* child, QPoint point)
@@ -70,7 +59,8 @@ TEST(ScreensScreenshot, Splash)
 {
     const ThemeApplied themed;
     TempStore store;
-    for (const auto& [size, name] : {std::pair{kPhone, "splash_phone"}, std::pair{kLarge, "splash_large"}}) {
+    for (const auto& [size, name] :
+         {std::pair{grab::kPhone, "splash_phone"}, std::pair{grab::kLarge, "splash_large"}}) {
         SplashScreenLoader page;
         const QStringList steps = splash_screen::loaderStepKeys();
         eventBus().fire(SplashScreenStep{steps.at(steps.size() / 2)});
@@ -79,7 +69,7 @@ TEST(ScreensScreenshot, Splash)
         EXPECT_EQ(image.pixelColor(2, 2), theme::color(app_colors::midnight));
         auto* caption = page.findChild<QLabel*>("splashCaption");
         EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::white));
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
     }
 }
 
@@ -104,15 +94,15 @@ TEST(ScreensScreenshot, LoginPhoneAndLarge)
     };
     {
         phone::LoginPage page;
-        const QImage image = grab::page(&page, kPhone);
+        const QImage image = grab::page(&page, grab::kPhone);
         check(page, image);
-        save(image, QStringLiteral("login_phone"));
+        grab::save(image, QStringLiteral("login_phone"));
     }
     {
         large::LoginPage page;
-        const QImage image = grab::page(&page, kLarge);
+        const QImage image = grab::page(&page, grab::kLarge);
         check(page, image);
-        save(image, QStringLiteral("login_large"));
+        grab::save(image, QStringLiteral("login_large"));
     }
 }
 
@@ -132,7 +122,7 @@ TEST(ScreensScreenshot, DialogOverTheLoginListDimsAllOfIt)
             window.setCentralWidget(new large::LoginPage);
         else
             window.setCentralWidget(new phone::LoginPage);
-        window.resize(large ? kLarge : kPhone);
+        window.resize(large ? grab::kLarge : grab::kPhone);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);
@@ -155,12 +145,12 @@ TEST(ScreensScreenshot, Provisioning)
     TempStore store;
     RecordingUiServices ui;
     for (const auto& [size, name] :
-         {std::pair{kPhone, "provisioning_phone"}, std::pair{kLarge, "provisioning_large"}}) {
+         {std::pair{grab::kPhone, "provisioning_phone"}, std::pair{grab::kLarge, "provisioning_large"}}) {
         RequestPasswordApp page;
         const QImage image = grab::page(&page, size);
         auto* bar = page.findChild<QLabel*>("appBarTitle");
         EXPECT_EQ(at(image, &page, bar, {4, 4}), theme::color(tw_colors::grey900)) << "the app bar";
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
     }
     QTest::qWait(0); // the serial read fails at once here (no terminal); let it end while the store is open
 }
@@ -171,7 +161,7 @@ TEST(ScreensScreenshot, NeptingLogin)
     TempStore store;
     RecordingUiServices ui;
     for (const auto& [size, name] :
-         {std::pair{kPhone, "nepting_login_phone"}, std::pair{kLarge, "nepting_login_large"}}) {
+         {std::pair{grab::kPhone, "nepting_login_phone"}, std::pair{grab::kLarge, "nepting_login_large"}}) {
         {
             NeptingLoginPage page;
             const QImage image = grab::page(&page, size);
@@ -179,7 +169,7 @@ TEST(ScreensScreenshot, NeptingLogin)
             EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(Qt::white));
             auto* ring = page.findChild<QWidget*>("neptingSpinner");
             EXPECT_EQ(at(image, &page, ring, {ring->width() / 2, 2}), theme::color(app_colors::primary));
-            save(image, QString::fromLatin1(name));
+            grab::save(image, QString::fromLatin1(name));
         }
         EXPECT_TRUE(testenv::waitFor([] { return runningPaymentTerminalLogins() == 0; }));
     }
@@ -191,8 +181,8 @@ TEST(ScreensScreenshot, ConfirmRemoveLine)
 {
     const ThemeApplied themed;
     TempStore store;
-    for (const auto& [size, name] :
-         {std::pair{QSize(720, 1280), "confirm_remove_line_phone"}, std::pair{kLarge, "confirm_remove_line_large"}}) {
+    for (const auto& [size, name] : {std::pair{QSize(720, 1280), "confirm_remove_line_phone"},
+                                     std::pair{grab::kLarge, "confirm_remove_line_large"}}) {
         MainWindow main;
         main.window.resize(size);
         std::vector<ui::Item> items{
@@ -214,7 +204,7 @@ TEST(ScreensScreenshot, ConfirmRemoveLine)
                                   + (dialog->geometry().topLeft() - main.window.geometry().topLeft());
         EXPECT_EQ(image.pixelColor(validateAt), theme::color(app_colors::primary)) << name;
         EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("contentBox"))->size(), size * 3 / 10) << name;
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
 
         dialog->reject();
         QCoro::waitFor(task);
@@ -233,8 +223,6 @@ TEST(ScreensScreenshot, ConfirmRemoveLine)
 
 namespace {
 
-const QSize kPhoneTall(720, 1280);
-
 // Opens the dialog over a themed window of `size`, grabs the window with it and closes it.
 template <typename Check>
 void grabDialogOver(const QSize& size, const QString& name, QDialog* (*make)(QWidget*), Check check)
@@ -249,7 +237,7 @@ void grabDialogOver(const QSize& size, const QString& name, QDialog* (*make)(QWi
     QTest::qWait(50);
     const QImage image = grab::composeWindow(&main.window, {dialog});
     check(image, dialog, main.window.geometry().topLeft());
-    save(image, name);
+    grab::save(image, name);
     dialog->reject();
     QCoro::waitFor(shown);
 }
@@ -259,7 +247,7 @@ TEST(ScreensScreenshot, FinishDialogPhoneAndLarge)
     const ThemeApplied themed;
     TempStore store;
     for (const auto& [size, name] :
-         {std::pair{kPhoneTall, "finish_dialog_phone"}, std::pair{kLarge, "finish_dialog_large"}}) {
+         {std::pair{grab::kTallPhone, "finish_dialog_phone"}, std::pair{grab::kLarge, "finish_dialog_large"}}) {
         grabDialogOver(
             size, QString::fromLatin1(name), [](QWidget* parent) -> QDialog* { return new FinishDialog(parent); },
             [](const QImage& image, QDialog* dialog, QPoint windowAt) {
@@ -279,7 +267,7 @@ TEST(ScreensScreenshot, PaymentStatusPhoneAndLarge)
     const ThemeApplied themed;
     TempStore store;
     for (const auto& [size, name] :
-         {std::pair{kPhoneTall, "payment_status_phone"}, std::pair{kLarge, "payment_status_large"}}) {
+         {std::pair{grab::kTallPhone, "payment_status_phone"}, std::pair{grab::kLarge, "payment_status_large"}}) {
         grabDialogOver(
             size, QString::fromLatin1(name),
             [](QWidget* parent) -> QDialog* {
@@ -297,7 +285,7 @@ TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
 {
     const ThemeApplied themed;
     TempStore store;
-    for (const auto& [size, suffix] : {std::pair{kPhoneTall, "phone"}, std::pair{kLarge, "large"}}) {
+    for (const auto& [size, suffix] : {std::pair{grab::kTallPhone, "phone"}, std::pair{grab::kLarge, "large"}}) {
         grabDialogOver(
             size, QStringLiteral("terminal_waiting_") + QString::fromLatin1(suffix),
             [](QWidget* parent) -> QDialog* { return new DialogPaymentGatewayWaiting(parent); },
@@ -306,7 +294,7 @@ TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
                 ASSERT_NE(text, nullptr);
                 EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty()) << "nothing to press while it waits";
             });
-        const bool large = size == kLarge;
+        const bool large = size == grab::kLarge;
         grabDialogOver(
             size, QStringLiteral("terminal_time_limit_") + QString::fromLatin1(suffix),
             large ? [](QWidget* parent) -> QDialog* {
@@ -352,9 +340,6 @@ TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
 
 namespace {
 
-const QSize kPhoneScreen(720, 1280);
-const QSize kLargeScreen(1280, 800);
-
 class NavScreenshots : public LoggedInBackendFixture
 {
 protected:
@@ -384,7 +369,7 @@ protected:
     // The route's page in a window of the screen's size, as the app shows it.
     void open(const QString& route, const char* model, const QSize& screen)
     {
-        configBox().put("MODEL", model);
+        testenv::setDeviceModel(model);
         testenv::setDesktop(false);
         ui.current = route;
         window = std::make_unique<QMainWindow>();
@@ -420,7 +405,7 @@ protected:
 TEST_F(NavScreenshots, BarsWithBadgesAndThePhoneMenu)
 {
     for (const auto& [model, screen, name] :
-         {std::tuple{"A920", kPhoneScreen, "nav_bar_phone"}, std::tuple{"E800", kLargeScreen, "nav_bar_large"}}) {
+         {std::tuple{"A920", grab::kTallPhone, "nav_bar_phone"}, std::tuple{"E800", grab::kLarge, "nav_bar_large"}}) {
         SCOPED_TRACE(name);
         open(routes::dashboard, model, screen);
         auto* orders = window->findChild<NavIconButton*>("ordersButton");
@@ -446,7 +431,7 @@ TEST_F(NavScreenshots, BarsWithBadgesAndThePhoneMenu)
         const Badge* badge = orders->existingBadge();
         EXPECT_EQ(image.pixelColor(badge->mapTo(window.get(), QPoint(2, badge->height() / 2))),
                   theme::color(app_colors::primary));
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
         for (QWidget* w : over)
             w->hide();
         window.reset();
@@ -455,15 +440,15 @@ TEST_F(NavScreenshots, BarsWithBadgesAndThePhoneMenu)
 
 TEST_F(NavScreenshots, LogoutDialog)
 {
-    for (const auto& [model, screen, name] : {std::tuple{"A920", kPhoneScreen, "logout_dialog_phone"},
-                                              std::tuple{"E800", kLargeScreen, "logout_dialog_large"}}) {
+    for (const auto& [model, screen, name] : {std::tuple{"A920", grab::kTallPhone, "logout_dialog_phone"},
+                                              std::tuple{"E800", grab::kLarge, "logout_dialog_large"}}) {
         SCOPED_TRACE(name);
         open(routes::settings, model, screen);
         QTest::mouseClick(window->findChild<QWidget*>("avatarButton"), Qt::LeftButton);
         auto* dialog = topLevel<QDialog>("logoutDialog");
         ASSERT_NE(dialog, nullptr);
         const QImage image = withDialog(dialog);
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
         dialog->reject();
         testenv::processEvents();
         window.reset();
@@ -473,7 +458,7 @@ TEST_F(NavScreenshots, LogoutDialog)
 TEST_F(NavScreenshots, AlertsButtonAndDialog)
 {
     for (const auto& [model, screen, suffix] :
-         {std::tuple{"A920", kPhoneScreen, "phone"}, std::tuple{"E800", kLargeScreen, "large"}}) {
+         {std::tuple{"A920", grab::kTallPhone, "phone"}, std::tuple{"E800", grab::kLarge, "large"}}) {
         SCOPED_TRACE(suffix);
         const bool phone = QString::fromLatin1(suffix) == u"phone";
         open(routes::planning, model, screen);
@@ -491,13 +476,13 @@ TEST_F(NavScreenshots, AlertsButtonAndDialog)
             const QImage bar = grab::composeWindow(window.get());
             EXPECT_EQ(bar.pixelColor(button->badge()->mapTo(window.get(), QPoint(2, button->badge()->height() / 2))),
                       theme::color(app_colors::primary));
-            save(bar, QStringLiteral("alerts_button_large"));
+            grab::save(bar, QStringLiteral("alerts_button_large"));
         }
         button->click();
         auto* dialog = topLevel<DialogAlerts>(QString());
         ASSERT_NE(dialog, nullptr);
         const QImage image = withDialog(dialog);
-        save(image, QStringLiteral("alerts_dialog_") + QString::fromLatin1(suffix));
+        grab::save(image, QStringLiteral("alerts_dialog_") + QString::fromLatin1(suffix));
         dialog->reject();
         testenv::processEvents();
         window.reset();
@@ -544,12 +529,12 @@ TEST(ScreensScreenshot, LeaveOrderWarningsPhoneAndLarge)
         const QPoint at =
             leave->mapTo(dialog, QPoint(4, leave->height() / 2)) + dialog->geometry().topLeft() - windowAt;
         EXPECT_EQ(image.pixelColor(at), theme::color(banner_colors::redAccent)) << "the red leave button";
-        expectTextsWhole(dialog, qPrintable(configBox().get("MODEL").toString()));
+        expectTextsWhole(dialog, qPrintable(testenv::deviceModel()));
     };
     // The demo's phone window (400 × 760) is the narrowest.
-    for (const auto& [size, suffix] :
-         {std::pair{kPhoneTall, "phone"}, std::pair{QSize(400, 760), "phone_narrow"}, std::pair{kLarge, "large"}}) {
-        configBox().put("MODEL", std::string_view(suffix).starts_with("phone") ? "A920" : "E800");
+    for (const auto& [size, suffix] : {std::pair{grab::kTallPhone, "phone"}, std::pair{QSize(400, 760), "phone_narrow"},
+                                       std::pair{grab::kLarge, "large"}}) {
+        testenv::setDeviceModel(std::string_view(suffix).starts_with("phone") ? "A920" : "E800");
         grabDialogOver(
             size, QStringLiteral("leave_order_customer_%1").arg(QString::fromLatin1(suffix)),
             [](QWidget* parent) -> QDialog* { return makeCustomerNotFilledDialog(parent); }, redLeaveButton);
@@ -568,7 +553,7 @@ TEST(ScreensScreenshot, FinishDialogTextsWholeOnTheNarrowPhone)
     const ThemeApplied themed;
     TempStore store;
     const LanguageApplied french(QStringLiteral("fr"));
-    configBox().put("MODEL", "A920");
+    testenv::setDeviceModel("A920");
     grabDialogOver(
         QSize(400, 760), QStringLiteral("finish_dialog_phone_narrow"),
         [](QWidget* parent) -> QDialog* { return new FinishDialog(parent); },

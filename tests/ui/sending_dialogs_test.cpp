@@ -1,8 +1,9 @@
 // The dialogs that send the order on, offscreen at phone and large sizes: each opens inside the
 // window with its parts; the payment link's amount check keeps the dialog open; the hand-over list
 // ticks whole rows in tick order; the ship date's boxes, pickers and answer.
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/date_format.h"
@@ -37,9 +38,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
 
 const QJsonArray kTills{QJsonObject{{"_id", "d1"}, {"name", "Bar"}, {"reference", "A920SERIAL01"}},
                         QJsonObject{{"_id", "d2"}, {"name", "Accueil"}, {"reference", "E800SERIAL01"}},
@@ -124,9 +122,9 @@ TEST_F(SendingDialogsTest, EachDialogOpensInsideThePhoneAndTheLargeWindow)
              EXPECT_TRUE(texts.contains(u"..."_s));
          }},
     };
-    for (const QSize& size : {kPhone, kLarge}) {
+    for (const QSize& size : {grab::kPhone, grab::kLarge}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (size == kPhone ? " phone" : " large"));
+            SCOPED_TRACE(std::string(c.name) + (size == grab::kPhone ? " phone" : " large"));
             MainWindow main;
             main.window.resize(size);
             QTest::qWait(20);

@@ -1,8 +1,8 @@
 // Pictures of the dialogs that send the order on, and of the two pickers, over a themed window at
 // phone and large sizes, written to docs/ when POS_WRITE_SCREENSHOTS=1: sending_<dialog>_<layout>.png.
-#include "grab_helper.h"
-#include "kit_helpers.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -28,9 +28,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
 
 struct Shot
 {
@@ -91,7 +88,7 @@ TEST(SendingScreenshots, SixDialogsAndTwoPickersInBothLayouts)
         {"pick_day", [] { return pickDayShot(); }, "dialogPickDay", {}},
         {"pick_time", [] { return pickTimeShot(); }, "dialogPickTime", {}},
     };
-    for (const auto& [size, suffix] : {std::pair{kPhone, "phone"}, std::pair{kLarge, "large"}}) {
+    for (const auto& [size, suffix] : {std::pair{grab::kPhone, "phone"}, std::pair{grab::kLarge, "large"}}) {
         for (const Shot& shot : shots) {
             const QString name = u"sending_%1_%2"_s.arg(QString::fromLatin1(shot.stem), QString::fromLatin1(suffix));
             SCOPED_TRACE(name.toStdString());
@@ -107,7 +104,7 @@ TEST(SendingScreenshots, SixDialogsAndTwoPickersInBothLayouts)
             QTest::qWait(60);
             const QImage image = grab::composeWindow(&main.window, {dialog});
             EXPECT_FALSE(image.isNull());
-            grab::saveIfAsked(image, name);
+            grab::save(image, name);
             dialog->reject();
             QCoro::waitFor(shown);
         }

@@ -1,8 +1,8 @@
 // Pictures of the settings screen, written to docs/ with POS_WRITE_SCREENSHOTS=1: the menus of a
 // manager and a cashier in both layouts, the general configuration, the ticket tab, the badge tab, the
 // terminal reports and the reset confirmation. Each also checks what it shows.
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/open_dialogs.h"
 #include "support/test_env.h"
 
@@ -36,7 +36,7 @@ protected:
     // The screen of the model's layout in a window of that size.
     SettingsPage* show(const QString& model, const QSize& size)
     {
-        configBox().put(u"MODEL"_s, model);
+        testenv::setDeviceModel(model);
         main = std::make_unique<kit_test::MainWindow>();
         main->window.resize(size);
         auto* page = qobject_cast<SettingsPage*>(SettingsPageController::render());
@@ -48,7 +48,7 @@ protected:
     void shoot(const QString& name)
     {
         testenv::processEvents();
-        grab::saveIfAsked(grab::composeWindow(&main->window), name);
+        grab::save(grab::composeWindow(&main->window), name);
     }
 
     Sandbox sandbox;

@@ -8,8 +8,8 @@
 #include "domain/slots/day_slots_loader.h"
 #include "domain/slots/edit_slot_line_model.h"
 #include "domain/slots/slot_days.h"
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/common/dialog_host.h"
@@ -36,9 +36,6 @@
 namespace {
 
 using namespace kit_test;
-
-const QSize kPhone(480, 854);
-const QSize kLarge(1280, 800);
 
 QJsonArray recordedDay(QDate day)
 {
@@ -72,7 +69,7 @@ QJsonObject pirates()
 
 void seed()
 {
-    configBox().put("MODEL", "WINDOWS");
+    testenv::setDeviceModel("WINDOWS");
     customerCategoriesBox().put("list",
                                 QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
                                            QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}}});
@@ -116,7 +113,7 @@ void grabDialog(const QSize& size, const QString& name, std::function<QDialog*(Q
         windows += over();
     const QImage image = grab::composeWindow(&main.window, windows);
     EXPECT_FALSE(image.isNull());
-    grab::saveIfAsked(image, name);
+    grab::save(image, name);
     for (QWidget* w : windows)
         if (w != dialog)
             if (auto* d = qobject_cast<QDialog*>(w))
@@ -131,14 +128,14 @@ TEST(SlotsScreenshot, LargeWizardSlotAndPlayersSteps)
     TempStore store;
     seed();
     grabDialog(
-        kLarge, "slot_wizard_large_slot",
+        grab::kLarge, "slot_wizard_large_slot",
         [](QWidget* parent) -> QDialog* { return new DialogOrderAddSlot(pirates(), parent); },
         [](QDialog* dialog) {
             auto* wizard = static_cast<DialogOrderAddSlot*>(dialog);
             EXPECT_EQ(wizard->parts().grid->slotList().size(), 14);
         });
     grabDialog(
-        kLarge, "slot_wizard_large_players",
+        grab::kLarge, "slot_wizard_large_players",
         [](QWidget* parent) -> QDialog* { return new DialogOrderAddSlot(pirates(), parent); },
         [](QDialog* dialog) {
             auto* wizard = static_cast<DialogOrderAddSlot*>(dialog);
@@ -154,7 +151,7 @@ TEST(SlotsScreenshot, AlertOverTheWizard)
     TempStore store;
     seed();
     grabDialog(
-        kLarge, "slot_unavailable_alert",
+        grab::kLarge, "slot_unavailable_alert",
         [](QWidget* parent) -> QDialog* { return new DialogOrderAddSlot(pirates(), parent); },
         [](QDialog* dialog) { static_cast<DialogOrderAddSlot*>(dialog)->parts().grid->tapTile(5); },
         [] {
@@ -182,7 +179,7 @@ TEST(SlotsScreenshot, EditDialog)
                                 {"start", list.at(2)["start"]},
                                 {"players_category", QJsonArray{"cc_adult", "cc_adult", "cc_child"}}}}};
     grabDialog(
-        kLarge, "slot_edit_dialog",
+        grab::kLarge, "slot_edit_dialog",
         [line](QWidget* parent) -> QDialog* {
             return new DialogOrderEditLineSlot(line, line["slot"].toString(), false, parent);
         },
@@ -190,7 +187,7 @@ TEST(SlotsScreenshot, EditDialog)
             EXPECT_EQ(static_cast<DialogOrderEditLineSlot*>(dialog)->model()->step(), EditSlotLineModel::Step::End);
         });
     grabDialog(
-        kLarge, "slot_edit_dialog_calendar",
+        grab::kLarge, "slot_edit_dialog_calendar",
         [line](QWidget* parent) -> QDialog* {
             return new DialogOrderEditLineSlot(line, line["slot"].toString(), true, parent);
         },
@@ -206,14 +203,14 @@ TEST(SlotsScreenshot, PhoneSheet)
     sheet.setStyleSheet(
         QStringLiteral("QWidget#bottomSheetAddRoom { background: %1; }").arg(theme::css(tw_colors::grey900)));
     sheet.setAttribute(Qt::WA_StyledBackground);
-    sheet.resize(kPhone);
+    sheet.resize(grab::kPhone);
     sheet.show();
     QTest::qWait(50);
     sheet.parts().grid->tapTile(2);
     sheet.parts().players->selectors().at(0)->findChild<ChoiceTile*>("quantity_2")->click();
     QTest::qWait(50);
     const QImage image = sheet.grab().toImage();
-    grab::saveIfAsked(image, "slot_wizard_phone");
+    grab::save(image, "slot_wizard_phone");
     EXPECT_FALSE(image.isNull());
 
     // The tall phone, scrolled down to the slots and the options: the grid is as high as its rows.
@@ -225,7 +222,7 @@ TEST(SlotsScreenshot, PhoneSheet)
     QTest::qWait(20);
     auto* grid = sheet.parts().grid;
     EXPECT_GE(grid->height(), grid->heightForWidth(grid->width())) << "every row of slots is shown";
-    grab::saveIfAsked(sheet.grab().toImage(), "slot_wizard_phone_options");
+    grab::save(sheet.grab().toImage(), "slot_wizard_phone_options");
 }
 
 } // namespace

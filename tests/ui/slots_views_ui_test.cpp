@@ -1,6 +1,6 @@
 // The room-slot widgets offscreen: the month calendar's picks and reports, the slot grid's taps and
 // its alert, the players and attribute choosers, and the wizard's layouts (the phone validate rule).
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 
 #include "core/dates.h"
 #include "core/i18n.h"

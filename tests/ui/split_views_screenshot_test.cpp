@@ -1,8 +1,8 @@
 // Pictures of the equal-shares tool, its drawer in both layouts and the pay-by-lines tool in both
 // layouts, written to docs/ when POS_WRITE_SCREENSHOTS=1. Each checks the marks that carry meaning
 // (the current base tile in the primary colour, the selected share on grey, the warning band in red).
-#include "grab_helper.h"
-#include "kit_helpers.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
@@ -18,22 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace {
 
 using namespace kit_test;
 
-const QSize kPhone(480, 854);
 const QSize kLargeTool(760, 720);
 const QSize kLargeDrawer(1280, 720);
-
-void save(const QImage& image, const QString& name)
-{
-    const QString written = grab::saveIfAsked(image, name);
-    if (!written.isEmpty())
-        std::cout << "screenshot: " << written.toStdString() << "\n";
-}
 
 QColor at(const QImage& image, const QWidget* page, const QWidget* child, QPoint point)
 {
@@ -92,12 +82,12 @@ TEST(SplitViewsScreenshot, SharesTool)
     store.open();
     seedBoxes();
     for (const auto& [size, name] :
-         {std::pair{kLargeTool, "split_shares_large"}, std::pair{kPhone, "split_shares_phone"}}) {
+         {std::pair{kLargeTool, "split_shares_large"}, std::pair{grab::kPhone, "split_shares_phone"}}) {
         Shares tool([](QList<qint64>) {});
         const QImage image = grab::page(&tool, size);
         auto* current = tool.findChild<QPushButton*>("sharesTile_leftToPay");
         EXPECT_EQ(at(image, &tool, current, {6, current->height() / 2}), theme::color(app_colors::primary));
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
     }
 }
 
@@ -118,12 +108,12 @@ TEST(SplitViewsScreenshot, SharesDrawers)
         const QRect selected = list->visualRect(list->model()->index(2, 0));
         EXPECT_EQ(at(image, &drawer, list->viewport(), selected.topRight() + QPoint(-4, 4)),
                   theme::color(tw_colors::grey700));
-        save(image, QStringLiteral("split_shares_drawer_large"));
+        grab::save(image, QStringLiteral("split_shares_drawer_large"));
     }
     {
         phone::SharesDrawer drawer({1666, 1666, 1668}, [] {});
-        const QImage image = grab::page(&drawer, kPhone);
-        save(image, QStringLiteral("split_shares_drawer_phone"));
+        const QImage image = grab::page(&drawer, grab::kPhone);
+        grab::save(image, QStringLiteral("split_shares_drawer_phone"));
     }
 }
 
@@ -134,7 +124,7 @@ TEST(SplitViewsScreenshot, LinesTool)
     store.open();
     seedBoxes();
     for (const auto& [size, name] :
-         {std::pair{kLargeTool, "split_lines_large"}, std::pair{kPhone, "split_lines_phone"}}) {
+         {std::pair{kLargeTool, "split_lines_large"}, std::pair{grab::kPhone, "split_lines_phone"}}) {
         Lines tool;
         auto* list = tool.findChild<QListView*>("lineUnits");
         tool.resize(size);
@@ -146,6 +136,6 @@ TEST(SplitViewsScreenshot, LinesTool)
         const QImage image = grab::page(&tool, size);
         auto* band = tool.findChild<QLabel*>("linesWarning");
         EXPECT_EQ(at(image, &tool, band, {3, band->height() / 2}), QColor(0xDC, 0x26, 0x26));
-        save(image, QString::fromLatin1(name));
+        grab::save(image, QString::fromLatin1(name));
     }
 }

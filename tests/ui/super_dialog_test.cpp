@@ -1,5 +1,5 @@
 // The dialog frame and the dialog host: buttons, results, blur and titles.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/i18n.h"

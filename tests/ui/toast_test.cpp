@@ -1,5 +1,5 @@
 // Toasts in the middle of the window.
-#include "kit_helpers.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "ui/common/toast_host.h"

@@ -312,7 +312,7 @@ TEST(BookedDialogModes, VariantByDeviceModel)
                  {"VIRTUALDEVICE", "WINDOWS", Layout::Large}, {"123", "OTHER", Layout::None}};
     for (const auto& c : cases) {
         configBox().put("SN", c.sn);
-        configBox().put("MODEL", c.model);
+        testenv::setDeviceModel(c.model);
         EXPECT_EQ(bookedDialogLayout(), c.layout) << c.model;
     }
 }

@@ -44,10 +44,10 @@ TEST(BoxStore, WritesAreVisibleAtOnceAndSurviveARestart)
     const qint64 first = logBox().add(QJsonObject{{"message", "one"}});
     const qint64 second = logBox().add(QJsonObject{{"message", "two"}});
     EXPECT_EQ(second, first + 1);
-    configBox().put("MODEL", "WINDOWS");
+    testenv::setDeviceModel("WINDOWS");
 
     store.restart(); // flushes, closes, reopens over the same folder
-    EXPECT_EQ(configBox().get("MODEL").toString(), "WINDOWS");
+    EXPECT_EQ(testenv::deviceModel(), "WINDOWS");
     EXPECT_EQ(cartBox().get("lines").toArray().size(), 1);
     EXPECT_EQ(logBox().keys(), (QStringList{QString::number(first), QString::number(second)}));
     EXPECT_EQ(logBox().add(QJsonObject{}), second + 1) << "automatic keys go on after a restart";

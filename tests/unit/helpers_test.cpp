@@ -165,14 +165,14 @@ TEST(Helpers, DevicePredicatesAndLayout)
     };
     for (const Case& c : cases) {
         configBox().put("SN", c.sn);
-        configBox().put("MODEL", c.model);
+        testenv::setDeviceModel(c.model);
         EXPECT_EQ(isVirtualDevice(), c.virtualDevice) << c.model;
         EXPECT_EQ(isMobileDevice(), c.mobile) << c.model;
         EXPECT_EQ(isTabletVirtualDevice(), c.tablet) << c.model;
         EXPECT_EQ(currentLayout(), c.layout) << c.model;
     }
     configBox().remove("SN");
-    configBox().remove("MODEL");
+    testenv::setDeviceModel({});
     EXPECT_FALSE(isVirtualDevice());
     EXPECT_FALSE(isMobileDevice());
 }

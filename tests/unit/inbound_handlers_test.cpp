@@ -67,7 +67,7 @@ protected:
         terminal.brand = QStringLiteral("PAX");
         platform().setProfile(terminal);
         configBox().put(QStringLiteral("SN"), QStringLiteral("A920SERIAL01"));
-        configBox().put(QStringLiteral("MODEL"), QStringLiteral("A920"));
+        testenv::setDeviceModel(QStringLiteral("A920"));
         configBox().put(QStringLiteral("posPaymentCustomerTicketEnabled"), true);
         configBox().put(QStringLiteral("posPaymentMerchantTicketEnabled"), true);
         simulator = std::make_unique<TerminalSimulator>(TerminalSimulatorOptions{});

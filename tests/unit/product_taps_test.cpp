@@ -44,7 +44,7 @@ protected:
                                                QJsonObject{{"_id", "att_colour"}, {"product", "prd_sized"}}});
         roomsBox().put("list", QJsonArray{QJsonObject{{"_id", "room_laser"}, {"name", "Laser"}}});
     }
-    void useModel(const QString& model) { configBox().put("MODEL", model); }
+    void useModel(const QString& model) { testenv::setDeviceModel(model); }
 
     TempStore store;
     RecordingDomainDialogs dialogs;

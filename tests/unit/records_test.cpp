@@ -560,7 +560,7 @@ TEST(SettingsAccessors, OneDefaultPerKey)
     configBox().put(u"posCashDefaultReturnsMode"_s, u"total"_s);
     configBox().put(u"customerAskSourceList"_s, u"Web;Phone"_s);
     configBox().put(u"version"_s, 12);
-    configBox().put(u"MODEL"_s, u"A920Pro"_s);
+    testenv::setDeviceModel(u"A920Pro"_s);
     devicesBox().put(u"current_device"_s, QJsonObject{{u"pos_shortcut_enabled"_s, false}});
     configBox().put(u"posCentralPrinterEnabled"_s, u"true"_s);
     configBox().put(u"second_display_choice"_s, QString());

@@ -52,7 +52,7 @@ TEST(Routes, RemoveOrderCastResetsTheDisplayOnlyOnPhysicalLargeTerminals)
         p.desktop = c.desktop;
         platform().setProfile(p);
         configBox().put("SN", c.sn);
-        configBox().put("MODEL", c.model);
+        testenv::setDeviceModel(c.model);
         DisplayManagerHelper::instance().showOrderResume(QJsonObject{{"_id", "o1"}});
         ASSERT_EQ(DisplayManagerHelper::instance().lastMethod(), "order_resume");
         // Not logged in: the reset happens even though the guard then sends the user to "/login".

@@ -1,20 +1,17 @@
 #include "domain/gift_vouchers/dialog_voucher_customize_state.h"
 
-#include "core/channels/display_manager.h"
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
-#include "core/log.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
+#include "domain/documents/document_cast.h"
 #include "domain/order/order_requests.h"
 
 #include <QPointer>
-
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -47,8 +44,11 @@ QJsonObject categoryOf(const QJsonObject& line)
 } // namespace
 
 DialogVoucherCustomizeState::DialogVoucherCustomizeState(QJsonObject order, QJsonObject line, QObject* parent)
-    : QObject(parent), m_order(std::move(order)), m_line(std::move(line))
-{}
+    : QObject(parent), m_order(std::move(order)), m_line(std::move(line)), m_cast(new DocumentCast(this))
+{
+    m_cast->setFailureReport(i18n(u"voucher.cast_failed"_s), u"gift voucher: the customer display refused the PDF"_s);
+    connect(m_cast, &DocumentCast::changed, this, &DialogVoucherCustomizeState::changed);
+}
 
 QJsonArray DialogVoucherCustomizeState::vouchersFromEvents(const QJsonObject& order, const QJsonObject& line)
 {
@@ -230,39 +230,14 @@ QCoro::Task<std::optional<QByteArray>> DialogVoucherCustomizeState::selectedPdf(
     co_return bytes;
 }
 
+bool DialogVoucherCustomizeState::castInProgress() const { return m_cast->active(); }
+
 QCoro::Task<void> DialogVoucherCustomizeState::cast()
 {
     if (m_selected.isEmpty())
         co_return;
-    QPointer<DialogVoucherCustomizeState> self(this);
-    const LoadTag::Tag generation = m_castGeneration.next();
-    m_castInProgress = true;
-    Q_EMIT changed();
-    const std::optional<QByteArray> bytes = co_await selectedPdf();
-    if (!self || !m_castGeneration.isCurrent(generation))
-        co_return;
-    bool shown = false;
-    if (bytes) {
-        try {
-            co_await DisplayManagerHelper::showPdf(*bytes);
-            shown = true;
-        } catch (const std::exception& e) {
-            pushLog(u"gift voucher: the customer display refused the PDF"_s,
-                    QJsonObject{{u"error"_s, QString::fromUtf8(e.what())}});
-        }
-    }
-    if (!self || !m_castGeneration.isCurrent(generation) || shown)
-        co_return;
-    // The display does not show it: the button must not say it does.
-    m_castInProgress = false;
-    Q_EMIT changed();
-    alertBanner(i18n(u"voucher.cast_failed"_s), banner_colors::red);
+    std::function<QCoro::Task<std::optional<QByteArray>>()> fetch = [this] { return selectedPdf(); };
+    co_await m_cast->start(std::move(fetch));
 }
 
-QCoro::Task<void> DialogVoucherCustomizeState::stopCast()
-{
-    m_castGeneration.drop();
-    m_castInProgress = false;
-    Q_EMIT changed();
-    co_await DisplayManagerHelper::instance().initSecondScreen();
-}
+QCoro::Task<void> DialogVoucherCustomizeState::stopCast() { co_await m_cast->stop(); }

@@ -5,8 +5,6 @@
 // whether its PDF is on the customer display. The order screen fetches the order itself when the
 // dialog closes.
 
-#include "core/load_tag.h"
-
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,6 +15,8 @@
 
 #include <array>
 #include <optional>
+
+class DocumentCast;
 
 class DialogVoucherCustomizeState : public QObject
 {
@@ -70,7 +70,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> selectedPdf();
 
     // The selected voucher's PDF on the customer display, and back.
-    bool castInProgress() const { return m_castInProgress; }
+    bool castInProgress() const;
     QCoro::Task<void> cast();
     QCoro::Task<void> stopCast();
 
@@ -91,6 +91,5 @@ private:
     QString m_method = QStringLiteral("email:me");
     std::array<QString, FieldCount> m_values;
     bool m_loaded = false;
-    bool m_castInProgress = false;
-    LoadTag m_castGeneration;
+    DocumentCast* m_cast;
 };

@@ -166,6 +166,182 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line, QJsonArra
     return rows;
 }
 
+// What the title step learns for the later ones.
+struct TitleFacts
+{
+    QString category;
+    bool shippable = false;
+    bool voucherProduct = false;
+};
+
+// The title and detail of a product or ticket line.
+void writeProductTitle(OrderRowText& t, const QJsonObject& line, TitleFacts& facts)
+{
+    const bool hasBooking = present(line, u"booking"_s);
+    const QString productType = getInString(line, u"product_type");
+    const bool ticket = productType.contains(u"ticket"_s) || getInString(line, u"product.type").contains(u"ticket"_s);
+    if (!ticket) {
+        t.title = getInString(line, u"product.name");
+        if (getInBool(line, u"product.display_price_name"))
+            t.detail = getInString(line, u"price.name");
+        facts.shippable = getInBool(line, u"product.is_shippable");
+        facts.voucherProduct = productType == u"gift-voucher";
+        return;
+    }
+    t.title = getInString(line, u"room.name");
+    if (hasBooking) {
+        t.detail = getInString(line, u"booking_description");
+        t.commentIcon = !getInString(line, u"booking.observations").isEmpty();
+        if (line.value(u"sub_lines"_s).toArray().isEmpty())
+            facts.category = getInString(line, u"customer_category_title");
+    } else if (!present(line, u"price"_s)) {
+        t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"quantity", 0)));
+    } else if (getInBool(line, u"product.generate_ticket")) {
+        t.title = getInString(line, u"product.name");
+        const QString day = getInString(line, u"slotData.date");
+        if (!day.isEmpty()) {
+            const QDate date = QDate::fromString(day.left(10), Qt::ISODate);
+            const QDateTime when = QDateTime(date, QTime(0, 0), parisZone())
+                                       .addSecs(qint64(getInNumber(line, u"slotData.starts_on", 0) * 60));
+            t.detail = formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm");
+        }
+    } else if (getInString(line, u"price.mode") == u"absolute") {
+        t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"booking.room_players", 0)));
+    } else {
+        t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"quantity", 0)));
+    }
+}
+
+// The title, detail and reference of any line, by what it holds.
+TitleFacts writeTitle(OrderRowText& t, const QJsonObject& line)
+{
+    TitleFacts facts;
+    const bool hasBooking = present(line, u"booking"_s);
+    const bool hasProduct = present(line, u"product"_s);
+    if ((hasProduct && present(line, u"product_type"_s)) || (hasBooking && present(line, u"origin_uuid"_s))) {
+        writeProductTitle(t, line, facts);
+    } else if (present(line, u"discount"_s)) {
+        t.title = getInString(line, u"discount.name");
+        t.detail = discountDetail(line.value(u"discount"_s));
+    } else if (present(line, u"coupon"_s)) {
+        t.title = getInString(line, u"coupon.name", getInString(line, u"text", u"COUPON"_s));
+        t.detail = discountDetail(line.value(u"coupon"_s));
+    } else if (present(line, u"gift_voucher"_s)) {
+        t.title = i18n(u"gift_voucher.single"_s) + u' ' + getInString(line, u"gift_voucher.name");
+        t.reference = getInString(line, u"gift_voucher.reference");
+        const QJsonValue amount = getIn(line, u"gift_voucher.amount_off", QJsonValue());
+        if (!amount.isNull() && !amount.isUndefined())
+            t.detail = formatCents(centsOf(amount));
+    } else if (present(line, u"fee"_s)) {
+        t.title = getInString(line, u"fee.name");
+    } else {
+        const QString text = getInString(line, u"text");
+        if (!text.isEmpty())
+            t.title = removeAllHtmlTags(text);
+        else if (getInBool(line, u"is_package"))
+            t.title = getInString(line, u"packageData.name");
+    }
+    return facts;
+}
+
+// The print mark of a printable line: not sent yet, or waiting in the live preparation.
+OrderRowText::Mark printMark(const QJsonObject& line, const OrderLine& record, bool livePreparation)
+{
+    const bool printable = record.kind == LineKind::Package ? getInBool(line, u"packageData.pos_is_printable")
+                                                            : getInBool(line, u"product.pos_is_printable");
+    if (printable) {
+        if (!record.printed)
+            return OrderRowText::Mark::NotSent;
+        if (record.waiting && livePreparation)
+            return OrderRowText::Mark::Waiting;
+    }
+    return OrderRowText::Mark::None;
+}
+
+// "Discount (10%)" or "Discount (5,00 €)" for a line the order discounts; nothing otherwise.
+QString discountText(const QJsonObject& order, const QJsonObject& line)
+{
+    const QJsonObject entry = lineDiscountEntry(order, line);
+    if (entry.isEmpty())
+        return {};
+    const QJsonValue source = present(entry, u"discount"_s) ? entry.value(u"discount"_s) : entry.value(u"coupon"_s);
+    // A discount of a fixed amount carries "percent_off" null: no "null%" in its place.
+    const QJsonValue percentOff = getIn(source, u"percent_off", QJsonValue());
+    const QString percent = percentOff.isNull() || percentOff.isUndefined() ? QString() : jsonToText(percentOff);
+    const QJsonValue amountOff = getIn(source, u"amount_off", QJsonValue());
+    QString text;
+    if (!percent.isEmpty())
+        text = percent + u"%"_s;
+    else if (!amountOff.isNull() && !amountOff.isUndefined())
+        text = formatCents(centsOf(amountOff));
+    if (text.isEmpty())
+        return {};
+    return i18n(u"discount.single"_s) + u" ("_s + text + u")"_s;
+}
+
+// A shippable product's shipping state and a voucher product's references, muted once the voucher is
+// customised.
+void writeShippingAndVoucher(OrderRowText& t, const QJsonObject& order, const QJsonObject& line,
+                             const TitleFacts& facts)
+{
+    const bool offered = !getInString(line, u"gift_voucher_offered.to").isEmpty()
+                         || !getInString(line, u"gift_voucher_offered.by").isEmpty()
+                         || !getInString(line, u"gift_voucher_offered.message").isEmpty();
+    if (facts.shippable) {
+        const QString shipped = getInString(line, u"shipped_on");
+        if (shipped.isEmpty()) {
+            t.shipping = i18n(u"order.not_shipped"_s);
+        } else {
+            const QDateTime when = parseToUTC(shipped);
+            t.shipping = i18n(u"order.shipped_on"_s,
+                              {{u"date"_s, formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm")}});
+        }
+        t.shippingMuted = offered;
+    }
+    if (facts.voucherProduct) {
+        const QStringList references = voucherReferences(order, line);
+        QString text = references.size() == 1 ? references.first()
+                       : references.isEmpty() ? QString()
+                                              : i18nPlural(u"voucher.number_generated"_s, references.size());
+        if (!offered)
+            text += u" - "_s + i18n(u"voucher.not_customized"_s);
+        t.voucher = text;
+        t.voucherMuted = offered;
+    }
+}
+
+// The bottom row: the category of a booking line, and its price when it has no sub-lines to say it.
+QString bottomText(const QJsonObject& line, const QString& category)
+{
+    QStringList bottom;
+    if (!category.isEmpty())
+        bottom.append(category);
+    if (present(line, u"booking"_s) && line.value(u"sub_lines"_s).toArray().isEmpty()
+        && !present(line, u"origin_uuid"_s)) {
+        const qint64 amount = centsAt(line, u"price.amount_charged");
+        if (amount > 0)
+            bottom.append(u"("_s + formatCents(amount) + u")"_s);
+    }
+    return bottom.join(u' ');
+}
+
+// The attribute titles, then the sub-lines' rows. A supplement whose sub-row writes it with its price is
+// left out of the line's own title: the server keeps it among the line's attributes too, and it would
+// read twice.
+QStringList allSubRows(const QJsonObject& order, const QJsonObject& line)
+{
+    QStringList out;
+    QJsonArray attributeRows;
+    const QStringList rows = subRows(order, line, attributeRows);
+    for (const QString& title :
+         {productAttributesTitleWithout(line, attributeRows), getInString(line, u"room_attributes_title")}) {
+        if (!title.isEmpty())
+            out.append(title);
+    }
+    out.append(rows);
+    return out;
+}
+
 } // namespace
 
 QString removeAllHtmlTags(const QString& text)
@@ -188,146 +364,19 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     OrderRowText t;
     const OrderLine record(line);
     const bool hasBooking = present(line, u"booking"_s);
-    const bool hasProduct = present(line, u"product"_s);
     t.quantity = hasBooking ? u"1"_s : jsonToText(getIn(line, u"quantity", QJsonValue()));
-    QString category;
-    bool shippable = false;
-    bool voucherProduct = false;
-
-    if ((hasProduct && present(line, u"product_type"_s)) || (hasBooking && present(line, u"origin_uuid"_s))) {
-        const QString productType = getInString(line, u"product_type");
-        const bool ticket =
-            productType.contains(u"ticket"_s) || getInString(line, u"product.type").contains(u"ticket"_s);
-        if (!ticket) {
-            t.title = getInString(line, u"product.name");
-            if (getInBool(line, u"product.display_price_name"))
-                t.detail = getInString(line, u"price.name");
-            shippable = getInBool(line, u"product.is_shippable");
-            voucherProduct = productType == u"gift-voucher";
-        } else {
-            t.title = getInString(line, u"room.name");
-            if (hasBooking) {
-                t.detail = getInString(line, u"booking_description");
-                t.commentIcon = !getInString(line, u"booking.observations").isEmpty();
-                if (line.value(u"sub_lines"_s).toArray().isEmpty())
-                    category = getInString(line, u"customer_category_title");
-            } else if (!present(line, u"price"_s)) {
-                t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"quantity", 0)));
-            } else if (getInBool(line, u"product.generate_ticket")) {
-                t.title = getInString(line, u"product.name");
-                const QString day = getInString(line, u"slotData.date");
-                if (!day.isEmpty()) {
-                    const QDate date = QDate::fromString(day.left(10), Qt::ISODate);
-                    const QDateTime when = QDateTime(date, QTime(0, 0), parisZone())
-                                               .addSecs(qint64(getInNumber(line, u"slotData.starts_on", 0) * 60));
-                    t.detail = formatSkeleton(when, u"MMMEd") + u' ' + formatSkeleton(when, u"jm");
-                }
-            } else if (getInString(line, u"price.mode") == u"absolute") {
-                t.detail =
-                    i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"booking.room_players", 0)));
-            } else {
-                t.detail = i18nPlural(u"booking.number_person"_s, qint64(getInNumber(line, u"quantity", 0)));
-            }
-        }
-    } else if (present(line, u"discount"_s)) {
-        t.title = getInString(line, u"discount.name");
-        t.detail = discountDetail(line.value(u"discount"_s));
-    } else if (present(line, u"coupon"_s)) {
-        t.title = getInString(line, u"coupon.name", getInString(line, u"text", u"COUPON"_s));
-        t.detail = discountDetail(line.value(u"coupon"_s));
-    } else if (present(line, u"gift_voucher"_s)) {
-        t.title = i18n(u"gift_voucher.single"_s) + u' ' + getInString(line, u"gift_voucher.name");
-        t.reference = getInString(line, u"gift_voucher.reference");
-        const QJsonValue amount = getIn(line, u"gift_voucher.amount_off", QJsonValue());
-        if (!amount.isNull() && !amount.isUndefined())
-            t.detail = formatCents(centsOf(amount));
-    } else if (present(line, u"fee"_s)) {
-        t.title = getInString(line, u"fee.name");
-    } else {
-        const QString text = getInString(line, u"text");
-        if (!text.isEmpty())
-            t.title = removeAllHtmlTags(text);
-        else if (getInBool(line, u"is_package"))
-            t.title = getInString(line, u"packageData.name");
-    }
-
-    const bool printable = record.kind == LineKind::Package ? getInBool(line, u"packageData.pos_is_printable")
-                                                            : getInBool(line, u"product.pos_is_printable");
-    if (printable) {
-        if (!record.printed)
-            t.mark = OrderRowText::Mark::NotSent;
-        else if (record.waiting && livePreparation)
-            t.mark = OrderRowText::Mark::Waiting;
-    }
+    const TitleFacts facts = writeTitle(t, line);
+    t.mark = printMark(line, record, livePreparation);
     t.detailMuted = getInBool(line, u"product.display_price_name");
-
-    const QJsonObject entry = lineDiscountEntry(order, line);
-    if (!entry.isEmpty()) {
-        const QJsonValue source = present(entry, u"discount"_s) ? entry.value(u"discount"_s) : entry.value(u"coupon"_s);
-        // A discount of a fixed amount carries "percent_off" null: no "null%" in its place.
-        const QJsonValue percentOff = getIn(source, u"percent_off", QJsonValue());
-        const QString percent = percentOff.isNull() || percentOff.isUndefined() ? QString() : jsonToText(percentOff);
-        const QJsonValue amountOff = getIn(source, u"amount_off", QJsonValue());
-        QString text;
-        if (!percent.isEmpty())
-            text = percent + u"%"_s;
-        else if (!amountOff.isNull() && !amountOff.isUndefined())
-            text = formatCents(centsOf(amountOff));
-        if (!text.isEmpty())
-            t.discount = i18n(u"discount.single"_s) + u" ("_s + text + u")"_s;
-    }
-
-    const bool offered = !getInString(line, u"gift_voucher_offered.to").isEmpty()
-                         || !getInString(line, u"gift_voucher_offered.by").isEmpty()
-                         || !getInString(line, u"gift_voucher_offered.message").isEmpty();
-    if (shippable) {
-        const QString shipped = getInString(line, u"shipped_on");
-        if (shipped.isEmpty()) {
-            t.shipping = i18n(u"order.not_shipped"_s);
-        } else {
-            const QDateTime when = parseToUTC(shipped);
-            t.shipping = i18n(u"order.shipped_on"_s,
-                              {{u"date"_s, formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm")}});
-        }
-        t.shippingMuted = offered;
-    }
-    if (voucherProduct) {
-        const QStringList references = voucherReferences(order, line);
-        QString text = references.size() == 1 ? references.first()
-                       : references.isEmpty() ? QString()
-                                              : i18nPlural(u"voucher.number_generated"_s, references.size());
-        if (!offered)
-            text += u" - "_s + i18n(u"voucher.not_customized"_s);
-        t.voucher = text;
-        t.voucherMuted = offered;
-    }
-
-    QStringList bottom;
-    if (!category.isEmpty())
-        bottom.append(category);
-    if (hasBooking && line.value(u"sub_lines"_s).toArray().isEmpty() && !present(line, u"origin_uuid"_s)) {
-        const qint64 amount = centsAt(line, u"price.amount_charged");
-        if (amount > 0)
-            bottom.append(u"("_s + formatCents(amount) + u")"_s);
-    }
-    t.bottom = bottom.join(u' ');
+    t.discount = discountText(order, line);
+    writeShippingAndVoucher(t, order, line, facts);
+    t.bottom = bottomText(line, facts.category);
     // A group's count is its lines' together: a slot of 3 + 1 players holds 4 tickets, not its first
     // category's 3.
     const int tickets = getLineTotalTickets(order.value(u"events"_s), line);
     if (tickets > 0)
         t.tickets = ticketCount(tickets);
-
-    // A supplement whose sub-row writes it with its price is left out of the line's own title: the
-    // server keeps it among the line's attributes too, and it would read twice.
-    QJsonArray attributeRows;
-    const QStringList rows = subRows(order, line, attributeRows);
-    for (const QString& title :
-         {productAttributesTitleWithout(line, attributeRows), getInString(line, u"room_attributes_title")}) {
-        if (!title.isEmpty())
-            t.subRows.append(title);
-    }
-    t.subRows.append(rows);
-
+    t.subRows = allSubRows(order, line);
     t.price = getPriceText(order, line);
     const Amounts amounts = lineAmount(order, record, false);
     if (amounts.discounted)

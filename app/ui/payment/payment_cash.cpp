@@ -102,15 +102,26 @@ void CashKeyboard::setValidationAllowed(bool allowed) { m_validate->setVisible(a
 PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(u"paymentCash"_s);
-    const QJsonObject& mode = m_options.paymentModeSelected;
     m_returnsMode = settings::cashDefaultReturnsMode();
     m_cash.requested = AmountEntry::prefilled(m_options.prefillAmount, Order::currentLeftToPay(),
                                               paymentBox().get(u"leftToPayFormatted"_s).toString());
     m_cash.step = m_options.withAmountStep ? CashEntry::Step::Payment : CashEntry::Step::Returns;
 
-    // Requested-amount step.
-    m_paymentStep = new QWidget;
-    m_paymentStep->setObjectName(u"cashPaymentStep"_s);
+    m_paymentStep = makePaymentStep();
+    m_returnsStep = makeReturnsStep();
+    m_steps = new QStackedWidget;
+    m_steps->addWidget(m_paymentStep);
+    m_steps->addWidget(m_returnsStep);
+    setLayout(ui::vbox({m_steps}));
+    rebuild();
+}
+
+// The requested-amount step: the amount and its keypad.
+QWidget* PaymentCash::makePaymentStep()
+{
+    const QJsonObject& mode = m_options.paymentModeSelected;
+    auto* step = new QWidget;
+    step->setObjectName(u"cashPaymentStep"_s);
     m_requestedDisplay = paymentAmountBar(u"cashRequested"_s);
     auto* requestedKeys = new NumericKeyboard({.validation = true,
                                                .validationLabel = i18n(u"payment.validate_amount_requested"_s),
@@ -128,18 +139,44 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
         if (m_cash.validateRequested())
             rebuild();
     });
-    m_paymentStep->setLayout(
-        ui::vbox({paymentModeHeader(mode, modeName(mode), m_options.withAmountStep, m_options.onBack, this),
-                  m_requestedDisplay,
-                  {requestedKeys, 1}},
-                 {.spacing = 8}));
+    step->setLayout(ui::vbox({paymentModeHeader(mode, modeName(mode), m_options.withAmountStep, m_options.onBack, this),
+                              m_requestedDisplay,
+                              {requestedKeys, 1}},
+                             {.spacing = 8}));
+    return step;
+}
 
-    // Received-amount step.
-    m_returnsStep = new QWidget;
-    m_returnsStep->setObjectName(u"cashReturnsStep"_s);
+// The received-amount step: its header (back to the requested amount), the received and returned
+// amounts, the switch between counting and typing, and both keyboards.
+QWidget* PaymentCash::makeReturnsStep()
+{
+    auto* step = new QWidget;
+    step->setObjectName(u"cashReturnsStep"_s);
+    QWidget* header = makeReturnsHeader();
+    QWidget* receivedBox = makeReceivedBox();
+    makeReturnedBox();
+    m_modeSwitch = new QCheckBox;
+    m_modeSwitch->setObjectName(u"returnsModeSwitch"_s);
+    connect(m_modeSwitch, &QCheckBox::clicked, this, &PaymentCash::toggleReturnsMode);
+    auto* switchRow =
+        ui::hbox({ui::stretch(), ui::label(i18n(u"payment_location.cash_details"_s), ui::TextRole::Muted), m_modeSwitch,
+                  ui::label(i18n(u"payment_location.without_details"_s), ui::TextRole::Muted), ui::stretch()},
+                 {.spacing = 8});
+    makeReturnsKeyboards();
+    step->setLayout(ui::vbox({header,
+                              ui::hbox({{receivedBox, 1}, {m_returnedBox, 1}}, {.spacing = 8}),
+                              switchRow,
+                              {m_cashKeys, 1},
+                              {m_manualKeys, 1}},
+                             {.spacing = 8}));
+    return step;
+}
+
+QWidget* PaymentCash::makeReturnsHeader()
+{
     QPointer<PaymentCash> self(this);
     QWidget* header = paymentModeHeader(
-        mode, QString(), m_options.withAmountStep,
+        m_options.paymentModeSelected, QString(), m_options.withAmountStep,
         [self] {
             if (!self || self->m_addInProgress)
                 return;
@@ -149,6 +186,11 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
         },
         this);
     m_returnsTitle = header->findChild<QLabel*>(u"paymentModeTitle"_s);
+    return header;
+}
+
+QWidget* PaymentCash::makeReceivedBox()
+{
     m_receivedDisplay = ui::label(QString(), ui::TextRole::Title,
                                   {.objectName = u"cashReceived"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
     auto* receivedBox = new QWidget;
@@ -158,6 +200,11 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
     receivedBox->setLayout(ui::vbox({m_receivedDisplay, ui::label(i18n(u"payment.amount_received"_s),
                                                                   ui::TextRole::Muted, {.alignment = Qt::AlignCenter})},
                                     {.margins = {8, 8, 8, 8}}));
+    return receivedBox;
+}
+
+void PaymentCash::makeReturnedBox()
+{
     m_returnedDisplay = ui::label(QString(), ui::TextRole::Title,
                                   {.objectName = u"cashReturned"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
     m_returnedStatus =
@@ -166,13 +213,11 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
     m_returnedBox->setObjectName(u"cashReturnedBox"_s);
     m_returnedBox->setAttribute(Qt::WA_StyledBackground);
     m_returnedBox->setLayout(ui::vbox({m_returnedDisplay, m_returnedStatus}, {.margins = {8, 8, 8, 8}}));
-    m_modeSwitch = new QCheckBox;
-    m_modeSwitch->setObjectName(u"returnsModeSwitch"_s);
-    connect(m_modeSwitch, &QCheckBox::clicked, this, &PaymentCash::toggleReturnsMode);
-    auto* switchRow =
-        ui::hbox({ui::stretch(), ui::label(i18n(u"payment_location.cash_details"_s), ui::TextRole::Muted), m_modeSwitch,
-                  ui::label(i18n(u"payment_location.without_details"_s), ui::TextRole::Muted), ui::stretch()},
-                 {.spacing = 8});
+}
+
+// The counting keyboard and the typing one; the page shows the one of the returns mode.
+void PaymentCash::makeReturnsKeyboards()
+{
     m_cashKeys = new CashKeyboard(i18n(u"payment.validate_amount_received"_s));
     connect(m_cashKeys, &CashKeyboard::keyPressed, this, [this](qint64 cents) {
         if (m_addInProgress)
@@ -206,18 +251,6 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
         }
     });
     connect(manual, &NumericKeyboard::validated, this, &PaymentCash::processAddPayment);
-    m_returnsStep->setLayout(ui::vbox({header,
-                                       ui::hbox({{receivedBox, 1}, {m_returnedBox, 1}}, {.spacing = 8}),
-                                       switchRow,
-                                       {m_cashKeys, 1},
-                                       {m_manualKeys, 1}},
-                                      {.spacing = 8}));
-
-    m_steps = new QStackedWidget;
-    m_steps->addWidget(m_paymentStep);
-    m_steps->addWidget(m_returnsStep);
-    setLayout(ui::vbox({m_steps}));
-    rebuild();
 }
 
 void PaymentCash::toggleReturnsMode()

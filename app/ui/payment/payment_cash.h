@@ -58,6 +58,12 @@ public:
     void processAddPayment();
 
 private:
+    QWidget* makePaymentStep();
+    QWidget* makeReturnsStep();
+    QWidget* makeReturnsHeader();
+    QWidget* makeReceivedBox();
+    void makeReturnedBox();
+    void makeReturnsKeyboards();
     void rebuild();
     void toggleReturnsMode();
 

@@ -129,8 +129,29 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
 {
     setObjectName(u"eventEmptyDialog"_s);
     const bool phone = layout == Layout::Phone;
+    makeReasons();
+    QWidget* tiles = makeTiles();
+    QWidget* commentStep = makeCommentStep();
+    m_choices = new QStackedWidget;
+    m_choices->addWidget(tiles);
+    m_choices->addWidget(commentStep);
+    if (!phone)
+        m_choices->setMaximumWidth(int(SuperDialog::screenSize().width() * 0.8));
+    QHBoxLayout* bottom = makeBottomRow();
 
-    // Why the slot cannot be booked, one line per code.
+    content->setLayout(
+        ui::vbox({header(m_eventData),
+                  phone ? ui::Item(m_reasons) : ui::Item(ui::hbox({ui::stretch(), m_reasons, ui::stretch()})),
+                  {m_choices, 1, Qt::AlignHCenter},
+                  bottom},
+                 {.margins = {16, 16, 16, 16}, .spacing = 16}));
+    setChoice(QString());
+}
+
+// Why the slot cannot be booked, one line per code.
+void EventEmptyDialogBase::makeReasons()
+{
+    const bool phone = m_layout == Layout::Phone;
     m_reasons = new QWidget;
     m_reasons->setObjectName(u"emptySlotReasons"_s);
     m_reasons->setAttribute(Qt::WA_StyledBackground);
@@ -145,8 +166,12 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
     // Half the screen on large devices, the whole width on the phone.
     if (!phone)
         m_reasons->setFixedWidth(SuperDialog::screenSize().width() / 2);
+}
 
-    // The choice: the tiles the rights allow.
+// The choice: the tiles the rights allow.
+QWidget* EventEmptyDialogBase::makeTiles()
+{
+    const bool phone = m_layout == Layout::Phone;
     auto* tiles = new QWidget;
     tiles->setObjectName(u"emptySlotTiles"_s);
     const bool mayCreate = hasPermission(u"pos"_s, u"addOrder"_s) && hasPermission(u"pos"_s, u"addBooking"_s);
@@ -179,8 +204,13 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
                 grid->addWidget(tile, 0, column++);
             }
     }
+    return tiles;
+}
 
-    // The comment step.
+// The comment step; the phone closes the slot from a button of its own under the comment.
+QWidget* EventEmptyDialogBase::makeCommentStep()
+{
+    const bool phone = m_layout == Layout::Phone;
     auto* commentStep = new QWidget;
     commentStep->setObjectName(u"emptySlotComment"_s);
     m_comment = new QPlainTextEdit;
@@ -202,34 +232,24 @@ EventEmptyDialogBase::EventEmptyDialogBase(Layout layout, QJsonObject eventData,
         commentStep->setLayout(ui::vbox({commentLabel, {m_comment, 1}}, {.margins = {20, 20, 20, 20}, .spacing = 6}));
         commentStep->setMaximumWidth(int(SuperDialog::screenSize().width() * 0.8));
     }
+    return commentStep;
+}
 
-    m_choices = new QStackedWidget;
-    m_choices->addWidget(tiles);
-    m_choices->addWidget(commentStep);
-    if (!phone)
-        m_choices->setMaximumWidth(int(SuperDialog::screenSize().width() * 0.8));
-
-    // The bottom row.
+// The bottom row: back to the choice, close the dialog and, on large devices, close the slot.
+QHBoxLayout* EventEmptyDialogBase::makeBottomRow()
+{
     m_back = darkButton(i18n(u"general.back"_s), u"emptySlotBack"_s);
     connect(m_back, &QPushButton::clicked, this, [this] { setChoice(QString()); });
     auto* closeButton = darkButton(i18n(u"general.close"_s), u"emptySlotClose"_s);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    if (!phone) {
+    if (m_layout != Layout::Phone) {
         m_largeClose = new QPushButton(i18n(u"planning.close_slot"_s));
         m_largeClose->setObjectName(u"largeCloseSlot"_s);
         ui::setRole(m_largeClose, "accent");
         m_largeClose->setMinimumHeight(48);
         connect(m_largeClose, &QPushButton::clicked, this, &EventEmptyDialogBase::closeFromLarge);
     }
-    auto* bottom = ui::hbox({m_back, ui::stretch(), closeButton, m_largeClose}, {.spacing = 12});
-
-    content->setLayout(
-        ui::vbox({header(m_eventData),
-                  phone ? ui::Item(m_reasons) : ui::Item(ui::hbox({ui::stretch(), m_reasons, ui::stretch()})),
-                  {m_choices, 1, Qt::AlignHCenter},
-                  bottom},
-                 {.margins = {16, 16, 16, 16}, .spacing = 16}));
-    setChoice(QString());
+    return ui::hbox({m_back, ui::stretch(), closeButton, m_largeClose}, {.spacing = 12});
 }
 
 void EventEmptyDialogBase::setChoice(const QString& choice)

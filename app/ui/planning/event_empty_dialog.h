@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,6 +54,10 @@ public:
 private:
     EventEmptyDialogBase(Layout layout, QJsonObject eventData, EventEmptyDialogController::CloseSlot close,
                          EventEmptyDialogController::CreateOrder create, QWidget* content, QWidget* parent);
+    void makeReasons();
+    QWidget* makeTiles();
+    QWidget* makeCommentStep();
+    QHBoxLayout* makeBottomRow();
     void setChoice(const QString& choice);
     void create();
     void closeFromPhone();

@@ -68,18 +68,48 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
     setObjectName(u"dialogOrderEditLineSlot"_s);
     m_model = new EditSlotLineModel(std::move(line), std::move(currentSlotId), openOnSlotStep, this);
     const QString name = getInString(m_model->room(), u"name");
+    m_header = makeHeader(name);
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(u"editorPages"_s);
+    m_pages->insertWidget(kSlotPage, makeSlotPage());
+    m_pages->insertWidget(kEndPage, makeEndPage());
+    m_pages->insertWidget(kProgressPage, makeProgressPage(name));
+    m_pages->insertWidget(kFailedPage, makeFailedPage());
 
+    QWidget* content = findChild<QWidget*>(u"editorContent"_s);
+    content->setLayout(ui::vbox({m_header, ui::Item(m_pages, 1)}, {.spacing = 12}));
+
+    connect(m_model, &EditSlotLineModel::changed, this, &DialogOrderEditLineSlot::sync);
+    connect(m_model, &EditSlotLineModel::slotNotFound, this, &DialogOrderEditLineSlot::showNotFound);
+    connect(m_model, &EditSlotLineModel::saved, this, [this] { accept(); });
+    connect(this, &SuperDialog::validateClicked, this, &DialogOrderEditLineSlot::onValidate);
+    connect(this, &SuperDialog::closeClicked, this, &DialogOrderEditLineSlot::onClose);
+    m_model->start();
+    sync();
+}
+
+// The room's name over the summary of the choice, and the close icon (inactive while a save runs).
+QWidget* DialogOrderEditLineSlot::makeHeader(const QString& name)
+{
     QPushButton* close = ui::closeButton(u"editorCloseIcon"_s);
     QLabel* title = ui::label(
         name, ui::TextRole::Title,
         {.objectName = u"editorTitle"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .weight = QFont::DemiBold});
     m_summary = ui::label({}, ui::TextRole::Muted,
                           {.objectName = u"editorSummary"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
-    m_header = new QWidget;
-    m_header->setLayout(ui::dialogHeader(ui::vbox({title, m_summary}, {.spacing = 4}), close,
-                                         {.centred = true, .closeAlignment = Qt::AlignTop}));
+    auto* header = new QWidget;
+    header->setLayout(ui::dialogHeader(ui::vbox({title, m_summary}, {.spacing = 4}), close,
+                                       {.centred = true, .closeAlignment = Qt::AlignTop}));
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (!m_model->inProgress())
+            reject();
+    });
+    return header;
+}
 
-    // Step "slot".
+// Step "slot": the calendar, and the day's grid (loading, shown, or failed with a retry).
+QWidget* DialogOrderEditLineSlot::makeSlotPage()
+{
     m_calendar = new CalendarFull([this](QDate day) { m_model->setDay(day); }, 1.2, m_model->day());
     m_grid = new OrderRoomSlotsAvailability(6);
     m_dayTitle = ui::label(
@@ -104,8 +134,14 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
     slotPage->setObjectName(u"slotPage"_s);
     slotPage->setLayout(
         ui::hbox({ui::Item(calendarBox, 1), ui::Item(scrolled(m_slotArea, u"slotScroll"_s), 1)}, {.spacing = 12}));
+    connect(m_grid, &OrderRoomSlotsAvailability::slotPicked, m_model, &EditSlotLineModel::selectSlot);
+    connect(retryDay, &QPushButton::clicked, this, [this] { m_model->loader()->retry(); });
+    return slotPage;
+}
 
-    // Step "end".
+// Step "end": the room's attributes (or that it has none) beside the players.
+QWidget* DialogOrderEditLineSlot::makeEndPage()
+{
     if (m_model->roomHasAttributes()) {
         m_attributes = new OrderRoomAttributes(
             m_model->choosersLine(), m_model->room(),
@@ -122,8 +158,12 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
     endPage->setLayout(ui::hbox(
         {ui::Item(scrolled(left, u"attributesScroll"_s), 1), ui::Item(scrolled(m_players, u"playersScroll"_s), 1)},
         {.spacing = 12}));
+    return endPage;
+}
 
-    // Progress, and the failed first load with its way out.
+// A save under way.
+QWidget* DialogOrderEditLineSlot::makeProgressPage(const QString& name)
+{
     auto* progress = new QWidget;
     m_progressText = ui::label(i18n(u"general.edit_in_progress"_s), ui::TextRole::Muted,
                                {.objectName = u"progressText"_s, .alignment = Qt::AlignCenter, .pixelSize = 16});
@@ -132,6 +172,12 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
                                             {.alignment = Qt::AlignCenter, .pixelSize = 24, .weight = QFont::DemiBold}),
                                   m_progressText, ui::Item(new Loader(38), 0, Qt::AlignCenter), ui::stretch()},
                                  {.spacing = 16}));
+    return progress;
+}
+
+// The failed first load with its way out: try again, or close.
+QWidget* DialogOrderEditLineSlot::makeFailedPage()
+{
     auto* retry = new QPushButton(i18n(u"general.retry"_s));
     retry->setObjectName(u"firstLoadRetry"_s);
     retry->setMinimumHeight(44);
@@ -146,32 +192,9 @@ DialogOrderEditLineSlot::DialogOrderEditLineSlot(QJsonObject line, QString curre
                             {.objectName = u"firstLoadFailedText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}),
                   ui::hbox({ui::stretch(), retry, closeFailed, ui::stretch()}, {.spacing = 12}), ui::stretch()},
                  {.spacing = 16}));
-
-    m_pages = new QStackedWidget;
-    m_pages->setObjectName(u"editorPages"_s);
-    m_pages->insertWidget(kSlotPage, slotPage);
-    m_pages->insertWidget(kEndPage, endPage);
-    m_pages->insertWidget(kProgressPage, progress);
-    m_pages->insertWidget(kFailedPage, failed);
-
-    QWidget* content = findChild<QWidget*>(u"editorContent"_s);
-    content->setLayout(ui::vbox({m_header, ui::Item(m_pages, 1)}, {.spacing = 12}));
-
-    connect(m_model, &EditSlotLineModel::changed, this, &DialogOrderEditLineSlot::sync);
-    connect(m_model, &EditSlotLineModel::slotNotFound, this, &DialogOrderEditLineSlot::showNotFound);
-    connect(m_model, &EditSlotLineModel::saved, this, [this] { accept(); });
-    connect(m_grid, &OrderRoomSlotsAvailability::slotPicked, m_model, &EditSlotLineModel::selectSlot);
-    connect(retryDay, &QPushButton::clicked, this, [this] { m_model->loader()->retry(); });
     connect(retry, &QPushButton::clicked, m_model, &EditSlotLineModel::retryFirstLoad);
     connect(closeFailed, &QPushButton::clicked, this, [this] { reject(); });
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (!m_model->inProgress())
-            reject();
-    });
-    connect(this, &SuperDialog::validateClicked, this, &DialogOrderEditLineSlot::onValidate);
-    connect(this, &SuperDialog::closeClicked, this, &DialogOrderEditLineSlot::onClose);
-    m_model->start();
-    sync();
+    return failed;
 }
 
 void DialogOrderEditLineSlot::sync()

@@ -31,6 +31,11 @@ public:
     static QCoro::Task<bool> present(QJsonObject line, bool calendar);
 
 private:
+    QWidget* makeHeader(const QString& name);
+    QWidget* makeSlotPage();
+    QWidget* makeEndPage();
+    QWidget* makeProgressPage(const QString& name);
+    QWidget* makeFailedPage();
     void sync();
     void onValidate();
     void onClose();

@@ -1,15 +1,21 @@
 #pragma once
-// Screenshots of widgets rendered offscreen. They are written to docs/ only when
-// POS_WRITE_SCREENSHOTS=1, so that a test run does not rewrite the documentation.
+// Screenshots of widgets rendered offscreen, and the screen sizes they are made at. They are written
+// to docs/ only when POS_WRITE_SCREENSHOTS=1, so that a test run does not rewrite the documentation.
 
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
 
 namespace grab {
+
+// The screens the pictures show: a phone, the terminals' tall phone screen and the large layout.
+inline constexpr QSize kPhone(480, 854);
+inline constexpr QSize kTallPhone(720, 1280);
+inline constexpr QSize kLarge(1280, 800);
 
 // The window as the user sees it: its own pixels (the dialogs on its dim layer included), with the
 // given top-level windows (dialogs shown as windows of their own, menus) painted over it at their places.
@@ -23,7 +29,8 @@ int undimmedOutside(const QImage& image, const QRect& keep);
 // event loop, so that a page's own start-up (a timer of 0) has not begun.
 QImage page(QWidget* page, const QSize& size);
 
-// Writes docs/<name>.png when asked to; returns the path written, or an empty text.
-QString saveIfAsked(const QImage& image, const QString& name);
+// Writes docs/<name>.png when asked to and says so on the output; returns the path written, or an
+// empty text.
+QString save(const QImage& image, const QString& name);
 
 } // namespace grab

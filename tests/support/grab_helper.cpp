@@ -1,4 +1,4 @@
-#include "grab_helper.h"
+#include "support/grab_helper.h"
 #include "support/test_env.h"
 
 #include <QCoreApplication>
@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+
+#include <iostream>
 
 namespace grab {
 
@@ -52,7 +54,7 @@ QImage page(QWidget* page, const QSize& size)
     return page->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QString saveIfAsked(const QImage& image, const QString& name)
+QString save(const QImage& image, const QString& name)
 {
     if (qEnvironmentVariable("POS_WRITE_SCREENSHOTS") != QLatin1String("1"))
         return {};
@@ -60,6 +62,7 @@ QString saveIfAsked(const QImage& image, const QString& name)
     const QString path = docs.filePath(name + QStringLiteral(".png"));
     if (!docs.exists() || !image.save(path))
         return {};
+    std::cout << "screenshot: " << path.toStdString() << "\n";
     return path;
 }
 
