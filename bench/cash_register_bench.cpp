@@ -15,6 +15,7 @@
 #include "domain/cash_register/cash_rules.h"
 #include "ui/cash_register/cash_tables.h"
 #include "ui/cash_register/detail_cash_keyboard.h"
+#include "ui/cash_register/dialog_amounts.h"
 #include "ui/cash_register/dialog_amounts_details.h"
 #include "ui/cash_register/payment_location_actions_page.h"
 

@@ -110,6 +110,12 @@ QString formatSkeleton(const QDateTime& when, QStringView skeleton)
     return formatSkeleton(when, skeleton, appLocaleName());
 }
 
+QString dayAndTimeText(const QString& isoText, bool organisationZone)
+{
+    const std::optional<QDateTime> when = instantOf(isoText, organisationZone);
+    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
+}
+
 QString formatSkeleton(const QDateTime& when, QStringView skeleton, QStringView localeName)
 {
     if (!when.isValid())

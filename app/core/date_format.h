@@ -15,5 +15,9 @@ QString formatSkeleton(const QDateTime& when, QStringView skeleton);
 // The same in the locale `localeName` ("fr", "en", "de", "en_GB", "de-CH").
 QString formatSkeleton(const QDateTime& when, QStringView skeleton, QStringView localeName);
 
+// The instant a record's ISO-8601 text denotes (read by instantOf, core/dates.h) as its day and time
+// ("yMd" and "jm"); the empty text when it is not such a text.
+QString dayAndTimeText(const QString& isoText, bool organisationZone = false);
+
 // The pattern the locale makes of a skeleton ("MMMEd" in "fr" is "EEE d MMM"); empty when ICU fails.
 QString skeletonPattern(QStringView skeleton, QStringView localeName);

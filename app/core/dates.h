@@ -16,8 +16,9 @@
 std::optional<QDateTime> instantOf(const QJsonValue& value, bool organisationZone = false);
 std::optional<QDateTime> instantOf(const QString& text, bool organisationZone = false);
 
-// The same instant, but throws std::invalid_argument where instantOf gives nothing. A record's date is
-// read by instantOf (scripts/check-format refuses catching this exception outside the date code).
+// The same instant, but throws std::invalid_argument where instantOf gives nothing: for texts the code
+// wrote itself (tests, fixtures). The app reads a record's date by instantOf; scripts/check-format
+// refuses parseToUTC in the app outside the date code.
 QDateTime parseToUTC(const QString& text, bool organisationZone = false);
 // The wall-clock time in Paris of that instant, as a date-time without zone (local time).
 QDateTime parseStringWithoutZ(const QString& text);

@@ -41,12 +41,6 @@ QJsonObject currentOrder()
     return order.isObject() ? order.toObject() : QJsonObject();
 }
 
-QString ticketDate(const QJsonValue& value)
-{
-    const std::optional<QDateTime> when = instantOf(value);
-    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
-}
-
 bool hasInvoices() { return !orderBox().get(u"invoices"_s).toArray().isEmpty(); }
 
 } // namespace
@@ -60,8 +54,8 @@ QJsonObject orderTicketPrintMap(const QJsonObject& order, const QJsonValue& orga
         {u"startText"_s, startText},
         {u"endText"_s, endText},
         {u"order"_s, order},
-        {u"orderCreatedOn"_s, ticketDate(order.value(u"created_on"_s))},
-        {u"orderPlayDate"_s, ticketDate(order.value(u"play_date"_s))},
+        {u"orderCreatedOn"_s, dayAndTimeText(order.value(u"created_on"_s).toString())},
+        {u"orderPlayDate"_s, dayAndTimeText(order.value(u"play_date"_s).toString())},
         {u"customerName"_s, getInString(order, u"customer.user.name.full")},
         {u"deviceModel"_s, deviceModel},
         {u"loyaltyCard"_s, QJsonValue::Null},

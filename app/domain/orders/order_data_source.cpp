@@ -54,8 +54,8 @@ QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
     return {
         {u"reference"_s, text(entry, u"reference")},
         {u"observations"_s, getInString(entry, u"observations") + u' ' + getInString(entry, u"last_observations")},
-        {u"date"_s, orderListDateText(date, true), instant(date, true)},
-        {u"play_date"_s, played ? orderListDateText(playDate, false) : u"/"_s,
+        {u"date"_s, dayAndTimeText(date, true), instant(date, true)},
+        {u"play_date"_s, played ? dayAndTimeText(playDate, false) : u"/"_s,
          played ? instant(playDate) : instant(QString())},
         {u"customer"_s, posObservations.isEmpty() ? customer : posObservations + u'\n' + customer, customer},
         {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged")), cents(entry, u"amount_charged")},
@@ -66,12 +66,6 @@ QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
 }
 
 } // namespace
-
-QString orderListDateText(const QString& isoText, bool organisationZone)
-{
-    const std::optional<QDateTime> when = instantOf(isoText, organisationZone);
-    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
-}
 
 OrderDataSource::OrderDataSource(const QJsonArray& entries, Layout layout, const QDateTime& now)
     : m_layout(layout), m_entries(entries)

@@ -54,8 +54,3 @@ private:
     QJsonArray m_entries;
     QList<QList<OrderListCell>> m_rows;
 };
-
-// The order's date texts of the list: the numeric date and the hour and minute of the locale;
-// `organisationZone` reads the text in the organisation's zone, else in Europe/Paris. A missing or
-// invalid text gives the empty text.
-QString orderListDateText(const QString& isoText, bool organisationZone);

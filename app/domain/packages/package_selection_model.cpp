@@ -445,7 +445,7 @@ QString PackageSelectionModel::choiceDescription(const QJsonObject& choice)
         if (!text.isEmpty())
             parts.append(text);
     } else if (choice.value(u"booking").isObject()) {
-        const QString text = slotText(parseToUTC(getInString(choice, u"booking.start")));
+        const QString text = slotText(instantOf(getIn(choice, u"booking.start")).value_or(QDateTime()));
         if (!text.isEmpty())
             parts.append(text);
     }

@@ -67,9 +67,8 @@ QJsonArray slotsOfDay(const QJsonArray& results, QDate day)
     std::vector<Kept> kept;
     for (const QJsonValue& slot : results) {
         const QString start = getInString(slot, u"start");
-        const QDate slotDay = parisDayOfStart(start);
-        if (slotDay.isValid() && slotDay == day)
-            kept.push_back({parseToUTC(start), slot});
+        if (const std::optional<QDateTime> when = instantOf(start); when && when->date() == day)
+            kept.push_back({*when, slot});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.start < b.start; });
     QJsonArray out;

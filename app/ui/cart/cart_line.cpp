@@ -78,7 +78,7 @@ CartLineText cartLineText(const QJsonObject& line)
                 players += int(countOf(getIn(entry, u"players", 0), 0));
             const QString start = getInString(slot, u"slot_data.start");
             QString row = getRoomName(slot.value(u"room"_s)).value_or(QString()) + u" - "_s
-                          + (start.isEmpty() ? QString() : cartDateText(parseToUTC(start))) + u" - "_s
+                          + cartDateText(instantOf(start).value_or(QDateTime())) + u" - "_s
                           + i18nPlural(u"booking.number_person"_s, players);
             const QString title = roomAttributesTitle(slot.value(u"room_attributes"_s).toObject(), u"\n"_s);
             if (!title.isEmpty())
@@ -86,10 +86,7 @@ CartLineText cartLineText(const QJsonObject& line)
             text.details.append(row);
         }
     } else if (type == u"slot") {
-        QDateTime start;
-        const QString startText = getInString(line, u"slot_data.start");
-        if (!startText.isEmpty())
-            start = parseToUTC(startText);
+        QDateTime start = instantOf(getIn(line, u"slot_data.start")).value_or(QDateTime());
         const QJsonValue cache = getIn(line, u"slot_data.cache", QJsonValue());
         const QString day = getInString(line, u"slot_data.date");
         if (!cache.isNull() && !cache.isUndefined() && !day.isEmpty())

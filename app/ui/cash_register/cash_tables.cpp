@@ -33,12 +33,6 @@ QString wallTime(const QString& text)
     return when ? appLocale().toString(*when, u"dddd d MMMM 'à' HH:mm"_s) : QString();
 }
 
-QString dayAndTime(const QString& text)
-{
-    const std::optional<QDateTime> when = instantOf(text);
-    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
-}
-
 QVariant header(const QStringList& titles, int section, Qt::Orientation orientation, int role)
 {
     if (orientation != Qt::Horizontal)
@@ -126,7 +120,7 @@ Payments::Payments(QObject* parent) : CashTextTable(ColumnCount, parent) {}
 QStringList Payments::cells(const QJsonObject& p)
 {
     return {p.value(u"balance"_s).toString(),
-            dayAndTime(p.value(u"charged_on"_s).toString()),
+            dayAndTimeText(p.value(u"charged_on"_s).toString()),
             getInString(p, u"order.reference"),
             getInString(p, u"customer.user.name.full"),
             formatCents(centsOf(p.value(u"amount"_s), 0)),
@@ -152,9 +146,9 @@ QString Orders::getCustomerType(const QJsonObject& order) { return i18n(cash::cu
 
 QStringList Orders::cells(const QJsonObject& o)
 {
-    return {dayAndTime(o.value(u"date"_s).toString()),
+    return {dayAndTimeText(o.value(u"date"_s).toString()),
             o.value(u"reference"_s).toString(),
-            dayAndTime(o.value(u"play_date"_s).toString()),
+            dayAndTimeText(o.value(u"play_date"_s).toString()),
             getCustomerType(o),
             getInString(o, u"customer.user.name.full"),
             formatCents(centsOf(o.value(u"amount_charged"_s), 0)),

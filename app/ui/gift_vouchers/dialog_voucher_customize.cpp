@@ -68,11 +68,9 @@ protected:
             painter.setPen(QColor::fromRgba(app_colors::primary));
             painter.drawText(text, Qt::AlignLeft | Qt::AlignBottom, i18n(u"voucher.not_sent"_s));
         } else {
-            const QDateTime when = parseToUTC(sent);
             painter.setPen(theme::color(app_colors::whiteOpacity50));
             painter.drawText(text, Qt::AlignLeft | Qt::AlignBottom,
-                             i18n(u"voucher.sent_on"_s) + u' ' + formatSkeleton(when, u"yMd") + u' '
-                                 + formatSkeleton(when, u"jm"));
+                             i18n(u"voucher.sent_on"_s) + u' ' + dayAndTimeText(sent));
         }
     }
 };

@@ -79,10 +79,9 @@ QWidget* scanContent(const QJsonObject& card)
     content->setObjectName(u"loyaltyCardContent"_s);
     std::vector<ui::Item> first{
         pair(u"customer.fields.family_name"_s, getInString(card, u"full_name"), u"loyaltyFullName"_s)};
-    const QString birthday = getInString(card, u"birthday");
-    if (!birthday.isEmpty())
+    if (const std::optional<QDateTime> birthday = instantOf(card.value(u"birthday"_s)))
         first.emplace_back(
-            pair(u"customer.fields.birthday"_s, formatSkeleton(parseToUTC(birthday), u"yMd"), u"loyaltyBirthday"_s));
+            pair(u"customer.fields.birthday"_s, formatSkeleton(*birthday, u"yMd"), u"loyaltyBirthday"_s));
     std::vector<ui::Item> second;
     if (const QString email = getInString(card, u"email"); !email.isEmpty())
         second.emplace_back(pair(u"customer.fields.email"_s, email, u"loyaltyEmail"_s));

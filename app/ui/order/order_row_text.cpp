@@ -292,9 +292,7 @@ void writeShippingAndVoucher(OrderRowText& t, const QJsonObject& order, const QJ
         if (shipped.isEmpty()) {
             t.shipping = i18n(u"order.not_shipped"_s);
         } else {
-            const QDateTime when = parseToUTC(shipped);
-            t.shipping = i18n(u"order.shipped_on"_s,
-                              {{u"date"_s, formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm")}});
+            t.shipping = i18n(u"order.shipped_on"_s, {{u"date"_s, dayAndTimeText(shipped)}});
         }
         t.shippingMuted = offered;
     }

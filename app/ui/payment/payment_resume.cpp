@@ -48,7 +48,8 @@ QString textOrEmpty(const QJsonValue& value)
 
 QStringList paymentRowTexts(const QJsonObject& payment)
 {
-    const QDateTime when = parseToUTC(payment.value(u"date"_s).toString()).toTimeZone(parisZone());
+    // An unreadable date shows as empty cells rather than losing the row.
+    const QDateTime when = instantOf(payment.value(u"date"_s)).value_or(QDateTime());
     // The app's locale, not the machine's: a French till on an English system still says "déc.".
     const QLocale locale = appLocale();
     const bool debit = payment.value(u"balance"_s).toString() == u"debit";
