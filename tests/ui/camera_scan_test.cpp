@@ -165,8 +165,9 @@ TEST(CameraScan, ThePictureSourcePlaysItsFilesAndTheDefaultSourceReadsThem)
     const QStringList files = frame_sources::pictureFiles(dir.path());
     EXPECT_EQ(files, QStringList({dir.filePath(u"1-empty.png"_s), dir.filePath(u"2-cake.png"_s)}));
     for (const QSize size : {QSize(480, 854), QSize(1280, 800)}) {
-        // Each size plays the files from the first: the frame without a code shows before the cake's.
-        frame_sources::setFactory([files] { return std::make_unique<PictureFrameSource>(files); });
+        // Each size plays the files from the first: the frame without a code shows before the cake's. A
+        // second between frames, so that a loaded machine cannot reach the cake's before the first is seen.
+        frame_sources::setFactory([files] { return std::make_unique<PictureFrameSource>(files, 1000); });
         kit_test::MainWindow main;
         main.window.resize(size);
         QCoro::Task<std::optional<QString>> asked = DialogScan::ask();

@@ -121,6 +121,12 @@ TEST(SuperDialog, ScreenSharesCutAsTheHandWrittenSizes)
     const Case cases[] = {
         {"a double share, cut down", {.share = 0.7}, [](int side) { return int(side * 0.7); }},
         {"a percentage", {.share = 0.3}, [](int side) { return side * 30 / 100; }},
+        {"a percentage that 0.7 in floating point misses",
+         {.share = 0.7, .exact = true},
+         [](int side) { return side * 70 / 100; }},
+        {"a percentage less a margin",
+         {.share = 0.99, .minus = 48, .exact = true},
+         [](int side) { return side * 99 / 100 - 48; }},
         {"to the nearest, less a margin",
          {.share = 0.99, .minus = 40, .nearest = true},
          [](int side) { return qRound(side * 0.99) - 40; }},

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -48,7 +49,9 @@ int ScreenShare::of(int side) const
     if (share < 0)
         return -1;
     const double scaled = side * share;
-    const int cut = nearest ? qRound(scaled) : int(scaled);
+    // A whole-percent share's exact product is a whole number or at least a hundredth above one, so the
+    // tolerance only lifts a product that floating point left just under its whole number.
+    const int cut = nearest ? qRound(scaled) : exact ? int(std::floor(scaled + 1e-9)) : int(scaled);
     return std::clamp(cut - minus, atLeast, std::max(atLeast, atMost));
 }
 

@@ -25,8 +25,10 @@ class QLabel;
 class QPushButton;
 
 // One side of a dialog's content box as a share of the same side of the window it opens over: the
-// share cut to whole pixels (down, as `int(side * share)`, or to the nearest), less `minus`, then held
-// between `atLeast` and `atMost`. A negative share leaves the side to the content.
+// share cut to whole pixels (down, as `int(side * share)`; to the nearest; or `exact`, the exact
+// product cut down as whole-percent arithmetic `side * 70 / 100` gives, where `side * 0.7` in floating
+// point can fall a pixel short), less `minus`, then held between `atLeast` and `atMost`. A negative
+// share leaves the side to the content.
 struct ScreenShare
 {
     double share = -1;
@@ -34,6 +36,7 @@ struct ScreenShare
     int atLeast = std::numeric_limits<int>::min();
     int atMost = std::numeric_limits<int>::max();
     bool nearest = false;
+    bool exact = false;
 
     // The side in pixels for a window side of `side`; -1 when the share leaves it to the content.
     int of(int side) const;

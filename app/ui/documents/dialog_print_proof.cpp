@@ -61,10 +61,9 @@ private:
 
 SuperDialogOptions proofOptions(OrderProofState* state, int share)
 {
-    const QSize screen = SuperDialog::screenSize();
     SuperDialogOptions options;
-    options.width = screen.width() * share / 100;
-    options.height = screen.height() * share / 100;
+    const ScreenShare side{.share = share / 100.0, .exact = true};
+    options.size = DialogSize{.width = side, .height = side};
     options.title = SuperDialog::titleLabel(i18n(u"order.print_proof"_s));
     options.validateLabel = i18n(u"general.print"_s);
     // The first step closes; the two others go back to it.

@@ -179,10 +179,9 @@ void PaymentProofContent::sendEmail()
 
 namespace {
 
-SuperDialogOptions proofOptions(QWidget* content, int width, int height)
+SuperDialogOptions proofOptions(QWidget* content, DialogSize size)
 {
-    return {.width = width,
-            .height = height,
+    return {.size = size,
             .title = SuperDialog::titleLabel(i18n(u"payment.proof"_s)),
             .content = content,
             .showValidate = false};
@@ -193,8 +192,8 @@ SuperDialogOptions proofOptions(QWidget* content, int width, int height)
 namespace phone {
 DialogPrintPaymentProof::DialogPrintPaymentProof(QJsonObject payment, QWidget* parent)
     : SuperDialog(proofOptions(new PaymentProofContent(std::move(payment), Layout::Phone),
-                               SuperDialog::screenSize().width() * 99 / 100 - 48,
-                               SuperDialog::screenSize().height() * 99 / 100 - 140),
+                               {.width = {.share = 0.99, .minus = 48, .exact = true},
+                                .height = {.share = 0.99, .minus = 140, .exact = true}}),
                   parent)
 {
     setObjectName(u"dialogPrintPaymentProof"_s);
@@ -203,10 +202,10 @@ DialogPrintPaymentProof::DialogPrintPaymentProof(QJsonObject payment, QWidget* p
 
 namespace large {
 DialogPrintPaymentProof::DialogPrintPaymentProof(QJsonObject payment, QWidget* parent)
-    : SuperDialog(proofOptions(new PaymentProofContent(std::move(payment), Layout::Large),
-                               SuperDialog::screenSize().width() * 70 / 100,
-                               std::max(220, SuperDialog::screenSize().height() * 30 / 100)),
-                  parent)
+    : SuperDialog(
+        proofOptions(new PaymentProofContent(std::move(payment), Layout::Large),
+                     {.width = {.share = 0.7, .exact = true}, .height = {.share = 0.3, .atLeast = 220, .exact = true}}),
+        parent)
 {
     setObjectName(u"dialogPrintPaymentProof"_s);
 }

@@ -112,14 +112,14 @@ QWidget* DialogRefundBase::choiceStep()
         content->setLayout(ui::hbox({coupon, refund}, {.spacing = 16}));
     else
         content->setLayout(ui::vbox({coupon, refund}, {.spacing = 16}));
-    const QSize screen = SuperDialog::screenSize();
     QLabel* title = SuperDialog::titleLabel(i18n(u"order.coupon_refund"_s));
     title->setObjectName(u"refundChoiceTitle"_s);
-    auto* dialog = new SuperDialog({.width = std::max(360, screen.width() * 70 / 100 - 48),
-                                    .height = std::max(m_large ? 140 : 250, screen.height() * 30 / 100),
-                                    .title = title,
-                                    .content = content,
-                                    .showValidate = false});
+    auto* dialog =
+        new SuperDialog({.size = DialogSize{.width = {.share = 0.7, .minus = 48, .atLeast = 360, .exact = true},
+                                            .height = {.share = 0.3, .atLeast = m_large ? 140 : 250, .exact = true}},
+                         .title = title,
+                         .content = content,
+                         .showValidate = false});
     dialog->setObjectName(u"refundChoiceStep"_s);
     connect(coupon, &QPushButton::clicked, this, [this] { showStep(refund_steps::coupon); });
     connect(refund, &QPushButton::clicked, this, [this] { showStep(refund_steps::refund); });
