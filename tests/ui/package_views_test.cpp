@@ -275,6 +275,10 @@ TEST(PackageViews, PhoneSheetReportsPlainPicksAndCustomisesTheRest)
     m->selectSlot(QJsonObject{{"slotId", "bank-20301201-1000"}, {"start", "2030-12-01 10:00:00"}});
     testenv::processEvents();
     EXPECT_TRUE(custom->findChild<QWidget*>("packageRoomPlayers"));
+    // The picture shows the sheet once it has slid up, not wherever its slide had got to.
+    if (auto* roomSheet = qobject_cast<BottomSheet*>(custom->parentWidget()))
+        roomSheet->setAnimationDuration(0);
+    QTest::qWait(400);
     grab::save(grab::composeWindow(&main.window), "package_customisation_phone");
     custom->findChild<QPushButton*>("packageSheetClose")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main.window.findChild<OrderBottomSheetPackageAttributesContent*>(); }));
