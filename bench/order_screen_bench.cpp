@@ -176,6 +176,8 @@ void BM_OrderScreen_Order500FetchedAndDrawn(benchmark::State& state)
             state.SkipWithError("the order was not fetched");
             break;
         }
+        // The screen takes the fetched order as the app's taps make it: from the box, when told.
+        QCoro::waitFor(page->model()->refetchOrderData(true));
         QCoreApplication::processEvents();
         page->render(&frame);
         fetchMs += double(fetched) / 1e6;
