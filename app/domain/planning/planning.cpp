@@ -7,6 +7,8 @@
 #include "core/store/hive_helper.h"
 #include "domain/settings.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool unavailable(QStringView markers)
@@ -21,8 +23,9 @@ bool closingWithoutOrder(QStringView markers)
 
 QString markersOf(const QJsonValue& event) { return getInString(event, u"className"); }
 
-// A field of a map as getInString reads it: the empty text when absent, null or empty.
-QString textIn(const QJsonObject& map, QStringView key)
+// A field of a map as getInString reads it: the empty text when absent, null or empty. The key is
+// Latin-1, as the map stores its keys: the search compares them without converting.
+QString textIn(const QJsonObject& map, QLatin1StringView key)
 {
     const auto it = map.constFind(key);
     if (it == map.constEnd())
@@ -108,10 +111,12 @@ QList<EventIconItem> eventIconItems(const QJsonArray& items)
         // Each item's map is taken once for its three fields: a day of events holds thousands of items.
         // Anything but a map goes the general way (which reports it).
         const QJsonObject item = value.toObject();
-        auto text = [&](QStringView key) { return value.isObject() ? textIn(item, key) : getInString(value, key); };
-        if (text(u"type") == u"order")
+        auto text = [&](QLatin1StringView key) {
+            return value.isObject() ? textIn(item, key) : getInString(value, QString(key));
+        };
+        if (text("type"_L1) == u"order")
             continue;
-        EventIconItem pair{text(u"icon"), text(u"color")};
+        EventIconItem pair{text("icon"_L1), text("color"_L1)};
         if (pair.icon.isEmpty() || out.contains(pair))
             continue;
         out.append(pair);
