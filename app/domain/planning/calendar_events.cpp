@@ -127,9 +127,10 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
         out.nbPlayers = int(bookingPlayers(*it));
     if (!out.booking.isObject())
         out.booking = emptyJsonText();
-    out.icon = eventIconStyleOf(markers);
-    out.color = eventBackgroundColorOf(markers);
-    out.textColor = eventTextColorOf(markers);
+    EventLook look = eventLookOf(markers);
+    out.icon = look.icon;
+    out.color = look.color;
+    out.textColor = look.textColor;
     if (out.hasBooking()) {
         const QJsonObject booking = out.booking.toObject();
         out.observations = observationsOf(booking);
