@@ -27,7 +27,22 @@ QTimeZone shownZone(bool organisationZone)
 {
     if (!organisationZone)
         return parisZone();
-    return QTimeZone(configBox().get(QStringLiteral("timezone")).toString().toUtf8());
+    // Making a zone reads the zone database from disk; lists read a few dates a row. The zone is kept
+    // with the name it was made from, so a new organisation zone is made as soon as the name changes.
+    struct Made
+    {
+        QString name;
+        QTimeZone zone;
+        bool done = false;
+    };
+    thread_local Made last;
+    const QString name = configBox().get(QStringLiteral("timezone")).toString();
+    if (!last.done || name != last.name) {
+        last.zone = QTimeZone(name.toUtf8());
+        last.name = name;
+        last.done = true;
+    }
+    return last.zone;
 }
 
 } // namespace

@@ -203,6 +203,13 @@ TEST(InstantRule, TheOrganisationsZoneWhenAsked)
     EXPECT_EQ(when->timeZone().id(), QByteArray("America/New_York"));
     EXPECT_EQ(when->toString(u"HH:mm"_s), u"13:00"_s);
     EXPECT_EQ(*when, *instantOf(text)) << "the same instant, another wall clock";
+
+    // The zone follows every change of the organisation's setting, also back to one it had before.
+    configBox().put(u"timezone"_s, u"Mars/Olympus"_s);
+    EXPECT_FALSE(instantOf(text, true).has_value());
+    configBox().put(u"timezone"_s, u"Asia/Tokyo"_s);
+    ASSERT_TRUE(instantOf(text, true).has_value());
+    EXPECT_EQ(instantOf(text, true)->timeZone().id(), QByteArray("Asia/Tokyo"));
 }
 
 TEST(FlagRule, ReadsEveryFormTheServerWrites)

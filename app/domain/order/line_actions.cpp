@@ -22,8 +22,12 @@ bool present(const QJsonObject& line, const QString& key)
 QJsonObject lineDiscountEntry(const QJsonObject& order, const QJsonObject& line)
 {
     QJsonObject found;
+    // Most orders hold no discount: their rows ask this several times each.
+    const QJsonArray discounts = order.value(u"lines_discount"_s).toArray();
+    if (discounts.isEmpty())
+        return found;
     const OrderLine l(line);
-    for (const QJsonValue& entry : order.value(u"lines_discount"_s).toArray()) {
+    for (const QJsonValue& entry : discounts) {
         const QJsonObject e = entry.toObject();
         const bool byGroup = !l.group.isEmpty() && e.value(u"discount_group_uuid"_s) == QJsonValue(l.group);
         const bool byLine = !l.id.isNull() && e.value(u"discount_line"_s) == l.id;

@@ -858,6 +858,9 @@ QJsonArray getTickets(const QJsonValue& events, const QJsonValue& lineId)
         else if (kind == u"ticket_remove"_s)
             ids.removeOne(ticketId);
     }
+    // Without a kept ticket there is nothing to look for in the order box (most lines of an order).
+    if (ids.isEmpty())
+        return {};
     const QJsonValue tickets = orderBox().get(u"tickets"_s);
     if (absent(tickets))
         return {};

@@ -23,42 +23,30 @@ OrderLine::OrderLine(const QJsonObject& line) : json(line), id(QJsonValue::Null)
     bool master = false;
     bool discount = false;
     bool hasLineIds = false;
-    // One pass over the keys: a look-up by key searches the record's keys one by one.
-    for (auto it = line.constBegin(); it != line.constEnd(); ++it) {
-        const QString key = it.key();
-        const QJsonValue value = it.value();
-        if (key == u"_id") {
-            if (!absent(value))
-                id = value;
-        } else if (key == u"line_ids") {
-            lineIds = value.toArray();
-            hasLineIds = value.isArray();
-        } else if (key == u"group_uuid") {
-            group = textOf(value);
-        } else if (key == u"origin_uuid") {
-            subLine = !absent(value);
-        } else if (key == u"product_type") {
-            productType = textOf(value);
-        } else if (key == u"quantity") {
-            quantity = numberOf(value, 0);
-        } else if (key == u"amount_charged") {
-            cents = centsOf(value);
-        } else if (key == u"unit_amount_charged") {
-            unitCents = centsOf(value);
-        } else if (key == u"booking") {
-            hasBooking = !absent(value);
-        } else if (key == u"pos_is_printed") {
-            printed = flagOf(value, false);
-        } else if (key == u"pos_waiting_preparation") {
-            waiting = flagOf(value, false);
-        } else if (key == u"is_package") {
-            package = flagOf(value, false);
-        } else if (key == u"is_master_product") {
-            master = flagOf(value, false);
-        } else if (key == u"discount_line" || key == u"discount_group_uuid") {
-            discount = discount || !absent(value);
-        }
+    // Each key found by a search on the record's sorted Latin-1 keys: walking the keys instead makes a
+    // text of every key, and a display line holds a few dozen. A missing key reads undefined.
+    const auto at = [&line](QLatin1StringView key) {
+        const auto it = line.constFind(key);
+        return it == line.constEnd() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(*it);
+    };
+    if (const QJsonValue value = at("_id"_L1); !absent(value))
+        id = value;
+    if (const QJsonValue value = at("line_ids"_L1); !value.isUndefined()) {
+        lineIds = value.toArray();
+        hasLineIds = value.isArray();
     }
+    group = textOf(at("group_uuid"_L1));
+    subLine = !absent(at("origin_uuid"_L1));
+    productType = textOf(at("product_type"_L1));
+    quantity = numberOf(at("quantity"_L1), 0);
+    cents = centsOf(at("amount_charged"_L1));
+    unitCents = centsOf(at("unit_amount_charged"_L1));
+    hasBooking = !absent(at("booking"_L1));
+    printed = flagOf(at("pos_is_printed"_L1), false);
+    waiting = flagOf(at("pos_waiting_preparation"_L1), false);
+    package = flagOf(at("is_package"_L1), false);
+    master = flagOf(at("is_master_product"_L1), false);
+    discount = !absent(at("discount_line"_L1)) || !absent(at("discount_group_uuid"_L1));
     if (!hasLineIds && !id.isNull())
         lineIds = QJsonArray{id};
     kind = package                    ? LineKind::Package

@@ -39,9 +39,18 @@ QDateTime wallClock(const QString& text)
     return QDateTime(date, time, Qt::UTC);
 }
 
-QString observationsOf(const QJsonValue& booking)
+// A field of a map as getIn reads it: `fallback` when missing, null or the empty text.
+QJsonValue fieldOf(const QJsonObject& map, QLatin1StringView key, const QJsonValue& fallback)
 {
-    const QString own = jsonToText(getIn(booking, u"observations"));
+    const QJsonValue value = map.value(key);
+    if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()))
+        return fallback;
+    return value;
+}
+
+QString observationsOf(const QJsonObject& booking)
+{
+    const QString own = jsonToText(fieldOf(booking, "observations"_L1, emptyJsonText()));
     if (!own.isEmpty())
         return own;
     return jsonToText(getIn(booking, u"order.public_observations"));
@@ -82,49 +91,51 @@ QString cleanEventTitle(QString title)
 
 std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
 {
-    if (event.value(u"rendering").toString() == u"background")
+    if (event.value("rendering"_L1).toString() == u"background")
         return std::nullopt;
     CalendarEvent out;
     out.json = event;
-    // One pass over the keys: a planning day holds thousands of events.
+    // Each field found by its key: walking the keys would make a text of every key, and a planning
+    // day holds thousands of events.
+    const auto end = event.constEnd();
     QString markers;
-    for (auto it = event.constBegin(); it != event.constEnd(); ++it) {
-        const QStringView key = it.key();
-        const QJsonValue value = it.value();
-        if (key == u"start")
-            out.start = wallClock(value.toString());
-        else if (key == u"end")
-            out.end = wallClock(value.toString());
-        else if (key == u"roomId")
-            out.roomId = jsonToText(value);
-        else if (key == u"title")
-            out.title = cleanEventTitle(value.toString());
-        else if (key == u"className") {
-            out.className = value.toString();
-            // The colours and the corner icon read the markers as any other field's text.
-            markers = value.isString() || value.isNull() ? out.className : jsonToText(value);
-        } else if (key == u"booking" && value.isObject())
-            out.booking = value;
-        else if (key == u"slot" && value.isObject())
-            out.slot = value;
-        else if (key == u"disabledDetails")
-            out.disabledDetails = value.toArray();
-        else if (key == u"eventIcons")
-            out.eventIcons = eventIconItems(value.toArray());
-        else if (key == u"bookingIcons")
-            out.bookingIcons = textsOf(value);
-        else if (key == u"nbPlayers")
-            out.nbPlayers = int(bookingPlayers(value));
+    if (const auto it = event.constFind("start"_L1); it != end)
+        out.start = wallClock(it->toString());
+    if (const auto it = event.constFind("end"_L1); it != end)
+        out.end = wallClock(it->toString());
+    if (const auto it = event.constFind("roomId"_L1); it != end)
+        out.roomId = jsonToText(*it);
+    if (const auto it = event.constFind("title"_L1); it != end)
+        out.title = cleanEventTitle(it->toString());
+    if (const auto it = event.constFind("className"_L1); it != end) {
+        const QJsonValue value = *it;
+        out.className = value.toString();
+        // The colours and the corner icon read the markers as any other field's text.
+        markers = value.isString() || value.isNull() ? out.className : jsonToText(value);
     }
+    if (const auto it = event.constFind("booking"_L1); it != end && it->isObject())
+        out.booking = *it;
+    if (const auto it = event.constFind("slot"_L1); it != end && it->isObject())
+        out.slot = *it;
+    if (const auto it = event.constFind("disabledDetails"_L1); it != end)
+        out.disabledDetails = it->toArray();
+    if (const auto it = event.constFind("eventIcons"_L1); it != end)
+        out.eventIcons = eventIconItems(it->toArray());
+    if (const auto it = event.constFind("bookingIcons"_L1); it != end)
+        out.bookingIcons = textsOf(*it);
+    if (const auto it = event.constFind("nbPlayers"_L1); it != end)
+        out.nbPlayers = int(bookingPlayers(*it));
     if (!out.booking.isObject())
         out.booking = emptyJsonText();
-    out.icon = eventIconStyleOf(markers);
-    out.color = eventBackgroundColorOf(markers);
-    out.textColor = eventTextColorOf(markers);
+    EventLook look = eventLookOf(markers);
+    out.icon = look.icon;
+    out.color = look.color;
+    out.textColor = look.textColor;
     if (out.hasBooking()) {
-        out.observations = observationsOf(out.booking);
-        out.nfcReady = getInBool(out.booking, u"is_nfc_ready");
-        out.gameMasters = getIn(out.booking, u"game_master", QJsonArray()).toArray();
+        const QJsonObject booking = out.booking.toObject();
+        out.observations = observationsOf(booking);
+        out.nfcReady = flagOf(fieldOf(booking, "is_nfc_ready"_L1, QJsonValue()), false);
+        out.gameMasters = fieldOf(booking, "game_master"_L1, QJsonArray()).toArray();
     }
     out.euro = out.has(u"unpaid-event") || out.bookingIcons.contains(u"ICON_ONHOLD"_s);
     out.commentIcon = out.bookingIcons.contains(u"ICON_COMMENT"_s);

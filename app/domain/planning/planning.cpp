@@ -7,22 +7,71 @@
 #include "core/store/hive_helper.h"
 #include "domain/settings.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-bool unavailable(QStringView markers)
+// The markers the colours and the icon read, each searched for once in the class text, as a part of
+// it (not as a whole word).
+struct Markers
 {
-    return markers.contains(u"unavailable-booking-delay") || markers.contains(u"unavailable-resources");
+    bool unavailable = false;
+    bool booked = false;
+    bool played = false;
+    bool unpaid = false;
+    bool warning = false;
+    bool closing = false;
+    bool orderStatus = false;
+
+    explicit Markers(QStringView text)
+        : unavailable(text.contains(u"unavailable-booking-delay") || text.contains(u"unavailable-resources")),
+          booked(text.contains(u"booked-event")), played(text.contains(u"played-event")),
+          unpaid(text.contains(u"unpaid-event")), warning(text.contains(u"warning-event")),
+          closing(text.contains(u"closing-event")), orderStatus(text.contains(u"order-status"))
+    {}
+
+    bool closingWithoutOrder() const { return closing && !orderStatus; }
+};
+
+Argb backgroundColorOf(const Markers& m)
+{
+    Argb color = tw_colors::grey600;
+    if (m.unavailable)
+        color = tw_colors::grey800;
+    if (m.booked) {
+        if (m.played)
+            color = tw_colors::violet300;
+        else if (m.unpaid)
+            color = tw_colors::emerald300;
+        else
+            color = tw_colors::blue300;
+    }
+    if (m.warning)
+        color = tw_colors::red300;
+    if (m.closingWithoutOrder())
+        color = tw_colors::grey600;
+    return color;
 }
 
-bool closingWithoutOrder(QStringView markers)
+Argb textColorOf(const Markers& m)
 {
-    return markers.contains(u"closing-event") && !markers.contains(u"order-status");
+    return m.unavailable || m.booked || m.warning || m.closing ? tw_colors::grey900 : app_colors::whiteOpacity75;
+}
+
+std::optional<EventIconStyle> iconStyleOf(const Markers& m)
+{
+    if (m.unavailable && !m.booked)
+        return EventIconStyle{EventGlyph::Ban, kEventIconSize, tw_colors::grey500};
+    if (m.closingWithoutOrder())
+        return EventIconStyle{EventGlyph::Closing, kEventIconSize, tw_colors::grey400};
+    return std::nullopt;
 }
 
 QString markersOf(const QJsonValue& event) { return getInString(event, u"className"); }
 
-// A field of a map as getInString reads it: the empty text when absent, null or empty.
-QString textIn(const QJsonObject& map, QStringView key)
+// A field of a map as getInString reads it: the empty text when absent, null or empty. The key is
+// Latin-1, as the map stores its keys: the search compares them without converting.
+QString textIn(const QJsonObject& map, QLatin1StringView key)
 {
     const auto it = map.constFind(key);
     if (it == map.constEnd())
@@ -57,46 +106,20 @@ bool eventHasMarker(const QJsonValue& event, QStringView marker)
     return getInString(event, u"className").contains(marker);
 }
 
-Argb eventBackgroundColorOf(QStringView markers)
-{
-    Argb color = tw_colors::grey600;
-    if (unavailable(markers))
-        color = tw_colors::grey800;
-    if (markers.contains(u"booked-event")) {
-        if (markers.contains(u"played-event"))
-            color = tw_colors::violet300;
-        else if (markers.contains(u"unpaid-event"))
-            color = tw_colors::emerald300;
-        else
-            color = tw_colors::blue300;
-    }
-    if (markers.contains(u"warning-event"))
-        color = tw_colors::red300;
-    if (closingWithoutOrder(markers))
-        color = tw_colors::grey600;
-    return color;
-}
+Argb eventBackgroundColorOf(QStringView markers) { return backgroundColorOf(Markers(markers)); }
 
 Argb getEventBackgroundColor(const QJsonValue& event) { return eventBackgroundColorOf(markersOf(event)); }
 
-Argb eventTextColorOf(QStringView markers)
-{
-    for (QStringView marker :
-         {u"unavailable-booking-delay", u"unavailable-resources", u"booked-event", u"warning-event", u"closing-event"})
-        if (markers.contains(marker))
-            return tw_colors::grey900;
-    return app_colors::whiteOpacity75;
-}
+Argb eventTextColorOf(QStringView markers) { return textColorOf(Markers(markers)); }
 
 Argb getEventTextColor(const QJsonValue& event) { return eventTextColorOf(markersOf(event)); }
 
-std::optional<EventIconStyle> eventIconStyleOf(QStringView markers)
+std::optional<EventIconStyle> eventIconStyleOf(QStringView markers) { return iconStyleOf(Markers(markers)); }
+
+EventLook eventLookOf(QStringView markers)
 {
-    if (unavailable(markers) && !markers.contains(u"booked-event"))
-        return EventIconStyle{EventGlyph::Ban, kEventIconSize, tw_colors::grey500};
-    if (closingWithoutOrder(markers))
-        return EventIconStyle{EventGlyph::Closing, kEventIconSize, tw_colors::grey400};
-    return std::nullopt;
+    const Markers m(markers);
+    return {iconStyleOf(m), backgroundColorOf(m), textColorOf(m)};
 }
 
 std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event) { return eventIconStyleOf(markersOf(event)); }
@@ -108,10 +131,12 @@ QList<EventIconItem> eventIconItems(const QJsonArray& items)
         // Each item's map is taken once for its three fields: a day of events holds thousands of items.
         // Anything but a map goes the general way (which reports it).
         const QJsonObject item = value.toObject();
-        auto text = [&](QStringView key) { return value.isObject() ? textIn(item, key) : getInString(value, key); };
-        if (text(u"type") == u"order")
+        auto text = [&](QLatin1StringView key) {
+            return value.isObject() ? textIn(item, key) : getInString(value, QString(key));
+        };
+        if (text("type"_L1) == u"order")
             continue;
-        EventIconItem pair{text(u"icon"), text(u"color")};
+        EventIconItem pair{text("icon"_L1), text("color"_L1)};
         if (pair.icon.isEmpty() || out.contains(pair))
             continue;
         out.append(pair);

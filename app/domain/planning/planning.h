@@ -49,6 +49,16 @@ inline constexpr int kEventIconSize = 18;
 std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event);
 std::optional<EventIconStyle> eventIconStyleOf(QStringView className);
 
+// The corner icon, the fill and the text colour together, as the three functions above give them,
+// each marker searched for once: a day of the calendar reads thousands of events.
+struct EventLook
+{
+    std::optional<EventIconStyle> icon;
+    Argb color = 0;
+    Argb textColor = 0;
+};
+EventLook eventLookOf(QStringView className);
+
 // One square of an event's icon row: the icon class text and the colour text as the server sent them
 // (an empty colour when the item had none).
 struct EventIconItem

@@ -43,11 +43,11 @@ struct Amounts
     bool discounted = false;
 };
 
-Amounts lineAmount(const QJsonObject& order, const OrderLine& line, bool perUnit)
+// `entry` is the line's discount entry (lineDiscountEntry), empty when the order does not discount it.
+Amounts lineAmount(const QJsonObject& order, const OrderLine& line, const QJsonObject& entry, bool perUnit)
 {
     Amounts a;
     a.cents = line.cents;
-    const QJsonObject entry = lineDiscountEntry(order, line.json);
     if (!entry.isEmpty()) {
         a.cents -= std::abs(centsAt(entry, u"amount_charged"));
         a.discounted = true;
@@ -258,10 +258,10 @@ OrderRowText::Mark printMark(const QJsonObject& line, const OrderLine& record, b
     return OrderRowText::Mark::None;
 }
 
-// "Discount (10%)" or "Discount (5,00 €)" for a line the order discounts; nothing otherwise.
-QString discountText(const QJsonObject& order, const QJsonObject& line)
+// "Discount (10%)" or "Discount (5,00 €)" for a line the order discounts (`entry`, its discount
+// entry); nothing otherwise.
+QString discountText(const QJsonObject& entry)
 {
-    const QJsonObject entry = lineDiscountEntry(order, line);
     if (entry.isEmpty())
         return {};
     const QJsonValue source = present(entry, u"discount"_s) ? entry.value(u"discount"_s) : entry.value(u"coupon"_s);
@@ -348,12 +348,20 @@ QString removeAllHtmlTags(const QString& text)
     return QString(text).remove(tags);
 }
 
-QString getPriceText(const QJsonObject& order, const QJsonObject& line, bool perUnit)
+namespace {
+
+QString priceText(const QJsonObject& order, const OrderLine& line, const QJsonObject& entry, bool perUnit)
 {
-    const QJsonObject entry = lineDiscountEntry(order, line);
     if (!entry.isEmpty() && jsonToText(getIn(entry, u"coupon.percent_off", QJsonValue())).contains(u"100"_s))
         return i18n(u"discount.free"_s);
-    return formatCents(lineAmount(order, OrderLine(line), perUnit).cents);
+    return formatCents(lineAmount(order, line, entry, perUnit).cents);
+}
+
+} // namespace
+
+QString getPriceText(const QJsonObject& order, const QJsonObject& line, bool perUnit)
+{
+    return priceText(order, OrderLine(line), lineDiscountEntry(order, line), perUnit);
 }
 
 OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, bool enabled, bool livePreparation)
@@ -361,12 +369,14 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     Q_UNUSED(enabled);
     OrderRowText t;
     const OrderLine record(line);
+    // Read once: the discount texts, the price and the struck price all depend on it.
+    const QJsonObject discountEntry = lineDiscountEntry(order, line);
     const bool hasBooking = present(line, u"booking"_s);
     t.quantity = hasBooking ? u"1"_s : jsonToText(getIn(line, u"quantity", QJsonValue()));
     const TitleFacts facts = writeTitle(t, line);
     t.mark = printMark(line, record, livePreparation);
     t.detailMuted = getInBool(line, u"product.display_price_name");
-    t.discount = discountText(order, line);
+    t.discount = discountText(discountEntry);
     writeShippingAndVoucher(t, order, line, facts);
     t.bottom = bottomText(line, facts.category);
     // A group's count is its lines' together: a slot of 3 + 1 players holds 4 tickets, not its first
@@ -375,8 +385,8 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     if (tickets > 0)
         t.tickets = ticketCount(tickets);
     t.subRows = allSubRows(order, line);
-    t.price = getPriceText(order, line);
-    const Amounts amounts = lineAmount(order, record, false);
+    t.price = priceText(order, record, discountEntry, false);
+    const Amounts amounts = lineAmount(order, record, discountEntry, false);
     if (amounts.discounted)
         t.struckPrice = getInString(line, u"amount_charged_formatted");
     return t;

@@ -24,6 +24,19 @@ OrderListDelegate::OrderListDelegate(bool large, QObject* parent)
     : PaintedRowDelegate(parent, {80, large ? 52 : 56}), m_large(large)
 {}
 
+QFont OrderListDelegate::statusFont(const QString& text, int width) const
+{
+    const QString key = theme::fontFamily() + u'\x1f' + QString::number(width) + u'\x1f' + text;
+    auto it = m_statusFonts.constFind(key);
+    if (it == m_statusFonts.constEnd()) {
+        // A few statuses and widths in a session; a bound all the same.
+        if (m_statusFonts.size() > 256)
+            m_statusFonts.clear();
+        it = m_statusFonts.insert(key, ui::fittingFont(text, QSizeF(width, 22), 12, 8, QFont::Medium));
+    }
+    return *it;
+}
+
 void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QRect cell = option.rect;
@@ -89,7 +102,7 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         }
     } else if (column == u"status") {
         // The badge's word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
-        painter.setFont(ui::fittingFont(text, QSizeF(inner.width() - 12, 22), 12, 8, QFont::Medium));
+        painter.setFont(statusFont(text, inner.width() - 12));
         const QFontMetrics metrics = painter.fontMetrics();
         const int width = std::min(inner.width(), metrics.horizontalAdvance(text) + 16);
         const QRect badge(inner.center().x() - width / 2, inner.center().y() - 12, width, 24);
