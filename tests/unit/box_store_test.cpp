@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 QByteArray fileBytes(const QString& folder)
@@ -123,6 +126,70 @@ TEST(BoxStore, RemoveOnlyTouchesTheNamedKeys)
     logBox().removeAll({keys[0], keys[2], "absent"});
     store.restart();
     EXPECT_EQ(logBox().keys(), (QStringList{keys[1], keys[3], keys[4]}));
+}
+
+// One turn's writes reach the disk as their last state, whatever came between: several writes of a
+// key, a key removed and written again, a box cleared between writes. Each step is flushed, then the
+// store restarted, so that what is checked is the file, and the statements kept by the store are used
+// again across flushes and restarts.
+TEST(BoxStore, OneTurnsWritesReachTheDiskAsTheirLastState)
+{
+    TempStore store;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> write;
+        QStringList keys;     // the cart's keys after a restart
+        QJsonValue lastValue; // its "k" after a restart
+    };
+    const std::vector<Step> steps = {
+        {"three writes of one key",
+         [] {
+             for (int i = 1; i <= 3; ++i)
+                 cartBox().put("k", i);
+         },
+         {"k"},
+         3},
+        {"removed, then written again",
+         [] {
+             cartBox().remove("k");
+             cartBox().put("k", 4);
+         },
+         {"k"},
+         4},
+        {"written, then removed",
+         [] {
+             cartBox().put("k", 5);
+             cartBox().remove("k");
+         },
+         {},
+         QJsonValue()},
+        {"written, cleared, another key written",
+         [] {
+             cartBox().put("k", 6);
+             cartBox().put("j", 1);
+             cartBox().clear();
+             cartBox().put("other", 7);
+         },
+         {"other"},
+         QJsonValue()},
+        {"cleared twice around a write",
+         [] {
+             cartBox().clear();
+             cartBox().put("k", 8);
+             cartBox().clear();
+             cartBox().put("k", 9);
+         },
+         {"k"},
+         9},
+    };
+    for (const Step& step : steps) {
+        step.write();
+        BoxStore::instance().flush();
+        store.restart();
+        EXPECT_EQ(cartBox().keys(), step.keys) << step.what;
+        EXPECT_EQ(cartBox().get("k"), step.lastValue) << step.what;
+    }
 }
 
 TEST(BoxStore, ACorruptFileStopsTheStartDeletingNothing)

@@ -156,11 +156,20 @@ std::optional<QJsonValue> decodeAnswer(const QByteArray& bytes, const QByteArray
 {
     if (!contentType.toLower().contains("json"))
         return QJsonValue(QString::fromUtf8(bytes));
-    if (bytes.trimmed().isEmpty())
+    const QByteArray body = bytes.trimmed();
+    if (body.isEmpty())
         return std::nullopt;
     QJsonParseError error;
+    // A map or a list is read as it came: an order's answer runs to megabytes, and wrapping it would
+    // copy it twice before the parse.
+    if (body.front() == '{' || body.front() == '[') {
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
     // Wrapped so that a bare scalar answer ("true", "12") decodes as well.
-    const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "]", &error);
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
         return std::nullopt;
     return doc.array().first();

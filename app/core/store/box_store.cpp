@@ -3,15 +3,32 @@
 #include <QCborValue>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QUuid>
 
+#include <memory>
+
 namespace {
 
 const char* const kFileName = "boxes.sqlite";
+
+// The flush's statements, prepared once per opening of the store (there is one store per process): a
+// flush runs many times per order, and parsing its statements again each time cost a third of it.
+struct Statements
+{
+    explicit Statements(const QSqlDatabase& db) : put(db), remove(db), clear(db)
+    {
+        put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries (box, key, value) VALUES (?, ?, ?)"));
+        remove.prepare(QStringLiteral("DELETE FROM entries WHERE box = ? AND key = ?"));
+        clear.prepare(QStringLiteral("DELETE FROM entries WHERE box = ?"));
+    }
+    QSqlQuery put, remove, clear;
+};
+std::unique_ptr<Statements> g_statements;
 
 QString describe(const QSqlError& error) { return error.text().trimmed(); }
 
@@ -149,18 +166,39 @@ void BoxStore::flush()
         m_pending.swap(ops); // keep them for the next try
         return;
     }
-    QSqlQuery put(db), remove(db), clear(db);
-    put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries (box, key, value) VALUES (?, ?, ?)"));
-    remove.prepare(QStringLiteral("DELETE FROM entries WHERE box = ? AND key = ?"));
-    clear.prepare(QStringLiteral("DELETE FROM entries WHERE box = ?"));
+    if (!g_statements)
+        g_statements = std::make_unique<Statements>(db);
+    // A key written several times in one turn (or cleared after) keeps only its last state: the writes
+    // that a later one replaces are left out, the order of the others kept.
+    std::vector<bool> superseded(ops.size(), false);
+    {
+        QSet<QString> laterKeys; // "box\nkey" touched by a later operation
+        QSet<QString> laterClears;
+        for (size_t i = ops.size(); i-- > 0;) {
+            const Op& op = ops[i];
+            if (op.kind == Op::Clear) {
+                superseded[i] = laterClears.contains(op.box);
+                laterClears.insert(op.box);
+                continue;
+            }
+            const QString id = op.box + u'\n' + op.key;
+            superseded[i] = laterClears.contains(op.box) || laterKeys.contains(id);
+            laterKeys.insert(id);
+        }
+    }
     bool ok = true;
-    for (const Op& op : ops) {
-        QSqlQuery* q = op.kind == Op::Put ? &put : op.kind == Op::Remove ? &remove : &clear;
-        q->addBindValue(op.box);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (superseded[i])
+            continue;
+        const Op& op = ops[i];
+        QSqlQuery* q = op.kind == Op::Put      ? &g_statements->put
+                       : op.kind == Op::Remove ? &g_statements->remove
+                                               : &g_statements->clear;
+        q->bindValue(0, op.box);
         if (op.kind != Op::Clear)
-            q->addBindValue(op.key);
+            q->bindValue(1, op.key);
         if (op.kind == Op::Put)
-            q->addBindValue(op.bytes);
+            q->bindValue(2, op.bytes);
         if (!q->exec()) {
             qCritical("local store: write failed: %s", qPrintable(describe(q->lastError())));
             ok = false;
@@ -184,6 +222,8 @@ void BoxStore::shutdown()
     m_boxes.clear();
     m_loaded.clear();
     m_pending.clear();
+    // The statements go before their connection.
+    g_statements.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();
