@@ -8,6 +8,7 @@
 #include "ui/common/theme.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGraphicsBlurEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -62,11 +63,9 @@ protected:
 // The page under the open dialogs, blurred. Qt's blur renders the whole page again and blurs it on
 // every paint that reaches the page, and through the translucent dim layer every paint of a dialog
 // reaches it: a list scrolled or a spinner turning in a dialog re-rendered and re-blurred the page
-// beneath at each frame. This one keeps the page it blurred last and draws it again where what is to
-// be painted lies wholly under the dialogs' frames (the page cannot show there, changed or not); any
-// paint that reaches a part of the page that shows (the page itself changed there, the layer shown, a
-// dialog moved or resized) renders and blurs the page afresh, and so does a paint from elsewhere than
-// the window (a grab), which cannot know what changed since.
+// beneath at each frame. A paint of the window's own screen that lies wholly under the dialogs' frames
+// draws nothing of the page here: the frames are painted over it in the same pass and hide it all.
+// Any other paint (one that reaches a part of the page that shows, a grab) blurs the page afresh.
 class BackdropBlur final : public QGraphicsBlurEffect
 {
 public:
@@ -82,38 +81,21 @@ public:
 protected:
     void draw(QPainter* painter) override
     {
-        // Drawn again as it is only where the page reaches the device by a translation.
-        if (painter->worldTransform().type() > QTransform::TxTranslate) {
-            m_blurred = QPixmap();
+        if (!hiddenOnScreen(painter))
             QGraphicsBlurEffect::draw(painter);
-            return;
-        }
-        const QRect bounds = boundingRect().toAlignedRect();
-        const qreal ratio = painter->device()->devicePixelRatio();
-        const QRegion toPaint = painter->paintEngine() ? painter->paintEngine()->systemClip() : QRegion();
-        const bool keep = !m_blurred.isNull() && m_at == bounds.topLeft() && m_blurred.size() == bounds.size() * ratio
-                          && !toPaint.isEmpty() && (toPaint - painter->deviceTransform().map(hidden())).isEmpty();
-        if (!keep) {
-            QPixmap blurred(bounds.size() * ratio);
-            blurred.setDevicePixelRatio(ratio);
-            blurred.fill(Qt::transparent);
-            QPainter into(&blurred);
-            into.translate(-bounds.topLeft());
-            QGraphicsBlurEffect::draw(&into);
-            into.end();
-            m_blurred = blurred;
-            m_at = bounds.topLeft();
-        }
-        painter->drawPixmap(m_at, m_blurred);
-    }
-
-    void sourceChanged(ChangeFlags flags) override
-    {
-        m_blurred = QPixmap();
-        QGraphicsBlurEffect::sourceChanged(flags);
     }
 
 private:
+    // Whether `painter` paints the window's screen, only where the frames hide the page.
+    bool hiddenOnScreen(QPainter* painter) const
+    {
+        QBackingStore* screen = m_page->window()->backingStore();
+        if (!screen || painter->device() != screen->paintDevice() || !painter->paintEngine())
+            return false;
+        const QRegion toPaint = painter->paintEngine()->systemClip();
+        return !toPaint.isEmpty() && (toPaint - painter->deviceTransform().map(hidden())).isEmpty();
+    }
+
     // Where the frames hide the page, in the page's coordinates.
     QRegion hidden() const
     {
@@ -127,8 +109,6 @@ private:
 
     QWidget* m_page;
     QList<QPointer<QWidget>> m_frames;
-    QPixmap m_blurred;
-    QPoint m_at;
 };
 
 bool isOurBlur(const QGraphicsEffect* effect) { return effect && effect->objectName() == QLatin1String(kBlurName); }
