@@ -3,7 +3,8 @@
 // shrink to fit their column, a tap on a card hands over its booking with its start, and the
 // availability dialog's tiles (no slot, slots without a room, an unknown room, a slot's fill). On a
 // touch screen a drag moves a cell's cards sideways or the grid down, and a press that barely moves
-// is still a tap; a card scrolled past its cell is not drawn over the next.
+// is still a tap; a card scrolled past its cell is not drawn over the next. The attendance chart's
+// value axis starts with labels apart, before it is laid out.
 #include "planning_samples.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
@@ -11,15 +12,19 @@
 #include "core/dates.h"
 #include "domain/planning/planning_views_model.h"
 #include "ui/planning/departure_availability_dialog.h"
+#include "ui/planning/planning_attendance_view.h"
 #include "ui/planning/planning_departures_view.h"
 #include "ui/planning/planning_timeline_view.h"
 
+#include <QChart>
+#include <QChildEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTest>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +303,46 @@ TEST(PlanningTimelineView, OpensOnTheCurrentGroupsLabel)
         for (int x = secondLabel.left(); x <= secondLabel.right(); ++x)
             inked += frame.pixel(x, y) != background ? 1 : 0;
     EXPECT_GT(inked, 20) << "the second group's label";
+}
+
+// The value axis' step as the chart takes it, before anything lays the chart out: the axis is handed
+// to the chart (a child added) once its step is set.
+struct FirstAxisStep : QObject
+{
+    FirstAxisStep() { qApp->installEventFilter(this); }
+    ~FirstAxisStep() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && step < 0)
+            if (auto* axis = qobject_cast<QValueAxis*>(static_cast<QChildEvent*>(event)->child()))
+                step = axis->tickInterval();
+        return false;
+    }
+    qreal step = -1;
+};
+
+// A day of 500 places: the value axis never asks for a label at every player, not even for the chart's
+// first layout (Qt Charts would make and measure 500 labels), and once laid out its step is the one
+// that fits the plot.
+TEST(PlanningAttendanceView, TheValueAxisStartsWithLabelsApart)
+{
+    TempStore store;
+    PlanningAttendanceView view(QDateTime(kDay, QTime(9, 0), parisZone()));
+    view.resize(1280, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QJsonArray datas;
+    for (int hour = 10; hour < 22; ++hour)
+        datas.append(QJsonObject{{"start", at(hour, 0)}, {"maxPlayers", 500}, {"nbPlayers", hour * 20}});
+    const FirstAxisStep first;
+    view.applyAttendance(parseAttendance(QJsonValue(QJsonObject{{"datas", datas}, {"maxPeriodPlayers", 500}})));
+    EXPECT_GE(first.step, 10) << "one label for every few players at the most";
+
+    auto* count = qobject_cast<QValueAxis*>(view.chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.chart()->plotArea().height() > 0; }));
+    EXPECT_EQ(count->tickInterval(), attendanceLabelStep(500, view.chart()->plotArea().height()));
+    EXPECT_LE(first.step, count->tickInterval()) << "the first step counted on a plot no taller than the view";
 }
 
 TEST(DepartureAvailabilityDialog, TilesHeadingsAndFill)

@@ -7,8 +7,11 @@
 #include "ui/common/dialog_host.h"
 #include "ui/common/super_dialog.h"
 
+#include <QBackingStore>
 #include <QGraphicsBlurEffect>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -220,6 +223,82 @@ TEST(SuperDialog, OwnActionsRunInsteadOfClosing)
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+}
+
+// A widget of the page that counts its paints: under an open dialog it is painted only when the page
+// is rendered again for the blur behind.
+class PaintCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+    QColor colour = Qt::red;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), colour);
+    }
+};
+
+// Counts the paint events a widget receives.
+struct PaintsOf : QObject
+{
+    explicit PaintsOf(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The window's pixel as last painted on its screen (the offscreen platform paints into an image).
+QRgb shownPixel(QWidget& window, QPoint at)
+{
+    const auto* image = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    return image ? image->pixel(at) : 0;
+}
+
+// A paint inside a dialog costs only the dialog: the page under it is not rendered and blurred again.
+// A change of the page itself still reaches the blurred page shown around the dialog.
+TEST(SuperDialog, BlurBehindFollowsThePageAndNotTheDialog)
+{
+    MainWindow main;
+    auto* probe = new PaintCounter(main.page);
+    probe->setGeometry(10, 10, 60, 60); // a corner of the page, away from the centred dialog
+    probe->show();
+    auto* body = new QLabel(QStringLiteral("body"));
+    const PaintsOf bodyPaints(body);
+    QPointer<SuperDialog> dialog = new SuperDialog({.width = 300, .height = 200, .content = body}, &main.window);
+    auto task = showDialog(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyPaints.paints > 0; }));
+    QTest::qWait(20);
+    const QPoint underProbe = probe->mapTo(&main.window, probe->rect().center());
+    const QRgb redBlurred = shownPixel(main.window, underProbe);
+    EXPECT_GT(qRed(redBlurred), qBlue(redBlurred)) << "the page shows blurred around the dialog";
+
+    const int pageRenders = probe->paints;
+    ASSERT_GT(pageRenders, 0);
+    for (int i = 0; i < 3; ++i) {
+        const int painted = bodyPaints.paints;
+        body->update();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bodyPaints.paints > painted; }));
+    }
+    EXPECT_EQ(probe->paints, pageRenders) << "a paint inside the dialog rendered the page beneath again";
+    EXPECT_EQ(shownPixel(main.window, underProbe), redBlurred);
+
+    probe->colour = Qt::blue;
+    probe->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->paints > pageRenders; }));
+    QTest::qWait(20);
+    const QRgb blueBlurred = shownPixel(main.window, underProbe);
+    EXPECT_GT(qBlue(blueBlurred), qRed(blueBlurred)) << "the blurred page did not follow the page";
+
+    dialog->reject();
+    QCoro::waitFor(task);
 }
 
 TEST(DialogHost, DialogDestroyedBeforeClosingEndsTheWait)

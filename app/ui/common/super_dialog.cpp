@@ -8,11 +8,15 @@
 #include "ui/common/theme.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGraphicsBlurEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +32,85 @@ constexpr auto kBlurCount = "superDialogBlurCount";
 constexpr auto kBlurName = "superDialogBlur";
 // A Gaussian of sigma 10 reaches about twice that far.
 constexpr qreal kBlurRadius = 20;
+
+// The rounded corners of the style sheet's QWidget#superDialogFrame.
+constexpr int kFrameRadius = 8;
+
+// The frame's box less its rounded corners: where it hides what lies under it.
+QRegion solidPart(const QRect& box)
+{
+    return QRegion(box.adjusted(kFrameRadius, 0, -kFrameRadius, 0)) + box.adjusted(0, kFrameRadius, 0, -kFrameRadius);
+}
+
+// The grey 900 box. The style sheet draws it with its rounded corners; the part inside them is filled
+// here too (the same colour over the same colour), so that it hides the page under it whatever style
+// is in force: the blur behind counts on it.
+class DialogFrame final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        const QColor fill = theme::color(tw_colors::grey900);
+        for (const QRect& part : solidPart(rect()))
+            painter.fillRect(part, fill);
+    }
+};
+
+// The page under the open dialogs, blurred. Qt's blur renders the whole page again and blurs it on
+// every paint that reaches the page, and through the translucent dim layer every paint of a dialog
+// reaches it: a list scrolled or a spinner turning in a dialog re-rendered and re-blurred the page
+// beneath at each frame. A paint of the window's own screen that lies wholly under the dialogs' frames
+// draws nothing of the page here: the frames are painted over it in the same pass and hide it all.
+// Any other paint (one that reaches a part of the page that shows, a grab) blurs the page afresh.
+class BackdropBlur final : public QGraphicsBlurEffect
+{
+public:
+    explicit BackdropBlur(QWidget* page) : m_page(page) {}
+
+    // The frames of the dialogs open over the page.
+    void cover(QWidget* frame) { m_frames.append(frame); }
+    void uncover(QWidget* frame)
+    {
+        m_frames.removeIf([frame](const QPointer<QWidget>& f) { return !f || f == frame; });
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (!hiddenOnScreen(painter))
+            QGraphicsBlurEffect::draw(painter);
+    }
+
+private:
+    // Whether `painter` paints the window's screen, only where the frames hide the page.
+    bool hiddenOnScreen(QPainter* painter) const
+    {
+        QBackingStore* screen = m_page->window()->backingStore();
+        if (!screen || painter->device() != screen->paintDevice() || !painter->paintEngine())
+            return false;
+        const QRegion toPaint = painter->paintEngine()->systemClip();
+        return !toPaint.isEmpty() && (toPaint - painter->deviceTransform().map(hidden())).isEmpty();
+    }
+
+    // Where the frames hide the page, in the page's coordinates.
+    QRegion hidden() const
+    {
+        QRegion out;
+        QWidget* window = m_page->window();
+        for (const QPointer<QWidget>& frame : m_frames)
+            if (frame && frame->isVisible() && frame->window() == window)
+                out += solidPart(QRect(m_page->mapFrom(window, frame->mapTo(window, QPoint(0, 0))), frame->size()));
+        return out;
+    }
+
+    QWidget* m_page;
+    QList<QPointer<QWidget>> m_frames;
+};
 
 bool isOurBlur(const QGraphicsEffect* effect) { return effect && effect->objectName() == QLatin1String(kBlurName); }
 
@@ -73,7 +156,8 @@ SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 
-    auto* frame = new QWidget(this);
+    auto* frame = new DialogFrame(this);
+    m_frame = frame;
     frame->setObjectName(QStringLiteral("superDialogFrame"));
     // Grey 900 with rounded corners, from the style sheet's QWidget#superDialogFrame.
     frame->setAttribute(Qt::WA_StyledBackground);
@@ -231,6 +315,8 @@ void SuperDialog::blurBehind(bool on)
             return;
         const int count = m_blurred->property(kBlurCount).toInt() - 1;
         m_blurred->setProperty(kBlurCount, qMax(count, 0));
+        if (auto* blur = dynamic_cast<BackdropBlur*>(m_blurred->graphicsEffect()))
+            blur->uncover(m_frame);
         if (count <= 0 && isOurBlur(m_blurred->graphicsEffect()))
             m_blurred->setGraphicsEffect(nullptr);
         m_blurred = nullptr;
@@ -248,7 +334,7 @@ void SuperDialog::blurBehind(bool on)
     if (count == 0) {
         if (target->graphicsEffect())
             return; // someone else's effect; leave it alone
-        auto* blur = new QGraphicsBlurEffect;
+        auto* blur = new BackdropBlur(target);
         blur->setObjectName(QLatin1String(kBlurName));
         blur->setBlurRadius(kBlurRadius);
         blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
@@ -256,6 +342,8 @@ void SuperDialog::blurBehind(bool on)
     } else if (!isOurBlur(target->graphicsEffect())) {
         return;
     }
+    if (auto* blur = dynamic_cast<BackdropBlur*>(target->graphicsEffect()))
+        blur->cover(m_frame);
     target->setProperty(kBlurCount, count + 1);
     m_blurred = target;
 }

@@ -131,6 +131,7 @@ private:
     SuperDialogOptions m_options;
     QPushButton* m_closeButton = nullptr;
     QPushButton* m_validateButton = nullptr;
+    QWidget* m_frame = nullptr;
     QPointer<QWidget> m_blurred;
     std::optional<QPointer<QAbstractButton>> m_primary;
 };

@@ -27,6 +27,9 @@ struct Series
     Argb border;
     int AttendancePoint::*value;
 };
+// The plot's height counted for the value axis' first step when the view has no height yet.
+constexpr int kLeastPlotHeight = 100;
+
 // In the order they are drawn: the places under the players.
 const Series kSeries[] = {
     {"planning.attendance_max_players", tw_colors::grey700, tw_colors::grey700, &AttendancePoint::maxPlayers},
@@ -126,10 +129,13 @@ void PlanningAttendanceView::showChart()
     }
     auto* count = new QValueAxis;
     count->setRange(0, m_attendance.maxPeriodPlayers);
-    // A label at every whole number, or fewer when they would touch.
+    // A label at every whole number, or fewer when they would touch. The plot's height is known once
+    // the chart is laid out; until then the view's own height stands for it (the plot is no taller),
+    // so that the first layout does not make one label per player of a large day.
+    const double top = m_attendance.maxPeriodPlayers;
     count->setTickType(QValueAxis::TicksDynamic);
     count->setTickAnchor(0);
-    count->setTickInterval(1);
+    count->setTickInterval(attendanceLabelStep(top, qMax(m_view->height(), kLeastPlotHeight)));
     count->setLabelFormat(u"%d"_s);
     count->setLineVisible(false);
     count->setLabelsColor(theme::color(tw_colors::grey400));
@@ -137,7 +143,6 @@ void PlanningAttendanceView::showChart()
     count->setGridLineColor(theme::color(tw_colors::grey800));
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(count, Qt::AlignLeft);
-    const double top = m_attendance.maxPeriodPlayers;
     connect(chart, &QChart::plotAreaChanged, count,
             [count, top](const QRectF& plot) { count->setTickInterval(attendanceLabelStep(top, plot.height())); });
 

@@ -1,9 +1,9 @@
 #pragma once
 // The planning's "statistic" view: the shown day's attendance as two step areas over time, the places
-// (dark grey) under the players booked (primary colour), on a date-time axis and a value axis of step 1
-// topped at the answer's "maxPeriodPlayers", the legend at the top and the title; a tap on an area
-// shows its figures in a tooltip. A Qt Charts view of the `Attendance` the load gives
-// (planning_views_model.h).
+// (dark grey) under the players booked (primary colour), on a date-time axis and a value axis of whole
+// numbers (a step that keeps their labels apart) topped at the answer's "maxPeriodPlayers", the legend at
+// the top and the title; a tap on an area shows its figures in a tooltip. A Qt Charts view of the
+// `Attendance` the load gives (planning_views_model.h).
 
 #include "domain/planning/planning_views_model.h"
 #include "ui/planning/planning_day_view_loads.h"
