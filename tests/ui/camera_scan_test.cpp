@@ -135,6 +135,8 @@ TEST(CameraScan, TheFirstCodeClosesOnceFramesWithoutAreIgnoredCloseGivesNothing)
 
 TEST(CameraScan, WithoutACameraTheBoxSaysSoAndItStillCloses)
 {
+    // The pictures show the box as the app draws it.
+    const kit_test::ThemeApplied themed;
     TempStore store;
     kit_test::MainWindow main;
     main.window.resize(1280, 800);
@@ -156,6 +158,8 @@ TEST(CameraScan, WithoutACameraTheBoxSaysSoAndItStillCloses)
 
 TEST(CameraScan, ThePictureSourcePlaysItsFilesAndTheDefaultSourceReadsThem)
 {
+    // The pictures show the box as the app draws it.
+    const kit_test::ThemeApplied themed;
     TempStore store;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
