@@ -16,20 +16,6 @@ namespace {
 
 const char* const kFileName = "boxes.sqlite";
 
-// The flush's statements, prepared once per opening of the store (there is one store per process): a
-// flush runs many times per order, and parsing its statements again each time cost a third of it.
-struct Statements
-{
-    explicit Statements(const QSqlDatabase& db) : put(db), remove(db), clear(db)
-    {
-        put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries (box, key, value) VALUES (?, ?, ?)"));
-        remove.prepare(QStringLiteral("DELETE FROM entries WHERE box = ? AND key = ?"));
-        clear.prepare(QStringLiteral("DELETE FROM entries WHERE box = ?"));
-    }
-    QSqlQuery put, remove, clear;
-};
-std::unique_ptr<Statements> g_statements;
-
 QString describe(const QSqlError& error) { return error.text().trimmed(); }
 
 void exec(QSqlDatabase& db, const QString& sql)
@@ -40,6 +26,21 @@ void exec(QSqlDatabase& db, const QString& sql)
 }
 
 } // namespace
+
+// A flush runs many times per order, and parsing its statements again each time cost a third of it.
+struct BoxStore::Statements
+{
+    explicit Statements(const QSqlDatabase& db) : put(db), remove(db), clear(db)
+    {
+        put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries (box, key, value) VALUES (?, ?, ?)"));
+        remove.prepare(QStringLiteral("DELETE FROM entries WHERE box = ? AND key = ?"));
+        clear.prepare(QStringLiteral("DELETE FROM entries WHERE box = ?"));
+    }
+    QSqlQuery put, remove, clear;
+};
+
+BoxStore::BoxStore() = default;
+BoxStore::~BoxStore() = default;
 
 BoxStore& BoxStore::instance()
 {
@@ -166,8 +167,8 @@ void BoxStore::flush()
         m_pending.swap(ops); // keep them for the next try
         return;
     }
-    if (!g_statements)
-        g_statements = std::make_unique<Statements>(db);
+    if (!m_statements)
+        m_statements = std::make_unique<Statements>(db);
     // A key written several times in one turn (or cleared after) keeps only its last state: the writes
     // that a later one replaces are left out, the order of the others kept.
     std::vector<bool> superseded(ops.size(), false);
@@ -191,9 +192,9 @@ void BoxStore::flush()
         if (superseded[i])
             continue;
         const Op& op = ops[i];
-        QSqlQuery* q = op.kind == Op::Put      ? &g_statements->put
-                       : op.kind == Op::Remove ? &g_statements->remove
-                                               : &g_statements->clear;
+        QSqlQuery* q = op.kind == Op::Put      ? &m_statements->put
+                       : op.kind == Op::Remove ? &m_statements->remove
+                                               : &m_statements->clear;
         q->bindValue(0, op.box);
         if (op.kind != Op::Clear)
             q->bindValue(1, op.key);
@@ -223,7 +224,7 @@ void BoxStore::shutdown()
     m_loaded.clear();
     m_pending.clear();
     // The statements go before their connection.
-    g_statements.reset();
+    m_statements.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();

@@ -54,7 +54,10 @@ private:
         QString key;
         QByteArray bytes;
     };
-    BoxStore() = default;
+    // The flush's statements, prepared once per opening (box_store.cpp).
+    struct Statements;
+    BoxStore();
+    ~BoxStore() override;
     void enqueue(Op op);
     void loadAll();
 
@@ -66,4 +69,5 @@ private:
     QHash<QString, Box*> m_boxes;
     QHash<QString, std::vector<std::pair<QString, QByteArray>>> m_loaded; // rows read at init, per box
     std::vector<Op> m_pending;
+    std::unique_ptr<Statements> m_statements;
 };
