@@ -231,8 +231,12 @@ TEST_F(FloorPlanEditorTest, EmptyNameSendsNothingBlanksGoAsTypedARefusalKeepsThe
     EXPECT_EQ(again->findChild<QLineEdit*>("floor_plan_add_name")->text(), "   ");
     again->findChild<QLineEdit*>("floor_plan_add_name")->setText("Salle 2");
     again->validateButton()->click();
-    ASSERT_TRUE(testenv::waitFor([&] { return listings().size() == 1; }));
-    EXPECT_EQ((*page->state().currentFloorPlan())["name"], "Salle 2");
+    // The listing is recorded when it is asked for; the page takes the new plan when its answer is in.
+    const auto showsNewPlan = [&] {
+        const auto& current = page->state().currentFloorPlan();
+        return current && (*current)["name"] == "Salle 2";
+    };
+    ASSERT_TRUE(testenv::waitFor([&] { return listings().size() == 1 && showsNewPlan(); }));
 
     // A successful reload empties the input.
     page->findChild<QPushButton*>("floor_plan_add")->click();
