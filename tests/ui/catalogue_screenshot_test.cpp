@@ -185,7 +185,10 @@ TEST_F(CatalogueScreenshot, GridIsDrawnAgainWhenAnOrderIsOpenedOrLeft)
         return counter.paints;
     };
     EXPECT_GT(paintsAfter([] { orderBox().put("id", "ord_current"); }), 0) << "an order opened";
-    EXPECT_EQ(paintsAfter([] { orderBox().put("order", QJsonObject{{"_id", "ord_current"}}); }), 0)
+    EXPECT_EQ(paintsAfter([] {
+                  orderBox().put("order", QJsonObject{{"_id", "ord_current"}});
+              }),
+              0)
         << "the same order written again";
     EXPECT_EQ(paintsAfter([] { orderBox().put("id", "ord_other"); }), 0) << "another order, the tiles alike";
     EXPECT_GT(paintsAfter([] { orderBox().remove("id"); }), 0) << "the order left";

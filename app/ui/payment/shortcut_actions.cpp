@@ -64,9 +64,9 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
     for (const QString& line : {first, second}) {
         if (line.isEmpty())
             continue;
-        auto* label = ui::label(
-            line, ui::TextRole::Body,
-            {.alignment = Qt::AlignCenter, .weight = QFont::Light, .wordWrap = false, .parent = tile});
+        auto* label =
+            ui::label(line, ui::TextRole::Body,
+                      {.alignment = Qt::AlignCenter, .weight = QFont::Light, .wordWrap = false, .parent = tile});
         ui::setTextColor(label, color);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->addWidget(label);
@@ -238,15 +238,17 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const S
         else if (tile == u"card")
             w = cardShortcut([left, refresh] { payLeftByCard(*left, refresh); }, this);
         else if (tile == u"cash")
-            w = orderShortcut(tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s),
-                              i18n(u"payment_mode.mode.cash"_s), [left, refresh] { payLeftInCash(*left, refresh); }, this);
+            w = orderShortcut(
+                tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s), i18n(u"payment_mode.mode.cash"_s),
+                [left, refresh] { payLeftInCash(*left, refresh); }, this);
         else if (tile == u"payments")
-            w = orderShortcut(tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s),
-                              i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); }, this);
+            w = orderShortcut(
+                tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s),
+                i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); }, this);
         else if (tile == u"refund")
-            w = orderShortcut(tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s),
-                              i18n(u"customer.single"_s),
-                              [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); }, this);
+            w = orderShortcut(
+                tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s), i18n(u"customer.single"_s),
+                [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); }, this);
         column->addWidget(w, 1);
     }
 }
