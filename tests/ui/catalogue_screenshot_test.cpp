@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -147,4 +148,50 @@ TEST_F(CatalogueScreenshot, CouponTilesLookDisabledUntilAnOrderExists)
         EXPECT_EQ(pixel(before, "prd_espresso"), pixel(after, "prd_espresso"));
         orderBox().remove("id");
     }
+}
+
+namespace {
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+} // namespace
+
+// The grid is drawn again when an order is opened or left (its coupon tiles change look), and not on
+// the order box's other writes, which do not change what the tiles show.
+TEST_F(CatalogueScreenshot, GridIsDrawnAgainWhenAnOrderIsOpenedOrLeft)
+{
+    testenv::setDeviceModel(QStringLiteral("WINDOWS"));
+    orderBox().remove("id");
+    BuildGridLayouts page({});
+    page.resize(900, 700);
+    page.show();
+    testenv::processEvents();
+    CatalogueGridView* grid = page.buttonArea();
+    PaintCounter counter;
+    grid->viewport()->installEventFilter(&counter);
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        counter.paints = 0;
+        change();
+        testenv::processEvents();
+        return counter.paints;
+    };
+    EXPECT_GT(paintsAfter([] { orderBox().put("id", "ord_current"); }), 0) << "an order opened";
+    EXPECT_EQ(paintsAfter([] {
+                  orderBox().put("order", QJsonObject{{"_id", "ord_current"}});
+              }),
+              0)
+        << "the same order written again";
+    EXPECT_EQ(paintsAfter([] { orderBox().put("id", "ord_other"); }), 0) << "another order, the tiles alike";
+    EXPECT_GT(paintsAfter([] { orderBox().remove("id"); }), 0) << "the order left";
+    EXPECT_FALSE(grid->tileDisabled(grid->indexOf(QStringLiteral("prd_espresso"))));
+    EXPECT_TRUE(grid->tileDisabled(grid->indexOf(QStringLiteral("coupon"))));
 }

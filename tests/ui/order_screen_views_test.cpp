@@ -35,6 +35,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -679,4 +680,49 @@ TEST(OrderScreenViews, DiscountTextOfARow)
         EXPECT_TRUE(text.discount.endsWith("(" + c.expected + ")")) << text.discount.toStdString();
         EXPECT_FALSE(text.discount.contains("null"));
     }
+}
+
+// The amounts under the order follow the payment box and the order: a write that changes what they
+// show makes them again with the new figures, one that changes nothing leaves the same buttons.
+TEST(OrderScreenViews, LargeOrderFootFollowsThePaymentsAndTheOrder)
+{
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    testenv::setDeviceModel("E800");
+    useOrder(demoOrder());
+    large::OrderPage page;
+    page.resize(1280, 800);
+    page.show();
+    testenv::processEvents();
+    const auto settle = [] {
+        testenv::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto cents = [&](const char* name) {
+        QWidget* button = page.findChild<QWidget*>(name);
+        return button ? button->property("amountCents").toLongLong() : -1;
+    };
+    ASSERT_EQ(cents("leftToPayButton"), 2290);
+    EXPECT_EQ(cents("alreadyPaidButton"), 0);
+
+    const QPointer<QWidget> before = page.findChild<QWidget*>("leftToPayButton");
+    paymentBox().put("leftToPay", 2290);
+    settle();
+    EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), before.data()) << "the same amounts, the same buttons";
+
+    paymentBox().put("alreadyPaid", 1000);
+    paymentBox().put("leftToPay", 1290);
+    settle();
+    EXPECT_EQ(cents("leftToPayButton"), 1290);
+    EXPECT_EQ(cents("alreadyPaidButton"), 1000);
+
+    QJsonObject notPrinted = demoOrder();
+    notPrinted["atLeastOneNotPrint"] = true;
+    orderBox().put("order", notPrinted);
+    // The screen takes the order from the box when told, as after a fetch.
+    QCoro::waitFor(page.model()->refetchOrderData(false));
+    settle();
+    EXPECT_NE(page.findChild<QWidget*>("sendInPreparation"), nullptr);
+    EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), nullptr);
 }

@@ -27,7 +27,16 @@ CatalogueGridView::CatalogueGridView(GridArrangement arrangement, QWidget* paren
     viewport()->setAutoFillBackground(false);
     ui::touchScroll(this);
     // Tiles that need an order come alive when one is opened, and look disabled again when it is left.
-    connect(&orderBox(), &Box::changed, viewport(), qOverload<>(&QWidget::update));
+    // The order box changes many times per order (every fetch writes it); the tiles are drawn again
+    // only when an order is opened or left.
+    m_orderOpen = !currentOrderId().isEmpty();
+    connect(&orderBox(), &Box::changed, this, [this] {
+        const bool open = !currentOrderId().isEmpty();
+        if (open == m_orderOpen)
+            return;
+        m_orderOpen = open;
+        viewport()->update();
+    });
 }
 
 void CatalogueGridView::setTiles(std::vector<GridTile> tiles)

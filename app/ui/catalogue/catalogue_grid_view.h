@@ -60,4 +60,6 @@ private:
     std::vector<QRectF> m_rects;
     int m_contentHeight = 0;
     int m_pressed = -1;
+    // Whether an order was open at the last look: only its change alters what the tiles show.
+    bool m_orderOpen = false;
 };

@@ -42,36 +42,36 @@ std::optional<QJsonObject> firstMode(const QString& reference)
 
 bool shortcutsEnabled() { return settings::shortcutsEnabled(); }
 
-// A tile: the icon over its two lines, light and centred.
+// A tile: the icon over its two lines, light and centred. Made inside `parent`, each child inside its
+// tile: a widget with a style sheet moved into another parent has its style worked out again, and a
+// column of tiles made loose and then placed did that three times over.
 QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const QString& first, const QString& second,
-                           std::function<void()> onTap)
+                           std::function<void()> onTap, QWidget* parent)
 {
     QString text = app_icons::glyph(icon);
-    auto* tile = new QPushButton;
+    auto* tile = new QPushButton(parent);
     tile->setObjectName(u"shortcut_"_s + name);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tile->setMinimumHeight(64);
     ui::setButtonColors(tile, tw_colors::grey600, color);
-    auto* iconLabel = ui::label(text, ui::TextRole::Body, {.alignment = Qt::AlignCenter});
+    auto* box = ui::vbox({ui::stretch()}, {.margins = {4, 4, 4, 4}, .spacing = 2});
+    tile->setLayout(box);
+    auto* iconLabel = ui::label(text, ui::TextRole::Body, {.alignment = Qt::AlignCenter, .parent = tile});
     iconLabel->setFont(theme::iconFont(24));
     ui::setTextColor(iconLabel, color);
-    QList<QWidget*> lines;
+    iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->addWidget(iconLabel);
     for (const QString& line : {first, second}) {
         if (line.isEmpty())
             continue;
-        auto* label = ui::label(line, ui::TextRole::Body,
-                                {.alignment = Qt::AlignCenter, .weight = QFont::Light, .wordWrap = false});
+        auto* label =
+            ui::label(line, ui::TextRole::Body,
+                      {.alignment = Qt::AlignCenter, .weight = QFont::Light, .wordWrap = false, .parent = tile});
         ui::setTextColor(label, color);
-        lines << label;
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->addWidget(label);
     }
-    auto* box = ui::vbox({ui::stretch(), iconLabel}, {.margins = {4, 4, 4, 4}, .spacing = 2});
-    for (QWidget* line : lines)
-        box->addWidget(line);
     box->addStretch();
-    for (int i = 0; i < box->count(); ++i)
-        if (QWidget* w = box->itemAt(i)->widget())
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tile->setLayout(box);
     QObject::connect(tile, &QPushButton::clicked, tile, [onTap] {
         if (onTap)
             onTap();
@@ -80,10 +80,10 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
 }
 
 // The card tile: pays the whole rest by card.
-QPushButton* cardShortcut(std::function<void()> onTap)
+QPushButton* cardShortcut(std::function<void()> onTap, QWidget* parent = nullptr)
 {
     return orderShortcut(u"card"_s, icons::creditCard, app_colors::white, i18n(u"general.total"_s),
-                         i18n(u"payment_mode.mode.credit_card_short"_s), std::move(onTap));
+                         i18n(u"payment_mode.mode.credit_card_short"_s), std::move(onTap), parent);
 }
 
 // At most one card dialog at a time: a second tap while the first runs does nothing.
@@ -223,32 +223,34 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const S
     const std::shared_ptr<const qint64> left = m_left;
     auto refresh = options.refresh;
     auto* column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
+    setLayout(column);
     for (const QString& tile : facts.tiles) {
         QWidget* w = nullptr;
         if (tile == u"preparation")
             w = orderShortcut(tile, icons::utensils, loyaltyColor, i18n(u"general.validate"_s),
-                              i18n(u"order.preparation_short"_s), options.preparation);
+                              i18n(u"order.preparation_short"_s), options.preparation, this);
         else if (tile == u"loyalty")
             w = orderShortcut(tile, icons::crown, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
-                              i18n(u"loyalty.loyalty_part_2"_s), options.loyalty);
+                              i18n(u"loyalty.loyalty_part_2"_s), options.loyalty, this);
         else if (tile == u"flows")
             w = orderShortcut(tile, icons::flow, app_colors::white, i18n(u"flow.flow_part_1"_s),
-                              i18n(u"flow.flow_part_2"_s), options.flows);
+                              i18n(u"flow.flow_part_2"_s), options.flows, this);
         else if (tile == u"card")
-            w = cardShortcut([left, refresh] { payLeftByCard(*left, refresh); });
+            w = cardShortcut([left, refresh] { payLeftByCard(*left, refresh); }, this);
         else if (tile == u"cash")
-            w = orderShortcut(tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s),
-                              i18n(u"payment_mode.mode.cash"_s), [left, refresh] { payLeftInCash(*left, refresh); });
+            w = orderShortcut(
+                tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s), i18n(u"payment_mode.mode.cash"_s),
+                [left, refresh] { payLeftInCash(*left, refresh); }, this);
         else if (tile == u"payments")
-            w = orderShortcut(tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s),
-                              i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); });
+            w = orderShortcut(
+                tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s),
+                i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); }, this);
         else if (tile == u"refund")
-            w = orderShortcut(tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s),
-                              i18n(u"customer.single"_s),
-                              [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); });
+            w = orderShortcut(
+                tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s), i18n(u"customer.single"_s),
+                [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); }, this);
         column->addWidget(w, 1);
     }
-    setLayout(column);
 }
 
 QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, QWidget* parent)
@@ -269,7 +271,7 @@ QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, Q
             shown->setLeftToPay(now.leftToPay.value_or(0));
             return;
         }
-        ui::replaceIn(box, new ShortcutActionsList(now, facts), 1);
+        ui::replaceIn(box, new ShortcutActionsList(now, facts, box->parentWidget()), 1);
     };
     build();
     QObject::connect(&paymentBox(), &Box::changed, host, build);

@@ -305,6 +305,16 @@ void OrderPage::refreshCard()
 
 void OrderPage::refreshFoot()
 {
+    // The payment box changes several times per payment and the order on every fetch; most of those
+    // writes leave the amounts and the buttons as they are.
+    const FootFacts facts{.hasOrder = m_model->hasOrder(),
+                          .notPrinted = m_model->notPrinted(),
+                          .coupons = m_model->orderCoupons().size(),
+                          .paid = std::max<qint64>(0, m_model->alreadyPaid()),
+                          .left = m_model->amountLeft()};
+    if (m_footShown == facts)
+        return;
+    m_footShown = facts;
     ui::replaceIn(m_footSlot, nullptr);
     m_foot->setVisible(m_model->hasOrder());
     if (!m_model->hasOrder())
@@ -335,11 +345,12 @@ void OrderPage::refreshFoot()
         });
         buttons->addWidget(send);
     } else {
-        const qint64 paid = std::max<qint64>(0, m_model->alreadyPaid());
-        const qint64 left = m_model->amountLeft();
+        const qint64 paid = facts.paid;
+        const qint64 left = facts.left;
         auto* already = new OrderResumeBottomButton(double(paid) / 100.0, i18n(u"order.already_paid"_s),
                                                     tw_colors::grey600, app_colors::whiteOpacity50, {});
         already->setObjectName(QStringLiteral("alreadyPaidButton"));
+        already->setProperty("amountCents", paid);
         auto* leftButton = new OrderResumeBottomButton(
             double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
             left <= 0 ? tw_colors::green600 : tw_colors::red400, app_colors::white, [model] {
@@ -347,6 +358,7 @@ void OrderPage::refreshFoot()
                     fireAndForget(model->taps().leftToPayTap(), "left to pay");
             });
         leftButton->setObjectName(QStringLiteral("leftToPayButton"));
+        leftButton->setProperty("amountCents", left);
         buttons->addWidget(already);
         buttons->addWidget(leftButton);
     }

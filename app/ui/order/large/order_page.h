@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QWidget>
 
+#include <optional>
+
 class Cart;
 class OrderResumeDetails;
 class OrderScreenModel;
@@ -47,6 +49,17 @@ private:
     OrderResumeDetails* m_details = nullptr;
     QWidget* m_foot = nullptr;
     QBoxLayout* m_footSlot = nullptr;
+    // What the foot's buttons show; the foot is made again only when it changes.
+    struct FootFacts
+    {
+        bool hasOrder = false;
+        bool notPrinted = false;
+        qsizetype coupons = 0;
+        qint64 paid = 0;
+        qint64 left = 0;
+        bool operator==(const FootFacts&) const = default;
+    };
+    std::optional<FootFacts> m_footShown;
     QWidget* m_lock = nullptr;
     QWidget* m_actionColumn = nullptr;
     QBoxLayout* m_actionSlot = nullptr;
