@@ -182,7 +182,9 @@ TEST_P(BookingDetailDevices, OpensWithThreeRequestsInOrderLeavingTheOrderBoxAndS
     EXPECT_TRUE(text(dialog, u"bookingObservations"_s).startsWith(u"Groupe & animateur"_s))
         << text(dialog, u"bookingObservations"_s).toStdString();
     EXPECT_EQ(dialog->findChildren<QWidget*>(u"alertRow"_s).size(), 4) << "skull, burger ×3, drinks ×4, cake";
-    EXPECT_EQ(dialog->findChildren<QWidget*>(u"commentRow"_s).size(), 2);
+    auto* comments = child<QListView>(dialog, u"commentList"_s);
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->model()->rowCount(), 2);
     auto* payment = child<BookedDialogThirdHeaderBlock>(dialog, u"thirdHeaderBlock"_s);
     ASSERT_TRUE(payment);
     EXPECT_TRUE(payment->owing());

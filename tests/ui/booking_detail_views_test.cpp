@@ -12,6 +12,7 @@
 #include "ui/booking_detail/header_blocks.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
+#include "ui/common/json_list_model.h"
 #include "ui/common/theme.h"
 
 #include <QAbstractButton>
@@ -20,8 +21,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -249,7 +252,11 @@ TEST_F(BookingDetailViews, CommentsInParisTimeAndObservationsDecoded)
     EXPECT_EQ(text(view.get(), u"bookingObservations"_s), u"Groupe & animateur étudiant"_s);
     EXPECT_EQ(text(view.get(), u"orderObservations"_s), u"Chaises <hautes>"_s);
     EXPECT_EQ(child(view.get(), u"publicObservationsTitle"_s), nullptr);
-    const QString header = text(view.get(), u"commentHeader"_s);
+    auto* comments = child<QListView>(view.get(), u"commentList"_s);
+    ASSERT_TRUE(comments);
+    ASSERT_EQ(comments->model()->rowCount(), 1);
+    EXPECT_EQ(comments->model()->index(0, 0).data().toString(), u"Rappelé"_s);
+    const QString header = comments->model()->index(0, 0).data(booking_blocks::kCommentHeaderRole).toString();
     EXPECT_TRUE(header.startsWith(u"Claire Martin Le "_s)) << header.toStdString();
     EXPECT_TRUE(header.contains(u"10:05"_s)) << header.toStdString();
     EXPECT_FALSE(header.contains(u"8:05"_s)) << header.toStdString();
@@ -309,4 +316,48 @@ TEST(BookingDetailBlocks, ACheckInReadyParticipantEndsWithTheLightSignatureGlyph
     // The bundled font answers the light family and draws that code point.
     const QFontMetrics light(theme::iconFont(14, QString::fromLatin1(theme::kLightFamily)));
     EXPECT_TRUE(light.inFontUcs4(0xF5B7));
+}
+
+TEST(BookingDetailBlocks, TheCommentListIsAsTallAsItsRowsAtItsWidthAndFollowsAChangedComment)
+{
+    ASSERT_TRUE(theme::loadFonts());
+    const auto comment = [](const QString& message) {
+        return QJsonObject{
+            {"message", message},
+            {"sender", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Claire Martin"}}}}}}}};
+    };
+    BookingDetailData data;
+    data.comments = QJsonArray{comment(u"Vu"_s), comment(u"Rappelé"_s)};
+    // In a column that ends with a stretch, as the detail's are.
+    QWidget column;
+    auto* stack = new QVBoxLayout(&column);
+    stack->addWidget(booking_blocks::comments(data));
+    stack->addStretch();
+    auto* list = column.findChild<QListView*>(u"commentList"_s);
+    ASSERT_TRUE(list);
+    auto* model = qobject_cast<JsonListModel*>(list->model());
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(list->hasHeightForWidth());
+    const int short600 = list->heightForWidth(600);
+    EXPECT_GE(short600, 2 * 35 + 8) << "two rows, each at least its writer's square, 8 apart";
+    EXPECT_EQ(list->heightForWidth(300), short600) << "one-line comments do not grow in a narrower column";
+
+    // The second comment becomes long: measured again, it wraps at 600 and more at 200, and a width
+    // asked again gives its height again.
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << u"mot%1"_s.arg(i);
+    model->setRecords(QJsonArray{comment(u"Vu"_s), comment(words.join(u' '))});
+    const int long600 = list->heightForWidth(600);
+    EXPECT_GT(long600, short600);
+    EXPECT_GT(list->heightForWidth(200), long600);
+    EXPECT_EQ(list->heightForWidth(600), long600);
+    EXPECT_EQ(list->heightForWidth(5000), short600) << "unwrapped on one line when the width allows";
+
+    // Laid out in its column, the list takes that height at the width it is given.
+    column.resize(400, 2000);
+    column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+    EXPECT_EQ(list->height(), list->heightForWidth(list->width()));
+    EXPECT_GT(list->height(), short600);
 }

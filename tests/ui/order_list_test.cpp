@@ -13,21 +13,25 @@
 #include "core/store/hive_helper.h"
 #include "domain/orders/order_data_source.h"
 #include "domain/orders/order_list_state.h"
+#include "domain/orders/order_listing.h"
 #include "ui/common/text_fit.h"
 #include "ui/common/wrapping_header.h"
 #include "ui/nav/nav_icon_button.h"
 #include "ui/orders/order_list.h"
+#include "ui/orders/order_list_delegate.h"
 #include "ui/orders/order_list_filter_drawer.h"
 #include "ui/orders/order_list_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMap>
+#include <QPalette>
 #include <QTableView>
 #include <QTest>
 
@@ -352,6 +356,58 @@ TEST_F(OrderListCellsTest, CellsColoursBadgesAndStripes)
     proxy.cycle(reference);
     EXPECT_EQ(proxy.index(0, reference).data().toString(), u"C6"_s);
     EXPECT_NE(qAlpha(proxy.index(0, 0).data(OrderListModel::StripeRole).value<Argb>()), 0);
+}
+
+// The cut of a long customer name is kept by text, font and width: a new name in the same row is
+// drawn as the new name, and a wider column shows more of it.
+TEST_F(OrderListCellsTest, ACutCustomerNameFollowsTheRowsNameAndItsColumnsWidth)
+{
+    const QDateTime now(QDate(2026, 7, 14), QTime(18, 0), Qt::UTC);
+    const auto entries = [](const QString& name) {
+        return QJsonObject{
+            {"orders", QJsonArray{QJsonObject{
+                           {"_id", "o1"},
+                           {"reference", "C1"},
+                           {"status", "pending"},
+                           {"amount_charged", 4000},
+                           {"date", "2026-07-14T10:30:00.000Z"},
+                           {"updated_on", "2026-07-14T10:30:00.000Z"},
+                           {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", name}}}}}}}}}}};
+    };
+    OrderListModel model;
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setItemDelegate(new OrderListDelegate(true, &grid));
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The cells' white texts over the app's dark ground, not Qt's white one.
+    QPalette dark = grid.palette();
+    dark.setColor(QPalette::Base, Qt::black);
+    grid.setPalette(dark);
+    grid.resize(900, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto shot = [&grid] {
+        QCoreApplication::processEvents();
+        QImage image(grid.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        grid.render(&image);
+        return image;
+    };
+    const QString longName = u"Marie-Christine de la Fontaine-Beauregard et ses invités"_s;
+    model.setSource(OrderDataSource(keptOrderEntries(entries(longName), Layout::Large), Layout::Large, now));
+    const QImage first = shot();
+    ASSERT_EQ(model.rowCount(), 1);
+    model.setSource(OrderDataSource(
+        keptOrderEntries(entries(u"Jean-Baptiste Lemoine-Dufresne et toute sa famille"_s), Layout::Large),
+        Layout::Large, now));
+    EXPECT_NE(shot(), first) << "the row's new name is drawn, not the old name's cut";
+    model.setSource(OrderDataSource(keptOrderEntries(entries(longName), Layout::Large), Layout::Large, now));
+    EXPECT_EQ(shot(), first) << "the same name at the same width is drawn as before";
+    grid.resize(1600, 200);
+    const QImage wide = shot();
+    grid.resize(900, 200);
+    EXPECT_EQ(shot(), first);
+    EXPECT_NE(wide.copy(QRect(QPoint(0, 0), first.size())), first) << "a wider column shows more of the name";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -142,6 +143,201 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
+
+// The comments, painted: a writer's square with the initials on the writer's colour, and beside it
+// the header (writer and Paris time) over the message, both wrapped to the row's width, the rows 8
+// apart. A block of fifty comments as labels was laid out word by word at every width its column
+// passed through while it was being sized; a row here measures each of its texts once on one line
+// and wraps it only at a width too narrow for that line.
+constexpr int kCommentAvatar = 35;
+constexpr int kCommentTextLeft = kCommentAvatar + 10;
+constexpr int kCommentGap = 2;
+constexpr int kCommentSpacing = 8;
+static_assert(kCommentHeaderRole == JsonListModel::FirstUserRole);
+constexpr int kWrapFlags = Qt::AlignLeft | Qt::TextWordWrap;
+
+class CommentDelegate final : public PaintedRowDelegate
+{
+public:
+    explicit CommentDelegate(QAbstractItemModel* model, QObject* parent) : PaintedRowDelegate(parent)
+    {
+        // The measures follow the rows: any change of the list drops them all.
+        const auto forget = [this] { m_measures.clear(); };
+        connect(model, &QAbstractItemModel::modelReset, this, forget);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(model, &QAbstractItemModel::rowsMoved, this, forget);
+        connect(model, &QAbstractItemModel::dataChanged, this, forget);
+    }
+
+    // The height of the whole list at `width`: the rows and the spacing between them.
+    int listHeight(const QAbstractItemModel& model, const QFont& font, int width) const
+    {
+        int height = 0;
+        const int rows = model.rowCount();
+        for (int row = 0; row < rows; ++row)
+            height += rowHeight(model.index(row, 0), font, width) + (row + 1 < rows ? kCommentSpacing : 0);
+        return height;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int width = option.widget ? option.widget->width() : option.rect.width();
+        const bool last = index.row() + 1 >= index.model()->rowCount();
+        return {width, rowHeight(index, option.font, width) + (last ? 0 : kCommentSpacing)};
+    }
+
+protected:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect row = option.rect;
+        const QJsonObject comment = record(index);
+        const QString initials = Avatar::initials(getInString(comment, u"sender.user.name.full"));
+        const QRectF square(row.left(), row.top(), kCommentAvatar, kCommentAvatar);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath box;
+        box.addRoundedRect(square, 2, 2);
+        painter.fillPath(box, theme::color(initials.isEmpty()
+                                               ? tw_colors::grey800
+                                               : convertToColorFromRGB(getInString(comment, u"sender.color"))));
+        if (!initials.isEmpty()) {
+            painter.setPen(Qt::white);
+            painter.setFont(theme::font(kCommentAvatar / 2));
+            painter.drawText(square, Qt::AlignCenter, initials);
+        }
+
+        const int width = row.width() - kCommentTextLeft;
+        const Heights heights = measure(index, option.font, width);
+        // The texts share the row's height as a column of two labels would: what the square leaves
+        // over goes half to each, the header taking the smaller half.
+        const int spare = std::max(0, rowContent(heights) - (heights.header + kCommentGap + heights.message));
+        const int headerHeight = heights.header + spare / 2;
+        const QRect header(row.left() + kCommentTextLeft, row.top(), width, headerHeight);
+        const QRect message(header.left(), header.bottom() + 1 + kCommentGap, width,
+                            heights.message + spare - spare / 2);
+        painter.setPen(theme::color(app_colors::whiteOpacity75));
+        painter.setFont(headerFont());
+        painter.drawText(header, kWrapFlags | Qt::AlignVCenter, index.data(kCommentHeaderRole).toString());
+        painter.setPen(Qt::white);
+        painter.setFont(option.font);
+        painter.drawText(message, kWrapFlags | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    }
+
+private:
+    struct Heights
+    {
+        int header = 0;
+        int message = 0;
+    };
+    // One text's line: its width unwrapped and that line's height; the height at the last width it
+    // had to be wrapped at.
+    struct Line
+    {
+        int width = -1;
+        int height = 0;
+        int wrappedAt = -1;
+        int wrappedHeight = 0;
+    };
+    struct Measure
+    {
+        Line header;
+        Line message;
+        QFont font;
+    };
+
+    static QFont headerFont() { return theme::font(12); }
+    static int rowContent(Heights heights)
+    {
+        return std::max(kCommentAvatar, heights.header + kCommentGap + heights.message);
+    }
+
+    // The text is read (its header formats a date) and laid out only when the line has not been
+    // measured yet or must wrap at a width it has not been wrapped at.
+    static int heightOf(Line& line, const QFont& font, const QModelIndex& index, int role, int width)
+    {
+        if (line.width >= 0 && line.width <= width)
+            return line.height;
+        if (line.width >= 0 && line.wrappedAt == width)
+            return line.wrappedHeight;
+        const QFontMetrics metrics(font);
+        const QString text = index.data(role).toString();
+        if (line.width < 0) {
+            const QRect one = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, 2000), kWrapFlags, text);
+            line.width = one.width();
+            line.height = one.height();
+            if (line.width <= width)
+                return line.height;
+        }
+        line.wrappedAt = width;
+        line.wrappedHeight = metrics.boundingRect(QRect(0, 0, width, 2000), kWrapFlags, text).height();
+        return line.wrappedHeight;
+    }
+
+    Heights measure(const QModelIndex& index, const QFont& font, int width) const
+    {
+        if (m_measures.size() != size_t(index.model()->rowCount()))
+            m_measures.assign(size_t(index.model()->rowCount()), {});
+        Measure& measure = m_measures[size_t(index.row())];
+        if (measure.font != font)
+            measure = {.font = font};
+        return {heightOf(measure.header, headerFont(), index, kCommentHeaderRole, width),
+                heightOf(measure.message, font, index, Qt::DisplayRole, width)};
+    }
+
+    int rowHeight(const QModelIndex& index, const QFont& font, int width) const
+    {
+        return rowContent(measure(index, font, width - kCommentTextLeft));
+    }
+
+    mutable std::vector<Measure> m_measures;
+};
+
+// The comments' list takes the height of its rows at its width, and no more: it does not scroll, the
+// column around it does, and presses go through it to that column.
+class CommentList final : public QListView
+{
+public:
+    CommentList()
+    {
+        setObjectName(u"commentList"_s);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setResizeMode(QListView::Adjust);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const auto* delegate = static_cast<const CommentDelegate*>(itemDelegate());
+        return model() && delegate ? delegate->listHeight(*model(), font(), width) : 0;
+    }
+    QSize sizeHint() const override { return {kCommentTextLeft, heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {kCommentTextLeft, 0}; }
+};
+
+QListView* commentList(const QJsonArray& comments)
+{
+    auto* model = new JsonListModel;
+    model->setKeyPath(QString()); // rows follow the answer's order, with or without ids
+    model->setRoles({{.role = Qt::DisplayRole, .path = u"message"_s, .fallback = QString()},
+                     {.role = kCommentHeaderRole, .convert = [](const QJsonValue& comment) -> QVariant {
+                          return DialogOrderCommentState::commentHeader(comment.toObject());
+                      }}});
+    model->setRecords(comments);
+    auto* view = new CommentList;
+    model->setParent(view);
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFocusPolicy(Qt::NoFocus);
+    ui::setRole(view, "bare");
+    view->setItemDelegate(new CommentDelegate(model, view));
+    return view;
+}
 
 QLabel* decoded(const QString& text, const QString& name)
 {
@@ -327,22 +523,8 @@ QWidget* comments(const BookingDetailData& data)
         column->addWidget(title(u"order.fields.observations"_s, u"orderObservationsTitle"_s));
         column->addWidget(decoded(orderNote, u"orderObservations"_s));
     }
-    for (const QJsonValue& value : data.comments) {
-        const QJsonObject comment = value.toObject();
-        auto* avatar = new Avatar(getInString(comment, u"sender.user.name.full"),
-                                  {convertToColorFromRGB(getInString(comment, u"sender.color"))},
-                                  AvatarShape::rectangle(35, 35, 2));
-        QLabel* header = ui::label(DialogOrderCommentState::commentHeader(comment), ui::TextRole::Muted,
-                                   {.objectName = u"commentHeader"_s, .pixelSize = 12});
-        QLabel* message =
-            ui::label(getInString(comment, u"message"), ui::TextRole::Body, {.objectName = u"commentMessage"_s});
-        auto* row = new QWidget;
-        row->setObjectName(u"commentRow"_s);
-        row->setLayout(
-            ui::hbox({ui::Item(avatar, 0, Qt::AlignTop), ui::Item(ui::vbox({header, message}, {.spacing = 2}), 1)},
-                     {.spacing = 10}));
-        column->addWidget(row);
-    }
+    if (!data.comments.isEmpty())
+        column->addWidget(commentList(data.comments));
     box->setLayout(column);
     return box;
 }

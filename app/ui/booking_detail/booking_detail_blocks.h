@@ -51,8 +51,10 @@ QListView* attributes(const QJsonArray& bookingAttributes, int rowHeight);
 QWidget* alerts(const BookingDetailData& data);
 
 // The booking's observations, the order's public and own observations (character references
-// decoded) and the order's comments.
+// decoded) and the order's comments, painted in a list ("commentList") that is as tall as its rows at
+// its width: the display role is a comment's message, kCommentHeaderRole its header (writer and time).
 QWidget* comments(const BookingDetailData& data);
+inline constexpr int kCommentHeaderRole = Qt::UserRole + 1;
 
 // A section title ("booking.session", "planning.alerts").
 QWidget* title(const QString& key, const QString& objectName);

@@ -37,6 +37,28 @@ QFont OrderListDelegate::statusFont(const QString& text, int width) const
     return *it;
 }
 
+size_t OrderListDelegate::ElideKeyHash::operator()(const ElideKey& key) const
+{
+    const std::hash<std::u16string_view> texts;
+    const auto view = [](const QString& text) {
+        return std::u16string_view(QStringView(text).utf16(), size_t(text.size()));
+    };
+    return texts(view(key.text)) ^ (texts(view(key.font)) * 31) ^ (std::hash<int>()(key.width) * 131);
+}
+
+QString OrderListDelegate::elided(const QFont& font, const QString& text, int width) const
+{
+    ElideKey key{text, font.key(), width};
+    auto it = m_elided.find(key);
+    if (it == m_elided.end()) {
+        // The cells of a few screens of orders; a bound all the same.
+        if (m_elided.size() > 4096)
+            m_elided.clear();
+        it = m_elided.emplace(std::move(key), QFontMetrics(font).elidedText(text, Qt::ElideRight, width)).first;
+    }
+    return it->second;
+}
+
 void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QRect cell = option.rect;
@@ -83,39 +105,36 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         }
     } else if (column == u"customer") {
         const QString firstLine = index.data(OrderListModel::FirstLineRole).toString();
-        painter.setFont(theme::font(small));
-        const QFontMetrics metrics = painter.fontMetrics();
+        const QFont font = theme::font(small);
+        painter.setFont(font);
         if (firstLine.isEmpty()) {
             painter.setPen(theme::color(app_colors::white));
-            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(text, Qt::ElideRight, inner.width()));
+            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, elided(font, text, inner.width()));
         } else {
-            const int lineHeight = metrics.height();
+            const int lineHeight = painter.fontMetrics().height();
             QRect first(inner.left(), inner.center().y() - lineHeight, inner.width(), lineHeight);
             QRect second(inner.left(), inner.center().y(), inner.width(), lineHeight);
             painter.setPen(theme::color(app_colors::primary));
-            painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(firstLine, Qt::ElideRight, inner.width()));
+            painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, elided(font, firstLine, inner.width()));
             painter.setPen(theme::color(app_colors::white));
-            painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(text, Qt::ElideRight, inner.width()));
+            painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, elided(font, text, inner.width()));
         }
     } else if (column == u"status") {
         // The badge's word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
-        painter.setFont(statusFont(text, inner.width() - 12));
-        const QFontMetrics metrics = painter.fontMetrics();
-        const int width = std::min(inner.width(), metrics.horizontalAdvance(text) + 16);
+        const QFont font = statusFont(text, inner.width() - 12);
+        painter.setFont(font);
+        const int width = std::min(inner.width(), painter.fontMetrics().horizontalAdvance(text) + 16);
         const QRect badge(inner.center().x() - width / 2, inner.center().y() - 12, width, 24);
         QPainterPath path;
         path.addRoundedRect(badge, 3, 3);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(path, roleColor(index, OrderListModel::BadgeColorRole, order_status_colors::other));
         painter.setPen(foreground);
-        painter.drawText(badge, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, badge.width() - 4));
+        painter.drawText(badge, Qt::AlignCenter, elided(font, text, badge.width() - 4));
     } else {
-        painter.setFont(theme::font(small));
+        const QFont font = theme::font(small);
+        painter.setFont(font);
         painter.setPen(foreground);
-        const QFontMetrics metrics = painter.fontMetrics();
-        painter.drawText(inner, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        painter.drawText(inner, Qt::AlignCenter, elided(font, text, inner.width()));
     }
 }

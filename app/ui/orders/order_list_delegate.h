@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 
+#include <unordered_map>
+
 class OrderListDelegate : public PaintedRowDelegate
 {
     Q_OBJECT
@@ -24,6 +26,24 @@ private:
     // (the word, the width, the font family), so it never gives another word's font.
     QFont statusFont(const QString& text, int width) const;
 
+    // `text` cut with an ellipsis to `width` in `font` (whole when it fits). Eliding lays the text out
+    // once more than drawing it does, and a list paints the same cells again on every scroll and
+    // repaint; the cut is kept by everything it depends on (text, width, font), so a changed row or a
+    // resized column finds no cut of another text or width.
+    QString elided(const QFont& font, const QString& text, int width) const;
+
     bool m_large;
     mutable QHash<QString, QFont> m_statusFonts;
+    struct ElideKey
+    {
+        QString text;
+        QString font;
+        int width = 0;
+        bool operator==(const ElideKey&) const = default;
+    };
+    struct ElideKeyHash
+    {
+        size_t operator()(const ElideKey& key) const;
+    };
+    mutable std::unordered_map<ElideKey, QString, ElideKeyHash> m_elided;
 };
