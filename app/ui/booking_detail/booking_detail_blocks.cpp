@@ -97,9 +97,10 @@ private:
     ParticipantsLook m_look;
 };
 
-QListView* listOf(const QString& name, JsonListModel* model)
+// A list of the detail: `view` shows `model` (which it now owns), rows neither selected nor edited, no
+// frame, no focus, on the page's own background.
+QListView* listOf(QListView* view, const QString& name, JsonListModel* model)
 {
-    auto* view = new QListView;
     view->setObjectName(name);
     model->setParent(view);
     view->setModel(model);
@@ -110,6 +111,8 @@ QListView* listOf(const QString& name, JsonListModel* model)
     ui::setRole(view, "bare");
     return view;
 }
+
+QListView* listOf(const QString& name, JsonListModel* model) { return listOf(new QListView, name, model); }
 
 // A label over a value, the session figures' cell.
 QWidget* figure(const QString& name, const QString& caption, const QString& value, bool lit)
@@ -300,7 +303,6 @@ class CommentList final : public QListView
 public:
     CommentList()
     {
-        setObjectName(u"commentList"_s);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -327,14 +329,7 @@ QListView* commentList(const QJsonArray& comments)
                           return DialogOrderCommentState::commentHeader(comment.toObject());
                       }}});
     model->setRecords(comments);
-    auto* view = new CommentList;
-    model->setParent(view);
-    view->setModel(model);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setFocusPolicy(Qt::NoFocus);
-    ui::setRole(view, "bare");
+    QListView* view = listOf(new CommentList, u"commentList"_s, model);
     view->setItemDelegate(new CommentDelegate(model, view));
     return view;
 }
