@@ -24,7 +24,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -198,17 +197,9 @@ protected:
         const QJsonObject comment = record(index);
         const QString initials = Avatar::initials(getInString(comment, u"sender.user.name.full"));
         const QRectF square(row.left(), row.top(), kCommentAvatar, kCommentAvatar);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath box;
-        box.addRoundedRect(square, 2, 2);
-        painter.fillPath(box, theme::color(initials.isEmpty()
-                                               ? tw_colors::grey800
-                                               : convertToColorFromRGB(getInString(comment, u"sender.color"))));
-        if (!initials.isEmpty()) {
-            painter.setPen(Qt::white);
-            painter.setFont(theme::font(kCommentAvatar / 2));
-            painter.drawText(square, Qt::AlignCenter, initials);
-        }
+        const Argb color =
+            initials.isEmpty() ? tw_colors::grey800 : convertToColorFromRGB(getInString(comment, u"sender.color"));
+        Avatar::paintBox(painter, square, 2, theme::color(color), initials);
 
         const int width = row.width() - kCommentTextLeft;
         const Heights heights = measure(index, option.font, width);

@@ -50,19 +50,22 @@ int Avatar::colorIndex(const QString& initials, qsizetype count)
 
 QSize Avatar::sizeHint() const { return {m_shape.width, m_shape.height}; }
 
+void Avatar::paintBox(QPainter& painter, const QRectF& box, int radius, const QColor& color, const QString& initials)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, color);
+    if (initials.isEmpty())
+        return;
+    painter.setPen(Qt::white);
+    painter.setFont(theme::font(qMax(1, int(box.height()) / 2)));
+    painter.drawText(box, Qt::AlignCenter, initials);
+}
+
 void Avatar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), m_shape.radius, m_shape.radius);
-    painter.fillPath(box, m_color);
-    if (m_initials.isEmpty()) {
-        paintFocusMark(painter, m_shape.radius);
-        return;
-    }
-    painter.setPen(Qt::white);
-    painter.setFont(theme::font(qMax(1, m_shape.height / 2)));
-    painter.drawText(rect(), Qt::AlignCenter, m_initials);
+    paintBox(painter, QRectF(rect()), m_shape.radius, m_color, m_initials);
     paintFocusMark(painter, m_shape.radius);
 }

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 #include <functional>
 
 struct AvatarShape
@@ -33,6 +36,11 @@ public:
     // Index into a list of `count` colours: the sum of the initials' UTF-16 code units modulo `count`;
     // -1 without initials (the avatar is then grey 800).
     static int colorIndex(const QString& initials, qsizetype count);
+
+    // The rounded box in `color` with `initials` in white, half its height: what an avatar draws, for
+    // painted rows that show one.
+    static void paintBox(QPainter& painter, const QRectF& box, int radius, const QColor& color,
+                         const QString& initials);
 
     QString initialsText() const { return m_initials; }
     QColor color() const { return m_color; }
