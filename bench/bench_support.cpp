@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "core/store/hive_helper.h"
+#include "ui/common/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,7 +17,8 @@ void ensureApplication()
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
+        // Drawn as the app draws: its fonts, palette and style sheet, which every widget is polished with.
+        theme::apply(*new QApplication(argc, argv));
     }
 }
 

@@ -50,6 +50,7 @@
 #include "support/backend_process.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
+#include "ui/common/theme.h"
 #include "ui/nav/nav_leave.h"
 #include "ui/order/order_page_controller.h"
 #include "ui/orders/order_list.h"
@@ -575,6 +576,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's fonts, palette and style sheet: every widget the day makes is polished with them.
+    theme::apply(app);
     const std::optional<Options> options = parse(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr, "usage: day_bench [--orders N] [--every N] [--seed-large]\n");
