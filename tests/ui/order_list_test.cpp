@@ -410,6 +410,49 @@ TEST_F(OrderListCellsTest, ACutCustomerNameFollowsTheRowsNameAndItsColumnsWidth)
     EXPECT_NE(wide.copy(QRect(QPoint(0, 0), first.size())), first) << "a wider column shows more of the name";
 }
 
+// The status badge's font and width are kept by word and column width: a row whose status changes
+// is drawn exactly as a list that never drew the old word draws it.
+TEST_F(OrderListCellsTest, AStatusBadgeFollowsTheRowsStatus)
+{
+    const QDateTime now(QDate(2026, 7, 14), QTime(18, 0), Qt::UTC);
+    const auto source = [&now](const QString& status) {
+        const QJsonObject answer{{"orders", QJsonArray{QJsonObject{{"_id", "o1"},
+                                                                   {"reference", "C1"},
+                                                                   {"status", status},
+                                                                   {"amount_charged", 4000},
+                                                                   {"date", "2026-07-14T10:30:00.000Z"},
+                                                                   {"updated_on", "2026-07-14T10:30:00.000Z"}}}}};
+        return OrderDataSource(keptOrderEntries(answer, Layout::Large), Layout::Large, now);
+    };
+    struct Grid
+    {
+        OrderListModel model;
+        QTableView view;
+        Grid()
+        {
+            view.setModel(&model);
+            view.setItemDelegate(new OrderListDelegate(true, &view));
+            view.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+            view.resize(900, 200);
+        }
+        QImage shot()
+        {
+            QImage image(view.size(), QImage::Format_ARGB32);
+            image.fill(Qt::black);
+            view.render(&image);
+            return image;
+        }
+    };
+    Grid kept;
+    const QString statuses[] = {u"pending"_s, u"completed"_s, u"on-hold"_s, u"pending"_s};
+    for (const QString& status : statuses) {
+        kept.model.setSource(source(status));
+        Grid fresh;
+        fresh.model.setSource(source(status));
+        EXPECT_EQ(kept.shot(), fresh.shot()) << status.toStdString();
+    }
+}
+
 } // namespace
 
 namespace {

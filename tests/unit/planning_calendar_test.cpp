@@ -2,6 +2,7 @@
 // and comment text computed once), the hours shown, the request bodies, the rows of the large layout,
 // its settings, and where tiles go: lanes for overlapping events, look-ups by area and by point.
 #include "core/dates.h"
+#include "core/json_path.h"
 #include "domain/planning/calendar_events.h"
 #include "domain/planning/calendar_layout.h"
 
@@ -81,6 +82,47 @@ TEST(PlanningCalendarEvents, ReadOnceWithWhatTheTileNeeds)
     EXPECT_FALSE(closed.euro);
     EXPECT_TRUE(closed.slot.isNull());
     EXPECT_EQ(day.events[2].title, " 14:00 ");
+}
+
+TEST(PlanningCalendarEvents, OddFieldsReadAsTheGeneralReaderReadsThem)
+{
+    // Fields read where they lie in the answer give the texts the general reader gives.
+    struct Case
+    {
+        const char* what;
+        QJsonObject booking;
+        QString observations;
+    };
+    const Case cases[] = {
+        {"own comment", QJsonObject{{"observations", "Nappe"}, {"order", QJsonObject{{"public_observations", "x"}}}},
+         "Nappe"},
+        {"own comment null",
+         QJsonObject{{"observations", QJsonValue()}, {"order", QJsonObject{{"public_observations", "Gâteau"}}}},
+         "Gâteau"},
+        {"own comment a number", QJsonObject{{"observations", 12}}, "12"},
+        {"order comment a number", QJsonObject{{"order", QJsonObject{{"public_observations", 3.5}}}}, "3.5"},
+        {"order comment null", QJsonObject{{"order", QJsonObject{{"public_observations", QJsonValue()}}}}, ""},
+        {"order not a map", QJsonObject{{"order", "ord_1"}}, ""},
+        {"no comment at all", QJsonObject{{"_id", "b1"}}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CalendarEvent> tile = calendarEventOf(QJsonObject{{"booking", c.booking}});
+        ASSERT_TRUE(tile.has_value()) << c.what;
+        EXPECT_EQ(tile->observations, c.observations) << c.what;
+        EXPECT_EQ(tile->observationComment, !c.observations.isEmpty()) << c.what;
+    }
+
+    const QJsonArray icons{"ICON_COMMENT", 7, true, QJsonValue(), QJsonObject{{"a", 1}}};
+    const std::optional<CalendarEvent> odd =
+        calendarEventOf(QJsonObject{{"roomId", 42}, {"bookingIcons", icons}, {"className", QJsonValue()}});
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_EQ(odd->roomId, "42") << "a number as its text";
+    EXPECT_EQ(odd->bookingIcons, (QStringList{"ICON_COMMENT", "7", "true", "null", R"({"a":1})"}))
+        << "each item as jsonToText gives it";
+    EXPECT_TRUE(odd->commentIcon);
+    EXPECT_EQ(odd->className, "");
+    EXPECT_EQ(calendarEventOf(QJsonObject{{"roomId", QJsonValue()}})->roomId, jsonToText(QJsonValue()))
+        << "a null room as the general reader gives it";
 }
 
 TEST(PlanningCalendarEvents, HoursShown)

@@ -48,19 +48,39 @@ QJsonValue fieldOf(const QJsonObject& map, QLatin1StringView key, const QJsonVal
     return value;
 }
 
-QString observationsOf(const QJsonObject& booking)
+// A text as jsonToText makes it, read where it lies in its map or list: a copy of the value would hold
+// the container's storage for nothing, thousands of times a day.
+QString textAt(QJsonValueConstRef value)
 {
-    const QString own = jsonToText(fieldOf(booking, "observations"_L1, emptyJsonText()));
-    if (!own.isEmpty())
-        return own;
-    return jsonToText(getIn(booking, u"order.public_observations"));
+    return value.type() == QJsonValue::String ? value.toString() : jsonToText(value);
 }
 
-QStringList textsOf(const QJsonValue& list)
+// A field's text as getIn and jsonToText read it: the empty text when absent or null.
+QString fieldText(const QJsonObject& map, QLatin1StringView key)
+{
+    const auto it = map.constFind(key);
+    if (it == map.constEnd() || it->isNull() || it->isUndefined())
+        return {};
+    return textAt(*it);
+}
+
+QString observationsOf(const QJsonObject& booking)
+{
+    QString own = fieldText(booking, "observations"_L1);
+    if (!own.isEmpty())
+        return own;
+    const auto order = booking.constFind("order"_L1);
+    if (order == booking.constEnd() || !order->isObject())
+        return {};
+    return fieldText(order->toObject(), "public_observations"_L1);
+}
+
+QStringList textsOf(const QJsonArray& list)
 {
     QStringList out;
-    for (const QJsonValue& item : list.toArray())
-        out.append(jsonToText(item));
+    out.reserve(list.size());
+    for (auto it = list.constBegin(); it != list.constEnd(); ++it)
+        out.append(textAt(*it));
     return out;
 }
 
@@ -104,14 +124,13 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     if (const auto it = event.constFind("end"_L1); it != end)
         out.end = wallClock(it->toString());
     if (const auto it = event.constFind("roomId"_L1); it != end)
-        out.roomId = jsonToText(*it);
+        out.roomId = textAt(*it);
     if (const auto it = event.constFind("title"_L1); it != end)
         out.title = cleanEventTitle(it->toString());
     if (const auto it = event.constFind("className"_L1); it != end) {
-        const QJsonValue value = *it;
-        out.className = value.toString();
+        out.className = it->toString();
         // The colours and the corner icon read the markers as any other field's text.
-        markers = value.isString() || value.isNull() ? out.className : jsonToText(value);
+        markers = it->isString() || it->isNull() ? out.className : jsonToText(*it);
     }
     if (const auto it = event.constFind("booking"_L1); it != end && it->isObject())
         out.booking = *it;
@@ -122,7 +141,7 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     if (const auto it = event.constFind("eventIcons"_L1); it != end)
         out.eventIcons = eventIconItems(it->toArray());
     if (const auto it = event.constFind("bookingIcons"_L1); it != end)
-        out.bookingIcons = textsOf(*it);
+        out.bookingIcons = textsOf(it->toArray());
     if (const auto it = event.constFind("nbPlayers"_L1); it != end)
         out.nbPlayers = int(bookingPlayers(*it));
     if (!out.booking.isObject())

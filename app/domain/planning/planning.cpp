@@ -76,10 +76,16 @@ QString textIn(const QJsonObject& map, QLatin1StringView key)
     const auto it = map.constFind(key);
     if (it == map.constEnd())
         return {};
-    const QJsonValue value = *it;
-    if (value.isNull() || value.isUndefined())
+    // Read where it lies: a copy of the value out of its map would hold the map's storage for nothing.
+    switch (it->type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
         return {};
-    return value.isString() ? value.toString() : jsonToText(value);
+    case QJsonValue::String:
+        return it->toString();
+    default:
+        return jsonToText(*it);
+    }
 }
 
 std::optional<QJsonObject> answerObject(const std::optional<QJsonValue>& answer)
@@ -127,12 +133,13 @@ std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event) { return e
 QList<EventIconItem> eventIconItems(const QJsonArray& items)
 {
     QList<EventIconItem> out;
-    for (const QJsonValue& value : items) {
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
         // Each item's map is taken once for its three fields: a day of events holds thousands of items.
         // Anything but a map goes the general way (which reports it).
-        const QJsonObject item = value.toObject();
+        const bool isMap = it->isObject();
+        const QJsonObject item = isMap ? it->toObject() : QJsonObject();
         auto text = [&](QLatin1StringView key) {
-            return value.isObject() ? textIn(item, key) : getInString(value, QString(key));
+            return isMap ? textIn(item, key) : getInString(QJsonValue(*it), QString(key));
         };
         if (text("type"_L1) == u"order")
             continue;

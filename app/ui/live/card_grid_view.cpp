@@ -20,6 +20,13 @@ class CellDelegate final : public PaintedRowDelegate
 public:
     using PaintedRowDelegate::PaintedRowDelegate;
 
+    // A card fills its cell's item, placed again by the view at every layout of its rows: the place
+    // is the item's rect, not the text area a style works out from the font.
+    void updateEditorGeometry(QWidget* card, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        card->setGeometry(option.rect);
+    }
+
 protected:
     void paintRow(QPainter&, const QStyleOptionViewItem&, const QModelIndex&) const override {}
 };

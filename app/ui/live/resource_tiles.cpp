@@ -23,6 +23,9 @@
 #include "ui/live/slide_drawer.h"
 #include "ui/payment/dialog_assign_seats.h"
 
+#include <array>
+#include <memory>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
@@ -309,16 +312,19 @@ PhysicalSpaceResourceCard::PhysicalSpaceResourceCard(QJsonObject space, const QJ
         bar->setExpanding(true);
         bar->setDrawBase(false);
         auto* pages = new QStackedWidget;
-        const std::pair<QString, const QJsonArray*> parts[] = {{u"dashboard.current_booking"_s, &tabs.current},
-                                                               {u"dashboard.future_booking"_s, &tabs.future},
-                                                               {u"dashboard.past_booking"_s, &tabs.past}};
-        for (const auto& [key, list] : parts) {
-            bar->addTab(i18n(key));
+        const std::pair<QString, QJsonArray> parts[] = {{u"dashboard.current_booking"_s, tabs.current},
+                                                        {u"dashboard.future_booking"_s, tabs.future},
+                                                        {u"dashboard.past_booking"_s, tabs.past}};
+        // Only the tab shown has its tiles: another tab's are made when it is first chosen, so a load
+        // of the venue builds and lays out one list per panel instead of three.
+        const QJsonObject space = m_space;
+        auto pageOf = [space](const QJsonArray& list) -> QWidget* {
+            if (list.isEmpty())
+                return centredText(i18n(u"general.no_booking"_s));
             QList<QWidget*> tiles;
-            for (const QJsonValue& value : *list) {
+            for (const QJsonValue& value : list) {
                 const QJsonObject booking = value.toObject();
                 const QJsonValue order = getIn(booking, u"order", QJsonValue());
-                const QJsonObject space = m_space;
                 auto drawer = [space, order] {
                     auto* content = new QWidget;
                     std::vector<ui::Item> items;
@@ -336,10 +342,27 @@ PhysicalSpaceResourceCard::PhysicalSpaceResourceCard(QJsonObject space, const QJ
                 tile->setObjectName(u"bookingTile_"_s + getInString(booking, u"_id"));
                 tiles.append(tile);
             }
-            pages->addWidget(tiles.isEmpty() ? centredText(i18n(u"general.no_booking"_s))
-                                             : tileList(tiles, u"bookingList"_s));
+            return tileList(tiles, u"bookingList"_s);
+        };
+        for (const auto& [key, list] : parts) {
+            bar->addTab(i18n(key));
+            pages->addWidget(pages->count() == 0 ? pageOf(list) : new QWidget);
         }
-        connect(bar, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
+        auto built = std::make_shared<std::array<bool, 3>>(std::array<bool, 3>{true, false, false});
+        auto lists = std::make_shared<std::array<QJsonArray, 3>>(
+            std::array<QJsonArray, 3>{parts[0].second, parts[1].second, parts[2].second});
+        connect(bar, &QTabBar::currentChanged, pages, [pages, built, lists, pageOf](int index) {
+            if (index < 0 || index >= int(built->size()))
+                return;
+            if (!(*built)[size_t(index)]) {
+                (*built)[size_t(index)] = true;
+                QWidget* placeholder = pages->widget(index);
+                pages->insertWidget(index, pageOf((*lists)[size_t(index)]));
+                pages->removeWidget(placeholder);
+                placeholder->deleteLater();
+            }
+            pages->setCurrentIndex(index);
+        });
         auto* band = new QWidget;
         band->setAttribute(Qt::WA_StyledBackground);
         ui::setBox(band, {.background = colourOf(m_space)});

@@ -24,15 +24,20 @@ OrderListDelegate::OrderListDelegate(bool large, QObject* parent)
     : PaintedRowDelegate(parent, {80, large ? 52 : 56}), m_large(large)
 {}
 
-QFont OrderListDelegate::statusFont(const QString& text, int width) const
+const OrderListDelegate::StatusBadge& OrderListDelegate::statusBadge(const QString& text, int width,
+                                                                     const QPaintDevice* device) const
 {
-    const QString key = theme::fontFamily() + u'\x1f' + QString::number(width) + u'\x1f' + text;
-    auto it = m_statusFonts.constFind(key);
-    if (it == m_statusFonts.constEnd()) {
+    const int dpi = device ? device->logicalDpiX() : 0;
+    const QString key =
+        theme::fontFamily() + u'\x1f' + QString::number(width) + u'\x1f' + QString::number(dpi) + u'\x1f' + text;
+    auto it = m_statusBadges.constFind(key);
+    if (it == m_statusBadges.constEnd()) {
         // A few statuses and widths in a session; a bound all the same.
-        if (m_statusFonts.size() > 256)
-            m_statusFonts.clear();
-        it = m_statusFonts.insert(key, ui::fittingFont(text, QSizeF(width, 22), 12, 8, QFont::Medium));
+        if (m_statusBadges.size() > 256)
+            m_statusBadges.clear();
+        StatusBadge badge{ui::fittingFont(text, QSizeF(width, 22), 12, 8, QFont::Medium)};
+        badge.advance = (device ? QFontMetrics(badge.font, device) : QFontMetrics(badge.font)).horizontalAdvance(text);
+        it = m_statusBadges.insert(key, badge);
     }
     return *it;
 }
@@ -43,12 +48,14 @@ size_t OrderListDelegate::ElideKeyHash::operator()(const ElideKey& key) const
     const auto view = [](const QString& text) {
         return std::u16string_view(QStringView(text).utf16(), size_t(text.size()));
     };
-    return texts(view(key.text)) ^ (texts(view(key.font)) * 31) ^ (std::hash<int>()(key.width) * 131);
+    // The text and the width tell the cells apart; the few fonts of a list are told apart by equality.
+    const size_t size = size_t(key.font.pixelSize()) * 1009 + size_t(key.font.weight());
+    return texts(view(key.text)) ^ (size * 31) ^ (std::hash<int>()(key.width) * 131);
 }
 
 QString OrderListDelegate::elided(const QFont& font, const QString& text, int width) const
 {
-    ElideKey key{text, font.key(), width};
+    ElideKey key{text, font, width};
     auto it = m_elided.find(key);
     if (it == m_elided.end()) {
         // The cells of a few screens of orders; a bound all the same.
@@ -65,8 +72,9 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
     const Argb stripe = index.data(OrderListModel::StripeRole).value<Argb>();
     if (qAlpha(stripe) != 0)
         painter.fillRect(cell, theme::color(stripe));
-    painter.setPen(theme::color(tw_colors::grey700));
-    painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+    // The line under the row, filled as a one-pixel band: the same pixels as a pen's line, without
+    // the line drawer's setup and per-pixel stroking for every cell.
+    painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), theme::color(tw_colors::grey700));
     if (option.state & QStyle::State_HasFocus) {
         painter.setPen(QPen(theme::color(app_colors::whiteOpacity50), 1, Qt::DashLine));
         painter.drawRect(cell.adjusted(1, 1, -2, -2));
@@ -121,9 +129,10 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         }
     } else if (column == u"status") {
         // The badge's word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
-        const QFont font = statusFont(text, inner.width() - 12);
+        const StatusBadge& look = statusBadge(text, inner.width() - 12, painter.device());
+        const QFont& font = look.font;
         painter.setFont(font);
-        const int width = std::min(inner.width(), painter.fontMetrics().horizontalAdvance(text) + 16);
+        const int width = std::min(inner.width(), look.advance + 16);
         const QRect badge(inner.center().x() - width / 2, inner.center().y() - 12, width, 24);
         QPainterPath path;
         path.addRoundedRect(badge, 3, 3);

@@ -21,10 +21,16 @@ protected:
     void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    // The status badge's font for a word and a column width: finding it measures the word at several
-    // sizes, and a list shows the same few statuses on every row. Keyed by everything it depends on
-    // (the word, the width, the font family), so it never gives another word's font.
-    QFont statusFont(const QString& text, int width) const;
+    // The status badge's font for a word and a column width, and the word's width in that font on the
+    // painted device: finding the font measures the word at several sizes, and a list shows the same
+    // few statuses on every row. Keyed by everything they depend on (the word, the width, the font
+    // family, the device's resolution), so it never gives another word's font or width.
+    struct StatusBadge
+    {
+        QFont font;
+        int advance = 0;
+    };
+    const StatusBadge& statusBadge(const QString& text, int width, const QPaintDevice* device) const;
 
     // `text` cut with an ellipsis to `width` in `font` (whole when it fits). Eliding lays the text out
     // once more than drawing it does, and a list paints the same cells again on every scroll and
@@ -33,11 +39,12 @@ private:
     QString elided(const QFont& font, const QString& text, int width) const;
 
     bool m_large;
-    mutable QHash<QString, QFont> m_statusFonts;
+    mutable QHash<QString, StatusBadge> m_statusBadges;
+    // The font itself, compared field by field: its text key is a long string made on every call.
     struct ElideKey
     {
         QString text;
-        QString font;
+        QFont font;
         int width = 0;
         bool operator==(const ElideKey&) const = default;
     };
