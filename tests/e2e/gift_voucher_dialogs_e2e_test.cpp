@@ -18,6 +18,7 @@
 #include "domain/order/order_screen_model.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/json_list_model.h"
+#include "ui/common/theme.h"
 #include "ui/documents/server_pdf_pane.h"
 #include "ui/gift_vouchers/dialog_link_gift_voucher.h"
 #include "ui/gift_vouchers/dialog_voucher_customize.h"
@@ -202,6 +203,59 @@ TEST_F(GiftVoucherDialogsE2eTest, TheLineDialogListsSavesSendsCastsAndClosesBack
     EXPECT_EQ(requests(fetchPath).size(), 1);
     EXPECT_EQ(model.selectedOrderLine().value("_id"), line["_id"]);
     EXPECT_TRUE(ui.banners.isEmpty()) << ui.banners.value(0).text.toStdString();
+    simulator.uninstall();
+}
+
+TEST_F(GiftVoucherDialogsE2eTest, TheHeadingTheTabsAndTheDisplayButtonFollowWhatChanges)
+{
+    TerminalSimulator simulator(TerminalSimulatorOptions{.model = u"E800"_s});
+    simulator.install();
+    const QJsonObject line = addLine({{"product", "prd_gift_50"}, {"price", "prc_gift_50"}, {"quantity", 2}});
+    DialogVoucherCustomize dialog(orderBox().get("order").toObject(), line, u"customize"_s);
+    dialog.show();
+    DialogVoucherCustomizeState* state = dialog.state();
+    const auto lit = [](QWidget* widget, Argb background) {
+        return widget->styleSheet().contains(theme::buttonSheet(background, app_colors::white));
+    };
+    QAbstractButton* customize = button(&dialog, "voucherTabCustomize");
+    QAbstractButton* list = button(&dialog, "voucherTabList");
+    QAbstractButton* cast = button(&dialog, "voucherCast");
+    auto* heading = dialog.findChild<QLabel*>(u"voucherHeading"_s);
+    ASSERT_TRUE(customize && list && cast && heading);
+    EXPECT_TRUE(lit(customize, tw_colors::grey700));
+    EXPECT_TRUE(lit(list, tw_colors::grey900));
+    EXPECT_TRUE(lit(cast, tw_colors::grey700));
+
+    // The heading takes the colour of the product's category once it is known.
+    ASSERT_TRUE(testenv::waitFor([&] { return state->loaded() && !state->selectedVoucher().isEmpty(); }));
+    const QString color = getInString(state->productCategory(), u"color");
+    ASSERT_FALSE(color.isEmpty());
+    ASSERT_NE(convertToColorFromHex(color), app_colors::primary) << "the colour before the category is known";
+    EXPECT_TRUE(heading->styleSheet().contains(theme::css(convertToColorFromHex(color))))
+        << heading->styleSheet().toStdString();
+
+    // A key typed changes no look; the other tab lights its button and darkens the first.
+    auto* by = dialog.findChild<QLineEdit*>(u"voucherFieldBy"_s);
+    ASSERT_NE(by, nullptr);
+    QTest::keyClicks(by, u"Lea"_s);
+    EXPECT_EQ(state->value(DialogVoucherCustomizeState::By), u"Lea");
+    EXPECT_TRUE(lit(customize, tw_colors::grey700));
+    list->click();
+    EXPECT_TRUE(lit(list, tw_colors::grey700));
+    EXPECT_TRUE(lit(customize, tw_colors::grey900));
+    customize->click();
+    EXPECT_TRUE(lit(customize, tw_colors::grey700));
+    EXPECT_TRUE(lit(list, tw_colors::grey900));
+
+    // The display button is lit while the voucher is on the customer display, and dark again once another
+    // voucher takes it off.
+    cast->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return state->castInProgress(); }));
+    testenv::processEvents();
+    EXPECT_TRUE(lit(cast, app_colors::primary));
+    testenv::run(state->selectVoucher(getInString(state->vouchers().at(1), u"_id")));
+    EXPECT_FALSE(state->castInProgress());
+    EXPECT_TRUE(lit(cast, tw_colors::grey700));
     simulator.uninstall();
 }
 

@@ -39,16 +39,21 @@ QPushButton* squareButton(const QString& name, char32_t glyph, Argb color, int s
     return button;
 }
 
-// A column's panel: a thin line on its right side.
-QWidget* panel(const QString& name, QLayout* content)
+// A column's panel, empty: fillPanel puts in its content and the thin line on its right side.
+QWidget* panel(const QString& name)
 {
     auto* box = new QWidget;
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
     ui::setBox(box, {.padding = u"0px 12px 0px 0px"_s});
-    auto* line = ui::divider(Qt::Vertical);
-    box->setLayout(ui::hbox({ui::Item(content, 1), line}, {.spacing = 12}));
     return box;
+}
+
+// The panel's content goes in once the panel is in its column: a widget with a look of its own is styled
+// again with all it holds each time it is put into another.
+void fillPanel(QWidget* box, QLayout* content)
+{
+    box->setLayout(ui::hbox({ui::Item(content, 1), ui::divider(Qt::Vertical)}, {.spacing = 12}));
 }
 
 QWidget* titleRow(const QString& key, const QString& name, QWidget* end)
@@ -198,8 +203,10 @@ QWidget* DialogBookingSlotData::column1(const BookingDetailData& data)
     content->addWidget(list, 1);
     auto* column = new QWidget;
     column->setObjectName(u"detailColumn1"_s);
+    QWidget* box = panel(u"participantsPanel"_s);
     column->setLayout(ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 24, 12), ui::space(25),
-                                ui::Item(panel(u"participantsPanel"_s, content), 1), ui::space(50)}));
+                                ui::Item(box, 1), ui::space(50)}));
+    fillPanel(box, content);
     return column;
 }
 
@@ -258,8 +265,10 @@ QWidget* DialogBookingSlotData::column2(const BookingDetailData& data)
     content->addStretch();
     auto* column = new QWidget;
     column->setObjectName(u"detailColumn2"_s);
-    column->setLayout(ui::vbox({new BookedDialogSecondHeaderBlock(data.booking, editTeams), ui::space(25),
-                                ui::Item(panel(u"sessionPanel"_s, content), 1), ui::space(50)}));
+    QWidget* box = panel(u"sessionPanel"_s);
+    column->setLayout(ui::vbox(
+        {new BookedDialogSecondHeaderBlock(data.booking, editTeams), ui::space(25), ui::Item(box, 1), ui::space(50)}));
+    fillPanel(box, content);
     return column;
 }
 
