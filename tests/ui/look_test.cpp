@@ -116,6 +116,47 @@ TEST(LookButtons, ARoleSetOnAShownWidgetRestylesIt)
     EXPECT_EQ(window.grab().toImage().pixelColor(80, 30), theme::color(app_colors::primary));
 }
 
+// A look set again unchanged leaves the widget and what it holds as they are (a screen sets its looks
+// on every refresh; each style sheet set polishes the whole subtree anew); a changed look still shows.
+TEST(LookButtons, ALookSetAgainUnchangedRestylesNothingAChangedOneShows)
+{
+    const ThemeApplied themed;
+    QWidget window;
+    window.resize(160, 60);
+    auto* button = new QPushButton(QStringLiteral("Valider"), &window);
+    button->setGeometry(0, 0, 160, 60);
+    auto* inside = new QLabel(button);
+    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF);
+    ui::setBox(&window, {.background = tw_colors::grey900});
+    ASSERT_EQ(shown(window).pixelColor(80, 30), theme::color(tw_colors::grey700));
+
+    struct StyleChanges : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::StyleChange;
+            return false;
+        }
+    } changes;
+    for (QObject* watched :
+         {static_cast<QObject*>(&window), static_cast<QObject*>(button), static_cast<QObject*>(inside)})
+        watched->installEventFilter(&changes);
+    ui::setButtonColors(button, tw_colors::grey700, 0xFFFFFFFF);
+    ui::setBox(&window, {.background = tw_colors::grey900});
+    ui::setTextColor(inside, tw_colors::grey400);
+    const int first = changes.count; // the label's first own look
+    ui::setTextColor(inside, tw_colors::grey400);
+    EXPECT_EQ(changes.count, first);
+    EXPECT_EQ(first, 1);
+
+    ui::setButtonColors(button, app_colors::primary, 0xFFFFFFFF);
+    EXPECT_GT(changes.count, first);
+    EXPECT_EQ(window.grab().toImage().pixelColor(80, 30), theme::color(app_colors::primary));
+    ui::clearLook(button);
+    EXPECT_NE(window.grab().toImage().pixelColor(80, 30), theme::color(app_colors::primary));
+}
+
 // The header puts the title in the middle of the whole header when asked, whichever side the cross is
 // on, and otherwise keeps the title, the controls beside it, then the cross at the far end.
 TEST(DialogHeader, CentresTheTitleAndPutsTheCrossAtItsEnd)

@@ -13,6 +13,18 @@ using namespace Qt::StringLiterals;
 
 namespace ui {
 
+namespace {
+
+// Screens set their run-time looks again on every refresh, mostly unchanged; Qt polishes a widget and
+// its whole subtree anew on every setStyleSheet, even of the same text.
+void setSheet(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
+} // namespace
+
 void setButtonColors(QWidget* button, Argb background, Argb text, const ButtonLook& look)
 {
     QString sheet = theme::buttonSheet(background, text);
@@ -25,24 +37,25 @@ void setButtonColors(QWidget* button, Argb background, Argb text, const ButtonLo
         extra << u"font-weight: %1;"_s.arg(look.fontWeight);
     if (!extra.isEmpty())
         sheet += u"QPushButton { "_s + extra.join(u' ') + u" }"_s;
-    button->setStyleSheet(sheet);
+    setSheet(button, sheet);
 }
 
 void setTagButton(QWidget* button, Argb color, bool current)
 {
     // The tag colours come from the server; their alpha is not shown.
     const QString hex = QColor::fromRgba(color).name();
-    button->setStyleSheet(
+    setSheet(
+        button,
         u"QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: 6px; padding: 6px; }"_s.arg(
             current ? hex : u"transparent"_s, current ? u"white"_s : hex, hex));
 }
 
-void setTextColor(QWidget* widget, Argb color) { widget->setStyleSheet(theme::textColorSheet(color)); }
+void setTextColor(QWidget* widget, Argb color) { setSheet(widget, theme::textColorSheet(color)); }
 
 void setSwitchSide(QWidget* label, bool lit)
 {
-    label->setStyleSheet(lit ? u"color: %1; font-weight: 600;"_s.arg(theme::css(app_colors::primary))
-                             : theme::textColorSheet(tw_colors::grey400));
+    setSheet(label, lit ? u"color: %1; font-weight: 600;"_s.arg(theme::css(app_colors::primary))
+                        : theme::textColorSheet(tw_colors::grey400));
 }
 
 void setBox(QWidget* box, const BoxLook& look)
@@ -61,10 +74,10 @@ void setBox(QWidget* box, const BoxLook& look)
     if (look.text)
         rules << theme::textColorSheet(*look.text);
     const QString body = rules.join(u' ');
-    box->setStyleSheet(box->objectName().isEmpty() ? body : u"#%1 { %2 }"_s.arg(box->objectName(), body));
+    setSheet(box, box->objectName().isEmpty() ? body : u"#%1 { %2 }"_s.arg(box->objectName(), body));
 }
 
-void clearLook(QWidget* widget) { widget->setStyleSheet({}); }
+void clearLook(QWidget* widget) { setSheet(widget, {}); }
 
 QScrollArea* scrollArea(QWidget* content, const ScrollAreaOptions& options)
 {

@@ -330,20 +330,12 @@ void DialogVoucherCustomize::addPaneButtons()
 
 void DialogVoucherCustomize::refresh()
 {
-    // A look is set only when it changes: a style sheet set again, even the same, polishes the widget and
-    // all its children anew, and this runs on every key typed and every voucher chosen.
-    const Argb heading = convertToColorFromHex(getInString(m_state->productCategory(), u"color"));
-    if (heading != m_looks.heading) {
-        m_looks.heading = heading;
-        ui::setBox(m_heading, {.background = heading, .radius = 6});
-    }
+    const QJsonObject category = m_state->productCategory();
+    ui::setBox(m_heading, {.background = convertToColorFromHex(getInString(category, u"color")), .radius = 6});
     m_badge->setText(QString::number(m_state->vouchers().size()));
-    if (m_tabs->currentIndex() != m_looks.tab) {
-        m_looks.tab = m_tabs->currentIndex();
-        for (int i = 0; i < 2; ++i)
-            ui::setButtonColors(m_tabButtons[i], i == m_looks.tab ? tw_colors::grey700 : tw_colors::grey900,
-                                app_colors::white);
-    }
+    for (int i = 0; i < 2; ++i)
+        ui::setButtonColors(m_tabButtons[i], i == m_tabs->currentIndex() ? tw_colors::grey700 : tw_colors::grey900,
+                            app_colors::white);
     m_vouchers->setRecords(m_state->vouchers());
     m_list->viewport()->update();
     const QString method = m_state->selectedMethod();
@@ -353,10 +345,8 @@ void DialogVoucherCustomize::refresh()
         m_method->setCurrentIndex(std::max(0, m_method->findData(method)));
     }
     m_postFields->setVisible(method.contains(u"post"));
-    if (m_state->castInProgress() != m_looks.cast) {
-        m_looks.cast = m_state->castInProgress();
-        ui::setButtonColors(m_cast, *m_looks.cast ? app_colors::primary : tw_colors::grey700, app_colors::white);
-    }
+    ui::setButtonColors(m_cast, m_state->castInProgress() ? app_colors::primary : tw_colors::grey700,
+                        app_colors::white);
     if (m_state->loaded())
         fillFieldsOnce();
 }

@@ -4,7 +4,6 @@
 // right the line's prices and send mode and the selected voucher's PDF with its print, display,
 // e-mail and posting buttons.
 
-#include "core/colors.h"
 #include "ui/common/super_dialog.h"
 #include "ui/documents/server_pdf_pane.h"
 
@@ -12,7 +11,6 @@
 #include <QJsonObject>
 
 #include <array>
-#include <optional>
 
 class DialogVoucherCustomizeState;
 class DashboardStatsCard;
@@ -69,11 +67,4 @@ private:
     QString m_paneDocument; // the voucher whose PDF the pane was given
     QPushButton* m_cast = nullptr;
     bool m_filled = false;
-    // The looks last set on the heading, the tab buttons (the lit tab) and the cast button.
-    struct Looks
-    {
-        std::optional<Argb> heading;
-        int tab = -1;
-        std::optional<bool> cast;
-    } m_looks;
 };
