@@ -726,3 +726,50 @@ TEST(OrderScreenViews, LargeOrderFootFollowsThePaymentsAndTheOrder)
     EXPECT_NE(page.findChild<QWidget*>("sendInPreparation"), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), nullptr);
 }
+
+// The order card of both order screens is kept across the fetches that leave what it shows as it was
+// (every fetch writes the order), and made again as soon as one of its texts or controls changed.
+TEST(OrderScreenViews, OrderCardFollowsTheOrderAndIsKeptWhileItShowsTheSame)
+{
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    for (const char* device : {"E800", "A920"}) {
+        SCOPED_TRACE(device);
+        testenv::setDeviceModel(device);
+        useOrder(demoOrder());
+        std::unique_ptr<QWidget> page(OrderPageController::render());
+        page->resize(QString(device) == "E800" ? QSize(1280, 800) : QSize(720, 1280));
+        page->show();
+        testenv::processEvents();
+        auto* model = page->findChild<OrderScreenModel*>();
+        ASSERT_TRUE(model);
+        const auto card = [&] { return page->findChild<OrderResumeCard*>("orderResumeCard"); };
+        const auto text = [&](const char* name) {
+            auto* label = page->findChild<QLabel*>(name);
+            return label ? label->text() : QString();
+        };
+        const QPointer<OrderResumeCard> first = card();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(text("cardCustomer"), "Alice Martin");
+
+        // A fetch with other lines and amounts: the card shows the same, it is kept.
+        QJsonObject order = demoOrder();
+        order["amount_charged_formatted"] = "30,00 €";
+        orderBox().put("order", order);
+        QCoro::waitFor(model->refetchOrderData(false));
+        testenv::processEvents();
+        EXPECT_EQ(card(), first.data());
+
+        // Another customer and a display name: a new card with the new texts.
+        order["customer"] = QJsonObject{
+            {"user", QJsonObject{{"name", QJsonObject{{"full", "Inès Petit"}}}, {"email", "ines@example.invalid"}}}};
+        order["pos_display_name"] = "Table 4";
+        orderBox().put("order", order);
+        QCoro::waitFor(model->refetchOrderData(false));
+        testenv::processEvents();
+        EXPECT_EQ(text("cardCustomer"), "Inès Petit");
+        EXPECT_EQ(text("cardContact"), "ines@example.invalid");
+        EXPECT_EQ(text("cardReference"), "CMD-1042 Table 4");
+    }
+}
