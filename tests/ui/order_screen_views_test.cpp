@@ -773,3 +773,56 @@ TEST(OrderScreenViews, OrderCardFollowsTheOrderAndIsKeptWhileItShowsTheSame)
         EXPECT_EQ(text("cardReference"), "CMD-1042 Table 4");
     }
 }
+
+// The cart panel behind the order column does not follow the cart box while it is covered; shown
+// again, it shows the cart as it is now.
+TEST(OrderScreenViews, CoveredCartPanelShowsTheCartWhenShownAgain)
+{
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    testenv::setDeviceModel("E800");
+    useOrder(demoOrder());
+    large::OrderPage page;
+    page.resize(1280, 800);
+    page.show();
+    testenv::processEvents();
+    auto* cart = page.findChild<Cart*>();
+    ASSERT_TRUE(cart);
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_latte"},
+                            {"price", "prc_latte"},
+                            {"quantity", 1},
+                            {"amount_charged", 420}});
+    testenv::processEvents();
+    ASSERT_TRUE(page.model()->cartIsDisplayed());
+    ASSERT_EQ(cart->findChildren<CartLine*>().size(), 1);
+
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_soda"},
+                            {"price", "prc_soda"},
+                            {"quantity", 2},
+                            {"amount_charged", 600}});
+    testenv::processEvents();
+    ASSERT_EQ(cart->findChildren<CartLine*>().size(), 2);
+
+    // Covered by the order column, the cart is written without an event (as the hand-over writes the
+    // order's id back): the first line's quantity changes, the second goes.
+    page.model()->closeCart();
+    testenv::processEvents();
+    ASSERT_FALSE(cart->isVisible());
+    QJsonObject first = cartLines()[0].toObject();
+    first["quantity"] = 3;
+    first["amount_charged"] = 1260;
+    cartBox().put("lines", QJsonArray{first});
+    testenv::processEvents();
+
+    page.model()->toggleCart();
+    testenv::processEvents();
+    ASSERT_TRUE(cart->isVisible());
+    const QList<CartLine*> rows = cart->findChildren<CartLine*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->findChild<QLabel*>("cartLineQuantity")->text(), "3");
+    EXPECT_EQ(cart->findChild<QLabel*>("cartTotal")->text(), getCartAmountFormatted());
+    EXPECT_EQ(cart->lines().size(), 1);
+}

@@ -106,8 +106,22 @@ void Cart::setSelectedLine(const QJsonObject& line)
                                   && cartLine->line().value(u"__uuid"_s).toString() == m_selectedUuid);
 }
 
+void Cart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_behind)
+        rebuild();
+}
+
 void Cart::rebuild()
 {
+    // The cart box changes many times per order, mostly while the page shows the order column and not
+    // this panel.
+    if (!isWindow() && isHidden()) {
+        m_behind = true;
+        return;
+    }
+    m_behind = false;
     const QJsonArray lines = cartLines();
     m_lines = lines;
     const bool expanded = m_options.displayMode == u"expanded";
