@@ -14,7 +14,9 @@
 //   day_bench [--orders N] [--every N] [--seed-large]
 //
 // DAY_BENCH_DETAILS=1 prints each banner as it is shown and, at the end, the store's files, the boxes'
-// sizes and the log; DAY_BENCH_VERBOSE=1 prints Qt's and the app's messages (counted otherwise).
+// sizes and the log; DAY_BENCH_VERBOSE=1 prints Qt's and the app's messages (counted otherwise);
+// DAY_BENCH_WORK=1 prints, per order after the first, the widgets painted, the widgets polished (made
+// and shown for the first time) and the layouts activated, by class, and each phase's CPU time.
 //
 // Not a Google Benchmark and not a test: one long run, started by hand (see README.md).
 
@@ -61,10 +63,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -72,6 +77,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -139,6 +145,76 @@ qint64 storeBytes()
         total += file.size();
     return total;
 }
+
+// --- the work done per order (DAY_BENCH_WORK) --------------------------------------------------------
+
+// Counts, by event and class, the paints, polishes and layout requests every widget receives: what the
+// screens redo per order, which the times alone do not tell.
+// The part of the order under way, for the counts.
+const char* currentPart = "lines";
+
+class WorkCounter final : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!counting || !watched->isWidgetType())
+            return false;
+        const char* kind = nullptr;
+        switch (event->type()) {
+        case QEvent::Paint:
+            kind = "paint";
+            break;
+        case QEvent::Polish:
+            // A word-wrapped label measures its text at every width its layout asks about.
+            if (auto* label = qobject_cast<QLabel*>(watched); label && label->wordWrap())
+                ++counts[QStringLiteral("wrapped ") + QString::fromLatin1(currentPart) + u' ' + ownerOf(watched)];
+            kind = "polish";
+            break;
+        case QEvent::LayoutRequest:
+            kind = "layout";
+            break;
+        default:
+            return false;
+        }
+        ++counts[QString::fromLatin1(kind) + u' ' + QString::fromLatin1(currentPart) + u' ' + ownerOf(watched)];
+        return false;
+    }
+
+    // Qt's own classes are told by the nearest of the app's widgets that holds them.
+    static QString ownerOf(QObject* watched)
+    {
+        QString what = QString::fromLatin1(watched->metaObject()->className());
+        if (what.startsWith(u'Q'))
+            for (QObject* owner = watched->parent(); owner; owner = owner->parent())
+                if (const char* name = owner->metaObject()->className(); name[0] != 'Q') {
+                    what += QStringLiteral(" in ") + QString::fromLatin1(name);
+                    break;
+                }
+        return what;
+    }
+
+    void print(int orders) const
+    {
+        std::vector<std::pair<QString, qint64>> rows;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            rows.emplace_back(it.key(), it.value());
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::map<QString, double> totals;
+        for (const auto& [key, count] : rows) {
+            totals[key.section(u' ', 0, 0)] += double(count) / orders;
+            totals[key.section(u' ', 0, 1)] += double(count) / orders;
+        }
+        for (const auto& [kind, total] : totals)
+            std::fprintf(stderr, "work per order: %s %.1f\n", qPrintable(kind), total);
+        for (const auto& [key, count] : rows)
+            if (double(count) / orders >= 0.5)
+                std::fprintf(stderr, "  %7.1f %s\n", double(count) / orders, qPrintable(key));
+    }
+
+    bool counting = false;
+    QHash<QString, qint64> counts;
+};
 
 // --- the till's surroundings ---------------------------------------------------------------------
 
@@ -217,6 +293,15 @@ void require(bool ok, const char* step)
         throw Failure{QString::fromLatin1(step)};
 }
 
+// The CPU time of this process (the app's side; the back-end's is its own process): unlike the time on
+// the wall, it does not grow when the machine is busy with other work.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 class Day
 {
 public:
@@ -230,6 +315,10 @@ public:
         double lines = 0;
         double pay = 0;
         double list = 0;
+        // The app's CPU time of each part.
+        double linesCpu = 0;
+        double payCpu = 0;
+        double listCpu = 0;
     };
     Phases oneOrder();
 
@@ -440,6 +529,12 @@ Day::Phases Day::oneOrder()
     Phases phases;
     QElapsedTimer clock;
     clock.start();
+    double cpu = cpuMs();
+    auto cpuSince = [&cpu] {
+        const double now = cpuMs();
+        return now - std::exchange(cpu, now);
+    };
+    currentPart = "lines";
     m_ui.current = routes::orderCreate;
     const std::optional<QJsonValue> created = testenv::run(createOrder());
     m_orderId = created ? getInString(*created, u"order._id") : QString();
@@ -447,15 +542,20 @@ Day::Phases Day::oneOrder()
     m_ui.current = routes::order;
     addLines();
     phases.lines = double(clock.nsecsElapsed()) / 1e6;
+    phases.linesCpu = cpuSince();
     clock.start();
+    currentPart = "pay";
     pay();
     phases.pay = double(clock.nsecsElapsed()) / 1e6;
+    phases.payCpu = cpuSince();
     clock.start();
+    currentPart = "list";
     listAndLeave();
     // The simulator's record of calls is the bench's, not the app's.
     m_terminal.clearCalls();
     testenv::processEvents();
     phases.list = double(clock.nsecsElapsed()) / 1e6;
+    phases.listCpu = cpuSince();
     return phases;
 }
 
@@ -498,15 +598,6 @@ struct Row
     double medianCpuMs;
     Day::Phases medianPhases;
 };
-
-// The CPU time of this process (the app's side; the back-end's is its own process): unlike the time on
-// the wall, it does not grow when the machine is busy with other work.
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 double median(std::vector<double> values)
 {
@@ -637,6 +728,12 @@ int main(int argc, char** argv)
         std::vector<double> block;
         std::vector<double> cpu;
         std::vector<Day::Phases> phases;
+        // DAY_BENCH_WORK: the work of every order after the first (which makes what is made once).
+        const bool countWork = qEnvironmentVariableIsSet("DAY_BENCH_WORK");
+        WorkCounter work;
+        if (countWork)
+            app.installEventFilter(&work);
+        std::vector<Day::Phases> countedPhases;
         double peakMb = 0;
         QElapsedTimer clock;
         try {
@@ -644,6 +741,9 @@ int main(int argc, char** argv)
                 clock.start();
                 const double cpuBefore = cpuMs();
                 phases.push_back(day.oneOrder());
+                if (work.counting)
+                    countedPhases.push_back(phases.back());
+                work.counting = countWork;
                 block.push_back(double(clock.nsecsElapsed()) / 1e6);
                 cpu.push_back(cpuMs() - cpuBefore);
                 peakMb = std::max(peakMb, residentMb());
@@ -660,6 +760,17 @@ int main(int argc, char** argv)
                          rows.size() * size_t(options->every) + block.size() + 1, qPrintable(failure.step),
                          qPrintable(ui.lastBanner));
             code = 1;
+        }
+        if (countWork && !countedPhases.empty()) {
+            work.print(int(countedPhases.size()));
+            std::vector<double> lines, pay, list;
+            for (const Day::Phases& p : countedPhases) {
+                lines.push_back(p.linesCpu);
+                pay.push_back(p.payCpu);
+                list.push_back(p.listCpu);
+            }
+            std::fprintf(stderr, "app CPU per order, medians: lines %.1f ms, pay %.1f ms, list %.1f ms\n",
+                         median(lines), median(pay), median(list));
         }
         if (qEnvironmentVariableIsSet("DAY_BENCH_DETAILS")) {
             for (const QFileInfo& file : QDir(storeFolder).entryInfoList(QDir::Files))

@@ -726,3 +726,103 @@ TEST(OrderScreenViews, LargeOrderFootFollowsThePaymentsAndTheOrder)
     EXPECT_NE(page.findChild<QWidget*>("sendInPreparation"), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), nullptr);
 }
+
+// The order card of both order screens is kept across the fetches that leave what it shows as it was
+// (every fetch writes the order), and made again as soon as one of its texts or controls changed.
+TEST(OrderScreenViews, OrderCardFollowsTheOrderAndIsKeptWhileItShowsTheSame)
+{
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    for (const char* device : {"E800", "A920"}) {
+        SCOPED_TRACE(device);
+        testenv::setDeviceModel(device);
+        useOrder(demoOrder());
+        std::unique_ptr<QWidget> page(OrderPageController::render());
+        page->resize(QString(device) == "E800" ? QSize(1280, 800) : QSize(720, 1280));
+        page->show();
+        testenv::processEvents();
+        auto* model = page->findChild<OrderScreenModel*>();
+        ASSERT_TRUE(model);
+        const auto card = [&] { return page->findChild<OrderResumeCard*>("orderResumeCard"); };
+        const auto text = [&](const char* name) {
+            auto* label = page->findChild<QLabel*>(name);
+            return label ? label->text() : QString();
+        };
+        const QPointer<OrderResumeCard> first = card();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(text("cardCustomer"), "Alice Martin");
+
+        // A fetch with other lines and amounts: the card shows the same, it is kept.
+        QJsonObject order = demoOrder();
+        order["amount_charged_formatted"] = "30,00 €";
+        orderBox().put("order", order);
+        QCoro::waitFor(model->refetchOrderData(false));
+        testenv::processEvents();
+        EXPECT_EQ(card(), first.data());
+
+        // Another customer and a display name: a new card with the new texts.
+        order["customer"] = QJsonObject{
+            {"user", QJsonObject{{"name", QJsonObject{{"full", "Inès Petit"}}}, {"email", "ines@example.invalid"}}}};
+        order["pos_display_name"] = "Table 4";
+        orderBox().put("order", order);
+        QCoro::waitFor(model->refetchOrderData(false));
+        testenv::processEvents();
+        EXPECT_EQ(text("cardCustomer"), "Inès Petit");
+        EXPECT_EQ(text("cardContact"), "ines@example.invalid");
+        EXPECT_EQ(text("cardReference"), "CMD-1042 Table 4");
+    }
+}
+
+// The cart panel behind the order column does not follow the cart box while it is covered; shown
+// again, it shows the cart as it is now.
+TEST(OrderScreenViews, CoveredCartPanelShowsTheCartWhenShownAgain)
+{
+    TempStore store;
+    allRights();
+    seedCatalogue();
+    testenv::setDeviceModel("E800");
+    useOrder(demoOrder());
+    large::OrderPage page;
+    page.resize(1280, 800);
+    page.show();
+    testenv::processEvents();
+    auto* cart = page.findChild<Cart*>();
+    ASSERT_TRUE(cart);
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_latte"},
+                            {"price", "prc_latte"},
+                            {"quantity", 1},
+                            {"amount_charged", 420}});
+    testenv::processEvents();
+    ASSERT_TRUE(page.model()->cartIsDisplayed());
+    ASSERT_EQ(cart->findChildren<CartLine*>().size(), 1);
+
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_soda"},
+                            {"price", "prc_soda"},
+                            {"quantity", 2},
+                            {"amount_charged", 600}});
+    testenv::processEvents();
+    ASSERT_EQ(cart->findChildren<CartLine*>().size(), 2);
+
+    // Covered by the order column, the cart is written without an event (as the hand-over writes the
+    // order's id back): the first line's quantity changes, the second goes.
+    page.model()->closeCart();
+    testenv::processEvents();
+    ASSERT_FALSE(cart->isVisible());
+    QJsonObject first = cartLines()[0].toObject();
+    first["quantity"] = 3;
+    first["amount_charged"] = 1260;
+    cartBox().put("lines", QJsonArray{first});
+    testenv::processEvents();
+
+    page.model()->toggleCart();
+    testenv::processEvents();
+    ASSERT_TRUE(cart->isVisible());
+    const QList<CartLine*> rows = cart->findChildren<CartLine*>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->findChild<QLabel*>("cartLineQuantity")->text(), "3");
+    EXPECT_EQ(cart->findChild<QLabel*>("cartTotal")->text(), getCartAmountFormatted());
+    EXPECT_EQ(cart->lines().size(), 1);
+}

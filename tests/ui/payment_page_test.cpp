@@ -15,6 +15,8 @@
 #include "core/store/hive_helper.h"
 #include "domain/payment/payment_page_model.h"
 #include "ui/common/json_list_model.h"
+#include "ui/order/order_app_nav.h"
+#include "ui/order/order_resume_card.h"
 #include "ui/payment/add_payment_sheet.h"
 #include "ui/payment/dialog_assign_seats.h"
 #include "ui/payment/dialog_payment_gateway.h"
@@ -145,6 +147,88 @@ TEST_F(PaymentPageTest, AmountsCaptionsAndColoursFromTheBoxes)
                 ASSERT_TRUE(paid);
                 EXPECT_EQ(paid->text(), formatCents(c.shownPaid)) << c.what;
             }
+        }
+    }
+}
+
+// The page keeps its parts across changes of the model that leave them as they are (every fetch writes
+// the order, a payment writes the totals) and makes a part again as soon as what it shows changed: the
+// amounts after a payment, the customer on the card, the comment mark in the bar, the coupon warning,
+// the actions of the selected payment.
+TEST_F(PaymentPageTest, PartsFollowTheModelAndAreKeptWhileTheyShowTheSame)
+{
+    rights({"addPayment", "removePayment", "addRefund"});
+    for (const char* device : {"E800", "A920"}) {
+        SCOPED_TRACE(device);
+        const bool large = QString(device) == "E800";
+        testenv::setDeviceModel(device);
+        putOrder({}, 3000, {}, 0);
+        orderBox().put("coupons", QJsonArray{});
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        page->resize(large ? 1280 : 720, large ? 800 : 1280);
+        page->show();
+        auto* model = static_cast<OrderPaymentPageBase*>(page.get())->model();
+        auto card = [&] { return page->findChild<OrderResumeCard*>("paymentOrderCard"); };
+        auto bar = [&] { return page->findChild<OrderAppNavBase*>(); };
+        auto left = [&] { return page->findChild<QWidget*>("leftToPayButton"); };
+        auto customer = [&] { return page->findChild<QLabel*>("cardCustomer")->text(); };
+        QWidget* const firstCard = card();
+        QWidget* const firstBar = bar();
+        QWidget* const firstLeft = left();
+        ASSERT_TRUE(firstCard && firstBar && firstLeft);
+
+        // The order written again as it was: nothing is made again.
+        model->refetchOrderData();
+        EXPECT_EQ(card(), firstCard);
+        EXPECT_EQ(bar(), firstBar);
+        EXPECT_EQ(left(), firstLeft);
+
+        // A payment: the amounts change, the card and the bar stay.
+        putOrder({}, 3000, {payment("p1", "cash", "captured", 1000)}, 1000);
+        model->refetchOrderData();
+        EXPECT_EQ(left()->property("amountCents").toLongLong(), 2000);
+        if (large)
+            EXPECT_EQ(page->findChild<QWidget*>("alreadyPaidButton")->property("amountCents").toLongLong(), 1000);
+        else
+            EXPECT_EQ(page->findChild<QLabel*>("alreadyPaidAmount")->text(), formatCents(1000));
+        EXPECT_EQ(card(), firstCard);
+        EXPECT_EQ(bar(), firstBar);
+
+        // A customer and a comment: the card shows the name, the bar reads the comment again.
+        putOrder({{"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Inès Petit"}}}}}}},
+                  {"observations", "Allergie aux noix"}},
+                 3000, {payment("p1", "cash", "captured", 1000)}, 1000);
+        model->refetchOrderData();
+        EXPECT_EQ(customer(), "Inès Petit");
+        EXPECT_TRUE(bar()->hasComment());
+        if (large) {
+            auto* comment = page->findChild<QWidget*>("commentButton");
+            ASSERT_TRUE(comment);
+            EXPECT_TRUE(comment->findChild<QWidget*>()) << "the comment mark's badge";
+        }
+
+        // The phone hears new coupons: the warning comes.
+        if (!large) {
+            EXPECT_FALSE(page->findChild<QWidget*>("couponWarning"));
+            orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cp1"}}});
+            eventBus().fire(CouponAdd{});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QWidget*>("couponWarning"); }));
+        }
+
+        // The large column shows the selected payment's actions, and follows the payment's record.
+        if (large) {
+            const QJsonObject p1 = payment("p1", "cash", "captured", 1000);
+            model->selectPayment(p1);
+            auto actions = [&] {
+                QStringList shown;
+                for (auto* b : page->findChildren<QPushButton*>(QRegularExpression("^paymentAction_")))
+                    shown << b->objectName().mid(QString("paymentAction_").size());
+                return shown;
+            };
+            EXPECT_EQ(actions(), QStringList({"remove", "refund", "proof"}));
+            putOrder({}, 3000, {payment("p1", "cash", "captured", 1000, {{"locked", true}})}, 1000);
+            model->refetchOrderData();
+            EXPECT_EQ(actions(), QStringList({"proof"}));
         }
     }
 }

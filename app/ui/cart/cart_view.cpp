@@ -69,11 +69,14 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
     m_scroll->setWidget(m_rowsHost);
     ui::touchScroll(m_scroll);
 
-    m_total = ui::label(QString(), ui::TextRole::Title,
-                        {.objectName = QStringLiteral("cartTotal"), .alignment = Qt::AlignRight, .pixelSize = 18});
-    auto* totalRow =
-        ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18}), {m_total, 1}},
-                 {.margins = {8, 8, 8, 8}});
+    // An amount and its caption on one line: not wrapped, they are not measured anew at every width the
+    // panel tries while it is laid out (the panel is measured even while the order column covers it).
+    m_total = ui::label(
+        QString(), ui::TextRole::Title,
+        {.objectName = QStringLiteral("cartTotal"), .alignment = Qt::AlignRight, .pixelSize = 18, .wordWrap = false});
+    auto* totalRow = ui::hbox(
+        {ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18, .wordWrap = false}), {m_total, 1}},
+        {.margins = {8, 8, 8, 8}});
     if (m_options.showValidate) {
         m_validate = new QPushButton;
         m_validate->setObjectName(QStringLiteral("cartValidate"));
@@ -103,8 +106,22 @@ void Cart::setSelectedLine(const QJsonObject& line)
                                   && cartLine->line().value(u"__uuid"_s).toString() == m_selectedUuid);
 }
 
+void Cart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_behind)
+        rebuild();
+}
+
 void Cart::rebuild()
 {
+    // The cart box changes many times per order, mostly while the page shows the order column and not
+    // this panel.
+    if (!isWindow() && isHidden()) {
+        m_behind = true;
+        return;
+    }
+    m_behind = false;
     const QJsonArray lines = cartLines();
     m_lines = lines;
     const bool expanded = m_options.displayMode == u"expanded";

@@ -43,7 +43,12 @@ public:
     // The lines read at the last rebuild (what validation sends).
     const QJsonArray& lines() const { return m_lines; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Brings the rows up to the cart box; a panel hidden inside its page (the order column covers it)
+    // only notes that it is behind and catches up when it is shown again.
     void rebuild();
     void updateValidate();
     void validate();
@@ -53,6 +58,7 @@ private:
     QJsonArray m_lines;
     QString m_selectedUuid;
     bool m_validating = false;
+    bool m_behind = false;
     QWidget* m_frame = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_rowsHost = nullptr;

@@ -100,11 +100,7 @@ OrderAppNavBase::OrderAppNavBase(bool large, OrderAppNavInputs inputs, QWidget* 
     : AppNavBar(parent), m_large(large), m_inputs(std::move(inputs))
 {
     setObjectName(u"orderAppNav"_s);
-    m_order = boxOrder();
-    const QJsonValue terminals = devicesBox().get(u"list"_s);
-    m_terminalsPresent = terminals.isArray();
-    m_terminals = terminals.toArray();
-    m_hasComment = orderHasComment(m_order, m_large ? Layout::Large : Layout::Phone);
+    readBoxes();
     if (m_large) {
         // The invoice dialog closing may have changed the invoices: the count is read again.
         eventBus().subscribe<DialogOrderInvoiceClose>(this, [this](const DialogOrderInvoiceClose&) { rebuild(); });
@@ -119,6 +115,26 @@ void OrderAppNavBase::setInputs(const OrderAppNavInputs& inputs)
     // The screens hand fresh inputs on every change of the order and payment boxes, most of which
     // change nothing the bar shows.
     if (shownNow() == m_shown)
+        return;
+    rebuild();
+}
+
+void OrderAppNavBase::readBoxes()
+{
+    m_order = boxOrder();
+    const QJsonValue terminals = devicesBox().get(u"list"_s);
+    m_terminalsPresent = terminals.isArray();
+    m_terminals = terminals.toArray();
+    m_hasComment = orderHasComment(m_order, m_large ? Layout::Large : Layout::Phone);
+}
+
+void OrderAppNavBase::refresh(const OrderAppNavInputs& inputs)
+{
+    const bool hadComment = m_hasComment;
+    readBoxes();
+    m_inputs = inputs;
+    // The comment mark is drawn from what was read.
+    if (m_hasComment == hadComment && shownNow() == m_shown)
         return;
     rebuild();
 }

@@ -37,6 +37,9 @@ public:
     // Builds the bar again for these inputs (the state read at creation stays); a bar that would come
     // out the same (same inputs, invoices, settings, rights and route) is kept as it is.
     void setInputs(const OrderAppNavInputs& inputs);
+    // As setInputs(), and reads the order and the terminals again as a bar made now would: the bar
+    // is then the one a new bar would be, kept when it would come out the same.
+    void refresh(const OrderAppNavInputs& inputs);
 
     // The entries the menu shows when opened now.
     QList<OrderAppNavMenuEntry> menuEntries() const;
@@ -73,6 +76,7 @@ private:
         bool operator==(const Shown&) const = default;
     };
     Shown shownNow() const;
+    void readBoxes();
     void clearBar();
     QWidget* receiptOrSingleButton();
     void confirmRemoval();

@@ -22,6 +22,7 @@
 #include "ui/order/line_action.h"
 #include "ui/order/order_screen_dialogs.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,48 +91,76 @@ QCoro::Task<void> createEmptyOrder()
     uiServices().navigate(routes::order);
 }
 
-OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent)
-    : QAbstractButton(parent), m_options(std::move(options))
+OrderResumeCardFacts orderResumeCardFacts(const OrderResumeCardOptions& options)
 {
-    setObjectName(QStringLiteral("orderResumeCard"));
-    const QJsonObject& order = m_options.order;
-    const bool hasOrder = !order.isEmpty();
-
-    QString title = getInString(order, u"reference");
+    const QJsonObject& order = options.order;
+    OrderResumeCardFacts facts;
+    facts.hasOrder = !order.isEmpty();
+    facts.title = getInString(order, u"reference");
     const QString displayName = getInString(order, u"pos_display_name");
     if (!displayName.isEmpty())
-        title += u' ' + displayName;
-    auto* titleRow =
-        ui::hbox({{ui::label(title, ui::TextRole::Title,
-                             {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold}),
-                   1}});
-    const qint64 players = bookingPlayers(getIn(order, u"room_players", QJsonValue()));
-    if (players > 0) {
-        auto* badge = ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(players),
-                                ui::TextRole::Body, {.objectName = QStringLiteral("cardPlayers"), .wordWrap = false});
-        badge->setFont(theme::iconFont(13));
-        titleRow->addWidget(badge);
-    }
-
-    std::vector<ui::Item> rows{titleRow};
-    const QString observations = getInString(order, u"pos_observations");
-    if (!observations.isEmpty()) {
-        auto* label = ui::label(observations, ui::TextRole::Body,
-                                {.objectName = QStringLiteral("cardObservations"), .wordWrap = false});
-        ui::setTextColor(label, app_colors::primary);
-        rows.push_back(label);
-    }
-    const QString name = getInString(order, u"customer.user.name.full", u"Client COMPTOIR"_s);
-    rows.push_back(ui::label(name, ui::TextRole::Body, {.objectName = QStringLiteral("cardCustomer")}));
+        facts.title += u' ' + displayName;
+    facts.players = bookingPlayers(getIn(order, u"room_players", QJsonValue()));
+    facts.observations = getInString(order, u"pos_observations");
+    facts.customer = getInString(order, u"customer.user.name.full", u"Client COMPTOIR"_s);
     QStringList contact;
     for (const auto path : {u"customer.user.email", u"customer.user.phone_mobile"}) {
         const QString text = getInString(order, path);
         if (!text.isEmpty())
             contact.append(text);
     }
-    rows.push_back(ui::label(hasOrder ? contact.join(u" - "_s) : kCounterEmail, ui::TextRole::Muted,
-                             {.objectName = QStringLiteral("cardContact"), .pixelSize = 12}));
-    const QList<QWidget*> tags = generateRowTags(getIn(order, u"customer.tags", QJsonArray()).toArray());
+    facts.contact = facts.hasOrder ? contact.join(u" - "_s) : kCounterEmail;
+    facts.tagKeys = getIn(order, u"customer.tags", QJsonArray()).toArray();
+    for (const QJsonValue& key : std::as_const(facts.tagKeys))
+        facts.tags.append(getTag(key));
+    if (!facts.hasOrder) {
+        facts.createEmptyOrder = hasPermission(u"pos"_s, u"addOrder"_s);
+        return facts;
+    }
+    facts.comment = options.showCommentMarker && orderHasComment(order);
+    facts.customerControl = options.onCustomerTap && options.editable;
+    facts.resourcesControl = bool(options.onResourcesTap);
+    facts.seatsControl = options.onSeatsTap && orderUsesTable(order);
+    if (facts.seatsControl)
+        facts.seats = jsonToText(getIn(order, u"seats", QJsonValue()));
+    facts.linkedOrdersControl = bool(options.onLinkedOrdersTap);
+    if (facts.linkedOrdersControl) {
+        facts.linkedOrdersDue = numberOf(paymentBox().get(u"leftLinkToPay"_s), 0) > 0;
+        if (facts.linkedOrdersDue)
+            facts.linkedOrdersLeft = paymentBox().get(u"leftLinkToPayFormatted"_s).toString();
+    }
+    return facts;
+}
+
+OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent)
+    : QAbstractButton(parent), m_options(std::move(options)), m_facts(orderResumeCardFacts(m_options))
+{
+    setObjectName(QStringLiteral("orderResumeCard"));
+    // Everything below is drawn from the facts, so that a card kept for equal facts is the card a
+    // rebuild would make.
+    const OrderResumeCardFacts& facts = m_facts;
+    auto* titleRow =
+        ui::hbox({{ui::label(facts.title, ui::TextRole::Title,
+                             {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold}),
+                   1}});
+    if (facts.players > 0) {
+        auto* badge = ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(facts.players),
+                                ui::TextRole::Body, {.objectName = QStringLiteral("cardPlayers"), .wordWrap = false});
+        badge->setFont(theme::iconFont(13));
+        titleRow->addWidget(badge);
+    }
+
+    std::vector<ui::Item> rows{titleRow};
+    if (!facts.observations.isEmpty()) {
+        auto* label = ui::label(facts.observations, ui::TextRole::Body,
+                                {.objectName = QStringLiteral("cardObservations"), .wordWrap = false});
+        ui::setTextColor(label, app_colors::primary);
+        rows.push_back(label);
+    }
+    rows.push_back(ui::label(facts.customer, ui::TextRole::Body, {.objectName = QStringLiteral("cardCustomer")}));
+    rows.push_back(
+        ui::label(facts.contact, ui::TextRole::Muted, {.objectName = QStringLiteral("cardContact"), .pixelSize = 12}));
+    const QList<QWidget*> tags = generateRowTags(facts.tagKeys);
     if (!tags.isEmpty()) {
         auto* tagRow = new QHBoxLayout;
         tagRow->setSpacing(0);
@@ -144,8 +173,8 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(8);
-    if (!hasOrder) {
-        if (hasPermission(u"pos"_s, u"addOrder"_s)) {
+    if (!facts.hasOrder) {
+        if (facts.createEmptyOrder) {
             auto* create = new QPushButton(i18n(u"order.create_empty_order"_s));
             create->setObjectName(QStringLiteral("createEmptyOrder"));
             create->setMinimumHeight(48);
@@ -153,26 +182,23 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
             controls->addWidget(create, 1);
         }
     } else {
-        if (m_options.showCommentMarker && orderHasComment(order)) {
+        if (facts.comment) {
             auto* comment = ui::label(app_icons::glyph(line_glyphs::comment), ui::TextRole::Body,
                                       {.objectName = QStringLiteral("cardComment"), .wordWrap = false});
             comment->setFont(theme::iconFont(18));
             ui::setTextColor(comment, app_colors::primary);
             controls->addWidget(comment);
         }
-        if (m_options.onCustomerTap && m_options.editable)
+        if (facts.customerControl)
             controls->addWidget(control("cardEditCustomer", line_glyphs::user, {}, m_options.onCustomerTap));
-        if (m_options.onResourcesTap)
+        if (facts.resourcesControl)
             controls->addWidget(control("cardResources", line_glyphs::building, {}, m_options.onResourcesTap));
-        if (m_options.onSeatsTap && orderUsesTable(order))
-            controls->addWidget(control("cardSeats", line_glyphs::chair,
-                                        jsonToText(getIn(order, u"seats", QJsonValue())), m_options.onSeatsTap));
-        if (m_options.onLinkedOrdersTap) {
-            const bool due = numberOf(paymentBox().get(u"leftLinkToPay"_s), 0) > 0;
-            controls->addWidget(control("cardLinkedOrders", line_glyphs::link,
-                                        due ? paymentBox().get(u"leftLinkToPayFormatted"_s).toString() : QString(),
-                                        m_options.onLinkedOrdersTap, due ? tw_colors::red400 : tw_colors::grey600));
-        }
+        if (facts.seatsControl)
+            controls->addWidget(control("cardSeats", line_glyphs::chair, facts.seats, m_options.onSeatsTap));
+        if (facts.linkedOrdersControl)
+            controls->addWidget(control("cardLinkedOrders", line_glyphs::link, facts.linkedOrdersLeft,
+                                        m_options.onLinkedOrdersTap,
+                                        facts.linkedOrdersDue ? tw_colors::red400 : tw_colors::grey600));
         controls->addStretch(1);
     }
     rows.push_back(controls);
@@ -181,6 +207,17 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
         if (m_options.onCustomerTap)
             m_options.onCustomerTap();
     });
+}
+
+OrderResumeCard* placeOrderResumeCard(QBoxLayout* slot, OrderResumeCardOptions options, int stretch)
+{
+    QLayoutItem* item = slot->itemAt(0);
+    if (auto* shown = item ? qobject_cast<OrderResumeCard*>(item->widget()) : nullptr;
+        shown && shown->facts() == orderResumeCardFacts(options))
+        return shown;
+    auto* card = new OrderResumeCard(std::move(options));
+    ui::replaceIn(slot, card, stretch);
+    return card;
 }
 
 QSize OrderResumeCard::sizeHint() const { return layout()->sizeHint(); }

@@ -7,10 +7,13 @@
 
 #include <QAbstractButton>
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QWidget>
 
 #include <functional>
+
+class QBoxLayout;
 
 struct OrderResumeCardOptions
 {
@@ -23,6 +26,33 @@ struct OrderResumeCardOptions
     std::function<void()> onLinkedOrdersTap;
 };
 
+// Everything a card made from some options shows, read once from the order, the settings and the
+// payment box. A page keeps its card while these stay the same: most writes of the order box (every
+// fetch writes it) change nothing the card shows.
+struct OrderResumeCardFacts
+{
+    bool hasOrder = false;
+    QString title;
+    qint64 players = 0;
+    QString observations;
+    QString customer;
+    QString contact;
+    QJsonArray tagKeys;
+    QJsonArray tags; // the records the keys name, as they are now
+    bool createEmptyOrder = false;
+    bool comment = false;
+    bool customerControl = false;
+    bool resourcesControl = false;
+    bool seatsControl = false;
+    QString seats;
+    bool linkedOrdersControl = false;
+    bool linkedOrdersDue = false;
+    QString linkedOrdersLeft;
+    bool operator==(const OrderResumeCardFacts&) const = default;
+};
+
+OrderResumeCardFacts orderResumeCardFacts(const OrderResumeCardOptions& options);
+
 // Whether the order carries a comment (its observations, else its public ones, else "has_comment").
 bool orderHasComment(const QJsonObject& order);
 // Whether one of the order's resources is a table of the config box's "resources".
@@ -34,6 +64,8 @@ class OrderResumeCard : public QAbstractButton
 public:
     explicit OrderResumeCard(OrderResumeCardOptions options, QWidget* parent = nullptr);
 
+    // What the card shows (see OrderResumeCardFacts).
+    const OrderResumeCardFacts& facts() const { return m_facts; }
     QSize sizeHint() const override;
 
 protected:
@@ -41,7 +73,12 @@ protected:
 
 private:
     OrderResumeCardOptions m_options;
+    OrderResumeCardFacts m_facts;
 };
+
+// Puts a card for `options` as the one widget of `slot` (with `stretch`), unless the card already
+// there shows the same facts; returns the card shown.
+OrderResumeCard* placeOrderResumeCard(QBoxLayout* slot, OrderResumeCardOptions options, int stretch = 0);
 
 class OrderResumeBottomButton : public QAbstractButton
 {

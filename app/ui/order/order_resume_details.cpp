@@ -208,16 +208,20 @@ OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidge
             tapRow(index.row(), QPoint(0, 0), m_view->viewport()->width());
     });
 
-    m_total = ui::label(QString(), ui::TextRole::Title,
-                        {.objectName = QStringLiteral("orderTotal"), .alignment = Qt::AlignRight, .pixelSize = 18});
+    // The total and the taxes are amounts and short captions on one line: not wrapped, they are not
+    // measured anew at every width the column tries while it is laid out.
+    m_total = ui::label(
+        QString(), ui::TextRole::Title,
+        {.objectName = QStringLiteral("orderTotal"), .alignment = Qt::AlignRight, .pixelSize = 18, .wordWrap = false});
     m_taxes = new QVBoxLayout;
     m_taxes->setSpacing(2);
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("orderFooter"));
-    footer->setLayout(
-        ui::vbox({ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18}), {m_total, 1}}),
-                  m_taxes},
-                 {.margins = {10, 8, 10, 8}, .spacing = 4}));
+    footer->setLayout(ui::vbox(
+        {ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18, .wordWrap = false}),
+                   {m_total, 1}}),
+         m_taxes},
+        {.margins = {10, 8, 10, 8}, .spacing = 4}));
     setLayout(ui::vbox({{m_view, 1}, ui::divider(Qt::Horizontal), footer}));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -268,11 +272,11 @@ void OrderResumeDetails::refreshFooter()
     ui::clearLayout(m_taxes, {.dispose = ui::Dispose::Now});
     for (const QJsonValue& tax : order.value(u"taxes"_s).toArray()) {
         auto* amount = ui::label(formatCurrency(getInNumber(tax, u"amount_tax", 0) / 100.0), ui::TextRole::Muted,
-                                 {.alignment = Qt::AlignRight});
+                                 {.alignment = Qt::AlignRight, .wordWrap = false});
         auto* row = new QWidget;
         row->setLayout(
             ui::hbox({ui::label(i18n(u"general.vat"_s) + u' ' + jsonToText(getIn(tax, u"tax_percent", 0)) + u"%"_s,
-                                ui::TextRole::Muted),
+                                ui::TextRole::Muted, {.wordWrap = false}),
                       {amount, 1}}));
         m_taxes->addWidget(row);
     }

@@ -87,23 +87,34 @@ void OrderPaymentPageBase::runAction(const QJsonObject& payment, const QString& 
     fireAndForget(m_model->paymentAction(payment, action), "payment action");
 }
 
-QWidget* OrderPaymentPageBase::makeBar()
+void OrderPaymentPageBase::forgetParts()
+{
+    m_couponsShown.reset();
+    m_amountsShown.reset();
+}
+
+void OrderPaymentPageBase::refreshBar()
 {
     OrderAppNavInputs inputs{.pageName = u"order-payments"_s,
                              .amountLeftToPay = 0,
                              .canRemoveOrder = m_model->emptyOrder(),
                              .isPublicCart = m_model->publicOnHold(),
                              .hasOrder = true};
+    QLayoutItem* item = m_barSlot->itemAt(0);
+    if (auto* shown = item ? qobject_cast<OrderAppNavBase*>(item->widget()) : nullptr) {
+        shown->refresh(inputs);
+        return;
+    }
     QWidget* bar = nullptr;
     if (m_model->layout() == Layout::Large)
         bar = new large::OrderAppNav(inputs);
     else
         bar = new phone::OrderAppNav(inputs);
     bar->setFixedHeight(70);
-    return bar;
+    ui::replaceIn(m_barSlot, bar);
 }
 
-QWidget* OrderPaymentPageBase::makeCard()
+void OrderPaymentPageBase::refreshCard()
 {
     QPointer<OrderPaymentPageModel> model(m_model);
     auto run = [model](QCoro::Task<void> (OrderPaymentPageModel::*action)()) {
@@ -112,14 +123,14 @@ QWidget* OrderPaymentPageBase::makeCard()
                 fireAndForget((model.data()->*action)(), "payment page card action");
         };
     };
-    auto* card = new OrderResumeCard({.order = m_model->currentOrder(),
-                                      .editable = true,
-                                      .onCustomerTap = run(&OrderPaymentPageModel::customerTap),
-                                      .onResourcesTap = run(&OrderPaymentPageModel::resourcesTap),
-                                      .onSeatsTap = run(&OrderPaymentPageModel::seatsTap),
-                                      .onLinkedOrdersTap = run(&OrderPaymentPageModel::linkedOrdersTap)});
+    OrderResumeCard* card =
+        placeOrderResumeCard(m_cardSlot, {.order = m_model->currentOrder(),
+                                          .editable = true,
+                                          .onCustomerTap = run(&OrderPaymentPageModel::customerTap),
+                                          .onResourcesTap = run(&OrderPaymentPageModel::resourcesTap),
+                                          .onSeatsTap = run(&OrderPaymentPageModel::seatsTap),
+                                          .onLinkedOrdersTap = run(&OrderPaymentPageModel::linkedOrdersTap)});
     card->setObjectName(u"paymentOrderCard"_s);
-    return card;
 }
 
 QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone)
@@ -156,18 +167,23 @@ QWidget* OrderPaymentPageBase::makeAlreadyPaidButton()
     return button;
 }
 
-QWidget* OrderPaymentPageBase::makeCouponWarning()
+void OrderPaymentPageBase::refreshCouponWarning()
 {
-    if (m_model->orderCoupons().isEmpty())
-        return nullptr;
-    auto* coupons = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, m_model->orderCoupons().size()));
-    coupons->setObjectName(u"couponWarning"_s);
-    coupons->setMinimumHeight(48);
-    ui::bind(coupons, m_model, [](OrderPaymentPageModel* m) {
-        if (m->dialogs.order.generateCoupon)
-            fireAndForget(m->dialogs.order.generateCoupon(), "credit coupon");
-    });
-    return coupons;
+    const qsizetype coupons = m_model->orderCoupons().size();
+    if (m_couponsShown == coupons)
+        return;
+    m_couponsShown = coupons;
+    QPushButton* warning = nullptr;
+    if (coupons > 0) {
+        warning = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, coupons));
+        warning->setObjectName(u"couponWarning"_s);
+        warning->setMinimumHeight(48);
+        ui::bind(warning, m_model, [](OrderPaymentPageModel* m) {
+            if (m->dialogs.order.generateCoupon)
+                fireAndForget(m->dialogs.order.generateCoupon(), "credit coupon");
+        });
+    }
+    ui::replaceIn(m_couponSlot, warning);
 }
 
 QWidget* OrderPaymentPageController::render()

@@ -1,15 +1,21 @@
 #pragma once
 // The payment page ("/order-payments") in its two layouts over one OrderPaymentPageModel. The base
-// makes the parts (bar, order card, payment list, amount buttons) and rebuilds them when the model
-// changes; the phone twin stacks them in one column with the new-payment button, the large twin puts
-// the action column and the helper panel beside them.
+// makes the parts (bar, order card, payment list, amount buttons); the phone twin stacks them in one
+// column with the new-payment button, the large twin puts the action column and the helper panel
+// beside them. On a change of the model each part is made again only when what it shows changed (a
+// payment changes the amounts and the list, seldom the bar or the card); the frame around the parts
+// is made again only when the page changes its shape (a cart on hold, the right to add a payment).
 
+#include <QJsonObject>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class OrderPaymentPageModel;
 class PaymentResume;
 class QBoxLayout;
-class QJsonObject;
+class QLabel;
 
 class OrderPaymentPageBase : public QWidget
 {
@@ -23,17 +29,35 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    // Rebuilds what the twin arranges; called on every change of the model.
+    // Brings what the twin arranges up to the model; called on every change of the model.
     virtual void rebuild() = 0;
-    QWidget* makeBar();
-    QWidget* makeCard();
+    // The parts in the slots of the twin's frame: each is made again only when what it shows changed.
+    // A new frame has new, empty slots: forgetParts() before filling them.
+    void forgetParts();
+    void refreshBar();
+    void refreshCard();
+    void refreshCouponWarning();
     QWidget* makeLeftToPayButton(bool phone);
     QWidget* makeAlreadyPaidButton();
-    QWidget* makeCouponWarning();
     void runAction(const QJsonObject& payment, const QString& action);
 
     OrderPaymentPageModel* m_model;
     PaymentResume* m_list;
+    QBoxLayout* m_barSlot = nullptr;
+    QBoxLayout* m_cardSlot = nullptr;
+    QBoxLayout* m_couponSlot = nullptr;
+    // The amounts the amount buttons show (and, on the phone, whether a payment may be added).
+    struct AmountFacts
+    {
+        qint64 paid = 0;
+        qint64 left = 0;
+        bool canAdd = false;
+        bool operator==(const AmountFacts&) const = default;
+    };
+    std::optional<AmountFacts> m_amountsShown;
+
+private:
+    std::optional<qsizetype> m_couponsShown;
 };
 
 namespace phone {
@@ -47,7 +71,12 @@ protected:
     void rebuild() override;
 
 private:
+    void refreshAmounts();
+
     QBoxLayout* m_column;
+    QLabel* m_paid = nullptr;
+    QBoxLayout* m_tileSlot = nullptr;
+    QBoxLayout* m_amountsSlot = nullptr;
 };
 } // namespace phone
 
@@ -62,9 +91,25 @@ protected:
     void rebuild() override;
 
 private:
-    QWidget* actionColumn();
+    // What decides the frame: the notice of a cart on hold, or the action column and the helper panel
+    // (or the room it leaves without the right to add a payment).
+    struct Frame
+    {
+        bool onHold = false;
+        bool canAdd = false;
+        bool operator==(const Frame&) const = default;
+    };
+    void buildFrame(const Frame& frame);
+    void refreshAmounts();
+    void refreshActionColumn();
+
     QBoxLayout* m_row;
     QWidget* m_helper = nullptr;
+    std::optional<Frame> m_frame;
+    QBoxLayout* m_amountsSlot = nullptr;
+    QBoxLayout* m_actionSlot = nullptr;
+    // The selected payment and its actions the column shows.
+    std::optional<std::pair<QJsonObject, QStringList>> m_actionsShown;
 };
 } // namespace large
 

@@ -110,12 +110,13 @@ void OrderPage::refreshCard()
                 fireAndForget((model->taps().*action)(), "order card action");
         };
     };
-    ui::replaceIn(m_cardSlot, new OrderResumeCard({.order = m_model->currentOrder(),
-                                                   .editable = true,
-                                                   .onCustomerTap = run(&OrderScreenTaps::customerTap),
-                                                   .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
-                                                   .onSeatsTap = run(&OrderScreenTaps::seatsTap),
-                                                   .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)}));
+    // Every fetch changes the order; the card is made again only when what it shows changed.
+    placeOrderResumeCard(m_cardSlot, {.order = m_model->currentOrder(),
+                                      .editable = true,
+                                      .onCustomerTap = run(&OrderScreenTaps::customerTap),
+                                      .onResourcesTap = run(&OrderScreenTaps::resourcesTap),
+                                      .onSeatsTap = run(&OrderScreenTaps::seatsTap),
+                                      .onLinkedOrdersTap = run(&OrderScreenTaps::linkedOrdersTap)});
 }
 
 void OrderPage::refreshFoot()

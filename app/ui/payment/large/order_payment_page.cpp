@@ -45,46 +45,42 @@ OrderPaymentPage::OrderPaymentPage(QWidget* parent) : OrderPaymentPageBase(true,
     rebuild();
 }
 
-QWidget* OrderPaymentPage::actionColumn()
-{
-    auto* column = new QWidget;
-    column->setObjectName(u"paymentActionColumn"_s);
-    auto* box = ui::vbox({}, {.spacing = 8});
-    const QJsonObject selected = m_model->selectedPayment();
-    for (const QString& action : m_model->selectedActions()) {
-        auto* button = new QPushButton(app_icons::glyph(actionGlyph(action)));
-        button->setObjectName(u"paymentAction_"_s + action);
-        button->setFont(theme::iconFont(22));
-        button->setMinimumSize(64, 64);
-        ui::setRole(button, "grey700");
-        ui::bind(button, m_model, [selected, action](OrderPaymentPageModel* m) {
-            fireAndForget(m->paymentAction(selected, action), "payment action");
-        });
-        box->addWidget(button);
-    }
-    box->addStretch(1);
-    column->setLayout(box);
-    return column;
-}
-
 void OrderPaymentPage::rebuild()
 {
+    const Frame frame{.onHold = m_model->publicOnHold(), .canAdd = hasPermission(u"pos"_s, u"addPayment"_s)};
+    if (m_frame != frame)
+        buildFrame(frame);
+    refreshBar();
+    refreshCard();
+    refreshCouponWarning();
+    refreshAmounts();
+    refreshActionColumn();
+}
+
+void OrderPaymentPage::buildFrame(const Frame& frame)
+{
+    m_frame = frame;
     m_list->setParent(this);
     if (m_helper)
         m_helper->setParent(this);
     ui::clearLayout(m_row, {.keep = {m_list, m_helper}});
-    const bool onHold = m_model->publicOnHold();
-    const bool canAdd = hasPermission(u"pos"_s, u"addPayment"_s);
+    forgetParts();
+    m_actionsShown.reset();
+    m_actionSlot = nullptr;
 
+    m_barSlot = ui::vbox({});
+    m_cardSlot = ui::vbox({});
+    m_couponSlot = ui::vbox({});
+    m_amountsSlot = ui::hbox({}, {.spacing = 10});
     auto* page = new QWidget;
     page->setObjectName(u"paymentPageColumn"_s);
     auto* bottom = new QWidget;
-    bottom->setLayout(ui::hbox({{makeAlreadyPaidButton(), 1}, {makeLeftToPayButton(false), 1}}, {.spacing = 10}));
-    page->setLayout(ui::vbox({makeCard(), {m_list, 1}, makeCouponWarning(), bottom}, {.spacing = 8}));
+    bottom->setLayout(m_amountsSlot);
+    page->setLayout(ui::vbox({m_cardSlot, {m_list, 1}, m_couponSlot, bottom}, {.spacing = 8}));
 
     auto* regions = new QWidget;
-    auto* row = ui::hbox({{page, onHold ? 4 : 6}}, {.margins = {10, 10, 10, 10}, .spacing = 10});
-    if (onHold) {
+    auto* row = ui::hbox({{page, frame.onHold ? 4 : 6}}, {.margins = {10, 10, 10, 10}, .spacing = 10});
+    if (frame.onHold) {
         if (m_helper)
             m_helper->hide();
         auto* icon =
@@ -99,8 +95,12 @@ void OrderPaymentPage::rebuild()
                                     ui::stretch()}));
         row->addWidget(notice, 8);
     } else {
-        row->addWidget(actionColumn(), 1);
-        if (canAdd) {
+        auto* column = new QWidget;
+        column->setObjectName(u"paymentActionColumn"_s);
+        m_actionSlot = ui::vbox({}, {.spacing = 8});
+        column->setLayout(m_actionSlot);
+        row->addWidget(column, 1);
+        if (frame.canAdd) {
             if (!m_helper)
                 m_helper = createCalculationHelper(this);
             m_helper->show();
@@ -110,9 +110,44 @@ void OrderPaymentPage::rebuild()
         }
     }
     regions->setLayout(row);
-    m_row->addWidget(makeBar());
+    m_row->addLayout(m_barSlot);
     m_row->addWidget(regions, 1);
     m_list->show();
+}
+
+void OrderPaymentPage::refreshAmounts()
+{
+    const AmountFacts amounts{.paid = m_model->alreadyPaid(), .left = m_model->leftToPay()};
+    if (m_amountsShown == amounts)
+        return;
+    m_amountsShown = amounts;
+    ui::clearLayout(m_amountsSlot);
+    ui::addItems(m_amountsSlot, {{makeAlreadyPaidButton(), 1}, {makeLeftToPayButton(false), 1}});
+}
+
+void OrderPaymentPage::refreshActionColumn()
+{
+    // A page on hold has no column.
+    if (!m_actionSlot)
+        return;
+    std::pair<QJsonObject, QStringList> shown{m_model->selectedPayment(), m_model->selectedActions()};
+    if (m_actionsShown == shown)
+        return;
+    m_actionsShown = shown;
+    ui::clearLayout(m_actionSlot);
+    const QJsonObject selected = shown.first;
+    for (const QString& action : shown.second) {
+        auto* button = new QPushButton(app_icons::glyph(actionGlyph(action)));
+        button->setObjectName(u"paymentAction_"_s + action);
+        button->setFont(theme::iconFont(22));
+        button->setMinimumSize(64, 64);
+        ui::setRole(button, "grey700");
+        ui::bind(button, m_model, [selected, action](OrderPaymentPageModel* m) {
+            fireAndForget(m->paymentAction(selected, action), "payment action");
+        });
+        m_actionSlot->addWidget(button);
+    }
+    m_actionSlot->addStretch(1);
 }
 
 } // namespace large

@@ -27,42 +27,60 @@ OrderPaymentPage::OrderPaymentPage(QWidget* parent) : OrderPaymentPageBase(false
 {
     m_column = ui::vbox({}, {.spacing = 8});
     setLayout(m_column);
+
+    // The frame: its parts are filled in by rebuild() and kept while what they show stays.
+    m_barSlot = ui::vbox({});
+    m_cardSlot = ui::vbox({});
+    m_couponSlot = ui::vbox({});
+    m_tileSlot = ui::vbox({});
+    m_amountsSlot = ui::hbox({}, {.spacing = 8});
+    auto* body = new QWidget;
+    auto* paid = new QWidget;
+    paid->setObjectName(u"alreadyPaidBox"_s);
+    m_paid = ui::label(
+        QString(), ui::TextRole::Title,
+        {.objectName = u"alreadyPaidAmount"_s, .alignment = Qt::AlignCenter, .pixelSize = 22, .weight = QFont::Bold});
+    paid->setLayout(ui::vbox(
+        {m_paid, ui::label(i18n(u"order.already_paid"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter})}));
+    QWidget* bottom = new QWidget;
+    bottom->setLayout(m_amountsSlot);
+    body->setLayout(ui::vbox({m_cardSlot, {m_list, 1}, paid, m_tileSlot, m_couponSlot, bottom},
+                             {.margins = {8, 0, 8, 8}, .spacing = 8}));
+    m_column->addLayout(m_barSlot);
+    m_column->addWidget(body, 1);
     rebuild();
 }
 
 void OrderPaymentPage::rebuild()
 {
-    m_list->setParent(this);
-    ui::clearLayout(m_column, {.keep = {m_list}});
-    auto* body = new QWidget;
-    auto* paid = new QWidget;
-    paid->setObjectName(u"alreadyPaidBox"_s);
-    paid->setLayout(
-        ui::vbox({ui::label(formatCents(m_model->alreadyPaid()), ui::TextRole::Title,
-                            {.objectName = u"alreadyPaidAmount"_s,
-                             .alignment = Qt::AlignCenter,
-                             .pixelSize = 22,
-                             .weight = QFont::Bold}),
-                  ui::label(i18n(u"order.already_paid"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter})}));
+    refreshBar();
+    refreshCard();
+    m_paid->setText(formatCents(m_model->alreadyPaid()));
+    refreshAmounts();
+    refreshCouponWarning();
+}
+
+void OrderPaymentPage::refreshAmounts()
+{
+    const AmountFacts amounts{.left = m_model->leftToPay(), .canAdd = m_model->canAddPayment()};
+    if (m_amountsShown == amounts)
+        return;
+    m_amountsShown = amounts;
     // The card tile follows the page's own rules: the right to add a payment, not a cart on hold.
     QWidget* card = nullptr;
-    if (m_model->leftToPay() > 0 && m_model->canAddPayment())
-        card = createOrderShortcutCreditCard(m_model->leftToPay(), [] {});
+    if (amounts.left > 0 && amounts.canAdd)
+        card = createOrderShortcutCreditCard(amounts.left, [] {});
+    ui::replaceIn(m_tileSlot, card);
     QPushButton* add = nullptr;
-    if (m_model->canAddPayment()) {
+    if (amounts.canAdd) {
         add = new QPushButton(app_icons::glyph(icons::plus) + u"\n"_s + i18n(u"payment.new_payment"_s));
         add->setObjectName(u"newPaymentButton"_s);
         add->setMinimumHeight(64);
         ui::setRole(add, "accent");
         connect(add, &QPushButton::clicked, this, [] { fireAndForget(processPaymentChoice(), "payment choice"); });
     }
-    QWidget* bottom = new QWidget;
-    bottom->setLayout(ui::hbox({{makeLeftToPayButton(true), 1}, {add, 1}}, {.spacing = 8}));
-    body->setLayout(ui::vbox({makeCard(), {m_list, 1}, paid, card, makeCouponWarning(), bottom},
-                             {.margins = {8, 0, 8, 8}, .spacing = 8}));
-    m_column->addWidget(makeBar());
-    m_column->addWidget(body, 1);
-    m_list->show();
+    ui::clearLayout(m_amountsSlot);
+    ui::addItems(m_amountsSlot, {{makeLeftToPayButton(true), 1}, {add, 1}});
 }
 
 } // namespace phone
