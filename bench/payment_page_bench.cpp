@@ -95,9 +95,11 @@ void BM_PaymentPage_EventRebuild(benchmark::State& state)
     for (auto _ : state) {
         // What a payment event ends in once the after-payment steps call back.
         model->refetchOrderData();
+        // Widgets put into a shown page are shown on the loop's next turn: drawn before it, the page
+        // would be drawn without them.
+        QCoreApplication::processEvents();
         page->render(&frame);
         state.PauseTiming();
-        QCoreApplication::processEvents();
         // The app's event loop deletes the replaced widgets between two events; processEvents() outside
         // a loop does not, and the page would be drawn over hundreds of dead ones.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
