@@ -162,7 +162,12 @@ QByteArray writeOrder(Box& orders, const QJsonObject& order, const BuiltOrder* b
 {
     static const QString kOrder = u"order"_s;
     constexpr QStringView kLines = u"lines";
-    const bool sameLines = built && built->reused && g_kept && !g_kept->linesBytes.isEmpty();
+    // An order that comes from no fetch has no parse to keep its lines' bytes with.
+    if (!built) {
+        orders.put(kOrder, order);
+        return {};
+    }
+    const bool sameLines = built->reused && g_kept && !g_kept->linesBytes.isEmpty();
     if (sameLines && g_kept->orderRevision == orders.revision() && orders.contains(kOrder)
         && alikeBesides(orders.get(kOrder).toObject(), order, kLines))
         return g_kept->linesBytes;
