@@ -85,6 +85,7 @@ bool Translator::load(const QString& language, const QString& folder)
         return false;
     m_texts = std::move(texts);
     m_language = language;
+    ++m_loads;
     return true;
 }
 

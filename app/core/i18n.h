@@ -25,6 +25,8 @@ public:
     // Loads the catalogue of `language` from the app's resources (or `folder` when given).
     bool load(const QString& language, const QString& folder = QString());
     QString language() const { return m_language; }
+    // Counts the catalogues loaded: a text made from the catalogue stays right while it is unchanged.
+    quint64 loads() const { return m_loads; }
 
     bool contains(const QString& key) const { return m_texts.contains(key); }
     QString text(const QString& key, I18nArgs args = {}) const;
@@ -35,6 +37,7 @@ public:
 private:
     QString m_language;
     QHash<QString, QString> m_texts; // flattened: "general.close", "x.y.one", ...
+    quint64 m_loads = 0;
 };
 
 // The locale every date, number and money text is written in: the app's language (French before a

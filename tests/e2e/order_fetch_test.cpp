@@ -1,16 +1,25 @@
 // The current order against the demo back-end: a fetch fills the order and payments boxes at once, a
-// failed fetch keeps what they held, overlapping fetches leave the newest, and no id sends nothing.
+// failed fetch keeps what they held, overlapping fetches leave the newest, no id sends nothing, a
+// fetch of the same order again shows everything that changed since, and the store holds what the
+// boxes hold.
+#include "core/i18n.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -45,6 +54,46 @@ protected:
             out.insert(box->name(), values);
         }
         return out;
+    }
+
+    // The seeded order of a booking of two customer categories and a burger cooked to order with a
+    // paid supplement (a product group).
+    QString bookingAndBurgerOrder()
+    {
+        for (const QJsonValue& order : backend().getJson("/__test/state")["orders"]["orders"].toArray()) {
+            for (const QJsonValue& line : order["lines"].toArray()) {
+                for (const QJsonValue& chosen : line["product_attributes"].toArray())
+                    if (chosen["attribute"] == "attr_cooking")
+                        return order["_id"].toString();
+            }
+        }
+        return {};
+    }
+
+    // Gives the record of `id` in a look-up box's list the name `name`.
+    static void rename(Box& box, const QString& id, const QString& name)
+    {
+        QJsonArray list = box.get("list").toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject record = list[i].toObject();
+            if (record["_id"] == id) {
+                record["name"] = name;
+                list[i] = record;
+            }
+        }
+        box.put("list", list);
+    }
+
+    // Every value of `key` over the stored order's display lines and their sub-lines.
+    static QString textsOf(const char* key)
+    {
+        QStringList out;
+        for (const QJsonValue& line : orderBox().get("order")["lines"].toArray()) {
+            out << line[key].toString();
+            for (const QJsonValue& sub : line["sub_lines"].toArray())
+                out << sub[key].toString();
+        }
+        return out.join(" | ");
     }
 
     RecordingUiServices ui;
@@ -178,4 +227,135 @@ TEST_F(OrderFetchTest, AFetchWithoutStoringOnlyShowsTheOrder)
     for (const char* key : {"invoices", "coupons", "tickets"})
         EXPECT_TRUE((*shown)[key].isArray()) << key;
     EXPECT_EQ(snapshot(), before);
+}
+
+// A fetch of the current order again shows what changed since the last one, in the lines or in what
+// their texts are looked up in: the stored lines are each time those a parse of the answer from
+// nothing gives, and differ from those before the change.
+TEST_F(OrderFetchTest, AFetchOfTheSameOrderAgainShowsWhatChangedSince)
+{
+    loadSeedLists({"products", "attributes", "attributeValues", "customerCategories"});
+    const QString id = bookingAndBurgerOrder();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(QCoro::waitFor(fetchOrder(id)));
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* key; // a key of the display lines that shows the change
+        QString shown;   // what that key shows after it
+    };
+    const Step steps[] = {
+        {"fetched again, unchanged", [] {}, "product_attributes_title", QString()},
+        {"an attribute renamed", [] { rename(attributesBox(), "attr_cooking", "Grillade"); },
+         "product_attributes_title", "Grillade"},
+        {"an attribute value renamed", [] { rename(attributeValuesBox(), "av_cooking_medium", "Rosé"); },
+         "product_attributes_title", "Rosé"},
+        {"a customer category renamed", [] { rename(customerCategoriesBox(), "cc_student", "Lycéen"); },
+         "customer_category_title", "Lycéen"},
+        {"a product renamed", [] { rename(productsBox(), "prd_burger", "Burger maison"); }, "product", QString()},
+        {"another region", [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); },
+         "booking_description", QString()},
+        {"another language", [] { Translator::instance().load("fr"); }, "booking_description", "joueurs"},
+        {"a line added",
+         [] {
+             // Adding lines fetches the order again on its own.
+             ASSERT_TRUE(QCoro::waitFor(
+                 addLines(QJsonArray{QJsonObject{{"product", "prd_soda"}, {"price", "prc_soda"}, {"quantity", 3}}})));
+         },
+         "product_type", QString()},
+    };
+    for (const Step& step : steps) {
+        const QJsonValue before = orderBox().get("order")["lines"];
+        step.change();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QCoro::waitFor(fetchOrder(id))) << step.what;
+        const std::optional<QJsonObject> fresh = QCoro::waitFor(fetchOrder(id, false));
+        ASSERT_TRUE(fresh) << step.what;
+        const QJsonValue stored = orderBox().get("order")["lines"];
+        EXPECT_EQ(stored, (*fresh)["lines"]) << step.what;
+        if (step.what == steps[0].what) {
+            EXPECT_EQ(stored, before) << step.what;
+        } else {
+            EXPECT_NE(stored, before) << step.what;
+        }
+        if (!step.shown.isEmpty()) {
+            EXPECT_TRUE(textsOf(step.key).contains(step.shown)) << step.what << ": " << textsOf(step.key).toStdString();
+        }
+    }
+
+    // Another order, then this one again: each shows its own lines.
+    for (const QString& other : {orderIds[0] == id ? orderIds[1] : orderIds[0], id}) {
+        ASSERT_TRUE(QCoro::waitFor(fetchOrder(other)));
+        const std::optional<QJsonObject> fresh = QCoro::waitFor(fetchOrder(other, false));
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(orderBox().get("id"), QJsonValue(other));
+        EXPECT_EQ(orderBox().get("order")["_id"], QJsonValue(other));
+        EXPECT_EQ(orderBox().get("order")["lines"], (*fresh)["lines"]);
+    }
+}
+
+// After fetches of one order around its payments and of another order, the store holds exactly what
+// the boxes hold: a restart reads back the same keys with values stored alike, the order's totals
+// after each payment among them.
+TEST_F(OrderFetchTest, TheStoreHoldsWhatTheBoxesHoldAfterRefetches)
+{
+    const QString id = orderIds[0];
+    const QString other = orderIds[1];
+    auto pay = [] {
+        QJsonObject payment{{"mode", "cash"},
+                            {"amount", "1.0"},
+                            {"status", "captured"},
+                            {"balance", "credit"},
+                            {"on_site", true}};
+        const std::optional<QJsonValue> answer = QCoro::waitFor(addPaymentToOrder(payment, false));
+        return answer && (*answer)["success"].toBool();
+    };
+    auto boxes = [] {
+        QList<std::pair<QString, QJsonValue>> out;
+        for (Box* box : {&orderBox(), &cartBox(), &paymentBox()})
+            for (const QString& key : box->keys())
+                out.append({box->name() + "/" + key, box->get(key)});
+        return out;
+    };
+    auto expectStoredAsHeld = [&](const char* when) {
+        const auto held = boxes();
+        store.restart();
+        const auto read = boxes();
+        ASSERT_EQ(read.size(), held.size()) << when;
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            EXPECT_EQ(read[i].first, held[i].first) << when;
+            EXPECT_TRUE(storedAlike(read[i].second, held[i].second)) << when << " " << held[i].first.toStdString();
+        }
+        // The login's token lives only as long as the process.
+        provisionDesktop();
+        ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
+    };
+
+    ASSERT_TRUE(QCoro::waitFor(fetchOrder(id)));
+    const QJsonValue leftBefore = orderBox().get("order")["leftToPay"];
+    ASSERT_TRUE(pay()); // fetches the order again
+    const QJsonValue leftAfter = orderBox().get("order")["leftToPay"];
+    EXPECT_NE(leftAfter, leftBefore) << "the order's total after the payment";
+    EXPECT_EQ(paymentBox().get("leftToPay"), leftAfter);
+    expectStoredAsHeld("after a payment");
+    EXPECT_EQ(orderBox().get("order")["leftToPay"], leftAfter);
+
+    ASSERT_TRUE(QCoro::waitFor(fetchOrder(id)));
+    ASSERT_TRUE(pay());
+    EXPECT_NE(orderBox().get("order")["leftToPay"], leftAfter);
+    ASSERT_TRUE(QCoro::waitFor(fetchOrder(id)));
+    expectStoredAsHeld("after a second payment and a fetch of nothing new");
+
+    ASSERT_TRUE(QCoro::waitFor(fetchOrder(other)));
+    ASSERT_TRUE(QCoro::waitFor(fetchOrder(id)));
+    expectStoredAsHeld("after another order and back");
+    const std::optional<QJsonObject> fresh = QCoro::waitFor(fetchOrder(id, false));
+    ASSERT_TRUE(fresh);
+    QJsonObject expected = *fresh;
+    for (const char* key : {"invoices", "coupons", "tickets"})
+        expected.remove(key);
+    EXPECT_EQ(orderBox().get("order"), QJsonValue(expected));
 }

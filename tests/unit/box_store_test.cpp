@@ -2,12 +2,14 @@
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
 
+#include <QCborValue>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -208,4 +210,150 @@ TEST(BoxStore, ACorruptFileStopsTheStartDeletingNothing)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), garbage);
     EXPECT_FALSE(BoxStore::instance().isInitialised());
+}
+
+namespace {
+
+// Maps of every kind a box holds: nested maps and lists, whole and fractional numbers, doubles that
+// are whole, empty texts and containers, texts beyond Latin-1, and maps long enough for each length
+// form of their head.
+QList<std::pair<const char*, QJsonObject>> encodingFixtures()
+{
+    QJsonObject wide;
+    for (int i = 0; i < 300; ++i)
+        wide.insert(QStringLiteral("k%1").arg(i, 3, 10, QChar(u'0')), i % 2 ? QJsonValue(i) : QJsonValue(i + 0.5));
+    QJsonObject twentyFour;
+    for (int i = 0; i < 24; ++i)
+        twentyFour.insert(QStringLiteral("key%1").arg(i), QJsonArray{i});
+    const QJsonArray lines{
+        QJsonObject{{"_id", "line_1"},
+                    {"quantity", 2},
+                    {"amount", 12.5},
+                    {"whole", 3.0},
+                    {"negativeZero", -0.0},
+                    {"big", qint64(1) << 53},
+                    {"name", QString::fromUtf8("Crêpe au sucre – 🍓 ナス")},
+                    {"empty", ""},
+                    {"none", QJsonValue()},
+                    {"flags", QJsonArray{true, false}},
+                    {"product", QJsonObject{{"_id", "prd_1"}, {"tags", QJsonArray()}, {"extra", QJsonObject()}}}},
+        QJsonObject(), QJsonArray{QJsonArray{}, 1, -1, 1e300}};
+    return {
+        {"lines among other members",
+         QJsonObject{{"_id", "ord_1"}, {"lines", lines}, {"leftToPay", 1250}, {"status", "pending"}}},
+        {"the member alone", QJsonObject{{"lines", lines}}},
+        {"an empty member", QJsonObject{{"a", 1}, {"lines", QJsonArray()}, {"z", QJsonObject()}}},
+        {"a member that is no list", QJsonObject{{"lines", QString::fromUtf8("déjà")}, {"n", -12.75}}},
+        {"24 members",
+         [&] {
+             QJsonObject map = twentyFour;
+             map.insert("lines", lines);
+             return map;
+         }()},
+        {"300 members",
+         [&] {
+             QJsonObject map = wide;
+             map.insert("lines", lines);
+             return map;
+         }()},
+        {"no such member", QJsonObject{{"other", lines}}},
+    };
+}
+
+} // namespace
+
+// A map encoded with one member's bytes given is the map encoded whole, byte for byte, and reads back
+// as the same value.
+TEST(BoxStore, AMapEncodedFromAKnownMemberIsTheWholeMapEncoded)
+{
+    for (const auto& [what, map] : encodingFixtures()) {
+        const QByteArray whole = encodeBoxValue(map);
+        const QByteArray spliced = encodeBoxMap(map, u"lines", encodeBoxValue(map.value("lines")));
+        EXPECT_EQ(spliced, whole) << what;
+        EXPECT_EQ(QCborValue::fromCbor(spliced).toJsonValue(), QJsonValue(map)) << what;
+    }
+}
+
+// Written with bytes made from parts, a value is on disk as put would have written it.
+TEST(BoxStore, AValuePutWithItsBytesReadsBackAfterARestart)
+{
+    TempStore store;
+    for (const auto& [what, map] : encodingFixtures()) {
+        orderBox().putEncoded("order", map, encodeBoxMap(map, u"lines", encodeBoxValue(map.value("lines"))));
+        const qint64 bytes = orderBox().storedBytes();
+        store.restart();
+        EXPECT_EQ(orderBox().get("order"), QJsonValue(map)) << what;
+        EXPECT_TRUE(storedAlike(orderBox().get("order"), map)) << what;
+        EXPECT_EQ(orderBox().storedBytes(), bytes) << what;
+    }
+}
+
+TEST(BoxStore, ValuesAreStoredAlikeOnlyWhenTheirBytesAreTheSame)
+{
+    struct Case
+    {
+        const char* what;
+        QJsonValue a;
+        QJsonValue b;
+    };
+    const QJsonObject line{{"_id", "l1"}, {"quantity", 2}, {"price", QJsonObject{{"amount", 2.5}}}};
+    QJsonObject otherPrice = line;
+    otherPrice.insert("price", QJsonObject{{"amount", 2.75}});
+    QJsonObject extraKey = line;
+    extraKey.insert("note", "");
+    const Case cases[] = {
+        {"the same map", line, QJsonObject(line)},
+        {"a nested value differs", line, otherPrice},
+        {"a key more", line, extraKey},
+        {"a whole number and the same double", 1, 1.0},
+        {"zero and negative zero", 0.0, -0.0},
+        {"large whole numbers one apart", qint64(1) << 60, (qint64(1) << 60) + 1},
+        {"the same text", "café", QString::fromUtf8("café")},
+        {"texts", "a", "b"},
+        {"null and the empty text", QJsonValue(), ""},
+        {"lists of different lengths", QJsonArray{1, 2}, QJsonArray{1, 2, 3}},
+        {"the same list", QJsonArray{line, 3.5, true}, QJsonArray{line, 3.5, true}},
+        {"an empty list and an empty map", QJsonArray(), QJsonObject()},
+    };
+    for (const Case& c : cases) {
+        const bool sameBytes = encodeBoxValue(c.a) == encodeBoxValue(c.b);
+        EXPECT_EQ(storedAlike(c.a, c.b), sameBytes) << c.what;
+        EXPECT_EQ(storedAlike(c.b, c.a), sameBytes) << c.what;
+    }
+    // The table holds both answers.
+    EXPECT_TRUE(storedAlike(cases[0].a, cases[0].b));
+    EXPECT_FALSE(storedAlike(cases[1].a, cases[1].b));
+}
+
+// A box's revision moves with every change and only then; a box opened again never takes an older
+// number.
+TEST(BoxStore, ARevisionMovesWithEveryChangeOfItsBox)
+{
+    TempStore store;
+    quint64 last = cartBox().revision();
+    auto moved = [&last] {
+        const quint64 now = cartBox().revision();
+        const bool changed = now != last;
+        last = now;
+        return changed;
+    };
+    cartBox().put("k", 1);
+    EXPECT_TRUE(moved()) << "put";
+    cartBox().put("k", 1);
+    EXPECT_TRUE(moved()) << "the same value put again";
+    cartBox().putEncoded("j", 2, encodeBoxValue(2));
+    EXPECT_TRUE(moved()) << "put with its bytes";
+    cartBox().remove("absent");
+    EXPECT_FALSE(moved()) << "nothing removed";
+    cartBox().get("k");
+    EXPECT_FALSE(moved()) << "a read";
+    logBox().add(QJsonObject());
+    EXPECT_FALSE(moved()) << "another box written";
+    cartBox().remove("k");
+    EXPECT_TRUE(moved()) << "a key removed";
+    cartBox().clear();
+    EXPECT_TRUE(moved()) << "cleared";
+    const quint64 highest = std::max(last, logBox().revision());
+    store.restart();
+    EXPECT_GT(cartBox().revision(), highest) << "opened again: a number never handed out before";
 }

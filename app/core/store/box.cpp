@@ -3,6 +3,9 @@
 #include "core/store/box_store.h"
 
 #include <QCborValue>
+#include <QJsonArray>
+
+#include <bit>
 
 namespace {
 
@@ -16,9 +19,91 @@ bool isWholeNumber(const QString& s)
     return true;
 }
 
-QByteArray encode(const QJsonValue& value) { return QCborValue::fromJsonValue(value).toCbor(); }
+// Handed out to every box state: boxes made again (a store opened anew) never meet an older number.
+quint64 g_lastRevision = 0;
+
+// A CBOR head: major type `major` with the argument `count`, in its shortest form (as Qt writes it).
+void appendHead(QByteArray& out, quint8 major, quint64 count)
+{
+    const char type = char(major << 5);
+    if (count < 24) {
+        out.append(char(type | char(count)));
+        return;
+    }
+    // 1, 2, 4 or 8 bytes follow (additional information 24 to 27), big-endian.
+    int bytes = 1;
+    char size = 24;
+    while (bytes < 8 && count >> (8 * bytes) != 0) {
+        bytes *= 2;
+        ++size;
+    }
+    out.append(char(type | size));
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((count >> (8 * i)) & 0xff));
+}
 
 } // namespace
+
+QByteArray encodeBoxValue(const QJsonValue& value) { return QCborValue::fromJsonValue(value).toCbor(); }
+
+QByteArray encodeBoxMap(const QJsonObject& map, QStringView member, const QByteArray& memberBytes)
+{
+    const auto kept = map.constFind(member);
+    if (kept == map.constEnd())
+        return encodeBoxValue(map);
+    // A map from JSON is written with its length first, then each key (a text) and its value, in the
+    // map's order: the same bytes as the whole map encoded at once.
+    QByteArray out;
+    out.reserve(memberBytes.size() + 64 * map.size());
+    appendHead(out, 5, quint64(map.size()));
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        out.append(QCborValue(it.key()).toCbor());
+        if (it == kept)
+            out.append(memberBytes);
+        else
+            out.append(encodeBoxValue(it.value()));
+    }
+    return out;
+}
+
+bool storedAlike(const QJsonValue& a, const QJsonValue& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case QJsonValue::Double: {
+        const QCborValue x = QCborValue::fromJsonValue(a);
+        const QCborValue y = QCborValue::fromJsonValue(b);
+        if (x.type() != y.type())
+            return false;
+        if (x.isInteger())
+            return x.toInteger() == y.toInteger();
+        return std::bit_cast<quint64>(x.toDouble()) == std::bit_cast<quint64>(y.toDouble());
+    }
+    case QJsonValue::Array: {
+        const QJsonArray x = a.toArray();
+        const QJsonArray y = b.toArray();
+        if (x.size() != y.size())
+            return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!storedAlike(x.at(i), y.at(i)))
+                return false;
+        return true;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject x = a.toObject();
+        const QJsonObject y = b.toObject();
+        if (x.size() != y.size())
+            return false;
+        for (auto i = x.constBegin(), j = y.constBegin(); i != x.constEnd(); ++i, ++j)
+            if (i.key() != j.key() || !storedAlike(i.value(), j.value()))
+                return false;
+        return true;
+    }
+    default:
+        return a == b;
+    }
+}
 
 bool BoxKeyLess::operator()(const QString& a, const QString& b) const
 {
@@ -30,7 +115,9 @@ bool BoxKeyLess::operator()(const QString& a, const QString& b) const
     return a < b;
 }
 
-Box::Box(BoxStore* store, QString name) : QObject(store), m_store(store), m_name(std::move(name)) {}
+Box::Box(BoxStore* store, QString name)
+    : QObject(store), m_store(store), m_name(std::move(name)), m_revision(++g_lastRevision)
+{}
 
 QJsonValue Box::get(const QString& key, const QJsonValue& fallback) const
 {
@@ -40,11 +127,16 @@ QJsonValue Box::get(const QString& key, const QJsonValue& fallback) const
 
 void Box::put(const QString& key, const QJsonValue& value)
 {
+    putEncoded(key, value, m_memoryOnly.contains(key) ? QByteArray() : encodeBoxValue(value));
+}
+
+void Box::putEncoded(const QString& key, const QJsonValue& value, QByteArray bytes)
+{
     m_values[key] = value;
+    m_revision = ++g_lastRevision;
     if (isWholeNumber(key))
         m_nextAutoKey = std::max(m_nextAutoKey, key.toLongLong() + 1);
     if (!m_memoryOnly.contains(key)) {
-        QByteArray bytes = encode(value);
         m_sizes[key] = bytes.size();
         m_store->enqueue({BoxStore::Op::Put, m_name, key, std::move(bytes)});
     }
@@ -71,14 +163,17 @@ void Box::removeAll(const QStringList& keys)
         if (!m_memoryOnly.contains(key))
             m_store->enqueue({BoxStore::Op::Remove, m_name, key, {}});
     }
-    if (any)
+    if (any) {
+        m_revision = ++g_lastRevision;
         Q_EMIT changed();
+    }
 }
 
 void Box::clear()
 {
     m_values.clear();
     m_sizes.clear();
+    m_revision = ++g_lastRevision;
     m_store->enqueue({BoxStore::Op::Clear, m_name, {}, {}});
     Q_EMIT changed();
 }

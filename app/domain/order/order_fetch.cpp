@@ -1,5 +1,6 @@
 #include "domain/order/order_fetch.h"
 
+#include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
@@ -8,9 +9,12 @@
 #include "domain/order/order_lines.h"
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -39,57 +43,187 @@ void writeCurrentOrderBoxes(Write write)
         Q_EMIT box->changed();
 }
 
-} // namespace
+// What the display lines are made of besides the raw lines: the catalogue boxes the parse looks
+// records and names up in, the text catalogue, and the locale money and dates are written in.
+struct ParseInputs
+{
+    std::array<quint64, 4> boxes{};
+    quint64 texts = 0;
+    QLocale locale;
 
-std::optional<QJsonObject> orderFromFetchAnswer(const QJsonValue& answer, bool withSideLists)
+    static ParseInputs now()
+    {
+        return ParseInputs{{productsBox().revision(), attributesBox().revision(), attributeValuesBox().revision(),
+                            customerCategoriesBox().revision()},
+                           Translator::instance().loads(),
+                           appLocale()};
+    }
+    bool operator==(const ParseInputs& other) const
+    {
+        return boxes == other.boxes && texts == other.texts && locale == other.locale;
+    }
+};
+
+// The current order's last parse, kept while it stays the current order: its fetches after a payment
+// or a print mostly bring the same lines back, and parsing and encoding 500 lines again is most of
+// such a fetch's own time. Taken again only for the same order, raw lines and inputs; dropped when
+// another order is stored, and by clearOrderData.
+struct KeptParse
+{
+    QString orderId;
+    QJsonArray rawLines; // the order's lines without its discount lines, as the parse got them
+    ParseInputs inputs;
+    QJsonObject parsed;    // what the parse wrote: "lines" and the print flags
+    QByteArray linesBytes; // "lines" as stored
+    // The order box's revision right after this parse was stored: while the box still has it, its
+    // "order" holds these very lines.
+    quint64 orderRevision = 0;
+};
+std::optional<KeptParse> g_kept;
+
+// An order built from a fetch answer, with what its parse started from.
+struct BuiltOrder
+{
+    QJsonObject order;
+    QJsonArray rawLines;
+    ParseInputs inputs;
+    QJsonObject parsed;
+    bool reused = false; // `parsed` is the kept parse's
+};
+
+std::optional<BuiltOrder> buildOrder(const QJsonValue& answer, bool withSideLists, const KeptParse* kept)
 {
     const QJsonValue value = getIn(answer, u"order", QJsonValue());
     if (!value.isObject())
         return std::nullopt;
-    QJsonObject order = value.toObject();
+    BuiltOrder out;
+    out.order = value.toObject();
 
-    QJsonArray toParse;
     QJsonArray discounts;
-    for (const QJsonValue& line : order.value(u"lines"_s).toArray())
-        (isDiscountLine(line) ? discounts : toParse).append(line);
-    order = parseOrderLines(std::move(order), toParse);
-    order.insert(u"lines_discount"_s, discounts);
-    order.insert(u"link_orders"_s, listIn(answer, u"linkOrders"));
-    order.insert(u"leftToPay"_s, centsIn(answer, u"leftToPay"));
-    order.insert(u"leftToPayFormatted"_s, getIn(answer, u"leftToPayFormatted"));
+    for (const QJsonValue& line : out.order.value(u"lines"_s).toArray())
+        (isDiscountLine(line) ? discounts : out.rawLines).append(line);
+    out.inputs = ParseInputs::now();
+    if (kept && kept->inputs == out.inputs && kept->rawLines == out.rawLines) {
+        out.parsed = kept->parsed;
+        out.reused = true;
+    } else {
+        out.parsed = parseOrderLines(QJsonObject(), out.rawLines);
+    }
+    for (auto it = out.parsed.constBegin(); it != out.parsed.constEnd(); ++it)
+        out.order.insert(it.key(), it.value());
+    out.order.insert(u"lines_discount"_s, discounts);
+    out.order.insert(u"link_orders"_s, listIn(answer, u"linkOrders"));
+    out.order.insert(u"leftToPay"_s, centsIn(answer, u"leftToPay"));
+    out.order.insert(u"leftToPayFormatted"_s, getIn(answer, u"leftToPayFormatted"));
     if (withSideLists) {
         for (const char16_t* key : {u"invoices", u"coupons", u"tickets"})
-            order.insert(QString::fromUtf16(key), listIn(answer, key));
+            out.order.insert(QString::fromUtf16(key), listIn(answer, key));
     }
-    return order;
+    return out;
+}
+
+using Entries = QList<std::pair<QString, QJsonValue>>;
+
+// Makes `box` hold `entries` (and `alsoKept`, written by the caller) and nothing else: a key it
+// already holds with a value stored alike is not written again, a key not among them is removed.
+void replaceEntries(Box& box, const Entries& entries, const QString& alsoKept = QString())
+{
+    QStringList gone;
+    for (const QString& key : box.keys()) {
+        if (key != alsoKept
+            && std::none_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; }))
+            gone.append(key);
+    }
+    box.removeAll(gone);
+    for (const auto& [key, value] : entries) {
+        if (!box.contains(key) || !storedAlike(box.get(key), value))
+            box.put(key, value);
+    }
+}
+
+// True when the two maps hold the same keys with values stored alike, the member `except` left out.
+bool alikeBesides(const QJsonObject& a, const QJsonObject& b, QStringView except)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.constBegin(), y = b.constBegin(); x != a.constEnd(); ++x, ++y) {
+        if (x.key() != y.key())
+            return false;
+        if (x.key() != except && !storedAlike(x.value(), y.value()))
+            return false;
+    }
+    return true;
+}
+
+// Writes the order box's "order" and gives back its lines' stored bytes. The display lines are by far
+// the order's largest part: when they are the kept parse's, the order is not written again if the
+// rest of it is unchanged too, and otherwise the lines' bytes are reused.
+QByteArray writeOrder(Box& orders, const QJsonObject& order, const BuiltOrder* built)
+{
+    static const QString kOrder = u"order"_s;
+    constexpr QStringView kLines = u"lines";
+    // An order that comes from no fetch has no parse to keep its lines' bytes with.
+    if (!built) {
+        orders.put(kOrder, order);
+        return {};
+    }
+    const bool sameLines = built->reused && g_kept && !g_kept->linesBytes.isEmpty();
+    if (sameLines && g_kept->orderRevision == orders.revision() && orders.contains(kOrder)
+        && alikeBesides(orders.get(kOrder).toObject(), order, kLines))
+        return g_kept->linesBytes;
+    const QByteArray lines = sameLines ? g_kept->linesBytes : encodeBoxValue(order.value(kLines));
+    orders.putEncoded(kOrder, order, encodeBoxMap(order, kLines, lines));
+    return lines;
+}
+
+// Writes the current order's boxes; with `built` (the order comes from a fetch), its parse is kept
+// for the next fetch of the same order.
+void storeOrder(const QString& orderId, const QJsonObject& order, const QJsonValue& answer, const BuiltOrder* built)
+{
+    writeCurrentOrderBoxes([&] {
+        Box& orders = orderBox();
+        Entries orderEntries{{u"id"_s, orderId}};
+        for (const char16_t* key : {u"invoices", u"coupons", u"tickets"})
+            orderEntries.append({QString::fromUtf16(key), listIn(answer, key)});
+        replaceEntries(orders, orderEntries, u"order"_s);
+        QByteArray linesBytes = writeOrder(orders, order, built);
+
+        cartBox().clear();
+
+        Entries paymentEntries{{u"list"_s, listIn(answer, u"payments")}};
+        for (const char16_t* key : {u"leftToPay", u"alreadyPaid"}) {
+            const QString name = QString::fromUtf16(key);
+            paymentEntries.append({name, centsIn(answer, name)});
+            paymentEntries.append({name + u"Formatted"_s, getIn(answer, name + u"Formatted"_s)});
+        }
+        for (const char16_t* key : {u"alreadyLinkPaid", u"leftLinkToPay", u"totalLinkAmountCharged"}) {
+            const QString name = QString::fromUtf16(key);
+            paymentEntries.append({name, centsIn(answer, name)});
+            paymentEntries.append({name + u"Formatted"_s, getIn(answer, name + u"Formatted"_s, 0)});
+        }
+        replaceEntries(paymentBox(), paymentEntries);
+
+        if (built)
+            g_kept = KeptParse{orderId,       built->rawLines,       built->inputs,
+                               built->parsed, std::move(linesBytes), orders.revision()};
+        else
+            g_kept.reset();
+    });
+}
+
+} // namespace
+
+std::optional<QJsonObject> orderFromFetchAnswer(const QJsonValue& answer, bool withSideLists)
+{
+    std::optional<BuiltOrder> built = buildOrder(answer, withSideLists, nullptr);
+    if (!built)
+        return std::nullopt;
+    return std::move(built->order);
 }
 
 void storeCurrentOrder(const QString& orderId, const QJsonObject& order, const QJsonValue& answer)
 {
-    writeCurrentOrderBoxes([&] {
-        Box& orders = orderBox();
-        orders.clear();
-        orders.put(u"id"_s, orderId);
-        orders.put(u"order"_s, order);
-        for (const char16_t* key : {u"invoices", u"coupons", u"tickets"})
-            orders.put(QString::fromUtf16(key), listIn(answer, key));
-
-        cartBox().clear();
-
-        Box& payments = paymentBox();
-        payments.clear();
-        payments.put(u"list"_s, listIn(answer, u"payments"));
-        for (const char16_t* key : {u"leftToPay", u"alreadyPaid"}) {
-            const QString name = QString::fromUtf16(key);
-            payments.put(name, centsIn(answer, name));
-            payments.put(name + u"Formatted"_s, getIn(answer, name + u"Formatted"_s));
-        }
-        for (const char16_t* key : {u"alreadyLinkPaid", u"leftLinkToPay", u"totalLinkAmountCharged"}) {
-            const QString name = QString::fromUtf16(key);
-            payments.put(name, centsIn(answer, name));
-            payments.put(name + u"Formatted"_s, getIn(answer, name + u"Formatted"_s, 0));
-        }
-    });
+    storeOrder(orderId, order, answer, nullptr);
 }
 
 QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store)
@@ -103,19 +237,23 @@ QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store)
     const std::optional<QJsonValue> answer = co_await baseApi().get(path);
     if (!answer) // already reported by the client
         co_return std::nullopt;
-    std::optional<QJsonObject> order = orderFromFetchAnswer(*answer, !store);
-    if (!order || !store)
-        co_return order;
+    const KeptParse* kept = store && g_kept && g_kept->orderId == orderId ? &*g_kept : nullptr;
+    std::optional<BuiltOrder> built = buildOrder(*answer, !store, kept);
+    if (!built)
+        co_return std::nullopt;
+    if (!store)
+        co_return std::move(built->order);
     // A newer fetch (or a clearOrderData) came after this one: its state is the one to keep.
     if (generation != g_generation)
         co_return std::nullopt;
-    storeCurrentOrder(orderId, *order, *answer);
-    co_return order;
+    storeOrder(orderId, built->order, *answer, &*built);
+    co_return std::move(built->order);
 }
 
 QCoro::Task<void> clearOrderData()
 {
     ++g_generation;
+    g_kept.reset();
     writeCurrentOrderBoxes([] {
         orderBox().clear();
         cartBox().clear();
