@@ -20,6 +20,7 @@
 #include "ui/planning/planning_calendar_view.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -169,6 +170,30 @@ struct Store
 
 QCoro::Task<std::optional<BookingDetailData>> ready(std::optional<BookingDetailData> data) { co_return data; }
 
+// Counts the style changes and polishes the application's widgets receive while it lives: a widget
+// is restyled (its rules matched again) at each of them, so the count is the style work of what was
+// built meanwhile.
+class StyleWork final : public QObject
+{
+public:
+    StyleWork() { qApp->installEventFilter(this); }
+    ~StyleWork() override { qApp->removeEventFilter(this); }
+    int styleChanges = 0;
+    int polishes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType()) {
+            if (event->type() == QEvent::StyleChange)
+                ++styleChanges;
+            else if (event->type() == QEvent::Polish)
+                ++polishes;
+        }
+        return false;
+    }
+};
+
 void BM_BookingDetail_LastAnswerToPaintedLargeDetail(benchmark::State& state)
 {
     if (!ensureWidgetApplication()) {
@@ -184,6 +209,15 @@ void BM_BookingDetail_LastAnswerToPaintedLargeDetail(benchmark::State& state)
     setBookingDetailSource(
         [&](QJsonObject slot, BookingDetailSources read) { return ready(bookingDetailOf(slot, answers, read)); });
     QPixmap canvas(1280, 800);
+    {
+        // One detail built and painted untimed, its style work counted.
+        StyleWork work;
+        large::DialogBookingSlotData detail(slotData, {});
+        detail.resize(1280, 800);
+        detail.render(&canvas);
+        state.counters["style_changes"] = work.styleChanges;
+        state.counters["polishes"] = work.polishes;
+    }
     for (auto _ : state) {
         large::DialogBookingSlotData detail(slotData, {});
         detail.resize(1280, 800);
