@@ -363,7 +363,8 @@ void BM_BookingDetail_CalendarTapToPaintedDialog(benchmark::State& state)
         return;
     }
     QPixmap canvas(window.size());
-    for (auto _ : state) {
+    // A tap to the loaded dialog's frame; false when the dialog did not load. The dialog is left open.
+    const auto openAndPaint = [&]() -> large::EventBookedDialog* {
         calendar.tapAt(calendar.contentPoint(*tile));
         auto* dialog = window.findChild<large::EventBookedDialog*>();
         DialogBookingSlotDataBase* detail = dialog ? dialog->findChild<DialogBookingSlotDataBase*>() : nullptr;
@@ -371,17 +372,35 @@ void BM_BookingDetail_CalendarTapToPaintedDialog(benchmark::State& state)
             waitUntil([&] {
                 return detail->model()->status() == BookingDetailModel::Status::Loaded && !detail->model()->busy();
             });
-        if (!detail || detail->model()->status() != BookingDetailModel::Status::Loaded) {
-            state.SkipWithError("the booked-event dialog did not load");
-            break;
-        }
+        if (!detail || detail->model()->status() != BookingDetailModel::Status::Loaded)
+            return nullptr;
         // The loaded detail's frame, once: the window's own paint of it is left to the untimed part.
         window.render(&canvas);
         benchmark::DoNotOptimize(canvas);
-        state.PauseTiming();
+        return dialog;
+    };
+    const auto close = [](large::EventBookedDialog* dialog) {
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+    };
+    {
+        // One dialog opened and painted untimed, its style work counted.
+        StyleWork work;
+        large::EventBookedDialog* dialog = openAndPaint();
+        state.counters["style_changes"] = work.styleChanges;
+        state.counters["polishes"] = work.polishes;
+        if (dialog)
+            close(dialog);
+    }
+    for (auto _ : state) {
+        large::EventBookedDialog* dialog = openAndPaint();
+        if (!dialog) {
+            state.SkipWithError("the booked-event dialog did not load");
+            break;
+        }
+        state.PauseTiming();
+        close(dialog);
         state.ResumeTiming();
     }
     setPlanningSource(nullptr);
