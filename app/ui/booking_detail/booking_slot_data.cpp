@@ -335,11 +335,12 @@ void DialogBookingSlotData::showData(const BookingDetailData& data)
 {
     auto* headers = new QWidget;
     headers->setObjectName(u"phoneDetailHeaders"_s);
-    headers->setLayout(ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 18, 10),
-                                 new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 18, 10,
-                                                                  data.leftToPayFormatted, data.alreadyPaidFormatted),
-                                 booking_blocks::reservist(data, booking_blocks::ReservistShape::WithPlaces)},
-                                {.margins = {12, 8, 12, 0}, .spacing = 8}));
+    headers->setLayout(
+        ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 18, 10, headers),
+                  new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 18, 10, data.leftToPayFormatted,
+                                                   data.alreadyPaidFormatted, headers),
+                  booking_blocks::reservist(data, booking_blocks::ReservistShape::WithPlaces, headers)},
+                 {.margins = {12, 8, 12, 0}, .spacing = 8}));
     if (m_headersSlot) {
         // A reload: the headers and the reservist follow it, the panels keep what they were made with.
         ui::replaceIn(m_headersSlot, headers);
@@ -351,10 +352,28 @@ void DialogBookingSlotData::showData(const BookingDetailData& data)
 
 void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
 {
+    // The page is put together before the panels are made in it (see the large layout's showData).
+    ui::clearLayout(body());
+    body()->addLayout(m_headersSlot);
+    auto* line = new QWidget(this);
+    line->setLayout(ui::vbox({ui::divider(Qt::Horizontal)}, {.margins = {20, 8, 20, 0}}));
     auto* list = new QWidget;
     list->setObjectName(u"panelList"_s);
     auto* column = ui::vbox({}, {.margins = {12, 0, 12, 0}, .spacing = 4});
+    list->setLayout(column);
+    ui::addItems(
+        body(),
+        {line, ui::space(20),
+         ui::Item(
+             ui::scrollArea(list, {.objectName = u"panelScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}),
+             1),
+         closeBar(this)});
+
     for (int i = 0; i < 6; ++i) {
+        auto* header = new QPushButton(list);
+        auto* body = new QWidget(list);
+        column->addWidget(header);
+        column->addWidget(body);
         QWidget* content = nullptr;
         switch (i) {
         case 0: {
@@ -369,10 +388,10 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
             break;
         }
         case 1:
-            content = booking_blocks::sessionFigures(data);
+            content = booking_blocks::sessionFigures(data, {}, body);
             break;
         case 2: {
-            content = new QWidget;
+            content = new QWidget(body);
             auto* row = ui::hbox({}, {.spacing = 6});
             for (QWidget* avatar : booking_blocks::gameMasterAvatars(data.booking))
                 row->addWidget(avatar);
@@ -382,7 +401,7 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
         }
         case 3:
             if (data.attributes.isEmpty()) {
-                content = new QWidget;
+                content = new QWidget(body);
             } else {
                 QListView* cells = booking_blocks::attributes(data.attributes, 80);
                 cells->setFixedHeight(90 * int(data.attributes.size()));
@@ -390,13 +409,12 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
             }
             break;
         case 4:
-            content = booking_blocks::alerts(data);
+            content = booking_blocks::alerts(data, body);
             break;
         default:
-            content = booking_blocks::comments(data);
+            content = booking_blocks::comments(data, body);
             break;
         }
-        auto* header = new QPushButton;
         header->setObjectName(u"panelHeader"_s);
         header->setProperty("panel", i);
         header->setMinimumHeight(46);
@@ -411,30 +429,14 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
         header->setLayout(ui::hbox({ui::Item(title, 1), chevron}, {.margins = {14, 0, 14, 0}}));
         m_panelChevrons.append(chevron);
         connect(header, &QPushButton::clicked, this, [this, i] { toggle(i); });
-        auto* body = new QWidget;
         body->setObjectName(u"panelBody"_s);
         body->setLayout(ui::vbox({content}, {.margins = {8, 8, 8, 8}}));
         m_panelHeaders.append(header);
         m_panelBodies.append(body);
         m_expanded.append(false);
-        column->addWidget(header);
-        column->addWidget(body);
     }
     column->addStretch();
-    list->setLayout(column);
     showPanels();
-
-    ui::clearLayout(body());
-    body()->addLayout(m_headersSlot);
-    auto* line = new QWidget;
-    line->setLayout(ui::vbox({ui::divider(Qt::Horizontal)}, {.margins = {20, 8, 20, 0}}));
-    ui::addItems(
-        body(),
-        {line, ui::space(20),
-         ui::Item(
-             ui::scrollArea(list, {.objectName = u"panelScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}),
-             1),
-         closeBar()});
 }
 
 void DialogBookingSlotData::showPanels()
