@@ -20,6 +20,7 @@
 #include "ui/planning/planning_calendar_view.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -169,6 +170,30 @@ struct Store
 
 QCoro::Task<std::optional<BookingDetailData>> ready(std::optional<BookingDetailData> data) { co_return data; }
 
+// Counts the style changes and polishes the application's widgets receive while it lives: a widget
+// is restyled (its rules matched again) at each of them, so the count is the style work of what was
+// built meanwhile.
+class StyleWork final : public QObject
+{
+public:
+    StyleWork() { qApp->installEventFilter(this); }
+    ~StyleWork() override { qApp->removeEventFilter(this); }
+    int styleChanges = 0;
+    int polishes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType()) {
+            if (event->type() == QEvent::StyleChange)
+                ++styleChanges;
+            else if (event->type() == QEvent::Polish)
+                ++polishes;
+        }
+        return false;
+    }
+};
+
 void BM_BookingDetail_LastAnswerToPaintedLargeDetail(benchmark::State& state)
 {
     if (!ensureWidgetApplication()) {
@@ -184,6 +209,15 @@ void BM_BookingDetail_LastAnswerToPaintedLargeDetail(benchmark::State& state)
     setBookingDetailSource(
         [&](QJsonObject slot, BookingDetailSources read) { return ready(bookingDetailOf(slot, answers, read)); });
     QPixmap canvas(1280, 800);
+    {
+        // One detail built and painted untimed, its style work counted.
+        StyleWork work;
+        large::DialogBookingSlotData detail(slotData, {});
+        detail.resize(1280, 800);
+        detail.render(&canvas);
+        state.counters["style_changes"] = work.styleChanges;
+        state.counters["polishes"] = work.polishes;
+    }
     for (auto _ : state) {
         large::DialogBookingSlotData detail(slotData, {});
         detail.resize(1280, 800);
@@ -329,7 +363,8 @@ void BM_BookingDetail_CalendarTapToPaintedDialog(benchmark::State& state)
         return;
     }
     QPixmap canvas(window.size());
-    for (auto _ : state) {
+    // A tap to the loaded dialog's frame; false when the dialog did not load. The dialog is left open.
+    const auto openAndPaint = [&]() -> large::EventBookedDialog* {
         calendar.tapAt(calendar.contentPoint(*tile));
         auto* dialog = window.findChild<large::EventBookedDialog*>();
         DialogBookingSlotDataBase* detail = dialog ? dialog->findChild<DialogBookingSlotDataBase*>() : nullptr;
@@ -337,17 +372,35 @@ void BM_BookingDetail_CalendarTapToPaintedDialog(benchmark::State& state)
             waitUntil([&] {
                 return detail->model()->status() == BookingDetailModel::Status::Loaded && !detail->model()->busy();
             });
-        if (!detail || detail->model()->status() != BookingDetailModel::Status::Loaded) {
-            state.SkipWithError("the booked-event dialog did not load");
-            break;
-        }
+        if (!detail || detail->model()->status() != BookingDetailModel::Status::Loaded)
+            return nullptr;
         // The loaded detail's frame, once: the window's own paint of it is left to the untimed part.
         window.render(&canvas);
         benchmark::DoNotOptimize(canvas);
-        state.PauseTiming();
+        return dialog;
+    };
+    const auto close = [](large::EventBookedDialog* dialog) {
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+    };
+    {
+        // One dialog opened and painted untimed, its style work counted.
+        StyleWork work;
+        large::EventBookedDialog* dialog = openAndPaint();
+        state.counters["style_changes"] = work.styleChanges;
+        state.counters["polishes"] = work.polishes;
+        if (dialog)
+            close(dialog);
+    }
+    for (auto _ : state) {
+        large::EventBookedDialog* dialog = openAndPaint();
+        if (!dialog) {
+            state.SkipWithError("the booked-event dialog did not load");
+            break;
+        }
+        state.PauseTiming();
+        close(dialog);
         state.ResumeTiming();
     }
     setPlanningSource(nullptr);

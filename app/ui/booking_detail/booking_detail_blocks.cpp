@@ -114,7 +114,7 @@ QListView* listOf(QListView* view, const QString& name, JsonListModel* model)
 QListView* listOf(const QString& name, JsonListModel* model) { return listOf(new QListView, name, model); }
 
 // A label over a value, the session figures' cell.
-QWidget* figure(const QString& name, const QString& caption, const QString& value, bool lit)
+QWidget* figure(const QString& name, const QString& caption, const QString& value, bool lit, QWidget* parent)
 {
     QLabel* captionLabel = ui::label(caption, ui::TextRole::Muted,
                                      {.objectName = name + u"Label"_s, .alignment = Qt::AlignCenter, .pixelSize = 12});
@@ -123,7 +123,7 @@ QWidget* figure(const QString& name, const QString& caption, const QString& valu
         {.objectName = name + u"Value"_s, .alignment = Qt::AlignCenter, .pixelSize = 18, .weight = QFont::Medium});
     if (lit)
         ui::setTextColor(valueLabel, app_colors::primary);
-    auto* cell = new QWidget;
+    auto* cell = new QWidget(parent);
     cell->setObjectName(name);
     cell->setLayout(ui::vbox({captionLabel, valueLabel}, {.spacing = 4}));
     return cell;
@@ -340,11 +340,13 @@ QWidget* title(const QString& key, const QString& objectName)
                      {.objectName = objectName, .pixelSize = 16, .weight = QFont::DemiBold});
 }
 
-QWidget* reservist(const BookingDetailData& data, ReservistShape shape)
+QWidget* reservist(const BookingDetailData& data, ReservistShape shape, QWidget* parent)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(parent);
     box->setObjectName(u"reservistBlock"_s);
-    auto* column = ui::vbox({title(u"customer.reservist"_s, u"reservistTitle"_s)}, {.spacing = 4});
+    auto* column = ui::vbox({}, {.spacing = 4});
+    box->setLayout(column);
+    column->addWidget(title(u"customer.reservist"_s, u"reservistTitle"_s));
     column->addWidget(ui::label(getInString(data.customer, u"user.name.full"), ui::TextRole::Body,
                                 {.objectName = u"reservistName"_s, .pixelSize = 16, .weight = QFont::Medium}));
     column->addWidget(
@@ -353,16 +355,17 @@ QWidget* reservist(const BookingDetailData& data, ReservistShape shape)
     if (!phone.isEmpty())
         column->addWidget(ui::label(phone, ui::TextRole::Muted, {.objectName = u"reservistPhone"_s}));
 
+    // The chips go in once their row is in the scroll area and the area in the block.
     auto* tags = new QWidget;
     tags->setObjectName(u"reservistTags"_s);
     auto* tagRow = ui::hbox({}, {.spacing = 6});
-    for (QWidget* chip : generateRowTags(getIn(data.customer, u"tags", QJsonArray()).toArray()))
-        tagRow->addWidget(chip);
-    tagRow->addStretch();
     tags->setLayout(tagRow);
     tags->setMinimumHeight(20);
     column->addWidget(ui::scrollArea(
         tags, {.objectName = u"reservistTagsScroll"_s, .vertical = Qt::ScrollBarAlwaysOff, .bare = true}));
+    for (QWidget* chip : generateRowTags(getIn(data.customer, u"tags", QJsonArray()).toArray()))
+        tagRow->addWidget(chip);
+    tagRow->addStretch();
 
     const CreationLine created = creationLine(data.order);
     const QString createdText = i18n(u"booking.create_on_date"_s, {{u"date"_s, created.date}});
@@ -381,7 +384,6 @@ QWidget* reservist(const BookingDetailData& data, ReservistShape shape)
                        {.objectName = u"reservistPlacesLabel"_s, .alignment = Qt::AlignRight, .pixelSize = 12})});
         column->addLayout(ui::hbox({ui::Item(left, 1), ui::Item(right, 0)}));
     }
-    box->setLayout(column);
     return box;
 }
 
@@ -399,26 +401,27 @@ QListView* participants(const QJsonArray& entries, const ParticipantsLook& look)
     return view;
 }
 
-QWidget* sessionFigures(const BookingDetailData& data, std::function<void()> onPicture)
+QWidget* sessionFigures(const BookingDetailData& data, std::function<void()> onPicture, QWidget* parent)
 {
+    auto* row = new QWidget(parent);
+    row->setObjectName(u"sessionFigures"_s);
     QWidget* picture = figure(u"sessionPicture"_s, i18n(u"booking.session_picture"_s), yesNo(data.hasAttachments),
-                              data.hasAttachments);
+                              data.hasAttachments, onPicture ? nullptr : row);
     if (onPicture)
         picture = new TapCell(picture, std::move(onPicture));
     const bool success = getIn(data.booking, u"session.success", QJsonValue()).isBool()
                          && getIn(data.booking, u"session.success", QJsonValue()).toBool();
     const bool rated = getIn(data.booking, u"session.rating_game_master", QJsonValue()).isBool()
                        && getIn(data.booking, u"session.rating_game_master", QJsonValue()).toBool();
-    auto* row = new QWidget;
-    row->setObjectName(u"sessionFigures"_s);
     row->setLayout(ui::hbox(
         {ui::Item(picture, 1), ui::divider(Qt::Vertical),
-         ui::Item(figure(u"sessionSuccess"_s, i18n(u"booking.session_success"_s), yesNo(success), success), 1),
+         ui::Item(figure(u"sessionSuccess"_s, i18n(u"booking.session_success"_s), yesNo(success), success, row), 1),
          ui::divider(Qt::Vertical),
-         ui::Item(figure(u"sessionTime"_s, i18n(u"booking.session_time"_s), data.session.text(), false), 1),
+         ui::Item(figure(u"sessionTime"_s, i18n(u"booking.session_time"_s), data.session.text(), false, row), 1),
          ui::divider(Qt::Vertical),
-         ui::Item(figure(u"sessionRating"_s, i18n(u"booking.session_rating"_s), rated ? u"100%"_s : u"0%"_s, false),
-                  1)},
+         ui::Item(
+             figure(u"sessionRating"_s, i18n(u"booking.session_rating"_s), rated ? u"100%"_s : u"0%"_s, false, row),
+             1)},
         {.margins = {0, 12, 0, 12}}));
     return row;
 }
@@ -454,11 +457,12 @@ QListView* attributes(const QJsonArray& bookingAttributes, int rowHeight)
     return listOf(u"attributesList"_s, model);
 }
 
-QWidget* alerts(const BookingDetailData& data)
+QWidget* alerts(const BookingDetailData& data, QWidget* parent)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(parent);
     box->setObjectName(u"alertRows"_s);
     auto* column = ui::vbox({}, {.spacing = 12});
+    box->setLayout(column);
     for (const AlertRow& alert :
          buildProductAlerts(data.attributes, getIn(data.order, u"lines", QJsonArray()).toArray())) {
         auto* square = new QLabel;
@@ -480,20 +484,20 @@ QWidget* alerts(const BookingDetailData& data)
             texts->addWidget(price);
         }
         texts->addWidget(ui::label(alert.quantity, ui::TextRole::Body, {.objectName = u"alertQuantity"_s}));
-        auto* row = new QWidget;
+        auto* row = new QWidget(box);
         row->setObjectName(u"alertRow"_s);
-        row->setLayout(ui::hbox({ui::Item(square, 0, Qt::AlignTop), ui::space(15), ui::Item(texts, 1)}));
         column->addWidget(row);
+        row->setLayout(ui::hbox({ui::Item(square, 0, Qt::AlignTop), ui::space(15), ui::Item(texts, 1)}));
     }
-    box->setLayout(column);
     return box;
 }
 
-QWidget* comments(const BookingDetailData& data)
+QWidget* comments(const BookingDetailData& data, QWidget* parent)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(parent);
     box->setObjectName(u"commentsBlock"_s);
     auto* column = ui::vbox({}, {.spacing = 8});
+    box->setLayout(column);
     const QString bookingNote = getInString(data.booking, u"observations");
     if (!bookingNote.isEmpty()) {
         column->addWidget(title(u"general.comments"_s, u"bookingObservationsTitle"_s));
@@ -511,7 +515,6 @@ QWidget* comments(const BookingDetailData& data)
     }
     if (!data.comments.isEmpty())
         column->addWidget(commentList(data.comments));
-    box->setLayout(column);
     return box;
 }
 

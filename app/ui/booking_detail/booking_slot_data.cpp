@@ -39,26 +39,27 @@ QPushButton* squareButton(const QString& name, char32_t glyph, Argb color, int s
     return button;
 }
 
-// A column's panel, empty: fillPanel puts in its content and the thin line on its right side.
-QWidget* panel(const QString& name)
+// Under the application's style sheet a widget put into another is restyled with all it holds, so the
+// detail is made from the outside in: each container is made in its final parent (or put in place) before
+// it is filled, and only leaves and small blocks are put in after being made.
+
+// A column's panel in `column`, with the thin line on its right side: its content goes into the returned
+// column of items.
+QVBoxLayout* panel(const QString& name, QWidget* column, int spacing, QWidget** made)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(column);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
     ui::setBox(box, {.padding = u"0px 12px 0px 0px"_s});
-    return box;
-}
-
-// The panel's content goes in once the panel is in its column: a widget with a look of its own is styled
-// again with all it holds each time it is put into another.
-void fillPanel(QWidget* box, QLayout* content)
-{
+    auto* content = ui::vbox({}, {.spacing = spacing});
     box->setLayout(ui::hbox({ui::Item(content, 1), ui::divider(Qt::Vertical)}, {.spacing = 12}));
+    *made = box;
+    return content;
 }
 
-QWidget* titleRow(const QString& key, const QString& name, QWidget* end)
+QWidget* titleRow(const QString& key, const QString& name, QWidget* end, QWidget* parent)
 {
-    auto* row = new QWidget;
+    auto* row = new QWidget(parent);
     row->setObjectName(name + u"Row"_s);
     row->setLayout(ui::hbox({ui::Item(booking_blocks::title(key, name), 1), end}));
     return row;
@@ -67,11 +68,12 @@ QWidget* titleRow(const QString& key, const QString& name, QWidget* end)
 constexpr int kCounterWidth = 90;
 
 // The players per customer category: the name over its total, cells split by thin lines.
-QWidget* counters(const QJsonArray& entries)
+QWidget* counters(const QJsonArray& entries, QWidget* parent)
 {
-    auto* row = new QWidget;
+    auto* row = new QWidget(parent);
     row->setObjectName(u"categoryCounters"_s);
     auto* cells = ui::hbox({}, {.spacing = 8});
+    row->setLayout(cells);
     bool first = true;
     for (const QJsonValue& entry : entries) {
         if (!first)
@@ -84,14 +86,13 @@ QWidget* counters(const QJsonArray& entries)
         name->setMaximumHeight(36);
         QLabel* total = ui::label(valueText(getIn(entry, u"total")), ui::TextRole::Body,
                                   {.objectName = u"counterTotal"_s, .alignment = Qt::AlignCenter, .pixelSize = 22});
-        auto* cell = new QWidget;
+        auto* cell = new QWidget(row);
         cell->setObjectName(u"counterCell"_s);
         cell->setFixedWidth(kCounterWidth);
-        cell->setLayout(ui::vbox({ui::stretch(), name, total, ui::stretch()}));
         cells->addWidget(cell);
+        cell->setLayout(ui::vbox({ui::stretch(), name, total, ui::stretch()}));
     }
     cells->addStretch();
-    row->setLayout(cells);
     row->setFixedHeight(100);
     return row;
 }
@@ -111,13 +112,13 @@ void DialogBookingSlotDataBase::start()
     m_model->load();
 }
 
-QWidget* DialogBookingSlotDataBase::closeBar()
+QWidget* DialogBookingSlotDataBase::closeBar(QWidget* parent)
 {
     auto* close = new QPushButton(i18n(u"general.close"_s));
     close->setObjectName(u"detailCloseButton"_s);
     ui::setButtonColors(close, tw_colors::grey800, app_colors::white, {.pixelSize = 20});
     connect(close, &QPushButton::clicked, this, &DialogBookingSlotDataBase::closeRequested);
-    auto* bar = new QWidget;
+    auto* bar = new QWidget(parent);
     bar->setObjectName(u"closeBar"_s);
     bar->setFixedHeight(50);
     bar->setLayout(ui::hbox({ui::stretch(), close}, {.margins = {0, 4, 8, 4}}));
@@ -167,19 +168,28 @@ DialogBookingSlotData::DialogBookingSlotData(const QJsonObject& slotData, Bookin
 
 void DialogBookingSlotData::showData(const BookingDetailData& data)
 {
-    auto* columns = new QWidget;
-    columns->setObjectName(u"detailColumns"_s);
-    columns->setLayout(ui::hbox({ui::Item(column1(data), 1), ui::Item(column2(data), 1), ui::Item(column3(data), 1)},
-                                {.margins = {12, 12, 12, 0}, .spacing = 16}));
     ui::clearLayout(body());
+    auto* columns = new QWidget(this);
+    columns->setObjectName(u"detailColumns"_s);
     ui::addItems(body(), {ui::Item(columns, 1)});
+    auto* row = ui::hbox({}, {.margins = {12, 12, 12, 0}, .spacing = 16});
+    columns->setLayout(row);
+    row->addWidget(column1(data, columns), 1);
+    row->addWidget(column2(data, columns), 1);
+    row->addWidget(column3(data, columns), 1);
 }
 
-QWidget* DialogBookingSlotData::column1(const BookingDetailData& data)
+QWidget* DialogBookingSlotData::column1(const BookingDetailData& data, QWidget* parent)
 {
-    auto* content =
-        ui::vbox({booking_blocks::reservist(data, booking_blocks::ReservistShape::OneLine), counters(data.counters)},
-                 {.spacing = 8});
+    auto* column = new QWidget(parent);
+    column->setObjectName(u"detailColumn1"_s);
+    auto* header = new BookedDialogFirstHeaderBlock(data.room, data.slotData, 24, 12, column);
+    QWidget* box = nullptr;
+    QVBoxLayout* content = panel(u"participantsPanel"_s, column, 8, &box);
+    column->setLayout(ui::vbox({header, ui::space(25), ui::Item(box, 1), ui::space(50)}));
+
+    content->addWidget(booking_blocks::reservist(data, booking_blocks::ReservistShape::OneLine, box));
+    content->addWidget(counters(data.counters, box));
     QWidget* nfc = nullptr;
     if (model()->sources().nfcTagEnabled) {
         const bool ready = getIn(data.booking, u"is_nfc_ready", QJsonValue()).isBool()
@@ -195,22 +205,16 @@ QWidget* DialogBookingSlotData::column1(const BookingDetailData& data)
         });
         nfc = button;
     }
-    content->addWidget(titleRow(u"booking.participants"_s, u"participantsTitle"_s, nfc));
+    content->addWidget(titleRow(u"booking.participants"_s, u"participantsTitle"_s, nfc, box));
     QListView* list = booking_blocks::participants(data.players, {.contactOnTwoLines = false,
                                                                   .checkColor = theme::color(tw_colors::green600),
                                                                   .checkSize = 14,
                                                                   .rowHeight = 56});
     content->addWidget(list, 1);
-    auto* column = new QWidget;
-    column->setObjectName(u"detailColumn1"_s);
-    QWidget* box = panel(u"participantsPanel"_s);
-    column->setLayout(ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 24, 12), ui::space(25),
-                                ui::Item(box, 1), ui::space(50)}));
-    fillPanel(box, content);
     return column;
 }
 
-QWidget* DialogBookingSlotData::column2(const BookingDetailData& data)
+QWidget* DialogBookingSlotData::column2(const BookingDetailData& data, QWidget* parent)
 {
     std::function<void()> editTeams;
     if (!data.subBookings.isEmpty()) {
@@ -250,10 +254,16 @@ QWidget* DialogBookingSlotData::column2(const BookingDetailData& data)
     avatars->addWidget(masters);
     avatars->addStretch();
 
-    auto* content = ui::vbox({titleRow(u"booking.session"_s, u"sessionTitle"_s, edit),
-                              booking_blocks::sessionFigures(data, onPicture), ui::space(12),
-                              booking_blocks::title(u"booking.game_masters"_s, u"gameMastersTitle"_s)},
-                             {.spacing = 6});
+    auto* column = new QWidget(parent);
+    column->setObjectName(u"detailColumn2"_s);
+    auto* header = new BookedDialogSecondHeaderBlock(data.booking, editTeams, column);
+    QWidget* box = nullptr;
+    QVBoxLayout* content = panel(u"sessionPanel"_s, column, 6, &box);
+    column->setLayout(ui::vbox({header, ui::space(25), ui::Item(box, 1), ui::space(50)}));
+
+    ui::addItems(content, {titleRow(u"booking.session"_s, u"sessionTitle"_s, edit, box),
+                           booking_blocks::sessionFigures(data, onPicture, box), ui::space(12),
+                           booking_blocks::title(u"booking.game_masters"_s, u"gameMastersTitle"_s)});
     content->addLayout(avatars);
     content->addSpacing(12);
     content->addWidget(booking_blocks::title(u"attribute.plural"_s, u"attributesTitle"_s));
@@ -263,16 +273,10 @@ QWidget* DialogBookingSlotData::column2(const BookingDetailData& data)
         content->addWidget(list);
     }
     content->addStretch();
-    auto* column = new QWidget;
-    column->setObjectName(u"detailColumn2"_s);
-    QWidget* box = panel(u"sessionPanel"_s);
-    column->setLayout(ui::vbox(
-        {new BookedDialogSecondHeaderBlock(data.booking, editTeams), ui::space(25), ui::Item(box, 1), ui::space(50)}));
-    fillPanel(box, content);
     return column;
 }
 
-QWidget* DialogBookingSlotData::column3(const BookingDetailData& data)
+QWidget* DialogBookingSlotData::column3(const BookingDetailData& data, QWidget* parent)
 {
     const bool owing = data.leftLinkToPay > 0;
     auto* linked = new QPushButton(owing ? app_icons::glyph(icons::link) + u"  "_s + data.leftLinkToPayFormatted
@@ -285,31 +289,29 @@ QWidget* DialogBookingSlotData::column3(const BookingDetailData& data)
     connect(linked, &QPushButton::clicked, this,
             [order] { fireAndForget(showDialog(new DialogSubOrder(order, hostWindow())), "linked orders"); });
 
+    auto* column = new QWidget(parent);
+    column->setObjectName(u"detailColumn3"_s);
+    auto* header = new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 24, 12, data.leftToPayFormatted,
+                                                    data.alreadyPaidFormatted, column);
+    // The scroll area goes in with its content still empty; the content is filled in place.
     auto* content = new QWidget;
     content->setObjectName(u"orderColumnContent"_s);
-    auto* stack =
-        ui::vbox({titleRow(u"order.link_orders"_s, u"linkOrdersTitle"_s, linked), ui::space(12)}, {.spacing = 6});
+    auto* stack = ui::vbox({}, {.spacing = 6});
+    content->setLayout(stack);
+    QScrollArea* scroll = ui::scrollArea(
+        content, {.objectName = u"orderColumnScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true});
+    column->setLayout(ui::vbox({header, ui::space(25), ui::Item(scroll, 1), closeBar(column)}));
+
+    ui::addItems(stack, {titleRow(u"order.link_orders"_s, u"linkOrdersTitle"_s, linked, content), ui::space(12)});
     if (!model()->sources().templates.isEmpty()) {
-        stack->addWidget(new BookedDialogBookingTemplates(data.booking, model()->sources().templates));
+        stack->addWidget(new BookedDialogBookingTemplates(data.booking, model()->sources().templates, content));
         stack->addSpacing(12);
     }
     stack->addWidget(booking_blocks::title(u"planning.alerts"_s, u"alertsTitle"_s));
-    stack->addWidget(booking_blocks::alerts(data));
+    stack->addWidget(booking_blocks::alerts(data, content));
     stack->addSpacing(12);
-    stack->addWidget(booking_blocks::comments(data));
+    stack->addWidget(booking_blocks::comments(data, content));
     stack->addStretch();
-    content->setLayout(stack);
-
-    auto* column = new QWidget;
-    column->setObjectName(u"detailColumn3"_s);
-    column->setLayout(ui::vbox({new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 24, 12,
-                                                                 data.leftToPayFormatted, data.alreadyPaidFormatted),
-                                ui::space(25),
-                                ui::Item(ui::scrollArea(content, {.objectName = u"orderColumnScroll"_s,
-                                                                  .horizontal = Qt::ScrollBarAlwaysOff,
-                                                                  .bare = true}),
-                                         1),
-                                closeBar()}));
     return column;
 }
 
@@ -333,11 +335,12 @@ void DialogBookingSlotData::showData(const BookingDetailData& data)
 {
     auto* headers = new QWidget;
     headers->setObjectName(u"phoneDetailHeaders"_s);
-    headers->setLayout(ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 18, 10),
-                                 new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 18, 10,
-                                                                  data.leftToPayFormatted, data.alreadyPaidFormatted),
-                                 booking_blocks::reservist(data, booking_blocks::ReservistShape::WithPlaces)},
-                                {.margins = {12, 8, 12, 0}, .spacing = 8}));
+    headers->setLayout(
+        ui::vbox({new BookedDialogFirstHeaderBlock(data.room, data.slotData, 18, 10, headers),
+                  new BookedDialogThirdHeaderBlock(data.order, data.leftToPay, 18, 10, data.leftToPayFormatted,
+                                                   data.alreadyPaidFormatted, headers),
+                  booking_blocks::reservist(data, booking_blocks::ReservistShape::WithPlaces, headers)},
+                 {.margins = {12, 8, 12, 0}, .spacing = 8}));
     if (m_headersSlot) {
         // A reload: the headers and the reservist follow it, the panels keep what they were made with.
         ui::replaceIn(m_headersSlot, headers);
@@ -349,10 +352,28 @@ void DialogBookingSlotData::showData(const BookingDetailData& data)
 
 void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
 {
+    // The page is put together before the panels are made in it (see the large layout's showData).
+    ui::clearLayout(body());
+    body()->addLayout(m_headersSlot);
+    auto* line = new QWidget(this);
+    line->setLayout(ui::vbox({ui::divider(Qt::Horizontal)}, {.margins = {20, 8, 20, 0}}));
     auto* list = new QWidget;
     list->setObjectName(u"panelList"_s);
     auto* column = ui::vbox({}, {.margins = {12, 0, 12, 0}, .spacing = 4});
+    list->setLayout(column);
+    ui::addItems(
+        body(),
+        {line, ui::space(20),
+         ui::Item(
+             ui::scrollArea(list, {.objectName = u"panelScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}),
+             1),
+         closeBar(this)});
+
     for (int i = 0; i < 6; ++i) {
+        auto* header = new QPushButton(list);
+        auto* body = new QWidget(list);
+        column->addWidget(header);
+        column->addWidget(body);
         QWidget* content = nullptr;
         switch (i) {
         case 0: {
@@ -367,10 +388,10 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
             break;
         }
         case 1:
-            content = booking_blocks::sessionFigures(data);
+            content = booking_blocks::sessionFigures(data, {}, body);
             break;
         case 2: {
-            content = new QWidget;
+            content = new QWidget(body);
             auto* row = ui::hbox({}, {.spacing = 6});
             for (QWidget* avatar : booking_blocks::gameMasterAvatars(data.booking))
                 row->addWidget(avatar);
@@ -380,7 +401,7 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
         }
         case 3:
             if (data.attributes.isEmpty()) {
-                content = new QWidget;
+                content = new QWidget(body);
             } else {
                 QListView* cells = booking_blocks::attributes(data.attributes, 80);
                 cells->setFixedHeight(90 * int(data.attributes.size()));
@@ -388,13 +409,12 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
             }
             break;
         case 4:
-            content = booking_blocks::alerts(data);
+            content = booking_blocks::alerts(data, body);
             break;
         default:
-            content = booking_blocks::comments(data);
+            content = booking_blocks::comments(data, body);
             break;
         }
-        auto* header = new QPushButton;
         header->setObjectName(u"panelHeader"_s);
         header->setProperty("panel", i);
         header->setMinimumHeight(46);
@@ -409,30 +429,14 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
         header->setLayout(ui::hbox({ui::Item(title, 1), chevron}, {.margins = {14, 0, 14, 0}}));
         m_panelChevrons.append(chevron);
         connect(header, &QPushButton::clicked, this, [this, i] { toggle(i); });
-        auto* body = new QWidget;
         body->setObjectName(u"panelBody"_s);
         body->setLayout(ui::vbox({content}, {.margins = {8, 8, 8, 8}}));
         m_panelHeaders.append(header);
         m_panelBodies.append(body);
         m_expanded.append(false);
-        column->addWidget(header);
-        column->addWidget(body);
     }
     column->addStretch();
-    list->setLayout(column);
     showPanels();
-
-    ui::clearLayout(body());
-    body()->addLayout(m_headersSlot);
-    auto* line = new QWidget;
-    line->setLayout(ui::vbox({ui::divider(Qt::Horizontal)}, {.margins = {20, 8, 20, 0}}));
-    ui::addItems(
-        body(),
-        {line, ui::space(20),
-         ui::Item(
-             ui::scrollArea(list, {.objectName = u"panelScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}),
-             1),
-         closeBar()});
 }
 
 void DialogBookingSlotData::showPanels()

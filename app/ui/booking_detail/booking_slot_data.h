@@ -40,7 +40,7 @@ protected:
     // The region the loaded view fills.
     QVBoxLayout* body() const { return m_body; }
     // A bar 50 high with the close button at its right end.
-    QWidget* closeBar();
+    QWidget* closeBar(QWidget* parent = nullptr);
     // Starts the first load (the twins call it once built).
     void start();
 
@@ -76,9 +76,9 @@ protected:
     void showData(const BookingDetailData& data) override;
 
 private:
-    QWidget* column1(const BookingDetailData& data);
-    QWidget* column2(const BookingDetailData& data);
-    QWidget* column3(const BookingDetailData& data);
+    QWidget* column1(const BookingDetailData& data, QWidget* parent);
+    QWidget* column2(const BookingDetailData& data, QWidget* parent);
+    QWidget* column3(const BookingDetailData& data, QWidget* parent);
 
     BookingDetailOperations m_operations;
 };

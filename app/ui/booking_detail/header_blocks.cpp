@@ -24,9 +24,11 @@ namespace {
 constexpr int kBlockHeight = 80;
 
 // A value above its caption, centred.
-QWidget* valueCell(const QString& name, const QString& value, const QString& caption, int valueSize, int labelSize)
+QWidget* valueCell(const QString& name, const QString& value, const QString& caption, int valueSize, int labelSize,
+                   QWidget* parent)
 {
-    auto* cell = new QWidget;
+    // Made in its block: filled loose, its labels would be styled again when it is put in.
+    auto* cell = new QWidget(parent);
     cell->setObjectName(name);
     cell->setFixedHeight(kBlockHeight);
     QLabel* valueLabel = ui::label(
@@ -53,8 +55,9 @@ BookedDialogFirstHeaderBlock::BookedDialogFirstHeaderBlock(const QJsonValue& roo
     QLabel* roomName = ui::label(header.room, ui::TextRole::Title,
                                  {.objectName = u"headerRoom"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
     roomName->setFixedHeight(kBlockHeight);
-    setLayout(ui::hbox({ui::Item(roomName, 1),
-                        ui::Item(valueCell(u"headerStart"_s, header.time, header.date, valueSize, labelSize), 1)}));
+    setLayout(
+        ui::hbox({ui::Item(roomName, 1),
+                  ui::Item(valueCell(u"headerStart"_s, header.time, header.date, valueSize, labelSize, this), 1)}));
 }
 
 BookedDialogSecondHeaderBlock::BookedDialogSecondHeaderBlock(const QJsonObject& booking,
@@ -62,11 +65,15 @@ BookedDialogSecondHeaderBlock::BookedDialogSecondHeaderBlock(const QJsonObject& 
     : QWidget(parent)
 {
     setObjectName(u"secondHeaderBlock"_s);
-    QWidget* players = valueCell(u"headerPlayers"_s, playersText(booking), i18n(u"booking.players"_s), 24, 12);
-    QWidget* teams = valueCell(u"headerTeams"_s, valueText(getIn(booking, u"teams")), i18n(u"booking.teams"_s), 24, 12);
+    QWidget* players = valueCell(u"headerPlayers"_s, playersText(booking), i18n(u"booking.players"_s), 24, 12, this);
+    // With a pencil, the teams' cell is made in a holder that lays the pencil over it.
+    QWidget* teamsCell = onEditTeams ? new QWidget(this) : nullptr;
+    QWidget* teams = valueCell(u"headerTeams"_s, valueText(getIn(booking, u"teams")), i18n(u"booking.teams"_s), 24, 12,
+                               teamsCell ? teamsCell : this);
+    if (!teamsCell)
+        teamsCell = teams;
     QWidget* code = valueCell(u"headerTerminalCode"_s, valueText(getIn(booking, u"terminal_code")),
-                              i18n(u"booking.terminal_code"_s), 24, 12);
-    QWidget* teamsCell = teams;
+                              i18n(u"booking.terminal_code"_s), 24, 12, this);
     if (onEditTeams) {
         // The pencil sits in the cell's top-right corner, over the centred texts, which keep their place.
         m_editTeams = new QPushButton(app_icons::glyph(icons::pencil));
@@ -75,7 +82,6 @@ BookedDialogSecondHeaderBlock::BookedDialogSecondHeaderBlock(const QJsonObject& 
         m_editTeams->setFixedSize(28, 28);
         ui::setButtonColors(m_editTeams, tw_colors::grey700, app_colors::white, {.padding = 0});
         connect(m_editTeams, &QPushButton::clicked, this, [onEditTeams] { onEditTeams(); });
-        teamsCell = new QWidget;
         auto* grid = new QGridLayout(teamsCell);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->addWidget(teams, 0, 0);
@@ -94,9 +100,9 @@ BookedDialogThirdHeaderBlock::BookedDialogThirdHeaderBlock(const QJsonObject& or
     const PaymentCell payment = paymentCell(leftToPayCents, leftToPayText, alreadyPaidText);
     m_owing = payment.owing;
     QWidget* reference = valueCell(u"headerOrder"_s, valueText(getIn(order, u"reference")),
-                                   i18n(u"order.single"_s).toUpper(), valueSize, labelSize);
+                                   i18n(u"order.single"_s).toUpper(), valueSize, labelSize, this);
     QWidget* paid =
-        valueCell(u"headerPayment"_s, payment.amount, i18n(payment.labelKey).toUpper(), valueSize, labelSize);
+        valueCell(u"headerPayment"_s, payment.amount, i18n(payment.labelKey).toUpper(), valueSize, labelSize, this);
     paid->setAttribute(Qt::WA_StyledBackground);
     ui::setBox(paid, {.background = payment.owing ? tw_colors::red400 : tw_colors::green600, .radius = 4});
     for (QWidget* cell : {reference, paid})
