@@ -132,15 +132,21 @@ JsonListModel* recordsModel(const QJsonArray& records)
 } // namespace
 
 DrawerTile::DrawerTile(QWidget* face, std::function<QWidget*()> drawerContent, int drawerTop, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_drawerContent(std::move(drawerContent)), m_drawerTop(drawerTop)
 {
     setObjectName(u"drawerTile"_s);
     setLayout(ui::vbox({face}, {.margins = {0, 0, 0, 0}}));
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_drawer = new SlideDrawer(this, std::move(drawerContent), drawerTop, 0);
 }
 
-void DrawerTile::openDrawer() { m_drawer->open(); }
+SlideDrawer* DrawerTile::drawer()
+{
+    if (!m_drawer)
+        m_drawer = new SlideDrawer(this, std::move(m_drawerContent), m_drawerTop, 0);
+    return m_drawer;
+}
+
+void DrawerTile::openDrawer() { drawer()->open(); }
 
 void DrawerTile::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -168,22 +174,27 @@ TableResourceCard::TableResourceCard(QJsonObject table, QJsonArray orders, QWidg
     setObjectName(u"tableTile_"_s + getInString(m_table, u"_id"));
     if (!orders.isEmpty())
         m_order = orders.first().toObject();
-    if (!isFree()) {
-        const QJsonObject table = m_table;
-        const QJsonObject order = m_order;
-        m_drawer = new SlideDrawer(
-            this,
-            [table, order] {
-                auto* content = new QWidget;
-                content->setLayout(ui::vbox({showOrderButton(getInString(order, u"_id"), colourOf(table)),
-                                             ui::space(2),
-                                             {new ResourceActionsContent(table, order, 2), 1}},
-                                            {.margins = {0, 0, 0, 0}, .spacing = 0}));
-                return content;
-            },
-            kHeader, 0);
-    }
     connect(this, &QAbstractButton::clicked, this, &TableResourceCard::tap);
+}
+
+SlideDrawer* TableResourceCard::drawer()
+{
+    if (m_drawer || isFree())
+        return m_drawer;
+    const QJsonObject table = m_table;
+    const QJsonObject order = m_order;
+    m_drawer = new SlideDrawer(
+        this,
+        [table, order] {
+            auto* content = new QWidget;
+            content->setLayout(ui::vbox({showOrderButton(getInString(order, u"_id"), colourOf(table)),
+                                         ui::space(2),
+                                         {new ResourceActionsContent(table, order, 2), 1}},
+                                        {.margins = {0, 0, 0, 0}, .spacing = 0}));
+            return content;
+        },
+        kHeader, 0);
+    return m_drawer;
 }
 
 void TableResourceCard::tap()
@@ -191,7 +202,7 @@ void TableResourceCard::tap()
     if (!hasPermission(u"pos"_s, u"addOrder"_s))
         return;
     if (!isFree()) {
-        m_drawer->open();
+        drawer()->open();
         return;
     }
     AskSeats ask = [](int maximum) { return DialogAssignSeats::ask(maximum, 0); };
