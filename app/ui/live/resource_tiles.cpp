@@ -256,11 +256,12 @@ void TableResourceCard::paintEvent(QPaintEvent*)
 QWidget* makeTableResourceContent(const QJsonArray& tables, const QJsonArray& orders, int columns)
 {
     const QHash<QString, QJsonArray> placed = ordersByResource(orders);
-    auto* view = new CardGridView(recordsModel(tables),
-                                  [placed](const QJsonObject& table) {
-                                      return new TableResourceCard(table, placed.value(getInString(table, u"_id")));
-                                  },
-                                  {.columns = columns, .cellHeight = 150});
+    auto* view =
+        new CardGridView(recordsModel(tables),
+                         [placed](const QJsonObject& table, QWidget* parent) {
+                             return new TableResourceCard(table, placed.value(getInString(table, u"_id")), parent);
+                         },
+                         {.columns = columns, .cellHeight = 150});
     view->setObjectName(u"tableResourceContent"_s);
     return view;
 }
@@ -299,12 +300,12 @@ void TableResourceHistoryCard::paintEvent(QPaintEvent*)
 QWidget* makeTableResourceHistoryContent(const QJsonArray& tables, const QJsonArray& orders, int columns)
 {
     const QHash<QString, QJsonArray> placed = ordersByResource(orders);
-    auto* view =
-        new CardGridView(recordsModel(tables),
-                         [placed](const QJsonObject& table) {
-                             return new TableResourceHistoryCard(table, placed.value(getInString(table, u"_id")));
-                         },
-                         {.columns = columns, .cellHeight = 340});
+    auto* view = new CardGridView(recordsModel(tables),
+                                  [placed](const QJsonObject& table, QWidget* parent) {
+                                      return new TableResourceHistoryCard(
+                                          table, placed.value(getInString(table, u"_id")), parent);
+                                  },
+                                  {.columns = columns, .cellHeight = 340});
     view->setObjectName(u"tableHistoryContent"_s);
     return view;
 }
@@ -399,10 +400,11 @@ void PhysicalSpaceResourceCard::paintEvent(QPaintEvent*)
 QWidget* makePhysicalSpaceResourceContent(const QJsonArray& spaces, const QJsonArray& bookings)
 {
     const QDateTime now = appclock::now();
-    auto* view = new CardGridView(
-        recordsModel(spaces),
-        [bookings, now](const QJsonObject& space) { return new PhysicalSpaceResourceCard(space, bookings, now); },
-        {.columns = 0, .cellWidth = 300, .spacing = 10});
+    auto* view = new CardGridView(recordsModel(spaces),
+                                  [bookings, now](const QJsonObject& space, QWidget* parent) {
+                                      return new PhysicalSpaceResourceCard(space, bookings, now, parent);
+                                  },
+                                  {.columns = 0, .cellWidth = 300, .spacing = 10});
     view->setObjectName(u"physicalSpaceContent"_s);
     return view;
 }
