@@ -1,7 +1,8 @@
 // A space panel of the live screen: its bookings in three tabs, the tiles of a tab made when the tab
-// is first chosen and kept after.
+// is first chosen and kept after; a tile's drawer made when the tile is first tapped.
 #include "support/test_env.h"
 #include "ui/live/resource_tiles.h"
+#include "ui/live/slide_drawer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -77,6 +78,33 @@ TEST_F(LiveSpacePanelTest, EachTabShowsItsOwnBookingsWhenChosen)
         }
     }
     EXPECT_EQ(panel.findChild<QStackedWidget*>()->count(), 3);
+}
+
+TEST_F(LiveSpacePanelTest, ATilesDrawerIsMadeWhenTheTileIsFirstTapped)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    PhysicalSpaceResourceCard panel(QJsonObject{{"_id", "space_1"}, {"name", "Espace"}, {"color", "#6366F1"}},
+                                    QJsonArray{bookingAt(u"now"_s, now.addSecs(-600), 60)}, now);
+    panel.resize(300, 600);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* tile = panel.findChild<DrawerTile*>(u"bookingTile_now"_s);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(panel.findChild<SlideDrawer*>(), nullptr) << "no drawer before a tap";
+
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    SlideDrawer* drawer = panel.findChild<SlideDrawer*>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(tile->drawer(), drawer);
+    EXPECT_TRUE(drawer->isOpen());
+    ASSERT_TRUE(QTest::qWaitFor([drawer] { return drawer->isVisible() && drawer->x() == 0; }));
+    EXPECT_NE(drawer->findChild<QWidget*>(u"liveShowOrder"_s), nullptr) << "the drawer shows its order's button";
+
+    drawer->close();
+    ASSERT_TRUE(QTest::qWaitFor([drawer] { return drawer->isHidden(); }));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    EXPECT_EQ(panel.findChildren<SlideDrawer*>().size(), 1) << "a second tap opens the same drawer";
+    EXPECT_TRUE(drawer->isOpen());
 }
 
 } // namespace

@@ -34,6 +34,12 @@ protected:
 } // namespace
 
 CardGridView::CardGridView(JsonListModel* model, Factory factory, CardGridOptions options, QWidget* parent)
+    : CardGridView(
+        model, [factory = std::move(factory)](const QJsonObject& record, QWidget*) { return factory(record); }, options,
+        parent)
+{}
+
+CardGridView::CardGridView(JsonListModel* model, PlacedFactory factory, CardGridOptions options, QWidget* parent)
     : QListView(parent), m_model(model), m_factory(std::move(factory)), m_options(options)
 {
     setObjectName(u"cardGrid"_s);
@@ -125,7 +131,7 @@ void CardGridView::updateCards()
             continue;
         }
         if (!card && cell.intersects(sight)) {
-            card = m_factory(m_model->record(row));
+            card = m_factory(m_model->record(row), viewport());
             if (!card)
                 continue;
             setIndexWidget(index, card);

@@ -1,9 +1,14 @@
 #pragma once
 // A grid or a row of real card widgets over a JsonListModel that builds the cards of the rows in
 // sight only (and a screen's worth around them), and drops those far out of sight. Cards are made by
-// the factory from their record; a row whose record changes gets a new card.
+// the factory from their record; a row whose record changes gets a new card. A factory that takes a
+// parent makes the card straight in the view (the parent is the viewport): a card made elsewhere and
+// moved in is styled over again with everything it holds.
 //
-//     auto* view = new CardGridView(model, [](const QJsonObject& table) { return new TableResourceCard(table); },
+//     auto* view = new CardGridView(model,
+//                                   [](const QJsonObject& table, QWidget* parent) {
+//                                       return new TableResourceCard(table, {}, parent);
+//                                   },
 //                                   {.columns = 7, .cellHeight = 150});
 
 #include <QJsonObject>
@@ -30,8 +35,10 @@ class CardGridView : public QListView
     Q_OBJECT
 public:
     using Factory = std::function<QWidget*(const QJsonObject& record)>;
+    using PlacedFactory = std::function<QWidget*(const QJsonObject& record, QWidget* parent)>;
 
     CardGridView(JsonListModel* model, Factory factory, CardGridOptions options, QWidget* parent = nullptr);
+    CardGridView(JsonListModel* model, PlacedFactory factory, CardGridOptions options, QWidget* parent = nullptr);
 
     JsonListModel* records() const { return m_model; }
     // The card of `row`, when it is built.
@@ -50,7 +57,7 @@ private:
     void scheduleUpdate();
 
     JsonListModel* m_model;
-    Factory m_factory;
+    PlacedFactory m_factory;
     CardGridOptions m_options;
     bool m_updateQueued = false;
 };

@@ -103,7 +103,9 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
     setAttribute(Qt::WA_StyledBackground);
     ui::setRole(this, "card");
 
-    auto* summary = new OrderResumeCard({.order = m_order, .editable = false, .showCommentMarker = true});
+    // The parts are made in the card (not moved into it by its layout, which styles a moved widget
+    // again with all it holds).
+    auto* summary = new OrderResumeCard({.order = m_order, .editable = false, .showCommentMarker = true}, this);
     connect(summary, &QAbstractButton::clicked, this, &LiveCard::openDrawer);
     if (showsWaitingBadge(m_order)) {
         // Over the summary's upper right corner, kept there as the summary is resized.
@@ -113,7 +115,7 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
     }
 
     auto* lines = new OrderResumeDetails(
-        {.order = m_order, .onLineAction = [this](const QJsonObject&, const QString&) { openDrawer(); }});
+        {.order = m_order, .onLineAction = [this](const QJsonObject&, const QString&) { openDrawer(); }}, this);
     lines->setObjectName(u"liveCardLines"_s);
 
     const Footer footer = footerOf(m_order);
@@ -178,17 +180,17 @@ LiveCard::LiveCard(QJsonObject order, Preparation, QWidget* parent) : QFrame(par
     const QJsonObject copy = waitingCopy(m_order);
 
     // No tap action of its own: a tap on the summary reaches the card, which opens the drawer.
-    auto* summary = new OrderResumeCard({.order = copy, .editable = false, .showCommentMarker = true});
+    auto* summary = new OrderResumeCard({.order = copy, .editable = false, .showCommentMarker = true}, this);
     summary->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (getInBool(copy, u"atLeastOneWaitingPreparation")) {
         m_alert = new WaitingPreparationAlert(summary);
         m_summary = summary;
         summary->installEventFilter(this);
     }
-    auto* lines = new OrderResumeDetails({.order = copy});
+    auto* lines = new OrderResumeDetails({.order = copy}, this);
     lines->setObjectName(u"liveCardLines"_s);
 
-    auto* validate = new QPushButton(i18n(u"live.validate_preparation"_s));
+    auto* validate = new QPushButton(i18n(u"live.validate_preparation"_s), this);
     validate->setObjectName(u"liveValidatePreparation"_s);
     validate->setFont(theme::font(18, QFont::DemiBold));
     validate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

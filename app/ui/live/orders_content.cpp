@@ -22,11 +22,13 @@ QWidget* makeOrdersContent(const QJsonArray& orders, bool onlyWaitingPreparation
 {
     auto* model = new JsonListModel;
     model->setRecords(ordersShown(orders, onlyWaitingPreparation));
-    CardGridView::Factory factory;
+    CardGridView::PlacedFactory factory;
     if (onlyWaitingPreparation)
-        factory = [](const QJsonObject& order) -> QWidget* { return new PreparationLiveCard(order); };
+        factory = [](const QJsonObject& order, QWidget* parent) -> QWidget* {
+            return new PreparationLiveCard(order, parent);
+        };
     else
-        factory = [](const QJsonObject& order) -> QWidget* { return new LiveCard(order); };
+        factory = [](const QJsonObject& order, QWidget* parent) -> QWidget* { return new LiveCard(order, parent); };
     auto* view = new CardGridView(model, std::move(factory), {.columns = 0, .cellWidth = 250, .spacing = 10});
     view->setObjectName(onlyWaitingPreparation ? u"preparationContent"_s : u"ordersContent"_s);
     view->setContentsMargins(5, 10, 5, 10);

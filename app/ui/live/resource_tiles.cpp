@@ -86,22 +86,27 @@ QWidget* centredText(const QString& text)
                      {.objectName = u"emptyText"_s, .alignment = Qt::AlignCenter, .pixelSize = 20});
 }
 
-// A vertical list of tiles 105 pixels high, 10 apart; the bar always shows past three tiles.
-QWidget* tileList(const QList<QWidget*>& tiles, const QString& name)
+// A vertical list of `count` tiles 105 pixels high, 10 apart; the bar always shows past three tiles.
+// The list is put in `parent` first and `makeTile` makes each tile in the list's column: a widget
+// moved into another is styled again with all it holds, so a list made from the tiles up was styled
+// over again at each level it was moved into.
+QWidget* tileList(QWidget* parent, const QString& name, qsizetype count,
+                  const std::function<QWidget*(QWidget* column, qsizetype index)>& makeTile)
 {
     auto* column = new QWidget;
+    QScrollArea* area = ui::scrollArea(column, {.objectName = name,
+                                                .horizontal = Qt::ScrollBarAlwaysOff,
+                                                .vertical = count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded,
+                                                .bare = true});
+    area->setParent(parent);
     std::vector<ui::Item> items;
-    for (QWidget* tile : tiles) {
+    for (qsizetype index = 0; index < count; ++index) {
+        QWidget* tile = makeTile(column, index);
         tile->setFixedHeight(105);
         items.emplace_back(tile);
     }
     items.push_back(ui::stretch());
     column->setLayout(ui::vbox(items, {.margins = {5, 5, 5, 5}, .spacing = 10}));
-    QScrollArea* area =
-        ui::scrollArea(column, {.objectName = name,
-                                .horizontal = Qt::ScrollBarAlwaysOff,
-                                .vertical = tiles.size() > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded,
-                                .bare = true});
     return area;
 }
 
@@ -132,15 +137,21 @@ JsonListModel* recordsModel(const QJsonArray& records)
 } // namespace
 
 DrawerTile::DrawerTile(QWidget* face, std::function<QWidget*()> drawerContent, int drawerTop, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_drawerContent(std::move(drawerContent)), m_drawerTop(drawerTop)
 {
     setObjectName(u"drawerTile"_s);
     setLayout(ui::vbox({face}, {.margins = {0, 0, 0, 0}}));
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_drawer = new SlideDrawer(this, std::move(drawerContent), drawerTop, 0);
 }
 
-void DrawerTile::openDrawer() { m_drawer->open(); }
+SlideDrawer* DrawerTile::drawer()
+{
+    if (!m_drawer)
+        m_drawer = new SlideDrawer(this, std::move(m_drawerContent), m_drawerTop, 0);
+    return m_drawer;
+}
+
+void DrawerTile::openDrawer() { drawer()->open(); }
 
 void DrawerTile::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -168,22 +179,27 @@ TableResourceCard::TableResourceCard(QJsonObject table, QJsonArray orders, QWidg
     setObjectName(u"tableTile_"_s + getInString(m_table, u"_id"));
     if (!orders.isEmpty())
         m_order = orders.first().toObject();
-    if (!isFree()) {
-        const QJsonObject table = m_table;
-        const QJsonObject order = m_order;
-        m_drawer = new SlideDrawer(
-            this,
-            [table, order] {
-                auto* content = new QWidget;
-                content->setLayout(ui::vbox({showOrderButton(getInString(order, u"_id"), colourOf(table)),
-                                             ui::space(2),
-                                             {new ResourceActionsContent(table, order, 2), 1}},
-                                            {.margins = {0, 0, 0, 0}, .spacing = 0}));
-                return content;
-            },
-            kHeader, 0);
-    }
     connect(this, &QAbstractButton::clicked, this, &TableResourceCard::tap);
+}
+
+SlideDrawer* TableResourceCard::drawer()
+{
+    if (m_drawer || isFree())
+        return m_drawer;
+    const QJsonObject table = m_table;
+    const QJsonObject order = m_order;
+    m_drawer = new SlideDrawer(
+        this,
+        [table, order] {
+            auto* content = new QWidget;
+            content->setLayout(ui::vbox({showOrderButton(getInString(order, u"_id"), colourOf(table)),
+                                         ui::space(2),
+                                         {new ResourceActionsContent(table, order, 2), 1}},
+                                        {.margins = {0, 0, 0, 0}, .spacing = 0}));
+            return content;
+        },
+        kHeader, 0);
+    return m_drawer;
 }
 
 void TableResourceCard::tap()
@@ -191,7 +207,7 @@ void TableResourceCard::tap()
     if (!hasPermission(u"pos"_s, u"addOrder"_s))
         return;
     if (!isFree()) {
-        m_drawer->open();
+        drawer()->open();
         return;
     }
     AskSeats ask = [](int maximum) { return DialogAssignSeats::ask(maximum, 0); };
@@ -240,11 +256,12 @@ void TableResourceCard::paintEvent(QPaintEvent*)
 QWidget* makeTableResourceContent(const QJsonArray& tables, const QJsonArray& orders, int columns)
 {
     const QHash<QString, QJsonArray> placed = ordersByResource(orders);
-    auto* view = new CardGridView(recordsModel(tables),
-                                  [placed](const QJsonObject& table) {
-                                      return new TableResourceCard(table, placed.value(getInString(table, u"_id")));
-                                  },
-                                  {.columns = columns, .cellHeight = 150});
+    auto* view =
+        new CardGridView(recordsModel(tables),
+                         [placed](const QJsonObject& table, QWidget* parent) {
+                             return new TableResourceCard(table, placed.value(getInString(table, u"_id")), parent);
+                         },
+                         {.columns = columns, .cellHeight = 150});
     view->setObjectName(u"tableResourceContent"_s);
     return view;
 }
@@ -259,19 +276,17 @@ TableResourceHistoryCard::TableResourceHistoryCard(QJsonObject table, QJsonArray
     if (orders.isEmpty()) {
         body = centredText(i18n(u"general.no_order"_s));
     } else {
-        QList<QWidget*> tiles;
-        for (const QJsonValue& order : orders) {
+        const Argb colour = colourOf(m_table);
+        body = tileList(this, u"historyList"_s, orders.size(), [&orders, colour](QWidget* column, qsizetype index) {
+            const QJsonObject order = orders.at(index).toObject();
             auto* card = new OrderCard(
-                order.toObject(),
-                {.showPaymentState = true, .showPlayDate = true, .background = tw_colors::grey800, .insets = 5});
+                order, {.showPaymentState = true, .showPlayDate = true, .background = tw_colors::grey800, .insets = 5});
             const QString id = getInString(order, u"_id");
-            const Argb colour = colourOf(m_table);
             auto* tile = new DrawerTile(
-                card, [id, colour] { return showOrderButton(id, colour); }, 0);
-            tile->setObjectName(u"historyTile_"_s + getInString(order, u"_id"));
-            tiles.append(tile);
-        }
-        body = tileList(tiles, u"historyList"_s);
+                card, [id, colour] { return showOrderButton(id, colour); }, 0, column);
+            tile->setObjectName(u"historyTile_"_s + id);
+            return tile;
+        });
     }
     setLayout(ui::vbox({ui::space(kHeader), {body, 1}}, {.margins = {2, 0, 2, 2}, .spacing = 0}));
 }
@@ -285,12 +300,12 @@ void TableResourceHistoryCard::paintEvent(QPaintEvent*)
 QWidget* makeTableResourceHistoryContent(const QJsonArray& tables, const QJsonArray& orders, int columns)
 {
     const QHash<QString, QJsonArray> placed = ordersByResource(orders);
-    auto* view =
-        new CardGridView(recordsModel(tables),
-                         [placed](const QJsonObject& table) {
-                             return new TableResourceHistoryCard(table, placed.value(getInString(table, u"_id")));
-                         },
-                         {.columns = columns, .cellHeight = 340});
+    auto* view = new CardGridView(recordsModel(tables),
+                                  [placed](const QJsonObject& table, QWidget* parent) {
+                                      return new TableResourceHistoryCard(
+                                          table, placed.value(getInString(table, u"_id")), parent);
+                                  },
+                                  {.columns = columns, .cellHeight = 340});
     view->setObjectName(u"tableHistoryContent"_s);
     return view;
 }
@@ -307,23 +322,30 @@ PhysicalSpaceResourceCard::PhysicalSpaceResourceCard(QJsonObject space, const QJ
     if (tabs.isEmpty()) {
         body = centredText(i18n(u"general.no_booking"_s));
     } else {
-        auto* bar = new QTabBar;
+        // Made from the panel down, each widget in its place from the start (see tileList).
+        auto* tabbed = new QWidget(this);
+        auto* band = new QWidget(tabbed);
+        band->setAttribute(Qt::WA_StyledBackground);
+        ui::setBox(band, {.background = colourOf(m_space)});
+        auto* bar = new QTabBar(band);
         bar->setObjectName(u"spaceTabs"_s);
         bar->setExpanding(true);
         bar->setDrawBase(false);
-        auto* pages = new QStackedWidget;
+        auto* pages = new QStackedWidget(tabbed);
         const std::pair<QString, QJsonArray> parts[] = {{u"dashboard.current_booking"_s, tabs.current},
                                                         {u"dashboard.future_booking"_s, tabs.future},
                                                         {u"dashboard.past_booking"_s, tabs.past}};
         // Only the tab shown has its tiles: another tab's are made when it is first chosen, so a load
         // of the venue builds and lays out one list per panel instead of three.
         const QJsonObject space = m_space;
-        auto pageOf = [space](const QJsonArray& list) -> QWidget* {
-            if (list.isEmpty())
-                return centredText(i18n(u"general.no_booking"_s));
-            QList<QWidget*> tiles;
-            for (const QJsonValue& value : list) {
-                const QJsonObject booking = value.toObject();
+        auto pageOf = [space](QStackedWidget* pages, const QJsonArray& list) -> QWidget* {
+            if (list.isEmpty()) {
+                QWidget* text = centredText(i18n(u"general.no_booking"_s));
+                text->setParent(pages);
+                return text;
+            }
+            return tileList(pages, u"bookingList"_s, list.size(), [&list, &space](QWidget* column, qsizetype index) {
+                const QJsonObject booking = list.at(index).toObject();
                 const QJsonValue order = getIn(booking, u"order", QJsonValue());
                 auto drawer = [space, order] {
                     auto* content = new QWidget;
@@ -338,15 +360,14 @@ PhysicalSpaceResourceCard::PhysicalSpaceResourceCard(QJsonObject space, const QJ
                     content->setLayout(ui::vbox(items, {.margins = {0, 0, 0, 0}, .spacing = 0}));
                     return content;
                 };
-                auto* tile = new DrawerTile(makeLiveBookingCard(booking, true), std::move(drawer), 0);
+                auto* tile = new DrawerTile(makeLiveBookingCard(booking, true), std::move(drawer), 0, column);
                 tile->setObjectName(u"bookingTile_"_s + getInString(booking, u"_id"));
-                tiles.append(tile);
-            }
-            return tileList(tiles, u"bookingList"_s);
+                return tile;
+            });
         };
         for (const auto& [key, list] : parts) {
             bar->addTab(i18n(key));
-            pages->addWidget(pages->count() == 0 ? pageOf(list) : new QWidget);
+            pages->addWidget(pages->count() == 0 ? pageOf(pages, list) : new QWidget(pages));
         }
         auto built = std::make_shared<std::array<bool, 3>>(std::array<bool, 3>{true, false, false});
         auto lists = std::make_shared<std::array<QJsonArray, 3>>(
@@ -357,17 +378,13 @@ PhysicalSpaceResourceCard::PhysicalSpaceResourceCard(QJsonObject space, const QJ
             if (!(*built)[size_t(index)]) {
                 (*built)[size_t(index)] = true;
                 QWidget* placeholder = pages->widget(index);
-                pages->insertWidget(index, pageOf((*lists)[size_t(index)]));
+                pages->insertWidget(index, pageOf(pages, (*lists)[size_t(index)]));
                 pages->removeWidget(placeholder);
                 placeholder->deleteLater();
             }
             pages->setCurrentIndex(index);
         });
-        auto* band = new QWidget;
-        band->setAttribute(Qt::WA_StyledBackground);
-        ui::setBox(band, {.background = colourOf(m_space)});
         band->setLayout(ui::vbox({bar}, {.margins = {0, 0, 0, 0}}));
-        auto* tabbed = new QWidget;
         tabbed->setLayout(ui::vbox({band, {pages, 1}}, {.margins = {0, 0, 0, 0}, .spacing = 0}));
         body = tabbed;
     }
@@ -383,10 +400,11 @@ void PhysicalSpaceResourceCard::paintEvent(QPaintEvent*)
 QWidget* makePhysicalSpaceResourceContent(const QJsonArray& spaces, const QJsonArray& bookings)
 {
     const QDateTime now = appclock::now();
-    auto* view = new CardGridView(
-        recordsModel(spaces),
-        [bookings, now](const QJsonObject& space) { return new PhysicalSpaceResourceCard(space, bookings, now); },
-        {.columns = 0, .cellWidth = 300, .spacing = 10});
+    auto* view = new CardGridView(recordsModel(spaces),
+                                  [bookings, now](const QJsonObject& space, QWidget* parent) {
+                                      return new PhysicalSpaceResourceCard(space, bookings, now, parent);
+                                  },
+                                  {.columns = 0, .cellWidth = 300, .spacing = 10});
     view->setObjectName(u"physicalSpaceContent"_s);
     return view;
 }

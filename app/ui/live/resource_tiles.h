@@ -23,14 +23,17 @@ class DrawerTile : public QWidget
     Q_OBJECT
 public:
     DrawerTile(QWidget* face, std::function<QWidget*()> drawerContent, int drawerTop, QWidget* parent = nullptr);
-    SlideDrawer* drawer() const { return m_drawer; }
+    // The drawer, made when first asked for: a list of tiles shows none of them until one is tapped.
+    SlideDrawer* drawer();
     void openDrawer();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    SlideDrawer* m_drawer;
+    std::function<QWidget*()> m_drawerContent;
+    int m_drawerTop;
+    SlideDrawer* m_drawer = nullptr;
 };
 
 // The "live.show_order" button of the drawers, in `color`: opens the order when its fetch gives it.
@@ -46,7 +49,9 @@ public:
     // The first order placed at the table; empty when it is free.
     const QJsonObject& currentOrder() const { return m_order; }
     bool isFree() const { return m_order.isEmpty(); }
-    SlideDrawer* drawer() const { return m_drawer; }
+    // The drawer of an occupied table, made when first asked for (a grid of tables builds none it does
+    // not show); none for a free table.
+    SlideDrawer* drawer();
     // What a tap does: nothing without the right to add orders; a free table seats a new order;
     // an occupied one opens its drawer.
     void tap();
