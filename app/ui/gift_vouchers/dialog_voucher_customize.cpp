@@ -128,19 +128,28 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     delete parts;
     setObjectName(u"voucherCustomizeDialog"_s);
 
+    // Made from the outside in: each container is in its place before it is filled. Under the application's
+    // style sheet a widget put into another is styled again with everything it holds, and this dialog is
+    // opened for every gift line.
+    auto* left = new QWidget(m_root);
+    auto* right = new QWidget(m_root);
+    // Side by side on a wide screen; on a narrow one the tabs go above the summary and the PDF.
+    if (SuperDialog::screenSize().width() >= 900)
+        m_root->setLayout(ui::hbox({ui::Item(left, 1), ui::Item(right, 2)}, {.spacing = 16}));
+    else
+        m_root->setLayout(ui::vbox({ui::Item(left, 1), ui::Item(right, 1)}, {.spacing = 16}));
+
     m_heading = ui::label(getInString(m_state->line(), u"product.name"), ui::TextRole::Title,
                           {.objectName = u"voucherHeading"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
     m_heading->setFixedHeight(80);
     m_heading->setAttribute(Qt::WA_StyledBackground);
 
     // Two tabs over their pages: the customisation, and the list with its count in a badge.
-    m_tabs = new QStackedWidget;
+    m_tabs = new QStackedWidget(left);
     m_tabs->setObjectName(u"voucherTabs"_s);
-    m_tabs->addWidget(customizePage());
-    m_tabs->addWidget(listPage());
-    m_tabButtons[0] = new QPushButton(i18n(u"general.customization"_s));
+    m_tabButtons[0] = new QPushButton(i18n(u"general.customization"_s), left);
     m_tabButtons[0]->setObjectName(u"voucherTabCustomize"_s);
-    m_tabButtons[1] = new QPushButton;
+    m_tabButtons[1] = new QPushButton(left);
     m_tabButtons[1]->setObjectName(u"voucherTabList"_s);
     m_badge = ui::label(u"0"_s, ui::TextRole::OnColor,
                         {.objectName = u"voucherCountBadge"_s, .alignment = Qt::AlignCenter, .pixelSize = 12});
@@ -158,28 +167,23 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
             refresh();
         });
     }
-    m_tabs->setCurrentIndex(initialTab == u"customize" ? 0 : 1);
-
-    auto* left = new QWidget;
     left->setLayout(ui::vbox(
         {m_heading, ui::hbox({ui::Item(m_tabButtons[0], 1), ui::Item(m_tabButtons[1], 1)}), ui::Item(m_tabs, 1)},
         {.spacing = 8}));
+    addCustomizePage();
+    addListPage();
+    m_tabs->setCurrentIndex(initialTab == u"customize" ? 0 : 1);
 
-    m_pane = new ServerPdfPane;
+    m_pane = new ServerPdfPane(right);
     addPaneButtons();
-    auto* close = new QPushButton(i18n(u"general.close"_s));
+    auto* close = new QPushButton(i18n(u"general.close"_s), right);
     close->setObjectName(u"voucherClose"_s);
     close->setAutoDefault(false);
     ui::setRole(close, "grey700");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* right = new QWidget;
-    right->setLayout(ui::vbox({summaryRow(), ui::Item(m_pane, 1), ui::hbox({ui::stretch(), close})}, {.spacing = 12}));
-
-    // Side by side on a wide screen; on a narrow one the tabs go above the summary and the PDF.
-    if (SuperDialog::screenSize().width() >= 900)
-        m_root->setLayout(ui::hbox({ui::Item(left, 1), ui::Item(right, 2)}, {.spacing = 16}));
-    else
-        m_root->setLayout(ui::vbox({ui::Item(left, 1), ui::Item(right, 1)}, {.spacing = 16}));
+    auto* summary = new QWidget(right);
+    right->setLayout(ui::vbox({summary, ui::Item(m_pane, 1), ui::hbox({ui::stretch(), close})}, {.spacing = 12}));
+    fillSummaryRow(summary);
 
     connect(m_state, &DialogVoucherCustomizeState::changed, this, &DialogVoucherCustomize::refresh);
     connect(m_state, &DialogVoucherCustomizeState::documentChanged, this, [this] {
@@ -199,9 +203,11 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     });
 }
 
-QWidget* DialogVoucherCustomize::customizePage()
+void DialogVoucherCustomize::addCustomizePage()
 {
     auto* page = new QWidget;
+    m_tabs->addWidget(ui::scrollArea(
+        page, {.objectName = u"voucherCustomizeScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}));
     m_method = new QComboBox;
     m_method->setObjectName(u"voucherMethod"_s);
     for (const QString& method : {u"email:me"_s, u"email:to"_s, u"post:to"_s})
@@ -224,7 +230,7 @@ QWidget* DialogVoucherCustomize::customizePage()
             [this, message] { m_state->setValue(Field::Message, message->toPlainText()); });
     m_fields.append({Field::Message, message});
 
-    m_postFields = new QWidget;
+    m_postFields = new QWidget(page);
     m_postFields->setLayout(ui::vbox(
         {captioned(u"customer.fields.street"_s, edit(Field::Street, "voucherFieldStreet")),
          ui::hbox(
@@ -259,11 +265,9 @@ QWidget* DialogVoucherCustomize::customizePage()
          captioned(u"voucher.offered_email"_s, edit(Field::Email, "voucherFieldEmail")), m_postFields, m_save,
          ui::stretch()},
         {.margins = {8, 12, 8, 12}, .spacing = 10}));
-    return ui::scrollArea(
-        page, {.objectName = u"voucherCustomizeScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true});
 }
 
-QWidget* DialogVoucherCustomize::listPage()
+void DialogVoucherCustomize::addListPage()
 {
     m_vouchers = new JsonListModel(this);
     m_vouchers->setRoles({{.role = Qt::DisplayRole, .path = u"reference"_s},
@@ -271,8 +275,9 @@ QWidget* DialogVoucherCustomize::listPage()
                                return QVariant(!m_state->selectedVoucher().isEmpty()
                                                && jsonToText(voucher[u"_id"_s]) == m_state->selectedVoucher());
                            }}});
-    m_list = new QListView;
+    m_list = new QListView(m_tabs);
     m_list->setObjectName(u"voucherList"_s);
+    m_tabs->addWidget(m_list);
     m_list->setModel(m_vouchers);
     m_list->setItemDelegate(new VoucherRowDelegate(m_list));
     m_list->setSpacing(2);
@@ -283,25 +288,23 @@ QWidget* DialogVoucherCustomize::listPage()
         const QString id = jsonToText(m_vouchers->record(index.row()).value(u"_id"_s));
         fireAndForget(m_state->selectVoucher(id), "gift voucher selection");
     });
-    return m_list;
 }
 
-QWidget* DialogVoucherCustomize::summaryRow()
+void DialogVoucherCustomize::fillSummaryRow(QWidget* row)
 {
     const QJsonObject& line = m_state->line();
     const QJsonValue players = getIn(line, u"price.room_players", QJsonValue());
     auto* selling = new DashboardStatsCard(formatCents(centsOf(getIn(line, u"price.amount_charged"), 0)),
-                                           i18n(u"voucher.selling_price"_s).toUpper());
+                                           i18n(u"voucher.selling_price"_s).toUpper(), row);
     selling->setObjectName(u"voucherSellingPrice"_s);
     auto* playersCard = new DashboardStatsCard(players.isNull() || players.isUndefined() ? u"-"_s : jsonToText(players),
-                                               i18n(u"booking.players"_s));
+                                               i18n(u"booking.players"_s), row);
     playersCard->setObjectName(u"voucherPlayers"_s);
     auto* amount = new DashboardStatsCard(formatCents(centsOf(getIn(line, u"price.voucher_amount"), 0)),
-                                          i18n(u"voucher.amount"_s).toUpper());
+                                          i18n(u"voucher.amount"_s).toUpper(), row);
     amount->setObjectName(u"voucherAmount"_s);
-    m_sendMode = new DashboardStatsCard(QString(), i18n(u"voucher.send_mode"_s).toUpper());
+    m_sendMode = new DashboardStatsCard(QString(), i18n(u"voucher.send_mode"_s).toUpper(), row);
     m_sendMode->setObjectName(u"voucherSendMode"_s);
-    auto* row = new QWidget;
     // Four boxes 80 high: the figures a little smaller than a dashboard's, the send mode's text smaller still.
     for (DashboardStatsCard* box : {selling, playersCard, amount, m_sendMode}) {
         box->setFixedHeight(80);
@@ -311,7 +314,6 @@ QWidget* DialogVoucherCustomize::summaryRow()
     row->setLayout(
         ui::hbox({ui::Item(selling, 1), ui::Item(playersCard, 1), ui::Item(amount, 1), ui::Item(m_sendMode, 2)},
                  {.spacing = 10}));
-    return row;
 }
 
 void DialogVoucherCustomize::addPaneButtons()

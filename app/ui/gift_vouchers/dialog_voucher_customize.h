@@ -39,9 +39,9 @@ private:
     struct Parts;
     DialogVoucherCustomize(Parts* parts, QJsonObject order, QJsonObject line, const QString& initialTab,
                            QWidget* parent);
-    QWidget* customizePage();
-    QWidget* listPage();
-    QWidget* summaryRow();
+    void addCustomizePage();
+    void addListPage();
+    void fillSummaryRow(QWidget* row);
     void addPaneButtons();
     void refresh();
     void fillFieldsOnce();
