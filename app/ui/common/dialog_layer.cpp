@@ -1,5 +1,7 @@
 #include "ui/common/dialog_layer.h"
 
+#include <algorithm>
+
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
@@ -84,6 +86,11 @@ QList<QWidget*> DialogLayer::dialogs() const
     return out;
 }
 
+bool DialogLayer::holds(const QWidget* dialog) const
+{
+    return std::any_of(m_stack.begin(), m_stack.end(), [dialog](const QPointer<QWidget>& d) { return d == dialog; });
+}
+
 QWidget* DialogLayer::top() const
 {
     const QList<QWidget*> open = dialogs();
@@ -96,8 +103,10 @@ void DialogLayer::push(QWidget* dialog)
         QWidget* focus = QApplication::focusWidget();
         m_focusBefore = focus && !isAncestorOf(focus) ? focus : nullptr;
     }
-    // A window-modal window no more: a child of the layer, painted over the dimmed page.
-    dialog->setParent(this, Qt::Widget);
+    // A window-modal window no more: a child of the layer, painted over the dimmed page. A dialog made
+    // on the layer is there already, and moving it again would style all it holds once more.
+    if (dialog->parentWidget() != this || dialog->isWindow())
+        dialog->setParent(this, Qt::Widget);
     m_stack.append(dialog);
     dialog->installEventFilter(this);
     connect(dialog, &QObject::destroyed, this, [this, dialog] { remove(dialog); });

@@ -27,6 +27,8 @@ public:
     // window at its preferred size (never larger than the window); a sheet covers the whole layer.
     void push(QWidget* dialog);
     QWidget* top() const;
+    // Whether `dialog` was pushed here and has not been destroyed, shown or not.
+    bool holds(const QWidget* dialog) const;
     QList<QWidget*> dialogs() const;
 
     // A tap on the dim layer or Escape: closes the top dialog with no answer when it allows that.

@@ -3,6 +3,7 @@
 #include "core/device.h"
 #include "core/i18n.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/dialog_layer.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
@@ -155,6 +156,11 @@ SuperDialog::SuperDialog(SuperDialogOptions options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_options(std::move(options))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Made on the dialog layer of the window that will show it (as `showOnLayer` picks it) before anything
+    // is put in it: under the application's style sheet a widget moved to another parent is styled again
+    // with all it holds.
+    if (QWidget* window = parent ? parent->window() : hostWindow(); window && !qobject_cast<QDialog*>(window))
+        setParent(DialogLayer::of(window), Qt::Widget);
 
     auto* frame = new DialogFrame(this);
     m_frame = frame;
@@ -261,6 +267,16 @@ QSize SuperDialog::boxSize(const SuperDialogOptions& options)
     const QSize shares = size->of(screenSize());
     return {shares.width() >= 0 ? shares.width() : options.width,
             shares.height() >= 0 ? shares.height() : options.height};
+}
+
+void SuperDialog::setVisible(bool visible)
+{
+    if (auto* layer = qobject_cast<DialogLayer*>(parentWidget());
+        visible && layer && !isVisible() && !layer->holds(this)) {
+        layer->push(this); // shows it
+        return;
+    }
+    QDialog::setVisible(visible);
 }
 
 void SuperDialog::showEvent(QShowEvent* event)

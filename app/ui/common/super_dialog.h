@@ -107,6 +107,10 @@ public:
     // left to the content is -1).
     static QSize boxSize(const SuperDialogOptions& options);
 
+    // Shown by `open()` or `show()` rather than `showOnLayer`, a dialog made on its window's layer is put
+    // on the layer's stack first, as `showOnLayer` would.
+    void setVisible(bool visible) override;
+
     QPushButton* closeButton() const { return m_closeButton; }
     QPushButton* validateButton() const { return m_validateButton; }
 
