@@ -8,6 +8,7 @@
 #include "support/test_env.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,98 @@ TEST_F(OrderLinesTest, ASubLineBeforeItsMasterGivesItsPriceToTheGroup)
     EXPECT_EQ(group["_id"], QJsonValue("s1"));
     EXPECT_EQ(group["first_line_id"], QJsonValue("s1"));
     EXPECT_EQ(group["origin_uuid"], QJsonValue("m"));
+}
+
+// A group line's first line without an "_id" leaves "_id" and "first_line_id" out of the group line;
+// every other key still holds its own value, for each kind of group line.
+TEST_F(OrderLinesTest, AGroupLineOfAFirstLineWithoutIdLacksItsIdsAndKeepsTheRest)
+{
+    auto withoutId = [](QJsonObject l) {
+        l.remove("_id");
+        return l;
+    };
+    const QJsonObject booking{{"_id", "b1"}, {"start", "2026-07-14T18:05:00.000Z"}, {"room_players", 2}};
+    struct Case
+    {
+        const char* what;
+        QJsonArray raw;
+        QJsonObject expected; // keys of the group line besides "sub_lines" and "line_ids"
+    } cases[] = {
+        {"a product group",
+         {withoutId(line("m", "g", 1000, "burger", {{"pos_is_printed", true}})), line("s1", "g", 300, "fries")},
+         {{"group_uuid", "g"},
+          {"origin_uuid", QJsonValue()},
+          {"origin", "main"},
+          {"amount_charged", 1300},
+          {"unit_amount_charged", 1300},
+          {"amount_charged_formatted", formatCents(1300)},
+          {"unit_amount_charged_formatted", formatCents(1300)},
+          {"pos_is_printed", true},
+          {"pos_waiting_preparation", false},
+          {"pos_picked_up_later", false},
+          {"slotData", QJsonValue()},
+          {"is_master_product", true},
+          {"quantity", 1},
+          {"product_type", QJsonValue()},
+          {"product_attributes", QJsonArray()},
+          {"product_attributes_title", ""},
+          {"product", product("burger", true)},
+          {"price", ""}}},
+        {"a booking group",
+         {withoutId(line("b", "g", 2000, "ticket", {{"booking", booking}, {"product_type", "ticket"}})),
+          line("b2", "g", 500, "ticket", {{"booking", booking}})},
+         {{"group_uuid", "g"},
+          {"origin_uuid", QJsonValue()},
+          {"origin", "main"},
+          {"amount_charged", 2500},
+          {"unit_amount_charged", 2500},
+          {"amount_charged_formatted", formatCents(2500)},
+          {"unit_amount_charged_formatted", formatCents(2500)},
+          {"pos_is_printed", false},
+          {"pos_waiting_preparation", false},
+          {"pos_picked_up_later", false},
+          {"slotData", QJsonValue()},
+          {"quantity", 1},
+          {"product_type", "ticket"},
+          {"room_attributes", QJsonArray()},
+          {"customer_categories", QJsonArray()},
+          {"room_attributes_title", ""},
+          {"customer_category_title", ""},
+          {"booking_description", QString::fromUtf8("Tue, Jul 14 8:05\u202fPM - 2 players")},
+          {"booking", booking},
+          {"room", ""},
+          {"product", product("ticket")},
+          {"slot", ""},
+          {"price", ""}}},
+        {"a package",
+         {withoutId(line("k", "g", 2000, "ticket", {{"package", "pack"}, {"package_uuid", "pu"}})),
+          line("k2", "g", 700, "soda", {{"package", "pack"}, {"package_uuid", "pu"}})},
+         {{"group_uuid", "g"},
+          {"origin_uuid", QJsonValue()},
+          {"origin", "main"},
+          {"amount_charged", 2700},
+          {"unit_amount_charged", 2700},
+          {"amount_charged_formatted", formatCents(2700)},
+          {"unit_amount_charged_formatted", formatCents(2700)},
+          {"pos_is_printed", false},
+          {"pos_waiting_preparation", false},
+          {"pos_picked_up_later", false},
+          {"slotData", QJsonValue()},
+          {"is_package", true},
+          {"packageData", product("pack")},
+          {"package", "pack"},
+          {"package_uuid", "pu"},
+          {"quantity", 1},
+          {"product_type", ""}}},
+    };
+    for (const Case& c : cases) {
+        const QJsonArray lines = parse(c.raw)["lines"].toArray();
+        ASSERT_EQ(lines.size(), 1) << c.what;
+        QJsonObject group = lines[0].toObject();
+        group.remove("sub_lines");
+        group.remove("line_ids");
+        EXPECT_EQ(group, c.expected) << c.what << ": " << QJsonDocument(group).toJson().toStdString();
+    }
 }
 
 TEST_F(OrderLinesTest, ABookingLedGroupTakesItsProductLinesAsSubLines)

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -440,6 +441,69 @@ void flushSums(Display& d)
     d.sumsPending = false;
 }
 
+// A display record's keys, all present (as null), and where each one sits. A group line starts as a
+// copy and has its values written in their places: writing by key searches the keys and converts the
+// key's text on every write, and a group line is written some twenty times (a large order makes
+// hundreds of groups).
+class RecordKeys
+{
+public:
+    explicit RecordKeys(const QList<QLatin1StringView>& keys)
+    {
+        for (QLatin1StringView key : keys)
+            m_record.insert(key, QJsonValue());
+        for (QLatin1StringView key : keys)
+            m_places.append({key, m_record.constFind(key) - m_record.constBegin()});
+    }
+    const QJsonObject& record() const { return m_record; }
+    // The key's place, or -1 for a key the record does not hold.
+    qsizetype place(QLatin1StringView key) const
+    {
+        for (const auto& [name, at] : m_places) {
+            if (name == key)
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    QJsonObject m_record;
+    QList<std::pair<QLatin1StringView, qsizetype>> m_places;
+};
+
+// Writes a record made from `keys` as inserting by key would: a value written in its place, and an
+// undefined value (which removes its key) or a key the record lacks kept for the end, with every
+// later write of that key, so that the places stay right and the writes keep their order.
+class RecordWriter
+{
+public:
+    explicit RecordWriter(const RecordKeys& keys) : m_keys(keys), m_line(keys.record()) {}
+
+    void set(QLatin1StringView key, const QJsonValue& value)
+    {
+        const qsizetype at = m_keys.place(key);
+        const bool later =
+            at < 0 || value.isUndefined()
+            || std::any_of(m_later.cbegin(), m_later.cend(), [key](const auto& write) { return write.first == key; });
+        if (later)
+            m_later.append({key, value});
+        else
+            m_line.begin()[at] = value;
+    }
+    QJsonObject take()
+    {
+        for (const auto& [key, value] : std::as_const(m_later))
+            m_line.insert(key, value);
+        m_later.clear();
+        return std::move(m_line);
+    }
+
+private:
+    const RecordKeys& m_keys;
+    QJsonObject m_line;
+    QList<std::pair<QLatin1StringView, QJsonValue>> m_later;
+};
+
 class Builder
 {
 public:
@@ -578,62 +642,58 @@ public:
     }
 
 private:
-    // A display record begins as a copy of one that already holds all its keys (as null): writing a
-    // key then replaces a value in place, where inserting it anew would copy the key and move the
-    // keys after it. Lines hold a few dozen keys and a large order makes hundreds of groups.
-    static QJsonObject recordWithKeys(std::initializer_list<QLatin1StringView> kindKeys, bool unitText)
+    static RecordKeys recordWithKeys(std::initializer_list<QLatin1StringView> kindKeys, bool unitText)
     {
-        QJsonObject record;
-        for (QLatin1StringView key : {kGroupUuid, kOriginUuid, kOrigin, kAmount, kUnitAmount, kAmountFormatted,
-                                      "first_line_id"_L1, kId, kPrinted, kWaiting, kPickedUpLater, "slotData"_L1})
-            record.insert(key, QJsonValue());
+        QList<QLatin1StringView> keys{kGroupUuid,       kOriginUuid,        kOrigin, kAmount,  kUnitAmount,
+                                      kAmountFormatted, "first_line_id"_L1, kId,     kPrinted, kWaiting,
+                                      kPickedUpLater,   "slotData"_L1};
         if (unitText)
-            record.insert(kUnitAmountFormatted, QJsonValue());
+            keys.append(kUnitAmountFormatted);
         for (QLatin1StringView key : kindKeys)
-            record.insert(key, QJsonValue());
-        return record;
+            keys.append(key);
+        return RecordKeys(keys);
     }
 
     // Writes the keys every group line has from its first line; the unit amount's text only when
     // `unitText`.
-    static void writeCommonGroupKeys(QJsonObject& line, const Fields& first, bool unitText)
+    static void writeCommonGroupKeys(RecordWriter& line, const Fields& first, bool unitText)
     {
         static const QJsonValue main(u"main"_s);
         const qint64 amount = centsOf(first.amount);
         const qint64 unit = centsOf(first.unitAmount);
-        line.insert(kGroupUuid, orElse(first.groupUuid, QJsonValue()));
-        line.insert(kOriginUuid, orElse(first.originUuid, QJsonValue()));
-        line.insert(kOrigin, orElse(first.origin, main));
-        line.insert(kAmount, amount);
-        line.insert(kUnitAmount, unit);
-        line.insert(kAmountFormatted, money(amount));
+        line.set(kGroupUuid, orElse(first.groupUuid, QJsonValue()));
+        line.set(kOriginUuid, orElse(first.originUuid, QJsonValue()));
+        line.set(kOrigin, orElse(first.origin, main));
+        line.set(kAmount, amount);
+        line.set(kUnitAmount, unit);
+        line.set(kAmountFormatted, money(amount));
         if (unitText)
-            line.insert(kUnitAmountFormatted, money(unit));
-        line.insert("first_line_id"_L1, first.id);
-        line.insert(kId, first.id);
-        line.insert(kPrinted, boolOf(first.printed, false));
-        line.insert(kWaiting, boolOf(first.waiting, false));
-        line.insert(kPickedUpLater, boolOf(first.pickedUpLater, false));
-        line.insert("slotData"_L1, orElse(first.slotData, QJsonValue()));
+            line.set(kUnitAmountFormatted, money(unit));
+        line.set("first_line_id"_L1, first.id);
+        line.set(kId, first.id);
+        line.set(kPrinted, boolOf(first.printed, false));
+        line.set(kWaiting, boolOf(first.waiting, false));
+        line.set(kPickedUpLater, boolOf(first.pickedUpLater, false));
+        line.set("slotData"_L1, orElse(first.slotData, QJsonValue()));
     }
 
     static Display productGroupLine(const Line& first, const QJsonValue& product)
     {
-        static const QJsonObject keys =
+        static const RecordKeys keys =
             recordWithKeys({"is_master_product"_L1, "quantity"_L1, kProductType, "product_attributes"_L1,
                             "product_attributes_title"_L1, "product"_L1, "price"_L1},
                            true);
         const Fields& f = first.f;
-        QJsonObject line = keys;
+        RecordWriter line(keys);
         writeCommonGroupKeys(line, f, true);
-        line.insert("is_master_product"_L1, true);
-        line.insert("quantity"_L1, orElse(f.quantity));
-        line.insert(kProductType, orElse(f.productType, QJsonValue()));
-        line.insert("product_attributes"_L1, orElse(f.productAttributes, QJsonArray()));
-        line.insert("product_attributes_title"_L1, orElse(f.productAttributesTitle));
-        line.insert("product"_L1, product);
-        line.insert("price"_L1, orElse(f.price));
-        Display d{line, {}, true, QJsonArray{f.id}};
+        line.set("is_master_product"_L1, true);
+        line.set("quantity"_L1, orElse(f.quantity));
+        line.set(kProductType, orElse(f.productType, QJsonValue()));
+        line.set("product_attributes"_L1, orElse(f.productAttributes, QJsonArray()));
+        line.set("product_attributes_title"_L1, orElse(f.productAttributesTitle));
+        line.set("product"_L1, product);
+        line.set("price"_L1, orElse(f.price));
+        Display d{line.take(), {}, true, QJsonArray{f.id}};
         if (!f.isSubLine())
             d.subLines.append(first.json);
         return d;
@@ -641,45 +701,45 @@ private:
 
     static Display bookingGroupLine(const Line& first)
     {
-        static const QJsonObject keys =
+        static const RecordKeys keys =
             recordWithKeys({"quantity"_L1, kProductType, "room_attributes"_L1, "customer_categories"_L1,
                             "room_attributes_title"_L1, "customer_category_title"_L1, "booking_description"_L1,
                             "booking"_L1, "room"_L1, "product"_L1, "slot"_L1, "price"_L1},
                            true);
         const Fields& f = first.f;
-        QJsonObject line = keys;
+        RecordWriter line(keys);
         writeCommonGroupKeys(line, f, true);
-        line.insert("quantity"_L1, 1);
-        line.insert(kProductType, orElse(f.productType, QJsonValue()));
-        line.insert("room_attributes"_L1, orElse(f.roomAttributes, QJsonArray()));
-        line.insert("customer_categories"_L1, orElse(f.customerCategories, QJsonArray()));
-        line.insert("room_attributes_title"_L1, orElse(f.roomAttributesTitle));
-        line.insert("customer_category_title"_L1, orElse(f.customerCategoryTitle));
-        line.insert("booking_description"_L1, orElse(f.bookingDescription));
-        line.insert("booking"_L1, orElse(f.booking));
-        line.insert("room"_L1, orElse(f.room));
-        line.insert("product"_L1, orElse(f.product));
-        line.insert("slot"_L1, orElse(f.slot));
-        line.insert("price"_L1, orElse(f.price));
-        return Display{line, QJsonArray{first.json}, true, QJsonArray{f.id}};
+        line.set("quantity"_L1, 1);
+        line.set(kProductType, orElse(f.productType, QJsonValue()));
+        line.set("room_attributes"_L1, orElse(f.roomAttributes, QJsonArray()));
+        line.set("customer_categories"_L1, orElse(f.customerCategories, QJsonArray()));
+        line.set("room_attributes_title"_L1, orElse(f.roomAttributesTitle));
+        line.set("customer_category_title"_L1, orElse(f.customerCategoryTitle));
+        line.set("booking_description"_L1, orElse(f.bookingDescription));
+        line.set("booking"_L1, orElse(f.booking));
+        line.set("room"_L1, orElse(f.room));
+        line.set("product"_L1, orElse(f.product));
+        line.set("slot"_L1, orElse(f.slot));
+        line.set("price"_L1, orElse(f.price));
+        return Display{line.take(), QJsonArray{first.json}, true, QJsonArray{f.id}};
     }
 
     static Display packageLine(const Line& first, const QJsonValue& packageData)
     {
         // The unit amount's text is written once a second line joins.
-        static const QJsonObject keys = recordWithKeys(
+        static const RecordKeys keys = recordWithKeys(
             {"is_package"_L1, "packageData"_L1, kPackage, kPackageUuid, "quantity"_L1, kProductType}, false);
         const Fields& f = first.f;
-        QJsonObject line = keys;
+        RecordWriter line(keys);
         writeCommonGroupKeys(line, f, false);
-        line.insert("is_package"_L1, true);
-        line.insert("packageData"_L1, packageData);
-        line.insert(kPackage, orElse(f.package, QJsonValue()));
-        line.insert(kPackageUuid, orElse(f.packageUuid, QJsonValue()));
-        line.insert("quantity"_L1, 1);
-        line.insert(kProductType, orElse(f.productType));
-        line.insert(kUnitAmount, centsOf(f.amount));
-        Display d{line, {}, true, QJsonArray{f.id}};
+        line.set("is_package"_L1, true);
+        line.set("packageData"_L1, packageData);
+        line.set(kPackage, orElse(f.package, QJsonValue()));
+        line.set(kPackageUuid, orElse(f.packageUuid, QJsonValue()));
+        line.set("quantity"_L1, 1);
+        line.set(kProductType, orElse(f.productType));
+        line.set(kUnitAmount, centsOf(f.amount));
+        Display d{line.take(), {}, true, QJsonArray{f.id}};
         if (!f.isSubLine())
             d.subLines.append(first.json);
         return d;
