@@ -2,6 +2,7 @@
 // switch within 16 ms, the large dashboard redrawn after its stores change within 50 ms):
 // - 100 orders of 10 lines parsed once and put lines first, then the view shown built for what is in
 //   sight and painted: the row of order cards, or the 40 tables, or the 10 spaces with 30 bookings;
+//   as the screen's first load, and as a reload with one order changed since the last load;
 // - the switch: the same parsed orders shown as preparation cards, built and painted;
 // - the large dashboard's three stores changed (100 orders, 30 bookings, the statistics), then the
 //   page painted;
@@ -129,8 +130,33 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
     QPixmap canvas(1280, 700);
     // A load applies everything and draws the one view shown: 0 the orders, 1 the tables, 2 the spaces.
     const int view = int(state.range(0));
+    // 0: the screen's first load, every order parsed. 1: a reload after an order event, as the open
+    // screen does it: its parses of the last load kept, and one order in sight changed since then
+    // (what is left to pay), so one order is parsed again.
+    const bool reload = state.range(1) == 1;
+    LiveOrderParses parses;
+    QJsonArray raw = day.rawOrders;
+    if (reload)
+        parses.parse(LivePageState::withLinesFirst(raw));
+    int round = 0;
     for (auto _ : state) {
-        const QJsonArray orders = LivePageState::parsedOrders(LivePageState::withLinesFirst(day.rawOrders));
+        if (reload) {
+            state.PauseTiming();
+            const int changed = round % 5;
+            QJsonObject order = raw.at(changed).toObject();
+            const bool paid = order.value("leftToPay").toInt() == 0;
+            order.insert("leftToPay", paid ? 1200 : 0);
+            order.insert("missingPayment", paid ? 1200 : 0);
+            raw.replace(changed, order);
+            ++round;
+            state.ResumeTiming();
+        }
+        const QJsonArray orders = reload ? parses.parse(LivePageState::withLinesFirst(raw))
+                                         : LivePageState::parsedOrders(LivePageState::withLinesFirst(raw));
+        if (reload && parses.parsedLast() != 1) {
+            state.SkipWithError("a reload parsed other than the changed order");
+            break;
+        }
         if (view == 0)
             drawView(makeOrdersContent(orders, false), canvas);
         else if (view == 1)
@@ -141,7 +167,10 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_Live_LoadAppliedAndDrawn)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Live_LoadAppliedAndDrawn)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_Live_PreparationSwitch(benchmark::State& state)
 {
