@@ -2,7 +2,8 @@
 // switch within 16 ms, the large dashboard redrawn after its stores change within 50 ms):
 // - 100 orders of 10 lines parsed once and put lines first, then the view shown built for what is in
 //   sight and painted: the row of order cards, or the 40 tables, or the 10 spaces with 30 bookings;
-//   as the screen's first load, and as a reload with one order changed since the last load;
+//   as the screen's first load, and as a reload with one order changed since the last load (the open
+//   screen keeps its parses and its orders view, whose cards of unchanged orders stay);
 // - the switch: the same parsed orders shown as preparation cards, built and painted;
 // - the large dashboard's three stores changed (100 orders, 30 bookings, the statistics), then the
 //   page painted;
@@ -135,9 +136,31 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
     // (what is left to pay), so one order is parsed again.
     const bool reload = state.range(1) == 1;
     LiveOrderParses parses;
+    KeptOrdersContent kept;
     QJsonArray raw = day.rawOrders;
-    if (reload)
-        parses.parse(LivePageState::withLinesFirst(raw));
+    // The screen the kept view lives in, shown once: the view is hidden while a load runs and shown
+    // again when it ends, as the screen does.
+    QWidget screen;
+    screen.resize(canvas.size());
+    const auto drawKept = [&](const QJsonArray& orders) {
+        QWidget* content = kept.show(orders, false);
+        if (content->parentWidget() != &screen) {
+            content->setParent(&screen);
+            content->resize(canvas.size());
+            screen.show();
+        }
+        content->show();
+        kept.view()->updateCards();
+        content->render(&canvas);
+        // The app's loop deletes the cards let go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return content;
+    };
+    if (reload) {
+        const QJsonArray orders = parses.parse(LivePageState::withLinesFirst(raw));
+        if (view == 0)
+            drawKept(orders);
+    }
     int round = 0;
     for (auto _ : state) {
         if (reload) {
@@ -157,7 +180,17 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
             state.SkipWithError("a reload parsed other than the changed order");
             break;
         }
-        if (view == 0)
+        if (view == 0 && reload) {
+            // The open screen's orders view, kept from the last load: hidden while the load ran, brought
+            // to the new orders in place and shown again.
+            CardGridView* shown = kept.view();
+            const QWidget* before = shown->cardAt((round - 1) % 5);
+            shown->hide();
+            if (drawKept(orders) != shown || shown->cardAt((round - 1) % 5) == before) {
+                state.SkipWithError("the reload did not keep the orders view, or kept the changed order's card");
+                break;
+            }
+        } else if (view == 0)
             drawView(makeOrdersContent(orders, false), canvas);
         else if (view == 1)
             drawView(makeTableResourceContent(day.tables, orders, 7), canvas);
