@@ -1,7 +1,8 @@
 // The live screen and the home screen (goals: a load applied and drawn within 50 ms, the preparation
 // switch within 16 ms, the large dashboard redrawn after its stores change within 50 ms):
-// - 100 orders of 10 lines parsed once and put lines first, then the view shown built for what is in
-//   sight and painted: the row of order cards, or the 40 tables, or the 10 spaces with 30 bookings;
+// - 100 orders of 10 lines put lines first and parsed once (not for the spaces, which only count
+//   them), then the view shown built for what is in sight and painted: the row of order cards, or
+//   the 40 tables, or the 10 spaces with 30 bookings;
 //   as the screen's first load, and as a reload with one order changed since the last load (the open
 //   screen keeps its parses and its orders view, whose cards of unchanged orders stay);
 // - the switch: the same parsed orders shown as preparation cards, built and painted;
@@ -131,6 +132,7 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
     QPixmap canvas(1280, 700);
     // A load applies everything and draws the one view shown: 0 the orders, 1 the tables, 2 the spaces.
     const int view = int(state.range(0));
+    const QString context = view == 0 ? live_views::orders : view == 1 ? live_views::tables : live_views::spaces;
     // 0: the screen's first load, every order parsed. 1: a reload after an order event, as the open
     // screen does it: its parses of the last load kept, and one order in sight changed since then
     // (what is left to pay), so one order is parsed again.
@@ -156,7 +158,7 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return content;
     };
-    if (reload) {
+    if (reload && LivePageState::showsOrders(context)) {
         const QJsonArray orders = parses.parse(LivePageState::withLinesFirst(raw));
         if (view == 0)
             drawKept(orders);
@@ -174,9 +176,12 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
             ++round;
             state.ResumeTiming();
         }
-        const QJsonArray orders = reload ? parses.parse(LivePageState::withLinesFirst(raw))
-                                         : LivePageState::parsedOrders(LivePageState::withLinesFirst(raw));
-        if (reload && parses.parsedLast() != 1) {
+        // As the load does: the display lines only for a view that shows the orders.
+        const QJsonArray lined = LivePageState::withLinesFirst(raw);
+        const QJsonArray orders = !LivePageState::showsOrders(context) ? lined
+                                  : reload                             ? parses.parse(lined)
+                                                                       : LivePageState::parsedOrders(lined);
+        if (reload && LivePageState::showsOrders(context) && parses.parsedLast() != 1) {
             state.SkipWithError("a reload parsed other than the changed order");
             break;
         }

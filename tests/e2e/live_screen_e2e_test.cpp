@@ -563,3 +563,27 @@ TEST_F(LiveScreenTest, AReloadKeepsTheCardsOfUnchangedOrdersOnly)
     for (auto it = third.constBegin(); it != third.constEnd(); ++it)
         EXPECT_NE(it.value(), second.value(it.key())) << qPrintable(it.key()) << ": renamed tags give a new card";
 }
+
+// The spaces only count the live orders; back on the current orders, a load whose live request fails
+// shows again the orders last shown, with their display lines like any load's.
+TEST_F(LiveScreenTest, OrdersShownAfterTheSpacesAndAFailedLoadHaveTheirDisplayLines)
+{
+    openLive();
+    const int count = int(page->state()->data().orders.size());
+    ASSERT_GT(count, 0);
+    page->state()->showPhysicalSpaces();
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(page->state()->data().orders.size(), count);
+    EXPECT_EQ(page->state()->navButtons().first().badge, count);
+
+    failNext(u"GET"_s, api(u"/orders/live"_s), 500);
+    page->state()->showCurrentOrders();
+    ASSERT_TRUE(waitLoaded());
+    const QJsonArray orders = page->state()->data().orders;
+    ASSERT_EQ(orders.size(), count);
+    for (const QJsonValue& order : orders) {
+        EXPECT_TRUE(order.toObject().contains(u"atLeastOneNotPrint"_s)) << qPrintable(order[u"_id"_s].toString());
+        for (const QJsonValue& line : order[u"lines"_s].toArray())
+            EXPECT_TRUE(line.toObject().contains(u"customer_category_title"_s));
+    }
+}

@@ -145,6 +145,11 @@ QJsonArray LivePageState::withLinesFirst(const QJsonArray& orders)
     return with;
 }
 
+bool LivePageState::showsOrders(const QString& context)
+{
+    return context == live_views::orders || context == live_views::tables;
+}
+
 QJsonObject LivePageState::parsedOrder(QJsonObject order)
 {
     QJsonArray raw;
@@ -221,6 +226,7 @@ QCoro::Task<void> LivePageState::load()
     QJsonObject query{{u"play_date"_s, day}, {u"limit"_s, 100}};
     const LiveSettings settings = m_settings;
     const bool history = m_context == live_views::history;
+    const bool parse = showsOrders(m_context);
 
     const QString livePath = u"/orders/live"_s;
     const std::optional<QJsonValue> live = co_await baseApi().get(livePath, query);
@@ -229,7 +235,8 @@ QCoro::Task<void> LivePageState::load()
     // A list whose request failed (reported once) keeps what it showed: orders and tables that vanish
     // would read as a quiet venue.
     const std::optional<QJsonArray> orders = answerList(live, u"orders", livePath);
-    data.orders = orders ? m_parses.parse(withLinesFirst(*orders)) : m_data.orders;
+    const QJsonArray rawOrders = orders ? withLinesFirst(*orders) : m_rawOrders;
+    data.orders = parse ? m_parses.parse(rawOrders) : rawOrders;
 
     if (settings.physicalSpaces || settings.tables) {
         const QString path = u"/resources/availability"_s;
@@ -277,6 +284,7 @@ QCoro::Task<void> LivePageState::load()
     }
 
     m_data = std::move(data);
+    m_rawOrders = rawOrders;
     m_loading = false;
     m_loadedOnce = true;
     Q_EMIT changed();

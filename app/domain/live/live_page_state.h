@@ -39,8 +39,10 @@ struct LiveSettings
 // What one load gathered.
 struct LiveData
 {
-    // The live orders, those with lines first, each with its display lines parsed once ("lines",
-    // "atLeastOneNotPrint", "atLeastOneWaitingPreparation").
+    // The live orders, those with lines first. Under the views that show them (the current orders,
+    // the tables) each comes with its display lines parsed once ("lines", "atLeastOneNotPrint",
+    // "atLeastOneWaitingPreparation"); the spaces and the history only count them, and a switch to
+    // another view loads again, so there they are as the server gave them.
     QJsonArray orders;
     // The device's orders of the day, only while the history is shown.
     QJsonArray allOrders;
@@ -145,6 +147,9 @@ public:
 
     // Orders with at least one line first, then the others, each group in the given order.
     static QJsonArray withLinesFirst(const QJsonArray& orders);
+    // Whether `context` shows the live orders themselves (the current orders, the tables): only then
+    // are their display lines parsed.
+    static bool showsOrders(const QString& context);
     // Replaces each order's raw lines by its display lines.
     static QJsonArray parsedOrders(const QJsonArray& orders);
     // One order of parsedOrders.
@@ -169,5 +174,8 @@ private:
     bool m_onlyWaiting = false;
     LoadTag m_loadTag;
     LiveOrderParses m_parses;
+    // The live orders last shown, lines first, as the server gave them: what a load whose request
+    // fails shows again.
+    QJsonArray m_rawOrders;
     Subscription m_orderEvents;
 };
