@@ -119,6 +119,37 @@ void drawView(QWidget* view, QPixmap& canvas)
     delete view;
 }
 
+// The widget work of one load: cards made (each polished once when first shown), polishes, style
+// changes and paints, counted by an application-wide filter while it lives.
+class LoadWork final : public QObject
+{
+public:
+    LoadWork() { qApp->installEventFilter(this); }
+    ~LoadWork() override { qApp->removeEventFilter(this); }
+    int cards = 0;
+    int polishes = 0;
+    int styleChanges = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::Polish) {
+            ++polishes;
+            if (watched->inherits("LiveCard") || watched->inherits("TableResourceCard")
+                || watched->inherits("PhysicalSpaceResourceCard"))
+                ++cards;
+        } else if (event->type() == QEvent::StyleChange) {
+            ++styleChanges;
+        } else if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
 void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
 {
     if (!ensureWidgetApplication()) {
@@ -164,43 +195,68 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
             drawKept(orders);
     }
     int round = 0;
-    for (auto _ : state) {
-        if (reload) {
-            state.PauseTiming();
-            const int changed = round % 5;
-            QJsonObject order = raw.at(changed).toObject();
-            const bool paid = order.value("leftToPay").toInt() == 0;
-            order.insert("leftToPay", paid ? 1200 : 0);
-            order.insert("missingPayment", paid ? 1200 : 0);
-            raw.replace(changed, order);
-            ++round;
-            state.ResumeTiming();
-        }
+    // An order event: one order in sight changes what is left to pay.
+    const auto changeOne = [&] {
+        const int changed = round % 5;
+        QJsonObject order = raw.at(changed).toObject();
+        const bool paid = order.value("leftToPay").toInt() == 0;
+        order.insert("leftToPay", paid ? 1200 : 0);
+        order.insert("missingPayment", paid ? 1200 : 0);
+        raw.replace(changed, order);
+        ++round;
+    };
+    // One load applied and drawn; the orders parsed, or an error.
+    const auto loadAndDraw = [&](int& parsed) -> const char* {
         // As the load does: the display lines only for a view that shows the orders.
         const QJsonArray lined = LivePageState::withLinesFirst(raw);
-        const QJsonArray orders = !LivePageState::showsOrders(context) ? lined
-                                  : reload                             ? parses.parse(lined)
-                                                                       : LivePageState::parsedOrders(lined);
-        if (reload && LivePageState::showsOrders(context) && parses.parsedLast() != 1) {
-            state.SkipWithError("a reload parsed other than the changed order");
-            break;
-        }
+        const bool parse = LivePageState::showsOrders(context);
+        const QJsonArray orders = !parse ? lined : reload ? parses.parse(lined) : LivePageState::parsedOrders(lined);
+        parsed = !parse ? 0 : reload ? parses.parsedLast() : int(lined.size());
+        if (reload && parse && parsed != 1)
+            return "a reload parsed other than the changed order";
         if (view == 0 && reload) {
             // The open screen's orders view, kept from the last load: hidden while the load ran, brought
             // to the new orders in place and shown again.
             CardGridView* shown = kept.view();
             const QWidget* before = shown->cardAt((round - 1) % 5);
             shown->hide();
-            if (drawKept(orders) != shown || shown->cardAt((round - 1) % 5) == before) {
-                state.SkipWithError("the reload did not keep the orders view, or kept the changed order's card");
-                break;
-            }
+            if (drawKept(orders) != shown || shown->cardAt((round - 1) % 5) == before)
+                return "the reload did not keep the orders view, or kept the changed order's card";
         } else if (view == 0)
             drawView(makeOrdersContent(orders, false), canvas);
         else if (view == 1)
             drawView(makeTableResourceContent(day.tables, orders, 7), canvas);
         else
             drawView(makePhysicalSpaceResourceContent(day.spaces, day.bookings), canvas);
+        return nullptr;
+    };
+    {
+        // One load untimed, its work counted.
+        if (reload)
+            changeOne();
+        LoadWork work;
+        int parsed = 0;
+        if (const char* error = loadAndDraw(parsed)) {
+            state.SkipWithError(error);
+            return;
+        }
+        state.counters["parsed"] = parsed;
+        state.counters["cards_made"] = work.cards;
+        state.counters["polishes"] = work.polishes;
+        state.counters["style_changes"] = work.styleChanges;
+        state.counters["paints"] = work.paints;
+    }
+    for (auto _ : state) {
+        if (reload) {
+            state.PauseTiming();
+            changeOne();
+            state.ResumeTiming();
+        }
+        int parsed = 0;
+        if (const char* error = loadAndDraw(parsed)) {
+            state.SkipWithError(error);
+            break;
+        }
         benchmark::DoNotOptimize(canvas);
     }
     BoxStore::instance().shutdown();
