@@ -1,7 +1,10 @@
 // The live screen and the home screen (goals: a load applied and drawn within 50 ms, the preparation
 // switch within 16 ms, the large dashboard redrawn after its stores change within 50 ms):
-// - 100 orders of 10 lines parsed once and put lines first, then the view shown built for what is in
-//   sight and painted: the row of order cards, or the 40 tables, or the 10 spaces with 30 bookings;
+// - 100 orders of 10 lines put lines first and parsed once (not for the spaces, which only count
+//   them), then the view shown built for what is in sight and painted: the row of order cards, or
+//   the 40 tables, or the 10 spaces with 30 bookings;
+//   as the screen's first load, and as a reload with one order changed since the last load (the open
+//   screen keeps its parses and its orders view, whose cards of unchanged orders stay);
 // - the switch: the same parsed orders shown as preparation cards, built and painted;
 // - the large dashboard's three stores changed (100 orders, 30 bookings, the statistics), then the
 //   page painted;
@@ -116,6 +119,37 @@ void drawView(QWidget* view, QPixmap& canvas)
     delete view;
 }
 
+// The widget work of one load: cards made (each polished once when first shown), polishes, style
+// changes and paints, counted by an application-wide filter while it lives.
+class LoadWork final : public QObject
+{
+public:
+    LoadWork() { qApp->installEventFilter(this); }
+    ~LoadWork() override { qApp->removeEventFilter(this); }
+    int cards = 0;
+    int polishes = 0;
+    int styleChanges = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::Polish) {
+            ++polishes;
+            if (watched->inherits("LiveCard") || watched->inherits("TableResourceCard")
+                || watched->inherits("PhysicalSpaceResourceCard"))
+                ++cards;
+        } else if (event->type() == QEvent::StyleChange) {
+            ++styleChanges;
+        } else if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
 void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
 {
     if (!ensureWidgetApplication()) {
@@ -129,19 +163,108 @@ void BM_Live_LoadAppliedAndDrawn(benchmark::State& state)
     QPixmap canvas(1280, 700);
     // A load applies everything and draws the one view shown: 0 the orders, 1 the tables, 2 the spaces.
     const int view = int(state.range(0));
-    for (auto _ : state) {
-        const QJsonArray orders = LivePageState::parsedOrders(LivePageState::withLinesFirst(day.rawOrders));
+    const QString context = view == 0 ? live_views::orders : view == 1 ? live_views::tables : live_views::spaces;
+    // 0: the screen's first load, every order parsed. 1: a reload after an order event, as the open
+    // screen does it: its parses of the last load kept, and one order in sight changed since then
+    // (what is left to pay), so one order is parsed again.
+    const bool reload = state.range(1) == 1;
+    LiveOrderParses parses;
+    KeptOrdersContent kept;
+    QJsonArray raw = day.rawOrders;
+    // The screen the kept view lives in, shown once: the view is hidden while a load runs and shown
+    // again when it ends, as the screen does.
+    QWidget screen;
+    screen.resize(canvas.size());
+    const auto drawKept = [&](const QJsonArray& orders) {
+        QWidget* content = kept.show(orders, false);
+        if (content->parentWidget() != &screen) {
+            content->setParent(&screen);
+            content->resize(canvas.size());
+            screen.show();
+        }
+        content->show();
+        kept.view()->updateCards();
+        content->render(&canvas);
+        // The app's loop deletes the cards let go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return content;
+    };
+    if (reload && LivePageState::showsOrders(context)) {
+        const QJsonArray orders = parses.parse(LivePageState::withLinesFirst(raw));
         if (view == 0)
+            drawKept(orders);
+    }
+    int round = 0;
+    // An order event: one order in sight changes what is left to pay.
+    const auto changeOne = [&] {
+        const int changed = round % 5;
+        QJsonObject order = raw.at(changed).toObject();
+        const bool paid = order.value("leftToPay").toInt() == 0;
+        order.insert("leftToPay", paid ? 1200 : 0);
+        order.insert("missingPayment", paid ? 1200 : 0);
+        raw.replace(changed, order);
+        ++round;
+    };
+    // One load applied and drawn; the orders parsed, or an error.
+    const auto loadAndDraw = [&](int& parsed) -> const char* {
+        // As the load does: the display lines only for a view that shows the orders.
+        const QJsonArray lined = LivePageState::withLinesFirst(raw);
+        const bool parse = LivePageState::showsOrders(context);
+        const QJsonArray orders = !parse ? lined : reload ? parses.parse(lined) : LivePageState::parsedOrders(lined);
+        parsed = !parse ? 0 : reload ? parses.parsedLast() : int(lined.size());
+        if (reload && parse && parsed != 1)
+            return "a reload parsed other than the changed order";
+        if (view == 0 && reload) {
+            // The open screen's orders view, kept from the last load: hidden while the load ran, brought
+            // to the new orders in place and shown again.
+            CardGridView* shown = kept.view();
+            const QWidget* before = shown->cardAt((round - 1) % 5);
+            shown->hide();
+            if (drawKept(orders) != shown || shown->cardAt((round - 1) % 5) == before)
+                return "the reload did not keep the orders view, or kept the changed order's card";
+        } else if (view == 0)
             drawView(makeOrdersContent(orders, false), canvas);
         else if (view == 1)
             drawView(makeTableResourceContent(day.tables, orders, 7), canvas);
         else
             drawView(makePhysicalSpaceResourceContent(day.spaces, day.bookings), canvas);
+        return nullptr;
+    };
+    {
+        // One load untimed, its work counted.
+        if (reload)
+            changeOne();
+        LoadWork work;
+        int parsed = 0;
+        if (const char* error = loadAndDraw(parsed)) {
+            state.SkipWithError(error);
+            return;
+        }
+        state.counters["parsed"] = parsed;
+        state.counters["cards_made"] = work.cards;
+        state.counters["polishes"] = work.polishes;
+        state.counters["style_changes"] = work.styleChanges;
+        state.counters["paints"] = work.paints;
+    }
+    for (auto _ : state) {
+        if (reload) {
+            state.PauseTiming();
+            changeOne();
+            state.ResumeTiming();
+        }
+        int parsed = 0;
+        if (const char* error = loadAndDraw(parsed)) {
+            state.SkipWithError(error);
+            break;
+        }
         benchmark::DoNotOptimize(canvas);
     }
     BoxStore::instance().shutdown();
 }
-BENCHMARK(BM_Live_LoadAppliedAndDrawn)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Live_LoadAppliedAndDrawn)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_Live_PreparationSwitch(benchmark::State& state)
 {

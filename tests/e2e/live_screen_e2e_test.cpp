@@ -27,8 +27,11 @@
 #include "ui/payment/dialog_assign_seats.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -475,4 +478,112 @@ TEST_F(LiveScreenTest, TheTablesTileAsksTheSeatsAndOpensTheNewOrder)
     const QJsonArray assign = requests(api(u"/orders/"_s + currentOrderId() + u"/assign-resource"_s));
     ASSERT_EQ(assign.size(), 1);
     EXPECT_EQ(assign.at(0)[u"body"_s][u"seats"_s].toInt(), 4);
+}
+
+namespace {
+
+// A live order with one line and what is left to pay.
+QJsonObject liveOrder(const QString& id, int leftToPay)
+{
+    return QJsonObject{
+        {"_id", id},
+        {"reference", id.toUpper()},
+        {"status", "pending"},
+        {"amount_charged", 4200},
+        {"leftToPay", leftToPay},
+        {"leftToPayFormatted", QString::number(leftToPay / 100) + u",00 €"_s},
+        {"customer", QJsonObject{{"tags", QJsonArray{"tag_vip"}}}},
+        {"lines", QJsonArray{QJsonObject{{"_id", id + u"_l1"_s},
+                                         {"type", "product"},
+                                         {"quantity", 1},
+                                         {"amount_charged", 4200},
+                                         {"product", QJsonObject{{"_id", "prd_1"}, {"name", "Menu"}}}}}}};
+}
+
+QString footerText(QWidget* card)
+{
+    auto* footer = card ? card->findChild<QLabel*>(u"liveCardFooter"_s) : nullptr;
+    return footer ? footer->text() : QString();
+}
+
+} // namespace
+
+// The open screen keeps its order cards between loads: the card of an unchanged order stays, a changed
+// order gets a new card with its new facts, a gone order's card goes; an open drawer comes back closed,
+// and renamed tags (a look-up the card reads besides its order) give every card anew.
+TEST_F(LiveScreenTest, AReloadKeepsTheCardsOfUnchangedOrdersOnly)
+{
+    tagsBox().put("list", QJsonArray{QJsonObject{{"_id", "tag_vip"}, {"name", "VIP"}, {"color", "#22C55E"}}});
+    const auto answerWith = [this](const QJsonArray& orders) {
+        failNext(FailRule{.method = u"GET"_s,
+                          .path = api(u"/orders/live"_s),
+                          .status = 200,
+                          .body = QJsonObject{{u"success"_s, true}, {u"orders"_s, orders}}});
+    };
+    answerWith({liveOrder(u"a"_s, 1200), liveOrder(u"b"_s, 1200), liveOrder(u"c"_s, 1200), liveOrder(u"e"_s, 0)});
+    openLive();
+    const auto cardsNow = [this] {
+        QHash<QString, QPointer<LiveCard>> cards;
+        // A card let go is hidden at once and deleted on a later turn.
+        for (LiveCard* card : page->findChildren<LiveCard*>(u"liveCard"_s))
+            if (!card->isHidden())
+                cards.insert(card->order()[u"_id"_s].toString(), card);
+        return cards;
+    };
+    const auto reloadWith = [&](const QJsonArray& orders) {
+        answerWith(orders);
+        page->state()->reload();
+        ASSERT_TRUE(waitLoaded());
+        QTest::qWait(50);
+    };
+    ASSERT_TRUE(testenv::waitFor([&] { return cardsNow().size() == 4; }));
+    const QHash<QString, QPointer<LiveCard>> first = cardsNow();
+    const QPointer<QWidget> view = page->findChild<QWidget*>(u"ordersContent"_s);
+    first[u"c"_s]->openDrawer();
+
+    reloadWith({liveOrder(u"a"_s, 1200), liveOrder(u"b"_s, 3400), liveOrder(u"c"_s, 1200), liveOrder(u"d"_s, 500)});
+    QHash<QString, QPointer<LiveCard>> second = cardsNow();
+    EXPECT_EQ(page->findChild<QWidget*>(u"ordersContent"_s), view.data());
+    EXPECT_EQ(second.size(), 4);
+    EXPECT_EQ(second[u"a"_s], first[u"a"_s]) << "an unchanged order keeps its card";
+    ASSERT_TRUE(second[u"b"_s]);
+    EXPECT_NE(second[u"b"_s], first[u"b"_s]);
+    EXPECT_EQ(footerText(second[u"b"_s]), u"34,00 €"_s);
+    ASSERT_TRUE(second[u"c"_s]);
+    EXPECT_NE(second[u"c"_s], first[u"c"_s]);
+    EXPECT_FALSE(second[u"c"_s]->drawerOpen());
+    EXPECT_TRUE(second.contains(u"d"_s));
+    EXPECT_FALSE(second.contains(u"e"_s)) << "a gone order's card goes";
+    EXPECT_TRUE(testenv::waitFor([&] { return first[u"e"_s].isNull(); }));
+
+    tagsBox().put("list", QJsonArray{QJsonObject{{"_id", "tag_vip"}, {"name", "Habitué"}, {"color", "#22C55E"}}});
+    reloadWith({liveOrder(u"a"_s, 1200), liveOrder(u"b"_s, 3400), liveOrder(u"c"_s, 1200), liveOrder(u"d"_s, 500)});
+    const QHash<QString, QPointer<LiveCard>> third = cardsNow();
+    ASSERT_EQ(third.size(), 4);
+    for (auto it = third.constBegin(); it != third.constEnd(); ++it)
+        EXPECT_NE(it.value(), second.value(it.key())) << qPrintable(it.key()) << ": renamed tags give a new card";
+}
+
+// The spaces only count the live orders; back on the current orders, a load whose live request fails
+// shows again the orders last shown, with their display lines like any load's.
+TEST_F(LiveScreenTest, OrdersShownAfterTheSpacesAndAFailedLoadHaveTheirDisplayLines)
+{
+    openLive();
+    const int count = int(page->state()->data().orders.size());
+    ASSERT_GT(count, 0);
+    page->state()->showPhysicalSpaces();
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(page->state()->data().orders.size(), count);
+    EXPECT_EQ(page->state()->navButtons().first().badge, count);
+
+    failNext(u"GET"_s, api(u"/orders/live"_s), 500);
+    page->state()->showCurrentOrders();
+    ASSERT_TRUE(waitLoaded());
+    const QJsonArray orders = page->state()->data().orders;
+    ASSERT_EQ(orders.size(), count);
+    for (const QJsonValue& order : orders) {
+        EXPECT_TRUE(order.toObject().contains(u"atLeastOneNotPrint"_s)) << qPrintable(order[u"_id"_s].toString());
+        for (const QJsonValue& line : order[u"lines"_s].toArray())
+            EXPECT_TRUE(line.toObject().contains(u"customer_category_title"_s));
+    }
 }

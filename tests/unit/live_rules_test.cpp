@@ -1,5 +1,6 @@
 // The live screen's rules without widgets: the settings and their defaults, the view buttons and
 // their badges, the orders with lines first, the bookings kept, and where orders and bookings sit.
+#include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "domain/live/live_page_state.h"
 #include "domain/live/live_places.h"
@@ -9,6 +10,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -188,4 +191,127 @@ TEST(LivePlaces, ASpaceBookingsInTheirTabsBothBoundsIncluded)
     EXPECT_EQ(ids(tabs.future), (QStringList{"later"}));
     EXPECT_EQ(ids(bookingsOfSpace(bookings, u"terrace"_s, now).current), (QStringList{"order-elsewhere"}));
     EXPECT_TRUE(bookingsOfSpace(bookings, u"cellar"_s, now).isEmpty());
+}
+
+namespace {
+
+// An order of the live list with two lines, the first of an adult at the "Cuisson" attribute's value.
+QJsonObject liveOrder(const char* id, int quantity = 2)
+{
+    const QJsonObject product{{"_id", "burger"}, {"name", "Burger"}, {"pos_is_printable", true}};
+    return QJsonObject{{"_id", id},
+                       {"lines", QJsonArray{QJsonObject{{"_id", QString::fromLatin1(id) + u"_l1"_s},
+                                                        {"quantity", quantity},
+                                                        {"product", product},
+                                                        {"pos_is_printed", false},
+                                                        {"price", QJsonObject{{"customer_category", "cc_adult"},
+                                                                              {"attribute", "a_cook"},
+                                                                              {"attribute_value", "v_medium"}}}},
+                                            QJsonObject{{"_id", QString::fromLatin1(id) + u"_l2"_s},
+                                                        {"quantity", 1},
+                                                        {"product", product},
+                                                        {"pos_is_printed", true}}}}};
+}
+
+QString firstLineText(const QJsonArray& orders, int order, const char* key)
+{
+    return orders.at(order)[u"lines"_s][0][QString::fromLatin1(key)].toString();
+}
+
+} // namespace
+
+// The open screen keeps each order's parse between loads: an unchanged order is not parsed again, and
+// what a load shows is always what a parse of its orders from scratch gives.
+TEST(LiveOrderParses, AChangedOrderAChangedLookUpAndAGoneOrderEachGiveFreshDisplayLines)
+{
+    TempStore store;
+    customerCategoriesBox().put("list", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}}});
+    attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "a_cook"}, {"name", "Cuisson"}}});
+    attributeValuesBox().put("list", QJsonArray{QJsonObject{{"_id", "v_medium"}, {"name", "À point"}}});
+
+    LiveOrderParses parses;
+    QJsonArray raw{liveOrder("a"), liveOrder("b"), liveOrder("c")};
+    QJsonArray shown = parses.parse(raw);
+    EXPECT_EQ(parses.parsedLast(), 3);
+    EXPECT_EQ(shown, LivePageState::parsedOrders(raw));
+    EXPECT_EQ(firstLineText(shown, 0, "customer_category_title"), u"2 Adulte"_s);
+    EXPECT_EQ(firstLineText(shown, 0, "attribute_name"), u"Cuisson"_s);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        int parsedAgain;
+        std::function<void(const QJsonArray&)> check;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 0, [](const QJsonArray&) {}},
+        {"one order's line changed", [&] { raw.replace(1, liveOrder("b", 5)); }, 1,
+         [](const QJsonArray& orders) {
+             EXPECT_EQ(firstLineText(orders, 1, "customer_category_title"), u"5 Adulte"_s);
+         }},
+        {"an order printed",
+         [&] {
+             QJsonObject c = raw.at(2).toObject();
+             QJsonArray lines = c.value("lines").toArray();
+             QJsonObject line = lines.at(0).toObject();
+             line.insert("pos_is_printed", true);
+             lines.replace(0, line);
+             c.insert("lines", lines);
+             raw.replace(2, c);
+         },
+         1, [](const QJsonArray& orders) { EXPECT_FALSE(orders.at(2)[u"atLeastOneNotPrint"_s].toBool()); }},
+        {"the category renamed",
+         [] {
+             customerCategoriesBox().put("list", QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Senior"}}});
+         },
+         3,
+         [](const QJsonArray& orders) {
+             for (int i = 0; i < 3; ++i)
+                 EXPECT_TRUE(firstLineText(orders, i, "customer_category_title").endsWith(u" Senior"_s));
+         }},
+        {"the products changed",
+         [] {
+             productsBox().put("list", QJsonArray{QJsonObject{{"_id", "burger"}, {"name", "Burger maison"}}});
+         },
+         3, [](const QJsonArray&) {}},
+        {"the attribute renamed",
+         [] {
+             attributesBox().put("list", QJsonArray{QJsonObject{{"_id", "a_cook"}, {"name", "Cuisson (viande)"}}});
+         },
+         3,
+         [](const QJsonArray& orders) {
+             EXPECT_EQ(firstLineText(orders, 0, "attribute_name"), u"Cuisson (viande)"_s);
+         }},
+        {"the attribute's value renamed",
+         [] {
+             attributeValuesBox().put("list", QJsonArray{QJsonObject{{"_id", "v_medium"}, {"name", "Saignant"}}});
+         },
+         3,
+         [](const QJsonArray& orders) { EXPECT_EQ(firstLineText(orders, 0, "attribute_value_name"), u"Saignant"_s); }},
+        {"the texts loaded again", [] { ASSERT_TRUE(Translator::instance().load(Translator::instance().language())); },
+         3, [](const QJsonArray&) {}},
+        {"an order gone", [&] { raw.removeAt(0); }, 0,
+         [&](const QJsonArray& orders) {
+             EXPECT_EQ(ids(orders), (QStringList{"b", "c"}));
+         }},
+        {"a new order and the gone one back",
+         [&] {
+             raw.append(liveOrder("d"));
+             raw.append(liveOrder("a"));
+         },
+         2,
+         [&](const QJsonArray& orders) {
+             EXPECT_EQ(ids(orders), (QStringList{"b", "c", "d", "a"}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        shown = parses.parse(raw);
+        EXPECT_EQ(parses.parsedLast(), c.parsedAgain);
+        EXPECT_EQ(shown, LivePageState::parsedOrders(raw));
+        EXPECT_EQ(parses.kept(), raw.size());
+        c.check(shown);
+    }
 }

@@ -145,17 +145,58 @@ QJsonArray LivePageState::withLinesFirst(const QJsonArray& orders)
     return with;
 }
 
+bool LivePageState::showsOrders(const QString& context)
+{
+    return context == live_views::orders || context == live_views::tables;
+}
+
+QJsonObject LivePageState::parsedOrder(QJsonObject order)
+{
+    QJsonArray raw;
+    for (const QJsonValue& line : order.value(u"lines"_s).toArray())
+        if (!isDiscountLine(line))
+            raw.append(line);
+    return parseOrderLines(std::move(order), raw);
+}
+
 QJsonArray LivePageState::parsedOrders(const QJsonArray& orders)
 {
     QJsonArray parsed;
-    for (const QJsonValue& value : orders) {
-        QJsonObject order = value.toObject();
-        QJsonArray raw;
-        for (const QJsonValue& line : order.value(u"lines"_s).toArray())
-            if (!isDiscountLine(line))
-                raw.append(line);
-        parsed.append(parseOrderLines(std::move(order), raw));
+    for (const QJsonValue& value : orders)
+        parsed.append(parsedOrder(value.toObject()));
+    return parsed;
+}
+
+QJsonArray LiveOrderParses::parse(const QJsonArray& orders)
+{
+    const OrderParseInputs inputs = OrderParseInputs::now();
+    if (!(inputs == m_inputs)) {
+        // A renamed category or attribute, new texts or another locale: every kept parse may read wrong.
+        m_kept.clear();
+        m_inputs = inputs;
     }
+    QHash<QString, Kept> kept;
+    kept.reserve(orders.size());
+    QJsonArray parsed;
+    m_parsedLast = 0;
+    for (const QJsonValue& value : orders) {
+        const QJsonObject raw = value.toObject();
+        const QJsonValue id = raw.value(u"_id"_s);
+        const QString key = id.isString() ? id.toString() : QString();
+        const auto found = key.isEmpty() ? m_kept.constEnd() : m_kept.constFind(key);
+        if (found != m_kept.constEnd() && found->raw == raw) {
+            parsed.append(found->parsed);
+            kept.insert(key, *found);
+            continue;
+        }
+        const QJsonObject order = LivePageState::parsedOrder(raw);
+        ++m_parsedLast;
+        parsed.append(order);
+        if (!key.isEmpty())
+            kept.insert(key, Kept{raw, order});
+    }
+    // Only the orders of this load are kept: one that is gone is not held any longer.
+    m_kept = std::move(kept);
     return parsed;
 }
 
@@ -185,6 +226,7 @@ QCoro::Task<void> LivePageState::load()
     QJsonObject query{{u"play_date"_s, day}, {u"limit"_s, 100}};
     const LiveSettings settings = m_settings;
     const bool history = m_context == live_views::history;
+    const bool parse = showsOrders(m_context);
 
     const QString livePath = u"/orders/live"_s;
     const std::optional<QJsonValue> live = co_await baseApi().get(livePath, query);
@@ -193,7 +235,8 @@ QCoro::Task<void> LivePageState::load()
     // A list whose request failed (reported once) keeps what it showed: orders and tables that vanish
     // would read as a quiet venue.
     const std::optional<QJsonArray> orders = answerList(live, u"orders", livePath);
-    data.orders = orders ? parsedOrders(withLinesFirst(*orders)) : m_data.orders;
+    const QJsonArray rawOrders = orders ? withLinesFirst(*orders) : m_rawOrders;
+    data.orders = parse ? m_parses.parse(rawOrders) : rawOrders;
 
     if (settings.physicalSpaces || settings.tables) {
         const QString path = u"/resources/availability"_s;
@@ -241,6 +284,7 @@ QCoro::Task<void> LivePageState::load()
     }
 
     m_data = std::move(data);
+    m_rawOrders = rawOrders;
     m_loading = false;
     m_loadedOnce = true;
     Q_EMIT changed();

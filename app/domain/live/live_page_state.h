@@ -10,7 +10,9 @@
 
 #include "core/event_bus.h"
 #include "core/load_tag.h"
+#include "domain/order/parse_inputs.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -37,8 +39,10 @@ struct LiveSettings
 // What one load gathered.
 struct LiveData
 {
-    // The live orders, those with lines first, each with its display lines parsed once ("lines",
-    // "atLeastOneNotPrint", "atLeastOneWaitingPreparation").
+    // The live orders, those with lines first. Under the views that show them (the current orders,
+    // the tables) each comes with its display lines parsed once ("lines", "atLeastOneNotPrint",
+    // "atLeastOneWaitingPreparation"); the spaces and the history only count them, and a switch to
+    // another view loads again, so there they are as the server gave them.
     QJsonArray orders;
     // The device's orders of the day, only while the history is shown.
     QJsonArray allOrders;
@@ -48,6 +52,36 @@ struct LiveData
     QJsonArray tables;
     int spacesWithOrders = 0;
     int tablesWithOrders = 0;
+};
+
+// The live orders with their display lines, each order's parse kept while the live screen is open: a
+// load comes after an order event and brings back the same orders but one or two, and parsing every
+// order's lines again was most of a load's own time. A kept parse is taken again only for an order
+// whose raw record (lines and all) is the same and while the parse's look-ups (catalogue boxes, texts,
+// locale) are as they were; an order missing from a load is dropped then.
+//
+//     LiveOrderParses parses;         // one per live screen
+//     data.orders = parses.parse(LivePageState::withLinesFirst(raw));
+class LiveOrderParses
+{
+public:
+    // `orders` in their order, each one's raw lines replaced by its display lines (as
+    // LivePageState::parsedOrders gives them).
+    QJsonArray parse(const QJsonArray& orders);
+    // How many orders the last parse() parsed anew; the others were kept ones.
+    int parsedLast() const { return m_parsedLast; }
+    // How many orders' parses are kept now.
+    int kept() const { return int(m_kept.size()); }
+
+private:
+    struct Kept
+    {
+        QJsonObject raw;
+        QJsonObject parsed;
+    };
+    QHash<QString, Kept> m_kept;
+    OrderParseInputs m_inputs;
+    int m_parsedLast = 0;
 };
 
 // The view names behind the buttons.
@@ -113,8 +147,13 @@ public:
 
     // Orders with at least one line first, then the others, each group in the given order.
     static QJsonArray withLinesFirst(const QJsonArray& orders);
+    // Whether `context` shows the live orders themselves (the current orders, the tables): only then
+    // are their display lines parsed.
+    static bool showsOrders(const QString& context);
     // Replaces each order's raw lines by its display lines.
     static QJsonArray parsedOrders(const QJsonArray& orders);
+    // One order of parsedOrders.
+    static QJsonObject parsedOrder(QJsonObject order);
     // Today's bookings whose order is pending, on hold or completed (a booking without order is dropped).
     static QJsonArray keptBookings(const QJsonArray& bookings);
 
@@ -134,5 +173,9 @@ private:
     bool m_loadedOnce = false;
     bool m_onlyWaiting = false;
     LoadTag m_loadTag;
+    LiveOrderParses m_parses;
+    // The live orders last shown, lines first, as the server gave them: what a load whose request
+    // fails shows again.
+    QJsonArray m_rawOrders;
     Subscription m_orderEvents;
 };

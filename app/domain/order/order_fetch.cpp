@@ -7,6 +7,7 @@
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_lines.h"
+#include "domain/order/parse_inputs.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -43,26 +44,7 @@ void writeCurrentOrderBoxes(Write write)
         Q_EMIT box->changed();
 }
 
-// What the display lines are made of besides the raw lines: the catalogue boxes the parse looks
-// records and names up in, the text catalogue, and the locale money and dates are written in.
-struct ParseInputs
-{
-    std::array<quint64, 4> boxes{};
-    quint64 texts = 0;
-    QLocale locale;
-
-    static ParseInputs now()
-    {
-        return ParseInputs{{productsBox().revision(), attributesBox().revision(), attributeValuesBox().revision(),
-                            customerCategoriesBox().revision()},
-                           Translator::instance().loads(),
-                           appLocale()};
-    }
-    bool operator==(const ParseInputs& other) const
-    {
-        return boxes == other.boxes && texts == other.texts && locale == other.locale;
-    }
-};
+using ParseInputs = OrderParseInputs;
 
 // The current order's last parse, kept while it stays the current order: its fetches after a payment
 // or a print mostly bring the same lines back, and parsing and encoding 500 lines again is most of

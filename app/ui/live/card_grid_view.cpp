@@ -141,6 +141,15 @@ void CardGridView::updateCards()
     }
 }
 
+void CardGridView::dropCard(int row)
+{
+    const QModelIndex index = m_model->index(row);
+    if (!indexWidget(index))
+        return;
+    setIndexWidget(index, nullptr);
+    scheduleUpdate();
+}
+
 void CardGridView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);

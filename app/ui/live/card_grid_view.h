@@ -47,6 +47,8 @@ public:
     int builtCards() const;
     // Builds the cards now in sight (done on every scroll, resize and change of the rows).
     void updateCards();
+    // Drops the card of `row`; a new one is made for it when it is in sight.
+    void dropCard(int row);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -82,9 +82,9 @@ LivePage::LivePage(QWidget* parent) : QWidget(parent), m_state(new LivePageState
 
 LivePage::~LivePage() { delete m_state; }
 
-QWidget* LivePage::topRow()
+QWidget* LivePage::topRow(QWidget* parent)
 {
-    auto* row = new QWidget;
+    auto* row = new QWidget(parent);
     row->setObjectName(u"liveTopRow"_s);
     std::vector<ui::Item> items;
     for (const LivePageState::NavButton& nav : m_state->navButtons()) {
@@ -125,37 +125,52 @@ QWidget* LivePage::topRow()
 
 void LivePage::redraw()
 {
-    parkFloorPlan();
-    ui::clearLayout(m_body);
-    m_content = nullptr;
-    m_viewSlot = nullptr;
+    // The content only leaves the body: while a load runs it is hidden, and the next load keeps the
+    // cards of the orders that did not change.
+    ui::clearLayout(m_body, {.keep = {m_content}});
     if (m_state->loading() || !m_state->loadedOnce()) {
         // While a load runs only the loader shows; the buttons too are hidden.
+        if (m_content)
+            m_content->hide();
         auto* loader = new Loader(38);
         loader->setObjectName(u"liveLoader"_s);
         ui::addItems(m_body, {ui::stretch(), {loader, 0, Qt::AlignCenter}, ui::stretch()});
         return;
     }
-    m_content = new QWidget;
-    m_content->setObjectName(u"liveContent"_s);
-    auto* slot = new QVBoxLayout;
-    slot->setContentsMargins(0, 0, 0, 0);
-    m_viewSlot = slot;
-    m_content->setLayout(ui::vbox({topRow(), {slot, 1}}, {.spacing = 10}));
+    if (!m_content) {
+        m_content = new QWidget(this);
+        m_content->setObjectName(u"liveContent"_s);
+        m_topRow = topRow(m_content);
+        auto* slot = new QVBoxLayout;
+        slot->setContentsMargins(0, 0, 0, 0);
+        m_viewSlot = slot;
+        m_contentLayout = ui::vbox({m_topRow, {slot, 1}}, {.spacing = 10});
+        m_content->setLayout(m_contentLayout);
+    } else {
+        // The badges and the highlighted button follow the load; the old row may hold the button
+        // whose click started it.
+        QWidget* row = topRow(m_content);
+        m_contentLayout->replaceWidget(m_topRow, row);
+        m_topRow->hide();
+        m_topRow->deleteLater();
+        m_topRow = row;
+    }
     m_body->addWidget(m_content, 1);
+    m_content->show();
     redrawView();
 }
 
 void LivePage::redrawView()
 {
-    if (!m_viewSlot)
+    // Nothing to redraw while a load runs: its end draws the view.
+    if (!m_viewSlot || m_content->isHidden())
         return;
     const LiveData& data = m_state->data();
     const QString& context = m_state->currentContext();
     QWidget* view = nullptr;
     if (m_state->offers(context)) {
         if (context == live_views::orders)
-            view = makeOrdersContent(data.orders, m_state->onlyWaitingPreparation());
+            view = m_orders.show(data.orders, m_state->onlyWaitingPreparation());
         else if (context == live_views::spaces)
             view = makePhysicalSpaceResourceContent(data.spaces, data.bookings);
         else if (context == live_views::tables && m_state->settings().floorPlan)
@@ -169,7 +184,7 @@ void LivePage::redrawView()
         view = new QWidget;
     if (view != m_floorPlan)
         parkFloorPlan();
-    ui::replaceIn(m_viewSlot, view, 1, {.keep = {m_floorPlan.data()}});
+    ui::replaceIn(m_viewSlot, view, 1, {.keep = {m_floorPlan.data(), view}});
     view->show();
 }
 

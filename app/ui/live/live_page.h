@@ -3,6 +3,8 @@
 // (domain/live/live_page_state.h) loads; the page draws the view buttons with their badges, the
 // history button or the waiting-preparation switch, and the view shown.
 
+#include "ui/live/orders_content.h"
+
 #include <QJsonArray>
 #include <QPointer>
 #include <QWidget>
@@ -24,14 +26,18 @@ public:
 private:
     void redraw();
     void redrawView();
-    QWidget* topRow();
+    QWidget* topRow(QWidget* parent);
     QWidget* floorPlan(const QJsonArray& orders);
     void parkFloorPlan();
 
     LivePageState* m_state;
     QBoxLayout* m_body = nullptr;
+    // The buttons and the view; hidden, not dropped, while a load runs.
     QWidget* m_content = nullptr;
+    QBoxLayout* m_contentLayout = nullptr;
+    QWidget* m_topRow = nullptr;
     QBoxLayout* m_viewSlot = nullptr;
+    KeptOrdersContent m_orders;
     QPointer<LiveFloorPlan> m_floorPlan;
 };
 
