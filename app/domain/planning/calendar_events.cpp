@@ -119,6 +119,8 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     // day holds thousands of events.
     const auto end = event.constEnd();
     QString markers;
+    // The markers read as the class text itself (a text, or none): its unpaid marker is the look's.
+    bool markersAreClassName = true;
     if (const auto it = event.constFind("start"_L1); it != end)
         out.start = wallClock(it->toString());
     if (const auto it = event.constFind("end"_L1); it != end)
@@ -130,7 +132,8 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     if (const auto it = event.constFind("className"_L1); it != end) {
         out.className = it->toString();
         // The colours and the corner icon read the markers as any other field's text.
-        markers = it->isString() || it->isNull() ? out.className : jsonToText(*it);
+        markersAreClassName = it->isString() || it->isNull();
+        markers = markersAreClassName ? out.className : jsonToText(*it);
     }
     if (const auto it = event.constFind("booking"_L1); it != end && it->isObject())
         out.booking = *it;
@@ -156,7 +159,8 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
         out.nfcReady = flagOf(fieldOf(booking, "is_nfc_ready"_L1, QJsonValue()), false);
         out.gameMasters = fieldOf(booking, "game_master"_L1, QJsonArray()).toArray();
     }
-    out.euro = out.has(u"unpaid-event") || out.bookingIcons.contains(u"ICON_ONHOLD"_s);
+    out.euro =
+        (markersAreClassName ? look.unpaid : out.has(u"unpaid-event")) || out.bookingIcons.contains(u"ICON_ONHOLD"_s);
     out.commentIcon = out.bookingIcons.contains(u"ICON_COMMENT"_s);
     out.observationComment = !out.observations.isEmpty();
     out.voucherUsed = out.bookingIcons.contains(u"VOUCHER_USED"_s);
