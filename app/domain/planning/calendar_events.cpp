@@ -102,10 +102,44 @@ QCoro::Task<std::optional<QJsonValue>> postPlanning(QJsonObject body)
     co_return co_await baseApi().post(u"/planning/json"_s, body);
 }
 
+namespace {
+
+// Every `word` taken out of `text` as QString::remove takes it out (the leftmost matches, none
+// overlapping, and a word made by joining the parts around a removed one stays), in one walk that
+// compares only where the word's first letter stands: remove searches the text twice for each word,
+// and a day holds thousands of titles.
+void removeWord(QString& text, QStringView word)
+{
+    const qsizetype size = text.size();
+    const qsizetype length = word.size();
+    const QChar first = word.front();
+    const QChar* in = text.constData();
+    QChar* out = nullptr; // the text written over, from the first match on
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < size;) {
+        if (in[at] == first && size - at >= length && QStringView(in + at, length) == word) {
+            if (!out) {
+                out = text.data();
+                in = out;
+            }
+            at += length;
+        } else {
+            if (out)
+                out[kept] = in[at];
+            ++kept;
+            ++at;
+        }
+    }
+    if (out)
+        text.truncate(kept);
+}
+
+} // namespace
+
 QString cleanEventTitle(QString title)
 {
-    title.remove(u"ICONS"_s);
-    title.remove(u"GROUPS"_s);
+    removeWord(title, u"ICONS");
+    removeWord(title, u"GROUPS");
     return title;
 }
 
