@@ -84,6 +84,45 @@ TEST(PlanningCalendarEvents, ReadOnceWithWhatTheTileNeeds)
     EXPECT_EQ(day.events[2].title, " 14:00 ");
 }
 
+using namespace Qt::StringLiterals;
+
+TEST(PlanningCalendarEvents, TitlesLoseTheirIconsAndGroupsWords)
+{
+    // Each word taken out as a text's remove takes it out: ICONS first, then GROUPS; the leftmost
+    // matches, none overlapping; a word made by joining the parts around a removed one stays.
+    const struct
+    {
+        const char16_t* title;
+        const char16_t* shown;
+    } cases[] = {
+        {u"", u""},
+        {u"Escape", u"Escape"},
+        {u"ICONS", u""},
+        {u"ICONSICONS GROUPSGROUPS", u" "},
+        {u"ICONS Client 3-4 GROUPS", u" Client 3-4 "},
+        {u"ICICONSONS", u"ICONS"},
+        {u"GROICONSUPS", u""},
+        {u"GRGROUPSOUPS", u"GROUPS"},
+        {u"ICON ICONSS GROUP", u"ICON S GROUP"},
+        {u"iconsICONSgroups", u"iconsgroups"},
+        {u"IIICONS GGGROUPS", u"II GG"},
+        {u"Été ICONS à GROUPS", u"Été  à "},
+    };
+    for (const auto& c : cases) {
+        const QString title = QString::fromUtf16(c.title);
+        EXPECT_EQ(cleanEventTitle(title), QString::fromUtf16(c.shown)) << title.toStdString();
+        QString removed = title;
+        removed.remove(u"ICONS"_s).remove(u"GROUPS"_s);
+        EXPECT_EQ(cleanEventTitle(title), removed) << title.toStdString();
+    }
+    // A title shared with another text is copied before it is changed.
+    const QString shared = u"ICONS Salle 1"_s;
+    const QString copy = shared;
+    EXPECT_EQ(cleanEventTitle(copy), u" Salle 1"_s);
+    EXPECT_EQ(shared, u"ICONS Salle 1"_s);
+    EXPECT_EQ(copy, u"ICONS Salle 1"_s);
+}
+
 TEST(PlanningCalendarEvents, OddFieldsReadAsTheGeneralReaderReadsThem)
 {
     // Fields read where they lie in the answer give the texts the general reader gives.

@@ -49,6 +49,18 @@ TEST(PlanningEvents, ColoursAndIconsByMarkers)
         {"closing-event order-status booked-event unpaid-event", 0xFF6EE7B7, grey900, std::nullopt},
         {"closing-event warning-event", grey600, grey900, closing},
         {"order-status", grey600, app_colors::whiteOpacity75, std::nullopt},
+        // A marker is a part of the text, wherever it stands, not a whole word.
+        {"xbooked-eventx", 0xFF93C5FD, grey900, std::nullopt},
+        {"booked-eventunpaid-event", 0xFF6EE7B7, grey900, std::nullopt},
+        {"-booked-event-played-event-", 0xFFC4B5FD, grey900, std::nullopt},
+        {"unavailable-unavailable-resources", grey800, grey900, ban},
+        {"preorder-statuses closing-event", grey600, grey900, std::nullopt},
+        // Near misses are no markers.
+        {"booked-even", grey600, app_colors::whiteOpacity75, std::nullopt},
+        {"booked event", grey600, app_colors::whiteOpacity75, std::nullopt},
+        {"unavailable-booking unavailable-delay", grey600, app_colors::whiteOpacity75, std::nullopt},
+        {"ooked-event closing-even-event", grey600, app_colors::whiteOpacity75, std::nullopt},
+        {"---", grey600, app_colors::whiteOpacity75, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(getEventBackgroundColor(event(c.markers)), c.background) << c.markers;
@@ -60,6 +72,7 @@ TEST(PlanningEvents, ColoursAndIconsByMarkers)
         EXPECT_EQ(tile->color, c.background) << c.markers;
         EXPECT_EQ(tile->textColor, c.text) << c.markers;
         EXPECT_EQ(tile->icon, c.icon) << c.markers;
+        EXPECT_EQ(tile->euro, QString(c.markers).contains(u"unpaid-event")) << c.markers;
     }
     EXPECT_EQ(getEventBackgroundColor(QJsonObject()), grey600) << "an event without className";
     EXPECT_EQ(calendarEventOf(QJsonObject())->color, grey600) << "a tile without className";

@@ -19,21 +19,23 @@ qint64 cents(const QJsonValue& entry, QStringView path) { return centsOf(getIn(e
 
 // A date of the entry as milliseconds since the epoch, the smallest number when it is missing or not a
 // date, so that an order without one sorts first.
-qint64 instant(const QString& isoText, bool organisationZone = false)
+qint64 instant(const std::optional<QDateTime>& when)
 {
-    const std::optional<QDateTime> when = instantOf(isoText, organisationZone);
     return when ? when->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
-QString agoText(const QString& isoText, const QDateTime& now)
+QString agoText(const std::optional<QDateTime>& when, const QDateTime& now)
 {
-    const std::optional<QDateTime> when = instantOf(isoText);
     return when ? convertToAgo(*when, now) : QString();
 }
 
+// Each date of a row is read once for both its text and its sort key: reading one parses the text and
+// looks the organisation's zone up in the store.
+QString dayAndTime(const std::optional<QDateTime>& when) { return when ? dayAndTimeText(*when) : QString(); }
+
 QList<OrderListCell> phoneRow(const QJsonValue& entry, const QDateTime& now)
 {
-    const QString updated = getInString(entry, u"updated_on");
+    const std::optional<QDateTime> updated = instantOf(getInString(entry, u"updated_on"));
     return {
         {u"reference"_s, text(entry, u"reference")},
         {u"customer"_s, getInString(entry, u"customer.user.name.full")},
@@ -48,15 +50,15 @@ QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
     const QString posObservations = getInString(entry, u"pos_observations");
     const QString customer = getInString(entry, u"customer.user.name.full");
     const bool played = bookingPlayers(getIn(entry, u"room_players", QJsonValue())) > 0;
-    const QString date = getInString(entry, u"date");
-    const QString playDate = getInString(entry, u"play_date");
-    const QString updated = getInString(entry, u"updated_on");
+    const std::optional<QDateTime> date = instantOf(getInString(entry, u"date"), true);
+    const std::optional<QDateTime> playDate =
+        played ? instantOf(getInString(entry, u"play_date")) : std::optional<QDateTime>();
+    const std::optional<QDateTime> updated = instantOf(getInString(entry, u"updated_on"));
     return {
         {u"reference"_s, text(entry, u"reference")},
         {u"observations"_s, getInString(entry, u"observations") + u' ' + getInString(entry, u"last_observations")},
-        {u"date"_s, dayAndTimeText(date, true), instant(date, true)},
-        {u"play_date"_s, played ? dayAndTimeText(playDate, false) : u"/"_s,
-         played ? instant(playDate) : instant(QString())},
+        {u"date"_s, dayAndTime(date), instant(date)},
+        {u"play_date"_s, played ? dayAndTime(playDate) : u"/"_s, instant(playDate)},
         {u"customer"_s, posObservations.isEmpty() ? customer : posObservations + u'\n' + customer, customer},
         {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged")), cents(entry, u"amount_charged")},
         {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0, cents(entry, u"missingPayment")},

@@ -102,10 +102,44 @@ QCoro::Task<std::optional<QJsonValue>> postPlanning(QJsonObject body)
     co_return co_await baseApi().post(u"/planning/json"_s, body);
 }
 
+namespace {
+
+// Every `word` taken out of `text` as QString::remove takes it out (the leftmost matches, none
+// overlapping, and a word made by joining the parts around a removed one stays), in one walk that
+// compares only where the word's first letter stands: remove searches the text twice for each word,
+// and a day holds thousands of titles.
+void removeWord(QString& text, QStringView word)
+{
+    const qsizetype size = text.size();
+    const qsizetype length = word.size();
+    const QChar first = word.front();
+    const QChar* in = text.constData();
+    QChar* out = nullptr; // the text written over, from the first match on
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < size;) {
+        if (in[at] == first && size - at >= length && QStringView(in + at, length) == word) {
+            if (!out) {
+                out = text.data();
+                in = out;
+            }
+            at += length;
+        } else {
+            if (out)
+                out[kept] = in[at];
+            ++kept;
+            ++at;
+        }
+    }
+    if (out)
+        text.truncate(kept);
+}
+
+} // namespace
+
 QString cleanEventTitle(QString title)
 {
-    title.remove(u"ICONS"_s);
-    title.remove(u"GROUPS"_s);
+    removeWord(title, u"ICONS");
+    removeWord(title, u"GROUPS");
     return title;
 }
 
@@ -119,6 +153,8 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     // day holds thousands of events.
     const auto end = event.constEnd();
     QString markers;
+    // The markers read as the class text itself (a text, or none): its unpaid marker is the look's.
+    bool markersAreClassName = true;
     if (const auto it = event.constFind("start"_L1); it != end)
         out.start = wallClock(it->toString());
     if (const auto it = event.constFind("end"_L1); it != end)
@@ -130,7 +166,8 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     if (const auto it = event.constFind("className"_L1); it != end) {
         out.className = it->toString();
         // The colours and the corner icon read the markers as any other field's text.
-        markers = it->isString() || it->isNull() ? out.className : jsonToText(*it);
+        markersAreClassName = it->isString() || it->isNull();
+        markers = markersAreClassName ? out.className : jsonToText(*it);
     }
     if (const auto it = event.constFind("booking"_L1); it != end && it->isObject())
         out.booking = *it;
@@ -156,7 +193,8 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
         out.nfcReady = flagOf(fieldOf(booking, "is_nfc_ready"_L1, QJsonValue()), false);
         out.gameMasters = fieldOf(booking, "game_master"_L1, QJsonArray()).toArray();
     }
-    out.euro = out.has(u"unpaid-event") || out.bookingIcons.contains(u"ICON_ONHOLD"_s);
+    out.euro =
+        (markersAreClassName ? look.unpaid : out.has(u"unpaid-event")) || out.bookingIcons.contains(u"ICON_ONHOLD"_s);
     out.commentIcon = out.bookingIcons.contains(u"ICON_COMMENT"_s);
     out.observationComment = !out.observations.isEmpty();
     out.voucherUsed = out.bookingIcons.contains(u"VOUCHER_USED"_s);

@@ -11,8 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The markers the colours and the icon read, each searched for once in the class text, as a part of
-// it (not as a whole word).
+// The markers the colours and the icon read, each found as a part of the class text (not as a whole
+// word). Every marker holds a dash, so a marker is met only where the text has a dash at the place of
+// the marker's first one: the text is walked once for its dashes and each marker compared there,
+// rather than each marker searched for through the whole text (a day holds thousands of events).
 struct Markers
 {
     bool unavailable = false;
@@ -24,11 +26,39 @@ struct Markers
     bool orderStatus = false;
 
     explicit Markers(QStringView text)
-        : unavailable(text.contains(u"unavailable-booking-delay") || text.contains(u"unavailable-resources")),
-          booked(text.contains(u"booked-event")), played(text.contains(u"played-event")),
-          unpaid(text.contains(u"unpaid-event")), warning(text.contains(u"warning-event")),
-          closing(text.contains(u"closing-event")), orderStatus(text.contains(u"order-status"))
-    {}
+    {
+        struct Marker
+        {
+            QStringView text;
+            qsizetype dash; // where its first dash is
+            bool Markers::*found;
+        };
+        static constexpr QStringView delay = u"unavailable-booking-delay";
+        static constexpr QStringView resources = u"unavailable-resources";
+        static constexpr QStringView bookedEvent = u"booked-event";
+        static constexpr QStringView playedEvent = u"played-event";
+        static constexpr QStringView unpaidEvent = u"unpaid-event";
+        static constexpr QStringView warningEvent = u"warning-event";
+        static constexpr QStringView closingEvent = u"closing-event";
+        static constexpr QStringView orderStatusText = u"order-status";
+        static const Marker markers[] = {
+            {delay, delay.indexOf(u'-'), &Markers::unavailable},
+            {resources, resources.indexOf(u'-'), &Markers::unavailable},
+            {bookedEvent, bookedEvent.indexOf(u'-'), &Markers::booked},
+            {playedEvent, playedEvent.indexOf(u'-'), &Markers::played},
+            {unpaidEvent, unpaidEvent.indexOf(u'-'), &Markers::unpaid},
+            {warningEvent, warningEvent.indexOf(u'-'), &Markers::warning},
+            {closingEvent, closingEvent.indexOf(u'-'), &Markers::closing},
+            {orderStatusText, orderStatusText.indexOf(u'-'), &Markers::orderStatus},
+        };
+        for (qsizetype dash = text.indexOf(u'-'); dash >= 0; dash = text.indexOf(u'-', dash + 1))
+            for (const Marker& marker : markers) {
+                const qsizetype from = dash - marker.dash;
+                if (from >= 0 && from + marker.text.size() <= text.size()
+                    && text.sliced(from, marker.text.size()) == marker.text)
+                    this->*marker.found = true;
+            }
+    }
 
     bool closingWithoutOrder() const { return closing && !orderStatus; }
 };
@@ -125,7 +155,7 @@ std::optional<EventIconStyle> eventIconStyleOf(QStringView markers) { return ico
 EventLook eventLookOf(QStringView markers)
 {
     const Markers m(markers);
-    return {iconStyleOf(m), backgroundColorOf(m), textColorOf(m)};
+    return {iconStyleOf(m), backgroundColorOf(m), textColorOf(m), m.unpaid};
 }
 
 std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event) { return eventIconStyleOf(markersOf(event)); }
@@ -133,6 +163,7 @@ std::optional<EventIconStyle> eventIconStyle(const QJsonValue& event) { return e
 QList<EventIconItem> eventIconItems(const QJsonArray& items)
 {
     QList<EventIconItem> out;
+    out.reserve(items.size());
     for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
         // Each item's map is taken once for its three fields: a day of events holds thousands of items.
         // Anything but a map goes the general way (which reports it).

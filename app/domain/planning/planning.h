@@ -56,6 +56,7 @@ struct EventLook
     std::optional<EventIconStyle> icon;
     Argb color = 0;
     Argb textColor = 0;
+    bool unpaid = false; // the markers hold "unpaid-event"
 };
 EventLook eventLookOf(QStringView className);
 

@@ -93,23 +93,23 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         painter.setPen(foreground);
         const bool locked = index.data(OrderListModel::LockedRole).toBool();
         if (!locked) {
-            painter.drawText(inner, Qt::AlignCenter, text);
+            m_texts.draw(painter, inner, Qt::AlignCenter, text);
         } else if (m_large) {
             const int textWidth = painter.fontMetrics().horizontalAdvance(text);
             const int total = textWidth + 6 + 16;
             QRect textRect(inner.center().x() - total / 2, inner.top(), textWidth, inner.height());
-            painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+            m_texts.draw(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
             painter.setFont(theme::iconFont(14));
-            painter.drawText(QRect(textRect.right() + 6, inner.top(), 16, inner.height()), Qt::AlignCenter,
-                             app_icons::glyph(icons::lock));
+            m_texts.draw(painter, QRect(textRect.right() + 6, inner.top(), 16, inner.height()), Qt::AlignCenter,
+                         app_icons::glyph(icons::lock));
         } else {
             QRect top = inner;
             top.setBottom(inner.center().y());
-            painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, text);
+            m_texts.draw(painter, top, Qt::AlignHCenter | Qt::AlignBottom, text);
             painter.setFont(theme::iconFont(11));
             QRect bottom = inner;
             bottom.setTop(inner.center().y() + 2);
-            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, app_icons::glyph(icons::lock));
+            m_texts.draw(painter, bottom, Qt::AlignHCenter | Qt::AlignTop, app_icons::glyph(icons::lock));
         }
     } else if (column == u"customer") {
         const QString firstLine = index.data(OrderListModel::FirstLineRole).toString();
@@ -117,15 +117,15 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         painter.setFont(font);
         if (firstLine.isEmpty()) {
             painter.setPen(theme::color(app_colors::white));
-            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, elided(font, text, inner.width()));
+            m_texts.draw(painter, inner, Qt::AlignLeft | Qt::AlignVCenter, elided(font, text, inner.width()));
         } else {
             const int lineHeight = painter.fontMetrics().height();
             QRect first(inner.left(), inner.center().y() - lineHeight, inner.width(), lineHeight);
             QRect second(inner.left(), inner.center().y(), inner.width(), lineHeight);
             painter.setPen(theme::color(app_colors::primary));
-            painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, elided(font, firstLine, inner.width()));
+            m_texts.draw(painter, first, Qt::AlignLeft | Qt::AlignVCenter, elided(font, firstLine, inner.width()));
             painter.setPen(theme::color(app_colors::white));
-            painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, elided(font, text, inner.width()));
+            m_texts.draw(painter, second, Qt::AlignLeft | Qt::AlignVCenter, elided(font, text, inner.width()));
         }
     } else if (column == u"status") {
         // The badge's word shrinks to the column rather than lose its end ("Terminée", not "Termin…").
@@ -139,11 +139,11 @@ void OrderListDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& 
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(path, roleColor(index, OrderListModel::BadgeColorRole, order_status_colors::other));
         painter.setPen(foreground);
-        painter.drawText(badge, Qt::AlignCenter, elided(font, text, badge.width() - 4));
+        m_texts.draw(painter, badge, Qt::AlignCenter, elided(font, text, badge.width() - 4));
     } else {
         const QFont font = theme::font(small);
         painter.setFont(font);
         painter.setPen(foreground);
-        painter.drawText(inner, Qt::AlignCenter, elided(font, text, inner.width()));
+        m_texts.draw(painter, inner, Qt::AlignCenter, elided(font, text, inner.width()));
     }
 }

@@ -4,6 +4,7 @@
 // till's observations above the name, the amount still due, the status badge, a line under each row.
 
 #include "ui/common/painted_rows.h"
+#include "ui/orders/laid_out_texts.h"
 
 #include <QFont>
 #include <QHash>
@@ -53,4 +54,6 @@ private:
         size_t operator()(const ElideKey& key) const;
     };
     mutable std::unordered_map<ElideKey, QString, ElideKeyHash> m_elided;
+    // The cells' texts laid out once and drawn from then on.
+    mutable LaidOutTexts m_texts;
 };
