@@ -60,10 +60,11 @@ public:
 private:
     QWidget* makePaymentStep();
     QWidget* makeReturnsStep();
-    QWidget* makeReturnsHeader();
-    QWidget* makeReceivedBox();
-    void makeReturnedBox();
-    void makeReturnsKeyboards();
+    // Each part is made in its step (`step`), already in the panel.
+    QWidget* makeReturnsHeader(QWidget* step);
+    QWidget* makeReceivedBox(QWidget* step);
+    void makeReturnedBox(QWidget* step);
+    void makeReturnsKeyboards(QWidget* step);
     void rebuild();
     void toggleReturnsMode();
 
