@@ -113,7 +113,12 @@ QString formatSkeleton(const QDateTime& when, QStringView skeleton)
 QString dayAndTimeText(const QString& isoText, bool organisationZone)
 {
     const std::optional<QDateTime> when = instantOf(isoText, organisationZone);
-    return when ? formatSkeleton(*when, u"yMd") + u' ' + formatSkeleton(*when, u"jm") : QString();
+    return when ? dayAndTimeText(*when) : QString();
+}
+
+QString dayAndTimeText(const QDateTime& when)
+{
+    return formatSkeleton(when, u"yMd") + u' ' + formatSkeleton(when, u"jm");
 }
 
 QString formatSkeleton(const QDateTime& when, QStringView skeleton, QStringView localeName)

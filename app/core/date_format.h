@@ -18,6 +18,8 @@ QString formatSkeleton(const QDateTime& when, QStringView skeleton, QStringView 
 // The instant a record's ISO-8601 text denotes (read by instantOf, core/dates.h) as its day and time
 // ("yMd" and "jm"); the empty text when it is not such a text.
 QString dayAndTimeText(const QString& isoText, bool organisationZone = false);
+// The same of an instant already read.
+QString dayAndTimeText(const QDateTime& when);
 
 // The pattern the locale makes of a skeleton ("MMMEd" in "fr" is "EEE d MMM"); empty when ICU fails.
 QString skeletonPattern(QStringView skeleton, QStringView localeName);
