@@ -164,13 +164,9 @@ QWidget* PaymentCash::makeReturnsStep()
         {ui::stretch(), detailsLabel, m_modeSwitch,
          ui::label(i18n(u"payment_location.without_details"_s), ui::TextRole::Muted, {.parent = step}), ui::stretch()},
         {.spacing = 8});
-    makeReturnsKeyboards(step);
-    step->setLayout(ui::vbox({header,
-                              ui::hbox({{receivedBox, 1}, {m_returnedBox, 1}}, {.spacing = 8}),
-                              switchRow,
-                              {m_cashKeys, 1},
-                              {m_manualKeys, 1}},
-                             {.spacing = 8}));
+    m_returnsColumn =
+        ui::vbox({header, ui::hbox({{receivedBox, 1}, {m_returnedBox, 1}}, {.spacing = 8}), switchRow}, {.spacing = 8});
+    step->setLayout(m_returnsColumn);
     return step;
 }
 
@@ -223,8 +219,11 @@ void PaymentCash::makeReturnedBox(QWidget* step)
 }
 
 // The counting keyboard and the typing one; the page shows the one of the returns mode.
-void PaymentCash::makeReturnsKeyboards(QWidget* step)
+// The counting keyboard and the typing one; the page shows the one of the returns mode, each made the
+// first time its mode is shown (most tills never type what they are handed).
+void PaymentCash::makeCashKeys()
 {
+    QWidget* step = m_returnsStep;
     m_cashKeys = new CashKeyboard(i18n(u"payment.validate_amount_received"_s), step);
     connect(m_cashKeys, &CashKeyboard::keyPressed, this, [this](qint64 cents) {
         if (m_addInProgress)
@@ -232,6 +231,20 @@ void PaymentCash::makeReturnsKeyboards(QWidget* step)
         m_cash.addReceived(cents);
         rebuild();
     });
+    connect(m_cashKeys, &CashKeyboard::cleared, this, [this] {
+        if (!m_addInProgress) {
+            m_cash.resetReturns();
+            rebuild();
+        }
+    });
+    connect(m_cashKeys, &CashKeyboard::validated, this, &PaymentCash::processAddPayment);
+    // Below the switch; the keyboard of the other mode, when made, is hidden and takes no room.
+    m_returnsColumn->addWidget(m_cashKeys, 1);
+}
+
+void PaymentCash::makeManualKeys()
+{
+    QWidget* step = m_returnsStep;
     auto* manual = new NumericKeyboard({.validation = true,
                                         .validationLabel = i18n(u"payment.validate_amount_received"_s),
                                         .validationColor = app_colors::primary,
@@ -245,13 +258,6 @@ void PaymentCash::makeReturnsKeyboards(QWidget* step)
         m_cash.typeReceived(key);
         rebuild();
     });
-    connect(m_cashKeys, &CashKeyboard::cleared, this, [this] {
-        if (!m_addInProgress) {
-            m_cash.resetReturns();
-            rebuild();
-        }
-    });
-    connect(m_cashKeys, &CashKeyboard::validated, this, &PaymentCash::processAddPayment);
     connect(manual, &NumericKeyboard::cleared, this, [this] {
         if (!m_addInProgress) {
             m_cash.resetReturns();
@@ -259,6 +265,7 @@ void PaymentCash::makeReturnsKeyboards(QWidget* step)
         }
     });
     connect(manual, &NumericKeyboard::validated, this, &PaymentCash::processAddPayment);
+    m_returnsColumn->addWidget(m_manualKeys, 1);
 }
 
 void PaymentCash::toggleReturnsMode()
@@ -299,14 +306,24 @@ void PaymentCash::rebuild()
     m_returnedStatus->setText(status);
     ui::setBox(m_returnedBox, {.background = color, .radius = 6});
     m_modeSwitch->setChecked(m_returnsMode == u"manual");
-    m_cashKeys->setVisible(m_returnsMode == u"detail");
-    m_manualKeys->setVisible(m_returnsMode == u"manual");
+    const bool counting = m_returnsMode == u"detail";
+    const bool typing = m_returnsMode == u"manual";
+    if (counting && !m_cashKeys)
+        makeCashKeys();
+    if (typing && !m_manualKeys)
+        makeManualKeys();
     // Locked while the payment is being recorded: a key then would change what the change dialog shows.
-    m_cashKeys->setValidationAllowed(!m_addInProgress);
-    m_cashKeys->setEnabled(!m_addInProgress);
-    m_manualKeys->setEnabled(!m_addInProgress);
-    if (auto* validate = m_manualKeys->findChild<QPushButton*>(u"validateKey"_s))
-        validate->setVisible(!m_addInProgress);
+    if (m_cashKeys) {
+        m_cashKeys->setVisible(counting);
+        m_cashKeys->setValidationAllowed(!m_addInProgress);
+        m_cashKeys->setEnabled(!m_addInProgress);
+    }
+    if (m_manualKeys) {
+        m_manualKeys->setVisible(typing);
+        m_manualKeys->setEnabled(!m_addInProgress);
+        if (auto* validate = m_manualKeys->findChild<QPushButton*>(u"validateKey"_s))
+            validate->setVisible(!m_addInProgress);
+    }
     m_modeSwitch->setEnabled(!m_addInProgress);
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QStackedWidget;
@@ -64,7 +65,9 @@ private:
     QWidget* makeReturnsHeader(QWidget* step);
     QWidget* makeReceivedBox(QWidget* step);
     void makeReturnedBox(QWidget* step);
-    void makeReturnsKeyboards(QWidget* step);
+    // The returns step's keyboards, made in it when their mode is first shown.
+    void makeCashKeys();
+    void makeManualKeys();
     void rebuild();
     void toggleReturnsMode();
 
@@ -84,6 +87,7 @@ private:
     QCheckBox* m_modeSwitch = nullptr;
     CashKeyboard* m_cashKeys = nullptr;
     QWidget* m_manualKeys = nullptr;
+    QBoxLayout* m_returnsColumn = nullptr;
 };
 
 // The change dialog: the amount to give back, closed only by its button.
