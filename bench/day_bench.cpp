@@ -16,7 +16,8 @@
 // DAY_BENCH_DETAILS=1 prints each banner as it is shown and, at the end, the store's files, the boxes'
 // sizes and the log; DAY_BENCH_VERBOSE=1 prints Qt's and the app's messages (counted otherwise);
 // DAY_BENCH_WORK=1 prints, per order after the first, the widgets painted, the widgets polished (made
-// and shown for the first time) and the layouts activated, by class, and each phase's CPU time.
+// and shown for the first time), the style changes (a widget styled again, as when it is put into
+// another) and the layouts activated, by class, and each phase's CPU time.
 //
 // Not a Google Benchmark and not a test: one long run, started by hand (see README.md).
 
@@ -148,7 +149,7 @@ qint64 storeBytes()
 
 // --- the work done per order (DAY_BENCH_WORK) --------------------------------------------------------
 
-// Counts, by event and class, the paints, polishes and layout requests every widget receives: what the
+// Counts, by event and class, the paints, polishes, style changes and layout requests every widget receives: what the
 // screens redo per order, which the times alone do not tell.
 // The part of the order under way, for the counts.
 const char* currentPart = "lines";
@@ -173,6 +174,10 @@ public:
             break;
         case QEvent::LayoutRequest:
             kind = "layout";
+            break;
+        case QEvent::StyleChange:
+            // A widget put into another under the app's style sheet is styled again with all it holds.
+            kind = "style";
             break;
         default:
             return false;

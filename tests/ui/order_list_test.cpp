@@ -7,6 +7,8 @@
 #include "support/test_env.h"
 
 #include "core/colors.h"
+#include "core/date_format.h"
+#include "core/dates.h"
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/routing/routes.h"
@@ -37,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -356,6 +359,40 @@ TEST_F(OrderListCellsTest, CellsColoursBadgesAndStripes)
     proxy.cycle(reference);
     EXPECT_EQ(proxy.index(0, reference).data().toString(), u"C6"_s);
     EXPECT_NE(qAlpha(proxy.index(0, 0).data(OrderListModel::StripeRole).value<Argb>()), 0);
+}
+
+// Each date cell shows the date's day and time (or how long ago) and sorts by its instant; an "ago"
+// reads the same whether the list's clock gives a local or a UTC time.
+TEST_F(OrderListCellsTest, DateCellsTextsAndSortKeys)
+{
+    const QString date = u"2026-07-14T10:30:00.000Z"_s;
+    const QString play = u"2026-07-14T18:00:00.000Z"_s;
+    const QString updated = u"2026-07-14T15:00:00.000Z"_s;
+    const QJsonArray entries{
+        QJsonObject{{"_id", "o1"}, {"room_players", 4}, {"date", date}, {"play_date", play}, {"updated_on", updated}},
+        QJsonObject{{"_id", "o2"}, {"room_players", 0}, {"play_date", play}, {"date", "not a date"}},
+    };
+    const QDateTime nowUtc(QDate(2026, 7, 14), QTime(17, 0), Qt::UTC);
+    const qint64 none = std::numeric_limits<qint64>::min();
+    for (const QDateTime& now : {nowUtc, nowUtc.toLocalTime()}) {
+        SCOPED_TRACE(now.timeSpec() == Qt::UTC ? "UTC now" : "local now");
+        const OrderDataSource large(entries, Layout::Large, now);
+        EXPECT_EQ(large.cell(0, u"date"_s).toString(), dayAndTimeText(date, true));
+        EXPECT_EQ(large.sortKey(0, u"date"_s).toLongLong(), instantOf(date, true)->toMSecsSinceEpoch());
+        EXPECT_EQ(large.cell(0, u"play_date"_s).toString(), dayAndTimeText(play));
+        EXPECT_EQ(large.sortKey(0, u"play_date"_s).toLongLong(), instantOf(play)->toMSecsSinceEpoch());
+        EXPECT_EQ(large.cell(0, u"updated_at"_s).toString(), convertToAgo(*instantOf(updated), nowUtc));
+        EXPECT_EQ(large.sortKey(0, u"updated_at"_s).toLongLong(), instantOf(updated)->toMSecsSinceEpoch());
+        // Without players the play date is "/" and sorts first, whatever the entry holds.
+        EXPECT_EQ(large.cell(1, u"play_date"_s).toString(), u"/"_s);
+        EXPECT_EQ(large.sortKey(1, u"play_date"_s).toLongLong(), none);
+        EXPECT_EQ(large.cell(1, u"date"_s).toString(), QString());
+        EXPECT_EQ(large.sortKey(1, u"date"_s).toLongLong(), none);
+        EXPECT_EQ(large.cell(1, u"updated_at"_s).toString(), QString());
+        const OrderDataSource phone(entries, Layout::Phone, now);
+        EXPECT_EQ(phone.cell(0, u"updated_at"_s).toString(), convertToAgo(*instantOf(updated), nowUtc));
+        EXPECT_EQ(phone.sortKey(0, u"updated_at"_s).toLongLong(), instantOf(updated)->toMSecsSinceEpoch());
+    }
 }
 
 // The cut of a long customer name is kept by text, font and width: a new name in the same row is

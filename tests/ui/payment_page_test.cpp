@@ -26,6 +26,7 @@
 #include "ui/payment/payment_resume.h"
 #include "ui/payment/shortcut_actions.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -486,6 +488,49 @@ TEST_F(PaymentPageTest, CashPanelStepsAndChange)
         found = found || t->text() == QString("Espèces (%1)").arg(formatCents(1500));
     EXPECT_TRUE(found);
     EXPECT_TRUE(tile.findChildren<QPushButton*>("paymentBack").isEmpty());
+}
+
+// The received step counts on banknote keys or takes a typed amount, from the device's default mode;
+// the switch changes keyboards both ways, each keyboard working once shown, and empties what was entered.
+TEST_F(PaymentPageTest, CashPanelReturnsKeyboardFollowsTheSwitch)
+{
+    putOrder({}, 1500, {}, 0);
+    for (const char* mode : {"detail", "manual"}) {
+        SCOPED_TRACE(mode);
+        configBox().put("posCashDefaultReturnsMode", QString::fromLatin1(mode));
+        PaymentCash panel(
+            {.paymentModeSelected = modes()[0].toObject(), .prefillAmount = "1500", .withAmountStep = false});
+        auto* modeSwitch = panel.findChild<QCheckBox*>("returnsModeSwitch");
+        ASSERT_TRUE(modeSwitch);
+        auto shown = [&panel](const char* name) {
+            auto* keys = panel.findChild<QWidget*>(QString::fromLatin1(name));
+            return keys && keys->isVisibleTo(&panel);
+        };
+        auto pay2000 = [&panel](bool counting) {
+            if (counting) {
+                panel.findChild<QPushButton*>("cashKey_2000")->click();
+                return;
+            }
+            auto* typing = panel.findChild<QWidget*>("cashManualKeyboard");
+            if (!typing)
+                return;
+            for (const char* key : {"key_2", "key_00", "key_0"})
+                typing->findChild<QPushButton*>(QString::fromLatin1(key))->click();
+        };
+        bool counting = std::string_view(mode) == "detail";
+        for (int turn = 0; turn < 3; ++turn) {
+            SCOPED_TRACE(turn);
+            EXPECT_EQ(modeSwitch->isChecked(), !counting);
+            EXPECT_EQ(shown("cashKeyboard"), counting);
+            EXPECT_EQ(shown("cashManualKeyboard"), !counting);
+            pay2000(counting);
+            EXPECT_EQ(panel.findChild<QLabel*>("cashReturned")->text(), formatCents(500));
+            modeSwitch->click();
+            counting = !counting;
+            EXPECT_EQ(panel.entry().received, "0") << "a switch empties what was entered";
+        }
+    }
+    configBox().remove("posCashDefaultReturnsMode");
 }
 
 TEST_F(PaymentPageTest, ShortcutTilesPresence)

@@ -19,29 +19,35 @@ qint64 cents(const QJsonValue& entry, QStringView path) { return centsOf(getIn(e
 
 // A date of the entry as milliseconds since the epoch, the smallest number when it is missing or not a
 // date, so that an order without one sorts first.
-qint64 instant(const std::optional<QDateTime>& when)
+qint64 sortInstant(const std::optional<QDateTime>& when)
 {
     return when ? when->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
-QString agoText(const std::optional<QDateTime>& when, const QDateTime& now)
+// Each date of a row is read once, for its text and its sort key alike.
+struct RowDate
 {
-    return when ? convertToAgo(*when, now) : QString();
-}
-
-// Each date of a row is read once for both its text and its sort key: reading one parses the text and
-// looks the organisation's zone up in the store.
-QString dayAndTime(const std::optional<QDateTime>& when) { return when ? dayAndTimeText(*when) : QString(); }
+    std::optional<QDateTime> when;
+    RowDate() = default;
+    RowDate(const QJsonValue& entry, QStringView path, bool organisationZone = false)
+        : when(instantOf(getInString(entry, path), organisationZone))
+    {}
+    qint64 sortKey() const { return sortInstant(when); }
+    QString dayAndTime() const { return when ? dayAndTimeText(*when) : QString(); }
+    // `now` in UTC: a local time would be converted again for every row (the C library reads the zone
+    // file's status each time).
+    QString ago(const QDateTime& now) const { return when ? convertToAgo(*when, now) : QString(); }
+};
 
 QList<OrderListCell> phoneRow(const QJsonValue& entry, const QDateTime& now)
 {
-    const std::optional<QDateTime> updated = instantOf(getInString(entry, u"updated_on"));
+    const RowDate updated(entry, u"updated_on");
     return {
         {u"reference"_s, text(entry, u"reference")},
         {u"customer"_s, getInString(entry, u"customer.user.name.full")},
         {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged")), cents(entry, u"amount_charged")},
         {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0, cents(entry, u"missingPayment")},
-        {u"updated_at"_s, agoText(updated, now), instant(updated)},
+        {u"updated_at"_s, updated.ago(now), updated.sortKey()},
     };
 }
 
@@ -50,20 +56,20 @@ QList<OrderListCell> largeRow(const QJsonValue& entry, const QDateTime& now)
     const QString posObservations = getInString(entry, u"pos_observations");
     const QString customer = getInString(entry, u"customer.user.name.full");
     const bool played = bookingPlayers(getIn(entry, u"room_players", QJsonValue())) > 0;
-    const std::optional<QDateTime> date = instantOf(getInString(entry, u"date"), true);
-    const std::optional<QDateTime> playDate =
-        played ? instantOf(getInString(entry, u"play_date")) : std::optional<QDateTime>();
-    const std::optional<QDateTime> updated = instantOf(getInString(entry, u"updated_on"));
+    const RowDate date(entry, u"date", true);
+    // Read only for an order with players: the others show "/" and sort first.
+    const RowDate playDate = played ? RowDate(entry, u"play_date") : RowDate();
+    const RowDate updated(entry, u"updated_on");
     return {
         {u"reference"_s, text(entry, u"reference")},
         {u"observations"_s, getInString(entry, u"observations") + u' ' + getInString(entry, u"last_observations")},
-        {u"date"_s, dayAndTime(date), instant(date)},
-        {u"play_date"_s, played ? dayAndTime(playDate) : u"/"_s, instant(playDate)},
+        {u"date"_s, date.dayAndTime(), date.sortKey()},
+        {u"play_date"_s, played ? playDate.dayAndTime() : u"/"_s, playDate.sortKey()},
         {u"customer"_s, posObservations.isEmpty() ? customer : posObservations + u'\n' + customer, customer},
         {u"amount_charged"_s, formatCents(cents(entry, u"amount_charged")), cents(entry, u"amount_charged")},
         {u"missingPayment"_s, double(cents(entry, u"missingPayment")) / 100.0, cents(entry, u"missingPayment")},
         {u"status"_s, getInString(entry, u"status")},
-        {u"updated_at"_s, agoText(updated, now), instant(updated)},
+        {u"updated_at"_s, updated.ago(now), updated.sortKey()},
     };
 }
 
@@ -73,8 +79,9 @@ OrderDataSource::OrderDataSource(const QJsonArray& entries, Layout layout, const
     : m_layout(layout), m_entries(entries)
 {
     m_rows.reserve(entries.size());
+    const QDateTime at = now.toUTC();
     for (const QJsonValue& entry : entries)
-        m_rows.append(layout == Layout::Large ? largeRow(entry, now) : phoneRow(entry, now));
+        m_rows.append(layout == Layout::Large ? largeRow(entry, at) : phoneRow(entry, at));
 }
 
 const QList<OrderListColumn>& OrderDataSource::columns(Layout layout)

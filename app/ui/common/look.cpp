@@ -81,7 +81,7 @@ void clearLook(QWidget* widget) { setSheet(widget, {}); }
 
 QScrollArea* scrollArea(QWidget* content, const ScrollAreaOptions& options)
 {
-    auto* area = new QScrollArea;
+    auto* area = new QScrollArea(options.parent);
     if (!options.objectName.isEmpty())
         area->setObjectName(options.objectName);
     area->setWidgetResizable(true);

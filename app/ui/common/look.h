@@ -61,6 +61,9 @@ struct ScrollAreaOptions
     Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
     bool touch = true; // drag to scroll, thin bars (ui::touchScroll)
     bool bare = false; // on the colour of what holds it (role "bare"), not the page's
+    // Where the area is made: a page made from the outside in gives it, so that the area is not styled
+    // again with all it holds when a layout moves it in.
+    QWidget* parent = nullptr;
 };
 
 // A frameless scroll area over content that follows the area's size.

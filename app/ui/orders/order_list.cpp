@@ -27,10 +27,25 @@ using namespace Qt::StringLiterals;
 
 OrderListView::OrderListView(bool large, QWidget* parent)
     : QWidget(parent), m_state(new OrderListState(large ? Layout::Large : Layout::Phone, this)),
-      m_model(new OrderListModel(this)), m_proxy(new OrderListSortProxy(this)), m_grid(new QTableView(this)),
-      m_body(new QStackedWidget(this))
+      m_model(new OrderListModel(this)), m_proxy(new OrderListSortProxy(this))
 {
     setObjectName(u"orderList"_s);
+    // Made from the outside in, each widget in its final parent (the twin puts its bar above the body):
+    // under the app's style sheet a widget moved into another is styled again with all it holds, and
+    // the grid, its header and bars were moved two levels down.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* body = new QWidget(this);
+    column->addWidget(body, 1);
+    m_bodyBox = ui::vbox({});
+    body->setLayout(m_bodyBox);
+    m_body = new QStackedWidget(body);
+    m_bodyBox->addWidget(m_body);
+    auto* loader = new Loader(38, m_body);
+    loader->setObjectName(u"orderListLoader"_s);
+    m_body->addWidget(loader);
+    m_grid = new QTableView(m_body);
     m_proxy->setSourceModel(m_model);
 
     m_grid->setObjectName(u"orderListGrid"_s);
@@ -56,10 +71,6 @@ OrderListView::OrderListView(bool large, QWidget* parent)
     ui::setRole(m_grid, "listTable");
     ui::touchScroll(m_grid);
     m_grid->installEventFilter(this);
-
-    auto* loader = new Loader(38, m_body);
-    loader->setObjectName(u"orderListLoader"_s);
-    m_body->addWidget(loader);
     m_body->addWidget(m_grid);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
@@ -73,13 +84,8 @@ OrderListView::OrderListView(bool large, QWidget* parent)
 
 void OrderListView::arrange(QWidget* bar, int inset)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    auto* body = new QWidget(this);
-    body->setLayout(ui::vbox({m_body}, {.margins = {inset, inset, inset, inset}}));
-    layout->addWidget(body, 1);
+    static_cast<QBoxLayout*>(layout())->insertWidget(0, bar);
+    m_bodyBox->setContentsMargins(inset, inset, inset, inset);
 }
 
 void OrderListView::showRows()
@@ -122,14 +128,9 @@ OrderList::OrderList(QWidget* parent) : OrderListView(true, parent)
     m_drawer = new OrderListFilterDrawer(state(), this);
     makeBar();
     arrange(m_bar, 0);
-    connect(state(), &OrderListState::filtersChanged, this, [this] {
-        QWidget* old = m_bar;
-        makeBar();
-        // The layout hands back the old bar's item: it is ours to delete.
-        delete layout()->replaceWidget(old, m_bar);
-        old->deleteLater();
-        m_drawer->raise();
-    });
+    // The bar stays: only its filter button tells whether a filter is at work.
+    connect(state(), &OrderListState::filtersChanged, this,
+            [this] { static_cast<DashboardAppNav*>(m_bar)->setFilterActive(state()->filters().active()); });
 }
 
 void OrderList::makeBar()

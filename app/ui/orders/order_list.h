@@ -9,6 +9,7 @@ class OrderListState;
 class OrderListModel;
 class OrderListSortProxy;
 class OrderListFilterDrawer;
+class QBoxLayout;
 class QStackedWidget;
 class QTableView;
 
@@ -37,6 +38,8 @@ private:
     OrderListSortProxy* m_proxy;
     QTableView* m_grid;
     QStackedWidget* m_body;
+    // The body's box, inset by the twin.
+    QBoxLayout* m_bodyBox;
 };
 
 namespace phone {
@@ -58,7 +61,7 @@ public:
     QWidget* bar() const { return m_bar; }
 
 private:
-    // The bar is made again when the filters change: its filter button shows whether one is at work.
+    // The bar, made once; its filter button shows whether a filter is at work.
     void makeBar();
 
     OrderListFilterDrawer* m_drawer = nullptr;

@@ -58,9 +58,9 @@ protected:
     }
 };
 
-QPushButton* modeTile(const QString& text, const QString& name, Argb color)
+QPushButton* modeTile(const QString& text, const QString& name, Argb color, QWidget* grid)
 {
-    auto* tile = new ModeTile(text);
+    auto* tile = new ModeTile(text, grid);
     tile->setObjectName(name);
     tile->setMinimumSize(130, 80);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -95,13 +95,13 @@ OrderPaymentModesGrid::OrderPaymentModesGrid(int columns, std::function<void(QJs
         if (reference == u"credit-card" && !creditCard)
             creditCard = mode;
         auto* tile = modeTile(jsonToText(mode.value(u"name"_s)), u"modeTile_"_s + reference,
-                              convertToColorFromRGB(mode.value(u"color"_s).toString()));
+                              convertToColorFromRGB(mode.value(u"color"_s).toString()), this);
         connect(tile, &QPushButton::clicked, this, [onModeSelected, mode] { onModeSelected(mode, false); });
         grid->addWidget(tile, index / columns, index % columns);
         ++index;
     }
     if (creditCard && modelShowsCashback()) {
-        auto* tile = modeTile(u"CASHBACK"_s, u"modeTile_cashback"_s, tw_colors::amber500);
+        auto* tile = modeTile(u"CASHBACK"_s, u"modeTile_cashback"_s, tw_colors::amber500, this);
         connect(tile, &QPushButton::clicked, this,
                 [onModeSelected, mode = *creditCard] { onModeSelected(mode, true); });
         grid->addWidget(tile, index / columns, index % columns);

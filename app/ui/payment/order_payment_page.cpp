@@ -105,11 +105,12 @@ void OrderPaymentPageBase::refreshBar()
         shown->refresh(inputs);
         return;
     }
+    // Made in the page, where the slot puts it.
     QWidget* bar = nullptr;
     if (m_model->layout() == Layout::Large)
-        bar = new large::OrderAppNav(inputs);
+        bar = new large::OrderAppNav(inputs, m_barSlot->parentWidget());
     else
-        bar = new phone::OrderAppNav(inputs);
+        bar = new phone::OrderAppNav(inputs, m_barSlot->parentWidget());
     bar->setFixedHeight(70);
     ui::replaceIn(m_barSlot, bar);
 }
@@ -133,13 +134,14 @@ void OrderPaymentPageBase::refreshCard()
     card->setObjectName(u"paymentOrderCard"_s);
 }
 
-QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone)
+QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone, QWidget* parent)
 {
     const qint64 left = m_model->leftToPay();
     QPointer<OrderPaymentPageModel> model(m_model);
     auto* button = new OrderResumeBottomButton(
         double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-        left <= 0 ? payment_colors::settled : payment_colors::owing, app_colors::white, [model, phone, left] {
+        left <= 0 ? payment_colors::settled : payment_colors::owing, app_colors::white,
+        [model, phone, left] {
             if (!model)
                 return;
             if (left < 0) {
@@ -148,7 +150,8 @@ QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone)
             }
             if (phone && left > 0 && model->canAddPayment())
                 fireAndForget(processPaymentChoice(), "payment choice");
-        });
+        },
+        parent);
     button->setObjectName(u"leftToPayButton"_s);
     // What the button shows, for the views' tests and the accessibility tree.
     button->setProperty("amountCents", left);
@@ -158,10 +161,10 @@ QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone)
     return button;
 }
 
-QWidget* OrderPaymentPageBase::makeAlreadyPaidButton()
+QWidget* OrderPaymentPageBase::makeAlreadyPaidButton(QWidget* parent)
 {
     auto* button = new OrderResumeBottomButton(double(m_model->alreadyPaid()) / 100.0, i18n(u"order.already_paid"_s),
-                                               tw_colors::grey600, app_colors::whiteOpacity50, {});
+                                               tw_colors::grey600, app_colors::whiteOpacity50, {}, parent);
     button->setObjectName(u"alreadyPaidButton"_s);
     button->setProperty("amountCents", m_model->alreadyPaid());
     return button;
@@ -175,7 +178,7 @@ void OrderPaymentPageBase::refreshCouponWarning()
     m_couponsShown = coupons;
     QPushButton* warning = nullptr;
     if (coupons > 0) {
-        warning = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, coupons));
+        warning = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, coupons), m_couponSlot->parentWidget());
         warning->setObjectName(u"couponWarning"_s);
         warning->setMinimumHeight(48);
         ui::bind(warning, m_model, [](OrderPaymentPageModel* m) {

@@ -37,8 +37,9 @@ protected:
     void refreshBar();
     void refreshCard();
     void refreshCouponWarning();
-    QWidget* makeLeftToPayButton(bool phone);
-    QWidget* makeAlreadyPaidButton();
+    // The amount buttons, made in the widget that holds the amounts' slot.
+    QWidget* makeLeftToPayButton(bool phone, QWidget* parent);
+    QWidget* makeAlreadyPaidButton(QWidget* parent);
     void runAction(const QJsonObject& payment, const QString& action);
 
     OrderPaymentPageModel* m_model;

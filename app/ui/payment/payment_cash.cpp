@@ -28,8 +28,8 @@
 using namespace Qt::StringLiterals;
 
 QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool backArrow, std::function<void()> onBack,
-                           QWidget* owner);
-QLabel* paymentAmountBar(const QString& name);
+                           QWidget* owner, QWidget* parent);
+QLabel* paymentAmountBar(const QString& name, QWidget* parent);
 
 namespace {
 
@@ -39,9 +39,9 @@ QString modeName(const QJsonObject& mode)
     return name.isUndefined() || name.isNull() ? i18n(u"general.other"_s) : jsonToText(name);
 }
 
-QPushButton* cashKey(const QString& text, const QString& name, Argb background, Argb color)
+QPushButton* cashKey(const QString& text, const QString& name, Argb background, Argb color, QWidget* keyboard)
 {
-    auto* key = new QPushButton(text);
+    auto* key = new QPushButton(text, keyboard);
     key->setObjectName(name);
     key->setMinimumHeight(48);
     key->setFont(theme::font(18, QFont::DemiBold));
@@ -81,14 +81,14 @@ CashKeyboard::CashKeyboard(const QString& validateText, QWidget* parent) : QWidg
     grid->setSpacing(6);
     int index = 0;
     for (const auto& [label, cents] : denominations()) {
-        auto* key = cashKey(label, u"cashKey_"_s + QString::number(cents), colors[index], app_colors::black);
+        auto* key = cashKey(label, u"cashKey_"_s + QString::number(cents), colors[index], app_colors::black, this);
         connect(key, &QPushButton::clicked, this, [this, value = cents] { Q_EMIT keyPressed(value); });
         grid->addWidget(key, index / 3, index % 3);
         ++index;
     }
-    auto* clear = cashKey(u"C"_s, u"cashKey_C"_s, payment_colors::cashKey, theme::kClearKeyRed);
+    auto* clear = cashKey(u"C"_s, u"cashKey_C"_s, payment_colors::cashKey, theme::kClearKeyRed, this);
     connect(clear, &QPushButton::clicked, this, &CashKeyboard::cleared);
-    auto* validate = cashKey(validateText, u"validateKey"_s, payment_colors::cashKey, app_colors::primary);
+    auto* validate = cashKey(validateText, u"validateKey"_s, payment_colors::cashKey, app_colors::primary, this);
     connect(validate, &QPushButton::clicked, this, &CashKeyboard::validated);
     grid->addWidget(clear, 4, 0);
     grid->addWidget(validate, 4, 1, 1, 2);
@@ -107,12 +107,14 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
                                               paymentBox().get(u"leftToPayFormatted"_s).toString());
     m_cash.step = m_options.withAmountStep ? CashEntry::Step::Payment : CashEntry::Step::Returns;
 
-    m_paymentStep = makePaymentStep();
-    m_returnsStep = makeReturnsStep();
-    m_steps = new QStackedWidget;
-    m_steps->addWidget(m_paymentStep);
-    m_steps->addWidget(m_returnsStep);
+    // Made from the outside in, each widget in its final parent: under the app's style sheet a widget
+    // moved into another is styled again with all it holds, and the steps were moved three levels.
+    m_steps = new QStackedWidget(this);
     setLayout(ui::vbox({m_steps}));
+    m_paymentStep = makePaymentStep();
+    m_steps->addWidget(m_paymentStep);
+    m_returnsStep = makeReturnsStep();
+    m_steps->addWidget(m_returnsStep);
     rebuild();
 }
 
@@ -120,13 +122,15 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
 QWidget* PaymentCash::makePaymentStep()
 {
     const QJsonObject& mode = m_options.paymentModeSelected;
-    auto* step = new QWidget;
+    auto* step = new QWidget(m_steps);
     step->setObjectName(u"cashPaymentStep"_s);
-    m_requestedDisplay = paymentAmountBar(u"cashRequested"_s);
+    QWidget* header = paymentModeHeader(mode, modeName(mode), m_options.withAmountStep, m_options.onBack, this, step);
+    m_requestedDisplay = paymentAmountBar(u"cashRequested"_s, step);
     auto* requestedKeys = new NumericKeyboard({.validation = true,
                                                .validationLabel = i18n(u"payment.validate_amount_requested"_s),
                                                .validationColor = app_colors::primary,
-                                               .doubleZero = true});
+                                               .doubleZero = true},
+                                              step);
     connect(requestedKeys, &NumericKeyboard::keyPressed, this, [this](const QString& key) {
         m_cash.requested.press(key);
         rebuild();
@@ -139,10 +143,7 @@ QWidget* PaymentCash::makePaymentStep()
         if (m_cash.validateRequested())
             rebuild();
     });
-    step->setLayout(ui::vbox({paymentModeHeader(mode, modeName(mode), m_options.withAmountStep, m_options.onBack, this),
-                              m_requestedDisplay,
-                              {requestedKeys, 1}},
-                             {.spacing = 8}));
+    step->setLayout(ui::vbox({header, m_requestedDisplay, {requestedKeys, 1}}, {.spacing = 8}));
     return step;
 }
 
@@ -150,29 +151,26 @@ QWidget* PaymentCash::makePaymentStep()
 // amounts, the switch between counting and typing, and both keyboards.
 QWidget* PaymentCash::makeReturnsStep()
 {
-    auto* step = new QWidget;
+    auto* step = new QWidget(m_steps);
     step->setObjectName(u"cashReturnsStep"_s);
-    QWidget* header = makeReturnsHeader();
-    QWidget* receivedBox = makeReceivedBox();
-    makeReturnedBox();
-    m_modeSwitch = new QCheckBox;
+    QWidget* header = makeReturnsHeader(step);
+    QWidget* receivedBox = makeReceivedBox(step);
+    makeReturnedBox(step);
+    auto* detailsLabel = ui::label(i18n(u"payment_location.cash_details"_s), ui::TextRole::Muted, {.parent = step});
+    m_modeSwitch = new QCheckBox(step);
     m_modeSwitch->setObjectName(u"returnsModeSwitch"_s);
     connect(m_modeSwitch, &QCheckBox::clicked, this, &PaymentCash::toggleReturnsMode);
-    auto* switchRow =
-        ui::hbox({ui::stretch(), ui::label(i18n(u"payment_location.cash_details"_s), ui::TextRole::Muted), m_modeSwitch,
-                  ui::label(i18n(u"payment_location.without_details"_s), ui::TextRole::Muted), ui::stretch()},
-                 {.spacing = 8});
-    makeReturnsKeyboards();
-    step->setLayout(ui::vbox({header,
-                              ui::hbox({{receivedBox, 1}, {m_returnedBox, 1}}, {.spacing = 8}),
-                              switchRow,
-                              {m_cashKeys, 1},
-                              {m_manualKeys, 1}},
-                             {.spacing = 8}));
+    auto* switchRow = ui::hbox(
+        {ui::stretch(), detailsLabel, m_modeSwitch,
+         ui::label(i18n(u"payment_location.without_details"_s), ui::TextRole::Muted, {.parent = step}), ui::stretch()},
+        {.spacing = 8});
+    m_returnsColumn =
+        ui::vbox({header, ui::hbox({{receivedBox, 1}, {m_returnedBox, 1}}, {.spacing = 8}), switchRow}, {.spacing = 8});
+    step->setLayout(m_returnsColumn);
     return step;
 }
 
-QWidget* PaymentCash::makeReturnsHeader()
+QWidget* PaymentCash::makeReturnsHeader(QWidget* step)
 {
     QPointer<PaymentCash> self(this);
     QWidget* header = paymentModeHeader(
@@ -184,57 +182,53 @@ QWidget* PaymentCash::makeReturnsHeader()
             self->m_cash.step = CashEntry::Step::Payment;
             self->rebuild();
         },
-        this);
+        this, step);
     m_returnsTitle = header->findChild<QLabel*>(u"paymentModeTitle"_s);
     return header;
 }
 
-QWidget* PaymentCash::makeReceivedBox()
+QWidget* PaymentCash::makeReceivedBox(QWidget* step)
 {
-    m_receivedDisplay = ui::label(QString(), ui::TextRole::Title,
-                                  {.objectName = u"cashReceived"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
-    auto* receivedBox = new QWidget;
+    // The box's look first, then its labels in it.
+    auto* receivedBox = new QWidget(step);
     receivedBox->setObjectName(u"cashReceivedBox"_s);
     receivedBox->setAttribute(Qt::WA_StyledBackground);
     ui::setBox(receivedBox, {.background = tw_colors::grey800, .radius = 6});
-    receivedBox->setLayout(ui::vbox({m_receivedDisplay, ui::label(i18n(u"payment.amount_received"_s),
-                                                                  ui::TextRole::Muted, {.alignment = Qt::AlignCenter})},
-                                    {.margins = {8, 8, 8, 8}}));
+    m_receivedDisplay = ui::label(
+        QString(), ui::TextRole::Title,
+        {.objectName = u"cashReceived"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .parent = receivedBox});
+    receivedBox->setLayout(
+        ui::vbox({m_receivedDisplay, ui::label(i18n(u"payment.amount_received"_s), ui::TextRole::Muted,
+                                               {.alignment = Qt::AlignCenter, .parent = receivedBox})},
+                 {.margins = {8, 8, 8, 8}}));
     return receivedBox;
 }
 
-void PaymentCash::makeReturnedBox()
+void PaymentCash::makeReturnedBox(QWidget* step)
 {
-    m_returnedDisplay = ui::label(QString(), ui::TextRole::Title,
-                                  {.objectName = u"cashReturned"_s, .alignment = Qt::AlignCenter, .pixelSize = 26});
-    m_returnedStatus =
-        ui::label(QString(), ui::TextRole::Body, {.objectName = u"cashReturnedStatus"_s, .alignment = Qt::AlignCenter});
-    m_returnedBox = new QWidget;
+    m_returnedBox = new QWidget(step);
     m_returnedBox->setObjectName(u"cashReturnedBox"_s);
     m_returnedBox->setAttribute(Qt::WA_StyledBackground);
+    m_returnedDisplay = ui::label(
+        QString(), ui::TextRole::Title,
+        {.objectName = u"cashReturned"_s, .alignment = Qt::AlignCenter, .pixelSize = 26, .parent = m_returnedBox});
+    m_returnedStatus =
+        ui::label(QString(), ui::TextRole::Body,
+                  {.objectName = u"cashReturnedStatus"_s, .alignment = Qt::AlignCenter, .parent = m_returnedBox});
     m_returnedBox->setLayout(ui::vbox({m_returnedDisplay, m_returnedStatus}, {.margins = {8, 8, 8, 8}}));
 }
 
 // The counting keyboard and the typing one; the page shows the one of the returns mode.
-void PaymentCash::makeReturnsKeyboards()
+// The counting keyboard and the typing one; the page shows the one of the returns mode, each made the
+// first time its mode is shown (most tills never type what they are handed).
+void PaymentCash::makeCashKeys()
 {
-    m_cashKeys = new CashKeyboard(i18n(u"payment.validate_amount_received"_s));
+    QWidget* step = m_returnsStep;
+    m_cashKeys = new CashKeyboard(i18n(u"payment.validate_amount_received"_s), step);
     connect(m_cashKeys, &CashKeyboard::keyPressed, this, [this](qint64 cents) {
         if (m_addInProgress)
             return;
         m_cash.addReceived(cents);
-        rebuild();
-    });
-    auto* manual = new NumericKeyboard({.validation = true,
-                                        .validationLabel = i18n(u"payment.validate_amount_received"_s),
-                                        .validationColor = app_colors::primary,
-                                        .doubleZero = true});
-    manual->setObjectName(u"cashManualKeyboard"_s);
-    m_manualKeys = manual;
-    connect(manual, &NumericKeyboard::keyPressed, this, [this](const QString& key) {
-        if (m_addInProgress)
-            return;
-        m_cash.typeReceived(key);
         rebuild();
     });
     connect(m_cashKeys, &CashKeyboard::cleared, this, [this] {
@@ -244,6 +238,26 @@ void PaymentCash::makeReturnsKeyboards()
         }
     });
     connect(m_cashKeys, &CashKeyboard::validated, this, &PaymentCash::processAddPayment);
+    // Below the switch; the keyboard of the other mode, when made, is hidden and takes no room.
+    m_returnsColumn->addWidget(m_cashKeys, 1);
+}
+
+void PaymentCash::makeManualKeys()
+{
+    QWidget* step = m_returnsStep;
+    auto* manual = new NumericKeyboard({.validation = true,
+                                        .validationLabel = i18n(u"payment.validate_amount_received"_s),
+                                        .validationColor = app_colors::primary,
+                                        .doubleZero = true},
+                                       step);
+    manual->setObjectName(u"cashManualKeyboard"_s);
+    m_manualKeys = manual;
+    connect(manual, &NumericKeyboard::keyPressed, this, [this](const QString& key) {
+        if (m_addInProgress)
+            return;
+        m_cash.typeReceived(key);
+        rebuild();
+    });
     connect(manual, &NumericKeyboard::cleared, this, [this] {
         if (!m_addInProgress) {
             m_cash.resetReturns();
@@ -251,6 +265,7 @@ void PaymentCash::makeReturnsKeyboards()
         }
     });
     connect(manual, &NumericKeyboard::validated, this, &PaymentCash::processAddPayment);
+    m_returnsColumn->addWidget(m_manualKeys, 1);
 }
 
 void PaymentCash::toggleReturnsMode()
@@ -291,14 +306,24 @@ void PaymentCash::rebuild()
     m_returnedStatus->setText(status);
     ui::setBox(m_returnedBox, {.background = color, .radius = 6});
     m_modeSwitch->setChecked(m_returnsMode == u"manual");
-    m_cashKeys->setVisible(m_returnsMode == u"detail");
-    m_manualKeys->setVisible(m_returnsMode == u"manual");
+    const bool counting = m_returnsMode == u"detail";
+    const bool typing = m_returnsMode == u"manual";
+    if (counting && !m_cashKeys)
+        makeCashKeys();
+    if (typing && !m_manualKeys)
+        makeManualKeys();
     // Locked while the payment is being recorded: a key then would change what the change dialog shows.
-    m_cashKeys->setValidationAllowed(!m_addInProgress);
-    m_cashKeys->setEnabled(!m_addInProgress);
-    m_manualKeys->setEnabled(!m_addInProgress);
-    if (auto* validate = m_manualKeys->findChild<QPushButton*>(u"validateKey"_s))
-        validate->setVisible(!m_addInProgress);
+    if (m_cashKeys) {
+        m_cashKeys->setVisible(counting);
+        m_cashKeys->setValidationAllowed(!m_addInProgress);
+        m_cashKeys->setEnabled(!m_addInProgress);
+    }
+    if (m_manualKeys) {
+        m_manualKeys->setVisible(typing);
+        m_manualKeys->setEnabled(!m_addInProgress);
+        if (auto* validate = m_manualKeys->findChild<QPushButton*>(u"validateKey"_s))
+            validate->setVisible(!m_addInProgress);
+    }
     m_modeSwitch->setEnabled(!m_addInProgress);
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QStackedWidget;
@@ -60,10 +61,13 @@ public:
 private:
     QWidget* makePaymentStep();
     QWidget* makeReturnsStep();
-    QWidget* makeReturnsHeader();
-    QWidget* makeReceivedBox();
-    void makeReturnedBox();
-    void makeReturnsKeyboards();
+    // Each part is made in its step (`step`), already in the panel.
+    QWidget* makeReturnsHeader(QWidget* step);
+    QWidget* makeReceivedBox(QWidget* step);
+    void makeReturnedBox(QWidget* step);
+    // The returns step's keyboards, made in it when their mode is first shown.
+    void makeCashKeys();
+    void makeManualKeys();
     void rebuild();
     void toggleReturnsMode();
 
@@ -83,6 +87,7 @@ private:
     QCheckBox* m_modeSwitch = nullptr;
     CashKeyboard* m_cashKeys = nullptr;
     QWidget* m_manualKeys = nullptr;
+    QBoxLayout* m_returnsColumn = nullptr;
 };
 
 // The change dialog: the amount to give back, closed only by its button.

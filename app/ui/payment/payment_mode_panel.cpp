@@ -50,18 +50,19 @@ QString modeTitle(const QJsonObject& mode, bool cashback)
 
 } // namespace
 
-// The mode's coloured header with its optional back arrow, shared with the cash panel.
+// The mode's coloured header with its optional back arrow, shared with the cash panel; made in its
+// panel (`parent`), its look set before its parts are made in it.
 QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool backArrow, std::function<void()> onBack,
-                           QWidget* owner)
+                           QWidget* owner, QWidget* parent)
 {
     const Argb color = convertToColorFromRGB(mode.value(u"color"_s).toString());
-    auto* header = new QWidget;
+    auto* header = new QWidget(parent);
     header->setObjectName(u"paymentModeHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
     ui::setBox(header, {.background = color, .radius = 6, .border = color});
     QPushButton* back = nullptr;
     if (backArrow) {
-        back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));
+        back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft), header);
         back->setObjectName(u"paymentBack"_s);
         back->setFont(theme::iconFont(18));
         back->setFlat(true);
@@ -71,19 +72,21 @@ QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool b
                 onBack();
         });
     }
-    header->setLayout(
-        ui::hbox({back,
-                  {ui::label(title, ui::TextRole::Title,
-                             {.objectName = u"paymentModeTitle"_s, .pixelSize = 20, .weight = QFont::DemiBold}),
-                   1}},
-                 {.margins = {10, 6, 10, 6}, .spacing = 8}));
+    header->setLayout(ui::hbox(
+        {back,
+         {ui::label(
+              title, ui::TextRole::Title,
+              {.objectName = u"paymentModeTitle"_s, .pixelSize = 20, .weight = QFont::DemiBold, .parent = header}),
+          1}},
+        {.margins = {10, 6, 10, 6}, .spacing = 8}));
     return header;
 }
 
-QLabel* paymentAmountBar(const QString& name)
+QLabel* paymentAmountBar(const QString& name, QWidget* parent)
 {
-    auto* display = ui::label(QString(), ui::TextRole::Title,
-                              {.objectName = name, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 30});
+    auto* display = ui::label(
+        QString(), ui::TextRole::Title,
+        {.objectName = name, .alignment = Qt::AlignRight | Qt::AlignVCenter, .pixelSize = 30, .parent = parent});
     display->setMinimumHeight(56);
     display->setAttribute(Qt::WA_StyledBackground);
     ui::setBox(display, {.background = tw_colors::grey800, .radius = 6, .padding = u"0 12px"_s});
@@ -108,11 +111,14 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
             m_reference->setText(scan.code);
     });
 
+    // The parts are made in the panel: under the app's style sheet a widget moved into another by a
+    // layout is styled again with all it holds.
     if (m_options.directMode) {
-        setLayout(ui::vbox({ui::stretch(),
-                            ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body,
-                                      {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter}),
-                            ui::stretch()}));
+        setLayout(
+            ui::vbox({ui::stretch(),
+                      ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body,
+                                {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter, .parent = this}),
+                      ui::stretch()}));
         // The panel has no key to press twice, but the tile may be tapped again while it opens.
         m_addInProgress = true;
         QMetaObject::invokeMethod(
@@ -120,23 +126,24 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
         return;
     }
 
-    QWidget* header =
-        paymentModeHeader(mode, modeTitle(mode, m_options.cashback), m_options.showBackArrow, m_options.onBack, this);
-    m_display = paymentAmountBar(u"paymentAmount"_s);
+    QWidget* header = paymentModeHeader(mode, modeTitle(mode, m_options.cashback), m_options.showBackArrow,
+                                        m_options.onBack, this, this);
+    m_display = paymentAmountBar(u"paymentAmount"_s, this);
     const bool cardPrintAllowed = settings::cardPrintEnabled();
     if (m_gatewayOpening && cardPrintAllowed && mode.value(u"reference"_s) == u"credit-card"_s && !m_options.cashback) {
-        m_cardPrint = new QCheckBox(i18n(u"payment.make_card_print"_s));
+        m_cardPrint = new QCheckBox(i18n(u"payment.make_card_print"_s), this);
         m_cardPrint->setObjectName(u"cardPrintSwitch"_s);
     }
     QWidget* referenceLabel = nullptr;
     if (mode.value(u"modeReferenceEnabled"_s).toBool(false)) {
         const QJsonValue name = mode.value(u"modeReferenceName"_s);
-        referenceLabel =
-            ui::label(name.isString() ? name.toString() : i18n(u"payment.check_number"_s), ui::TextRole::Muted);
-        m_reference = ui::lineEdit({.objectName = u"modeReference"_s, .text = m_scanned, .minimumHeight = 40});
+        referenceLabel = ui::label(name.isString() ? name.toString() : i18n(u"payment.check_number"_s),
+                                   ui::TextRole::Muted, {.parent = this});
+        m_reference =
+            ui::lineEdit({.objectName = u"modeReference"_s, .text = m_scanned, .minimumHeight = 40, .parent = this});
     }
     m_keyboard = new NumericKeyboard(
-        {.validation = true, .validationColor = app_colors::primary, .doubleZero = true, .sound = true});
+        {.validation = true, .validationColor = app_colors::primary, .doubleZero = true, .sound = true}, this);
     connect(m_keyboard, &NumericKeyboard::keyPressed, this, &PaymentMode::press);
     connect(m_keyboard, &NumericKeyboard::cleared, this, &PaymentMode::clear);
     connect(m_keyboard, &NumericKeyboard::validated, this, [this] {

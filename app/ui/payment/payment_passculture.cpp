@@ -23,7 +23,7 @@
 using namespace Qt::StringLiterals;
 
 QWidget* paymentModeHeader(const QJsonObject& mode, const QString& title, bool backArrow, std::function<void()> onBack,
-                           QWidget* owner);
+                           QWidget* owner, QWidget* parent);
 
 namespace {
 
@@ -49,23 +49,26 @@ PaymentPassculture::PaymentPassculture(PassCulturePanelOptions options, QWidget*
     setObjectName(u"paymentPassculture"_s);
     const QJsonObject& mode = m_options.paymentModeSelected;
 
+    // The parts are made in the panel, in the order they are shown: under the app's style sheet a
+    // widget moved into another by a layout is styled again with all it holds.
+    QWidget* header = paymentModeHeader(mode, modeName(mode), m_options.showBackArrow, m_options.onBack, this, this);
     m_code = ui::lineEdit({.objectName = u"passcultureCode"_s,
                            .placeholder = i18n(u"payment.passculture_code"_s),
                            .minimumHeight = 48,
-                           .pixelSize = 18});
-    m_scan = new QPushButton(app_icons::glyph(icons::qrcode));
+                           .pixelSize = 18,
+                           .parent = this});
+    m_scan = new QPushButton(app_icons::glyph(icons::qrcode), this);
     m_scan->setObjectName(u"passcultureScan"_s);
     m_scan->setFont(theme::iconFont(22));
     m_scan->setFixedSize(56, 48);
     ui::setButtonColors(m_scan, app_colors::primary, app_colors::black);
-    m_validate = new QPushButton;
+    m_validate = new QPushButton(this);
     m_validate->setObjectName(u"passcultureValidate"_s);
     m_validate->setMinimumHeight(56);
     m_validate->setFont(theme::font(18, QFont::DemiBold));
     ui::setButtonColors(m_validate, tw_colors::grey700, app_colors::primary);
 
-    setLayout(ui::vbox({paymentModeHeader(mode, modeName(mode), m_options.showBackArrow, m_options.onBack, this),
-                        ui::hbox({{m_code, 1}, m_scan}, {.spacing = 8}), m_validate, ui::stretch()},
+    setLayout(ui::vbox({header, ui::hbox({{m_code, 1}, m_scan}, {.spacing = 8}), m_validate, ui::stretch()},
                        {.spacing = 12}));
 
     connect(m_validate, &QPushButton::clicked, this, &PaymentPassculture::processPassCulture);

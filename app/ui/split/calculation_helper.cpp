@@ -109,42 +109,49 @@ CalculationHelper::~CalculationHelper()
 
 void CalculationHelper::buildTiles()
 {
-    auto* list = new QWidget;
+    // Made from the outside in, each widget in its final parent: under the app's style sheet a widget
+    // moved into another is styled again with all it holds.
+    auto* row = ui::hbox({}, {.spacing = 10});
+    setLayout(row);
+    auto* column = ui::vbox({}, {.spacing = 8});
+    row->addLayout(column);
+    m_contentBox = ui::vbox({});
+    row->addLayout(m_contentBox, 1);
+
+    // The scroll area takes its list while the list is empty.
+    auto* scroll = ui::scrollArea(
+        new QWidget,
+        {.objectName = u"helperTileScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false, .parent = this});
+    scroll->setFixedWidth(kTileWidth + 8);
+    ui::touchScroll(scroll);
+    column->addWidget(scroll, 1);
+    QWidget* list = scroll->widget();
     list->setObjectName(u"helperTileList"_s);
     auto* tiles = ui::vbox({}, {.spacing = 8});
+    list->setLayout(tiles);
     for (const ToolTile& tool : toolTiles()) {
-        auto* tile = new HelperTile(tool.glyph, i18n(tool.labelKey));
+        auto* tile = new HelperTile(tool.glyph, i18n(tool.labelKey), list);
         tile->setObjectName(u"helperTile_"_s + tool.helper);
         connect(tile, &QAbstractButton::clicked, this, [this, helper = tool.helper] { selectHelper(helper); });
         tiles->addWidget(tile);
         m_tiles.append({tool.helper, tile});
     }
     if (hasPermission(u"pos"_s, u"addRefund"_s)) {
-        auto* refund = new HelperTile(icons::rotateLeft, i18n(u"order.coupon_refund"_s)); // rotate-left
+        auto* refund = new HelperTile(icons::rotateLeft, i18n(u"order.coupon_refund"_s), list); // rotate-left
         refund->setObjectName(u"helperTile_addRefund"_s);
         connect(refund, &QAbstractButton::clicked, this, &CalculationHelper::refundTapped);
         tiles->addWidget(refund);
     }
     tiles->addStretch(1);
-    list->setLayout(tiles);
 
-    auto* scroll = ui::scrollArea(
-        list, {.objectName = u"helperTileScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .touch = false});
-    scroll->setFixedWidth(kTileWidth + 8);
-    ui::touchScroll(scroll);
-
-    auto* column = ui::vbox({{scroll, 1}}, {.spacing = 8});
     // Always in reach, below the scrolling tiles.
     if (hasPermission(u"pos"_s, u"openCashDrawer"_s)) {
-        m_cashDrawerTile = new HelperTile(icons::cashRegister, i18n(u"payment.cash_drawer"_s)); // cash-register
+        m_cashDrawerTile = new HelperTile(icons::cashRegister, i18n(u"payment.cash_drawer"_s), this); // cash-register
         m_cashDrawerTile->setObjectName(u"helperTile_openCashDrawer"_s);
         m_cashDrawerTile->setFixedWidth(kTileWidth + 8);
         connect(m_cashDrawerTile, &QAbstractButton::clicked, this, &CalculationHelper::cashDrawerTapped);
         column->addWidget(m_cashDrawerTile);
     }
-
-    m_contentBox = ui::vbox({});
-    setLayout(ui::hbox({column, {m_contentBox, 1}}, {.spacing = 10}));
 }
 
 void CalculationHelper::markSelection()
@@ -155,19 +162,22 @@ void CalculationHelper::markSelection()
 
 QWidget* CalculationHelper::buildContent()
 {
+    // Made in the panel, where its layout puts it.
     if (m_selected == u"free_amount")
-        return new FreeAmount({});
+        return new FreeAmount({}, this);
     if (m_selected == u"shares") {
         QPointer<CalculationHelper> self(this);
-        return new Shares([self](QList<qint64> shares) {
-            if (self)
-                self->sharesComputed(shares);
-        });
+        return new Shares(
+            [self](QList<qint64> shares) {
+                if (self)
+                    self->sharesComputed(shares);
+            },
+            this);
     }
     if (m_selected == u"lines")
-        return new Lines;
+        return new Lines(this);
     if (m_selected == u"calculator")
-        return new Calculator;
+        return new Calculator(this);
     return nullptr;
 }
 

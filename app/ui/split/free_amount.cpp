@@ -62,10 +62,14 @@ void FreeAmount::rebuild()
     ui::clearLayout(layout());
     if (m_mode.isEmpty()) {
         QPointer<FreeAmount> self(this);
-        layout()->addWidget(new OrderPaymentModesGrid(3, [self](QJsonObject mode, bool cashback) {
-            if (self)
-                onNextTurn(self, [self, mode, cashback] { self->selectMode(mode, cashback); });
-        }));
+        // Made in this panel: a widget moved in by the layout would be styled again with all it holds.
+        layout()->addWidget(new OrderPaymentModesGrid(
+            3,
+            [self](QJsonObject mode, bool cashback) {
+                if (self)
+                    onNextTurn(self, [self, mode, cashback] { self->selectMode(mode, cashback); });
+            },
+            this));
         static_cast<QVBoxLayout*>(layout())->addStretch();
         return;
     }
@@ -102,7 +106,8 @@ QWidget* FreeAmount::buildPanel()
                                         if (self)
                                             self->completed(payment, false);
                                     },
-                                .onBack = onBack});
+                                .onBack = onBack},
+                               this);
     const bool drawer = m_mode.value(u"pos_cash_drawer_opening"_s).toBool();
     return new PaymentMode({.paymentModeSelected = m_mode,
                             .prefillAmount = prefill(),
@@ -115,7 +120,8 @@ QWidget* FreeAmount::buildPanel()
                                     if (self)
                                         self->completed(payment, drawer);
                                 },
-                            .onBack = onBack});
+                            .onBack = onBack},
+                           this);
 }
 
 void FreeAmount::completed(const QJsonObject& payment, bool openDrawer)

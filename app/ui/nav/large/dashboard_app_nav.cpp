@@ -29,12 +29,11 @@ DashboardAppNav::DashboardAppNav(DashboardAppNavOptions options, QWidget* parent
     auto* search = new SearchButton(this);
     ScanButton* scan = platform().isDesktop() ? nullptr : new ScanButton(this);
     SettingsButton* settings = options.pageName == u"dashboard" && settingsAccess ? new SettingsButton(this) : nullptr;
-    NavIconButton* filter = nullptr;
     if (options.pageName == u"orders") {
-        filter = new NavIconButton(nav_glyphs::filter, QStringLiteral("filterButton"),
-                                   i18n(QStringLiteral("nav.filter")), this);
-        filter->setIconColor(options.filterActive ? app_colors::primary : app_colors::white);
-        connect(filter, &QAbstractButton::clicked, this, [action = std::move(options.filterAction)] {
+        m_filter = new NavIconButton(nav_glyphs::filter, QStringLiteral("filterButton"),
+                                     i18n(QStringLiteral("nav.filter")), this);
+        setFilterActive(options.filterActive);
+        connect(m_filter, &QAbstractButton::clicked, this, [action = std::move(options.filterAction)] {
             if (action)
                 action();
         });
@@ -51,8 +50,14 @@ DashboardAppNav::DashboardAppNav(DashboardAppNavOptions options, QWidget* parent
                         search,
                         scan,
                         settings,
-                        filter},
+                        m_filter},
                        {.margins = {4, 4, 4, 4}, .spacing = 8}));
+}
+
+void DashboardAppNav::setFilterActive(bool active)
+{
+    if (m_filter)
+        m_filter->setIconColor(active ? app_colors::primary : app_colors::white);
 }
 
 } // namespace large

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class NavIconButton;
+
 namespace large {
 
 struct DashboardAppNavOptions
@@ -31,9 +33,12 @@ public:
     explicit DashboardAppNav(DashboardAppNavOptions options = {}, QWidget* parent = nullptr);
 
     const DashboardAppNavState& state() const { return m_state; }
+    // The filter button's colour: whether a filter is at work (nothing without a filter button).
+    void setFilterActive(bool active);
 
 private:
     DashboardAppNavState m_state;
+    NavIconButton* m_filter = nullptr;
 };
 
 } // namespace large

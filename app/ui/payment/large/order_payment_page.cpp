@@ -60,6 +60,7 @@ void OrderPaymentPage::rebuild()
 void OrderPaymentPage::buildFrame(const Frame& frame)
 {
     m_frame = frame;
+    // The list and the helper panel outlive a frame: out of it before its widgets go.
     m_list->setParent(this);
     if (m_helper)
         m_helper->setParent(this);
@@ -68,50 +69,59 @@ void OrderPaymentPage::buildFrame(const Frame& frame)
     m_actionsShown.reset();
     m_actionSlot = nullptr;
 
+    // Made from the outside in, each container in the page before anything is made in it: under the
+    // app's style sheet a widget moved into another is styled again with all it holds.
     m_barSlot = ui::vbox({});
+    m_row->addLayout(m_barSlot);
+    auto* regions = new QWidget(this);
+    m_row->addWidget(regions, 1);
+    auto* row = ui::hbox({}, {.margins = {10, 10, 10, 10}, .spacing = 10});
+    regions->setLayout(row);
+
+    auto* page = new QWidget(regions);
+    page->setObjectName(u"paymentPageColumn"_s);
+    row->addWidget(page, frame.onHold ? 4 : 6);
     m_cardSlot = ui::vbox({});
     m_couponSlot = ui::vbox({});
     m_amountsSlot = ui::hbox({}, {.spacing = 10});
-    auto* page = new QWidget;
-    page->setObjectName(u"paymentPageColumn"_s);
-    auto* bottom = new QWidget;
+    auto* column = ui::vbox({}, {.spacing = 8});
+    page->setLayout(column);
+    column->addLayout(m_cardSlot);
+    column->addWidget(m_list, 1);
+    column->addLayout(m_couponSlot);
+    auto* bottom = new QWidget(page);
     bottom->setLayout(m_amountsSlot);
-    page->setLayout(ui::vbox({m_cardSlot, {m_list, 1}, m_couponSlot, bottom}, {.spacing = 8}));
+    column->addWidget(bottom);
 
-    auto* regions = new QWidget;
-    auto* row = ui::hbox({{page, frame.onHold ? 4 : 6}}, {.margins = {10, 10, 10, 10}, .spacing = 10});
     if (frame.onHold) {
         if (m_helper)
             m_helper->hide();
-        auto* icon =
-            ui::label(app_icons::glyph(line_glyphs::lock), ui::TextRole::Title, {.alignment = Qt::AlignCenter});
+        auto* notice = new QWidget(regions);
+        notice->setObjectName(u"publicOnHoldNotice"_s);
+        row->addWidget(notice, 8);
+        auto* icon = ui::label(app_icons::glyph(line_glyphs::lock), ui::TextRole::Title,
+                               {.alignment = Qt::AlignCenter, .parent = notice});
         icon->setFont(theme::iconFont(128));
         ui::setTextColor(icon, theme::kErrorRed);
-        auto* notice = new QWidget;
-        notice->setObjectName(u"publicOnHoldNotice"_s);
         notice->setLayout(ui::vbox({ui::stretch(), icon,
                                     ui::label(i18n(u"order.public_on_hold"_s), ui::TextRole::Title,
-                                              {.alignment = Qt::AlignCenter, .pixelSize = 32}),
+                                              {.alignment = Qt::AlignCenter, .pixelSize = 32, .parent = notice}),
                                     ui::stretch()}));
-        row->addWidget(notice, 8);
     } else {
-        auto* column = new QWidget;
-        column->setObjectName(u"paymentActionColumn"_s);
+        auto* actions = new QWidget(regions);
+        actions->setObjectName(u"paymentActionColumn"_s);
         m_actionSlot = ui::vbox({}, {.spacing = 8});
-        column->setLayout(m_actionSlot);
-        row->addWidget(column, 1);
+        actions->setLayout(m_actionSlot);
+        row->addWidget(actions, 1);
         if (frame.canAdd) {
             if (!m_helper)
-                m_helper = createCalculationHelper(this);
+                m_helper = createCalculationHelper(regions);
             m_helper->show();
             row->addWidget(m_helper, 12);
         } else {
             row->addStretch(12);
         }
     }
-    regions->setLayout(row);
-    m_row->addLayout(m_barSlot);
-    m_row->addWidget(regions, 1);
     m_list->show();
 }
 
@@ -122,7 +132,8 @@ void OrderPaymentPage::refreshAmounts()
         return;
     m_amountsShown = amounts;
     ui::clearLayout(m_amountsSlot);
-    ui::addItems(m_amountsSlot, {{makeAlreadyPaidButton(), 1}, {makeLeftToPayButton(false), 1}});
+    QWidget* holder = m_amountsSlot->parentWidget();
+    ui::addItems(m_amountsSlot, {{makeAlreadyPaidButton(holder), 1}, {makeLeftToPayButton(false, holder), 1}});
 }
 
 void OrderPaymentPage::refreshActionColumn()
@@ -137,7 +148,7 @@ void OrderPaymentPage::refreshActionColumn()
     ui::clearLayout(m_actionSlot);
     const QJsonObject selected = shown.first;
     for (const QString& action : shown.second) {
-        auto* button = new QPushButton(app_icons::glyph(actionGlyph(action)));
+        auto* button = new QPushButton(app_icons::glyph(actionGlyph(action)), m_actionSlot->parentWidget());
         button->setObjectName(u"paymentAction_"_s + action);
         button->setFont(theme::iconFont(22));
         button->setMinimumSize(64, 64);

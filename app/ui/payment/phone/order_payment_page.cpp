@@ -28,26 +28,37 @@ OrderPaymentPage::OrderPaymentPage(QWidget* parent) : OrderPaymentPageBase(false
     m_column = ui::vbox({}, {.spacing = 8});
     setLayout(m_column);
 
-    // The frame: its parts are filled in by rebuild() and kept while what they show stays.
+    // The frame: its parts are filled in by rebuild() and kept while what they show stays. Made from
+    // the outside in, each container in the page before anything is made in it: under the app's style
+    // sheet a widget moved into another is styled again with all it holds.
     m_barSlot = ui::vbox({});
+    m_column->addLayout(m_barSlot);
+    auto* body = new QWidget(this);
+    m_column->addWidget(body, 1);
+    auto* bodyColumn = ui::vbox({}, {.margins = {8, 0, 8, 8}, .spacing = 8});
+    body->setLayout(bodyColumn);
     m_cardSlot = ui::vbox({});
     m_couponSlot = ui::vbox({});
     m_tileSlot = ui::vbox({});
     m_amountsSlot = ui::hbox({}, {.spacing = 8});
-    auto* body = new QWidget;
-    auto* paid = new QWidget;
+    bodyColumn->addLayout(m_cardSlot);
+    bodyColumn->addWidget(m_list, 1);
+    auto* paid = new QWidget(body);
     paid->setObjectName(u"alreadyPaidBox"_s);
-    m_paid = ui::label(
-        QString(), ui::TextRole::Title,
-        {.objectName = u"alreadyPaidAmount"_s, .alignment = Qt::AlignCenter, .pixelSize = 22, .weight = QFont::Bold});
-    paid->setLayout(ui::vbox(
-        {m_paid, ui::label(i18n(u"order.already_paid"_s), ui::TextRole::Muted, {.alignment = Qt::AlignCenter})}));
-    QWidget* bottom = new QWidget;
+    m_paid = ui::label(QString(), ui::TextRole::Title,
+                       {.objectName = u"alreadyPaidAmount"_s,
+                        .alignment = Qt::AlignCenter,
+                        .pixelSize = 22,
+                        .weight = QFont::Bold,
+                        .parent = paid});
+    paid->setLayout(ui::vbox({m_paid, ui::label(i18n(u"order.already_paid"_s), ui::TextRole::Muted,
+                                                {.alignment = Qt::AlignCenter, .parent = paid})}));
+    bodyColumn->addWidget(paid);
+    bodyColumn->addLayout(m_tileSlot);
+    bodyColumn->addLayout(m_couponSlot);
+    auto* bottom = new QWidget(body);
     bottom->setLayout(m_amountsSlot);
-    body->setLayout(ui::vbox({m_cardSlot, {m_list, 1}, paid, m_tileSlot, m_couponSlot, bottom},
-                             {.margins = {8, 0, 8, 8}, .spacing = 8}));
-    m_column->addLayout(m_barSlot);
-    m_column->addWidget(body, 1);
+    bodyColumn->addWidget(bottom);
     rebuild();
 }
 
@@ -73,14 +84,15 @@ void OrderPaymentPage::refreshAmounts()
     ui::replaceIn(m_tileSlot, card);
     QPushButton* add = nullptr;
     if (amounts.canAdd) {
-        add = new QPushButton(app_icons::glyph(icons::plus) + u"\n"_s + i18n(u"payment.new_payment"_s));
+        add = new QPushButton(app_icons::glyph(icons::plus) + u"\n"_s + i18n(u"payment.new_payment"_s),
+                              m_amountsSlot->parentWidget());
         add->setObjectName(u"newPaymentButton"_s);
         add->setMinimumHeight(64);
         ui::setRole(add, "accent");
         connect(add, &QPushButton::clicked, this, [] { fireAndForget(processPaymentChoice(), "payment choice"); });
     }
     ui::clearLayout(m_amountsSlot);
-    ui::addItems(m_amountsSlot, {{makeLeftToPayButton(true), 1}, {add, 1}});
+    ui::addItems(m_amountsSlot, {{makeLeftToPayButton(true, m_amountsSlot->parentWidget()), 1}, {add, 1}});
 }
 
 } // namespace phone
