@@ -245,6 +245,19 @@ OrderResumeBottomButton::OrderResumeBottomButton(double amount, const QString& c
     });
 }
 
+void OrderResumeBottomButton::setLook(double amount, const QString& caption, Argb background, Argb text)
+{
+    const QString formatted = formatCurrency(amount);
+    if (formatted == m_amount && caption == m_caption && background == m_background && text == m_text)
+        return;
+    m_amount = formatted;
+    m_caption = caption;
+    m_background = background;
+    m_text = text;
+    setAccessibleName(m_amount + u' ' + m_caption);
+    update();
+}
+
 void OrderResumeBottomButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -65,6 +65,18 @@ QWidget* loaderBox()
     return box;
 }
 
+// The left-to-pay button's caption and colour for what is left.
+struct FootLook
+{
+    QString caption;
+    Argb background;
+};
+FootLook leftToPayLook(qint64 left)
+{
+    return {.caption = i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+            .background = left <= 0 ? tw_colors::green600 : tw_colors::red400};
+}
+
 QWidget* cartLineActionsFor(OrderScreenModel* model)
 {
     const QString uuid = model->selectedCartLine().value(u"__uuid"_s).toString();
@@ -315,7 +327,21 @@ void OrderPage::refreshFoot()
                           .left = m_model->amountLeft()};
     if (m_footShown == facts)
         return;
+    // A payment or a fetch that changes only the amounts: the two buttons standing show the new ones.
+    const bool sameButtons = m_footShown && m_footShown->hasOrder == facts.hasOrder
+                             && m_footShown->notPrinted == facts.notPrinted && m_footShown->coupons == facts.coupons;
     m_footShown = facts;
+    if (sameButtons && m_alreadyPaidButton && m_leftToPayButton) {
+        m_alreadyPaidButton->setLook(double(facts.paid) / 100.0, i18n(u"order.already_paid"_s), tw_colors::grey600,
+                                     app_colors::whiteOpacity50);
+        m_alreadyPaidButton->setProperty("amountCents", facts.paid);
+        const FootLook left = leftToPayLook(facts.left);
+        m_leftToPayButton->setLook(double(facts.left) / 100.0, left.caption, left.background, app_colors::white);
+        m_leftToPayButton->setProperty("amountCents", facts.left);
+        return;
+    }
+    m_alreadyPaidButton = nullptr;
+    m_leftToPayButton = nullptr;
     ui::replaceIn(m_footSlot, nullptr);
     m_foot->setVisible(m_model->hasOrder());
     if (!m_model->hasOrder())
@@ -352,9 +378,9 @@ void OrderPage::refreshFoot()
                                                     tw_colors::grey600, app_colors::whiteOpacity50, {});
         already->setObjectName(QStringLiteral("alreadyPaidButton"));
         already->setProperty("amountCents", paid);
-        auto* leftButton = new OrderResumeBottomButton(
-            double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-            left <= 0 ? tw_colors::green600 : tw_colors::red400, app_colors::white, [model] {
+        const FootLook look = leftToPayLook(left);
+        auto* leftButton =
+            new OrderResumeBottomButton(double(left) / 100.0, look.caption, look.background, app_colors::white, [model] {
                 if (model)
                     fireAndForget(model->taps().leftToPayTap(), "left to pay");
             });
@@ -362,6 +388,8 @@ void OrderPage::refreshFoot()
         leftButton->setProperty("amountCents", left);
         buttons->addWidget(already);
         buttons->addWidget(leftButton);
+        m_alreadyPaidButton = already;
+        m_leftToPayButton = leftButton;
     }
     m_footSlot->addWidget(row);
 }
