@@ -47,18 +47,18 @@ QWidget* createCatalogue(QPointer<OrderScreenModel> model, QWidget* parent)
 }
 
 // A column whose one child is replaced when it is rebuilt.
-QWidget* slotColumn(QBoxLayout*& slot, const char* name)
+QWidget* slotColumn(QBoxLayout*& slot, const char* name, QWidget* parent)
 {
-    auto* column = new QWidget;
+    auto* column = new QWidget(parent);
     column->setObjectName(QString::fromLatin1(name));
     slot = ui::vbox({});
     column->setLayout(slot);
     return column;
 }
 
-QWidget* loaderBox()
+QWidget* loaderBox(QWidget* parent)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("orderLoader"));
     box->setLayout(ui::vbox({ui::stretch(), {new Loader(38), 0, Qt::AlignCenter}, ui::stretch()}));
     ui::setBox(box, {.background = tw_colors::grey900, .radius = 8});
@@ -142,10 +142,48 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_model->dialogs = orderScreenDialogs();
     QPointer<OrderScreenModel> model(m_model);
 
+    // Made from the outside in, each widget in its final parent: under the app's style sheet a widget
+    // put into another is styled again with everything it holds.
     QWidget* bar = createOrderBar(this);
     bar->setFixedHeight(70);
+    m_regions = new QWidget(this);
+    setLayout(ui::vbox({bar, {m_regions, 1}}));
 
-    // Left region: the cart, or the order column.
+    // Every region belongs to the regions' row, shown or not.
+    m_lock = new QWidget(m_regions);
+    m_lock->setObjectName(QStringLiteral("lockMessage"));
+    m_lock->hide();
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", m_regions);
+    m_catalogue = createCatalogue(model, m_regions);
+    m_shortcuts = createOrderShortcuts(m_model, m_regions);
+
+    // Left region: the order column, or the cart.
+    m_left = new QStackedWidget(m_regions);
+    m_left->setObjectName(QStringLiteral("leftRegion"));
+    m_orderColumn = new QWidget(m_left);
+    m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
+    auto* cardHost = new QWidget(m_orderColumn);
+    m_cardSlot = ui::vbox({});
+    cardHost->setLayout(m_cardSlot);
+    m_cartButton = new QPushButton(m_orderColumn);
+    m_cartButton->setObjectName(QStringLiteral("cartButton"));
+    m_cartButton->setMinimumHeight(48);
+    ui::bind(m_cartButton, m_model, &OrderScreenModel::toggleCart);
+    m_linesOrLoader = new QStackedWidget(m_orderColumn);
+    m_details = new OrderResumeDetails({.order = m_model->currentOrder(),
+                                        .onLineAction =
+                                            [model](QJsonObject line, QString) {
+                                                if (model)
+                                                    model->tapOrderLine(line);
+                                            }},
+                                       m_linesOrLoader);
+    m_linesOrLoader->addWidget(m_details);
+    m_linesOrLoader->addWidget(loaderBox(m_linesOrLoader));
+    m_foot = new QWidget(m_orderColumn);
+    m_footSlot = ui::vbox({}, {.spacing = 8});
+    m_foot->setLayout(m_footSlot);
+    m_orderColumn->setLayout(ui::vbox({cardHost, m_cartButton, {m_linesOrLoader, 1}, m_foot}, {.spacing = 8}));
+    m_left->addWidget(m_orderColumn);
     m_cart = new Cart({.onLineTap =
                            [model](QJsonObject line) {
                                if (model)
@@ -156,45 +194,9 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
                                if (model)
                                    model->closeCart();
                            },
-                       .assignResource = m_model->dialogs.assignResource});
-    m_orderColumn = new QWidget;
-    m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
-    auto* cardHost = new QWidget;
-    m_cardSlot = ui::vbox({});
-    cardHost->setLayout(m_cardSlot);
-    m_cartButton = new QPushButton;
-    m_cartButton->setObjectName(QStringLiteral("cartButton"));
-    m_cartButton->setMinimumHeight(48);
-    ui::bind(m_cartButton, m_model, &OrderScreenModel::toggleCart);
-    m_details =
-        new OrderResumeDetails({.order = m_model->currentOrder(), .onLineAction = [model](QJsonObject line, QString) {
-                                    if (model)
-                                        model->tapOrderLine(line);
-                                }});
-    m_linesOrLoader = new QStackedWidget;
-    m_linesOrLoader->addWidget(m_details);
-    m_linesOrLoader->addWidget(loaderBox());
-    m_foot = new QWidget;
-    m_footSlot = ui::vbox({}, {.spacing = 8});
-    m_foot->setLayout(m_footSlot);
-    m_orderColumn->setLayout(ui::vbox({cardHost, m_cartButton, {m_linesOrLoader, 1}, m_foot}, {.spacing = 8}));
-
-    m_left = new QStackedWidget;
-    m_left->setObjectName(QStringLiteral("leftRegion"));
-    m_left->addWidget(m_orderColumn);
+                       .assignResource = m_model->dialogs.assignResource},
+                      m_left);
     m_left->addWidget(m_cart);
-
-    // Every region belongs to the page, shown or not.
-    m_lock = new QWidget(this);
-    m_lock->setObjectName(QStringLiteral("lockMessage"));
-    m_lock->hide();
-    m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
-    m_actionColumn->setParent(this);
-    m_catalogue = createCatalogue(model, this);
-    m_shortcuts = createOrderShortcuts(m_model, this);
-
-    m_regions = new QWidget;
-    setLayout(ui::vbox({bar, {m_regions, 1}}));
     buildRegions();
 
     connect(m_model, &OrderScreenModel::orderChanged, this, &OrderPage::onOrderChanged);
@@ -417,8 +419,8 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     m_left = new QStackedWidget;
     m_left->setObjectName(QStringLiteral("leftRegion"));
     m_left->addWidget(column);
-    m_left->addWidget(loaderBox());
-    m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
+    m_left->addWidget(loaderBox(m_left));
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", this);
     m_catalogue = createCatalogue(model, this);
     m_shortcuts = createOrderShortcuts(m_model, this);
 
