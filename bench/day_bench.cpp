@@ -16,7 +16,8 @@
 // DAY_BENCH_DETAILS=1 prints each banner as it is shown and, at the end, the store's files, the boxes'
 // sizes and the log; DAY_BENCH_VERBOSE=1 prints Qt's and the app's messages (counted otherwise);
 // DAY_BENCH_WORK=1 prints, per order after the first, the widgets painted, the widgets polished (made
-// and shown for the first time) and the layouts activated, by class, and each phase's CPU time;
+// and shown for the first time), the layouts activated and the widgets styled again, by class, and each
+// phase's CPU time;
 // DAY_BENCH_NAMES=1 adds to each class the widget's object name, where it has one.
 //
 // Not a Google Benchmark and not a test: one long run, started by hand (see README.md).
@@ -174,6 +175,10 @@ public:
             break;
         case QEvent::LayoutRequest:
             kind = "layout";
+            break;
+        case QEvent::StyleChange:
+            // A widget styled again: put under another parent, or given a style sheet.
+            kind = "style";
             break;
         default:
             return false;
