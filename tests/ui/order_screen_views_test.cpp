@@ -759,8 +759,8 @@ TEST(OrderScreenViews, OrderDetailsTaxRowsFollowTheOrder)
     OrderResumeDetails details({.order = demoOrder()});
     auto texts = [&] {
         QStringList shown;
-        for (QWidget* row : details.findChild<QWidget*>("orderFooter")->findChildren<QWidget*>(
-                 QString(), Qt::FindDirectChildrenOnly)) {
+        for (QWidget* row : details.findChild<QWidget*>("orderFooter")
+                                ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (row->isHidden() || !row->layout() || row->findChildren<QLabel*>().size() != 2)
                 continue;
             shown << qobject_cast<QLabel*>(row->layout()->itemAt(0)->widget())->text() + u'|'

@@ -588,9 +588,8 @@ TEST_F(PaymentPageTest, ShortcutColumnKeptTilesFollowTheirOptions)
     putOrder({}, 0, {}, 0);
     int generation = 1;
     QList<int> taps;
-    std::unique_ptr<QWidget> host(createShortcutColumn([&] {
-        return ShortcutActionsOptions{.leftToPay = 0, .loyalty = [&taps, g = generation] { taps << g; }};
-    }));
+    std::unique_ptr<QWidget> host(createShortcutColumn(
+        [&] { return ShortcutActionsOptions{.leftToPay = 0, .loyalty = [&taps, g = generation] { taps << g; }}; }));
     auto* loyalty = host->findChild<QPushButton*>("shortcut_loyalty");
     ASSERT_TRUE(loyalty);
     const QString plainSheet = loyalty->findChildren<QLabel*>().constFirst()->styleSheet();

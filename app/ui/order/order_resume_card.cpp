@@ -141,12 +141,11 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     // rebuild would make. Each widget is made in the card: one made apart and put in would be styled
     // again.
     const OrderResumeCardFacts& facts = m_facts;
-    auto* titleRow = ui::hbox({{ui::label(facts.title, ui::TextRole::Title,
-                                          {.objectName = QStringLiteral("cardReference"),
-                                           .pixelSize = 18,
-                                           .weight = QFont::Bold,
-                                           .parent = this}),
-                                1}});
+    auto* titleRow = ui::hbox(
+        {{ui::label(
+              facts.title, ui::TextRole::Title,
+              {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold, .parent = this}),
+          1}});
     if (facts.players > 0) {
         auto* badge =
             ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(facts.players), ui::TextRole::Body,
@@ -162,8 +161,8 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
         ui::setTextColor(label, app_colors::primary);
         rows.push_back(label);
     }
-    rows.push_back(ui::label(facts.customer, ui::TextRole::Body,
-                             {.objectName = QStringLiteral("cardCustomer"), .parent = this}));
+    rows.push_back(
+        ui::label(facts.customer, ui::TextRole::Body, {.objectName = QStringLiteral("cardCustomer"), .parent = this}));
     rows.push_back(ui::label(facts.contact, ui::TextRole::Muted,
                              {.objectName = QStringLiteral("cardContact"), .pixelSize = 12, .parent = this}));
     const QList<QWidget*> tags = generateRowTags(facts.tagKeys);

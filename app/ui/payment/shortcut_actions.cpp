@@ -286,15 +286,12 @@ void ShortcutActionsList::update(ShortcutActionsOptions options, const ShortcutC
             kept.push_back({.name = name, .loyaltyCard = marked(name), .button = makeTile(name, marked(name))});
         }
     }
-    // Out of the column at once, deleted later: a tile's own tap may be what changed the column.
-    while (QLayoutItem* item = m_column->takeAt(0))
-        delete item;
-    for (const Tile& gone : m_tiles)
-        if (gone.button) {
-            gone.button->hide();
-            gone.button->setParent(nullptr);
-            gone.button->deleteLater();
-        }
+    // The tiles gone are out of the column at once and deleted later: a tile's own tap may be what
+    // changed the column. The kept ones only leave the layout, to be put back in their new order.
+    std::vector<QWidget*> staying;
+    for (const Tile& tile : kept)
+        staying.push_back(tile.button);
+    ui::clearLayout(m_column, {.keep = staying});
     m_tiles = std::move(kept);
     for (const Tile& tile : m_tiles)
         if (tile.button)

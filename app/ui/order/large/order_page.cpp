@@ -381,8 +381,8 @@ void OrderPage::refreshFoot()
         already->setObjectName(QStringLiteral("alreadyPaidButton"));
         already->setProperty("amountCents", paid);
         const FootLook look = leftToPayLook(left);
-        auto* leftButton =
-            new OrderResumeBottomButton(double(left) / 100.0, look.caption, look.background, app_colors::white, [model] {
+        auto* leftButton = new OrderResumeBottomButton(
+            double(left) / 100.0, look.caption, look.background, app_colors::white, [model] {
                 if (model)
                     fireAndForget(model->taps().leftToPayTap(), "left to pay");
             });
