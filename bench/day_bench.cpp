@@ -17,7 +17,8 @@
 // sizes and the log; DAY_BENCH_VERBOSE=1 prints Qt's and the app's messages (counted otherwise);
 // DAY_BENCH_WORK=1 prints, per order after the first, the widgets painted, the widgets polished (made
 // and shown for the first time), the style changes (a widget styled again, as when it is put into
-// another) and the layouts activated, by class, and each phase's CPU time.
+// another or given a style sheet) and the layouts activated, by class, and each phase's CPU time;
+// DAY_BENCH_NAMES=1 adds to each class the widget's object name, where it has one.
 //
 // Not a Google Benchmark and not a test: one long run, started by hand (see README.md).
 
@@ -176,7 +177,7 @@ public:
             kind = "layout";
             break;
         case QEvent::StyleChange:
-            // A widget put into another under the app's style sheet is styled again with all it holds.
+            // A widget styled again: put under another parent, or given a style sheet.
             kind = "style";
             break;
         default:
@@ -190,6 +191,8 @@ public:
     static QString ownerOf(QObject* watched)
     {
         QString what = QString::fromLatin1(watched->metaObject()->className());
+        if (names && !watched->objectName().isEmpty())
+            what += u'#' + watched->objectName();
         if (what.startsWith(u'Q'))
             for (QObject* owner = watched->parent(); owner; owner = owner->parent())
                 if (const char* name = owner->metaObject()->className(); name[0] != 'Q') {
@@ -218,6 +221,8 @@ public:
     }
 
     bool counting = false;
+    // DAY_BENCH_NAMES: each widget told by its object name as well, when it has one.
+    static inline const bool names = qEnvironmentVariableIsSet("DAY_BENCH_NAMES");
     QHash<QString, qint64> counts;
 };
 

@@ -253,7 +253,8 @@ TEST_F(OrderAppNavTest, ButtonsPerLayoutAndReceiptColour)
 }
 
 // The screens hand the bar fresh inputs on every write of the order and payment boxes: the bar is made
-// again only when something it shows changed (whether something is owed, the invoices, the route).
+// again only when something it shows changed (the invoices, the route); whether something is owed
+// recolours the receipt button in place.
 TEST_F(OrderAppNavTest, BarMadeAgainOnlyWhenWhatItShowsChanged)
 {
     accountBox().put("permissions", kAllRights);
@@ -267,16 +268,40 @@ TEST_F(OrderAppNavTest, BarMadeAgainOnlyWhenWhatItShowsChanged)
     EXPECT_EQ(bar.findChild<QPushButton*>(u"receiptButton"_s), receipt.data()) << "nothing shown changed";
     EXPECT_TRUE(valuesOf(bar.menuEntries()).contains(u"removeOrder"_s)) << "the menu reads the new inputs";
 
+    // Whether something is owed shows only in the receipt button's colour: the button is kept and
+    // takes the new colour, both ways.
+    const struct
+    {
+        qint64 left;
+        Argb color;
+    } owed[] = {{0, tw_colors::green600}, {700, app_colors::primary}, {0, tw_colors::green600}};
+    for (const auto& o : owed) {
+        const QString sheetBefore = receipt->styleSheet();
+        bar.setInputs(OrderAppNavInputs{.amountLeftToPay = o.left, .canRemoveOrder = true, .hasOrder = true});
+        testenv::processEvents();
+        EXPECT_EQ(bar.findChild<QPushButton*>(u"receiptButton"_s), receipt.data()) << o.left;
+        EXPECT_EQ(receipt->property("backgroundArgb").value<Argb>(), o.color) << o.left;
+        EXPECT_NE(receipt->styleSheet(), sheetBefore) << o.left;
+    }
+    auto* kept = bar.findChild<QPushButton*>(u"receiptButton"_s);
+    large::OrderAppNav fresh(OrderAppNavInputs{.amountLeftToPay = 0, .canRemoveOrder = true, .hasOrder = true});
+    EXPECT_EQ(kept->styleSheet(), fresh.findChild<QPushButton*>(u"receiptButton"_s)->styleSheet())
+        << "the kept button looks as a new bar's";
+
     const struct
     {
         const char* what;
         std::function<void()> change;
         OrderAppNavInputs inputs;
     } changes[] = {
-        {"nothing owed any more", [] {}, {.amountLeftToPay = 0, .hasOrder = true}},
-        {"an invoice",
+        {"owed again, and an invoice",
          [] {
-             orderBox().put("invoices", QJsonArray{QJsonObject{{"_id", "inv_1"}}});
+             orderBox().put("invoices", QJsonArray{QJsonObject{{"_id", "inv_0"}}});
+         },
+         {.amountLeftToPay = 300, .hasOrder = true}},
+        {"nothing owed, and an invoice more",
+         [] {
+             orderBox().put("invoices", QJsonArray{QJsonObject{{"_id", "inv_0"}}, QJsonObject{{"_id", "inv_1"}}});
          },
          {.amountLeftToPay = 0, .hasOrder = true}},
         {"another route", [this] { ui.navigate(u"/order-payments"_s); }, {.amountLeftToPay = 0, .hasOrder = true}},

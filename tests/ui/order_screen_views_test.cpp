@@ -20,6 +20,7 @@
 #include "ui/cart/cart_line_actions.h"
 #include "ui/cart/cart_view.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/theme.h"
 #include "ui/order/dialog_quantity_entry.h"
 #include "ui/order/large/order_page.h"
 #include "ui/order/line_action.h"
@@ -711,11 +712,34 @@ TEST(OrderScreenViews, LargeOrderFootFollowsThePaymentsAndTheOrder)
     settle();
     EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), before.data()) << "the same amounts, the same buttons";
 
-    paymentBox().put("alreadyPaid", 1000);
-    paymentBox().put("leftToPay", 1290);
-    settle();
-    EXPECT_EQ(cents("leftToPayButton"), 1290);
-    EXPECT_EQ(cents("alreadyPaidButton"), 1000);
+    // Payments change only the amounts: the buttons standing show the new amounts, captions and
+    // colours, as buttons made now would.
+    const QPointer<QWidget> paidBefore = page.findChild<QWidget*>("alreadyPaidButton");
+    const struct
+    {
+        qint64 paid, left;
+        const char* caption;
+        Argb background;
+    } payments[] = {{1000, 1290, "order.left_to_pay", tw_colors::red400},
+                    {2290, 0, "order.left_to_pay", tw_colors::green600},
+                    {2790, -500, "order.too_much_paid", tw_colors::green600}};
+    for (const auto& p : payments) {
+        SCOPED_TRACE(p.left);
+        paymentBox().put("alreadyPaid", p.paid);
+        paymentBox().put("leftToPay", p.left);
+        settle();
+        EXPECT_EQ(cents("leftToPayButton"), p.left);
+        EXPECT_EQ(cents("alreadyPaidButton"), p.paid);
+        EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), before.data());
+        EXPECT_EQ(page.findChild<QWidget*>("alreadyPaidButton"), paidBefore.data());
+        auto* left = page.findChild<QWidget*>("leftToPayButton");
+        EXPECT_EQ(left->accessibleName(), formatCents(p.left) + u' ' + i18n(QString::fromLatin1(p.caption)));
+        EXPECT_EQ(page.findChild<QWidget*>("alreadyPaidButton")->accessibleName(),
+                  formatCents(p.paid) + u' ' + i18n(QStringLiteral("order.already_paid")));
+        // The colour shows in the picture of the button.
+        const QImage drawn = left->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 3).rgb(), theme::color(p.background).rgb());
+    }
 
     QJsonObject notPrinted = demoOrder();
     notPrinted["atLeastOneNotPrint"] = true;
@@ -725,6 +749,55 @@ TEST(OrderScreenViews, LargeOrderFootFollowsThePaymentsAndTheOrder)
     settle();
     EXPECT_NE(page.findChild<QWidget*>("sendInPreparation"), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), nullptr);
+}
+
+// The footer's tax rows follow the order handed again at every fetch: a row standing takes the new
+// amount, rows come and go with the taxes.
+TEST(OrderScreenViews, OrderDetailsTaxRowsFollowTheOrder)
+{
+    TempStore store;
+    OrderResumeDetails details({.order = demoOrder()});
+    auto texts = [&] {
+        QStringList shown;
+        for (QWidget* row : details.findChild<QWidget*>("orderFooter")
+                                ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (row->isHidden() || !row->layout() || row->findChildren<QLabel*>().size() != 2)
+                continue;
+            shown << qobject_cast<QLabel*>(row->layout()->itemAt(0)->widget())->text() + u'|'
+                         + qobject_cast<QLabel*>(row->layout()->itemAt(1)->widget())->text();
+        }
+        return shown;
+    };
+    const QString vat = i18n(QStringLiteral("general.vat"));
+    ASSERT_EQ(texts(), QStringList({vat + QStringLiteral(" 10%|") + formatCents(208)}));
+    QLabel* amount = nullptr;
+    for (QLabel* label : details.findChild<QWidget*>("orderFooter")->findChildren<QLabel*>())
+        if (label->text() == formatCents(208))
+            amount = label;
+    ASSERT_TRUE(amount);
+
+    const struct
+    {
+        QJsonArray taxes;
+        QStringList shown;
+    } cases[] = {
+        {{QJsonObject{{"tax_percent", 10}, {"amount_tax", 350}}}, {vat + QStringLiteral(" 10%|") + formatCents(350)}},
+        {{QJsonObject{{"tax_percent", 10}, {"amount_tax", 350}}, QJsonObject{{"tax_percent", 20}, {"amount_tax", 90}}},
+         {vat + QStringLiteral(" 10%|") + formatCents(350), vat + QStringLiteral(" 20%|") + formatCents(90)}},
+        {{QJsonObject{{"tax_percent", 5.5}, {"amount_tax", 11}}}, {vat + QStringLiteral(" 5.5%|") + formatCents(11)}},
+        {{}, {}},
+        {{QJsonObject{{"tax_percent", 20}, {"amount_tax", 40}}}, {vat + QStringLiteral(" 20%|") + formatCents(40)}},
+    };
+    for (const auto& c : cases) {
+        QJsonObject order = demoOrder();
+        order["taxes"] = c.taxes;
+        details.setOrder(order);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(texts(), c.shown);
+        if (&c == &cases[0]) {
+            EXPECT_EQ(amount->text(), formatCents(350)) << "the row standing takes the new amount";
+        }
+    }
 }
 
 // The order card of both order screens is kept across the fetches that leave what it shows as it was

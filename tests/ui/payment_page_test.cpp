@@ -593,12 +593,30 @@ TEST_F(PaymentPageTest, ShortcutColumnFollowsTheBoxes)
     cash->reject();
     testenv::processEvents();
 
-    // Overpaid: other tiles, a new column.
+    // Overpaid: other tiles in the same column; the flows tile, the same in both, is kept, the pay
+    // tiles go and the refund tile is made.
+    auto* flows = host->findChild<QPushButton*>("shortcut_flows");
     left = -500;
     paymentBox().put("leftToPay", left);
     testenv::processEvents();
-    EXPECT_NE(host->findChild<ShortcutActionsList*>(), column);
+    EXPECT_EQ(host->findChild<ShortcutActionsList*>(), column);
     EXPECT_EQ(tiles(), QStringList({"shortcut_flows", "shortcut_refund"}));
+    EXPECT_EQ(host->findChild<QPushButton*>("shortcut_flows"), flows);
+    const auto* refund = host->findChild<QPushButton*>("shortcut_refund");
+    ASSERT_TRUE(refund);
+    EXPECT_TRUE(refund->isVisibleTo(host.get()));
+    EXPECT_EQ(column->layout()->indexOf(refund), 1);
+
+    // Back to owing: the pay tiles made again after the kept flows tile, in their order.
+    left = 300;
+    paymentBox().put("leftToPay", left);
+    testenv::processEvents();
+    EXPECT_EQ(tiles(), QStringList({"shortcut_flows", "shortcut_card", "shortcut_cash", "shortcut_payments"}));
+    EXPECT_EQ(host->findChild<QPushButton*>("shortcut_flows"), flows);
+    QStringList laidOut;
+    for (int i = 0; i < column->layout()->count(); ++i)
+        laidOut << column->layout()->itemAt(i)->widget()->objectName();
+    EXPECT_EQ(laidOut, QStringList({"shortcut_flows", "shortcut_card", "shortcut_cash", "shortcut_payments"}));
 
     // A right taken away shows at the next change of the boxes.
     left = 700;
@@ -606,6 +624,40 @@ TEST_F(PaymentPageTest, ShortcutColumnFollowsTheBoxes)
     orderBox().put("id", "ord_1");
     testenv::processEvents();
     EXPECT_EQ(tiles(), QStringList({"shortcut_flows"}));
+}
+
+// A kept column's tiles act on the options of the last change, and a change of the loyalty mark makes
+// the loyalty tile again in the mark's colour.
+TEST_F(PaymentPageTest, ShortcutColumnKeptTilesFollowTheirOptions)
+{
+    putOrder({}, 0, {}, 0);
+    int generation = 1;
+    QList<int> taps;
+    std::unique_ptr<QWidget> host(createShortcutColumn(
+        [&] { return ShortcutActionsOptions{.leftToPay = 0, .loyalty = [&taps, g = generation] { taps << g; }}; }));
+    auto* loyalty = host->findChild<QPushButton*>("shortcut_loyalty");
+    ASSERT_TRUE(loyalty);
+    const QString plainSheet = loyalty->findChildren<QLabel*>().constFirst()->styleSheet();
+
+    generation = 2;
+    orderBox().put("id", "ord_1");
+    testenv::processEvents();
+    ASSERT_EQ(host->findChild<QPushButton*>("shortcut_loyalty"), loyalty);
+    loyalty->click();
+    EXPECT_EQ(taps, QList<int>({2}));
+
+    generation = 3;
+    QJsonObject order = orderBox().get("order").toObject();
+    order.insert("loyalty_card", QJsonObject{{"_id", "card_1"}});
+    orderBox().put("order", order);
+    testenv::processEvents();
+    auto* marked = host->findChild<QPushButton*>("shortcut_loyalty");
+    ASSERT_TRUE(marked);
+    EXPECT_NE(marked, loyalty);
+    EXPECT_NE(marked->findChildren<QLabel*>().constFirst()->styleSheet(), plainSheet);
+    EXPECT_EQ(host->findChildren<QPushButton*>("shortcut_loyalty").size(), 1);
+    marked->click();
+    EXPECT_EQ(taps, QList<int>({2, 3}));
 }
 
 TEST_F(PaymentPageTest, WarningShowsTheEstimatedStatus)

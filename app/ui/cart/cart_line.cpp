@@ -116,14 +116,17 @@ CartLine::CartLine(const QJsonObject& line, bool selected, QWidget* parent) : QA
     QSizePolicy rowPolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     rowPolicy.setHeightForWidth(true);
     setSizePolicy(rowPolicy);
-    m_quantity =
-        ui::label(QString(), ui::TextRole::Body,
-                  {.objectName = QStringLiteral("cartLineQuantity"), .alignment = Qt::AlignCenter, .wordWrap = false});
+    // The texts are made in the row: a label made apart and put in would be styled again.
+    m_quantity = ui::label(QString(), ui::TextRole::Body,
+                           {.objectName = QStringLiteral("cartLineQuantity"),
+                            .alignment = Qt::AlignCenter,
+                            .wordWrap = false,
+                            .parent = this});
     m_quantity->setFixedSize(36, 28);
     ui::setBox(m_quantity, {.radius = 4, .border = app_colors::white});
-    m_name = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("cartLineName")});
-    m_details =
-        ui::label(QString(), ui::TextRole::Muted, {.objectName = QStringLiteral("cartLineDetails"), .pixelSize = 12});
+    m_name = ui::label(QString(), ui::TextRole::Body, {.objectName = QStringLiteral("cartLineName"), .parent = this});
+    m_details = ui::label(QString(), ui::TextRole::Muted,
+                          {.objectName = QStringLiteral("cartLineDetails"), .pixelSize = 12, .parent = this});
     // The texts take the width the amount leaves them and wrap in it: a long package line must not
     // widen the row and push the amount out of the panel.
     for (QLabel* text : {m_name, m_details}) {
@@ -134,7 +137,8 @@ CartLine::CartLine(const QJsonObject& line, bool selected, QWidget* parent) : QA
     m_amount = ui::label(QString(), ui::TextRole::Body,
                          {.objectName = QStringLiteral("cartLineAmount"),
                           .alignment = Qt::AlignRight | Qt::AlignVCenter,
-                          .wordWrap = false});
+                          .wordWrap = false,
+                          .parent = this});
     m_amount->setMinimumWidth(70);
     m_amount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     for (QLabel* label : {m_quantity, m_name, m_details, m_amount})

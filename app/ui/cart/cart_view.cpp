@@ -31,54 +31,61 @@ using namespace std::chrono_literals;
 Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("cartPanel"));
+    // Made from the outside in, each widget in its final parent: a widget made apart and put into
+    // another is styled again with everything it holds.
+    m_frame = new QWidget(this);
+    m_frame->setObjectName(QStringLiteral("cartFrame"));
+    setLayout(ui::vbox({m_frame}));
     QWidget* header = nullptr;
     if (m_options.showHeader) {
+        header = new QWidget(m_frame);
         QWidget* back = nullptr;
         if (m_options.onBack) {
-            auto* button = new LineAction(m_options.onBack, line_glyphs::chevronLeft);
+            auto* button = new LineAction(m_options.onBack, line_glyphs::chevronLeft, header);
             button->setObjectName(QStringLiteral("cartBack"));
             back = button;
         }
+        auto* title = ui::label(i18n(u"cart.current"_s), ui::TextRole::Title,
+                                {.objectName = QStringLiteral("cartTitle"), .pixelSize = 20, .parent = header});
         auto* reset = new LineAction(
             [] {
                 resetCart();
                 eventBus().fire(CartReset{});
             },
-            line_glyphs::trash);
+            line_glyphs::trash, header);
         reset->setObjectName(QStringLiteral("cartReset"));
-        header = new QWidget;
-        header->setLayout(ui::hbox({back,
-                                    {ui::label(i18n(u"cart.current"_s), ui::TextRole::Title,
-                                               {.objectName = QStringLiteral("cartTitle"), .pixelSize = 20}),
-                                     1},
-                                    reset},
-                                   {.margins = {8, 8, 8, 8}, .spacing = 10}));
+        header->setLayout(ui::hbox({back, {title, 1}, reset}, {.margins = {8, 8, 8, 8}, .spacing = 10}));
     }
 
-    m_rowsHost = new QWidget;
-    m_rows = new QVBoxLayout(m_rowsHost);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->addStretch(1);
-    m_scroll = new QScrollArea;
+    QWidget* topDivider = ui::divider(Qt::Horizontal, m_frame);
+    m_scroll = new QScrollArea(m_frame);
     m_scroll->setObjectName(QStringLiteral("cartLines"));
     m_scroll->setWidgetResizable(true);
     // Rows wrap their texts to the panel's width; the list only ever scrolls down.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_rowsHost = new QWidget(m_scroll->viewport());
+    m_rows = new QVBoxLayout(m_rowsHost);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
     m_scroll->setWidget(m_rowsHost);
     ui::touchScroll(m_scroll);
 
     // An amount and its caption on one line: not wrapped, they are not measured anew at every width the
     // panel tries while it is laid out (the panel is measured even while the order column covers it).
-    m_total = ui::label(
-        QString(), ui::TextRole::Title,
-        {.objectName = QStringLiteral("cartTotal"), .alignment = Qt::AlignRight, .pixelSize = 18, .wordWrap = false});
-    auto* totalRow = ui::hbox(
-        {ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18, .wordWrap = false}), {m_total, 1}},
-        {.margins = {8, 8, 8, 8}});
+    QWidget* bottomDivider = ui::divider(Qt::Horizontal, m_frame);
+    auto* totalCaption = ui::label(i18n(u"general.total"_s), ui::TextRole::Title,
+                                   {.pixelSize = 18, .wordWrap = false, .parent = m_frame});
+    m_total = ui::label(QString(), ui::TextRole::Title,
+                        {.objectName = QStringLiteral("cartTotal"),
+                         .alignment = Qt::AlignRight,
+                         .pixelSize = 18,
+                         .wordWrap = false,
+                         .parent = m_frame});
+    auto* totalRow = ui::hbox({totalCaption, {m_total, 1}}, {.margins = {8, 8, 8, 8}});
     if (m_options.showValidate) {
-        m_validate = new QPushButton;
+        m_validate = new QPushButton(m_frame);
         m_validate->setObjectName(QStringLiteral("cartValidate"));
         m_validate->setMinimumHeight(56);
         ui::setRole(m_validate, "confirm");
@@ -86,12 +93,8 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
         connect(&CartHandOverState::instance(), &CartHandOverState::runningChanged, this, &Cart::updateValidate);
     }
 
-    m_frame = new QWidget;
-    m_frame->setObjectName(QStringLiteral("cartFrame"));
-    m_frame->setLayout(ui::vbox(
-        {header, ui::divider(Qt::Horizontal), {m_scroll, 1}, ui::divider(Qt::Horizontal), totalRow, m_validate},
-        {.spacing = 4}));
-    setLayout(ui::vbox({m_frame}));
+    m_frame->setLayout(
+        ui::vbox({header, topDivider, {m_scroll, 1}, bottomDivider, totalRow, m_validate}, {.spacing = 4}));
 
     connect(&cartBox(), &Box::changed, this, &Cart::rebuild);
     rebuild();
@@ -141,7 +144,8 @@ void Cart::rebuild()
         if (expanded) {
             row = new CartExpandedLine(line);
         } else {
-            auto* compact = new CartLine(line);
+            // Made in the rows' host: a row made apart would be styled again with its texts when put in.
+            auto* compact = new CartLine(line, false, m_rowsHost);
             connect(compact, &QAbstractButton::clicked, this, [this, compact] {
                 if (m_options.onLineTap)
                     m_options.onLineTap(compact->line());

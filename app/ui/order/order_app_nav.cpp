@@ -114,9 +114,31 @@ void OrderAppNavBase::setInputs(const OrderAppNavInputs& inputs)
     m_inputs = inputs;
     // The screens hand fresh inputs on every change of the order and payment boxes, most of which
     // change nothing the bar shows.
-    if (shownNow() == m_shown)
+    if (shownNow() == m_shown || recolourReceipt())
         return;
     rebuild();
+}
+
+bool OrderAppNavBase::recolourReceipt()
+{
+    // The lines first owed, or the order paid off: only the receipt button's colour follows.
+    Shown now = shownNow();
+    if (!m_receiptButton || now.owed == m_shown.owed)
+        return false;
+    Shown recoloured = m_shown;
+    recoloured.owed = now.owed;
+    if (!(recoloured == now))
+        return false;
+    m_shown = now;
+    const Argb color = receiptColor();
+    ui::setButtonColors(m_receiptButton, color, app_colors::white);
+    m_receiptButton->setProperty("backgroundArgb", QVariant::fromValue(color));
+    return true;
+}
+
+Argb OrderAppNavBase::receiptColor() const
+{
+    return m_inputs.amountLeftToPay > 0 ? app_colors::primary : tw_colors::green600;
 }
 
 void OrderAppNavBase::readBoxes()
@@ -134,7 +156,7 @@ void OrderAppNavBase::refresh(const OrderAppNavInputs& inputs)
     readBoxes();
     m_inputs = inputs;
     // The comment mark is drawn from what was read.
-    if (m_hasComment == hadComment && shownNow() == m_shown)
+    if (m_hasComment == hadComment && (shownNow() == m_shown || recolourReceipt()))
         return;
     rebuild();
 }
@@ -156,13 +178,14 @@ void OrderAppNavBase::clearBar()
     // Out of the bar at once; deleted later, as its own click may be what rebuilds the bar.
     ui::clearLayout(layout());
     m_menuButton = nullptr;
+    m_receiptButton = nullptr;
 }
 
 QWidget* OrderAppNavBase::receiptOrSingleButton()
 {
     if (m_inputs.pageName == u"order") {
-        const Argb color = m_inputs.amountLeftToPay > 0 ? app_colors::primary : tw_colors::green600;
-        auto* receipt = barButton(i18n(u"order.receipt"_s), u"receiptButton"_s, color, this);
+        auto* receipt = barButton(i18n(u"order.receipt"_s), u"receiptButton"_s, receiptColor(), this);
+        m_receiptButton = receipt;
         connect(receipt, &QPushButton::clicked, this, [] { uiServices().navigate(routes::orderPayments); });
         return receipt;
     }

@@ -5,6 +5,7 @@
 // (the order itself, the terminals, the comment mark) is read once, when the bar is made; the placing
 // screen hands it fresh inputs with setInputs() when it rebuilds.
 
+#include "core/colors.h"
 #include "domain/orders/order_app_nav_rules.h"
 #include "ui/nav/app_nav_bar.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 
 class QMenu;
+class QPushButton;
 class NavIconButton;
 
 struct OrderAppNavInputs
@@ -79,6 +81,10 @@ private:
     void readBoxes();
     void clearBar();
     QWidget* receiptOrSingleButton();
+    // Takes a change of what is owed on the receipt button as it stands, when nothing else the bar
+    // shows changed; false when the bar must be made again.
+    bool recolourReceipt();
+    Argb receiptColor() const;
     void confirmRemoval();
 
     bool m_large;
@@ -89,6 +95,7 @@ private:
     bool m_hasComment = false;
     QMenu* m_menu = nullptr;
     NavIconButton* m_menuButton = nullptr;
+    QPushButton* m_receiptButton = nullptr;
     Shown m_shown;
 };
 

@@ -34,10 +34,11 @@ namespace {
 // The counter customer's contact, shown while there is no order.
 const QString kCounterEmail = QStringLiteral("comptoir@venue.invalid");
 
-QPushButton* control(const char* name, char32_t icon, const QString& text, std::function<void()> tap,
+QPushButton* control(QWidget* parent, const char* name, char32_t icon, const QString& text, std::function<void()> tap,
                      Argb background = tw_colors::grey700)
 {
-    auto* button = new QPushButton(text.isEmpty() ? app_icons::glyph(icon) : app_icons::glyph(icon) + u"  "_s + text);
+    auto* button =
+        new QPushButton(text.isEmpty() ? app_icons::glyph(icon) : app_icons::glyph(icon) + u"  "_s + text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumSize(48, 48);
     QFont font = theme::iconFont(16);
@@ -137,15 +138,18 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
 {
     setObjectName(QStringLiteral("orderResumeCard"));
     // Everything below is drawn from the facts, so that a card kept for equal facts is the card a
-    // rebuild would make.
+    // rebuild would make. Each widget is made in the card: one made apart and put in would be styled
+    // again.
     const OrderResumeCardFacts& facts = m_facts;
-    auto* titleRow =
-        ui::hbox({{ui::label(facts.title, ui::TextRole::Title,
-                             {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold}),
-                   1}});
+    auto* titleRow = ui::hbox(
+        {{ui::label(
+              facts.title, ui::TextRole::Title,
+              {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold, .parent = this}),
+          1}});
     if (facts.players > 0) {
-        auto* badge = ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(facts.players),
-                                ui::TextRole::Body, {.objectName = QStringLiteral("cardPlayers"), .wordWrap = false});
+        auto* badge =
+            ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(facts.players), ui::TextRole::Body,
+                      {.objectName = QStringLiteral("cardPlayers"), .wordWrap = false, .parent = this});
         badge->setFont(theme::iconFont(13));
         titleRow->addWidget(badge);
     }
@@ -153,13 +157,14 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     std::vector<ui::Item> rows{titleRow};
     if (!facts.observations.isEmpty()) {
         auto* label = ui::label(facts.observations, ui::TextRole::Body,
-                                {.objectName = QStringLiteral("cardObservations"), .wordWrap = false});
+                                {.objectName = QStringLiteral("cardObservations"), .wordWrap = false, .parent = this});
         ui::setTextColor(label, app_colors::primary);
         rows.push_back(label);
     }
-    rows.push_back(ui::label(facts.customer, ui::TextRole::Body, {.objectName = QStringLiteral("cardCustomer")}));
     rows.push_back(
-        ui::label(facts.contact, ui::TextRole::Muted, {.objectName = QStringLiteral("cardContact"), .pixelSize = 12}));
+        ui::label(facts.customer, ui::TextRole::Body, {.objectName = QStringLiteral("cardCustomer"), .parent = this}));
+    rows.push_back(ui::label(facts.contact, ui::TextRole::Muted,
+                             {.objectName = QStringLiteral("cardContact"), .pixelSize = 12, .parent = this}));
     const QList<QWidget*> tags = generateRowTags(facts.tagKeys);
     if (!tags.isEmpty()) {
         auto* tagRow = new QHBoxLayout;
@@ -175,7 +180,7 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     controls->setSpacing(8);
     if (!facts.hasOrder) {
         if (facts.createEmptyOrder) {
-            auto* create = new QPushButton(i18n(u"order.create_empty_order"_s));
+            auto* create = new QPushButton(i18n(u"order.create_empty_order"_s), this);
             create->setObjectName(QStringLiteral("createEmptyOrder"));
             create->setMinimumHeight(48);
             connect(create, &QPushButton::clicked, this, [] { fireAndForget(createEmptyOrder(), "empty order"); });
@@ -184,19 +189,19 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     } else {
         if (facts.comment) {
             auto* comment = ui::label(app_icons::glyph(line_glyphs::comment), ui::TextRole::Body,
-                                      {.objectName = QStringLiteral("cardComment"), .wordWrap = false});
+                                      {.objectName = QStringLiteral("cardComment"), .wordWrap = false, .parent = this});
             comment->setFont(theme::iconFont(18));
             ui::setTextColor(comment, app_colors::primary);
             controls->addWidget(comment);
         }
         if (facts.customerControl)
-            controls->addWidget(control("cardEditCustomer", line_glyphs::user, {}, m_options.onCustomerTap));
+            controls->addWidget(control(this, "cardEditCustomer", line_glyphs::user, {}, m_options.onCustomerTap));
         if (facts.resourcesControl)
-            controls->addWidget(control("cardResources", line_glyphs::building, {}, m_options.onResourcesTap));
+            controls->addWidget(control(this, "cardResources", line_glyphs::building, {}, m_options.onResourcesTap));
         if (facts.seatsControl)
-            controls->addWidget(control("cardSeats", line_glyphs::chair, facts.seats, m_options.onSeatsTap));
+            controls->addWidget(control(this, "cardSeats", line_glyphs::chair, facts.seats, m_options.onSeatsTap));
         if (facts.linkedOrdersControl)
-            controls->addWidget(control("cardLinkedOrders", line_glyphs::link, facts.linkedOrdersLeft,
+            controls->addWidget(control(this, "cardLinkedOrders", line_glyphs::link, facts.linkedOrdersLeft,
                                         m_options.onLinkedOrdersTap,
                                         facts.linkedOrdersDue ? tw_colors::red400 : tw_colors::grey600));
         controls->addStretch(1);
@@ -215,7 +220,8 @@ OrderResumeCard* placeOrderResumeCard(QBoxLayout* slot, OrderResumeCardOptions o
     if (auto* shown = item ? qobject_cast<OrderResumeCard*>(item->widget()) : nullptr;
         shown && shown->facts() == orderResumeCardFacts(options))
         return shown;
-    auto* card = new OrderResumeCard(std::move(options));
+    // Made in the slot's widget: a card made apart would be styled again with all it holds.
+    auto* card = new OrderResumeCard(std::move(options), slot->parentWidget());
     ui::replaceIn(slot, card, stretch);
     return card;
 }
@@ -243,6 +249,19 @@ OrderResumeBottomButton::OrderResumeBottomButton(double amount, const QString& c
         if (onTap)
             onTap();
     });
+}
+
+void OrderResumeBottomButton::setLook(double amount, const QString& caption, Argb background, Argb text)
+{
+    const QString formatted = formatCurrency(amount);
+    if (formatted == m_amount && caption == m_caption && background == m_background && text == m_text)
+        return;
+    m_amount = formatted;
+    m_caption = caption;
+    m_background = background;
+    m_text = text;
+    setAccessibleName(m_amount + u' ' + m_caption);
+    update();
 }
 
 void OrderResumeBottomButton::paintEvent(QPaintEvent*)

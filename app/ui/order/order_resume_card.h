@@ -88,6 +88,8 @@ public:
                             std::function<void()> onTap, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {160, 64}; }
+    // Shows another amount, caption or colours, drawn at the next paint; the size stays.
+    void setLook(double amount, const QString& caption, Argb background, Argb text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

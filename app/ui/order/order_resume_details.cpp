@@ -269,16 +269,31 @@ void OrderResumeDetails::refreshFooter()
     const QString formatted = getInString(order, u"amount_charged_formatted");
     m_total->setText(formatted.isEmpty() ? formatCents(centsOf(getIn(order, u"amount_charged", QJsonValue())))
                                          : formatted);
-    ui::clearLayout(m_taxes, {.dispose = ui::Dispose::Now});
-    for (const QJsonValue& tax : order.value(u"taxes"_s).toArray()) {
-        auto* amount = ui::label(formatCurrency(getInNumber(tax, u"amount_tax", 0) / 100.0), ui::TextRole::Muted,
-                                 {.alignment = Qt::AlignRight, .wordWrap = false});
-        auto* row = new QWidget;
-        row->setLayout(
-            ui::hbox({ui::label(i18n(u"general.vat"_s) + u' ' + jsonToText(getIn(tax, u"tax_percent", 0)) + u"%"_s,
-                                ui::TextRole::Muted, {.wordWrap = false}),
-                      {amount, 1}}));
+    // Every fetch hands the order again, mostly with the same taxes: a row standing takes its new texts
+    // (a label given its own text again does nothing), and rows are made or taken away only when the
+    // number of taxes changes.
+    const QJsonArray taxes = order.value(u"taxes"_s).toArray();
+    while (m_taxRows.size() > taxes.size()) {
+        TaxRow gone = m_taxRows.takeLast();
+        delete gone.row;
+    }
+    for (qsizetype i = 0; i < taxes.size(); ++i) {
+        const QJsonValue tax = taxes.at(i);
+        const QString caption = i18n(u"general.vat"_s) + u' ' + jsonToText(getIn(tax, u"tax_percent", 0)) + u"%"_s;
+        const QString amount = formatCurrency(getInNumber(tax, u"amount_tax", 0) / 100.0);
+        if (i < m_taxRows.size()) {
+            m_taxRows[i].caption->setText(caption);
+            m_taxRows[i].amount->setText(amount);
+            continue;
+        }
+        // Made in the footer: a row made apart would be styled again with its labels when put in.
+        auto* row = new QWidget(m_taxes->parentWidget());
+        auto* amountLabel =
+            ui::label(amount, ui::TextRole::Muted, {.alignment = Qt::AlignRight, .wordWrap = false, .parent = row});
+        auto* captionLabel = ui::label(caption, ui::TextRole::Muted, {.wordWrap = false, .parent = row});
+        row->setLayout(ui::hbox({captionLabel, {amountLabel, 1}}));
         m_taxes->addWidget(row);
+        m_taxRows.append({.row = row, .caption = captionLabel, .amount = amountLabel});
     }
 }
 

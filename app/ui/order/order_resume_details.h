@@ -60,6 +60,14 @@ private:
     QListView* m_view = nullptr;
     QLabel* m_total = nullptr;
     QVBoxLayout* m_taxes = nullptr;
+    // The footer's rows of taxes, one per tax of the order shown.
+    struct TaxRow
+    {
+        QWidget* row = nullptr;
+        QLabel* caption = nullptr;
+        QLabel* amount = nullptr;
+    };
+    QList<TaxRow> m_taxRows;
     QList<OrderRowText> m_texts;
     int m_openRow = -1;
 };

@@ -23,10 +23,13 @@
 #include "ui/payment/payment_mode_panel.h"
 #include "ui/payment/payment_openers.h"
 
+#include <QBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -215,42 +218,84 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, QWidget
 
 ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const ShortcutColumnFacts& facts,
                                          QWidget* parent)
-    : QWidget(parent), m_facts(facts), m_left(std::make_shared<qint64>(options.leftToPay.value_or(0)))
+    : QWidget(parent), m_options(std::make_shared<ShortcutActionsOptions>())
 {
     setObjectName(u"shortcutColumn"_s);
-    const Argb loyaltyColor = facts.loyaltyCard ? app_colors::primary : app_colors::white;
-    // The pay tiles settle the amount left when tapped.
-    const std::shared_ptr<const qint64> left = m_left;
-    auto refresh = options.refresh;
-    auto* column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
-    setLayout(column);
-    for (const QString& tile : facts.tiles) {
-        QWidget* w = nullptr;
-        if (tile == u"preparation")
-            w = orderShortcut(tile, icons::utensils, loyaltyColor, i18n(u"general.validate"_s),
-                              i18n(u"order.preparation_short"_s), options.preparation, this);
-        else if (tile == u"loyalty")
-            w = orderShortcut(tile, icons::crown, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
-                              i18n(u"loyalty.loyalty_part_2"_s), options.loyalty, this);
-        else if (tile == u"flows")
-            w = orderShortcut(tile, icons::flow, app_colors::white, i18n(u"flow.flow_part_1"_s),
-                              i18n(u"flow.flow_part_2"_s), options.flows, this);
-        else if (tile == u"card")
-            w = cardShortcut([left, refresh] { payLeftByCard(*left, refresh); }, this);
-        else if (tile == u"cash")
-            w = orderShortcut(
-                tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s), i18n(u"payment_mode.mode.cash"_s),
-                [left, refresh] { payLeftInCash(*left, refresh); }, this);
-        else if (tile == u"payments")
-            w = orderShortcut(
-                tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s),
-                i18n(u"payment.plural"_s), [] { uiServices().navigate(routes::orderPayments); }, this);
-        else if (tile == u"refund")
-            w = orderShortcut(
-                tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s), i18n(u"customer.single"_s),
-                [refresh] { fireAndForget(refundOverpaid(refresh), "overpaid refund"); }, this);
-        column->addWidget(w, 1);
+    m_column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
+    setLayout(m_column);
+    update(std::move(options), facts);
+}
+
+QPushButton* ShortcutActionsList::makeTile(const QString& tile, bool loyaltyCard)
+{
+    const Argb loyaltyColor = loyaltyCard ? app_colors::primary : app_colors::white;
+    // The tiles act on the options of the last update: a kept tile does what a new one would.
+    const std::shared_ptr<const ShortcutActionsOptions> now = m_options;
+    auto call = [now](std::function<void()> ShortcutActionsOptions::*action) {
+        return [now, action] {
+            if ((*now).*action)
+                ((*now).*action)();
+        };
+    };
+    auto left = [now] { return now->leftToPay.value_or(0); };
+    if (tile == u"preparation")
+        return orderShortcut(tile, icons::utensils, loyaltyColor, i18n(u"general.validate"_s),
+                             i18n(u"order.preparation_short"_s), call(&ShortcutActionsOptions::preparation), this);
+    if (tile == u"loyalty")
+        return orderShortcut(tile, icons::crown, loyaltyColor, i18n(u"loyalty.loyalty_part_1"_s),
+                             i18n(u"loyalty.loyalty_part_2"_s), call(&ShortcutActionsOptions::loyalty), this);
+    if (tile == u"flows")
+        return orderShortcut(tile, icons::flow, app_colors::white, i18n(u"flow.flow_part_1"_s),
+                             i18n(u"flow.flow_part_2"_s), call(&ShortcutActionsOptions::flows), this);
+    if (tile == u"card")
+        return cardShortcut([now, left] { payLeftByCard(left(), now->refresh); }, this);
+    if (tile == u"cash")
+        return orderShortcut(
+            tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s), i18n(u"payment_mode.mode.cash"_s),
+            [now, left] { payLeftInCash(left(), now->refresh); }, this);
+    if (tile == u"payments")
+        return orderShortcut(
+            tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s),
+            [] { uiServices().navigate(routes::orderPayments); }, this);
+    if (tile == u"refund")
+        return orderShortcut(
+            tile, icons::rotateLeft, app_colors::white, i18n(u"payment.refund_short"_s), i18n(u"customer.single"_s),
+            [now] { fireAndForget(refundOverpaid(now->refresh), "overpaid refund"); }, this);
+    return nullptr;
+}
+
+void ShortcutActionsList::update(ShortcutActionsOptions options, const ShortcutColumnFacts& facts)
+{
+    *m_options = std::move(options);
+    if (!m_tiles.empty() && facts == m_facts)
+        return;
+    m_facts = facts;
+    // Only the preparation and loyalty tiles take the loyalty mark's colour.
+    auto marked = [&facts](const QString& tile) {
+        return (tile == u"preparation" || tile == u"loyalty") && facts.loyaltyCard;
+    };
+    std::vector<Tile> kept;
+    for (const QString& name : facts.tiles) {
+        auto same = std::find_if(m_tiles.begin(), m_tiles.end(), [&](const Tile& t) {
+            return t.button && t.name == name && t.loyaltyCard == marked(name);
+        });
+        if (same != m_tiles.end()) {
+            kept.push_back(*same);
+            same->button = nullptr;
+        } else {
+            kept.push_back({.name = name, .loyaltyCard = marked(name), .button = makeTile(name, marked(name))});
+        }
     }
+    // The tiles gone are out of the column at once and deleted later: a tile's own tap may be what
+    // changed the column. The kept ones only leave the layout, to be put back in their new order.
+    std::vector<QWidget*> staying;
+    for (const Tile& tile : kept)
+        staying.push_back(tile.button);
+    ui::clearLayout(m_column, {.keep = staying});
+    m_tiles = std::move(kept);
+    for (const Tile& tile : m_tiles)
+        if (tile.button)
+            m_column->addWidget(tile.button, 1);
 }
 
 QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, QWidget* parent)
@@ -259,22 +304,17 @@ QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, Q
     host->setObjectName(u"shortcutHost"_s);
     auto* box = ui::vbox({});
     host->setLayout(box);
-    // The order and payment boxes change many times per order (every fetch writes both); the column is
-    // made again only when what it shows changed. The facts hold every input of the tiles but the amount
-    // the pay tiles settle, which a kept column takes in place: it is the one a rebuild would make.
-    auto build = [box, options] {
-        const ShortcutActionsOptions now = options();
+    auto* column = new ShortcutActionsList(options(), host);
+    box->addWidget(column, 1);
+    // The order and payment boxes change many times per order (every fetch writes both); most writes
+    // change none of the tiles, and the others add or take away a few: the column is kept and only the
+    // tiles that change are made.
+    auto follow = [column, options] {
+        ShortcutActionsOptions now = options();
         const ShortcutColumnFacts facts = shortcutColumnFacts(now);
-        QLayoutItem* item = box->itemAt(0);
-        if (auto* shown = item ? qobject_cast<ShortcutActionsList*>(item->widget()) : nullptr;
-            shown && shown->facts() == facts) {
-            shown->setLeftToPay(now.leftToPay.value_or(0));
-            return;
-        }
-        ui::replaceIn(box, new ShortcutActionsList(now, facts, box->parentWidget()), 1);
+        column->update(std::move(now), facts);
     };
-    build();
-    QObject::connect(&paymentBox(), &Box::changed, host, build);
-    QObject::connect(&orderBox(), &Box::changed, host, build);
+    QObject::connect(&paymentBox(), &Box::changed, host, follow);
+    QObject::connect(&orderBox(), &Box::changed, host, follow);
     return host;
 }

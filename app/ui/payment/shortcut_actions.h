@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct ShortcutActionsOptions
 {
@@ -33,6 +34,9 @@ struct ShortcutColumnFacts
 // Read now from the options and the order box.
 ShortcutColumnFacts shortcutColumnFacts(const ShortcutActionsOptions& options);
 
+class QBoxLayout;
+class QPushButton;
+
 class ShortcutActionsList : public QWidget
 {
     Q_OBJECT
@@ -41,11 +45,25 @@ public:
     ShortcutActionsList(ShortcutActionsOptions options, const ShortcutColumnFacts& facts, QWidget* parent = nullptr);
     const ShortcutColumnFacts& facts() const { return m_facts; }
     // The amount the card and cash tiles settle when tapped.
-    void setLeftToPay(qint64 leftToPay) { *m_left = leftToPay; }
+    void setLeftToPay(qint64 leftToPay) { m_options->leftToPay = leftToPay; }
+    // Shows these tiles: a tile standing already with the same looks is kept, the others are made or
+    // taken away; every tile acts on `options` from now on.
+    void update(ShortcutActionsOptions options, const ShortcutColumnFacts& facts);
 
 private:
+    struct Tile
+    {
+        QString name;
+        bool loyaltyCard = false; // the colour of the preparation and loyalty tiles
+        QPushButton* button = nullptr;
+    };
+    QPushButton* makeTile(const QString& name, bool loyaltyCard);
+
     ShortcutColumnFacts m_facts;
-    std::shared_ptr<qint64> m_left;
+    // Read by the tiles when tapped: the callbacks and the amount left of the last update.
+    std::shared_ptr<ShortcutActionsOptions> m_options;
+    QBoxLayout* m_column = nullptr;
+    std::vector<Tile> m_tiles;
 };
 
 // The card tile: pays what is left by card in one tap (or offers the stored terminal result first).
@@ -55,6 +73,6 @@ void payLeftByCard(qint64 leftToPay, std::function<void()> refresh);
 // The cash tile's tap: the cash panel on its received-amount step, in a dialog.
 void payLeftInCash(qint64 leftToPay, std::function<void()> refresh);
 
-// The column as the order screens place it: built again, from fresh options, when a change of the order
-// or its payments changes what it shows (its facts).
+// The column as the order screens place it: follows the order and its payments, with only the tiles
+// whose presence or looks changed made again.
 QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, QWidget* parent = nullptr);

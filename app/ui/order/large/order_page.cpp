@@ -47,22 +47,34 @@ QWidget* createCatalogue(QPointer<OrderScreenModel> model, QWidget* parent)
 }
 
 // A column whose one child is replaced when it is rebuilt.
-QWidget* slotColumn(QBoxLayout*& slot, const char* name)
+QWidget* slotColumn(QBoxLayout*& slot, const char* name, QWidget* parent)
 {
-    auto* column = new QWidget;
+    auto* column = new QWidget(parent);
     column->setObjectName(QString::fromLatin1(name));
     slot = ui::vbox({});
     column->setLayout(slot);
     return column;
 }
 
-QWidget* loaderBox()
+QWidget* loaderBox(QWidget* parent)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("orderLoader"));
     box->setLayout(ui::vbox({ui::stretch(), {new Loader(38), 0, Qt::AlignCenter}, ui::stretch()}));
     ui::setBox(box, {.background = tw_colors::grey900, .radius = 8});
     return box;
+}
+
+// The left-to-pay button's caption and colour for what is left.
+struct FootLook
+{
+    QString caption;
+    Argb background;
+};
+FootLook leftToPayLook(qint64 left)
+{
+    return {.caption = i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+            .background = left <= 0 ? tw_colors::green600 : tw_colors::red400};
 }
 
 QWidget* cartLineActionsFor(OrderScreenModel* model)
@@ -130,10 +142,48 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_model->dialogs = orderScreenDialogs();
     QPointer<OrderScreenModel> model(m_model);
 
+    // Made from the outside in, each widget in its final parent: under the app's style sheet a widget
+    // put into another is styled again with everything it holds.
     QWidget* bar = createOrderBar(this);
     bar->setFixedHeight(70);
+    m_regions = new QWidget(this);
+    setLayout(ui::vbox({bar, {m_regions, 1}}));
 
-    // Left region: the cart, or the order column.
+    // Every region belongs to the regions' row, shown or not.
+    m_lock = new QWidget(m_regions);
+    m_lock->setObjectName(QStringLiteral("lockMessage"));
+    m_lock->hide();
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", m_regions);
+    m_catalogue = createCatalogue(model, m_regions);
+    m_shortcuts = createOrderShortcuts(m_model, m_regions);
+
+    // Left region: the order column, or the cart.
+    m_left = new QStackedWidget(m_regions);
+    m_left->setObjectName(QStringLiteral("leftRegion"));
+    m_orderColumn = new QWidget(m_left);
+    m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
+    auto* cardHost = new QWidget(m_orderColumn);
+    m_cardSlot = ui::vbox({});
+    cardHost->setLayout(m_cardSlot);
+    m_cartButton = new QPushButton(m_orderColumn);
+    m_cartButton->setObjectName(QStringLiteral("cartButton"));
+    m_cartButton->setMinimumHeight(48);
+    ui::bind(m_cartButton, m_model, &OrderScreenModel::toggleCart);
+    m_linesOrLoader = new QStackedWidget(m_orderColumn);
+    m_details = new OrderResumeDetails({.order = m_model->currentOrder(),
+                                        .onLineAction =
+                                            [model](QJsonObject line, QString) {
+                                                if (model)
+                                                    model->tapOrderLine(line);
+                                            }},
+                                       m_linesOrLoader);
+    m_linesOrLoader->addWidget(m_details);
+    m_linesOrLoader->addWidget(loaderBox(m_linesOrLoader));
+    m_foot = new QWidget(m_orderColumn);
+    m_footSlot = ui::vbox({}, {.spacing = 8});
+    m_foot->setLayout(m_footSlot);
+    m_orderColumn->setLayout(ui::vbox({cardHost, m_cartButton, {m_linesOrLoader, 1}, m_foot}, {.spacing = 8}));
+    m_left->addWidget(m_orderColumn);
     m_cart = new Cart({.onLineTap =
                            [model](QJsonObject line) {
                                if (model)
@@ -144,45 +194,9 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
                                if (model)
                                    model->closeCart();
                            },
-                       .assignResource = m_model->dialogs.assignResource});
-    m_orderColumn = new QWidget;
-    m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
-    auto* cardHost = new QWidget;
-    m_cardSlot = ui::vbox({});
-    cardHost->setLayout(m_cardSlot);
-    m_cartButton = new QPushButton;
-    m_cartButton->setObjectName(QStringLiteral("cartButton"));
-    m_cartButton->setMinimumHeight(48);
-    ui::bind(m_cartButton, m_model, &OrderScreenModel::toggleCart);
-    m_details =
-        new OrderResumeDetails({.order = m_model->currentOrder(), .onLineAction = [model](QJsonObject line, QString) {
-                                    if (model)
-                                        model->tapOrderLine(line);
-                                }});
-    m_linesOrLoader = new QStackedWidget;
-    m_linesOrLoader->addWidget(m_details);
-    m_linesOrLoader->addWidget(loaderBox());
-    m_foot = new QWidget;
-    m_footSlot = ui::vbox({}, {.spacing = 8});
-    m_foot->setLayout(m_footSlot);
-    m_orderColumn->setLayout(ui::vbox({cardHost, m_cartButton, {m_linesOrLoader, 1}, m_foot}, {.spacing = 8}));
-
-    m_left = new QStackedWidget;
-    m_left->setObjectName(QStringLiteral("leftRegion"));
-    m_left->addWidget(m_orderColumn);
+                       .assignResource = m_model->dialogs.assignResource},
+                      m_left);
     m_left->addWidget(m_cart);
-
-    // Every region belongs to the page, shown or not.
-    m_lock = new QWidget(this);
-    m_lock->setObjectName(QStringLiteral("lockMessage"));
-    m_lock->hide();
-    m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
-    m_actionColumn->setParent(this);
-    m_catalogue = createCatalogue(model, this);
-    m_shortcuts = createOrderShortcuts(m_model, this);
-
-    m_regions = new QWidget;
-    setLayout(ui::vbox({bar, {m_regions, 1}}));
     buildRegions();
 
     connect(m_model, &OrderScreenModel::orderChanged, this, &OrderPage::onOrderChanged);
@@ -315,7 +329,21 @@ void OrderPage::refreshFoot()
                           .left = m_model->amountLeft()};
     if (m_footShown == facts)
         return;
+    // A payment or a fetch that changes only the amounts: the two buttons standing show the new ones.
+    const bool sameButtons = m_footShown && m_footShown->hasOrder == facts.hasOrder
+                             && m_footShown->notPrinted == facts.notPrinted && m_footShown->coupons == facts.coupons;
     m_footShown = facts;
+    if (sameButtons && m_alreadyPaidButton && m_leftToPayButton) {
+        m_alreadyPaidButton->setLook(double(facts.paid) / 100.0, i18n(u"order.already_paid"_s), tw_colors::grey600,
+                                     app_colors::whiteOpacity50);
+        m_alreadyPaidButton->setProperty("amountCents", facts.paid);
+        const FootLook left = leftToPayLook(facts.left);
+        m_leftToPayButton->setLook(double(facts.left) / 100.0, left.caption, left.background, app_colors::white);
+        m_leftToPayButton->setProperty("amountCents", facts.left);
+        return;
+    }
+    m_alreadyPaidButton = nullptr;
+    m_leftToPayButton = nullptr;
     ui::replaceIn(m_footSlot, nullptr);
     m_foot->setVisible(m_model->hasOrder());
     if (!m_model->hasOrder())
@@ -352,9 +380,9 @@ void OrderPage::refreshFoot()
                                                     tw_colors::grey600, app_colors::whiteOpacity50, {});
         already->setObjectName(QStringLiteral("alreadyPaidButton"));
         already->setProperty("amountCents", paid);
+        const FootLook look = leftToPayLook(left);
         auto* leftButton = new OrderResumeBottomButton(
-            double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-            left <= 0 ? tw_colors::green600 : tw_colors::red400, app_colors::white, [model] {
+            double(left) / 100.0, look.caption, look.background, app_colors::white, [model] {
                 if (model)
                     fireAndForget(model->taps().leftToPayTap(), "left to pay");
             });
@@ -362,6 +390,8 @@ void OrderPage::refreshFoot()
         leftButton->setProperty("amountCents", left);
         buttons->addWidget(already);
         buttons->addWidget(leftButton);
+        m_alreadyPaidButton = already;
+        m_leftToPayButton = leftButton;
     }
     m_footSlot->addWidget(row);
 }
@@ -389,8 +419,8 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     m_left = new QStackedWidget;
     m_left->setObjectName(QStringLiteral("leftRegion"));
     m_left->addWidget(column);
-    m_left->addWidget(loaderBox());
-    m_actionColumn = slotColumn(m_actionSlot, "actionColumn");
+    m_left->addWidget(loaderBox(m_left));
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", this);
     m_catalogue = createCatalogue(model, this);
     m_shortcuts = createOrderShortcuts(m_model, this);
 

@@ -4,11 +4,13 @@
 // Both are thin views over an OrderScreenModel; each region redraws on its own signal.
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class Cart;
+class OrderResumeBottomButton;
 class OrderResumeDetails;
 class OrderScreenModel;
 class QBoxLayout;
@@ -60,6 +62,9 @@ private:
         bool operator==(const FootFacts&) const = default;
     };
     std::optional<FootFacts> m_footShown;
+    // The foot's amounts, while it shows them.
+    QPointer<OrderResumeBottomButton> m_alreadyPaidButton;
+    QPointer<OrderResumeBottomButton> m_leftToPayButton;
     QWidget* m_lock = nullptr;
     QWidget* m_actionColumn = nullptr;
     QBoxLayout* m_actionSlot = nullptr;
