@@ -354,6 +354,28 @@ TEST(BookingDetailBlocks, TheCommentListIsAsTallAsItsRowsAtItsWidthAndFollowsACh
     EXPECT_EQ(list->heightForWidth(600), long600);
     EXPECT_EQ(list->heightForWidth(5000), short600) << "unwrapped on one line when the width allows";
 
+    // Widths asked in turns, as a column being sized asks them: each gives what a list measuring at
+    // that width alone gives, on every turn.
+    const QList<int> widths{200, 250, 300, 230, 600};
+    QList<int> alone;
+    for (int width : widths) {
+        QWidget fresh;
+        auto* freshStack = new QVBoxLayout(&fresh);
+        BookingDetailData longData;
+        longData.comments = QJsonArray{comment(u"Vu"_s), comment(words.join(u' '))};
+        freshStack->addWidget(booking_blocks::comments(longData));
+        alone << fresh.findChild<QListView*>(u"commentList"_s)->heightForWidth(width);
+    }
+    for (int turn = 0; turn < 3; ++turn)
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            EXPECT_EQ(list->heightForWidth(widths[i]), alone[i]) << "width " << widths[i] << ", turn " << turn;
+    EXPECT_GT(alone[0], alone[4]);
+    // The comment changes back: no width keeps the long text's height.
+    model->setRecords(QJsonArray{comment(u"Vu"_s), comment(u"Rappelé"_s)});
+    for (int width : widths)
+        EXPECT_EQ(list->heightForWidth(width), short600) << "width " << width;
+    model->setRecords(QJsonArray{comment(u"Vu"_s), comment(words.join(u' '))});
+
     // Laid out in its column, the list takes that height at the width it is given.
     column.resize(400, 2000);
     column.show();

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace booking_blocks {
@@ -224,14 +226,22 @@ private:
         int header = 0;
         int message = 0;
     };
-    // One text's line: its width unwrapped and that line's height; the height at the last width it
-    // had to be wrapped at.
+    // One text's line: its width unwrapped and that line's height; its heights at the last few widths
+    // it had to be wrapped at. A column being sized asks its rows at a handful of widths in turn, again
+    // and again (243, 278, 274, 243, ...): with only the last width kept, every turn laid the text out
+    // anew.
+    static constexpr size_t kWrapWidthsKept = 8;
+    struct Wrapped
+    {
+        int width = -1;
+        int height = 0;
+    };
     struct Line
     {
         int width = -1;
         int height = 0;
-        int wrappedAt = -1;
-        int wrappedHeight = 0;
+        std::array<Wrapped, kWrapWidthsKept> wrapped{};
+        size_t nextWrapped = 0; // the entry the next new width replaces
     };
     struct Measure
     {
@@ -252,8 +262,10 @@ private:
     {
         if (line.width >= 0 && line.width <= width)
             return line.height;
-        if (line.width >= 0 && line.wrappedAt == width)
-            return line.wrappedHeight;
+        if (line.width >= 0)
+            for (const Wrapped& wrapped : line.wrapped)
+                if (wrapped.width == width)
+                    return wrapped.height;
         const QFontMetrics metrics(font);
         const QString text = index.data(role).toString();
         if (line.width < 0) {
@@ -263,9 +275,10 @@ private:
             if (line.width <= width)
                 return line.height;
         }
-        line.wrappedAt = width;
-        line.wrappedHeight = metrics.boundingRect(QRect(0, 0, width, 2000), kWrapFlags, text).height();
-        return line.wrappedHeight;
+        Wrapped& wrapped = line.wrapped[line.nextWrapped];
+        line.nextWrapped = (line.nextWrapped + 1) % kWrapWidthsKept;
+        wrapped = {width, metrics.boundingRect(QRect(0, 0, width, 2000), kWrapFlags, text).height()};
+        return wrapped.height;
     }
 
     Heights measure(const QModelIndex& index, const QFont& font, int width) const
