@@ -78,10 +78,13 @@ protected:
     {
         return in->findChild<T*>(name);
     }
+    // A label's text, or the text a painted cell shows under that name.
     static QString text(QWidget* in, const QString& name)
     {
-        auto* label = in->findChild<QLabel*>(name);
-        return label ? label->text() : u"<none>"_s;
+        if (auto* label = in->findChild<QLabel*>(name))
+            return label->text();
+        const booking_blocks::TextCell* cell = booking_blocks::TextCell::holding(in, name);
+        return cell ? cell->text(name) : u"<none>"_s;
     }
 
     TempStore store;
