@@ -1,8 +1,10 @@
 // The large booking detail's buttons and blocks over answers given by the test (no server): each
 // button's rule, the header blocks, the comments' Paris times and the decoded observations; the
 // participant's check-in mark.
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
+#include "core/colors.h"
 #include "core/i18n.h"
 #include "core/store/box.h"
 #include "core/store/hive_helper.h"
@@ -13,6 +15,8 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/json_list_model.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
 #include <QAbstractButton>
@@ -385,4 +389,100 @@ TEST(BookingDetailBlocks, TheCommentListIsAsTallAsItsRowsAtItsWidthAndFollowsACh
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
     EXPECT_EQ(list->height(), list->heightForWidth(list->width()));
     EXPECT_GT(list->height(), short600);
+}
+
+TEST(BookingDetailBlocks, ATextCellMeasuresAndPaintsAsTheColumnOfLabelsItStandsFor)
+{
+    ASSERT_TRUE(theme::loadFonts());
+    kit_test::ThemeApplied themed;
+    const struct
+    {
+        const char* what;
+        QString first;
+        QString second;
+        int firstSize;
+        int secondSize;
+        bool wrap;
+        bool centred;
+        int spacing;
+        int maximumHeight;
+        QSize size;
+    } cases[] = {
+        {"a header's value over its caption",
+         u"231,50 €"_s,
+         u"RESTE À PAYER"_s,
+         24,
+         12,
+         false,
+         true,
+         2,
+         QWIDGETSIZE_MAX,
+         {200, 80}},
+        {"a session figure whose caption wraps",
+         u"Note maître du jeu"_s,
+         u"100%"_s,
+         12,
+         18,
+         true,
+         false,
+         4,
+         QWIDGETSIZE_MAX,
+         {90, 60}},
+        {"a category counter whose long name stops at its maximum height",
+         u"Enfants de moins de douze ans accompagnés d'un adulte"_s,
+         u"4"_s,
+         12,
+         22,
+         true,
+         true,
+         0,
+         36,
+         {90, 100}},
+    };
+    for (const auto& c : cases) {
+        QWidget labels;
+        QLabel* first = ui::label(c.first, ui::TextRole::Muted,
+                                  {.alignment = Qt::AlignCenter, .pixelSize = c.firstSize, .wordWrap = c.wrap});
+        first->setMaximumHeight(c.maximumHeight);
+        QLabel* second = ui::label(c.second, ui::TextRole::Body,
+                                   {.alignment = Qt::AlignCenter, .pixelSize = c.secondSize, .wordWrap = c.wrap});
+        labels.setLayout(c.centred ? ui::vbox({ui::stretch(), first, second, ui::stretch()}, {.spacing = c.spacing})
+                                   : ui::vbox({first, second}, {.spacing = c.spacing}));
+        booking_blocks::TextCell cell(u"cell"_s,
+                                      {{.name = u"first"_s,
+                                        .text = c.first,
+                                        .font = theme::font(c.firstSize),
+                                        .color = theme::color(app_colors::whiteOpacity75),
+                                        .wrap = c.wrap,
+                                        .maximumHeight = c.maximumHeight},
+                                       {.name = u"second"_s,
+                                        .text = c.second,
+                                        .font = theme::font(c.secondSize),
+                                        .color = theme::color(app_colors::white),
+                                        .wrap = c.wrap}},
+                                      {.centred = c.centred, .spacing = c.spacing});
+
+        EXPECT_EQ(cell.sizeHint(), labels.sizeHint()) << c.what;
+        EXPECT_EQ(cell.minimumSizeHint(), labels.minimumSizeHint()) << c.what;
+        EXPECT_EQ(cell.hasHeightForWidth(), labels.hasHeightForWidth()) << c.what;
+        for (int width : {40, 90, 200, 90})
+            EXPECT_EQ(cell.heightForWidth(width), labels.heightForWidth(width)) << c.what << " at " << width;
+        const auto picture = [&](QWidget& widget) {
+            widget.resize(c.size);
+            widget.layout()->activate();
+            QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            widget.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        EXPECT_TRUE(picture(cell) == picture(labels)) << c.what;
+
+        // The texts stay readable: by part, and together as the cell's accessible name.
+        EXPECT_EQ(cell.text(u"first"_s), c.first);
+        EXPECT_EQ(cell.text(u"second"_s), c.second);
+        EXPECT_TRUE(cell.text(u"third"_s).isNull());
+        EXPECT_EQ(cell.accessibleName(), c.first + u' ' + c.second);
+        EXPECT_EQ(booking_blocks::TextCell::holding(&cell, u"second"_s), &cell);
+        EXPECT_EQ(booking_blocks::TextCell::holding(&labels, u"second"_s), nullptr);
+    }
 }
