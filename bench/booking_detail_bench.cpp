@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <QCoroTask>
 #include <benchmark/benchmark.h>
@@ -170,9 +171,9 @@ struct Store
 
 QCoro::Task<std::optional<BookingDetailData>> ready(std::optional<BookingDetailData> data) { co_return data; }
 
-// Counts the style changes and polishes the application's widgets receive while it lives: a widget
-// is restyled (its rules matched again) at each of them, so the count is the style work of what was
-// built meanwhile.
+// Counts the style changes, polishes and paints the application's widgets receive while it lives: a
+// widget is restyled (its rules matched again) at each style change or polish, so the counts are the
+// style and paint work of what was built meanwhile.
 class StyleWork final : public QObject
 {
 public:
@@ -180,6 +181,17 @@ public:
     ~StyleWork() override { qApp->removeEventFilter(this); }
     int styleChanges = 0;
     int polishes = 0;
+    int paints = 0;
+
+    // The counts, and the widgets `built` holds, as the benchmark's counters.
+    void show(benchmark::State& state, const QWidget* built) const
+    {
+        state.counters["style_changes"] = styleChanges;
+        state.counters["polishes"] = polishes;
+        state.counters["paints"] = paints;
+        if (built)
+            state.counters["widgets"] = double(built->findChildren<QWidget*>().size());
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -189,6 +201,8 @@ protected:
                 ++styleChanges;
             else if (event->type() == QEvent::Polish)
                 ++polishes;
+            else if (event->type() == QEvent::Paint)
+                ++paints;
         }
         return false;
     }
@@ -210,13 +224,12 @@ void BM_BookingDetail_LastAnswerToPaintedLargeDetail(benchmark::State& state)
         [&](QJsonObject slot, BookingDetailSources read) { return ready(bookingDetailOf(slot, answers, read)); });
     QPixmap canvas(1280, 800);
     {
-        // One detail built and painted untimed, its style work counted.
+        // One detail built and painted untimed, its style work, paints and widgets counted.
         StyleWork work;
         large::DialogBookingSlotData detail(slotData, {});
         detail.resize(1280, 800);
         detail.render(&canvas);
-        state.counters["style_changes"] = work.styleChanges;
-        state.counters["polishes"] = work.polishes;
+        work.show(state, &detail);
     }
     for (auto _ : state) {
         large::DialogBookingSlotData detail(slotData, {});
@@ -385,11 +398,10 @@ void BM_BookingDetail_CalendarTapToPaintedDialog(benchmark::State& state)
         QCoreApplication::processEvents();
     };
     {
-        // One dialog opened and painted untimed, its style work counted.
+        // One dialog opened and painted untimed, its style work, paints and widgets counted.
         StyleWork work;
         large::EventBookedDialog* dialog = openAndPaint();
-        state.counters["style_changes"] = work.styleChanges;
-        state.counters["polishes"] = work.polishes;
+        work.show(state, dialog);
         if (dialog)
             close(dialog);
     }

@@ -14,6 +14,7 @@
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
 #include "support/test_env.h"
+#include "ui/booking_detail/booking_detail_blocks.h"
 #include "ui/booking_detail/booking_slot_data.h"
 #include "ui/booking_detail/event_booked_dialog.h"
 #include "ui/booking_detail/event_booked_dialog_controller.h"
@@ -130,10 +131,13 @@ protected:
         return in ? in->findChild<T*>(name) : nullptr;
     }
 
+    // A label's text, or the text a painted cell shows under that name.
     static QString text(QWidget* in, const QString& name)
     {
-        auto* label = child<QLabel>(in, name);
-        return label ? label->text() : u"<none>"_s;
+        if (auto* label = child<QLabel>(in, name))
+            return label->text();
+        const booking_blocks::TextCell* cell = in ? booking_blocks::TextCell::holding(in, name) : nullptr;
+        return cell ? cell->text(name) : u"<none>"_s;
     }
 
     QStringList loadRequests() { return paths(journal(), true); }

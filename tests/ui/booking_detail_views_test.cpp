@@ -1,8 +1,10 @@
 // The large booking detail's buttons and blocks over answers given by the test (no server): each
 // button's rule, the header blocks, the comments' Paris times and the decoded observations; the
 // participant's check-in mark.
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 
+#include "core/colors.h"
 #include "core/i18n.h"
 #include "core/store/box.h"
 #include "core/store/hive_helper.h"
@@ -13,6 +15,8 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/json_list_model.h"
+#include "ui/common/label.h"
+#include "ui/common/layout.h"
 #include "ui/common/theme.h"
 
 #include <QAbstractButton>
@@ -78,10 +82,13 @@ protected:
     {
         return in->findChild<T*>(name);
     }
+    // A label's text, or the text a painted cell shows under that name.
     static QString text(QWidget* in, const QString& name)
     {
-        auto* label = in->findChild<QLabel*>(name);
-        return label ? label->text() : u"<none>"_s;
+        if (auto* label = in->findChild<QLabel*>(name))
+            return label->text();
+        const booking_blocks::TextCell* cell = booking_blocks::TextCell::holding(in, name);
+        return cell ? cell->text(name) : u"<none>"_s;
     }
 
     TempStore store;
@@ -354,10 +361,128 @@ TEST(BookingDetailBlocks, TheCommentListIsAsTallAsItsRowsAtItsWidthAndFollowsACh
     EXPECT_EQ(list->heightForWidth(600), long600);
     EXPECT_EQ(list->heightForWidth(5000), short600) << "unwrapped on one line when the width allows";
 
+    // Widths asked in turns, as a column being sized asks them: each gives what a list measuring at
+    // that width alone gives, on every turn.
+    const QList<int> widths{200, 250, 300, 230, 600};
+    QList<int> alone;
+    for (int width : widths) {
+        QWidget fresh;
+        auto* freshStack = new QVBoxLayout(&fresh);
+        BookingDetailData longData;
+        longData.comments = QJsonArray{comment(u"Vu"_s), comment(words.join(u' '))};
+        freshStack->addWidget(booking_blocks::comments(longData));
+        alone << fresh.findChild<QListView*>(u"commentList"_s)->heightForWidth(width);
+    }
+    for (int turn = 0; turn < 3; ++turn)
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            EXPECT_EQ(list->heightForWidth(widths[i]), alone[i]) << "width " << widths[i] << ", turn " << turn;
+    EXPECT_GT(alone[0], alone[4]);
+    // The comment changes back: no width keeps the long text's height.
+    model->setRecords(QJsonArray{comment(u"Vu"_s), comment(u"Rappelé"_s)});
+    for (int width : widths)
+        EXPECT_EQ(list->heightForWidth(width), short600) << "width " << width;
+    model->setRecords(QJsonArray{comment(u"Vu"_s), comment(words.join(u' '))});
+
     // Laid out in its column, the list takes that height at the width it is given.
     column.resize(400, 2000);
     column.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
     EXPECT_EQ(list->height(), list->heightForWidth(list->width()));
     EXPECT_GT(list->height(), short600);
+}
+
+TEST(BookingDetailBlocks, ATextCellMeasuresAndPaintsAsTheColumnOfLabelsItStandsFor)
+{
+    ASSERT_TRUE(theme::loadFonts());
+    kit_test::ThemeApplied themed;
+    const struct
+    {
+        const char* what;
+        QString first;
+        QString second;
+        int firstSize;
+        int secondSize;
+        bool wrap;
+        bool centred;
+        int spacing;
+        int maximumHeight;
+        QSize size;
+    } cases[] = {
+        {"a header's value over its caption",
+         u"231,50 €"_s,
+         u"RESTE À PAYER"_s,
+         24,
+         12,
+         false,
+         true,
+         2,
+         QWIDGETSIZE_MAX,
+         {200, 80}},
+        {"a session figure whose caption wraps",
+         u"Note maître du jeu"_s,
+         u"100%"_s,
+         12,
+         18,
+         true,
+         false,
+         4,
+         QWIDGETSIZE_MAX,
+         {90, 60}},
+        {"a category counter whose long name stops at its maximum height",
+         u"Enfants de moins de douze ans accompagnés d'un adulte"_s,
+         u"4"_s,
+         12,
+         22,
+         true,
+         true,
+         0,
+         36,
+         {90, 100}},
+    };
+    for (const auto& c : cases) {
+        QWidget labels;
+        QLabel* first = ui::label(c.first, ui::TextRole::Muted,
+                                  {.alignment = Qt::AlignCenter, .pixelSize = c.firstSize, .wordWrap = c.wrap});
+        first->setMaximumHeight(c.maximumHeight);
+        QLabel* second = ui::label(c.second, ui::TextRole::Body,
+                                   {.alignment = Qt::AlignCenter, .pixelSize = c.secondSize, .wordWrap = c.wrap});
+        labels.setLayout(c.centred ? ui::vbox({ui::stretch(), first, second, ui::stretch()}, {.spacing = c.spacing})
+                                   : ui::vbox({first, second}, {.spacing = c.spacing}));
+        booking_blocks::TextCell cell(u"cell"_s,
+                                      {{.name = u"first"_s,
+                                        .text = c.first,
+                                        .font = theme::font(c.firstSize),
+                                        .color = theme::color(app_colors::whiteOpacity75),
+                                        .wrap = c.wrap,
+                                        .maximumHeight = c.maximumHeight},
+                                       {.name = u"second"_s,
+                                        .text = c.second,
+                                        .font = theme::font(c.secondSize),
+                                        .color = theme::color(app_colors::white),
+                                        .wrap = c.wrap}},
+                                      {.centred = c.centred, .spacing = c.spacing});
+
+        EXPECT_EQ(cell.sizeHint(), labels.sizeHint()) << c.what;
+        EXPECT_EQ(cell.minimumSizeHint(), labels.minimumSizeHint()) << c.what;
+        EXPECT_EQ(cell.hasHeightForWidth(), labels.hasHeightForWidth()) << c.what;
+        for (int width : {40, 90, 200, 90})
+            EXPECT_EQ(cell.heightForWidth(width), labels.heightForWidth(width)) << c.what << " at " << width;
+        const auto picture = [&](QWidget& widget) {
+            widget.resize(c.size);
+            widget.layout()->activate();
+            QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            widget.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        EXPECT_TRUE(picture(cell) == picture(labels)) << c.what;
+
+        // The texts stay readable: by part, and together as the cell's accessible name.
+        EXPECT_EQ(cell.text(u"first"_s), c.first);
+        EXPECT_EQ(cell.text(u"second"_s), c.second);
+        EXPECT_TRUE(cell.text(u"third"_s).isNull());
+        EXPECT_EQ(cell.accessibleName(), c.first + u' ' + c.second);
+        EXPECT_EQ(booking_blocks::TextCell::holding(&cell, u"second"_s), &cell);
+        EXPECT_EQ(booking_blocks::TextCell::holding(&labels, u"second"_s), nullptr);
+    }
 }

@@ -22,6 +22,7 @@
 #include "domain/sending/sending_rules.h"
 #include "domain/settings_screen/terminal_reports.h"
 #include "terminal_sim/terminal_simulator.h"
+#include "ui/booking_detail/booking_detail_blocks.h"
 #include "ui/booking_detail/booking_slot_data.h"
 #include "ui/booking_detail/event_booked_dialog.h"
 #include "ui/booking_detail/event_booked_dialog_controller.h"
@@ -244,9 +245,9 @@ TEST_F(DemoTextsScreenshot, TheTimeOfASessionNotPlayedYet)
         auto* detail = dialog->findChild<DialogBookingSlotDataBase*>();
         return detail && detail->model()->status() == BookingDetailModel::Status::Loaded && !detail->model()->busy();
     }));
-    auto* time = dialog->findChild<QLabel*>(u"sessionTimeValue"_s);
+    const booking_blocks::TextCell* time = booking_blocks::TextCell::holding(dialog, u"sessionTimeValue"_s);
     ASSERT_TRUE(time);
-    EXPECT_EQ(time->text(), u"0:0"_s);
+    EXPECT_EQ(time->text(u"sessionTimeValue"_s), u"0:0"_s);
     QTest::qWait(100);
     save(grab::composeWindow(&main.window, {dialog}), u"demo_session_time_large"_s);
     dialog->reject();

@@ -23,13 +23,160 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace booking_blocks {
+
+namespace {
+
+// A text's place in its cell's column, measured and laid out exactly as a label with that text, font,
+// alignment and word wrap is (a label's item in a box layout: preferred both ways, its width hint a
+// wrapped text's "good" width, its minimum the longest word, its height for a width), so the box layout
+// shares the room between the texts as it did between the labels.
+class TextPlace final : public QLayoutItem
+{
+public:
+    TextPlace(const CellText& text) : m_text(text), m_metrics(text.font) {}
+
+    // The rectangle the label took: the place given, no taller than its maximum.
+    QRect shown() const
+    {
+        return {m_geometry.topLeft(), m_geometry.size().boundedTo(QSize(QWIDGETSIZE_MAX, m_text.maximumHeight))};
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!m_hint.isValid())
+            m_hint = textSize(-1).expandedTo(minimumHint()).boundedTo(maximumSize());
+        return m_hint;
+    }
+    QSize minimumSize() const override { return minimumHint().boundedTo(maximumSize()); }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, m_text.maximumHeight}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    bool hasHeightForWidth() const override { return m_text.wrap; }
+    int heightForWidth(int width) const override
+    {
+        // The text never changes: its heights at the last few widths asked are kept, as a label's
+        // layout item keeps them.
+        for (const auto& [at, height] : m_heights)
+            if (at == width)
+                return height;
+        const int height = std::clamp(textSize(width).height(), 0, m_text.maximumHeight);
+        m_heights[m_nextHeight] = {width, height};
+        m_nextHeight = (m_nextHeight + 1) % m_heights.size();
+        return height;
+    }
+    void setGeometry(const QRect& rect) override { m_geometry = rect; }
+    QRect geometry() const override { return m_geometry; }
+
+private:
+    // What a label measures for `width` (-1: its own choice), centring left out.
+    QSize textSize(int width) const
+    {
+        const int flags =
+            int(m_text.alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | (m_text.wrap ? int(Qt::TextWordWrap) : 0);
+        const bool tryWidth = width < 0 && m_text.wrap;
+        if (tryWidth)
+            width = m_metrics.averageCharWidth() * 80;
+        else if (width < 0)
+            width = 2000;
+        QRect box = m_metrics.boundingRect(0, 0, width, 2000, flags, m_text.text);
+        if (tryWidth && box.height() < 4 * m_metrics.lineSpacing() && box.width() > width / 2)
+            box = m_metrics.boundingRect(0, 0, width / 2, 2000, flags, m_text.text);
+        if (tryWidth && box.height() < 2 * m_metrics.lineSpacing() && box.width() > width / 4)
+            box = m_metrics.boundingRect(0, 0, width / 4, 2000, flags, m_text.text);
+        return box.size();
+    }
+    QSize minimumHint() const
+    {
+        if (!m_minimum.isValid()) {
+            const int oneLine = textSize(QWIDGETSIZE_MAX).height();
+            m_minimum = {textSize(0).width(), std::min(oneLine, textSize(-1).height())};
+        }
+        return m_minimum;
+    }
+
+    const CellText& m_text;
+    QFontMetrics m_metrics;
+    QRect m_geometry;
+    static constexpr int kNoWidth = std::numeric_limits<int>::min();
+    mutable QSize m_minimum;
+    mutable QSize m_hint;
+    mutable std::array<std::pair<int, int>, 4> m_heights{{{kNoWidth, 0}, {kNoWidth, 0}, {kNoWidth, 0}, {kNoWidth, 0}}};
+    mutable size_t m_nextHeight = 0;
+};
+
+} // namespace
+
+TextCell::TextCell(const QString& name, std::vector<CellText> texts, CellLook look, QWidget* parent)
+    : QWidget(parent), m_parts(texts.size())
+{
+    setObjectName(name);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(look.spacing);
+    if (look.centred)
+        column->addStretch();
+    QStringList accessible;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        m_parts[i].text = std::move(texts[i]);
+        auto* place = new TextPlace(m_parts[i].text);
+        m_parts[i].place = place;
+        column->addItem(place);
+        accessible << m_parts[i].text.text;
+    }
+    if (look.centred)
+        column->addStretch();
+    setAccessibleName(accessible.join(u' '));
+}
+
+QString TextCell::text(const QString& name) const
+{
+    for (const Part& part : m_parts)
+        if (part.text.name == name)
+            return part.text.text;
+    return {};
+}
+
+const TextCell* TextCell::holding(const QWidget* root, const QString& name)
+{
+    if (const auto* cell = qobject_cast<const TextCell*>(root); cell && !cell->text(name).isNull())
+        return cell;
+    for (const TextCell* cell : root->findChildren<const TextCell*>())
+        if (!cell->text(name).isNull())
+            return cell;
+    return nullptr;
+}
+
+void TextCell::paintEvent(QPaintEvent*)
+{
+    // Drawn as a label draws its text: in its own rectangle (and no further), with its alignment, left
+    // to right.
+    QPainter painter(this);
+    for (const Part& part : m_parts) {
+        const QRect shown = static_cast<const TextPlace*>(part.place)->shown();
+        const int flags =
+            int(part.text.alignment) | Qt::TextForceLeftToRight | (part.text.wrap ? int(Qt::TextWordWrap) : 0);
+        painter.save();
+        painter.setClipRect(shown);
+        painter.setFont(part.text.font);
+        painter.setPen(part.text.color);
+        painter.drawText(shown, flags, part.text.text);
+        painter.restore();
+    }
+}
 
 QString participantCheckMark(const QJsonObject& entry)
 {
@@ -116,17 +263,18 @@ QListView* listOf(const QString& name, JsonListModel* model) { return listOf(new
 // A label over a value, the session figures' cell.
 QWidget* figure(const QString& name, const QString& caption, const QString& value, bool lit, QWidget* parent)
 {
-    QLabel* captionLabel = ui::label(caption, ui::TextRole::Muted,
-                                     {.objectName = name + u"Label"_s, .alignment = Qt::AlignCenter, .pixelSize = 12});
-    QLabel* valueLabel = ui::label(
-        value, ui::TextRole::Body,
-        {.objectName = name + u"Value"_s, .alignment = Qt::AlignCenter, .pixelSize = 18, .weight = QFont::Medium});
-    if (lit)
-        ui::setTextColor(valueLabel, app_colors::primary);
-    auto* cell = new QWidget(parent);
-    cell->setObjectName(name);
-    cell->setLayout(ui::vbox({captionLabel, valueLabel}, {.spacing = 4}));
-    return cell;
+    return new TextCell(name,
+                        {{.name = name + u"Label"_s,
+                          .text = caption,
+                          .font = theme::font(12),
+                          .color = theme::color(app_colors::whiteOpacity75),
+                          .wrap = true},
+                         {.name = name + u"Value"_s,
+                          .text = value,
+                          .font = theme::font(18, QFont::Medium),
+                          .color = theme::color(lit ? app_colors::primary : app_colors::white),
+                          .wrap = true}},
+                        {.centred = false, .spacing = 4}, parent);
 }
 
 // A tap on the picture cell; the cell stays a plain widget for the phone.
@@ -224,14 +372,22 @@ private:
         int header = 0;
         int message = 0;
     };
-    // One text's line: its width unwrapped and that line's height; the height at the last width it
-    // had to be wrapped at.
+    // One text's line: its width unwrapped and that line's height; its heights at the last few widths
+    // it had to be wrapped at. A column being sized asks its rows at a handful of widths in turn, again
+    // and again (243, 278, 274, 243, ...): with only the last width kept, every turn laid the text out
+    // anew.
+    static constexpr size_t kWrapWidthsKept = 8;
+    struct Wrapped
+    {
+        int width = -1;
+        int height = 0;
+    };
     struct Line
     {
         int width = -1;
         int height = 0;
-        int wrappedAt = -1;
-        int wrappedHeight = 0;
+        std::array<Wrapped, kWrapWidthsKept> wrapped{};
+        size_t nextWrapped = 0; // the entry the next new width replaces
     };
     struct Measure
     {
@@ -252,8 +408,10 @@ private:
     {
         if (line.width >= 0 && line.width <= width)
             return line.height;
-        if (line.width >= 0 && line.wrappedAt == width)
-            return line.wrappedHeight;
+        if (line.width >= 0)
+            for (const Wrapped& wrapped : line.wrapped)
+                if (wrapped.width == width)
+                    return wrapped.height;
         const QFontMetrics metrics(font);
         const QString text = index.data(role).toString();
         if (line.width < 0) {
@@ -263,9 +421,10 @@ private:
             if (line.width <= width)
                 return line.height;
         }
-        line.wrappedAt = width;
-        line.wrappedHeight = metrics.boundingRect(QRect(0, 0, width, 2000), kWrapFlags, text).height();
-        return line.wrappedHeight;
+        Wrapped& wrapped = line.wrapped[line.nextWrapped];
+        line.nextWrapped = (line.nextWrapped + 1) % kWrapWidthsKept;
+        wrapped = {width, metrics.boundingRect(QRect(0, 0, width, 2000), kWrapFlags, text).height()};
+        return wrapped.height;
     }
 
     Heights measure(const QModelIndex& index, const QFont& font, int width) const

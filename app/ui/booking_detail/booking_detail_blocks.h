@@ -8,16 +8,69 @@
 
 #include "domain/booking_detail/booking_detail.h"
 
+#include <QFont>
 #include <QJsonArray>
 #include <QListView>
 #include <QWidget>
 
+#include <vector>
+
 #include <functional>
 
+class QLayoutItem;
 struct BookingDetailData;
 class JsonListModel;
 
 namespace booking_blocks {
+
+// One text of a TextCell, as a label of the detail would show it: its part's name (the label's object
+// name), font, colour and alignment; word-wrapped at the cell's width when `wrap` (a label's default),
+// and no taller than `maximumHeight`.
+struct CellText
+{
+    QString name;
+    QString text;
+    QFont font;
+    QColor color;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    bool wrap = false;
+    int maximumHeight = QWIDGETSIZE_MAX;
+};
+
+struct CellLook
+{
+    bool centred = true; // the spare height split above and below the texts
+    int spacing = 0;
+};
+
+// A small read-only block of texts (a header's value over its caption, a session figure, a category
+// counter) painted by one widget and placed as a column of labels with those texts is placed: each
+// text as tall as its line(s), `spacing` between them, the spare height above and below when
+// `centred`. Under the application's style sheet every widget costs a style match and a paint of its
+// own; the labels and their holder cost three where this costs one. The texts, in their order, are the
+// cell's accessible name; tests and callers read a part by its name with text().
+class TextCell final : public QWidget
+{
+    Q_OBJECT
+public:
+    TextCell(const QString& name, std::vector<CellText> texts, CellLook look, QWidget* parent = nullptr);
+
+    // The shown text of the part named `name`; a null string when the cell has no such part.
+    QString text(const QString& name) const;
+    // The cell under `root` (or `root` itself) with a part named `name`; nullptr when there is none.
+    static const TextCell* holding(const QWidget* root, const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Part
+    {
+        CellText text;
+        QLayoutItem* place = nullptr; // the room a label would have had, set by the cell's layout
+    };
+    std::vector<Part> m_parts;
+};
 
 // The customer's name, e-mail and phone (no phone line without one), tag chips, the creation line.
 // The large layout writes "created on …, source" on one line; the phone puts the creation text above

@@ -79,18 +79,23 @@ QWidget* counters(const QJsonArray& entries, QWidget* parent)
         if (!first)
             cells->addWidget(ui::divider(Qt::Vertical));
         first = false;
-        QLabel* name = ui::label(getInString(entry, u"name"), ui::TextRole::Muted,
-                                 {.objectName = u"counterName"_s, .alignment = Qt::AlignCenter, .pixelSize = 12});
-        // On at most two lines; a long name is made smaller (down to 6) rather than cut.
-        name->setFont(ui::fittingFont(name->text(), QSizeF(kCounterWidth - 4, 34), 12, 6));
-        name->setMaximumHeight(36);
-        QLabel* total = ui::label(valueText(getIn(entry, u"total")), ui::TextRole::Body,
-                                  {.objectName = u"counterTotal"_s, .alignment = Qt::AlignCenter, .pixelSize = 22});
-        auto* cell = new QWidget(row);
-        cell->setObjectName(u"counterCell"_s);
+        // The name on at most two lines; a long name is made smaller (down to 6) rather than cut.
+        const QString name = getInString(entry, u"name");
+        auto* cell = new booking_blocks::TextCell(u"counterCell"_s,
+                                                  {{.name = u"counterName"_s,
+                                                    .text = name,
+                                                    .font = ui::fittingFont(name, QSizeF(kCounterWidth - 4, 34), 12, 6),
+                                                    .color = theme::color(app_colors::whiteOpacity75),
+                                                    .wrap = true,
+                                                    .maximumHeight = 36},
+                                                   {.name = u"counterTotal"_s,
+                                                    .text = valueText(getIn(entry, u"total")),
+                                                    .font = theme::font(22),
+                                                    .color = theme::color(app_colors::white),
+                                                    .wrap = true}},
+                                                  {.centred = true}, row);
         cell->setFixedWidth(kCounterWidth);
         cells->addWidget(cell);
-        cell->setLayout(ui::vbox({ui::stretch(), name, total, ui::stretch()}));
     }
     cells->addStretch();
     row->setFixedHeight(100);

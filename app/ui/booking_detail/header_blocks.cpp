@@ -5,6 +5,7 @@
 #include "core/task.h"
 #include "domain/booking_detail/booking_detail.h"
 #include "ui/alerts/events_icons.h"
+#include "ui/booking_detail/booking_detail_blocks.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/label.h"
@@ -23,24 +24,21 @@ namespace {
 
 constexpr int kBlockHeight = 80;
 
-// A value above its caption, centred.
+// A value above its caption, centred, painted by one widget.
 QWidget* valueCell(const QString& name, const QString& value, const QString& caption, int valueSize, int labelSize,
                    QWidget* parent)
 {
-    // Made in its block: filled loose, its labels would be styled again when it is put in.
-    auto* cell = new QWidget(parent);
-    cell->setObjectName(name);
+    auto* cell = new booking_blocks::TextCell(name,
+                                              {{.name = name + u"Value"_s,
+                                                .text = value,
+                                                .font = theme::font(valueSize),
+                                                .color = theme::color(app_colors::white)},
+                                               {.name = name + u"Label"_s,
+                                                .text = caption,
+                                                .font = theme::font(labelSize, QFont::Light),
+                                                .color = theme::color(app_colors::whiteOpacity75)}},
+                                              {.centred = true, .spacing = 2}, parent);
     cell->setFixedHeight(kBlockHeight);
-    QLabel* valueLabel = ui::label(
-        value, ui::TextRole::Body,
-        {.objectName = name + u"Value"_s, .alignment = Qt::AlignCenter, .pixelSize = valueSize, .wordWrap = false});
-    QLabel* captionLabel = ui::label(caption, ui::TextRole::Muted,
-                                     {.objectName = name + u"Label"_s,
-                                      .alignment = Qt::AlignCenter,
-                                      .pixelSize = labelSize,
-                                      .weight = QFont::Light,
-                                      .wordWrap = false});
-    cell->setLayout(ui::vbox({ui::stretch(), valueLabel, captionLabel, ui::stretch()}, {.spacing = 2}));
     return cell;
 }
 
