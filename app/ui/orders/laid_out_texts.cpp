@@ -59,7 +59,8 @@ const LaidOutTexts::Laid& LaidOutTexts::laid(const QFont& font, int dpi, Qt::Lay
     // One line as wide as drawText makes it when it does not wrap, placed as it places it.
     laid.layout->beginLayout();
     QTextLine line = laid.layout->createLine();
-    line.setLineWidth(0x01000000);
+    constexpr qreal kUnwrappedWidth = 1 << 24; // the width drawText gives a line it does not wrap
+    line.setLineWidth(kUnwrappedWidth);
     line.setPosition(QPointF(0, 0));
     laid.layout->endLayout();
     laid.height = line.ascent() + line.descent();
