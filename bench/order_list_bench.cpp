@@ -7,11 +7,10 @@
 #include "core/store/hive_helper.h"
 #include "domain/orders/order_data_source.h"
 #include "domain/orders/order_listing.h"
-#include "ui/orders/order_list_delegate.h"
+#include "ui/orders/order_list.h"
 #include "ui/orders/order_list_model.h"
 
 #include <QDateTime>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
@@ -60,13 +59,11 @@ void BM_OrderList_Draw100Large(benchmark::State& state)
     OrderListModel model;
     OrderListSortProxy proxy;
     proxy.setSourceModel(&model);
+    // The grid as the list page sets it up: without it the table drew grid lines and filled its base
+    // colour over the window's, which the page does not.
     QTableView grid;
     grid.setModel(&proxy);
-    grid.setItemDelegate(new OrderListDelegate(true, &grid));
-    grid.verticalHeader()->hide();
-    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid.verticalHeader()->setDefaultSectionSize(52);
-    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setUpOrderGrid(grid, true);
     // Every row drawn at once: the whole list's height.
     grid.resize(1280, 52 * kOrders + 40);
     QPixmap canvas(grid.size());

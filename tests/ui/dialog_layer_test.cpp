@@ -303,3 +303,40 @@ TEST(DialogLayer, TheKeypadTakesTheKeyboard)
 }
 
 } // namespace
+
+// A dialog is made on the layer of the window that shows it, so that showing it moves nothing (under the
+// app's style sheet a moved widget is styled again with all it holds); one opened by open() rather than
+// through the layer is put on the layer's stack all the same.
+TEST(DialogLayer, ADialogIsMadeOnItsWindowsLayerAndShownThereWithoutBeingStyledAgain)
+{
+    MainWindow main;
+    auto* field = new QLineEdit;
+    auto* dialog = new SuperDialog({.content = field}, &main.window);
+    auto* layer = DialogLayer::of(&main.window);
+    EXPECT_EQ(dialog->parentWidget(), layer);
+    EXPECT_FALSE(dialog->isWindow());
+
+    struct StyleChanges : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::StyleChange;
+            return false;
+        }
+    } changes;
+    field->installEventFilter(&changes);
+    auto task = showDialog(dialog);
+    testenv::processEvents();
+    EXPECT_EQ(layer->dialogs(), QList<QWidget*>{dialog});
+    EXPECT_EQ(changes.count, 0);
+    field->removeEventFilter(&changes);
+    dialog->reject();
+    QCoro::waitFor(task);
+
+    auto* opened = new SuperDialog({.width = 120, .height = 80}, &main.window);
+    opened->open();
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(layer->dialogs(), QList<QWidget*>{opened});
+    delete opened;
+}

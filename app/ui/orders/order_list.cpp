@@ -25,6 +25,31 @@ namespace {
 using namespace Qt::StringLiterals;
 } // namespace
 
+void setUpOrderGrid(QTableView& grid, bool large)
+{
+    grid.setObjectName(u"orderListGrid"_s);
+    grid.setItemDelegate(new OrderListDelegate(large, &grid));
+    grid.setSelectionMode(QAbstractItemView::NoSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setShowGrid(false);
+    grid.setWordWrap(false);
+    grid.setFocusPolicy(Qt::StrongFocus);
+    grid.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid.verticalHeader()->hide();
+    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid.verticalHeader()->setDefaultSectionSize(large ? 52 : 56);
+    grid.setHorizontalHeader(new WrappingHeader(large ? 14 : 12, 6, &grid));
+    QHeaderView* header = grid.horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setHighlightSections(false);
+    ui::setRole(&grid, "listTable");
+    ui::touchScroll(&grid);
+}
+
 OrderListView::OrderListView(bool large, QWidget* parent)
     : QWidget(parent), m_state(new OrderListState(large ? Layout::Large : Layout::Phone, this)),
       m_model(new OrderListModel(this)), m_proxy(new OrderListSortProxy(this))
@@ -48,32 +73,12 @@ OrderListView::OrderListView(bool large, QWidget* parent)
     m_grid = new QTableView(m_body);
     m_proxy->setSourceModel(m_model);
 
-    m_grid->setObjectName(u"orderListGrid"_s);
     m_grid->setModel(m_proxy);
-    m_grid->setItemDelegate(new OrderListDelegate(large, m_grid));
-    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setShowGrid(false);
-    m_grid->setWordWrap(false);
-    m_grid->setFocusPolicy(Qt::StrongFocus);
-    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(large ? 52 : 56);
-    m_grid->setHorizontalHeader(new WrappingHeader(large ? 14 : 12, 6, m_grid));
-    QHeaderView* header = m_grid->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setDefaultAlignment(Qt::AlignCenter);
-    header->setHighlightSections(false);
-    ui::setRole(m_grid, "listTable");
-    ui::touchScroll(m_grid);
+    setUpOrderGrid(*m_grid, large);
     m_grid->installEventFilter(this);
     m_body->addWidget(m_grid);
 
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_proxy->cycle(column);
         m_grid->horizontalHeader()->setSortIndicator(m_proxy->sortedColumn(), m_proxy->order());
     });

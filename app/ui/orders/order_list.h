@@ -13,6 +13,10 @@ class QBoxLayout;
 class QStackedWidget;
 class QTableView;
 
+// Sets `grid` up as the list shows it on `large` or phone layouts: its delegate and header, no grid lines,
+// no selection, the list's table look and touch scrolling.
+void setUpOrderGrid(QTableView& grid, bool large);
+
 class OrderListView : public QWidget
 {
     Q_OBJECT
