@@ -191,7 +191,10 @@ OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidge
     setObjectName(QStringLiteral("orderResumeDetails"));
     m_model = new JsonListModel(this);
     m_model->setRoles({{Qt::DisplayRole, QStringLiteral("_id")}});
-    m_view = new QListView;
+    // The list and the footer are made in the details, not moved in by the layout: under the app's style
+    // sheet a widget moved into another is styled again with all it holds, and a live screen makes one
+    // of these per order card.
+    m_view = new QListView(this);
     m_view->setObjectName(QStringLiteral("orderLines"));
     m_view->setItemDelegate(new OrderRowDelegate(this));
     m_view->setModel(m_model);
@@ -215,14 +218,14 @@ OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidge
         {.objectName = QStringLiteral("orderTotal"), .alignment = Qt::AlignRight, .pixelSize = 18, .wordWrap = false});
     m_taxes = new QVBoxLayout;
     m_taxes->setSpacing(2);
-    auto* footer = new QWidget;
+    auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("orderFooter"));
     footer->setLayout(ui::vbox(
         {ui::hbox({ui::label(i18n(u"general.total"_s), ui::TextRole::Title, {.pixelSize = 18, .wordWrap = false}),
                    {m_total, 1}}),
          m_taxes},
         {.margins = {10, 8, 10, 8}, .spacing = 4}));
-    setLayout(ui::vbox({{m_view, 1}, ui::divider(Qt::Horizontal), footer}));
+    setLayout(ui::vbox({{m_view, 1}, ui::divider(Qt::Horizontal, this), footer}));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, theme::color(tw_colors::grey800));
