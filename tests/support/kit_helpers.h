@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFont>
 #include <QMainWindow>
 #include <QPalette>
@@ -75,6 +76,18 @@ struct LanguageApplied
     explicit LanguageApplied(const QString& language) { Translator::instance().load(language); }
     ~LanguageApplied() { Translator::instance().load(previous); }
     QString previous = Translator::instance().language();
+};
+
+// Counts the style changes of the widgets it is installed on: under the app's style sheet each is a
+// widget styled again (moved under another parent, or given a look).
+struct StyleChanges : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::StyleChange;
+        return false;
+    }
 };
 
 } // namespace kit_test

@@ -316,15 +316,7 @@ TEST(DialogLayer, ADialogIsMadeOnItsWindowsLayerAndShownThereWithoutBeingStyledA
     EXPECT_EQ(dialog->parentWidget(), layer);
     EXPECT_FALSE(dialog->isWindow());
 
-    struct StyleChanges : QObject
-    {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::StyleChange;
-            return false;
-        }
-    } changes;
+    StyleChanges changes;
     field->installEventFilter(&changes);
     auto task = showDialog(dialog);
     testenv::processEvents();

@@ -130,15 +130,7 @@ TEST(LookButtons, ALookSetAgainUnchangedRestylesNothingAChangedOneShows)
     ui::setBox(&window, {.background = tw_colors::grey900});
     ASSERT_EQ(shown(window).pixelColor(80, 30), theme::color(tw_colors::grey700));
 
-    struct StyleChanges : QObject
-    {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::StyleChange;
-            return false;
-        }
-    } changes;
+    kit_test::StyleChanges changes;
     for (QObject* watched :
          {static_cast<QObject*>(&window), static_cast<QObject*>(button), static_cast<QObject*>(inside)})
         watched->installEventFilter(&changes);
