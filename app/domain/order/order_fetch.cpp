@@ -44,8 +44,6 @@ void writeCurrentOrderBoxes(Write write)
         Q_EMIT box->changed();
 }
 
-using ParseInputs = OrderParseInputs;
-
 // The current order's last parse, kept while it stays the current order: its fetches after a payment
 // or a print mostly bring the same lines back, and parsing and encoding 500 lines again is most of
 // such a fetch's own time. Taken again only for the same order, raw lines and inputs; dropped when
@@ -54,7 +52,7 @@ struct KeptParse
 {
     QString orderId;
     QJsonArray rawLines; // the order's lines without its discount lines, as the parse got them
-    ParseInputs inputs;
+    OrderParseInputs inputs;
     QJsonObject parsed;    // what the parse wrote: "lines" and the print flags
     QByteArray linesBytes; // "lines" as stored
     // The order box's revision right after this parse was stored: while the box still has it, its
@@ -68,7 +66,7 @@ struct BuiltOrder
 {
     QJsonObject order;
     QJsonArray rawLines;
-    ParseInputs inputs;
+    OrderParseInputs inputs;
     QJsonObject parsed;
     bool reused = false; // `parsed` is the kept parse's
 };
@@ -84,7 +82,7 @@ std::optional<BuiltOrder> buildOrder(const QJsonValue& answer, bool withSideList
     QJsonArray discounts;
     for (const QJsonValue& line : out.order.value(u"lines"_s).toArray())
         (isDiscountLine(line) ? discounts : out.rawLines).append(line);
-    out.inputs = ParseInputs::now();
+    out.inputs = OrderParseInputs::now();
     if (kept && kept->inputs == out.inputs && kept->rawLines == out.rawLines) {
         out.parsed = kept->parsed;
         out.reused = true;

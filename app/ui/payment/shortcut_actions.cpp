@@ -223,7 +223,7 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const S
     setObjectName(u"shortcutColumn"_s);
     m_column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
     setLayout(m_column);
-    update(std::move(options), facts);
+    follow(std::move(options), facts);
 }
 
 QPushButton* ShortcutActionsList::makeTile(const QString& tile, bool loyaltyCard)
@@ -264,7 +264,7 @@ QPushButton* ShortcutActionsList::makeTile(const QString& tile, bool loyaltyCard
     return nullptr;
 }
 
-void ShortcutActionsList::update(ShortcutActionsOptions options, const ShortcutColumnFacts& facts)
+void ShortcutActionsList::follow(ShortcutActionsOptions options, const ShortcutColumnFacts& facts)
 {
     *m_options = std::move(options);
     if (!m_tiles.empty() && facts == m_facts)
@@ -312,7 +312,7 @@ QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, Q
     auto follow = [column, options] {
         ShortcutActionsOptions now = options();
         const ShortcutColumnFacts facts = shortcutColumnFacts(now);
-        column->update(std::move(now), facts);
+        column->follow(std::move(now), facts);
     };
     QObject::connect(&paymentBox(), &Box::changed, host, follow);
     QObject::connect(&orderBox(), &Box::changed, host, follow);

@@ -44,11 +44,9 @@ public:
     explicit ShortcutActionsList(ShortcutActionsOptions options, QWidget* parent = nullptr);
     ShortcutActionsList(ShortcutActionsOptions options, const ShortcutColumnFacts& facts, QWidget* parent = nullptr);
     const ShortcutColumnFacts& facts() const { return m_facts; }
-    // The amount the card and cash tiles settle when tapped.
-    void setLeftToPay(qint64 leftToPay) { m_options->leftToPay = leftToPay; }
     // Shows these tiles: a tile standing already with the same looks is kept, the others are made or
     // taken away; every tile acts on `options` from now on.
-    void update(ShortcutActionsOptions options, const ShortcutColumnFacts& facts);
+    void follow(ShortcutActionsOptions options, const ShortcutColumnFacts& facts);
 
 private:
     struct Tile
