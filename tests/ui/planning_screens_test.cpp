@@ -180,7 +180,9 @@ TEST(PlanningScreens, PhoneHeaderClockAndRoomPicker)
     auto* clock = w.find<QLabel>("planningClock");
     ASSERT_NE(clock, nullptr) << "today shows the clock";
     EXPECT_EQ(clock->text(), formatSkeleton(appclock::now(), u"Hm"));
-    store.clock().advance(61s);
+    // A whole number of ticks: a minute later the text has turned, and the last redraw fell at this
+    // very time (61 seconds would leave it a second behind, a minute behind at :59).
+    store.clock().advance(60s);
     EXPECT_EQ(clock->text(), formatSkeleton(appclock::now(), u"Hm")) << "kept up every 10 seconds";
 
     QTest::mouseClick(w.find<QPushButton>("planningNextDay"), Qt::LeftButton);
