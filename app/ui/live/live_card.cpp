@@ -114,8 +114,11 @@ LiveCard::LiveCard(QJsonObject order, QWidget* parent) : QFrame(parent), m_order
         summary->installEventFilter(this);
     }
 
-    auto* lines = new OrderResumeDetails(
-        {.order = m_order, .onLineAction = [this](const QJsonObject&, const QString&) { openDrawer(); }}, this);
+    // The lines only show and take taps: painted by one widget rather than an item view per card.
+    auto* lines = new OrderResumeDetails({.order = m_order,
+                                          .onLineAction = [this](const QJsonObject&, const QString&) { openDrawer(); },
+                                          .paintedRows = true},
+                                         this);
     lines->setObjectName(u"liveCardLines"_s);
 
     const Footer footer = footerOf(m_order);
@@ -187,7 +190,7 @@ LiveCard::LiveCard(QJsonObject order, Preparation, QWidget* parent) : QFrame(par
         m_summary = summary;
         summary->installEventFilter(this);
     }
-    auto* lines = new OrderResumeDetails({.order = copy}, this);
+    auto* lines = new OrderResumeDetails({.order = copy, .paintedRows = true}, this);
     lines->setObjectName(u"liveCardLines"_s);
 
     auto* validate = new QPushButton(i18n(u"live.validate_preparation"_s), this);

@@ -17,13 +17,22 @@
 #include "ui/order/line_action.h"
 #include "ui/order/order_row_text.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +54,75 @@ int textLines(const OrderRowText& t)
     return lines + int(t.subRows.size());
 }
 
+int rowHeight(const OrderRowText& t) { return std::max(52, 2 * kPad + textLines(t) * kLine + 2); }
+
+// One row as both forms of the list draw it; `r` spans the list's width.
+void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selected, bool focused)
+{
+    if (selected)
+        painter.fillRect(r, theme::color(tw_colors::grey700));
+    if (focused) {
+        painter.setPen(theme::color(app_colors::primary));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    // Divider under the row.
+    painter.setPen(theme::color(tw_colors::grey600));
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+
+    // Quantity badge.
+    const QRect badge(r.left() + kPad, r.top() + kPad, kBadge, 24);
+    painter.setPen(Qt::white);
+    painter.drawRoundedRect(badge, 4, 4);
+    painter.setFont(theme::font(13));
+    painter.drawText(badge, Qt::AlignCenter, t.quantity);
+
+    // Price column.
+    const QRect price(r.right() - kPad - kPrice, r.top() + kPad, kPrice, kLine);
+    painter.setFont(theme::font(14));
+    painter.drawText(price, Qt::AlignRight | Qt::AlignVCenter, t.price);
+    if (!t.struckPrice.isEmpty()) {
+        QFont struck = theme::font(11);
+        struck.setStrikeOut(true);
+        painter.setFont(struck);
+        painter.setPen(theme::color(app_colors::whiteOpacity50));
+        painter.drawText(price.translated(0, kLine), Qt::AlignRight | Qt::AlignVCenter, t.struckPrice);
+    }
+
+    // Description.
+    int x = badge.right() + 10;
+    const int width = price.left() - 8 - x;
+    int y = r.top() + kPad;
+    auto line = [&](const QString& text, Argb color, int size = 13, bool bold = false) {
+        if (text.isEmpty())
+            return;
+        painter.setPen(theme::color(color));
+        painter.setFont(theme::font(size, bold ? QFont::DemiBold : QFont::Normal));
+        painter.drawText(QRect(x, y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, width));
+        y += kLine;
+    };
+    const int titleY = y;
+    line(t.title.isEmpty() ? u" "_s : t.title, app_colors::white, 14, true);
+    if (t.mark != OrderRowText::Mark::None) {
+        painter.setFont(theme::font(14, QFont::DemiBold));
+        const int titleWidth = std::min(width - 12, painter.fontMetrics().horizontalAdvance(t.title));
+        painter.setBrush(theme::color(t.mark == OrderRowText::Mark::NotSent ? tw_colors::red400 : tw_colors::amber500));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(x + titleWidth + 8, titleY + kLine / 2), 4, 4);
+        painter.setBrush(Qt::NoBrush);
+    }
+    line(t.detail, t.detailMuted ? app_colors::whiteOpacity50 : app_colors::white);
+    line(t.reference, app_colors::primary, 12);
+    line(t.discount, app_colors::primary, 12);
+    line(t.shipping, t.shippingMuted ? app_colors::whiteOpacity50 : app_colors::primary, 12);
+    line(t.voucher, t.voucherMuted ? app_colors::whiteOpacity50 : app_colors::primary, 12);
+    if (!t.bottom.isEmpty() || !t.tickets.isEmpty()) {
+        line(t.bottom + (t.bottom.isEmpty() ? QString() : u" "_s) + t.tickets, app_colors::whiteOpacity75, 12);
+    }
+    for (const QString& sub : t.subRows)
+        line(sub, app_colors::whiteOpacity75, 12);
+}
+
 class OrderRowDelegate final : public PaintedRowDelegate
 {
 public:
@@ -54,9 +132,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         Q_UNUSED(option);
-        const int lines = textLines(m_owner->rowText(index.row()));
         // Rows take the list's width: the price column stays in view.
-        return {m_owner->view()->viewport()->width(), std::max(52, 2 * kPad + lines * kLine + 2)};
+        return {m_owner->view()->viewport()->width(), rowHeight(m_owner->rowText(index.row()))};
     }
 
 protected:
@@ -65,69 +142,7 @@ protected:
         const int row = index.row();
         const OrderRowText& t = m_owner->rowText(row);
         const QRect r(option.rect.topLeft(), QSize(m_owner->view()->viewport()->width(), option.rect.height()));
-        if (m_owner->rowSelected(row))
-            painter.fillRect(r, theme::color(tw_colors::grey700));
-        if (option.state & QStyle::State_HasFocus) {
-            painter.setPen(theme::color(app_colors::primary));
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        // Divider under the row.
-        painter.setPen(theme::color(tw_colors::grey600));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-
-        // Quantity badge.
-        const QRect badge(r.left() + kPad, r.top() + kPad, kBadge, 24);
-        painter.setPen(Qt::white);
-        painter.drawRoundedRect(badge, 4, 4);
-        painter.setFont(theme::font(13));
-        painter.drawText(badge, Qt::AlignCenter, t.quantity);
-
-        // Price column.
-        const QRect price(r.right() - kPad - kPrice, r.top() + kPad, kPrice, kLine);
-        painter.setFont(theme::font(14));
-        painter.drawText(price, Qt::AlignRight | Qt::AlignVCenter, t.price);
-        if (!t.struckPrice.isEmpty()) {
-            QFont struck = theme::font(11);
-            struck.setStrikeOut(true);
-            painter.setFont(struck);
-            painter.setPen(theme::color(app_colors::whiteOpacity50));
-            painter.drawText(price.translated(0, kLine), Qt::AlignRight | Qt::AlignVCenter, t.struckPrice);
-        }
-
-        // Description.
-        int x = badge.right() + 10;
-        const int width = price.left() - 8 - x;
-        int y = r.top() + kPad;
-        auto line = [&](const QString& text, Argb color, int size = 13, bool bold = false) {
-            if (text.isEmpty())
-                return;
-            painter.setPen(theme::color(color));
-            painter.setFont(theme::font(size, bold ? QFont::DemiBold : QFont::Normal));
-            painter.drawText(QRect(x, y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(text, Qt::ElideRight, width));
-            y += kLine;
-        };
-        const int titleY = y;
-        line(t.title.isEmpty() ? u" "_s : t.title, app_colors::white, 14, true);
-        if (t.mark != OrderRowText::Mark::None) {
-            painter.setFont(theme::font(14, QFont::DemiBold));
-            const int titleWidth = std::min(width - 12, painter.fontMetrics().horizontalAdvance(t.title));
-            painter.setBrush(
-                theme::color(t.mark == OrderRowText::Mark::NotSent ? tw_colors::red400 : tw_colors::amber500));
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(QPoint(x + titleWidth + 8, titleY + kLine / 2), 4, 4);
-            painter.setBrush(Qt::NoBrush);
-        }
-        line(t.detail, t.detailMuted ? app_colors::whiteOpacity50 : app_colors::white);
-        line(t.reference, app_colors::primary, 12);
-        line(t.discount, app_colors::primary, 12);
-        line(t.shipping, t.shippingMuted ? app_colors::whiteOpacity50 : app_colors::primary, 12);
-        line(t.voucher, t.voucherMuted ? app_colors::whiteOpacity50 : app_colors::primary, 12);
-        if (!t.bottom.isEmpty() || !t.tickets.isEmpty()) {
-            line(t.bottom + (t.bottom.isEmpty() ? QString() : u" "_s) + t.tickets, app_colors::whiteOpacity75, 12);
-        }
-        for (const QString& sub : t.subRows)
-            line(sub, app_colors::whiteOpacity75, 12);
+        paintOrderRow(painter, t, r, m_owner->rowSelected(row), option.state & QStyle::State_HasFocus);
 
         // The open row of the swipe form: its actions over the right half.
         if (m_owner->swipeForm() && m_owner->openRow() == row) {
@@ -183,33 +198,209 @@ private:
     bool m_swiped = false;
 };
 
+// The thin bar of a touch list (the theme's QAbstractScrollArea[touchScroll="true"] QScrollBar rules):
+// 4 pixels wide, no arrows, a handle of radius 2 at least 24 pixels long.
+constexpr int kBarWidth = 4;
+constexpr int kBarHandleMin = 24;
+
 } // namespace
+
+// The rows of a details that only shows them: laid out and painted as the item view lays out and
+// paints them (rows as tall as their texts from the top, the thin bar at the right edge while they
+// overflow), scrolled by drag and wheel, a tap on a row handed to the details. A row of order cards
+// makes one per card, where an item view would make a viewport, two bar containers and two bars,
+// each styled twice, and paint its bar through the style.
+class PaintedOrderLines final : public QWidget
+{
+public:
+    explicit PaintedOrderLines(OrderResumeDetails* owner) : QWidget(owner), m_owner(owner)
+    {
+        setObjectName(u"orderLines"_s);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QScroller::grabGesture(this, QScroller::LeftMouseButtonGesture);
+        QScroller* scroller = QScroller::scroller(this);
+        QScrollerProperties properties = scroller->scrollerProperties();
+        properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
+        properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+        scroller->setScrollerProperties(properties);
+    }
+
+    // An item view's hints, so that the details' column shares its room as it did.
+    QSize sizeHint() const override { return {256, 192}; }
+    QSize minimumSizeHint() const override { return {36, 36}; }
+
+    // The rows' heights, after the details' order changed.
+    void setRows(QList<int> heights)
+    {
+        m_heights = std::move(heights);
+        m_content = std::accumulate(m_heights.begin(), m_heights.end(), 0);
+        m_offset = std::clamp(m_offset, 0, maximum());
+        update();
+    }
+
+    int maximum() const { return std::max(0, m_content - height()); }
+    int offset() const { return m_offset; }
+    bool barShown() const { return maximum() > 0; }
+    // The rows' width: the widget's, less the bar while it shows.
+    int rowsWidth() const { return width() - (barShown() ? kBarWidth : 0); }
+    QRect barHandle() const
+    {
+        if (!barShown())
+            return {};
+        const int length = height();
+        const int range = maximum();
+        int handle = int(qint64(length) * length / (range + length));
+        handle = std::min(std::max(handle, kBarHandleMin), length);
+        const int top = QStyle::sliderPositionFromValue(0, range, m_offset, length - handle);
+        return {width() - kBarWidth, top, kBarWidth, handle};
+    }
+
+    void scrollTo(int offset)
+    {
+        offset = std::clamp(offset, 0, maximum());
+        if (offset == m_offset)
+            return;
+        m_offset = offset;
+        update();
+    }
+
+    // The row under a point of the widget; -1 when none.
+    int rowAt(QPoint point) const
+    {
+        if (point.x() < 0 || point.x() >= rowsWidth())
+            return -1;
+        int top = -m_offset - m_overshoot;
+        for (int row = 0; row < m_heights.size(); ++row) {
+            if (point.y() >= top && point.y() < top + m_heights[row])
+                return row;
+            top += m_heights[row];
+        }
+        return -1;
+    }
+    int rowTop(int row) const
+    {
+        return std::accumulate(m_heights.begin(), m_heights.begin() + row, 0) - m_offset - m_overshoot;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ScrollPrepare) {
+            auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+            prepare->setViewportSize(QSizeF(rowsWidth(), height()));
+            prepare->setContentPosRange(QRectF(0, 0, 0, maximum()));
+            prepare->setContentPos(QPointF(0, m_offset));
+            prepare->accept();
+            return true;
+        }
+        if (event->type() == QEvent::Scroll) {
+            const auto* scroll = static_cast<QScrollEvent*>(event);
+            m_overshoot = int(scroll->overshootDistance().y());
+            m_offset = std::clamp(int(scroll->contentPos().y()), 0, maximum());
+            update();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        const int width = rowsWidth();
+        painter.fillRect(QRect(0, 0, width, height()) & event->rect(), palette().brush(QPalette::Base));
+        int top = -m_offset - m_overshoot;
+        for (int row = 0; row < m_heights.size() && top < height(); ++row) {
+            const QRect r(0, top, width, m_heights[row]);
+            top += m_heights[row];
+            if (!r.intersects(event->rect()))
+                continue;
+            painter.save();
+            paintOrderRow(painter, m_owner->rowText(row), r, m_owner->rowSelected(row), false);
+            painter.restore();
+        }
+        if (barShown()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath handle;
+            handle.addRoundedRect(QRectF(barHandle()), 2, 2);
+            painter.fillPath(handle, theme::color(app_colors::whiteOpacity50));
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // As an item view: a tap on a row goes to the details, a tap below the rows to nobody.
+        if (event->button() == Qt::LeftButton) {
+            const QPoint point = event->position().toPoint();
+            const int row = rowAt(point);
+            if (row >= 0)
+                m_owner->tapRow(row, point - QPoint(0, rowTop(row)), rowsWidth());
+        }
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // As a list's bar: three steps of a row per notch, never more than a page.
+        int delta = event->pixelDelta().y();
+        if (delta == 0) {
+            const int step = m_heights.isEmpty() ? 0 : m_heights.first();
+            delta = std::clamp(int(event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * step),
+                               -height(), height());
+        }
+        const int before = m_offset;
+        scrollTo(m_offset - delta);
+        event->setAccepted(m_offset != before);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_offset = std::clamp(m_offset, 0, maximum());
+    }
+
+private:
+    OrderResumeDetails* m_owner;
+    QList<int> m_heights;
+    int m_content = 0;
+    int m_offset = 0;
+    int m_overshoot = 0;
+};
 
 OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("orderResumeDetails"));
-    m_model = new JsonListModel(this);
-    m_model->setRoles({{Qt::DisplayRole, QStringLiteral("_id")}});
     // The list and the footer are made in the details, not moved in by the layout: under the app's style
     // sheet a widget moved into another is styled again with all it holds, and a live screen makes one
     // of these per order card.
-    m_view = new QListView(this);
-    m_view->setObjectName(QStringLiteral("orderLines"));
-    m_view->setItemDelegate(new OrderRowDelegate(this));
-    m_view->setModel(m_model);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setResizeMode(QListView::Adjust);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setMouseTracking(false);
-    ui::touchScroll(m_view);
-    connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) {
-        // Enter on the current row: the tap of the plain form, the opening of the swipe form.
-        if (!m_view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, m_view))
-            tapRow(index.row(), QPoint(0, 0), m_view->viewport()->width());
-    });
+    QWidget* rows = nullptr;
+    if (m_options.paintedRows) {
+        m_painted = new PaintedOrderLines(this);
+        rows = m_painted;
+    } else {
+        m_model = new JsonListModel(this);
+        m_model->setRoles({{Qt::DisplayRole, QStringLiteral("_id")}});
+        m_view = new QListView(this);
+        m_view->setObjectName(QStringLiteral("orderLines"));
+        m_view->setItemDelegate(new OrderRowDelegate(this));
+        m_view->setModel(m_model);
+        m_view->setFrameShape(QFrame::NoFrame);
+        m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->setResizeMode(QListView::Adjust);
+        m_view->setSelectionMode(QAbstractItemView::NoSelection);
+        m_view->setMouseTracking(false);
+        ui::touchScroll(m_view);
+        connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) {
+            // Enter on the current row: the tap of the plain form, the opening of the swipe form.
+            if (!m_view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, m_view))
+                tapRow(index.row(), QPoint(0, 0), m_view->viewport()->width());
+        });
+        rows = m_view;
+    }
 
     // The total and the taxes are amounts and short captions on one line: not wrapped, they are not
     // measured anew at every width the column tries while it is laid out.
@@ -225,7 +416,7 @@ OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidge
                    {m_total, 1}}),
          m_taxes},
         {.margins = {10, 8, 10, 8}, .spacing = 4}));
-    setLayout(ui::vbox({{m_view, 1}, ui::divider(Qt::Horizontal, this), footer}));
+    setLayout(ui::vbox({{rows, 1}, ui::divider(Qt::Horizontal, this), footer}));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, theme::color(tw_colors::grey800));
@@ -259,9 +450,18 @@ void OrderResumeDetails::setOrder(const QJsonObject& order)
     for (const QJsonValue& line : lines)
         m_texts.append(orderRowText(order, line.toObject(), true, live));
     m_openRow = -1;
-    m_model->setRecords(lines);
-    m_view->doItemsLayout();
-    m_view->viewport()->update();
+    m_lines = lines;
+    if (m_painted) {
+        QList<int> heights;
+        heights.reserve(m_texts.size());
+        for (const OrderRowText& text : std::as_const(m_texts))
+            heights.append(rowHeight(text));
+        m_painted->setRows(std::move(heights));
+    } else {
+        m_model->setRecords(lines);
+        m_view->doItemsLayout();
+        m_view->viewport()->update();
+    }
     refreshFooter();
 }
 
@@ -303,13 +503,28 @@ void OrderResumeDetails::refreshFooter()
 void OrderResumeDetails::setSelectedLine(const QJsonObject& line)
 {
     m_options.lineSelected = line;
-    m_view->viewport()->update();
+    updateRows();
 }
+
+void OrderResumeDetails::updateRows()
+{
+    if (m_painted)
+        m_painted->update();
+    else
+        m_view->viewport()->update();
+}
+
+QJsonObject OrderResumeDetails::lineAt(int row) const
+{
+    return row >= 0 && row < m_lines.size() ? m_lines.at(row).toObject() : QJsonObject();
+}
+
+QWidget* OrderResumeDetails::rows() const { return m_painted ? static_cast<QWidget*>(m_painted) : m_view; }
 
 void OrderResumeDetails::setOpenRow(int row)
 {
     m_openRow = row;
-    m_view->viewport()->update();
+    updateRows();
 }
 
 const OrderRowText& OrderResumeDetails::rowText(int row) const
@@ -322,12 +537,12 @@ bool OrderResumeDetails::rowSelected(int row) const
 {
     if (locked() || publicExpiring() || m_options.lineSelected.isEmpty())
         return false;
-    return m_model->record(row).value(u"_id"_s) == m_options.lineSelected.value(u"_id"_s);
+    return lineAt(row).value(u"_id"_s) == m_options.lineSelected.value(u"_id"_s);
 }
 
 QStringList OrderResumeDetails::rowActions(int row) const
 {
-    const QJsonObject line = m_model->record(row);
+    const QJsonObject line = lineAt(row);
     QStringList actions;
     const bool booking = line.contains(u"booking"_s) && !line.value(u"booking"_s).isNull();
     const double paid = numberOf(paymentBox().get(u"alreadyPaid"_s), 0);
@@ -343,7 +558,7 @@ QStringList OrderResumeDetails::rowActions(int row) const
 
 void OrderResumeDetails::tapRow(int row, QPoint position, int rowWidth)
 {
-    const QJsonObject line = m_model->record(row);
+    const QJsonObject line = lineAt(row);
     if (swipeForm()) {
         if (m_openRow == row && position.x() >= rowWidth / 2) {
             const QStringList actions = rowActions(row);

@@ -4,6 +4,7 @@
 // a tap callback; the phone screen's swipe form lets one row at a time open its actions (remove,
 // discount, edit) by a swipe or a tap.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class JsonListModel;
+class PaintedOrderLines;
 class QLabel;
 class QListView;
 class QVBoxLayout;
@@ -24,6 +26,10 @@ struct OrderResumeDetailsOptions
     bool editable = false;
     // A plain tap gives an empty action; the swipe actions give "remove", "discount" or "edit".
     std::function<void(QJsonObject line, QString action)> onLineAction;
+    // A list that only shows its rows and takes taps (no selection, no swipe form, no keyboard): one
+    // widget lays out and paints the rows, with the same looks, and scrolls them by drag and wheel.
+    // Far lighter to make, for a screen that makes one per order card; view() is null then.
+    bool paintedRows = false;
 };
 
 class OrderResumeDetails : public QWidget
@@ -38,6 +44,8 @@ public:
     void setSelectedLine(const QJsonObject& line);
 
     QListView* view() const { return m_view; }
+    // The widget showing the rows, in either form.
+    QWidget* rows() const;
     // The row whose actions are open in the swipe form; -1 when none.
     int openRow() const { return m_openRow; }
     void setOpenRow(int row);
@@ -52,12 +60,17 @@ public:
 
 private:
     void refreshFooter();
+    void updateRows();
+    QJsonObject lineAt(int row) const;
     bool locked() const;
     bool publicExpiring() const;
 
     OrderResumeDetailsOptions m_options;
     JsonListModel* m_model = nullptr;
     QListView* m_view = nullptr;
+    // The painted form's rows (see paintedRows).
+    PaintedOrderLines* m_painted = nullptr;
+    QJsonArray m_lines;
     QLabel* m_total = nullptr;
     QVBoxLayout* m_taxes = nullptr;
     // The footer's rows of taxes, one per tax of the order shown.
