@@ -120,9 +120,10 @@ void CardGridView::updateCards()
     const QRect sight = viewport()->rect();
     // A screen's worth on each side is kept, so a short scroll does not rebuild.
     const QRect kept = sight.adjusted(-sight.width(), -sight.height(), sight.width(), sight.height());
-    const int spacing = m_options.spacing;
     for (int row = 0; row < m_model->count(); ++row) {
         const QModelIndex index = m_model->index(row);
+        // The item's rect, the spacing already left out: where the view places the card at every
+        // layout of its rows (CellDelegate).
         const QRect cell = visualRect(index);
         QWidget* card = indexWidget(index);
         if (!cell.intersects(kept)) {
@@ -134,10 +135,13 @@ void CardGridView::updateCards()
             card = m_factory(m_model->record(row), viewport());
             if (!card)
                 continue;
+            // Placed before it is shown, so that it is laid out once, at its size: shown unplaced it
+            // would be laid out at its own preferred size first, then again in its cell.
+            card->setGeometry(cell);
             setIndexWidget(index, card);
         }
         if (card)
-            card->setGeometry(cell.adjusted(0, 0, -spacing, -spacing));
+            card->setGeometry(cell);
     }
 }
 
