@@ -392,6 +392,45 @@ TEST_F(OrderLinesTest, Annotations)
     EXPECT_EQ(s["attribute_value_name"], QJsonValue("Egg"));
 }
 
+// Titles are worked out once per set of entries within a parse: lines whose entries differ in
+// order, attribute, value or the value's type each keep their own title, those that repeat an
+// earlier line's entries get the same one, and every title reads as the line annotated alone.
+TEST_F(OrderLinesTest, EachLineOfAParseGetsTheTitleOfItsOwnAttributes)
+{
+    auto entry = [](const char* attribute, const QJsonValue& value) {
+        return QJsonObject{{"attribute", attribute}, {"value", value}};
+    };
+    const struct
+    {
+        QJsonArray entries;
+        const char* title;
+    } cases[] = {
+        {{entry("a_top", "v_bacon"), entry("a_cook", "v_medium")}, "Toppings : Bacon,  Cooking : Medium"},
+        {{entry("a_cook", "v_medium"), entry("a_top", "v_bacon")}, "Cooking : Medium,  Toppings : Bacon"},
+        {{entry("a_top", "v_bacon"), entry("a_cook", "v_medium")}, "Toppings : Bacon,  Cooking : Medium"},
+        {{entry("a_top", "v_egg")}, "Toppings : Egg"},
+        {{entry("a_top", "v_egg"), entry("a_top", "v_bacon")}, "Toppings : Egg, Bacon"},
+        {{entry("a_lang", "v_egg")}, "Language : Egg"},
+        {{entry("a_top", "12")}, "Toppings : 12"},
+        {{entry("a_top", 12)}, "Toppings : "},
+        {{entry("a_gone", "v_egg")}, ""},
+        {{}, ""},
+        {{entry("a_top", "v_egg")}, "Toppings : Egg"},
+    };
+    QJsonArray raw;
+    for (const auto& c : cases) {
+        const QByteArray id = "l" + QByteArray::number(raw.size());
+        raw.append(line(id.constData(), nullptr, 100, "burger", {{"product_attributes", c.entries}}));
+    }
+    const QJsonArray lines = parse(raw)["lines"].toArray();
+    ASSERT_EQ(lines.size(), raw.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonValue title = lines[i]["product_attributes_title"];
+        EXPECT_EQ(title, QJsonValue(QString::fromUtf8(cases[i].title))) << "line " << i;
+        EXPECT_EQ(title, annotateOrderLine(raw[i].toObject())["product_attributes_title"]) << "line " << i;
+    }
+}
+
 TEST_F(OrderLinesTest, TicketReplay)
 {
     orderBox().put("tickets", QJsonArray{QJsonObject{{"_id", "A"}, {"n", 1}}, QJsonObject{{"_id", "B"}, {"n", 2}},

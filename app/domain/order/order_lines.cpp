@@ -108,6 +108,7 @@ struct ParseTexts
     QHash<QString, QJsonValue> bookings;
     std::unordered_map<std::u16string, QString, ViewHash, std::equal_to<>> attributeNames;
     std::unordered_map<std::u16string, QString, ViewHash, std::equal_to<>> attributeValues;
+    std::unordered_map<std::u16string, QJsonValue, ViewHash, std::equal_to<>> attributeTitles;
 };
 thread_local ParseTexts* t_texts = nullptr;
 
@@ -285,9 +286,24 @@ QString attributesTitle(const QJsonArray& entries, const EntryFilter& leaveOut =
     return joinTitles(parts);
 }
 
-QString productAttributesTitle(const Fields& line)
+// A line's "product_attributes_title". Within a parse, lines with the same entries (the same
+// attributes and values, in the same order) share one title: most lines of a large order repeat a
+// few choices, and a title costs a look-up per entry and the joining of its texts.
+QJsonValue productAttributesTitle(const Fields& line)
 {
-    return attributesTitle(orElse(line.productAttributes, QJsonArray()).toArray());
+    const QJsonArray entries = orElse(line.productAttributes, QJsonArray()).toArray();
+    if (!t_texts)
+        return textValue(attributesTitle(entries));
+    std::u16string key;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject fields = entry.toObject();
+        key += pairKey(at(fields, "attribute"_L1, QJsonValue()), at(fields, "value"_L1, QJsonValue()));
+        key += u'\x1e';
+    }
+    const auto [it, made] = t_texts->attributeTitles.try_emplace(std::move(key));
+    if (made)
+        it->second = textValue(attributesTitle(entries));
+    return it->second;
 }
 
 QString roomAttributesTitle(const Fields& line)
@@ -334,7 +350,7 @@ void annotate(QJsonObject& line, Fields& f)
         absent(category) ? emptyJsonText() : textValue(textOf(f.quantity) + u' ' + getCustomerCategoryName(category));
     line.insert("customer_category_title"_L1, f.customerCategoryTitle);
 
-    f.productAttributesTitle = master ? textValue(productAttributesTitle(f)) : emptyJsonText();
+    f.productAttributesTitle = master ? productAttributesTitle(f) : emptyJsonText();
     line.insert("product_attributes_title"_L1, f.productAttributesTitle);
     if (absent(f.roomAttributes)) {
         f.roomAttributes = QJsonArray();
