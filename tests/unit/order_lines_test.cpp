@@ -313,6 +313,7 @@ TEST_F(OrderLinesTest, PackageLines)
     // k5 is not counted; k7 is counted though not listed.
     EXPECT_EQ(pack["amount_charged"], QJsonValue(2000 + 1000 + 400 + 400 + 100 + 100));
     EXPECT_EQ(pack["unit_amount_charged"], pack["amount_charged"]);
+    EXPECT_EQ(pack["amount_charged_formatted"], QJsonValue(formatCents(4000)));
     EXPECT_EQ(pack["unit_amount_charged_formatted"], QJsonValue(formatCents(4000)));
     // One ticket line per booking; every "attributes" line.
     EXPECT_EQ(ids(pack["sub_lines"]), (QStringList{"k1", "k3", "k4", "k5", "k6"}));
@@ -320,6 +321,26 @@ TEST_F(OrderLinesTest, PackageLines)
     const QJsonObject alone = parse({line("k1", "g", 2000, "ticket", {{"package", "pack"}})})["lines"][0].toObject();
     EXPECT_EQ(alone["is_package"], QJsonValue(true));
     EXPECT_FALSE(alone.contains("unit_amount_charged_formatted"));
+}
+
+// Lines without the package in its group join it as product lines do; each kind of line counts
+// on the sums the others left.
+TEST_F(OrderLinesTest, APackageSumsThePackageAndProductLinesOfItsGroupInTurn)
+{
+    const QJsonArray raw{
+        line("k1", "g", 2000, "ticket", {{"package", "pack"}, {"product_type", "ticket"}}),
+        line("p1", "g", 300, "fries"),
+        line("k2", "g", 1000, "soda", {{"package", "pack"}, {"product_type", "attributes"}}),
+        line("p2", "g", 50, "soda"),
+        line("k3", "g", 200, "soda", {{"package", "pack"}, {"product_type", "attributes"}}),
+    };
+    const QJsonObject pack = parse(raw)["lines"][0].toObject();
+    ASSERT_EQ(pack["is_package"], QJsonValue(true));
+    EXPECT_EQ(pack["amount_charged"], QJsonValue(3550));
+    EXPECT_EQ(pack["unit_amount_charged"], QJsonValue(3550));
+    EXPECT_EQ(pack["amount_charged_formatted"], QJsonValue(formatCents(3550)));
+    EXPECT_EQ(pack["unit_amount_charged_formatted"], QJsonValue(formatCents(3550)));
+    EXPECT_EQ(ids(pack["sub_lines"]), (QStringList{"k1", "p1", "k2", "p2", "k3"}));
 }
 
 TEST_F(OrderLinesTest, PrintFlags)

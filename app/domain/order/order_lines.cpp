@@ -433,9 +433,9 @@ struct Display
     // The "_id" of every raw line a group stands for, joined or not listed in "sub_lines" (a package
     // lists one line per booking): what the line's ticket count is read over.
     QJsonArray lineIds;
-    // A product group's sums while lines join it, written into `line` once (with their texts) when
-    // the walk ends or another step reads the line: every insert into a record costs a copy of its
-    // key and value, and a group may gather many lines.
+    // A product group's or a package's sums while lines join it, written into `line` once (with
+    // their texts) when the walk ends or another step reads the line: every insert into a record
+    // costs a copy of its key and value, and a group may gather many lines.
     std::optional<qint64> amount;
     std::optional<qint64> unitAmount;
     bool sumsPending = false;
@@ -609,19 +609,17 @@ public:
             return;
         }
         Display& g = m_lines[*found];
-        flushSums(g);
         joinFlags(g, f);
         g.lineIds.append(f.id);
         const qint64 amount = centsOf(f.amount);
-        qint64 total = centsAt(g.line, kAmount);
+        qint64 total = g.amount.value_or(centsAt(g.line, kAmount));
         if (amount > 0 && boolOf(f.takeIntoTotal, true)) {
             total += amount;
-            g.line.insert(kAmount, total);
+            g.amount = total;
         }
-        g.line.insert(kAmountFormatted, money(total));
         const qint64 quantity = std::max<qint64>(1, centsAt(g.line, "quantity"_L1));
-        g.line.insert(kUnitAmount, total / quantity);
-        g.line.insert(kUnitAmountFormatted, money(total / quantity));
+        g.unitAmount = total / quantity;
+        g.sumsPending = true;
 
         const QString type = textOf(f.productType);
         if (f.isSubLine() && !type.contains(u"sales"_s) && !type.contains(u"attributes"_s)
