@@ -274,6 +274,27 @@ TEST(BoxStore, AMapEncodedFromAKnownMemberIsTheWholeMapEncoded)
     }
 }
 
+// A value's stored bytes are Qt's CBOR encoding of it, byte for byte, whatever their size (from one
+// byte to a map far larger than the encoder's first room).
+TEST(BoxStore, StoredBytesAreTheValuesCborEncoding)
+{
+    std::vector<std::pair<const char*, QJsonValue>> values{
+        {"null", QJsonValue()},
+        {"true", true},
+        {"a small whole number", 7},
+        {"a large negative whole number", -(qint64(1) << 52)},
+        {"a double", 12.75},
+        {"the empty text", ""},
+        {"a text beyond Latin-1", QString::fromUtf8("déjà vu ☕")},
+        {"an empty list", QJsonArray()},
+        {"an empty map", QJsonObject()},
+    };
+    for (const auto& [what, map] : encodingFixtures())
+        values.emplace_back(what, map);
+    for (const auto& [what, value] : values)
+        EXPECT_EQ(encodeBoxValue(value), QCborValue::fromJsonValue(value).toCbor()) << what;
+}
+
 // Written with bytes made from parts, a value is on disk as put would have written it.
 TEST(BoxStore, AValuePutWithItsBytesReadsBackAfterARestart)
 {

@@ -313,6 +313,7 @@ TEST_F(OrderLinesTest, PackageLines)
     // k5 is not counted; k7 is counted though not listed.
     EXPECT_EQ(pack["amount_charged"], QJsonValue(2000 + 1000 + 400 + 400 + 100 + 100));
     EXPECT_EQ(pack["unit_amount_charged"], pack["amount_charged"]);
+    EXPECT_EQ(pack["amount_charged_formatted"], QJsonValue(formatCents(4000)));
     EXPECT_EQ(pack["unit_amount_charged_formatted"], QJsonValue(formatCents(4000)));
     // One ticket line per booking; every "attributes" line.
     EXPECT_EQ(ids(pack["sub_lines"]), (QStringList{"k1", "k3", "k4", "k5", "k6"}));
@@ -320,6 +321,26 @@ TEST_F(OrderLinesTest, PackageLines)
     const QJsonObject alone = parse({line("k1", "g", 2000, "ticket", {{"package", "pack"}})})["lines"][0].toObject();
     EXPECT_EQ(alone["is_package"], QJsonValue(true));
     EXPECT_FALSE(alone.contains("unit_amount_charged_formatted"));
+}
+
+// Lines without the package in its group join it as product lines do; each kind of line counts
+// on the sums the others left.
+TEST_F(OrderLinesTest, APackageSumsThePackageAndProductLinesOfItsGroupInTurn)
+{
+    const QJsonArray raw{
+        line("k1", "g", 2000, "ticket", {{"package", "pack"}, {"product_type", "ticket"}}),
+        line("p1", "g", 300, "fries"),
+        line("k2", "g", 1000, "soda", {{"package", "pack"}, {"product_type", "attributes"}}),
+        line("p2", "g", 50, "soda"),
+        line("k3", "g", 200, "soda", {{"package", "pack"}, {"product_type", "attributes"}}),
+    };
+    const QJsonObject pack = parse(raw)["lines"][0].toObject();
+    ASSERT_EQ(pack["is_package"], QJsonValue(true));
+    EXPECT_EQ(pack["amount_charged"], QJsonValue(3550));
+    EXPECT_EQ(pack["unit_amount_charged"], QJsonValue(3550));
+    EXPECT_EQ(pack["amount_charged_formatted"], QJsonValue(formatCents(3550)));
+    EXPECT_EQ(pack["unit_amount_charged_formatted"], QJsonValue(formatCents(3550)));
+    EXPECT_EQ(ids(pack["sub_lines"]), (QStringList{"k1", "p1", "k2", "p2", "k3"}));
 }
 
 TEST_F(OrderLinesTest, PrintFlags)
@@ -390,6 +411,45 @@ TEST_F(OrderLinesTest, Annotations)
     EXPECT_EQ(s["customer_category_title"], QJsonValue("2 "));
     EXPECT_EQ(s["attribute_name"], QJsonValue("Toppings"));
     EXPECT_EQ(s["attribute_value_name"], QJsonValue("Egg"));
+}
+
+// Titles are worked out once per set of entries within a parse: lines whose entries differ in
+// order, attribute, value or the value's type each keep their own title, those that repeat an
+// earlier line's entries get the same one, and every title reads as the line annotated alone.
+TEST_F(OrderLinesTest, EachLineOfAParseGetsTheTitleOfItsOwnAttributes)
+{
+    auto entry = [](const char* attribute, const QJsonValue& value) {
+        return QJsonObject{{"attribute", attribute}, {"value", value}};
+    };
+    const struct
+    {
+        QJsonArray entries;
+        const char* title;
+    } cases[] = {
+        {{entry("a_top", "v_bacon"), entry("a_cook", "v_medium")}, "Toppings : Bacon,  Cooking : Medium"},
+        {{entry("a_cook", "v_medium"), entry("a_top", "v_bacon")}, "Cooking : Medium,  Toppings : Bacon"},
+        {{entry("a_top", "v_bacon"), entry("a_cook", "v_medium")}, "Toppings : Bacon,  Cooking : Medium"},
+        {{entry("a_top", "v_egg")}, "Toppings : Egg"},
+        {{entry("a_top", "v_egg"), entry("a_top", "v_bacon")}, "Toppings : Egg, Bacon"},
+        {{entry("a_lang", "v_egg")}, "Language : Egg"},
+        {{entry("a_top", "12")}, "Toppings : 12"},
+        {{entry("a_top", 12)}, "Toppings : "},
+        {{entry("a_gone", "v_egg")}, ""},
+        {{}, ""},
+        {{entry("a_top", "v_egg")}, "Toppings : Egg"},
+    };
+    QJsonArray raw;
+    for (const auto& c : cases) {
+        const QByteArray id = "l" + QByteArray::number(raw.size());
+        raw.append(line(id.constData(), nullptr, 100, "burger", {{"product_attributes", c.entries}}));
+    }
+    const QJsonArray lines = parse(raw)["lines"].toArray();
+    ASSERT_EQ(lines.size(), raw.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonValue title = lines[i]["product_attributes_title"];
+        EXPECT_EQ(title, QJsonValue(QString::fromUtf8(cases[i].title))) << "line " << i;
+        EXPECT_EQ(title, annotateOrderLine(raw[i].toObject())["product_attributes_title"]) << "line " << i;
+    }
 }
 
 TEST_F(OrderLinesTest, TicketReplay)

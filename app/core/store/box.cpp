@@ -2,10 +2,14 @@
 
 #include "core/store/box_store.h"
 
+#include <QCborStreamWriter>
 #include <QCborValue>
+#include <QIODevice>
 #include <QJsonArray>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -42,9 +46,57 @@ void appendHead(QByteArray& out, quint8 major, quint64 count)
         out.append(char((count >> (8 * i)) & 0xff));
 }
 
+// Where encodeBoxValue's writer puts its bytes. QCborValue::toCbor writes through a QBuffer, which
+// resizes its byte array on each of the writer's small writes (a head, a key, a number: a 500-line
+// order makes some 90,000); this device copies each into room made ahead, doubled when it runs out.
+class EncodedBytes final : public QIODevice
+{
+public:
+    EncodedBytes() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    // The bytes written. Room left over beyond an eighth is given back (one copy), since a value's
+    // bytes may be kept as long as its box holds it.
+    QByteArray take()
+    {
+        if (m_room - m_size > m_size / 8)
+            return QByteArray(m_bytes.constData(), m_size);
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_size + size > m_room) {
+            m_room = std::max<qsizetype>(2 * m_room, m_size + qsizetype(size) + 256);
+            m_bytes.reserve(m_room); // just that room: resize alone would round it up
+            m_bytes.resize(m_room);
+            m_data = m_bytes.data();
+        }
+        std::memcpy(m_data + m_size, data, size_t(size));
+        m_size += qsizetype(size);
+        return size;
+    }
+
+private:
+    QByteArray m_bytes;
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_room = 0;
+};
+
 } // namespace
 
-QByteArray encodeBoxValue(const QJsonValue& value) { return QCborValue::fromJsonValue(value).toCbor(); }
+QByteArray encodeBoxValue(const QJsonValue& value)
+{
+    EncodedBytes bytes;
+    {
+        QCborStreamWriter writer(&bytes);
+        QCborValue::fromJsonValue(value).toCbor(writer);
+    }
+    return bytes.take();
+}
 
 QByteArray encodeBoxMap(const QJsonObject& map, QStringView member, const QByteArray& memberBytes)
 {

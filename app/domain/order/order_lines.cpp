@@ -108,6 +108,7 @@ struct ParseTexts
     QHash<QString, QJsonValue> bookings;
     std::unordered_map<std::u16string, QString, ViewHash, std::equal_to<>> attributeNames;
     std::unordered_map<std::u16string, QString, ViewHash, std::equal_to<>> attributeValues;
+    std::unordered_map<std::u16string, QJsonValue, ViewHash, std::equal_to<>> attributeTitles;
 };
 thread_local ParseTexts* t_texts = nullptr;
 
@@ -285,9 +286,24 @@ QString attributesTitle(const QJsonArray& entries, const EntryFilter& leaveOut =
     return joinTitles(parts);
 }
 
-QString productAttributesTitle(const Fields& line)
+// A line's "product_attributes_title". Within a parse, lines with the same entries (the same
+// attributes and values, in the same order) share one title: most lines of a large order repeat a
+// few choices, and a title costs a look-up per entry and the joining of its texts.
+QJsonValue productAttributesTitle(const Fields& line)
 {
-    return attributesTitle(orElse(line.productAttributes, QJsonArray()).toArray());
+    const QJsonArray entries = orElse(line.productAttributes, QJsonArray()).toArray();
+    if (!t_texts)
+        return textValue(attributesTitle(entries));
+    std::u16string key;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject fields = entry.toObject();
+        key += pairKey(at(fields, "attribute"_L1, QJsonValue()), at(fields, "value"_L1, QJsonValue()));
+        key += u'\x1e';
+    }
+    const auto [it, made] = t_texts->attributeTitles.try_emplace(std::move(key));
+    if (made)
+        it->second = textValue(attributesTitle(entries));
+    return it->second;
 }
 
 QString roomAttributesTitle(const Fields& line)
@@ -334,7 +350,7 @@ void annotate(QJsonObject& line, Fields& f)
         absent(category) ? emptyJsonText() : textValue(textOf(f.quantity) + u' ' + getCustomerCategoryName(category));
     line.insert("customer_category_title"_L1, f.customerCategoryTitle);
 
-    f.productAttributesTitle = master ? textValue(productAttributesTitle(f)) : emptyJsonText();
+    f.productAttributesTitle = master ? productAttributesTitle(f) : emptyJsonText();
     line.insert("product_attributes_title"_L1, f.productAttributesTitle);
     if (absent(f.roomAttributes)) {
         f.roomAttributes = QJsonArray();
@@ -417,9 +433,9 @@ struct Display
     // The "_id" of every raw line a group stands for, joined or not listed in "sub_lines" (a package
     // lists one line per booking): what the line's ticket count is read over.
     QJsonArray lineIds;
-    // A product group's sums while lines join it, written into `line` once (with their texts) when
-    // the walk ends or another step reads the line: every insert into a record costs a copy of its
-    // key and value, and a group may gather many lines.
+    // A product group's or a package's sums while lines join it, written into `line` once (with
+    // their texts) when the walk ends or another step reads the line: every insert into a record
+    // costs a copy of its key and value, and a group may gather many lines.
     std::optional<qint64> amount;
     std::optional<qint64> unitAmount;
     bool sumsPending = false;
@@ -593,19 +609,17 @@ public:
             return;
         }
         Display& g = m_lines[*found];
-        flushSums(g);
         joinFlags(g, f);
         g.lineIds.append(f.id);
         const qint64 amount = centsOf(f.amount);
-        qint64 total = centsAt(g.line, kAmount);
+        qint64 total = g.amount.value_or(centsAt(g.line, kAmount));
         if (amount > 0 && boolOf(f.takeIntoTotal, true)) {
             total += amount;
-            g.line.insert(kAmount, total);
+            g.amount = total;
         }
-        g.line.insert(kAmountFormatted, money(total));
         const qint64 quantity = std::max<qint64>(1, centsAt(g.line, "quantity"_L1));
-        g.line.insert(kUnitAmount, total / quantity);
-        g.line.insert(kUnitAmountFormatted, money(total / quantity));
+        g.unitAmount = total / quantity;
+        g.sumsPending = true;
 
         const QString type = textOf(f.productType);
         if (f.isSubLine() && !type.contains(u"sales"_s) && !type.contains(u"attributes"_s)
