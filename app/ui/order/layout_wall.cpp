@@ -1,5 +1,6 @@
 #include "ui/order/layout_wall.h"
 
+#include <QChildEvent>
 #include <QEvent>
 
 LayoutWall::LayoutWall(QWidget* parent) : QWidget(parent) {}
@@ -10,47 +11,61 @@ void LayoutWall::hold(QWidget* held)
     if (held->parentWidget() != this)
         held->setParent(this);
     held->setGeometry(rect());
-    adopt(sizesOfHeld());
+    // The size hints are read when the layout around asks for them (asked now, they would polish the
+    // held widget and lay it out before it is shown).
+    adoptBounds();
     updateGeometry();
 }
 
-LayoutWall::Sizes LayoutWall::sizesOfHeld() const
+void LayoutWall::adoptBounds()
 {
-    if (!m_held)
-        return {};
     QSizePolicy policy = m_held->sizePolicy();
     policy.setHeightForWidth(false);
-    return {.hint = m_held->sizeHint(),
-            .minimumHint = m_held->minimumSizeHint(),
-            .minimum = m_held->minimumSize(),
-            .maximum = m_held->maximumSize(),
-            .policy = policy};
-}
-
-void LayoutWall::adopt(const Sizes& sizes)
-{
-    m_told = sizes;
     // Each of these asks the layout around for a new run only when it changes something.
-    setSizePolicy(sizes.policy);
-    setMinimumSize(sizes.minimum);
-    setMaximumSize(sizes.maximum);
+    setSizePolicy(policy);
+    setMinimumSize(m_held->minimumSize());
+    setMaximumSize(m_held->maximumSize());
 }
 
-QSize LayoutWall::sizeHint() const { return m_held ? m_held->sizeHint() : QWidget::sizeHint(); }
+QSize LayoutWall::sizeHint() const
+{
+    if (!m_held)
+        return QWidget::sizeHint();
+    m_toldHint = m_held->sizeHint();
+    return m_toldHint;
+}
 
-QSize LayoutWall::minimumSizeHint() const { return m_held ? m_held->minimumSizeHint() : QWidget::minimumSizeHint(); }
+QSize LayoutWall::minimumSizeHint() const
+{
+    if (!m_held)
+        return QWidget::minimumSizeHint();
+    m_toldMinimumHint = m_held->minimumSizeHint();
+    return m_toldMinimumHint;
+}
 
 bool LayoutWall::event(QEvent* event)
 {
-    // The held widget's layout ran, or its bounds changed: the layouts around run again only when
-    // what they read of the held widget changed.
-    if (event->type() == QEvent::LayoutRequest && m_held) {
-        const Sizes now = sizesOfHeld();
-        if (!(now == m_told)) {
-            adopt(now);
-            updateGeometry();
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // The held widget's layout ran, or its bounds changed: the layouts around run again only when
+        // what they read of the held widget changed.
+        if (m_held) {
+            const QSize oldMinimum = minimumSize(), oldMaximum = maximumSize();
+            const QSizePolicy oldPolicy = sizePolicy();
+            adoptBounds();
+            const bool boundsChanged =
+                minimumSize() != oldMinimum || maximumSize() != oldMaximum || sizePolicy() != oldPolicy;
+            if (boundsChanged || m_held->sizeHint() != m_toldHint || m_held->minimumSizeHint() != m_toldMinimumHint)
+                updateGeometry();
         }
         return true;
+    case QEvent::ChildPolished:
+        // The style sheet may give the held widget bounds of its own when it is polished.
+        if (m_held && static_cast<QChildEvent*>(event)->child() == m_held)
+            adoptBounds();
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }

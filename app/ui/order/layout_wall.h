@@ -30,20 +30,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Sizes
-    {
-        QSize hint;
-        QSize minimumHint;
-        QSize minimum;
-        QSize maximum;
-        QSizePolicy policy;
-        bool operator==(const Sizes&) const = default;
-    };
-    Sizes sizesOfHeld() const;
     // Takes the held widget's explicit bounds and policy as the wall's own.
-    void adopt(const Sizes& sizes);
+    void adoptBounds();
 
     QWidget* m_held = nullptr;
-    // What the layouts around the wall were last told.
-    Sizes m_told;
+    // The held widget's hints as the layouts around the wall last read them.
+    mutable QSize m_toldHint;
+    mutable QSize m_toldMinimumHint;
 };
