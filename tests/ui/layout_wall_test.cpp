@@ -78,6 +78,15 @@ TEST(LayoutWall, HeldWidgetFillsTheWallAndTheRowFollowsItsSizes)
              r.wall->show();
          },
          650},
+        {"a fixed width of the held widget while the wall is hidden",
+         [](Row& r) {
+             r.wall->hide();
+             testenv::processEvents();
+             r.held->setFixedWidth(250);
+             testenv::processEvents();
+             r.wall->show();
+         },
+         250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -59,6 +59,11 @@ bool LayoutWall::event(QEvent* event)
                 updateGeometry();
         }
         return true;
+    case QEvent::Show:
+        // Hidden, the wall heard of no change of the held widget.
+        if (m_held)
+            adoptBounds();
+        break;
     case QEvent::ChildPolished:
         // The style sheet may give the held widget bounds of its own when it is polished.
         if (m_held && static_cast<QChildEvent*>(event)->child() == m_held)
