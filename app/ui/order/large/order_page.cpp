@@ -415,29 +415,39 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     m_model->dialogs = orderScreenDialogs();
     QPointer<OrderScreenModel> model(m_model);
 
+    // Made from the outside in, each widget in its final parent, and its regions behind layout walls,
+    // as the order page is.
     QWidget* bar = createOrderBar(this);
     bar->setFixedHeight(70);
+    auto* regions = new QWidget(this);
+    setLayout(ui::vbox({bar, {regions, 1}}));
+
+    auto* leftWall = new LayoutWall(regions);
+    m_left = new QStackedWidget(leftWall);
+    m_left->setObjectName(QStringLiteral("leftRegion"));
+    auto* column = new QWidget(m_left);
+    column->setObjectName(QStringLiteral("createColumn"));
+    auto* card = new OrderResumeCard({.editable = true}, column);
     m_cart = new Cart({.onLineTap =
                            [model](QJsonObject line) {
                                if (model)
                                    model->tapCartLine(line);
                            },
-                       .assignResource = m_model->dialogs.assignResource});
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("createColumn"));
-    column->setLayout(ui::vbox({new OrderResumeCard({.editable = true}), {m_cart, 1}}, {.spacing = 8}));
-    m_left = new QStackedWidget;
-    m_left->setObjectName(QStringLiteral("leftRegion"));
+                       .assignResource = m_model->dialogs.assignResource},
+                      column);
+    column->setLayout(ui::vbox({card, {m_cart, 1}}, {.spacing = 8}));
     m_left->addWidget(column);
     m_left->addWidget(loaderBox(m_left));
-    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", this);
-    m_catalogue = createCatalogue(model, this);
-    m_shortcuts = createOrderShortcuts(m_model, this);
-
-    auto* regions = new QWidget;
-    regions->setLayout(ui::hbox({{m_left, 6}, {m_actionColumn, 1}, {m_catalogue, 11}, {m_shortcuts, 2}},
+    leftWall->hold(m_left);
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", regions);
+    auto* catalogueWall = new LayoutWall(regions);
+    catalogueWall->hold(createCatalogue(model, catalogueWall));
+    m_catalogue = catalogueWall;
+    auto* shortcutsWall = new LayoutWall(regions);
+    shortcutsWall->hold(createOrderShortcuts(m_model, shortcutsWall));
+    m_shortcuts = shortcutsWall;
+    regions->setLayout(ui::hbox({{leftWall, 6}, {m_actionColumn, 1}, {m_catalogue, 11}, {m_shortcuts, 2}},
                                 {.margins = {10, 10, 10, 10}, .spacing = 10}));
-    setLayout(ui::vbox({bar, {regions, 1}}));
 
     connect(m_model, &OrderScreenModel::regionsChanged, this, &CreateOrderPage::onRegionsChanged);
     connect(m_model, &OrderScreenModel::selectionChanged, this, [this] {
