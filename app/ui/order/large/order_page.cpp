@@ -16,6 +16,7 @@
 #include "ui/common/loader.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
+#include "ui/order/layout_wall.h"
 #include "ui/order/line_action.h"
 #include "ui/order/line_actions_view.h"
 #include "ui/order/order_bar.h"
@@ -154,11 +155,19 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_lock->setObjectName(QStringLiteral("lockMessage"));
     m_lock->hide();
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn", m_regions);
-    m_catalogue = createCatalogue(model, m_regions);
-    m_shortcuts = createOrderShortcuts(m_model, m_regions);
+    // The catalogue and the shortcut column follow the order too (the amount left, a refresh); each
+    // behind its own wall, as the left region is.
+    auto* catalogueWall = new LayoutWall(m_regions);
+    catalogueWall->hold(createCatalogue(model, catalogueWall));
+    m_catalogue = catalogueWall;
+    auto* shortcutsWall = new LayoutWall(m_regions);
+    shortcutsWall->hold(createOrderShortcuts(m_model, shortcutsWall));
+    m_shortcuts = shortcutsWall;
 
-    // Left region: the order column, or the cart.
-    m_left = new QStackedWidget(m_regions);
+    // Left region: the order column, or the cart. Its amounts, card and buttons change with every
+    // fetch and payment; the wall keeps those changes from laying out the regions beside it again.
+    m_leftWall = new LayoutWall(m_regions);
+    m_left = new QStackedWidget(m_leftWall);
     m_left->setObjectName(QStringLiteral("leftRegion"));
     m_orderColumn = new QWidget(m_left);
     m_orderColumn->setObjectName(QStringLiteral("orderColumn"));
@@ -197,6 +206,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
                        .assignResource = m_model->dialogs.assignResource},
                       m_left);
     m_left->addWidget(m_cart);
+    m_leftWall->hold(m_left);
     buildRegions();
 
     connect(m_model, &OrderScreenModel::orderChanged, this, &OrderPage::onOrderChanged);
@@ -223,7 +233,7 @@ void OrderPage::buildRegions()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(m_left, 6);
+    row->addWidget(m_leftWall, 6);
     if (m_editable) {
         m_lock->hide();
         row->addWidget(m_actionColumn, 1);
@@ -405,29 +415,39 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     m_model->dialogs = orderScreenDialogs();
     QPointer<OrderScreenModel> model(m_model);
 
+    // Made from the outside in, each widget in its final parent, and its regions behind layout walls,
+    // as the order page is.
     QWidget* bar = createOrderBar(this);
     bar->setFixedHeight(70);
+    auto* regions = new QWidget(this);
+    setLayout(ui::vbox({bar, {regions, 1}}));
+
+    auto* leftWall = new LayoutWall(regions);
+    m_left = new QStackedWidget(leftWall);
+    m_left->setObjectName(QStringLiteral("leftRegion"));
+    auto* column = new QWidget(m_left);
+    column->setObjectName(QStringLiteral("createColumn"));
+    auto* card = new OrderResumeCard({.editable = true}, column);
     m_cart = new Cart({.onLineTap =
                            [model](QJsonObject line) {
                                if (model)
                                    model->tapCartLine(line);
                            },
-                       .assignResource = m_model->dialogs.assignResource});
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("createColumn"));
-    column->setLayout(ui::vbox({new OrderResumeCard({.editable = true}), {m_cart, 1}}, {.spacing = 8}));
-    m_left = new QStackedWidget;
-    m_left->setObjectName(QStringLiteral("leftRegion"));
+                       .assignResource = m_model->dialogs.assignResource},
+                      column);
+    column->setLayout(ui::vbox({card, {m_cart, 1}}, {.spacing = 8}));
     m_left->addWidget(column);
     m_left->addWidget(loaderBox(m_left));
-    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", this);
-    m_catalogue = createCatalogue(model, this);
-    m_shortcuts = createOrderShortcuts(m_model, this);
-
-    auto* regions = new QWidget;
-    regions->setLayout(ui::hbox({{m_left, 6}, {m_actionColumn, 1}, {m_catalogue, 11}, {m_shortcuts, 2}},
+    leftWall->hold(m_left);
+    m_actionColumn = slotColumn(m_actionSlot, "actionColumn", regions);
+    auto* catalogueWall = new LayoutWall(regions);
+    catalogueWall->hold(createCatalogue(model, catalogueWall));
+    m_catalogue = catalogueWall;
+    auto* shortcutsWall = new LayoutWall(regions);
+    shortcutsWall->hold(createOrderShortcuts(m_model, shortcutsWall));
+    m_shortcuts = shortcutsWall;
+    regions->setLayout(ui::hbox({{leftWall, 6}, {m_actionColumn, 1}, {m_catalogue, 11}, {m_shortcuts, 2}},
                                 {.margins = {10, 10, 10, 10}, .spacing = 10}));
-    setLayout(ui::vbox({bar, {regions, 1}}));
 
     connect(m_model, &OrderScreenModel::regionsChanged, this, &CreateOrderPage::onRegionsChanged);
     connect(m_model, &OrderScreenModel::selectionChanged, this, [this] {

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Cart;
+class LayoutWall;
 class OrderResumeBottomButton;
 class OrderResumeDetails;
 class OrderScreenModel;
@@ -42,6 +43,7 @@ private:
     OrderScreenModel* m_model = nullptr;
     bool m_editable = false;
     QWidget* m_regions = nullptr;
+    LayoutWall* m_leftWall = nullptr;
     QStackedWidget* m_left = nullptr;
     Cart* m_cart = nullptr;
     QWidget* m_orderColumn = nullptr;
