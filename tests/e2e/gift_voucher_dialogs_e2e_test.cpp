@@ -359,3 +359,50 @@ TEST_F(GiftVoucherDialogsE2eTest, TheNewestSearchWinsAndAnAmountIsShownWithoutIt
     button(&dialog, "linkVoucherSearchButton")->click();
     ASSERT_TRUE(testenv::waitFor([&] { return table->model()->rowCount() == 0; }));
 }
+
+// Opened on the list, the dialog makes its customisation page when that tab is first chosen: the page
+// then shows the line's send mode and offered data whether the vouchers were read before or after.
+TEST_F(GiftVoucherDialogsE2eTest, TheCustomisationPageMadeLaterShowsTheLinesOfferedData)
+{
+    QJsonObject line = addLine({{"product", "prd_gift_50"}, {"price", "prc_gift_50"}, {"quantity", 1}});
+    line["gift_voucher_offered"] = QJsonObject{{"method", "post:to"},
+                                               {"by", "Lea"},
+                                               {"message", "Bon\nanniversaire"},
+                                               {"address", QJsonObject{{"street", "1 rue A"}}}};
+    struct Case
+    {
+        bool beforeTheLoad;
+        bool byTheStack; // the page chosen on the tabs' stack itself, not through its button
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.beforeTheLoad ? "tab chosen before the vouchers were read" : "tab chosen after")
+                     + (c.byTheStack ? ", on the stack" : ", by its button"));
+        DialogVoucherCustomize dialog(orderBox().get("order").toObject(), line, u"list"_s);
+        dialog.show();
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(u"voucherFieldBy"_s), nullptr) << "made only when its tab is chosen";
+        const auto loaded = [&] { return testenv::waitFor([&] { return dialog.state()->loaded(); }); };
+        if (!c.beforeTheLoad) {
+            ASSERT_TRUE(loaded());
+        }
+        if (c.byTheStack)
+            dialog.findChild<QStackedWidget*>(u"voucherTabs"_s)->setCurrentIndex(0);
+        else
+            button(&dialog, "voucherTabCustomize")->click();
+        if (c.beforeTheLoad) {
+            ASSERT_TRUE(loaded());
+        }
+        auto* method = dialog.findChild<QComboBox*>(u"voucherMethod"_s);
+        auto* by = dialog.findChild<QLineEdit*>(u"voucherFieldBy"_s);
+        auto* street = dialog.findChild<QLineEdit*>(u"voucherFieldStreet"_s);
+        auto* message = dialog.findChild<QPlainTextEdit*>(u"voucherFieldMessage"_s);
+        ASSERT_TRUE(method && by && street && message);
+        EXPECT_EQ(method->currentData().toString(), u"post:to");
+        EXPECT_EQ(by->text(), u"Lea");
+        EXPECT_EQ(message->toPlainText(), u"Bon\nanniversaire");
+        EXPECT_EQ(street->text(), u"1 rue A");
+        EXPECT_TRUE(by->isVisible() && street->isVisible()) << "shown with the page, the post fields with them";
+        // Typed into the page made later, the text reaches the state.
+        QTest::keyClicks(by, u"a"_s);
+        EXPECT_EQ(dialog.state()->value(DialogVoucherCustomizeState::By), u"Leaa");
+    }
+}

@@ -170,9 +170,23 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     left->setLayout(ui::vbox(
         {m_heading, ui::hbox({ui::Item(m_tabButtons[0], 1), ui::Item(m_tabButtons[1], 1)}), ui::Item(m_tabs, 1)},
         {.spacing = 8}));
-    addCustomizePage();
+    // The customisation page's place; its fields are made when it is first shown. Opened on the list, the
+    // dialog is often closed without it, and its fields are a third of the dialog's widgets.
+    m_customizePage = new QWidget;
+    m_tabs->addWidget(ui::scrollArea(
+        m_customizePage,
+        {.objectName = u"voucherCustomizeScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}));
     addListPage();
-    m_tabs->setCurrentIndex(initialTab == u"customize" ? 0 : 1);
+    if (initialTab == u"customize")
+        fillCustomizePage();
+    else
+        m_tabs->setCurrentIndex(1);
+    connect(m_tabs, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (index == 0 && !m_method) {
+            fillCustomizePage();
+            refreshCustomizePage();
+        }
+    });
 
     m_pane = new ServerPdfPane(right);
     addPaneButtons();
@@ -203,11 +217,14 @@ DialogVoucherCustomize::DialogVoucherCustomize(Parts* parts, QJsonObject order, 
     });
 }
 
-void DialogVoucherCustomize::addCustomizePage()
+void DialogVoucherCustomize::fillCustomizePage()
 {
-    auto* page = new QWidget;
-    m_tabs->addWidget(ui::scrollArea(
-        page, {.objectName = u"voucherCustomizeScroll"_s, .horizontal = Qt::ScrollBarAlwaysOff, .bare = true}));
+    QWidget* page = m_customizePage;
+    // Made on the page shown (its tab chosen), the fields would only show on the next turn of the event
+    // loop: they are made hidden and shown with it.
+    const bool shown = page->isVisible();
+    if (shown)
+        page->hide();
     m_method = new QComboBox;
     m_method->setObjectName(u"voucherMethod"_s);
     for (const QString& method : {u"email:me"_s, u"email:to"_s, u"post:to"_s})
@@ -265,6 +282,8 @@ void DialogVoucherCustomize::addCustomizePage()
          captioned(u"voucher.offered_email"_s, edit(Field::Email, "voucherFieldEmail")), m_postFields, m_save,
          ui::stretch()},
         {.margins = {8, 12, 8, 12}, .spacing = 10}));
+    if (shown)
+        page->show();
 }
 
 void DialogVoucherCustomize::addListPage()
@@ -342,13 +361,22 @@ void DialogVoucherCustomize::refresh()
     m_list->viewport()->update();
     const QString method = m_state->selectedMethod();
     m_sendMode->setValue(i18n(DialogVoucherCustomizeState::methodKey(method)));
+    ui::setButtonColors(m_cast, m_state->castInProgress() ? app_colors::primary : tw_colors::grey700,
+                        app_colors::white);
+    refreshCustomizePage();
+}
+
+void DialogVoucherCustomize::refreshCustomizePage()
+{
+    // Not made yet: it follows the state when it is.
+    if (!m_method)
+        return;
+    const QString method = m_state->selectedMethod();
     {
         const QSignalBlocker block(m_method);
         m_method->setCurrentIndex(std::max(0, m_method->findData(method)));
     }
     m_postFields->setVisible(method.contains(u"post"));
-    ui::setButtonColors(m_cast, m_state->castInProgress() ? app_colors::primary : tw_colors::grey700,
-                        app_colors::white);
     if (m_state->loaded())
         fillFieldsOnce();
 }
@@ -390,7 +418,8 @@ void DialogVoucherCustomize::runCast()
 
 void DialogVoucherCustomize::askEmail()
 {
-    QString offered;
+    // The field when the page was made (its text and the state's go together), else the state's value.
+    QString offered = m_state->value(Field::Email);
     for (const auto& [which, widget] : std::as_const(m_fields))
         if (which == Field::Email)
             offered = static_cast<QLineEdit*>(widget)->text();

@@ -39,11 +39,12 @@ private:
     struct Parts;
     DialogVoucherCustomize(Parts* parts, QJsonObject order, QJsonObject line, const QString& initialTab,
                            QWidget* parent);
-    void addCustomizePage();
+    void fillCustomizePage();
     void addListPage();
     void fillSummaryRow(QWidget* row);
     void addPaneButtons();
     void refresh();
+    void refreshCustomizePage();
     void fillFieldsOnce();
     void runPrint();
     void runCast();
@@ -56,6 +57,7 @@ private:
     QStackedWidget* m_tabs = nullptr;
     std::array<QPushButton*, 2> m_tabButtons{};
     QLabel* m_badge = nullptr;
+    QWidget* m_customizePage = nullptr;
     QComboBox* m_method = nullptr;
     QList<std::pair<int, QWidget*>> m_fields;
     QWidget* m_postFields = nullptr;
