@@ -26,6 +26,7 @@
 #include "ui/payment/payment_resume.h"
 #include "ui/payment/shortcut_actions.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -380,6 +381,61 @@ TEST_F(PaymentPageTest, PaymentRowShowsStatusModeAndReference)
     EXPECT_EQ(refund[1], "10:30") << "Paris time";
     EXPECT_EQ(paymentRowTexts(list.payments()->record(1))[5], "<b>123456</b>") << "outside text drawn as it is";
     EXPECT_EQ(list.payments()->index(0, 0).data(Qt::AccessibleTextRole).toString(), refund.join(' '));
+}
+
+// Counts the paint events a widget receives.
+struct PaintsOf : QObject
+{
+    explicit PaintsOf(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The large list marks the selected payment. The page rebuilds it at every change of the order: the
+// same payments with the same selection leave the list as painted, another selection repaints it at
+// once (what the screen shows, not a fresh rendering).
+TEST_F(PaymentPageTest, ListRepaintsForANewSelectionOnly)
+{
+    const QJsonObject p1 = payment("p1", "cash", "captured", 1000);
+    const QJsonObject p2 = payment("p2", "check", "captured", 500);
+    putOrder({}, 5000, {p1, p2}, 1500);
+    PaymentResume list({.showRowActions = false});
+    list.resize(400, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const PaintsOf viewport(list.viewport());
+    const int& paints = viewport.paints;
+    auto shown = [&](int row) {
+        const auto* image = dynamic_cast<const QImage*>(list.backingStore()->paintDevice());
+        const QRect rect = list.rowRect(row).translated(list.viewport()->mapTo(&list, QPoint()));
+        return image ? image->copy(rect) : QImage();
+    };
+    QCoreApplication::processEvents();
+    const QImage plain = shown(0);
+    ASSERT_FALSE(plain.isNull());
+
+    struct Step
+    {
+        const char* what;
+        QJsonObject selected;
+        bool repaints;
+        bool firstMarked;
+    };
+    for (const Step& step :
+         {Step{"p1 selected", p1, true, true}, Step{"the same again", p1, false, true},
+          Step{"p2 selected", p2, true, false}, Step{"none", {}, true, false}, Step{"none again", {}, false, false}}) {
+        SCOPED_TRACE(step.what);
+        const int before = paints;
+        list.rebuild(step.selected);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints > before, step.repaints);
+        EXPECT_EQ(shown(0) != plain, step.firstMarked) << "the first row as the screen shows it";
+    }
 }
 
 TEST_F(PaymentPageTest, SeatsOfferedFromTheTables)

@@ -237,10 +237,13 @@ PaymentResume::PaymentResume(PaymentResumeOptions options, QWidget* parent)
 
 void PaymentResume::rebuild(const QJsonObject& selectedPayment)
 {
+    // The selected role is read at each paint: a new selection with the same payments repaints the
+    // rows; the same selection leaves them to the model, which repaints only the rows that changed.
+    const bool reselected = selectedPayment.value(u"_id"_s) != m_options.selectedPayment.value(u"_id"_s);
     m_options.selectedPayment = selectedPayment;
     m_model->setRecords(paymentBox().get(u"list"_s).toArray());
-    // The selection may have changed with the same payments.
-    viewport()->update();
+    if (reselected)
+        viewport()->update();
     // The open row's actions follow its payment (its status, the rights); a payment gone closes it.
     showRow(rowOf(m_openId) >= 0 ? m_openId : QString());
 }
