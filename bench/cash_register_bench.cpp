@@ -248,6 +248,72 @@ void BM_CashRegister_CheckOpenedAndDrawn(benchmark::State& state)
     backend.stop();
 }
 BENCHMARK(BM_CashRegister_CheckOpenedAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// At the open check, a mode's row tapped: its counting dialog opens over the check, over the blurred
+// page, and the window is drawn.
+void BM_CashRegister_CheckRowToDrawnCounting(benchmark::State& state)
+{
+    if (!ensureWidgetApplication()) {
+        state.SkipWithError("needs a widget application");
+        return;
+    }
+    Store store;
+    BackendProcess backend;
+    if (auto why = startLoopbackTill(backend, u"E800"_s)) {
+        state.SkipWithError(why->c_str());
+        return;
+    }
+    const QJsonValue data = backend.getJson(u"/__test/state"_s)[u"data"];
+    const QJsonArray locations = data[u"storageLocations"].toArray();
+    configBox().put("paymentStorageLocations", locations);
+    configBox().put("paymentStorageLocation", locations[0]);
+    paymentModesBox().put("list", data[u"paymentModes"]);
+    QMainWindow window;
+    auto* page = new SettingsPaymentLocationActionsPage;
+    window.setCentralWidget(page);
+    window.resize(1280, 800);
+    window.show();
+    waitUntil([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; });
+    auto* verify = page->findChild<QPushButton*>(u"verifyStorageLocationButton"_s);
+    if (!verify) {
+        state.SkipWithError("the location did not load");
+        return;
+    }
+    verify->click();
+    auto* check = window.findChild<DialogPaymentStorageLocationAmounts*>();
+    QPushButton* row = nullptr;
+    if (check)
+        for (QPushButton* b : check->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(u"amountRow_"_s) && b->isEnabled())
+                row = b;
+    if (!row) {
+        state.SkipWithError("the check has no row to count");
+        return;
+    }
+    // The check as the cashier sees it before the tap.
+    QPixmap canvas(window.size());
+    window.render(&canvas);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        row->click();
+        QCoreApplication::processEvents();
+        auto* counting = window.findChild<DialogPaymentStorageLocationAmountsDetails*>();
+        if (!counting) {
+            state.SkipWithError("the counting dialog did not open");
+            break;
+        }
+        window.render(&canvas);
+        benchmark::DoNotOptimize(canvas);
+        state.PauseTiming();
+        counting->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    check->reject();
+    backend.stop();
+}
+BENCHMARK(BM_CashRegister_CheckRowToDrawnCounting)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 #endif
 
 } // namespace
