@@ -33,6 +33,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -196,34 +199,50 @@ void BM_CashRegister_CountingKeyToRedrawnAmount(benchmark::State& state)
 BENCHMARK(BM_CashRegister_CountingKeyToRedrawnAmount)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 #ifdef POS_BENCH_HAS_BACKEND
+// The payment location's actions page of a large till on the loopback back-end, loaded, in a window
+// of the app's size: where the cash register's check is opened.
+struct CheckPage
+{
+    Store store;
+    BackendProcess backend;
+    QMainWindow window;
+    QPushButton* verify = nullptr;
+
+    std::optional<std::string> open()
+    {
+        if (auto why = startLoopbackTill(backend, u"E800"_s))
+            return why;
+        const QJsonValue data = backend.getJson(u"/__test/state"_s)[u"data"];
+        const QJsonArray locations = data[u"storageLocations"].toArray();
+        configBox().put("paymentStorageLocations", locations);
+        configBox().put("paymentStorageLocation", locations[0]);
+        paymentModesBox().put("list", data[u"paymentModes"]);
+        auto* page = new SettingsPaymentLocationActionsPage;
+        window.setCentralWidget(page);
+        window.resize(1280, 800);
+        window.show();
+        waitUntil([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; });
+        verify = page->findChild<QPushButton*>(u"verifyStorageLocationButton"_s);
+        if (!verify)
+            return "the location did not load";
+        return std::nullopt;
+    }
+};
+
 void BM_CashRegister_CheckOpenedAndDrawn(benchmark::State& state)
 {
     if (!ensureWidgetApplication()) {
         state.SkipWithError("needs a widget application");
         return;
     }
-    Store store;
-    BackendProcess backend;
-    if (auto why = startLoopbackTill(backend, u"E800"_s)) {
+    CheckPage till;
+    if (auto why = till.open()) {
         state.SkipWithError(why->c_str());
         return;
     }
-    const QJsonValue data = backend.getJson(u"/__test/state"_s)[u"data"];
-    const QJsonArray locations = data[u"storageLocations"].toArray();
-    configBox().put("paymentStorageLocations", locations);
-    configBox().put("paymentStorageLocation", locations[0]);
-    paymentModesBox().put("list", data[u"paymentModes"]);
-    QMainWindow window;
-    auto* page = new SettingsPaymentLocationActionsPage;
-    window.setCentralWidget(page);
-    window.resize(1280, 800);
-    window.show();
-    waitUntil([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; });
-    auto* verify = page->findChild<QPushButton*>(u"verifyStorageLocationButton"_s);
-    if (!verify) {
-        state.SkipWithError("the location did not load");
-        return;
-    }
+    QMainWindow& window = till.window;
+    BackendProcess& backend = till.backend;
+    QPushButton* verify = till.verify;
     QPixmap canvas(window.size());
     window.render(&canvas);
     size_t rows = 0;
@@ -257,28 +276,14 @@ void BM_CashRegister_CheckRowToDrawnCounting(benchmark::State& state)
         state.SkipWithError("needs a widget application");
         return;
     }
-    Store store;
-    BackendProcess backend;
-    if (auto why = startLoopbackTill(backend, u"E800"_s)) {
+    CheckPage till;
+    if (auto why = till.open()) {
         state.SkipWithError(why->c_str());
         return;
     }
-    const QJsonValue data = backend.getJson(u"/__test/state"_s)[u"data"];
-    const QJsonArray locations = data[u"storageLocations"].toArray();
-    configBox().put("paymentStorageLocations", locations);
-    configBox().put("paymentStorageLocation", locations[0]);
-    paymentModesBox().put("list", data[u"paymentModes"]);
-    QMainWindow window;
-    auto* page = new SettingsPaymentLocationActionsPage;
-    window.setCentralWidget(page);
-    window.resize(1280, 800);
-    window.show();
-    waitUntil([&] { return page->model()->view() == cash::PaymentLocationActions::View::Ready; });
-    auto* verify = page->findChild<QPushButton*>(u"verifyStorageLocationButton"_s);
-    if (!verify) {
-        state.SkipWithError("the location did not load");
-        return;
-    }
+    QMainWindow& window = till.window;
+    BackendProcess& backend = till.backend;
+    QPushButton* verify = till.verify;
     verify->click();
     auto* check = window.findChild<DialogPaymentStorageLocationAmounts*>();
     QPushButton* row = nullptr;

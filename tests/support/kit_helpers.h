@@ -90,4 +90,17 @@ struct StyleChanges : QObject
     }
 };
 
+// Counts the paint events a widget receives.
+struct PaintsOf : QObject
+{
+    explicit PaintsOf(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
 } // namespace kit_test

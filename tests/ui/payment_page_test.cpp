@@ -383,19 +383,6 @@ TEST_F(PaymentPageTest, PaymentRowShowsStatusModeAndReference)
     EXPECT_EQ(list.payments()->index(0, 0).data(Qt::AccessibleTextRole).toString(), refund.join(' '));
 }
 
-// Counts the paint events a widget receives.
-struct PaintsOf : QObject
-{
-    explicit PaintsOf(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 // The large list marks the selected payment. The page rebuilds it at every change of the order: the
 // same payments with the same selection leave the list as painted, another selection repaints it at
 // once (what the screen shows, not a fresh rendering).
@@ -408,7 +395,7 @@ TEST_F(PaymentPageTest, ListRepaintsForANewSelectionOnly)
     list.resize(400, 300);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    const PaintsOf viewport(list.viewport());
+    const kit_test::PaintsOf viewport(list.viewport());
     const int& paints = viewport.paints;
     auto shown = [&](int row) {
         const auto* image = dynamic_cast<const QImage*>(list.backingStore()->paintDevice());

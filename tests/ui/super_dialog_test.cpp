@@ -242,19 +242,6 @@ protected:
     }
 };
 
-// Counts the paint events a widget receives.
-struct PaintsOf : QObject
-{
-    explicit PaintsOf(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 // The window's pixel as last painted on its screen (the offscreen platform paints into an image).
 QRgb shownPixel(QWidget& window, QPoint at)
 {

@@ -217,8 +217,13 @@ void touchScroll(QAbstractScrollArea* area)
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     }
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
-    QScroller* scroller = QScroller::scroller(area->viewport());
+    dragScroll(area->viewport());
+}
+
+void dragScroll(QWidget* target)
+{
+    QScroller::grabGesture(target, QScroller::LeftMouseButtonGesture);
+    QScroller* scroller = QScroller::scroller(target);
     QScrollerProperties properties = scroller->scrollerProperties();
     // A list that fits stays still instead of bouncing under the finger.
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,

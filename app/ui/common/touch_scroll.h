@@ -24,10 +24,15 @@
 #include <optional>
 
 class QAbstractScrollArea;
+class QWidget;
 
 namespace ui {
 
 void touchScroll(QAbstractScrollArea* area);
+
+// The drag and its kinetic scroll alone, for a widget that scrolls its own painted content: it takes
+// the scroller's positions in its QScrollPrepareEvent and QScrollEvent.
+void dragScroll(QWidget* target);
 
 struct SidewaysRow
 {

@@ -26,8 +26,6 @@
 #include <QPainterPath>
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -217,14 +215,7 @@ public:
     {
         setObjectName(u"orderLines"_s);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        QScroller::grabGesture(this, QScroller::LeftMouseButtonGesture);
-        QScroller* scroller = QScroller::scroller(this);
-        QScrollerProperties properties = scroller->scrollerProperties();
-        properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                                   QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
-        properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-        scroller->setScrollerProperties(properties);
+        ui::dragScroll(this);
     }
 
     // An item view's hints, so that the details' column shares its room as it did.

@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <tuple>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace large {
@@ -134,6 +137,21 @@ QWidget* createOrderShortcuts(OrderScreenModel* model, QWidget* parent)
         parent);
 }
 
+namespace {
+
+// The catalogue and the shortcut column follow the order too (the amount left, a refresh): each is
+// behind its own wall, as the left region is, so that their changes stay inside it.
+std::pair<QWidget*, QWidget*> walledCatalogueAndShortcuts(OrderScreenModel* model, QWidget* regions)
+{
+    auto* catalogue = new LayoutWall(regions);
+    catalogue->hold(createCatalogue(model, catalogue));
+    auto* shortcuts = new LayoutWall(regions);
+    shortcuts->hold(createOrderShortcuts(model, shortcuts));
+    return {catalogue, shortcuts};
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------
 
 OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
@@ -155,14 +173,7 @@ OrderPage::OrderPage(QWidget* parent) : QWidget(parent)
     m_lock->setObjectName(QStringLiteral("lockMessage"));
     m_lock->hide();
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn", m_regions);
-    // The catalogue and the shortcut column follow the order too (the amount left, a refresh); each
-    // behind its own wall, as the left region is.
-    auto* catalogueWall = new LayoutWall(m_regions);
-    catalogueWall->hold(createCatalogue(model, catalogueWall));
-    m_catalogue = catalogueWall;
-    auto* shortcutsWall = new LayoutWall(m_regions);
-    shortcutsWall->hold(createOrderShortcuts(m_model, shortcutsWall));
-    m_shortcuts = shortcutsWall;
+    std::tie(m_catalogue, m_shortcuts) = walledCatalogueAndShortcuts(m_model, m_regions);
 
     // Left region: the order column, or the cart. Its amounts, card and buttons change with every
     // fetch and payment; the wall keeps those changes from laying out the regions beside it again.
@@ -440,12 +451,7 @@ CreateOrderPage::CreateOrderPage(QWidget* parent) : QWidget(parent)
     m_left->addWidget(loaderBox(m_left));
     leftWall->hold(m_left);
     m_actionColumn = slotColumn(m_actionSlot, "actionColumn", regions);
-    auto* catalogueWall = new LayoutWall(regions);
-    catalogueWall->hold(createCatalogue(model, catalogueWall));
-    m_catalogue = catalogueWall;
-    auto* shortcutsWall = new LayoutWall(regions);
-    shortcutsWall->hold(createOrderShortcuts(m_model, shortcutsWall));
-    m_shortcuts = shortcutsWall;
+    std::tie(m_catalogue, m_shortcuts) = walledCatalogueAndShortcuts(m_model, regions);
     regions->setLayout(ui::hbox({{leftWall, 6}, {m_actionColumn, 1}, {m_catalogue, 11}, {m_shortcuts, 2}},
                                 {.margins = {10, 10, 10, 10}, .spacing = 10}));
 
