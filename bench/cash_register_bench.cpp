@@ -241,13 +241,11 @@ void BM_CashRegister_CheckOpenedAndDrawn(benchmark::State& state)
         return;
     }
     QMainWindow& window = till.window;
-    BackendProcess& backend = till.backend;
-    QPushButton* verify = till.verify;
     QPixmap canvas(window.size());
     window.render(&canvas);
     size_t rows = 0;
     for (auto _ : state) {
-        verify->click();
+        till.verify->click();
         auto* dialog = window.findChild<DialogPaymentStorageLocationAmounts*>();
         if (!dialog) {
             state.SkipWithError("the check did not open");
@@ -264,7 +262,7 @@ void BM_CashRegister_CheckOpenedAndDrawn(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
-    backend.stop();
+    till.backend.stop();
 }
 BENCHMARK(BM_CashRegister_CheckOpenedAndDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -282,9 +280,7 @@ void BM_CashRegister_CheckRowToDrawnCounting(benchmark::State& state)
         return;
     }
     QMainWindow& window = till.window;
-    BackendProcess& backend = till.backend;
-    QPushButton* verify = till.verify;
-    verify->click();
+    till.verify->click();
     auto* check = window.findChild<DialogPaymentStorageLocationAmounts*>();
     QPushButton* row = nullptr;
     if (check)
@@ -316,7 +312,7 @@ void BM_CashRegister_CheckRowToDrawnCounting(benchmark::State& state)
         state.ResumeTiming();
     }
     check->reject();
-    backend.stop();
+    till.backend.stop();
 }
 BENCHMARK(BM_CashRegister_CheckRowToDrawnCounting)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 #endif
