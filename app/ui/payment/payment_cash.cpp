@@ -231,12 +231,7 @@ void PaymentCash::makeCashKeys()
         m_cash.addReceived(cents);
         rebuild();
     });
-    connect(m_cashKeys, &CashKeyboard::cleared, this, [this] {
-        if (!m_addInProgress) {
-            m_cash.resetReturns();
-            rebuild();
-        }
-    });
+    connect(m_cashKeys, &CashKeyboard::cleared, this, &PaymentCash::clearReceived);
     connect(m_cashKeys, &CashKeyboard::validated, this, &PaymentCash::processAddPayment);
     // Below the switch; the keyboard of the other mode, when made, is hidden and takes no room.
     m_returnsColumn->addWidget(m_cashKeys, 1);
@@ -258,14 +253,17 @@ void PaymentCash::makeManualKeys()
         m_cash.typeReceived(key);
         rebuild();
     });
-    connect(manual, &NumericKeyboard::cleared, this, [this] {
-        if (!m_addInProgress) {
-            m_cash.resetReturns();
-            rebuild();
-        }
-    });
+    connect(manual, &NumericKeyboard::cleared, this, &PaymentCash::clearReceived);
     connect(manual, &NumericKeyboard::validated, this, &PaymentCash::processAddPayment);
     m_returnsColumn->addWidget(m_manualKeys, 1);
+}
+
+void PaymentCash::clearReceived()
+{
+    if (m_addInProgress)
+        return;
+    m_cash.resetReturns();
+    rebuild();
 }
 
 void PaymentCash::toggleReturnsMode()

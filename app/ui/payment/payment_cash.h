@@ -68,6 +68,8 @@ private:
     // The returns step's keyboards, made in it when their mode is first shown.
     void makeCashKeys();
     void makeManualKeys();
+    // Either keyboard's clear: the amount received and the returns start again.
+    void clearReceived();
     void rebuild();
     void toggleReturnsMode();
 
