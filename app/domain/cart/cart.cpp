@@ -186,23 +186,38 @@ void cartDecreaseLineQuantity(const QJsonObject& line)
 
 void cartRestoreLines(const QJsonArray& lines)
 {
-    QJsonArray cart = cartLines();
-    QSet<QString> held;
-    for (const QJsonValue& line : std::as_const(cart))
-        held.insert(line.toObject().value(u"__uuid").toString());
-    bool added = false;
+    const QJsonArray before = cartLines();
+    QJsonArray cart = before;
+    QHash<QString, qsizetype> held;
+    for (qsizetype i = 0; i < cart.size(); ++i)
+        held.insert(cart.at(i).toObject().value(u"__uuid").toString(), i);
     for (const QJsonValue& line : lines) {
         const QString uuid = line.toObject().value(u"__uuid").toString();
-        if (!uuid.isEmpty() && held.contains(uuid))
+        if (const auto at = held.constFind(uuid); !uuid.isEmpty() && at != held.constEnd()) {
+            cart.replace(*at, line);
             continue;
-        held.insert(uuid);
+        }
+        held.insert(uuid, cart.size());
         cart.append(line);
-        added = true;
     }
-    if (!added)
+    if (cart == before)
         return;
     writeLines(cart);
     eventBus().fire(CartAddLine{});
+}
+
+void cartDropLines(const QStringList& uuids)
+{
+    if (uuids.isEmpty())
+        return;
+    const QJsonArray before = cartLines();
+    QJsonArray kept;
+    for (const QJsonValue& line : before) {
+        if (!uuids.contains(line.toObject().value(u"__uuid").toString()))
+            kept.append(line);
+    }
+    if (kept.size() != before.size())
+        writeLines(kept);
 }
 
 void resetCart() { writeLines(QJsonArray()); }

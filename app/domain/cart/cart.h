@@ -3,7 +3,8 @@
 // order. They live in the cart box under "lines" so that the cart panel, the catalogue and room
 // dialogs and the order screens share them without holding one another.
 //
-// These functions are the one owner of "lines" (with `clearOrderData`, which empties the box). Each
+// These functions are the one owner of "lines" (with `clearOrderData` and a fetch that changes the
+// current order, which empty the box; a fetch of the same order keeps it). Each
 // change reads the whole list, changes it, writes it back in one put, and only then fires its event,
 // so a listener always rebuilds from the changed cart. Nothing hands a line map back for the caller to
 // edit: a caller that needs the line again keeps its "__uuid".
@@ -17,6 +18,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -51,9 +53,14 @@ void cartIncreaseLineQuantity(const QJsonObject& line, std::optional<int> quanti
 // Lowers it by one, never below 1. Fires `CartAddLine` in every case.
 void cartDecreaseLineQuantity(const QJsonObject& line);
 
-// Puts `lines` back at the end of the cart exactly as they are (their "__uuid" kept, lines whose
-// "__uuid" the cart already holds skipped) and fires `CartAddLine` when any went in.
+// Puts `lines` back into the cart exactly as they are, their "__uuid" kept: a line the cart still
+// holds (same "__uuid") is replaced in its place, the others go at the end. Fires `CartAddLine` when
+// the cart changed.
 void cartRestoreLines(const QJsonArray& lines);
+
+// Takes the lines with these "__uuid" out of the cart, in one write and without an event (lines the
+// order has got: nothing was removed by the user).
+void cartDropLines(const QStringList& uuids);
 
 // Empties the cart. Fires nothing: the cart panel fires `CartReset` itself.
 void resetCart();

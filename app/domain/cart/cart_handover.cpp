@@ -43,6 +43,20 @@ QJsonArray linesNotReached(const QJsonArray& validated, const Progress& progress
     return left;
 }
 
+// Takes out of the cart the validated lines the order has got so far. The fetch that follows each
+// post keeps the cart (it is the same order), so without this the lines would be offered again; the
+// lines the user added meanwhile stay.
+void dropLinesReached(const QJsonArray& validated, const Progress& progress)
+{
+    const QJsonArray left = linesNotReached(validated, progress);
+    QStringList reached;
+    for (const QJsonValue& line : validated) {
+        if (!left.contains(line))
+            reached.append(line.toObject().value(u"__uuid").toString());
+    }
+    cartDropLines(reached);
+}
+
 } // namespace
 
 QJsonArray slotLinePlayers(const QJsonObject& slotLine)
@@ -81,23 +95,27 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
             break;
         }
         ++progress.slotsPosted;
+        dropLinesReached(save.validatedLines, progress);
     }
     if (!failed && !save.orderLines.isEmpty()) {
         const std::optional<QJsonValue> answer = co_await addLines(save.orderLines);
         progress.orderLinesPosted = ServerAnswer(answer).accepted();
         failed = !progress.orderLinesPosted;
         refused = answer;
+        dropLinesReached(save.validatedLines, progress);
     }
     if (!failed && !save.cartLines.isEmpty()) {
         const std::optional<QJsonValue> answer = co_await addLines(save.cartLines);
         progress.cartLinesPosted = ServerAnswer(answer).accepted();
         failed = !progress.cartLinesPosted;
         refused = answer;
+        dropLinesReached(save.validatedLines, progress);
     }
 
     CartHandOverResult result;
     if (failed) {
-        // The fetch that followed the refused post emptied the cart; what the order did not get goes back.
+        // What the order did not get is in the cart as it was validated: still there when the order
+        // existed before, emptied by the creation's fetch when the validation made the order.
         cartRestoreLines(linesNotReached(save.validatedLines, progress));
         result = {CartHandOverResult::Status::Failed, ServerAnswer(refused).error()};
     }

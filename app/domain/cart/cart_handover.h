@@ -3,10 +3,12 @@
 // add-line page call when they hear `CartSave`.
 //
 // The posts run in the order the server needs them: each slot line (a booking) on its own, then the
-// package product lines, then the plain product lines, each followed by a fetch of the order, and
-// every fetch empties the cart box. So the hand-over stops at the first post that is not accepted
-// (no answer, or "success" not true) and puts back into the cart, as they were, the validated lines
-// none of whose parts reached the order: nothing the user typed is lost and nothing is posted twice.
+// package product lines, then the plain product lines, each followed by a fetch of the order (which
+// keeps the cart: it is the same order). Each validated line is taken out of the cart once a part of
+// it has reached the order. The hand-over stops at the first post that is not accepted (no answer,
+// or "success" not true) and leaves in the cart, as they were validated, the lines none of whose
+// parts reached the order (putting them back when the creation of the order emptied the cart):
+// nothing the user typed is lost and nothing is posted twice. Lines added to the cart meanwhile stay.
 // Printing to the preparation devices and the route that follows stay with the caller, which opens
 // no route after a failure.
 

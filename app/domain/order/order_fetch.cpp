@@ -162,13 +162,18 @@ void storeOrder(const QString& orderId, const QJsonObject& order, const QJsonVal
 {
     writeCurrentOrderBoxes([&] {
         Box& orders = orderBox();
+        // The cart belongs to the order it was gathered beside: a fetch of that same order (after a
+        // coupon, a line edit, a payment or a push) keeps the lines not sent yet; another order, or
+        // the first one after none, starts from an empty cart.
+        const bool sameOrder = orders.get(u"id"_s).toString() == orderId;
         Entries orderEntries{{u"id"_s, orderId}};
         for (const char16_t* key : {u"invoices", u"coupons", u"tickets"})
             orderEntries.append({QString::fromUtf16(key), listIn(answer, key)});
         replaceEntries(orders, orderEntries, u"order"_s);
         QByteArray linesBytes = writeOrder(orders, order, built);
 
-        cartBox().clear();
+        if (!sameOrder)
+            cartBox().clear();
 
         Entries paymentEntries{{u"list"_s, listIn(answer, u"payments")}};
         for (const char16_t* key : {u"leftToPay", u"alreadyPaid"}) {

@@ -1,8 +1,8 @@
 #pragma once
 // The current order: fetched from the server into the order and payments boxes. `fetchOrder` and
 // `clearOrderData` are the only writers of those two boxes. Each writes all of its keys (and empties
-// the cart) in one go and only then lets the boxes announce `changed`, so a screen rebuilding on that
-// signal never sees one order's id with another's lines or totals.
+// the cart when the current order changes) in one go and only then lets the boxes announce `changed`,
+// so a screen rebuilding on that signal never sees one order's id with another's lines or totals.
 //
 // The order box holds "id", "order" (the order with its display lines, see order_lines.h),
 // "invoices", "coupons" and "tickets"; the payments box holds "list" (the payments) and the totals
@@ -21,11 +21,12 @@
 // "leftToPayFormatted" from the answer.
 //
 // With `store` (the default) the order becomes the current order: the order and payments boxes are
-// replaced and the cart emptied, all at once, when the answer holds an order. Nothing is written
-// before that, and nothing at all when the fetch fails (no answer, or no "order" in it): the boxes
-// keep the order they held, and the caller gets nothing. When fetches overlap, only the one started
-// last writes (an older answer arriving later is dropped and its caller gets nothing); a
-// `clearOrderData` call also outdates the fetches started before it.
+// replaced, all at once, when the answer holds an order. The cart is emptied with them when the order
+// fetched is not the one the order box held: a fetch of the current order keeps the lines not sent
+// yet. Nothing is written before that, and nothing at all when the fetch fails (no answer, or no
+// "order" in it): the boxes keep the order they held, and the caller gets nothing. When fetches
+// overlap, only the one started last writes (an older answer arriving later is dropped and its caller
+// gets nothing); a `clearOrderData` call also outdates the fetches started before it.
 //
 // Without `store` nothing is written; the order carries the answer's "invoices", "coupons" and
 // "tickets" instead. An empty id sends no request and gives nothing.
