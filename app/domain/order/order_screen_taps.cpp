@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/checked_post.h"
 #include "core/numbers.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -97,8 +98,11 @@ QCoro::Task<void> OrderScreenTaps::validatePreparation()
     QPointer<OrderScreenModel> self(&m_model);
     if (m_model.publicOnHold())
         co_return;
-    co_await orderValidatePreparation(getInString(m_model.currentOrder(), u"_id"));
-    alertBanner(i18n(u"general.update_done"_s), banner_colors::green600);
+    // Green only for what the server took; a refusal shows its reason (a request that failed was
+    // reported by the client). The order is read again either way: a refusal may follow a change.
+    const ServerAnswer answer(co_await orderValidatePreparation(getInString(m_model.currentOrder(), u"_id")));
+    if (acceptedElseBanner(answer))
+        alertBanner(i18n(u"general.update_done"_s), banner_colors::green600);
     co_await fetchOrder(currentOrderId());
     if (self)
         co_await self->refetchOrderData(true);
