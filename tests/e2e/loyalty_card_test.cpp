@@ -116,12 +116,14 @@ TEST_F(LoyaltyCardTest, AnUnreadableCardLeavesTheCustomerAlone)
     EXPECT_EQ(getIn(user(), u"name.full"), QJsonValue("Alice Moreau"));
 }
 
-TEST_F(LoyaltyCardTest, NothingIsSentWithoutACurrentOrder)
+TEST_F(LoyaltyCardTest, WithoutACurrentOrderNothingIsSentAndARedBannerSaysSo)
 {
     testenv::run(clearOrderData());
     testenv::run(associateLoyaltyCard(kEmma));
     EXPECT_EQ(journal().size(), 0);
-    EXPECT_TRUE(ui.banners.isEmpty());
+    ASSERT_EQ(ui.banners.size(), 1) << "a card attached to nothing is never dropped in silence";
+    EXPECT_EQ(ui.banners[0].text, i18n("loyalty.no_current_order"));
+    EXPECT_EQ(ui.banners[0].color, banner_colors::red);
 }
 
 } // namespace

@@ -110,6 +110,16 @@ void useOrder(const QJsonObject& order)
     paymentBox().put("alreadyPaid", 0);
 }
 
+// The shortcut tiles a page shows.
+QStringList shownTiles(QWidget* page)
+{
+    QStringList names;
+    for (QPushButton* tile : page->findChildren<QPushButton*>())
+        if (tile->objectName().startsWith(u"shortcut_") && tile->isVisibleTo(page))
+            names << tile->objectName();
+    return names;
+}
+
 } // namespace
 
 TEST(OrderScreenViews, QuantityEntryKeys)
@@ -545,6 +555,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         EXPECT_TRUE(page.findChild<QWidget*>("orderCatalogue")->isVisible());
         EXPECT_FALSE(page.findChild<QWidget*>("lockMessage")->isVisible());
         EXPECT_NE(page.findChild<QWidget*>("leftToPayButton"), nullptr);
+        EXPECT_EQ(shownTiles(&page), QStringList({"shortcut_loyalty", "shortcut_flows"}));
         grab::save(image, "order_screen_large");
 
         // An order line selected: its action column.
@@ -591,8 +602,17 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         const QImage image = grab::page(&page, {1280, 800});
         EXPECT_NE(page.findChild<QPushButton*>("createEmptyOrder"), nullptr);
         EXPECT_EQ(page.findChild<QWidget*>("leftToPayButton"), nullptr);
+        EXPECT_TRUE(page.findChild<QWidget*>("orderCatalogue")->isVisible()) << "a cart can be built";
+        EXPECT_TRUE(shownTiles(&page).isEmpty()) << "no shortcut acts without an order";
         grab::save(image, "order_screen_no_order_large");
+
+        // An order made from there brings the column.
+        useOrder(demoOrder());
+        testenv::run(page.model()->refetchOrderData(true));
+        EXPECT_EQ(shownTiles(&page), QStringList({"shortcut_loyalty", "shortcut_flows"}));
     }
+    orderBox().put("order", QJsonValue());
+    orderBox().put("id", QJsonValue());
 
     // The new-order screen.
     {
@@ -604,6 +624,7 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
                                 {"amount_charged", 900}});
         const QImage image = grab::page(&page, {1280, 800});
         EXPECT_NE(page.findChild<Cart*>(), nullptr);
+        EXPECT_EQ(shownTiles(&page), QStringList({"shortcut_flows"})) << "no loyalty card without an order";
         grab::save(image, "order_create_large");
     }
 }

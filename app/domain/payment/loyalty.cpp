@@ -47,9 +47,15 @@ std::optional<QJsonObject> customerFromLoyaltyCard(const QJsonValue& answer)
 
 QCoro::Task<void> associateLoyaltyCard(QString cardUuid)
 {
-    const QString orderId = currentOrderId();
-    if (orderId.isEmpty() || cardUuid.isEmpty())
+    if (cardUuid.isEmpty())
         co_return;
+    const QString orderId = currentOrderId();
+    if (orderId.isEmpty()) {
+        // A card picked where there is no order (a scan on the new-order screen) would go nowhere:
+        // the user must know it was not attached.
+        alertBanner(i18n(u"loyalty.no_current_order"_s), banner_colors::red);
+        co_return;
+    }
     const QJsonObject body{{u"uuid"_s, cardUuid}};
     const QString associatePath = apiPath({u"orders"_s, orderId, u"loyalty-card"_s});
     const std::optional<QJsonValue> answer = co_await baseApi().post(associatePath, body);

@@ -15,7 +15,7 @@
 // leaves the customer's own value), `LoyaltyCardUpdate`, and a green "loyalty.applied" banner. When
 // the card cannot be read the customer is left as it is and the order is only fetched again, so it
 // shows its card. A refusal shows the server's "error" in a red banner. Without a current order
-// nothing is sent.
+// nothing is sent and a red banner says the card was not attached.
 QCoro::Task<void> associateLoyaltyCard(QString cardUuid);
 
 // The customer update made from a card read from the server ("loyaltyCard"): {"user": {"name":

@@ -117,24 +117,39 @@ QWidget* createOrderShortcuts(OrderScreenModel* model, QWidget* parent)
                 fireAndForget((target->taps().*action)(), "shortcut");
         };
     };
-    return createShortcutColumn(
-        [target, run]() -> ShortcutActionsOptions {
+    const bool orderScreen = model->kind() == OrderScreenModel::Kind::Order;
+    QWidget* host = createShortcutColumn(
+        [target, run, orderScreen]() -> ShortcutActionsOptions {
             ShortcutActionsOptions o;
-            if (target && target->kind() == OrderScreenModel::Kind::Order)
-                o.leftToPay = target->amountLeft();
             o.refresh = [target] {
                 if (target)
                     fireAndForget(target->refetchOrderData(false), "refresh after a shortcut");
             };
-            o.preparation = run(&OrderScreenTaps::validatePreparation);
-            o.loyalty = run(&OrderScreenTaps::loyaltyCard);
             o.flows = [target] {
                 if (target && target->dialogs.flows)
                     fireAndForget(target->dialogs.flows(), "flows");
             };
+            // The new-order screen has no order to pay, prepare or put a loyalty card on.
+            if (orderScreen) {
+                if (target)
+                    o.leftToPay = target->amountLeft();
+                o.preparation = run(&OrderScreenTaps::validatePreparation);
+                o.loyalty = run(&OrderScreenTaps::loyaltyCard);
+            }
             return o;
         },
         parent);
+    // The order screen's column is empty while it shows no order: nothing there has an order to act on.
+    if (orderScreen) {
+        auto* column = host->findChild<ShortcutActionsList*>();
+        auto follow = [column, target] {
+            if (target)
+                column->setVisible(target->hasOrder());
+        };
+        follow();
+        QObject::connect(model, &OrderScreenModel::orderChanged, column, follow);
+    }
+    return host;
 }
 
 namespace {
