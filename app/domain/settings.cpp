@@ -2,6 +2,7 @@
 
 #include "core/channels/display_manager.h"
 #include "core/json_path.h"
+#include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/planning/calendar_layout.h"
 
@@ -26,8 +27,9 @@ Box& changes() { return configBox(); }
 QJsonValue actionAfterCardValidated() { return value(u"posActionAfterCardValidated"_s); }
 bool staysAfterCartValidation()
 {
+    // An unknown action stays, as "none" does.
     const QJsonValue action = actionAfterCardValidated();
-    return !action.isString() || action.toString() == u"none";
+    return !action.isString() || !routes::ofAction(action.toString());
 }
 bool sendProductsAfterCardValidation() { return flag(u"posSendProductsAfterCardValidation"_s, false); }
 bool showResourceAfterOrderCreated() { return flag(u"posShowResourceAfterOrderCreated"_s, false); }

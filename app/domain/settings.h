@@ -21,7 +21,8 @@ Box& changes();
 // "posActionAfterCardValidated": where to go once a cart is validated (a route name, "none"). Absent is
 // "none".
 QJsonValue actionAfterCardValidated();
-// True when a validated cart leaves the screen as it is: the setting absent, not a text, or "none".
+// True when a validated cart leaves the screen as it is: the setting absent, not a text, "none" or
+// an action no route answers.
 bool staysAfterCartValidation();
 // "posSendProductsAfterCardValidation", false.
 bool sendProductsAfterCardValidation();

@@ -7,6 +7,7 @@
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_validation.h"
 #include "domain/order/order_screen_model.h"
+#include "domain/settings.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -140,6 +141,7 @@ TEST(OrderScreenModel, FollowingTheLineAfterAFetch)
 
 TEST(OrderScreenModel, RouteAfterValidationTable)
 {
+    TempStore store;
     struct Case
     {
         QJsonValue setting;
@@ -152,10 +154,15 @@ TEST(OrderScreenModel, RouteAfterValidationTable)
         {"goto_planning", QString("/planning")},
         {"goto_payments", QString("/order-payments")},
         {"create_order", QString("/order-create")},
-        {"something_else", QString("")},
+        // A text no route answers stays, as "none" does: an empty route would leave the screen busy.
+        {"something_else", std::nullopt},
+        {"", std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(routeAfterCartValidation(c.setting), c.route) << c.setting.toString().toStdString();
+        configBox().put("posActionAfterCardValidated", c.setting);
+        EXPECT_EQ(settings::staysAfterCartValidation(), !c.route) << "the button says what the cart does";
+    }
 }
 
 TEST(OrderScreenModel, ScannedProductLine)

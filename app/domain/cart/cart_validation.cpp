@@ -15,10 +15,11 @@ using namespace Qt::StringLiterals;
 
 std::optional<QString> routeAfterCartValidation(const QJsonValue& setting)
 {
-    const QString action = setting.isString() ? setting.toString() : u"none"_s;
-    if (action == u"none")
+    // "none", an absent setting and a text no version of the setting knows all stay: a route the
+    // navigation cannot open would leave the screen on its loader after the lines went through.
+    if (!setting.isString())
         return std::nullopt;
-    return routes::ofAction(action).value_or(QString());
+    return routes::ofAction(setting.toString());
 }
 
 QCoro::Task<bool> validateCart(QJsonArray lines, AssignResource assignResource)

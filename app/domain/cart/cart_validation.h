@@ -12,8 +12,8 @@
 #include <functional>
 #include <optional>
 
-// The route a validated cart leads to, from "posActionAfterCardValidated" (absent counts as "none"):
-// nothing for "none" (stay), the named route for the known actions, the empty text otherwise.
+// The route a validated cart leads to, from "posActionAfterCardValidated": the named route for the
+// known actions, nothing (stay) for "none", an absent setting and any other text.
 std::optional<QString> routeAfterCartValidation(const QJsonValue& setting);
 
 // Asks which resource a new order gets: its "_id", nothing when closed without one.

@@ -344,7 +344,11 @@ QCoro::Task<void> OrderScreenModel::handOver(CartSave save)
     }
     Q_EMIT regionsChanged();
 
-    const std::optional<QString> route = save.redirectRoute;
+    // A route the navigation does not open would leave this screen up and busy: it stays and
+    // refreshes, as with no route.
+    std::optional<QString> route = save.redirectRoute;
+    if (route && !findRoute(*route))
+        route.reset();
     const CartHandOverResult result = co_await handOverCart(std::move(save));
     if (result.status == CartHandOverResult::Status::AlreadyRunning)
         co_return; // the running one moves the screen on
