@@ -13,7 +13,10 @@
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
 #include "support/test_env.h"
+#include "ui/cart/cart_line.h"
+#include "ui/cart/cart_line_actions.h"
 #include "ui/catalogue/order_add_line_page.h"
+#include "ui/order/line_action.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -44,6 +47,14 @@ protected:
     static QString slotId()
     {
         return QStringLiteral("pirates-") + QDate::currentDate().addDays(12).toString("yyyyMMdd") + "-1000";
+    }
+
+    // The same room's session at another time of that day ("1200").
+    static QString slotAt(const QString& hhmm)
+    {
+        QString id = slotId();
+        id.chop(4);
+        return id + hhmm;
     }
 
     void fillCart()
@@ -195,6 +206,42 @@ TEST_F(AddLinePageE2eTest, TheValidatedLinesCarryTheAttributeTitlesTheCartShowed
     const QJsonArray lines = posted.at(0)["body"]["lines"].toArray();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.at(0)["product_attributes_title"], QJsonValue("Lait : Lait de vache"));
+}
+
+// What the cart's own line controls changed is what reaches the order: a raised quantity, and a
+// removed booking that is not booked.
+TEST_F(AddLinePageE2eTest, TheLinesAsTheCartShowsThemArePosted)
+{
+    ASSERT_TRUE(testenv::run(createOrder()));
+    const QString id = currentOrderId();
+    fillCart();
+    QJsonObject later = cartLines().at(1).toObject();
+    later.remove("__uuid");
+    later["slot"] = slotAt("1200");
+    cartAddLine(later);
+    openPage();
+    clearJournal();
+
+    QList<CartExpandedLine*> rows = page->findChildren<CartExpandedLine*>();
+    ASSERT_EQ(rows.size(), 3);
+    for (int row : {0, 1})
+        QTest::mouseClick(rows[row]->findChild<CartLine*>(), Qt::LeftButton);
+    QTest::mouseClick(rows[0]->findChild<LineAction*>("expandedPlus"), Qt::LeftButton);
+    QTest::mouseClick(rows[1]->findChild<LineAction*>("expandedRemove"), Qt::LeftButton);
+    testenv::processEvents();
+    ASSERT_EQ(cartLines().size(), 2);
+    validate();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.routes.isEmpty(); }, 10000));
+
+    const QJsonArray bookings = requests(api("/bookings/save"));
+    ASSERT_EQ(bookings.size(), 1);
+    EXPECT_EQ(bookings.at(0)["body"]["slot"].toString(), slotAt("1200"));
+    const QJsonArray posted = requests(api("/orders/" + id + "/lines"));
+    ASSERT_EQ(posted.size(), 1);
+    const QJsonArray lines = posted.at(0)["body"]["lines"].toArray();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0)["product"].toString(), "prd_soda");
+    EXPECT_EQ(lines.at(0)["quantity"].toInt(), 3);
 }
 
 TEST_F(AddLinePageE2eTest, AFailedOrderCreationSendsNoLine)

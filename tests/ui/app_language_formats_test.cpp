@@ -11,6 +11,7 @@
 #include "support/payment_rows.h"
 #include "support/test_env.h"
 #include "ui/cart/cart_line.h"
+#include "ui/cart/cart_line_actions.h"
 #include "ui/catalogue/order_add_line_page.h"
 #include "ui/common/date_picker.h"
 #include "ui/common/json_list_model.h"
@@ -217,13 +218,9 @@ TEST_F(AppLanguageFormatsTest, CartRowsNameSlotsAndPackagesAtBothLayouts)
 
     const kit_test::ThemeApplied themed;
     BuildContentAddLine sheet([](std::optional<QString>, QJsonObject) {});
-    grab::save(grab::page(&sheet, grab::kPhone), "add_line_cart_french_phone");
-    QStringList rows;
-    for (const QLabel* row : sheet.findChildren<QLabel*>("addLineCartRow"))
-        rows.append(row->text().simplified());
-    const QStringList phone{"1 × Le Trésor des Pirates 80,00 €", "1 × Formule anniversaire 256,00 €",
-                            "2 × Soda 4,00 €"};
-    EXPECT_EQ(rows, phone);
+    grab::page(&sheet, grab::kPhone);
+    const QList<CartExpandedLine*> phone = sheet.findChildren<CartExpandedLine*>();
+    ASSERT_EQ(phone.size(), 3);
 
     struct Case
     {
@@ -231,8 +228,12 @@ TEST_F(AppLanguageFormatsTest, CartRowsNameSlotsAndPackagesAtBothLayouts)
         QString name;
         QString amount;
     };
-    for (const Case& c : {Case{slot, "Le Trésor des Pirates", "80,00 €"},
-                          Case{package, "Formule anniversaire", "256,00 €"}, Case{product, "Soda", "4,00 €"}}) {
+    const Case cases[] = {Case{slot, "Le Trésor des Pirates", "80,00 €"},
+                          Case{package, "Formule anniversaire", "256,00 €"}, Case{product, "Soda", "4,00 €"}};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(phone[i]->findChild<QLabel*>("cartLineName")->text(), c.name);
+        EXPECT_EQ(phone[i]->findChild<QLabel*>("cartLineAmount")->text().simplified(), c.amount);
         CartLine large(c.line, false);
         EXPECT_EQ(large.findChild<QLabel*>("cartLineName")->text(), c.name);
         EXPECT_EQ(large.findChild<QLabel*>("cartLineAmount")->text().simplified(), c.amount);

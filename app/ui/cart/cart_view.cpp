@@ -13,11 +13,14 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/order/line_action.h"
 
+#include <QHash>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,6 +30,42 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+
+namespace {
+
+// The host of the rows: a thin line in the gap between two rows, so that an opened line's controls
+// read as its own and not its neighbour's.
+class CartRowsHost : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(theme::color(tw_colors::grey600));
+        bool first = true;
+        for (int i = 0; layout() && i < layout()->count(); ++i) {
+            const QWidget* row = layout()->itemAt(i)->widget();
+            if (!row || row->isHidden())
+                continue;
+            if (!first)
+                painter.drawLine(0, row->y() - 1, width(), row->y() - 1);
+            first = false;
+        }
+    }
+};
+
+// What keeps a row with its line across rebuilds: the line's "__uuid" (its place for a line that has
+// none), so that a line opened or focused stays so when a line above it goes.
+QString rowKey(const QJsonObject& line, qsizetype index)
+{
+    const QString uuid = line.value(u"__uuid"_s).toString();
+    return uuid.isEmpty() ? u"#"_s + QString::number(index) : uuid;
+}
+
+} // namespace
 
 Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
@@ -64,10 +103,10 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
     // Rows wrap their texts to the panel's width; the list only ever scrolls down.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_rowsHost = new QWidget(m_scroll->viewport());
+    m_rowsHost = new CartRowsHost(m_scroll->viewport());
     m_rows = new QVBoxLayout(m_rowsHost);
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
+    m_rows->setSpacing(1); // the divider's gap
     m_rows->addStretch(1);
     m_scroll->setWidget(m_rowsHost);
     ui::touchScroll(m_scroll);
@@ -88,7 +127,7 @@ Cart::Cart(CartOptions options, QWidget* parent) : QWidget(parent), m_options(st
         m_validate = new QPushButton(m_frame);
         m_validate->setObjectName(QStringLiteral("cartValidate"));
         m_validate->setMinimumHeight(56);
-        ui::setRole(m_validate, "confirm");
+        ui::setButtonColors(m_validate, banner_colors::red, app_colors::white);
         connect(m_validate, &QPushButton::clicked, this, &Cart::validate);
         connect(&CartHandOverState::instance(), &CartHandOverState::runningChanged, this, &Cart::updateValidate);
     }
@@ -130,21 +169,31 @@ void Cart::rebuild()
     const bool expanded = m_options.displayMode == u"expanded";
     m_frame->setVisible(!lines.isEmpty() || m_options.showWhenEmpty);
 
-    // Rows in place: the same index keeps its widget and only redraws when its line changed.
+    // Rows in place: a line keeps its row, which only redraws when the line changed; rows of lines that
+    // went are deleted and the rows are put in the cart's order again only when it changed.
+    QHash<QString, QWidget*> previous;
+    for (qsizetype i = 0; i < m_rowWidgets.size(); ++i)
+        previous.insert(m_rowKeys[i], m_rowWidgets[i]);
+    QList<QWidget*> rows;
+    QStringList keys;
+    bool added = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QJsonObject line = lines.at(i).toObject();
-        if (i < m_rowWidgets.size()) {
-            if (auto* compact = qobject_cast<CartLine*>(m_rowWidgets[i]))
+        QString key = rowKey(line, i);
+        if (keys.contains(key)) // two lines of one "__uuid" still get a row each
+            key += u"#"_s + QString::number(i);
+        QWidget* row = previous.take(key);
+        if (row) {
+            if (auto* compact = qobject_cast<CartLine*>(row))
                 compact->setLine(line);
-            else if (auto* open = qobject_cast<CartExpandedLine*>(m_rowWidgets[i]))
+            else if (auto* open = qobject_cast<CartExpandedLine*>(row))
                 open->setLine(line);
-            continue;
-        }
-        QWidget* row = nullptr;
-        if (expanded) {
-            row = new CartExpandedLine(line);
-        } else {
+        } else if (expanded) {
+            added = true;
             // Made in the rows' host: a row made apart would be styled again with its texts when put in.
+            row = new CartExpandedLine(line, m_rowsHost);
+        } else {
+            added = true;
             auto* compact = new CartLine(line, false, m_rowsHost);
             connect(compact, &QAbstractButton::clicked, this, [this, compact] {
                 if (m_options.onLineTap)
@@ -159,16 +208,35 @@ void Cart::rebuild()
             });
             row = compact;
         }
-        m_rows->insertWidget(m_rows->count() - 1, row);
-        m_rowWidgets.append(row);
+        rows.append(row);
+        keys.append(key);
     }
-    while (m_rowWidgets.size() > lines.size())
-        delete m_rowWidgets.takeLast();
+    for (QWidget* gone : std::as_const(previous)) {
+        if (qobject_cast<CartExpandedLine*>(gone)) {
+            // An expanded line's own trash control may be what took its line away: the row goes once
+            // that tap is over.
+            m_rows->removeWidget(gone);
+            gone->hide();
+            gone->deleteLater();
+        } else {
+            delete gone;
+        }
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (m_rows->indexOf(rows[i]) == i)
+            continue;
+        m_rows->removeWidget(rows[i]);
+        m_rows->insertWidget(int(i), rows[i]);
+    }
+    m_rowWidgets = rows;
+    m_rowKeys = keys;
     setSelectedLine(QJsonObject{{u"__uuid"_s, m_selectedUuid}});
 
     m_total->setText(getCartAmountFormatted());
     updateValidate();
-    if (!lines.isEmpty())
+    // A new line is brought into view. A line changed or removed by its own controls leaves the list
+    // where it is: scrolled away under the finger, the next tap would land on another line's control.
+    if (added)
         appclock::singleShot(500ms, this, [this] { scrollToBottom(); });
 }
 

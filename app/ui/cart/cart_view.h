@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,7 @@ private:
     QWidget* m_rowsHost = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QList<QWidget*> m_rowWidgets;
+    QStringList m_rowKeys; // what each row is kept by (see rebuild)
     QLabel* m_total = nullptr;
     QPushButton* m_validate = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
-#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/cart/cart.h"
@@ -11,7 +10,7 @@
 #include "domain/catalogue/add_line_page.h"
 #include "domain/lookups.h"
 #include "domain/settings.h"
-#include "ui/cart/cart_line.h"
+#include "ui/cart/cart_view.h"
 #include "ui/catalogue/grid_layouts_view.h"
 #include "ui/catalogue/products_browser_view.h"
 #include "ui/common/icons.h"
@@ -28,7 +27,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -58,22 +56,18 @@ BuildContentAddLine::BuildContentAddLine(OnAction onAction, QWidget* parent)
       m_close(glyphButton(icons::close, u"addLineClose"_s, m_sheet)),
       m_title(ui::label(i18n(u"order.add_product"_s), ui::TextRole::Title, {.objectName = u"addLineTitle"_s})),
       m_validate(new QPushButton(m_sheet)), m_trash(glyphButton(icons::trash, u"addLineTrash"_s, m_sheet)),
-      m_middle(new QWidget(m_sheet)), m_cartList(new QWidget), m_cartRows(nullptr), m_catalogueArea(nullptr)
+      m_middle(new QWidget(m_sheet)), m_cart(nullptr), m_catalogueArea(nullptr)
 {
     setObjectName(u"buildContentAddLine"_s);
     m_validate->setObjectName(u"addLineValidate"_s);
     ui::setButtonColors(m_validate, banner_colors::red, app_colors::white);
     m_validate->setMinimumHeight(40);
 
-    // The cart: the lines as the cart box holds them (the order screens' cart panel takes this place
-    // once it is shared).
-    auto* cartScroll = new QScrollArea(m_middle);
-    cartScroll->setObjectName(u"addLineCart"_s);
-    cartScroll->setWidgetResizable(true);
-    cartScroll->setFrameShape(QFrame::NoFrame);
-    cartScroll->setWidget(m_cartList);
-    m_cartRows = ui::vbox({}, {.margins = {10, 4, 10, 4}, .spacing = 4});
-    m_cartList->setLayout(m_cartRows);
+    // The cart with its lines opened in place: each line carries its own quantity, duplicate and
+    // remove controls; the sheet's top bar holds the validate and empty controls.
+    m_cart = new Cart(
+        {.showHeader = false, .showValidate = false, .showWhenEmpty = false, .displayMode = u"expanded"_s}, m_middle);
+    m_cart->setObjectName(u"addLineCart"_s);
 
     const bool layouts = !gridLayoutsBox().get(u"list"_s).toArray().isEmpty();
     CatalogueTapHandlers handlers{
@@ -96,7 +90,7 @@ BuildContentAddLine::BuildContentAddLine(OnAction onAction, QWidget* parent)
         m_catalogueArea = browser;
     }
     m_catalogueArea->setFixedHeight(kExpandedHeight);
-    m_middle->setLayout(ui::vbox({{cartScroll, 1}, m_catalogueArea}));
+    m_middle->setLayout(ui::vbox({{m_cart, 1}, m_catalogueArea}));
 
     auto* topBar = new QWidget(m_sheet);
     topBar->setObjectName(u"addLineTopBar"_s);
@@ -115,12 +109,8 @@ BuildContentAddLine::BuildContentAddLine(OnAction onAction, QWidget* parent)
     connect(m_close, &QToolButton::clicked, this, [this] { m_onAction(std::nullopt, {}); });
     connect(m_trash, &QToolButton::clicked, this, [] { resetCart(); });
     connect(m_validate, &QPushButton::clicked, this, &BuildContentAddLine::validate);
-    connect(&cartBox(), &Box::changed, this, [this] {
-        rebuildTopBar();
-        rebuildCart();
-    });
+    connect(&cartBox(), &Box::changed, this, &BuildContentAddLine::rebuildTopBar);
     rebuildTopBar();
-    rebuildCart();
 }
 
 void BuildContentAddLine::setActionInProgress(bool running)
@@ -131,25 +121,13 @@ void BuildContentAddLine::setActionInProgress(bool running)
 
 void BuildContentAddLine::rebuildTopBar()
 {
-    const bool empty = cartLines().isEmpty();
+    m_lines = cartLines();
+    const bool empty = m_lines.isEmpty();
     m_title->setVisible(empty);
     m_validate->setVisible(!empty);
     m_trash->setVisible(!empty);
     const bool stays = settings::staysAfterCartValidation();
     m_validate->setText(i18n(stays ? u"cart.validate"_s : u"cart.validate_and_quit"_s));
-}
-
-void BuildContentAddLine::rebuildCart()
-{
-    ui::clearLayout(m_cartRows, {.dispose = ui::Dispose::Now});
-    for (const QJsonValue& line : cartLines()) {
-        // A slot reads as its room and a package as its name, as in every other cart: never the line's type.
-        const QString name = cartLineText(line.toObject()).name;
-        const QString text = QString::number(getInNumber(line, u"quantity", 1)) + u" × "_s + name + u"   "_s
-                             + formatCents(centsOf(getIn(line, u"amount_charged", QJsonValue())));
-        m_cartRows->addWidget(ui::label(text, ui::TextRole::Body, {.objectName = u"addLineCartRow"_s}));
-    }
-    m_cartRows->addStretch(1);
 }
 
 namespace {
@@ -203,9 +181,10 @@ void BuildContentAddLine::validate()
     if (m_actionInProgress)
         return;
     setActionInProgress(true);
-    // The page's CartSave handler takes over once the cart is fired; without an order nothing is.
+    // The lines the bar last read, which are the ones the cart shows. The page's CartSave handler takes
+    // over once the cart is fired; without an order nothing is.
     runFor(
-        this, validateCart(cartLines()),
+        this, validateCart(m_lines),
         [this](bool fired) {
             if (!fired)
                 setActionInProgress(false);

@@ -6,6 +6,7 @@
 #include "core/event_bus.h"
 #include "ui/catalogue/catalogue_taps.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QWidget>
 
@@ -13,11 +14,11 @@
 #include <optional>
 #include <vector>
 
+class Cart;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 // The catalogue sheet: top bar following the cart box, the loader while an action runs, and (on an
 // order open to changes) the cart and the catalogue area.
@@ -33,15 +34,16 @@ public:
     // Shows the loader in place of everything (an action runs) or brings the sheet back.
     void setActionInProgress(bool running);
     QWidget* catalogueArea() const { return m_catalogueArea; }
+    Cart* cart() const { return m_cart; }
 
 private:
     void rebuildTopBar();
-    void rebuildCart();
     void validate();
     void runCouponPick(GridTap what, QJsonObject record);
 
     OnAction m_onAction;
     bool m_actionInProgress = false;
+    QJsonArray m_lines; // the cart as the top bar last read it
     bool m_expanded = true;
     QStackedWidget* m_stack;
     QWidget* m_sheet;
@@ -50,8 +52,7 @@ private:
     QPushButton* m_validate;
     QToolButton* m_trash;
     QWidget* m_middle;
-    QWidget* m_cartList;
-    QVBoxLayout* m_cartRows;
+    Cart* m_cart;
     QWidget* m_catalogueArea;
 };
 
