@@ -107,6 +107,28 @@ describe('booking work', () => {
     assert.equal((await api('POST', `/bookings/${t1}/nfc-tag`, 'claire', { nfc_tag: '' })).status, 400);
   });
 
+  test('a tag on a free team place shows at that place of the booking, which stays nameless', async () => {
+    const booking = await seeded();
+    const [t1, t2] = [`${booking._id}_t1`, `${booking._id}_t2`];
+    const post = (p, nfc_tag) => api('POST', p, 'claire', { nfc_tag });
+    // The seeded booking keeps its own list of places, the teams' shared with it: team 1's free place 1.
+    assert.equal((await post(`/bookings/${t1}/player/1/nfc-tag`, 'TAG-FREE')).json.success, true);
+    let seen = await detail(booking._id);
+    assert.deepEqual(seen.booking.players[1], { nfc_tag: 'TAG-FREE' });
+    assert.deepEqual(seen.subBookings[0].players[1], { nfc_tag: 'TAG-FREE' });
+    // Without a list of its own, the places are the teams' end to end: team 1 keeps its four places.
+    await srv.request('POST', '/__test/patch', {
+      body: { collection: 'bookings', _id: booking._id, set: { players: [], team_bookings: [
+        { _id: t1, team_name: 'A', room_players: 4, players: [], nfc_tag: '' },
+        { _id: t2, team_name: 'B', room_players: 2, players: [], nfc_tag: '' },
+      ] } },
+    });
+    assert.equal((await post(`/bookings/${t2}/player/0/nfc-tag`, 'TAG-T2')).json.success, true);
+    seen = await detail(booking._id);
+    const places = [...seen.booking.players, ...seen.subBookings.flatMap((t) => t.players)];
+    assert.deepEqual(places, [null, null, null, null, { nfc_tag: 'TAG-T2' }]);
+  });
+
   test('a team is renamed by its own id', async () => {
     const booking = await seeded();
     const r = await api('POST', `/bookings/${booking._id}_t2/team-name-json`, 'claire', { team_name: 'Les Flibustiers' });

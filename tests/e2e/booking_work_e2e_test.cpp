@@ -41,6 +41,8 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -354,6 +356,109 @@ TEST_F(BookingWorkE2eTest, NfcScansGoToTheEntrySelectedWhenTheyArriveAndOnlyWhil
     EXPECT_EQ(requests(renamePath, u"POST"_s).last()[u"body"].toObject(),
               (QJsonObject{{"team_name", "Les Flibustiers"}}));
     finish(dialog);
+}
+
+namespace {
+
+// The NFC view's players as "<given> <family>" and their tags, in list order (headings left out).
+std::vector<std::pair<QString, QString>> nfcPlayers(const NfcTagsModel& model)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const NfcEntry& entry : model.entries())
+        if (entry.kind == NfcEntry::Kind::Player)
+            out.emplace_back(entry.displayName(), entry.nfcTag);
+    return out;
+}
+
+// The detail's participants as their rows name them, and their tags.
+std::vector<std::pair<QString, QString>> detailPlayers(QWidget* dialog)
+{
+    std::vector<std::pair<QString, QString>> out;
+    auto* detail = dialog->findChild<DialogBookingSlotDataBase*>();
+    if (!detail || !detail->model()->data())
+        return out;
+    for (const QJsonValue& entry : detail->model()->data()->players)
+        out.emplace_back(entry[u"given_name"].toString() + u' ' + entry[u"family_name"].toString(),
+                         entry[u"nfc_tag"].toString());
+    return out;
+}
+
+} // namespace
+
+// A place recorded only for its tag names nobody: it keeps its placeholder, on the detail and in the
+// NFC view, before and after the booking is loaded again; a named player keeps their name.
+TEST_F(BookingWorkE2eTest, TaggedPlacesKeepTheirNamesOrPlaceholdersOnceTheBookingIsLoadedAgain)
+{
+    useE800();
+    configBox().put(u"posBookingNfcTagEnabled"_s, true);
+    configBox().put(u"posBookingNfcTagType"_s, u"players"_s);
+    const QString player = i18n(u"booking.player"_s);
+    struct Case
+    {
+        const char* what;
+        QJsonObject set;       // the booking's places, patched before the dialog opens
+        QList<int> tagged;     // the NFC view's rows given a tag, in order
+        QString before;        // the view's names of the tagged rows, as shown
+        QList<int> placesSeen; // the detail's places that then hold those tags, in the same order
+    };
+    const QJsonObject lea{
+        {"account", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"given_name", "Léa"},
+                                                                          {"family_name", "Fontaine"}}}}}}}};
+    // The seed's two teams share their places with the booking: team 1's free place is the second. Then
+    // a booking without teams, two free places and a named player.
+    const QList<Case> cases{
+        {"teams: the first team's free place", QJsonObject{}, {2}, player + u" 2"_s, {1}},
+        {"no teams: two free places and a named player",
+         QJsonObject{{"players", QJsonArray{QJsonValue(), QJsonValue(), lea}}, {"team_bookings", QJsonArray{}}},
+         {0, 1, 2},
+         player + u" 1|"_s + player + u" 2|Léa Fontaine"_s,
+         {0, 1, 2}},
+    };
+    int scans = 0; // every tag of the test its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.set.isEmpty())
+            patch(u"bookings"_s, bookingId, c.set);
+        large::EventBookedDialog* dialog = open();
+        ASSERT_TRUE(dialog);
+        const auto detailBefore = detailPlayers(dialog);
+        click(child<QPushButton>(dialog, u"nfcTagButton"_s));
+        DialogBookingNfcTag* nfc = nullptr;
+        ASSERT_TRUE(testenv::waitFor([&] { return (nfc = child<DialogBookingNfcTag>(dialog, u"nfcTagsSubView"_s)); }));
+        QStringList names;
+        QStringList tags;
+        for (int i = 0; i < c.tagged.size(); ++i) {
+            const int row = c.tagged[i];
+            nfc->model()->select(row);
+            names.append(nfc->model()->entries()[row].displayName());
+            const QString tag = u"TAG-"_s + QString::number(++scans);
+            tags.append(tag);
+            eventBus().fire(ScanNfc{tag});
+            ASSERT_TRUE(testenv::waitFor([&] { return nfc->model()->entries()[row].nfcTag == tag; }));
+        }
+        EXPECT_EQ(names.join(u'|'), c.before);
+        const auto viewBefore = nfcPlayers(*nfc->model());
+
+        // Back on the detail, loaded again: the same names, the tags on their places.
+        click(child<QPushButton>(nfc, u"subViewBackButton"_s));
+        ASSERT_TRUE(waitDetail(dialog));
+        ASSERT_TRUE(testenv::waitFor([&] {
+            const auto shown = detailPlayers(dialog);
+            return !shown.empty() && shown != detailBefore;
+        }));
+        const auto detailAfter = detailPlayers(dialog);
+        ASSERT_EQ(detailAfter.size(), detailBefore.size());
+        for (size_t i = 0; i < detailAfter.size(); ++i)
+            EXPECT_EQ(detailAfter[i].first, detailBefore[i].first) << "place " << i;
+        for (int i = 0; i < c.placesSeen.size(); ++i)
+            EXPECT_EQ(detailAfter[size_t(c.placesSeen[i])].second, tags[i]);
+
+        // The NFC view made again from the reloaded booking: as it was left.
+        click(child<QPushButton>(dialog, u"nfcTagButton"_s));
+        ASSERT_TRUE(testenv::waitFor([&] { return (nfc = child<DialogBookingNfcTag>(dialog, u"nfcTagsSubView"_s)); }));
+        EXPECT_EQ(nfcPlayers(*nfc->model()), viewBefore);
+        finish(dialog);
+    }
 }
 
 TEST_F(BookingWorkE2eTest, PicturesRowsTokenOnlyToTheServerCastAndThanks)

@@ -17,6 +17,7 @@
 #include "ui/booking_work/booking_teams.h"
 #include "ui/booking_work/game_master_dialog.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,8 +98,10 @@ TEST_F(BookingWorkScreenshot, GameMasters)
         [](QWidget*) { return QList<QWidget*>{testenv::openDialog<BookingGameMasterDialog>(u"gameMasterDialog"_s)}; });
 }
 
+// In French, whose warning is the longest: it wraps inside its half-screen box instead of being cut.
 TEST_F(BookingWorkScreenshot, TeamsWithTheWarning)
 {
+    const kit_test::LanguageApplied french(u"fr"_s);
     picture(
         u"booking_work_teams"_s,
         [](large::EventBookedDialog* d) { d->findChild<QPushButton*>(u"editTeamsButton"_s)->click(); },
@@ -108,8 +111,11 @@ TEST_F(BookingWorkScreenshot, TeamsWithTheWarning)
                 return false;
             if (!d->findChild<QWidget*>(u"teamsWarning"_s))
                 editor->minus(0);
-            return d->findChild<QWidget*>(u"teamsWarning"_s) != nullptr;
+            auto* line = d->findChild<QLabel*>(u"teamsWarningLine"_s);
+            // Laid out: every line of the text has its height inside the box.
+            return line && line->isVisible() && line->height() >= line->heightForWidth(line->width());
         });
+    ASSERT_FALSE(HasFailure());
 }
 
 TEST_F(BookingWorkScreenshot, NfcPlayersAndTeamModes)

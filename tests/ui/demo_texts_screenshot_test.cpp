@@ -138,16 +138,18 @@ TEST_F(DemoTextsScreenshot, TheBurgersSupplementAndTheGiftVoucherOnBothLayouts)
             save(grab::page(page.get(), size), u"demo_order_supplement"_s + layout);
         }
 
-        // C1007: the gift voucher that paid part of it, titled as its kind and its name.
+        // C1007: the gift voucher that paid part of it, named after the product that sold it: its name
+        // already says its kind, which is not written twice. The phone picture is the A920's screen.
         useOrder(u"C1007"_s);
         const QJsonObject voucher = displayLine([](const QJsonObject& l) { return l.contains(u"gift_voucher"_s); });
         ASSERT_FALSE(voucher.isEmpty());
+        EXPECT_EQ(getInString(voucher, u"gift_voucher.name"), u"Bon cadeau 20 €"_s);
         EXPECT_EQ(orderRowText(orderBox().get(u"order"_s).toObject(), voucher, true, false).title,
-                  i18n(u"gift_voucher.single"_s) + u' ' + getInString(voucher, u"gift_voucher.name"));
+                  u"Bon cadeau 20 €"_s);
         {
             std::unique_ptr<QWidget> page(phone ? static_cast<QWidget*>(new phone::OrderPage)
                                                 : static_cast<QWidget*>(new large::OrderPage));
-            save(grab::page(page.get(), size), u"demo_order_voucher"_s + layout);
+            save(grab::page(page.get(), phone ? grab::kPhone : size), u"demo_order_voucher"_s + layout);
         }
     }
 }

@@ -418,7 +418,8 @@ TEST(OrderScreenViews, LineListSwipeFormOpensOneRowAtATime)
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(list.openRow(), 0);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, second.center().y()));
+    // Beside the quantity badge, which takes no press.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(60, second.center().y()));
     EXPECT_EQ(list.openRow(), 1) << "opening one row closes the other";
     EXPECT_TRUE(calls.isEmpty());
     // The first action sits at the start of the right half.
@@ -627,6 +628,47 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         EXPECT_EQ(shownTiles(&page), QStringList({"shortcut_flows"})) << "no loyalty card without an order";
         grab::save(image, "order_create_large");
     }
+}
+
+// The customer's tag chips keep their whole names in a row that scrolls sideways under the card's
+// width (the card keeps its width); a tap on the row is still a tap on the card.
+TEST(OrderScreenViews, SummaryCardTagChipsScrollSideways)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    QJsonArray tags;
+    QJsonArray keys;
+    for (const char* name : {"Anniversaire", "Entreprise", "Allergènes", "Habitué du samedi", "Nouveau"}) {
+        const QString id = QString("tag_%1").arg(tags.size());
+        tags.append(QJsonObject{{"_id", id}, {"name", name}, {"color", "#db2777"}});
+        keys.append(id);
+    }
+    tagsBox().put("list", tags);
+    QJsonObject order = demoOrder();
+    QJsonObject customer = order["customer"].toObject();
+    customer.insert("tags", keys);
+    order.insert("customer", customer);
+    int taps = 0;
+    OrderResumeCard card({.order = order, .editable = true, .onCustomerTap = [&] { ++taps; }});
+    card.resize(300, card.sizeHint().height());
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    EXPECT_EQ(card.width(), 300);
+    auto* area = card.findChild<QScrollArea*>("cardTagsScroll");
+    ASSERT_TRUE(area);
+    const auto chips = card.findChildren<QLabel*>("tagChip");
+    ASSERT_EQ(chips.size(), 5);
+    for (QLabel* chip : chips)
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString() << " whole";
+    QScrollBar* sideways = area->horizontalScrollBar();
+    EXPECT_GT(sideways->maximum(), 0) << "the chips run past the card";
+    sideways->setValue(sideways->maximum());
+    EXPECT_GT(chips.last()->mapTo(&card, QPoint(chips.last()->width(), 0)).x(), 0);
+    EXPECT_LE(chips.last()->mapTo(&card, QPoint(chips.last()->width() - 1, 0)).x(), card.width())
+        << "scrolled to its end, the last chip shows whole";
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(20, area->viewport()->height() / 2));
+    EXPECT_EQ(taps, 1);
+    grab::save(card.grab().toImage(), "order_summary_card_tags_phone");
 }
 
 TEST(OrderScreenViews, PhoneWidthPictures)

@@ -61,6 +61,12 @@ TEST(BookingDetailParticipants, PlacesPlayersPlaceholdersAndUserSources)
          {"Alice A"}},
         {"no places: no entry", QJsonObject{{"players", QJsonArray{alice}}}, {}, {}},
         {"no players list: placeholders only", QJsonObject{{"room_players", 2}}, {}, {"Player 1", "Player 2"}},
+        {"places held only for a tag or a check-in name nobody: placeholders of their places",
+         QJsonObject{{"room_players", 3},
+                     {"players", QJsonArray{json(R"({"nfc_tag": "N9"})"), alice,
+                                            json(R"({"account": {"user": {"name": {}}}, "is_checkin_ready": true})")}}},
+         {},
+         {"Player 1", "Alice A", "Player 3"}},
     };
     for (const Case& c : cases) {
         const QJsonObject before = c.booking;
@@ -78,6 +84,10 @@ TEST(BookingDetailParticipants, PlacesPlayersPlaceholdersAndUserSources)
     EXPECT_EQ(entries[1].toObject(), json(R"({"is_checkin_ready": "", "nfc_tag": "", "family_name": "B",
                                               "given_name": "Bob", "email": "b@x"})"));
     EXPECT_EQ(entries[2].toObject(), json(R"({"family_name": "3", "given_name": "Player", "nfc_tag": ""})"));
+
+    // A place recorded for its tag keeps the tag under its placeholder's name.
+    EXPECT_EQ(buildParticipants(json(R"({"room_players": 1, "players": [{"nfc_tag": "N9"}]})"), {}, "Player")[0],
+              json(R"({"is_checkin_ready": "", "nfc_tag": "N9", "family_name": "1", "given_name": "Player"})"));
 
     // What each row writes under the name: an e-mail without a phone is still a contact.
     EXPECT_EQ(participantContact(entries[0].toObject(), true), QStringLiteral("a@x\n06"));

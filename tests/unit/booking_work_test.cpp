@@ -176,12 +176,15 @@ TEST(BookingWorkNfc, ListsOfBothModesWithAndWithoutTeams)
         "family_name": "B"}}}})");
     const QJsonObject solo{{"_id", "b"},
                            {"room_players", 3},
-                           {"players", QJsonArray{ann, QJsonValue()}},
+                           {"players", QJsonArray{ann, QJsonValue(), json(R"({"nfc_tag": "t3"})")}},
                            {"nfc_tag", "BT"},
                            {"team_name", "Solo"}};
     const QJsonArray teams{
         QJsonObject{{"_id", "s1"}, {"team_name", "Reds"}, {"room_players", 2}, {"players", QJsonArray{ann, bob}}},
-        QJsonObject{{"_id", "s2"}, {"room_players", 2}, {"nfc_tag", "T2"}}};
+        QJsonObject{{"_id", "s2"},
+                    {"room_players", 2},
+                    {"nfc_tag", "T2"},
+                    {"players", QJsonArray{json(R"({"nfc_tag": "t4"})")}}}};
     struct Case
     {
         const char* what;
@@ -190,15 +193,15 @@ TEST(BookingWorkNfc, ListsOfBothModesWithAndWithoutTeams)
         QStringList expected;
         int selected;
     } cases[] = {
-        {"players, no teams: A, placeholders 2 and 3; account before accountData",
+        {"players, no teams: A, placeholders 2 and 3 (3 held only for its tag); account before accountData",
          {},
          false,
-         {"P b/0 Ann A {} [x1]", "P b/1 Player 2 {} []", "P b/2 Player 3 {} []"},
+         {"P b/0 Ann A {} [x1]", "P b/1 Player 2 {} []", "P b/2 Player 3 {} [t3]"},
          0},
         {"players with teams: a heading per team, its places, the team's name",
          teams,
          false,
-         {"# Reds", "P s1/0 Ann A {Reds} [x1]", "P s1/1 Bob B {Reds} []", "# Team 2", "P s2/0 Player 1 {Team 2} []",
+         {"# Reds", "P s1/0 Ann A {Reds} [x1]", "P s1/1 Bob B {Reds} []", "# Team 2", "P s2/0 Player 1 {Team 2} [t4]",
           "P s2/1 Player 2 {Team 2} []"},
          1},
         {"team mode, no teams: the booking at position 0", {}, true, {"T b 0 Solo [BT]"}, 0},

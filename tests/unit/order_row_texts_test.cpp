@@ -117,6 +117,9 @@ TEST_F(OrderRowTextsTest, OddAmountsAndAnUnreadableStart)
     EXPECT_NO_THROW(text = orderRowText(order, package, true, false));
     EXPECT_EQ(text.title, "Formule");
     EXPECT_EQ(text.subRows, QStringList{"Pirates - "});
+    EXPECT_EQ(text.quantity, "") << "a line without a quantity has an empty badge";
+    EXPECT_EQ(orderRowText(order, QJsonObject{{"_id", "q"}, {"quantity", QJsonValue()}}, true, false).quantity, "");
+    EXPECT_EQ(orderRowText(order, QJsonObject{{"_id", "q"}, {"quantity", 3}}, true, false).quantity, "3");
 }
 
 TEST_F(OrderRowTextsTest, APricedSupplementReadsOnceOnItsOwnSubRow)
@@ -188,4 +191,32 @@ TEST_F(OrderRowTextsTest, APricedSupplementReadsOnceOnItsOwnSubRow)
     }
     // The line keeps every choice for its ticket and its editor.
     EXPECT_EQ(lines[1]["product_attributes_title"].toString(), "Suppléments : Bacon");
+}
+
+// A voucher line is titled by its kind and its name, the kind written once when the name (the product
+// that sold it) already starts with it.
+TEST_F(OrderRowTextsTest, AGiftVoucherLineSaysItsKindOnce)
+{
+    const QString kind = i18n("gift_voucher.single");
+    const struct
+    {
+        const char* what;
+        QString name;
+        QString title;
+    } cases[] = {
+        {"a name of its own", "Pirates", kind + " Pirates"},
+        {"named after the product", kind + " 20 €", kind + " 20 €"},
+        {"in other capitals", kind.toUpper() + " 20 €", kind.toUpper() + " 20 €"},
+        {"the kind inside the name only", "Le " + kind, kind + " Le " + kind},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJsonObject line{
+            {"_id", "gv"},
+            {"gift_voucher", QJsonObject{{"name", c.name}, {"reference", "GV-1"}, {"amount_off", 2000}}}};
+        const OrderRowText text = orderRowText(QJsonObject{{"_id", "o1"}}, line, true, false);
+        EXPECT_EQ(text.title, c.title);
+        EXPECT_EQ(text.reference, "GV-1");
+        EXPECT_EQ(text.detail, money(2000));
+    }
 }

@@ -56,10 +56,18 @@ QJsonArray buildParticipants(const QJsonObject& booking, const QJsonArray& subBo
         QJsonValue user = getIn(player, u"account.user", QJsonValue());
         if (!user.isObject())
             user = getIn(player, u"accountData.user", QJsonValue());
+        // A place the server keeps only for its tag (or its check-in) names nobody: it still reads as
+        // its numbered placeholder, with what the record holds.
+        QString family = getInString(user, u"name.family_name");
+        QString given = getInString(user, u"name.given_name");
+        if (family.isEmpty() && given.isEmpty()) {
+            family = QString::number(i + 1);
+            given = placeholderName;
+        }
         QJsonObject entry{{u"is_checkin_ready"_s, getIn(player, u"is_checkin_ready")},
                           {u"nfc_tag"_s, getIn(player, u"nfc_tag")},
-                          {u"family_name"_s, getIn(user, u"name.family_name")},
-                          {u"given_name"_s, getIn(user, u"name.given_name")}};
+                          {u"family_name"_s, family},
+                          {u"given_name"_s, given}};
         for (const QString& key : {u"email"_s, u"phone_mobile"_s}) {
             const QJsonValue value = user.toObject().value(key);
             if (!value.isUndefined() && !value.isNull())

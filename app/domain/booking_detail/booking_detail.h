@@ -18,8 +18,9 @@
 // place nobody holds (no record, or null). An entry of a player holds "is_checkin_ready" and "nfc_tag"
 // (empty text when absent), "family_name" and "given_name" of "account"."user", else of
 // "accountData"."user" (empty text when absent), and "email" and "phone_mobile" only when the user has
-// them. A placeholder holds "family_name" (its number), "given_name" (`placeholderName`) and an empty
-// "nfc_tag". The records given are not changed.
+// them; a player whose user gives neither name (a place recorded only for its tag) is named as a
+// placeholder. A placeholder holds "family_name" (its number), "given_name" (`placeholderName`) and an
+// empty "nfc_tag". The records given are not changed.
 QJsonArray buildParticipants(const QJsonObject& booking, const QJsonArray& subBookings, const QString& placeholderName);
 // A participant's contact as its row writes it: the e-mail and the mobile phone, on two lines or one;
 // empty when it has neither (the row then says "not specified").

@@ -186,7 +186,10 @@ struct NfcListBuilder
                 entry.nfcTag = getInString(object, u"nfc_tag");
                 entry.familyName = getInString(source, u"family_name");
                 entry.givenName = getInString(source, u"given_name");
-            } else {
+            }
+            // A free place, or one recorded only for its tag: the numbered placeholder, as the detail
+            // names it (a tag never renames a place).
+            if (entry.familyName.isEmpty() && entry.givenName.isEmpty()) {
                 entry.familyName = QString::number(p + 1);
                 entry.givenName = i18n(u"booking.player"_s);
             }

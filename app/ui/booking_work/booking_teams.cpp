@@ -9,6 +9,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -30,19 +31,16 @@ QPushButton* stepButton(const QString& name, const QString& text, int index)
     return button;
 }
 
-// A line of texts around a large figure.
-QWidget* figureLine(const QString& name, const QString& before, int figure, Argb figureColor, const QString& after)
+// Texts around a large figure, centred, wrapped where the width runs out rather than cut: one text of
+// our own catalogues (escaped) and a number, so the figure keeps its place inside the sentence.
+QLabel* figureLine(const QString& name, const QString& before, int figure, Argb figureColor, const QString& after)
 {
-    auto* row = new QWidget;
-    row->setObjectName(name);
-    QLabel* value = ui::label(QString::number(figure), ui::TextRole::Body,
-                              {.objectName = name + u"Figure"_s, .pixelSize = 30, .weight = QFont::Bold});
-    ui::setTextColor(value, figureColor);
-    row->setLayout(
-        ui::hbox({ui::stretch(), ui::label(before, ui::TextRole::Body, {.pixelSize = 18, .wordWrap = false}), value,
-                  ui::label(after, ui::TextRole::Body, {.pixelSize = 18, .wordWrap = false}), ui::stretch()},
-                 {.spacing = 8}));
-    return row;
+    QLabel* line = ui::label(QString(), ui::TextRole::Body,
+                             {.objectName = name, .alignment = Qt::AlignCenter, .pixelSize = 18, .wordWrap = true});
+    line->setTextFormat(Qt::RichText);
+    line->setText(u"%1 <span style=\"font-size: 30px; font-weight: 700; color: %2;\">%3</span> %4"_s.arg(
+        before.toHtmlEscaped(), theme::css(figureColor), QString::number(figure), after.toHtmlEscaped()));
+    return line;
 }
 
 } // namespace
@@ -98,7 +96,7 @@ void ContainerChangeTeams::rebuild()
     m_column->addWidget(figureLine(u"teamsIntro"_s, i18n(u"booking.edit_players_warning_1"_s), m_editor.bookedPlayers(),
                                    app_colors::primary, i18n(u"booking.edit_players_warning_2"_s)));
     if (m_editor.showsWarning()) {
-        QWidget* line =
+        QLabel* line =
             figureLine(u"teamsWarningLine"_s, i18n(u"booking.edit_players_warning_3"_s), m_editor.getTotalPlayers(),
                        tw_colors::red400, i18n(u"booking.edit_players_warning_4"_s));
         auto* box = new QWidget;
@@ -106,7 +104,11 @@ void ContainerChangeTeams::rebuild()
         box->setAttribute(Qt::WA_StyledBackground);
         ui::setBox(box, {.radius = 8, .border = tw_colors::red400});
         box->setLayout(ui::vbox({line}, {.margins = {12, 8, 12, 8}}));
-        box->setFixedWidth(qMax(320, window()->width() / 2));
+        const int boxWidth = qMax(320, window()->width() / 2);
+        box->setFixedWidth(boxWidth);
+        // A box of fixed width centred in the column gets its height from its hint: the wrapped text
+        // says how tall it is at the width it has.
+        line->setMinimumHeight(line->heightForWidth(boxWidth - 24));
         m_column->addWidget(box, 0, Qt::AlignHCenter);
     }
 

@@ -23,8 +23,8 @@ namespace {
 class SidewaysRows final : public QObject
 {
 public:
-    SidewaysRows(QAbstractScrollArea* area, ui::SidewaysRowAt rowAt)
-        : QObject(area->viewport()), m_area(area), m_viewport(area->viewport()), m_rowAt(std::move(rowAt))
+    SidewaysRows(QWidget* viewport, ui::DownAxis down, ui::SidewaysRowAt rowAt)
+        : QObject(viewport), m_down(std::move(down)), m_viewport(viewport), m_rowAt(std::move(rowAt))
     {
         // Filters installed last run first: this one answers before the area's own.
         m_viewport->installEventFilter(this);
@@ -81,17 +81,17 @@ private:
                 return true;
             }
         }
-        const QScrollBar* bar = m_area->verticalScrollBar();
-        const double down = bar->maximum() - bar->minimum();
-        QRectF range(0, bar->minimum(), m_row->maximum, down);
+        const int top = m_down.minimum();
+        const double down = m_down.maximum() - top;
+        QRectF range(0, top, m_row->maximum, down);
         // Once the drag has set off, the other axis stays where it is.
         if (m_axis == Axis::Row)
-            range = QRectF(0, bar->value(), m_row->maximum, 0);
+            range = QRectF(0, m_down.value(), m_row->maximum, 0);
         else if (m_axis == Axis::Area)
-            range = QRectF(m_row->offset, bar->minimum(), 0, down);
+            range = QRectF(m_row->offset, top, 0, down);
         event->setViewportSize(QSizeF(m_viewport->size()));
         event->setContentPosRange(range);
-        event->setContentPos(QPointF(m_row->offset, bar->value()));
+        event->setContentPos(QPointF(m_row->offset, m_down.value()));
         event->accept();
         return true;
     }
@@ -100,12 +100,11 @@ private:
     {
         if (!m_row)
             return false;
-        QScrollBar* bar = m_area->verticalScrollBar();
         const QPointF at = event->contentPos();
         const bool finished = event->scrollState() == QScrollEvent::ScrollFinished;
         bool setOff = false;
         if (m_axis == Axis::Open) {
-            const QPointF moved = at - QPointF(m_row->offset, bar->value());
+            const QPointF moved = at - QPointF(m_row->offset, m_down.value());
             if (moved.isNull()) {
                 if (finished)
                     m_row.reset();
@@ -118,7 +117,7 @@ private:
             m_row->offset = std::clamp(int(std::lround(at.x())), 0, m_row->maximum);
             m_row->scrollTo(m_row->offset);
         } else {
-            bar->setValue(int(std::lround(at.y())));
+            m_down.scrollTo(int(std::lround(at.y())));
         }
         if (finished) {
             m_row.reset();
@@ -184,7 +183,7 @@ private:
         return true;
     }
 
-    QAbstractScrollArea* m_area;
+    ui::DownAxis m_down;
     QWidget* m_viewport;
     ui::SidewaysRowAt m_rowAt;
     // The scroller's drag: the row it started on and the axis it keeps to.
@@ -236,7 +235,19 @@ void dragScroll(QWidget* target)
 void touchScroll(QAbstractScrollArea* area, SidewaysRowAt rowAt)
 {
     touchScroll(area);
-    new SidewaysRows(area, std::move(rowAt));
+    QScrollBar* bar = area->verticalScrollBar();
+    new SidewaysRows(area->viewport(),
+                     {.minimum = [bar] { return bar->minimum(); },
+                      .maximum = [bar] { return bar->maximum(); },
+                      .value = [bar] { return bar->value(); },
+                      .scrollTo = [bar](int value) { bar->setValue(value); }},
+                     std::move(rowAt));
+}
+
+void dragScroll(QWidget* target, DownAxis down, SidewaysRowAt rowAt)
+{
+    dragScroll(target);
+    new SidewaysRows(target, std::move(down), std::move(rowAt));
 }
 
 } // namespace ui

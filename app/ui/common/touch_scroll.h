@@ -11,6 +11,9 @@
 //
 //     ui::touchScroll(this, [this](QPoint point) { return sidewaysRowAt(point); });
 //
+// (A widget that paints and scrolls its rows itself, with dragScroll, says the same with its own
+// downward axis.)
+//
 // A drag that starts on a row moves that row when it sets off sideways and the area when it sets off
 // up or down, and keeps to that axis until the finger lifts; a drag anywhere else moves the area. A
 // press on a row's thumb band drags the thumb (the row follows it). A sideways wheel, or Shift and
@@ -45,5 +48,16 @@ struct SidewaysRow
 using SidewaysRowAt = std::function<std::optional<SidewaysRow>(QPoint viewportPoint)>;
 
 void touchScroll(QAbstractScrollArea* area, SidewaysRowAt rowAt);
+
+// The same for a widget that scrolls its own painted rows down (dragScroll): where it stands on its
+// downward axis and how to move it there.
+struct DownAxis
+{
+    std::function<int()> minimum;
+    std::function<int()> maximum;
+    std::function<int()> value;
+    std::function<void(int value)> scrollTo;
+};
+void dragScroll(QWidget* target, DownAxis down, SidewaysRowAt rowAt);
 
 } // namespace ui

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -167,12 +168,22 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
                              {.objectName = QStringLiteral("cardContact"), .pixelSize = 12, .parent = this}));
     const QList<QWidget*> tags = generateRowTags(facts.tagKeys);
     if (!tags.isEmpty()) {
-        auto* tagRow = new QHBoxLayout;
+        // The chips keep their whole names in a row that scrolls sideways, under the card's width.
+        auto* strip = new QWidget(this);
+        strip->setObjectName(QStringLiteral("cardTags"));
+        auto* tagRow = new QHBoxLayout(strip);
+        tagRow->setContentsMargins(0, 0, 0, 0);
         tagRow->setSpacing(0);
         for (QWidget* chip : tags)
             tagRow->addWidget(chip);
         tagRow->addStretch(1);
-        rows.push_back(tagRow);
+        QScrollArea* area = ui::scrollArea(strip, {.objectName = QStringLiteral("cardTagsScroll"),
+                                                   .horizontal = Qt::ScrollBarAlwaysOff,
+                                                   .vertical = Qt::ScrollBarAlwaysOff,
+                                                   .bare = true,
+                                                   .parent = this});
+        area->setFixedHeight(strip->sizeHint().height());
+        rows.push_back(area);
         rows.push_back(ui::space(4));
     }
 

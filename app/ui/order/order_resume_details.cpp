@@ -47,6 +47,8 @@ int textLines(const OrderRowText& t)
     for (const QString* s : {&t.detail, &t.reference, &t.discount, &t.shipping, &t.voucher})
         if (!s->isEmpty())
             ++lines;
+    if (t.detail.isEmpty() && t.commentIcon)
+        ++lines;
     if (!t.bottom.isEmpty() || !t.tickets.isEmpty())
         ++lines;
     return lines + int(t.subRows.size());
@@ -54,9 +56,52 @@ int textLines(const OrderRowText& t)
 
 int rowHeight(const OrderRowText& t) { return std::max(52, 2 * kPad + textLines(t) * kLine + 2); }
 
-// One row as both forms of the list draw it; `r` spans the list's width.
-void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selected, bool focused)
+// The quantity badge of a row whose top left corner is `topLeft`.
+QRect quantityBadge(QPoint topLeft) { return {topLeft.x() + kPad, topLeft.y() + kPad, kBadge, 24}; }
+
+// Where the parts of a row `r` go.
+struct RowBoxes
 {
+    QRect badge;
+    QRect price;
+    int textX = 0;
+    int textWidth = 0;
+    // The sub-rows, one line each, scrolled sideways together. Below the price column they take the
+    // row's width up to its padding.
+    QRect subRows;
+};
+
+RowBoxes rowBoxes(const OrderRowText& t, QRect r)
+{
+    RowBoxes b;
+    b.badge = quantityBadge(r.topLeft());
+    b.price = QRect(r.right() - kPad - kPrice, r.top() + kPad, kPrice, kLine);
+    b.textX = b.badge.right() + 10;
+    b.textWidth = b.price.left() - 8 - b.textX;
+    const int above = textLines(t) - int(t.subRows.size());
+    const int priceLines = t.struckPrice.isEmpty() ? 1 : 2;
+    const int right = above >= priceLines ? r.right() - kPad : b.price.left() - 8;
+    b.subRows =
+        QRect(b.textX, r.top() + kPad + above * kLine, std::max(0, right - b.textX), int(t.subRows.size()) * kLine);
+    return b;
+}
+
+QFont subRowFont() { return theme::font(12); }
+
+// How far the sub-rows of a row scroll: their widest text past their box.
+int subRowsMaximum(const OrderRowText& t, int boxWidth)
+{
+    const QFontMetrics metrics(subRowFont());
+    int widest = 0;
+    for (const QString& sub : t.subRows)
+        widest = std::max(widest, metrics.horizontalAdvance(sub));
+    return std::max(0, widest - boxWidth);
+}
+
+// One row as both forms of the list draw it; `r` spans the list's width.
+void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selected, bool focused, int subOffset)
+{
+    const RowBoxes boxes = rowBoxes(t, r);
     if (selected)
         painter.fillRect(r, theme::color(tw_colors::grey700));
     if (focused) {
@@ -68,14 +113,14 @@ void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selec
     painter.drawLine(r.bottomLeft(), r.bottomRight());
 
     // Quantity badge.
-    const QRect badge(r.left() + kPad, r.top() + kPad, kBadge, 24);
+    const QRect& badge = boxes.badge;
     painter.setPen(Qt::white);
     painter.drawRoundedRect(badge, 4, 4);
     painter.setFont(theme::font(13));
     painter.drawText(badge, Qt::AlignCenter, t.quantity);
 
     // Price column.
-    const QRect price(r.right() - kPad - kPrice, r.top() + kPad, kPrice, kLine);
+    const QRect& price = boxes.price;
     painter.setFont(theme::font(14));
     painter.drawText(price, Qt::AlignRight | Qt::AlignVCenter, t.price);
     if (!t.struckPrice.isEmpty()) {
@@ -87,12 +132,16 @@ void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selec
     }
 
     // Description.
-    int x = badge.right() + 10;
-    const int width = price.left() - 8 - x;
+    const int x = boxes.textX;
+    // Lines beside the price column stop before it; the lines under it take the row's width.
+    const int priceBottom = price.top() + (t.struckPrice.isEmpty() ? 1 : 2) * kLine;
+    const int fullWidth = r.right() - kPad - x;
     int y = r.top() + kPad;
+    int width = boxes.textWidth;
     auto line = [&](const QString& text, Argb color, int size = 13, bool bold = false) {
         if (text.isEmpty())
             return;
+        width = y >= priceBottom ? fullWidth : boxes.textWidth;
         painter.setPen(theme::color(color));
         painter.setFont(theme::font(size, bold ? QFont::DemiBold : QFont::Normal));
         painter.drawText(QRect(x, y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
@@ -109,7 +158,25 @@ void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selec
         painter.drawEllipse(QPoint(x + titleWidth + 8, titleY + kLine / 2), 4, 4);
         painter.setBrush(Qt::NoBrush);
     }
-    line(t.detail, t.detailMuted ? app_colors::whiteOpacity50 : app_colors::white);
+    if (t.commentIcon) {
+        // The booking's note mark ends the detail: the text gives up its room rather than the mark.
+        width = y >= priceBottom ? fullWidth : boxes.textWidth;
+        painter.setFont(theme::iconFont(12));
+        const QString glyph = app_icons::glyph(line_glyphs::comment);
+        const int markWidth = painter.fontMetrics().horizontalAdvance(glyph);
+        painter.setFont(theme::font(13));
+        const int room = std::max(0, width - markWidth - 6);
+        const QString detail = painter.fontMetrics().elidedText(t.detail, Qt::ElideRight, room);
+        const int textWidth = detail.isEmpty() ? 0 : painter.fontMetrics().horizontalAdvance(detail) + 6;
+        painter.setPen(theme::color(t.detailMuted ? app_colors::whiteOpacity50 : app_colors::white));
+        painter.drawText(QRect(x, y, room, kLine), Qt::AlignLeft | Qt::AlignVCenter, detail);
+        painter.setPen(theme::color(app_colors::primary));
+        painter.setFont(theme::iconFont(12));
+        painter.drawText(QRect(x + textWidth, y, markWidth, kLine), Qt::AlignLeft | Qt::AlignVCenter, glyph);
+        y += kLine;
+    } else {
+        line(t.detail, t.detailMuted ? app_colors::whiteOpacity50 : app_colors::white);
+    }
     line(t.reference, app_colors::primary, 12);
     line(t.discount, app_colors::primary, 12);
     line(t.shipping, t.shippingMuted ? app_colors::whiteOpacity50 : app_colors::primary, 12);
@@ -117,8 +184,20 @@ void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selec
     if (!t.bottom.isEmpty() || !t.tickets.isEmpty()) {
         line(t.bottom + (t.bottom.isEmpty() ? QString() : u" "_s) + t.tickets, app_colors::whiteOpacity75, 12);
     }
-    for (const QString& sub : t.subRows)
-        line(sub, app_colors::whiteOpacity75, 12);
+    if (!t.subRows.isEmpty()) {
+        // Whole texts, cut only by their box, which a sideways drag moves along them.
+        painter.save();
+        painter.setClipRect(boxes.subRows, Qt::IntersectClip);
+        painter.setPen(theme::color(app_colors::whiteOpacity75));
+        painter.setFont(subRowFont());
+        int top = boxes.subRows.top();
+        for (const QString& sub : t.subRows) {
+            painter.drawText(QRect(boxes.subRows.left() - subOffset, top, 1 << 20, kLine),
+                             Qt::AlignLeft | Qt::AlignVCenter, sub);
+            top += kLine;
+        }
+        painter.restore();
+    }
 }
 
 class OrderRowDelegate final : public PaintedRowDelegate
@@ -140,7 +219,8 @@ protected:
         const int row = index.row();
         const OrderRowText& t = m_owner->rowText(row);
         const QRect r(option.rect.topLeft(), QSize(m_owner->view()->viewport()->width(), option.rect.height()));
-        paintOrderRow(painter, t, r, m_owner->rowSelected(row), option.state & QStyle::State_HasFocus);
+        paintOrderRow(painter, t, r, m_owner->rowSelected(row), option.state & QStyle::State_HasFocus,
+                      m_owner->subRowsOffset(row));
 
         // The open row of the swipe form: its actions over the right half.
         if (m_owner->swipeForm() && m_owner->openRow() == row) {
@@ -215,7 +295,18 @@ public:
     {
         setObjectName(u"orderLines"_s);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        ui::dragScroll(this);
+        ui::dragScroll(this,
+                       {.minimum = [] { return 0; },
+                        .maximum = [this] { return maximum(); },
+                        .value = [this] { return m_offset; },
+                        .scrollTo = [this](int value) { scrollTo(value); }},
+                       [this](QPoint point) -> std::optional<ui::SidewaysRow> {
+                           const int row = rowAt(point);
+                           if (row < 0)
+                               return std::nullopt;
+                           return m_owner->sidewaysRowAt(row, QRect(0, rowTop(row), rowsWidth(), m_heights[row]),
+                                                         point);
+                       });
     }
 
     // An item view's hints, so that the details' column shares its room as it did.
@@ -308,7 +399,8 @@ protected:
             if (!r.intersects(event->rect()))
                 continue;
             painter.save();
-            paintOrderRow(painter, m_owner->rowText(row), r, m_owner->rowSelected(row), false);
+            paintOrderRow(painter, m_owner->rowText(row), r, m_owner->rowSelected(row), false,
+                          m_owner->subRowsOffset(row));
             painter.restore();
         }
         if (barShown()) {
@@ -384,7 +476,14 @@ OrderResumeDetails::OrderResumeDetails(OrderResumeDetailsOptions options, QWidge
         m_view->setResizeMode(QListView::Adjust);
         m_view->setSelectionMode(QAbstractItemView::NoSelection);
         m_view->setMouseTracking(false);
-        ui::touchScroll(m_view);
+        ui::touchScroll(m_view, [this](QPoint point) -> std::optional<ui::SidewaysRow> {
+            const QModelIndex index = m_view->indexAt(point);
+            if (!index.isValid())
+                return std::nullopt;
+            QRect r = m_view->visualRect(index);
+            r.setWidth(m_view->viewport()->width());
+            return sidewaysRowAt(index.row(), r, point);
+        });
         connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) {
             // Enter on the current row: the tap of the plain form, the opening of the swipe form.
             if (!m_view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, m_view))
@@ -441,6 +540,7 @@ void OrderResumeDetails::setOrder(const QJsonObject& order)
     for (const QJsonValue& line : lines)
         m_texts.append(orderRowText(order, line.toObject(), true, live));
     m_openRow = -1;
+    m_subOffsets.clear();
     m_lines = lines;
     if (m_painted) {
         QList<int> heights;
@@ -524,6 +624,31 @@ const OrderRowText& OrderResumeDetails::rowText(int row) const
     return row >= 0 && row < m_texts.size() ? m_texts[row] : empty;
 }
 
+int OrderResumeDetails::subRowsOffset(int row) const { return m_subOffsets.value(row, 0); }
+
+void OrderResumeDetails::setSubRowsOffset(int row, int offset)
+{
+    m_subOffsets.insert(row, offset);
+    updateRows();
+}
+
+std::optional<ui::SidewaysRow> OrderResumeDetails::sidewaysRowAt(int row, QRect rowRect, QPoint point) const
+{
+    const OrderRowText& t = rowText(row);
+    const QRect box = rowBoxes(t, rowRect).subRows;
+    if (!box.contains(point))
+        return std::nullopt;
+    const int maximum = subRowsMaximum(t, box.width());
+    if (maximum <= 0)
+        return std::nullopt;
+    auto* self = const_cast<OrderResumeDetails*>(this);
+    return ui::SidewaysRow{.offset = std::min(subRowsOffset(row), maximum),
+                           .maximum = maximum,
+                           .thumbBand = {},
+                           .thumb = 0,
+                           .scrollTo = [self, row](int offset) { self->setSubRowsOffset(row, offset); }};
+}
+
 bool OrderResumeDetails::rowSelected(int row) const
 {
     if (locked() || publicExpiring() || m_options.lineSelected.isEmpty())
@@ -549,6 +674,9 @@ QStringList OrderResumeDetails::rowActions(int row) const
 
 void OrderResumeDetails::tapRow(int row, QPoint position, int rowWidth)
 {
+    // The quantity badge is a control of its own that does nothing: a press on it is no tap on its row.
+    if (quantityBadge({0, 0}).contains(position))
+        return;
     const QJsonObject line = lineAt(row);
     if (swipeForm()) {
         if (m_openRow == row && position.x() >= rowWidth / 2) {

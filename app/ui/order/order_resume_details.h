@@ -4,12 +4,16 @@
 // a tap callback; the phone screen's swipe form lets one row at a time open its actions (remove,
 // discount, edit) by a swipe or a tap.
 
+#include "ui/common/touch_scroll.h"
+
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class JsonListModel;
 class PaintedOrderLines;
@@ -55,6 +59,11 @@ public:
     // Used by the row painter.
     const OrderRowText& rowText(int row) const;
     bool rowSelected(int row) const;
+    // How far a row's sub-rows are scrolled sideways (0 until a drag moves them; a new order resets).
+    int subRowsOffset(int row) const;
+    void setSubRowsOffset(int row, int offset);
+    // The sub-rows of `row` (drawn in `rowRect`) when `point` is on them and they run past their box.
+    std::optional<ui::SidewaysRow> sidewaysRowAt(int row, QRect rowRect, QPoint point) const;
     bool swipeForm() const;
     void tapRow(int row, QPoint position, int rowWidth);
 
@@ -82,5 +91,6 @@ private:
     };
     QList<TaxRow> m_taxRows;
     QList<OrderRowText> m_texts;
+    QHash<int, int> m_subOffsets;
     int m_openRow = -1;
 };

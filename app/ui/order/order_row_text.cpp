@@ -227,7 +227,11 @@ TitleFacts writeTitle(OrderRowText& t, const QJsonObject& line)
         t.title = getInString(line, u"coupon.name", getInString(line, u"text", u"COUPON"_s));
         t.detail = discountDetail(line.value(u"coupon"_s));
     } else if (present(line, u"gift_voucher"_s)) {
-        t.title = i18n(u"gift_voucher.single"_s) + u' ' + getInString(line, u"gift_voucher.name");
+        // A voucher is named after the product that sold it ("Bon cadeau 20 €"): a name that already
+        // says its kind is not prefixed with it again.
+        const QString kind = i18n(u"gift_voucher.single"_s);
+        const QString name = getInString(line, u"gift_voucher.name");
+        t.title = name.startsWith(kind, Qt::CaseInsensitive) ? name : kind + u' ' + name;
         t.reference = getInString(line, u"gift_voucher.reference");
         const QJsonValue amount = getIn(line, u"gift_voucher.amount_off", QJsonValue());
         if (!amount.isNull() && !amount.isUndefined())
@@ -372,7 +376,9 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     // Read once: the discount texts, the price and the struck price all depend on it.
     const QJsonObject discountEntry = lineDiscountEntry(order, line);
     const bool hasBooking = present(line, u"booking"_s);
-    t.quantity = hasBooking ? u"1"_s : jsonToText(getIn(line, u"quantity", QJsonValue()));
+    // An empty badge for a line without a quantity, never "null".
+    const QJsonValue quantity = getIn(line, u"quantity", QJsonValue());
+    t.quantity = hasBooking ? u"1"_s : quantity.isNull() || quantity.isUndefined() ? QString() : jsonToText(quantity);
     const TitleFacts facts = writeTitle(t, line);
     t.mark = printMark(line, record, livePreparation);
     t.detailMuted = getInBool(line, u"product.display_price_name");

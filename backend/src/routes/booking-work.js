@@ -63,6 +63,31 @@ function refuseTagHeld(booking, tag, holder) {
   if (tagsHeld(booking).some((h) => h.tag === upper && h.holder !== holder)) fail('Ce badge est déjà attribué dans cette réservation');
 }
 
+// The detail reads a booking's places as its own "players" followed by its teams' "players", place
+// by place. After `team`'s place `index` went from `before` to `after`:
+// - a booking that keeps its own list of places (the seed shares them with its teams) holds the team's
+//   place at the teams' running offset: that place changes with it when it was the same (the same
+//   record, or free on both sides);
+// - the teams before it keep one entry per place (null when free), so that a team's place stays at its
+//   number once the lists are put end to end.
+function keepPlacesInStep(booking, team, index, before, after) {
+  const teams = teamsOf(booking);
+  const at = teams.indexOf(team);
+  const offset = teams.slice(0, at).reduce((n, t) => n + (Number(t.room_players) || 0), 0);
+  if (Array.isArray(booking.players) && booking.players.length > 0) {
+    const shared = before ? booking.players.indexOf(before) : offset + index;
+    if (shared >= 0 && shared < (Number(booking.room_players) || 0) && (booking.players[shared] || null) === before) {
+      while (booking.players.length <= shared) booking.players.push(null);
+      booking.players[shared] = after;
+    }
+    return;
+  }
+  for (const earlier of teams.slice(0, at)) {
+    if (!Array.isArray(earlier.players)) earlier.players = [];
+    while (earlier.players.length < (Number(earlier.room_players) || 0)) earlier.players.push(null);
+  }
+}
+
 function pictureUrl(req, attachment, port) {
   if (typeof attachment.url !== 'string' || attachment.url === '') return undefined;
   if (typeof attachment.host === 'string' && attachment.host !== '') return `http://${attachment.host}:${port}${attachment.url}`;
@@ -161,11 +186,7 @@ function bookingWorkRoutes(state) {
       return changeBooking(book(), booking, () => {
         while (record.players.length <= index) record.players.push(null);
         record.players[index] = { ...(current || {}), nfc_tag: tag };
-        // A team's place is the booking's place too (the seed shares them): keep both sides equal.
-        if (team && current && Array.isArray(booking.players)) {
-          const shared = booking.players.indexOf(current);
-          if (shared >= 0) booking.players[shared] = record.players[index];
-        }
+        if (team) keepPlacesInStep(booking, team, index, current, record.players[index]);
       });
     });
   });
