@@ -3,10 +3,14 @@
 // Demo back-end of the point-of-sale app.
 //   node backend/server.js [--port N] [--test-routes] [--seed-large] [--latency MS]
 //                          [--terminal-outcome approved|refused|none] [--terminal-journal FILE]
+//                          [--now ISO-INSTANT]
 // Listens on 127.0.0.1 (port 0 = a free port) and prints one line "LISTENING <port>"
-// on stdout once ready; everything else it says goes to stderr.
+// on stdout once ready; everything else it says goes to stderr. `--now` starts the server's clock at
+// that instant (e.g. 2026-12-16T10:30:00+01:00; it then moves with real time): the seed is laid
+// around it. Without it the server runs on real time.
 const { createBackend } = require('./src/app');
 const { OUTCOMES: TERMINAL_OUTCOMES } = require('./src/routes/payment-terminals');
+const clock = require('./src/clock');
 
 const DEFAULTS = {
   configKeyPiece: 'demo-config-key-0123456789abcdef', // a demo value, not a secret
@@ -15,7 +19,7 @@ const DEFAULTS = {
 };
 
 function usage(message) {
-  process.stderr.write(`${message}\nusage: node server.js [--port N] [--test-routes] [--seed-large] [--latency MS] [--terminal-outcome approved|refused|none] [--terminal-journal FILE]\n`);
+  process.stderr.write(`${message}\nusage: node server.js [--port N] [--test-routes] [--seed-large] [--latency MS] [--terminal-outcome approved|refused|none] [--terminal-journal FILE] [--now ISO-INSTANT]\n`);
   process.exit(2);
 }
 
@@ -34,6 +38,7 @@ function parseArgs(argv, env) {
     loginLockSeconds: envInt('POS_LOGIN_LOCK_SECONDS', 30),
     terminalOutcome: 'approved',
     terminalJournal: '',
+    now: null,
   };
   const number = (flag, value) => {
     const n = Number(value);
@@ -53,6 +58,10 @@ function parseArgs(argv, env) {
       options.terminalJournal = argv[++i];
       if (!options.terminalJournal) usage('--terminal-journal needs a file');
     }
+    else if (arg === '--now') {
+      options.now = argv[++i];
+      if (!Number.isFinite(clock.parseInstant(options.now))) usage('--now needs an ISO 8601 instant with its offset, e.g. 2026-12-16T10:30:00+01:00');
+    }
     else if (arg === '--help' || arg === '-h') usage('Demo back-end of the point-of-sale app.');
     else usage(`unknown argument: ${arg}`);
   }
@@ -62,6 +71,9 @@ function parseArgs(argv, env) {
 
 async function main() {
   const options = parseArgs(process.argv.slice(2), process.env);
+  // Before anything is seeded: the seed is laid around the clock's now. The instant was read when this
+  // process was started, not now that its modules are loaded.
+  if (options.now) clock.pinTo(options.now, performance.timeOrigin);
   const backend = createBackend(options);
   const port = await backend.listen(options.port);
   process.stdout.write(`LISTENING ${port}\n`);

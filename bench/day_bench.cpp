@@ -23,6 +23,7 @@
 // Not a Google Benchmark and not a test: one long run, started by hand (see README.md).
 
 #include "core/channels/method_channel.h"
+#include "core/clock.h"
 #include "core/config/deployment_settings.h"
 #include "core/inbound/barcode_scan_handler.h"
 #include "core/inbound/inbound_handlers.h"
@@ -347,7 +348,7 @@ private:
     TerminalSimulator& m_terminal;
     QuietUiServices& m_ui;
     QString m_orderId;
-    QDate m_slotDay = QDate::currentDate();
+    QDate m_slotDay = appclock::now().date();
 };
 
 // The first free slot of the pirates' room from the day in use on; the next day once one is full.

@@ -12,12 +12,14 @@ namespace {
 class SystemClock final : public Clock
 {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
     void schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> action) override
     {
         // Precise: a coarse timer may fire up to 5 % early, and the pauses are meant to the millisecond.
         QTimer::singleShot(delay, Qt::PreciseTimer, context, std::move(action));
     }
+
+    qint64 offsetMs = 0;
 };
 
 SystemClock g_system;
@@ -28,6 +30,8 @@ const bool kRegistered = registerSeamReset([] { g_clock = nullptr; });
 } // namespace
 
 void setClock(Clock* clock) { g_clock = clock; }
+
+void pinSystemClock(const QDateTime& instant) { g_system.offsetMs = QDateTime::currentDateTime().msecsTo(instant); }
 
 Clock& current() { return g_clock ? *g_clock : g_system; }
 

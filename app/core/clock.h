@@ -28,6 +28,11 @@ public:
 
 // Replaces the clock (nullptr: the system's). The caller keeps ownership.
 void setClock(Clock* clock);
+
+// Sets the system clock's reading to `instant` from now on; it keeps moving with real time. A test
+// program pins its run to one instant this way; resetting the seams keeps it (it is where the reset
+// clock goes back to).
+void pinSystemClock(const QDateTime& instant);
 Clock& current();
 
 QDateTime now();

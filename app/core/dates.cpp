@@ -1,5 +1,6 @@
 #include "core/dates.h"
 
+#include "core/clock.h"
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 
@@ -105,6 +106,8 @@ QString formatDuration(qint64 seconds, int length)
     text = text.rightJustified(8, u'0');
     return text.left(length);
 }
+
+QString convertToAgo(const QDateTime& dateTime) { return convertToAgo(dateTime, appclock::now()); }
 
 QString convertToAgo(const QDateTime& dateTime, const QDateTime& now)
 {

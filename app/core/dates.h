@@ -30,5 +30,6 @@ QDateTime startOfMonth(const QDateTime& dateTime);
 
 // "HH:mm:ss" padded to 8 characters, cut to `length`.
 QString formatDuration(qint64 seconds, int length = 8);
-// A short relative-time text ("5 min ago") in the current language.
-QString convertToAgo(const QDateTime& dateTime, const QDateTime& now = QDateTime::currentDateTime());
+// A short relative-time text ("5 min ago") in the current language, from `now` or the app clock's now.
+QString convertToAgo(const QDateTime& dateTime, const QDateTime& now);
+QString convertToAgo(const QDateTime& dateTime);

@@ -5,6 +5,7 @@
 // Any other credential gets 401 {"error": ...}. Missing rights get 403.
 const crypto = require('node:crypto');
 const { forbidden } = require('./http-helpers');
+const clock = require('./clock');
 
 const TOKEN_TTL_SECONDS = 12 * 3600;
 // A fresh secret per process: tokens never survive a restart of the demo server.
@@ -27,7 +28,7 @@ function verifyToken(token) {
   if (given.length !== expected.length || !crypto.timingSafeEqual(given, expected)) return null;
   try {
     const payload = JSON.parse(Buffer.from(parts[1], 'base64url').toString('utf8'));
-    if (typeof payload.exp !== 'number' || payload.exp * 1000 < Date.now()) return null;
+    if (typeof payload.exp !== 'number' || payload.exp * 1000 < clock.nowMs()) return null;
     return payload;
   } catch {
     return null;
@@ -36,7 +37,7 @@ function verifyToken(token) {
 
 function issueToken(state, account) {
   const jti = crypto.randomUUID();
-  const now = Math.floor(Date.now() / 1000);
+  const now = Math.floor(clock.nowMs() / 1000);
   state.tokens.set(jti, account._id);
   return signToken({ sub: account._id, username: account.username, jti, iat: now, exp: now + TOKEN_TTL_SECONDS });
 }

@@ -3,6 +3,7 @@
 // transport only (Engine.IO protocol 4). A device connects with the query
 // "serial_number" and the auth payload {"apiKey"}; it joins the room named by its serial.
 const { Server } = require('socket.io');
+const clock = require('./clock');
 
 function createRealtime(httpServer, state) {
   const io = new Server(httpServer, {
@@ -36,7 +37,7 @@ function createRealtime(httpServer, state) {
     // Send-to-device: ask another device to open an order.
     socket.on('order:redirect', (payload, ack) => {
       const reply = typeof ack === 'function' ? ack : () => {};
-      state.realtimeEvents.push({ event: 'order:redirect', from, data: payload ?? null, at: new Date().toISOString() });
+      state.realtimeEvents.push({ event: 'order:redirect', from, data: payload ?? null, at: clock.now().toISOString() });
       const target = payload && typeof payload.serial_number === 'string' ? payload.serial_number : '';
       const orderId = payload ? payload.orderId : undefined;
       if (!target || orderId === undefined || orderId === null || orderId === '') {

@@ -3,6 +3,7 @@
 // everything that happened since (tokens, login failures, uploads, journal, ...).
 const { loadSeed, seedOrderBook } = require('./seed');
 const { OrderBook } = require('./orders/model');
+const clock = require('./clock');
 
 class State {
   constructor({ large = false, latencyMs = 0, latestVersion = '1.0.0', terminalOutcome = 'approved', terminalJournal = '' } = {}) {
@@ -42,7 +43,7 @@ class State {
   // Journals one push and hands it to the real-time service (set by the app once it runs).
   recordPush(event, data, room = null) {
     const delivered = this.pushSink ? this.pushSink(event, data, room) : 0;
-    this.pushes.push({ event, data, room, delivered, at: new Date().toISOString() });
+    this.pushes.push({ event, data, room, delivered, at: clock.now().toISOString() });
   }
 
   // ---- look-ups ----

@@ -3,11 +3,22 @@
 // and the seeded devices' keys.
 const path = require('node:path');
 const { spawn } = require('node:child_process');
+const clock = require('../src/clock');
+
+// The instant the tests run at, as the app's tests do: POS_TEST_NOW (ISO 8601 with its offset) when
+// set, else a Wednesday mid-morning in Paris, mid-month, far from a change of summer time. The models
+// a test builds in this process read it through the clock, the servers it starts are given it (as it
+// reads then) and `now()` gives it to the test: nothing a test expects depends on when it runs.
+const TEST_NOW = process.env.POS_TEST_NOW || '2026-12-16T10:30:00+01:00';
+if (!Number.isFinite(clock.parseInstant(TEST_NOW))) throw new RangeError(`POS_TEST_NOW=${TEST_NOW}: an ISO 8601 instant with its offset`);
+clock.pinTo(TEST_NOW);
+const { now, nowMs } = clock;
 
 // Starts the real server process on a free port, as the app's tests do.
 function startServer(args = [], env = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', ...args], {
+    const pinned = args.includes('--now') ? [] : ['--now', now().toISOString()];
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'server.js'), '--port', '0', ...pinned, ...args], {
       env: { ...process.env, POS_BACKEND_TEST_ROUTES: '', ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -70,4 +81,4 @@ async function logInAll(srv, codes) {
   return tokens;
 }
 
-module.exports = { startServer, request, KEYS, device, user, logInAll };
+module.exports = { startServer, request, KEYS, device, user, logInAll, now, nowMs };

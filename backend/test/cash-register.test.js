@@ -4,7 +4,7 @@
 // the X ticket's listing and reports, with the rights each route needs.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll, device } = require('../test-support/server-process');
+const { startServer, logInAll, device, now } = require('../test-support/server-process');
 const { parisDay } = require('../src/orders/paris-time');
 const { movementCents, businessDay } = require('../src/routes/cash-register');
 
@@ -20,7 +20,7 @@ describe('cash register', () => {
   };
   const location = async (id) => (await api('GET', `/pos/payment-storage/location/${id}`)).json;
   const held = (loc, mode) => loc.paymentStorageLocation.amount_details.find((d) => d.mode === mode)?.amount ?? 0;
-  const today = () => parisDay(new Date());
+  const today = () => parisDay(now());
 
   before(async () => { srv = await startServer(['--test-routes']); });
   after(async () => { await srv.stop(); });
@@ -164,7 +164,7 @@ describe('cash register', () => {
       assert.equal(r.status, status, JSON.stringify(body));
       if (status === 200) assert.equal(r.json.success, false);
     }
-    const closing = businessDay(new Date());
+    const closing = businessDay(now());
     assert.equal((await api('POST', '/pos/lock/day', { start: closing, end: closing })).json.success, true);
     assert.equal((await api('POST', '/pos/lock/day', { start: closing, end: closing })).json.success, false);
     assert.equal((await api('GET', `/pos/lock/day?start=${closing}`)).json.success, false);

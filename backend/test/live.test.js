@@ -3,7 +3,7 @@
 // the kiosk actions with their refusals.
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll } = require('../test-support/server-process');
+const { startServer, logInAll, now } = require('../test-support/server-process');
 const { parisDay } = require('../src/orders/paris-time');
 
 const CODES = { claire: '123456', max: '678901' };
@@ -14,7 +14,7 @@ describe('live', () => {
   const api = (method, p, body, who = 'claire') => srv.request(method, `/api/v2${p}`, {
     body, headers: { authorization: `JWT ${users[who]}`, 'x-auth-type': 'jwt' },
   });
-  const today = () => parisDay(new Date());
+  const today = () => parisDay(now());
   const live = async () => (await api('GET', `/orders/live?play_date=${today()}&limit=100`)).json.orders;
 
   before(async () => {
@@ -69,8 +69,8 @@ describe('live', () => {
     assert.ok(bookings.every((b) => Array.isArray(b.room.resources_needed) && Array.isArray(b.order.resources_used)));
     const lounge = bookings.filter((b) => b.room.resources_needed.some((r) => r.resource === 'res_space_lounge'));
     assert.ok(lounge.length >= 2, 'sessions in the room that needs the lounge');
-    const now = new Date().toISOString();
-    assert.ok(lounge.some((b) => b.start <= now && b.end >= now) || lounge.some((b) => b.start > now), 'current or to come');
+    const instant = now().toISOString();
+    assert.ok(lounge.some((b) => b.start <= instant && b.end >= instant) || lounge.some((b) => b.start > instant), 'current or to come');
     const listed = (await api('GET', `/pos/orders/listing?date=${today()}&limit=100`)).json.orders;
     assert.ok(listed.every((o) => Number.isInteger(o.totalLines)));
     assert.ok(listed.some((o) => o.totalLines > 0));

@@ -3,7 +3,7 @@
 // order, and the removal that only takes an empty order.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll } = require('../test-support/server-process');
+const { startServer, logInAll, now } = require('../test-support/server-process');
 const { parisDay } = require('../src/orders/paris-time');
 
 const CODES = { claire: '123456', hugo: '234567' };
@@ -16,7 +16,7 @@ describe('order list', () => {
     body, headers: { authorization: `JWT ${users[who]}`, 'x-auth-type': 'jwt' },
   });
   const listing = async (query) => (await api('GET', `/pos/orders/listing?${new URLSearchParams(query)}`, 'claire')).json.orders;
-  const today = () => parisDay(new Date());
+  const today = () => parisDay(now());
 
   before(async () => {
     srv = await startServer(['--test-routes']);

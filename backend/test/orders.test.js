@@ -4,7 +4,7 @@
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
-const { startServer, KEYS, logInAll } = require('../test-support/server-process');
+const { startServer, KEYS, logInAll, now, nowMs } = require('../test-support/server-process');
 
 const { loadSeed } = require('../src/seed');
 const P = require('../src/orders/pricing');
@@ -276,7 +276,7 @@ describe('order model', () => {
   test('seeded day is relative to the start: past, current and coming sessions, every status', () => {
     for (const startedAt of ['2026-07-01T08:10:00Z', '2026-12-14T19:42:00Z']) {
       const now = new Date(startedAt);
-      const book = new OrderBook(loadSeed(), { now: () => now });
+      const book = new OrderBook(loadSeed({ now }), { now: () => now });
       const seeded = seedOrders(book);
       const booking = (key) => book.bookingsOf(seeded[key])[0];
       assert.ok(new Date(booking('past').end) < now, 'past');
@@ -414,7 +414,7 @@ describe('order routes', () => {
 
   test('order settings: each request changes what the next fetch shows', async () => {
     const id = await newOrder();
-    const slot = `quiz-${parisDay(new Date(Date.now() + 2 * 86400e3)).replace(/-/g, '')}-1800`;
+    const slot = `quiz-${parisDay(new Date(nowMs() + 2 * 86400e3)).replace(/-/g, '')}-1800`;
     const steps = [
       ['/pos/orders/ID/create-customer-pos', {}, (o) => o.customer.user.email.includes('pos-customer')],
       ['/pos/orders/ID/update-customer-pos', { firstname: 'Inès', lastname: 'Petit', email: 'ines@example.invalid' }, (o) => o.customer.user.name.full === 'Inès Petit'],
@@ -502,7 +502,7 @@ describe('order routes', () => {
   });
 
   test('the day\'s listings: orders by device, bookings by room, statistics computed', async () => {
-    const today = parisDay(new Date());
+    const today = parisDay(now());
     const all = (await api('GET', `/pos/orders/listing?date=${today}&limit=100`, 'claire')).json.orders;
     const own = (await api('GET', `/pos/orders/listing?date=${today}&limit=100&pos_serial_number=A920SERIAL01`, 'claire')).json.orders;
     assert.ok(all.length > own.length && own.length > 0);

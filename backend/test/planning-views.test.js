@@ -4,7 +4,7 @@
 // named, and the seeded start time that four rooms share today.
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll } = require('../test-support/server-process');
+const { startServer, logInAll, now, nowMs } = require('../test-support/server-process');
 const { parisDay } = require('../src/orders/paris-time');
 
 const CODES = { claire: '123456' };
@@ -37,7 +37,7 @@ describe('planning views routes', () => {
   });
 
   test("today's bookings count their players, and a closed slot's places leave the day", async () => {
-    const today = parisDay(new Date());
+    const today = parisDay(now());
     const before = (await attendance(`${today} 00:00:00.000`)).json;
     const booked = before.datas.reduce((sum, e) => sum + e.nbPlayers, 0);
     const listing = (await api('GET', `/bookings/listing/order-payments?start=${today}&end=${today}`)).json.bookings;
@@ -45,7 +45,7 @@ describe('planning views routes', () => {
 
     // Close a free pirates slot the day after tomorrow at 03:00 Paris (02:00Z in winter, 01:00Z in summer):
     // late in the evening the seed's bookings of today reach into the night, tomorrow's 03:00 included.
-    const later = new Date(Date.now() + 2 * 86400e3);
+    const later = new Date(nowMs() + 2 * 86400e3);
     const day = parisDay(later);
     const slots = (await api('GET', `/pos/bookings/availability?date=${day}&room=room_pirates`)).json.results.filter((s) => s.start.startsWith(`${day}T03:00`));
     assert.equal(slots.length, 1);
@@ -75,7 +75,7 @@ describe('planning views routes', () => {
   });
 
   test('today four rooms share one seeded start', async () => {
-    const today = parisDay(new Date());
+    const today = parisDay(now());
     const bookings = (await api('GET', `/bookings/listing/order-payments?start=${today}&end=${today}`)).json.bookings;
     const byStart = new Map();
     for (const b of bookings) byStart.set(b.start, (byStart.get(b.start) || 0) + 1);

@@ -4,7 +4,7 @@
 // booking; the listing's linked amounts and its PDF.
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll } = require('../test-support/server-process');
+const { startServer, logInAll, now, nowMs } = require('../test-support/server-process');
 const { loadSeed } = require('../src/seed');
 const { OrderBook } = require('../src/orders/model');
 const { seedMoment } = require('../src/orders/paris-time');
@@ -74,7 +74,7 @@ describe('planning routes', () => {
   after(async () => { await srv.stop(); });
 
   test('a day of every room: one background event, events per room in room order, hours from the rooms', async () => {
-    const day = paris(new Date(Date.now() + 86400e3 * 3));
+    const day = paris(new Date(nowMs() + 86400e3 * 3));
     for (const start of [`${day} 00:00:00.000`, day]) {
       const answer = (await planning({ start, end: start, premises: [], rooms: [], slotDisabledDetails: true })).json;
       assert.equal(answer.success, true);
@@ -98,7 +98,7 @@ describe('planning routes', () => {
   });
 
   test('room and premise filters; [""] shows no room; a bad date is a 400', async () => {
-    const day = paris(new Date());
+    const day = paris(now());
     const roomsOf = async (body) => [...new Set((await planning({ start: day, end: day, ...body })).json.eventsData.filter((e) => e.rendering !== 'background').map((e) => e.roomId))];
     assert.deepEqual(await roomsOf({ rooms: [''] }), []);
     assert.deepEqual(await roomsOf({ premises: ['prem_annex'] }), ['room_laser']);
@@ -107,10 +107,10 @@ describe('planning routes', () => {
   });
 
   test("today's seeded events: bookings with their markers, the shared laser slot, the closing", async () => {
-    const now = new Date();
+    const start = now();
     const all = [];
     for (const offset of [0, 1]) {
-      const day = paris(new Date(now.getTime() + offset * 86400e3));
+      const day = paris(new Date(start.getTime() + offset * 86400e3));
       all.push(...(await planning({ start: `${day} 00:00:00.000`, end: `${day} 00:00:00.000`, slotDisabledDetails: true })).json.eventsData);
     }
     const booked = all.filter((e) => e.className.includes('booked-event'));
@@ -123,7 +123,7 @@ describe('planning routes', () => {
     }
     assert.ok(booked.some((e) => e.className.includes('unpaid-event')));
     // Before dawn the seeded day lies ahead (its moment is 05:10 Paris): nothing is played yet.
-    if (seedMoment(now) <= now) assert.ok(booked.some((e) => e.className.includes('played-event')));
+    if (seedMoment(start) <= start) assert.ok(booked.some((e) => e.className.includes('played-event')));
     const laser = booked.find((e) => e.roomId === 'room_laser' && e.nbPlayers === 10);
     assert.ok(laser, 'two teams of 6 and 4 on a coming laser slot');
     assert.equal(laser.slot.private, false);
@@ -143,7 +143,7 @@ describe('planning routes', () => {
   });
 
   test('a closed slot is reopened by its closing id and shows free again', async () => {
-    const day = paris(new Date(Date.now() + 86400e3 * 4));
+    const day = paris(new Date(nowMs() + 86400e3 * 4));
     const events = async () => (await planning({ start: day, end: day, rooms: ['room_quiz'] })).json.eventsData.filter((e) => e.rendering !== 'background');
     const free = (await events())[3];
     const closed = (await api('POST', '/bookings/closing-json', { rooms: ['room_quiz'], start: `${free.start}`, end: `${free.end}`, observations: 'x' })).json;
@@ -160,7 +160,7 @@ describe('planning routes', () => {
   });
 
   test('the listing of booking cards is a PDF; without days it is a 400', async () => {
-    const day = paris(new Date());
+    const day = paris(now());
     const pdf = await api('GET', `/bookings/listing-cards-pdf?start=${day}&end=${day}&premises=prem_main&rooms=room_pirates`);
     assert.equal(pdf.status, 200);
     assert.match(pdf.type, /application\/pdf/);

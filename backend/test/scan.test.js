@@ -4,7 +4,7 @@
 // account in once, within a minute, and never with the account's PIN.
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, KEYS, logInAll } = require('../test-support/server-process');
+const { startServer, KEYS, logInAll, nowMs } = require('../test-support/server-process');
 
 const CODES = { claire: '123456' };
 const PINS = ['123456', '234567', '345678', '456789', '567890'];
@@ -104,7 +104,7 @@ describe('scanned-code look-ups', () => {
     // Past its minute a code is refused.
     const late = await codeFor('04D4E5F6');
     const issued = (await state()).data.badgeCodes.at(-1);
-    await srv.request('POST', '/__test/patch', { body: { collection: 'badgeCodes', _id: issued._id, set: { expires_at: Date.now() - 1 } } });
+    await srv.request('POST', '/__test/patch', { body: { collection: 'badgeCodes', _id: issued._id, set: { expires_at: nowMs() - 60e3 } } });
     assert.equal((await login('hugo', late)).json.success, false);
 
     // The PIN road is unchanged.

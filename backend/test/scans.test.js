@@ -4,7 +4,7 @@
 // coupons and gift vouchers with their end and uses, and the test patch reaching the model's records.
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll } = require('../test-support/server-process');
+const { startServer, logInAll, nowMs } = require('../test-support/server-process');
 const { usesLeft } = require('../src/routes/scans');
 
 describe('scan fixtures and routes', () => {
@@ -56,7 +56,7 @@ describe('scan fixtures and routes', () => {
     const pass = (await api('GET', '/tickets/TK-DAYPASS')).json.ticket;
     assert.equal(pass.booking, null);
     assert.equal(pass.max_redemptions, 0);
-    assert.ok(Date.parse(pass.start) <= Date.now() && Date.now() < Date.parse(pass.end));
+    assert.ok(Date.parse(pass.start) <= nowMs() && nowMs() < Date.parse(pass.end));
     assert.equal(pass.room, undefined);
     assert.equal(pass.product.name, 'Entrée salle de jeux');
     assert.equal((await api('GET', '/tickets/TK-UNPAID-1')).json.ticket.order.status, 'pending');
@@ -112,16 +112,16 @@ describe('scan fixtures and routes', () => {
     const s = await state();
     for (const c of s.data.coupons) assert.equal(typeof c.end, 'string', c.reference);
     const welcome = s.data.coupons.find((c) => c.reference === 'WELCOME10');
-    assert.ok(Date.parse(welcome.end) > Date.now(), 'later today');
+    assert.ok(Date.parse(welcome.end) > nowMs(), 'later today');
     assert.ok(welcome.max_redemptions > 1);
     const order = s.orders.orders.find((o) => o.status === 'pending' && o.lines.length > 0 && !o.lines.some((l) => l.coupon));
     assert.equal((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'LAPSED5' })).json.error, 'Ce bon a expiré');
     // The unusable demo coupons have one reason each, the one their name gives.
     const old = s.data.coupons.find((c) => c.reference === 'OLDPROMO');
-    assert.ok(Date.parse(old.end) < Date.now() && old.times_redeemed < old.max_redemptions && old.valid, 'expired only');
+    assert.ok(Date.parse(old.end) < nowMs() && old.times_redeemed < old.max_redemptions && old.valid, 'expired only');
     assert.equal((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'OLDPROMO' })).json.error, 'Ce bon a expiré');
     const used = s.data.coupons.find((c) => c.reference === 'USEDPROMO');
-    assert.ok(Date.parse(used.end) > Date.now() && used.times_redeemed >= used.max_redemptions, 'used up only');
+    assert.ok(Date.parse(used.end) > nowMs() && used.times_redeemed >= used.max_redemptions, 'used up only');
     assert.match((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'USEDPROMO' })).json.error, /plus valable/);
     assert.equal((await api('POST', `/orders/${order._id}/voucher`, { voucher: 'WELCOME10' })).json.success, true);
     // A coupon without a number of uses is used up after one.
@@ -135,8 +135,8 @@ describe('scan fixtures and routes', () => {
     assert.deepEqual([unlimited.amount_charged, unlimited.max_redemptions, unlimited.times_redeemed, unlimited.sent_on], [5000, 0, 0, null]);
     const sent = await read('GV-SCAN-SENT');
     assert.deepEqual([sent._id, sent.room_players, sent.sent_on], ['gvs_sent', 4, '2026-07-01T10:00:00.000Z']);
-    assert.ok(Date.parse((await read('GV-DEMO-OLD')).end) < Date.now());
-    assert.ok(Date.parse((await read('GV-SCAN-LAPSED')).end) < Date.now());
+    assert.ok(Date.parse((await read('GV-DEMO-OLD')).end) < nowMs());
+    assert.ok(Date.parse((await read('GV-SCAN-LAPSED')).end) < nowMs());
 
     const s = await state();
     const order = s.orders.orders.find((o) => o.status === 'pending' && o.leftToPay > 0);

@@ -5,7 +5,7 @@
 process.env.TZ = 'America/New_York';
 const { test, describe, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll } = require('../test-support/server-process');
+const { startServer, logInAll, nowMs } = require('../test-support/server-process');
 const { shipInstant, wholeMinutes } = require('../src/routes/sending');
 
 describe('sending rules', () => {
@@ -55,7 +55,7 @@ describe('sending routes', () => {
 
   test('a cart link makes a public cart on hold that expires, and mails the customer', async () => {
     const { order } = await newOrder();
-    const before = Date.now();
+    const before = nowMs();
     const r = await api('POST', `/orders/${order._id}/switch-to-public-cart`, { to: 'bob@example.invalid', expires_on_minutes: '15' });
     assert.equal(r.json.success, true, r.text);
     const after = (await api('GET', `/pos/orders/${order._id}/fetch`)).json.order;

@@ -3,7 +3,7 @@
 // booked, disabled, past and private slots, the neighbouring days' edge slots, and refusals.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, logInAll } = require('../test-support/server-process');
+const { startServer, logInAll, now } = require('../test-support/server-process');
 const { dayOfQuery, parisText } = require('../src/routes/slots');
 
 const CODES = { claire: '123456' };
@@ -76,7 +76,7 @@ describe('availability route', () => {
 
   test('a saved booking shows as booked; a closing disables; the teams room counts teams', async () => {
     const state = (await srv.request('GET', '/__test/state')).json;
-    const booking = state.orders.bookings.find((b) => b.status !== 'cancelled' && new Date(b.start) > new Date());
+    const booking = state.orders.bookings.find((b) => b.status !== 'cancelled' && new Date(b.start) > now());
     const day = booking.start.slice(0, 10);
     const find = async (room) => (await availability(`${day}`, room)).json.results;
     const around = (await find(booking.room)).filter((s) => s.slotId === booking.slot);
@@ -87,9 +87,9 @@ describe('availability route', () => {
   });
 
   test('seeded rules: tomorrow\'s closing carries its codes, an unknown one included, and a private slot', async () => {
-    const now = new Date();
-    const tomorrow = new Date(now.getTime() + 36 * 3600e3);
-    const parts = new Intl.DateTimeFormat('en-CA', { timeZone: 'Europe/Paris', year: 'numeric', month: '2-digit', day: '2-digit' }).format(new Date(now.getTime() + 24 * 3600e3));
+    const start = now();
+    const tomorrow = new Date(start.getTime() + 36 * 3600e3);
+    const parts = new Intl.DateTimeFormat('en-CA', { timeZone: 'Europe/Paris', year: 'numeric', month: '2-digit', day: '2-digit' }).format(new Date(start.getTime() + 24 * 3600e3));
     void tomorrow;
     const pirates = (await availability(parts, 'room_pirates')).json.results;
     const ten = pirates.find((s) => s.start.startsWith(`${parts}T10:00`));

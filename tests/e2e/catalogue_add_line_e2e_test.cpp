@@ -2,6 +2,7 @@
 // is none and posts the slot lines, then the product lines (with the cart's attribute titles), before
 // leaving by the configured route;
 // a refused post keeps the page and the unsaved lines; scans add lines; leaving empties the cart.
+#include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/json_path.h"
@@ -46,7 +47,7 @@ protected:
     // A free session of the pirates room some days ahead.
     static QString slotId()
     {
-        return QStringLiteral("pirates-") + QDate::currentDate().addDays(12).toString("yyyyMMdd") + "-1000";
+        return QStringLiteral("pirates-") + appclock::now().date().addDays(12).toString("yyyyMMdd") + "-1000";
     }
 
     // The same room's session at another time of that day ("1200").

@@ -4,6 +4,7 @@
 // the list, a line removed, the excess refunded in cash from the shortcut column, and a new order.
 // This road once ended in heap corruption some seconds after the refund: run under the sanitizers
 // (README), the test stops at the first use of freed memory or call on a half-destroyed screen.
+#include "core/clock.h"
 #include "core/json_path.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -278,9 +279,9 @@ protected:
         ASSERT_TRUE(five);
         five->click();
         tap("packageTile_0_0");
-        const QString day = QDate::currentDate().addDays(30).toString("yyyyMMdd");
+        const QString day = appclock::now().date().addDays(30).toString("yyyyMMdd");
         m->selectSlot(QJsonObject{{"slotId", "pirates-" + day + "-1600"},
-                                  {"start", QDate::currentDate().addDays(30).toString("yyyy-MM-dd") + " 16:00:00"}});
+                                  {"start", appclock::now().date().addDays(30).toString("yyyy-MM-dd") + " 16:00:00"}});
         m->setPlayers(QJsonObject{{"players", QJsonObject{{"cc_adult", 2}, {"cc_child", 2}}}});
         ASSERT_TRUE(m->isComplete()) << m->missingText().toStdString();
         while (guard && dialog->validateButton()->isVisible()) {
@@ -381,9 +382,12 @@ TEST_F(SaleRefundE2eTest, ALineRemovedFromAPaidOrderIsRefundedInCashAndTheNextSa
     ASSERT_EQ(qint64(paymentBox().get("leftToPay").toDouble()), 0);
     waitUntil([] { return false; }, 500);
 
-    // The order again, from the list: a tap on its reference.
+    // The order again, from the list: a tap on its reference. The list shows the orders of today,
+    // played on any day: late in the evening no Pirates slot is left today, and the order is played
+    // on a later day.
     const QString reference = getInString(orderBox().get("order"), u"reference");
     ASSERT_FALSE(reference.isEmpty());
+    configBox().put("posFilterTodayOrder", false);
     window->navigate(routes::orders);
     auto* list = page<OrderListView>();
     ASSERT_TRUE(list);

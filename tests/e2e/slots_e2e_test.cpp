@@ -129,7 +129,20 @@ TEST_F(SlotsE2eTest, LargeWizardAsksOncePerDayPicksByItselfAndNeverAgainAfterGoi
     EXPECT_EQ(asked["query"]["slotDisabledDetails"].toString(), "true");
     EXPECT_EQ(asked["query"]["viewDuration"].toString(), "1");
     EXPECT_TRUE(model->hasSlot());
-    EXPECT_EQ(model->slotSelected()["slotId"], model->daySlots().first()["slotId"]) << "the first free slot";
+    // What the wizard must pick, read from the day the back-end served: the first slot with places
+    // left, neither booked nor disabled; not always the day's first one (the seed closes some for
+    // maintenance, bookings fill others).
+    const QJsonArray served = model->daySlots();
+    const auto isFree = [](const QJsonValue& slot) {
+        const bool players = slot["booking_groupby_method"].toString() == "players";
+        return !slot["booked"].toBool() && !slot["disabled"].toBool()
+               && slot[players ? "remainingPlayers" : "remainingTeams"].toDouble() != 0;
+    };
+    qsizetype firstFree = 0;
+    while (firstFree < served.size() && !isFree(served[firstFree]))
+        ++firstFree;
+    ASSERT_LT(firstFree, served.size()) << "the seeded day has a free slot";
+    EXPECT_EQ(model->slotSelected()["slotId"], served[firstFree]["slotId"]) << "the first free slot";
 
     // Back to the grid: the loaded day is reused and nothing is picked again.
     dialog->closeButton()->click();

@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/stores/bookings_model.h"
@@ -25,7 +26,7 @@ namespace {
 // Whether the demo back-end's seed places its sessions around the present (see its seed moment).
 bool seededAroundNow()
 {
-    const QTime paris = QDateTime::currentDateTime().toTimeZone(QTimeZone("Europe/Paris")).time();
+    const QTime paris = appclock::now().toTimeZone(QTimeZone("Europe/Paris")).time();
     return paris >= QTime(5, 10) && paris <= QTime(22, 30);
 }
 
@@ -110,7 +111,7 @@ TEST_F(StoresTest, BookingsLoadSplitsTheDayAndRepeatsTheSelectedRooms)
         EXPECT_FALSE(model.getPastBookings().isEmpty());
         EXPECT_FALSE(model.getCurrentBookings().isEmpty());
     }
-    const int parisHour = QDateTime::currentDateTime().toTimeZone(QTimeZone("Europe/Paris")).time().hour();
+    const int parisHour = appclock::now().toTimeZone(QTimeZone("Europe/Paris")).time().hour();
     if (parisHour < 19) {
         EXPECT_GE(model.getFutureBookings().size(), 2);
     }

@@ -1,6 +1,7 @@
 #include "support/backend_fixture.h"
 
 #include "core/channels/binary_messenger.h"
+#include "core/clock.h"
 #include "core/config/config_file.h"
 #include "core/config/deployment_settings.h"
 #include "core/loader/splash_screen.h"
@@ -50,6 +51,13 @@ QString modeName(FailMode mode)
     return {};
 }
 
+// The back-end's seed is laid around its clock's now: at every reset it takes the app clock's.
+bool resetAtAppNow(BackendProcess& process)
+{
+    const QJsonObject body{{QStringLiteral("now"), appclock::now().toUTC().toString(Qt::ISODateWithMs)}};
+    return process.postJson(QStringLiteral("/__test/reset"), body).toObject().value(u"success").toBool();
+}
+
 void expectSuccess(const QJsonValue& answer, int status, const char* what)
 {
     EXPECT_EQ(status, 200) << what << ": " << QJsonDocument(answer.toObject()).toJson().toStdString();
@@ -79,8 +87,10 @@ void BackendFixture::SetUp()
         GTEST_SKIP() << why->toStdString();
     BackendProcess* shared = sharedBackendProcess();
     ASSERT_NE(shared, nullptr) << "the demo back-end did not start";
-    ASSERT_TRUE(shared->postJson(QStringLiteral("/__test/reset"), QJsonObject()).toObject().value(u"success").toBool());
+    ASSERT_TRUE(resetAtAppNow(*shared));
 }
+
+void BackendFixture::resetBackend() { ASSERT_TRUE(resetAtAppNow(backend())); }
 
 BackendProcess& BackendFixture::backend() { return *sharedBackend(); }
 

@@ -94,6 +94,9 @@ protected:
     void latency(std::chrono::milliseconds delay);
     // The version the download site publishes until the next reset.
     void publishVersion(const QString& version);
+    // Reseeds the back-end around the app clock's now, as every test's set-up does: a test that needs
+    // a particular time puts the store's clock there (`store.clock().setNow`) and calls this.
+    void resetBackend();
 
     TempStore store;
 };

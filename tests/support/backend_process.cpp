@@ -1,6 +1,8 @@
 #include "support/backend_process.h"
 #include "support/test_env.h"
 
+#include "core/clock.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -49,8 +51,11 @@ bool BackendProcess::start(int port)
     m_stdout.clear();
     m_process.setProgram(nodeProgram());
     m_process.setWorkingDirectory(backendDir());
+    // The back-end's clock starts at the app's reading, at every start: the two agree after a restart,
+    // under a test clock moved forward and under a faked system time alike.
     m_process.setArguments(QStringList{QDir(backendDir()).filePath(QStringLiteral("server.js")),
-                                       QStringLiteral("--port"), QString::number(port), QStringLiteral("--test-routes")}
+                                       QStringLiteral("--port"), QString::number(port), QStringLiteral("--test-routes"),
+                                       QStringLiteral("--now"), appclock::now().toUTC().toString(Qt::ISODateWithMs)}
                            + m_extraArguments);
     m_process.start();
     if (!m_process.waitForStarted(kStartTimeoutMs))

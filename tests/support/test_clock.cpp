@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-TestClock::TestClock() : m_now(QDateTime::currentDateTime()) { appclock::setClock(this); }
+TestClock::TestClock() : m_now(appclock::now()) { appclock::setClock(this); }
 
 TestClock::~TestClock()
 {

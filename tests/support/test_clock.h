@@ -1,6 +1,7 @@
 #pragma once
 // A clock that tests move by hand: nothing it schedules runs until `advance` reaches it, and then
-// without waiting in real time. Installs itself while it lives.
+// without waiting in real time. Starts at the app clock's now (the run's pinned instant, see
+// testenv::runInstant) and installs itself while it lives.
 
 #include "core/clock.h"
 
@@ -24,6 +25,9 @@ public:
     // (those scheduled meanwhile included), each with the clock at its due time; then lets the
     // event loop run what they queued.
     void advance(std::chrono::milliseconds by);
+    // Puts the clock at `instant`, for a test that needs a particular time (its timers keep their due
+    // times). The demo back-end follows at its next reset (`BackendFixture::resetBackend`).
+    void setNow(const QDateTime& instant) { m_now = instant; }
     // Every timer at once: the loading tests that do not look at the pauses.
     void setRunAtOnce(bool atOnce) { m_runAtOnce = atOnce; }
 

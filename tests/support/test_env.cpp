@@ -1,6 +1,7 @@
 #include "support/test_env.h"
 
 #include "core/app_exit.h"
+#include "core/clock.h"
 #include "core/i18n.h"
 #include "core/platform.h"
 #include "core/seams.h"
@@ -47,8 +48,21 @@ QString deviceModel() { return configBox().get(modelKey()).toString(); }
 QString sourceDir() { return QStringLiteral(POS_SOURCE_DIR); }
 QString binaryDir() { return QStringLiteral(POS_BINARY_DIR); }
 
+QDateTime runInstant()
+{
+    const QByteArray given = qgetenv("POS_TEST_NOW");
+    const QDateTime instant = QDateTime::fromString(
+        given.isEmpty() ? QStringLiteral("2026-12-16T10:30:00+01:00") : QString::fromUtf8(given), Qt::ISODateWithMs);
+    // Only a written offset says which instant is meant: a bare "10:30" would be the machine's zone's.
+    if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime)
+        qFatal("POS_TEST_NOW=%s: give an ISO 8601 instant with its offset, e.g. 2026-12-16T10:30:00+01:00",
+               given.constData());
+    return instant;
+}
+
 void installGlobalFixtures()
 {
+    appclock::pinSystemClock(runInstant());
     startLocale() = QLocale();
     Translator::instance().load(QStringLiteral("en"));
 }

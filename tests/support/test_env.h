@@ -25,7 +25,17 @@ namespace testenv {
 QString sourceDir();
 QString binaryDir();
 
-// Called once by every test executable: English texts, a silent UI until a test installs a recorder.
+// The instant a test run happens at: POS_TEST_NOW (ISO 8601 with its offset, e.g.
+// "2026-12-16T23:55:00+01:00") when set, else an unremarkable one (a Wednesday mid-morning in Paris,
+// mid-month, weeks away from a change of summer time, between the seed's dated vouchers). Every test
+// program runs the app's clock from it (moving with real time), every sandbox's test clock starts
+// from the app's clock, and the demo back-end is given the app clock's reading when it starts and at
+// every reset: what a test sees never depends on the hour it runs. A test that needs a particular
+// time states it (`TestClock::setNow`, then `BackendFixture::resetBackend`).
+QDateTime runInstant();
+
+// Called once by every test executable: the run's instant on the app's clock, English texts, a silent
+// UI until a test installs a recorder.
 void installGlobalFixtures();
 
 // The till as a desktop, or as a device that is not (a payment terminal, a tablet).

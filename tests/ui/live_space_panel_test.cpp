@@ -82,7 +82,7 @@ TEST_F(LiveSpacePanelTest, EachTabShowsItsOwnBookingsWhenChosen)
 
 TEST_F(LiveSpacePanelTest, ATilesDrawerIsMadeWhenTheTileIsFirstTapped)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = appclock::now().toUTC();
     PhysicalSpaceResourceCard panel(QJsonObject{{"_id", "space_1"}, {"name", "Espace"}, {"color", "#6366F1"}},
                                     QJsonArray{bookingAt(u"now"_s, now.addSecs(-600), 60)}, now);
     panel.resize(300, 600);

@@ -6,6 +6,7 @@
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
 
+#include "core/clock.h"
 #include "core/colors.h"
 #include "core/date_format.h"
 #include "core/dates.h"
@@ -49,7 +50,7 @@ using namespace std::chrono_literals;
 
 const QString kListing = u"/api/v2/pos/orders/listing"_s;
 
-QString today() { return QLocale::c().toString(QDate::currentDate(), u"yyyy-MM-dd"_s); }
+QString today() { return QLocale::c().toString(appclock::now().date(), u"yyyy-MM-dd"_s); }
 
 int columnOf(const QAbstractItemModel* model, const QString& name)
 {
@@ -319,7 +320,7 @@ TEST_F(OrderListCellsTest, CellsColoursBadgesAndStripes)
         QJsonObject{{"_id", "o5"}, {"reference", "C5"}, {"status", "completed"}},
         QJsonObject{{"_id", "o6"}, {"reference", "C6"}, {"status", "failed"}},
     };
-    const OrderDataSource source(entries, Layout::Large, QDateTime::currentDateTimeUtc());
+    const OrderDataSource source(entries, Layout::Large, appclock::now().toUTC());
     EXPECT_EQ(source.cell(0, u"missingPayment"_s).toDouble(), 12.5);
     EXPECT_EQ(source.cell(0, u"play_date"_s).toString(), u"/"_s);
     EXPECT_NE(source.cell(1, u"play_date"_s).toString(), u"/"_s);
@@ -586,7 +587,7 @@ TEST_F(OrderListTest, EverySortableColumnSortsByItsValueBothWays)
             screen = openList<large::OrderList>("WINDOWS");
         else
             screen = openList<phone::OrderList>("A920");
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = appclock::now().toUTC();
         screen->model()->setSource(OrderDataSource(sortableEntries(now), large ? Layout::Large : Layout::Phone, now));
         QTableView* grid = screen->grid();
         QHeaderView* header = grid->horizontalHeader();

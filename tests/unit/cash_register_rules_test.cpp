@@ -1,6 +1,7 @@
 // The cash register's rules: typing and counting an amount, the check's entries in the location's
 // order, the cash float adjustment, the movement amount, the day the movements start on, the business
 // day of the close, the X ticket's groups, the customer type and the day's tiles.
+#include "core/clock.h"
 #include "domain/cash_register/cash_register_models.h"
 #include "domain/cash_register/cash_rules.h"
 
@@ -268,13 +269,13 @@ TEST(CashRegisterXTicket, GroupsKeepANullProviderApartFromAnEmptyOne)
 
     const QJsonObject listing{{u"payments"_s, payments}, {u"amountByMode"_s, QJsonObject{{u"cash"_s, 300}}}};
     const QJsonObject payload = cash::xTicketPayload(listing, QJsonObject{{u"name"_s, u"Org"_s}}, u"E800"_s,
-                                                     u"Claire"_s, QDateTime::currentDateTimeUtc());
+                                                     u"Claire"_s, appclock::now().toUTC());
     EXPECT_EQ(payload.value(u"amountByMode"_s), QJsonObject({{u"cash"_s, 300}}));
     EXPECT_EQ(payload.value(u"deviceModel"_s), "E800");
     EXPECT_EQ(payload.value(u"accountName"_s), "Claire");
     EXPECT_EQ(payload.value(u"groupByProviders"_s).toObject().keys(), QStringList({u""_s, u"nepting"_s, u"null"_s}));
     // An empty listing prints empty groups and the server's amounts.
-    const QJsonObject empty = cash::xTicketPayload({}, {}, {}, {}, QDateTime::currentDateTimeUtc());
+    const QJsonObject empty = cash::xTicketPayload({}, {}, {}, {}, appclock::now().toUTC());
     EXPECT_TRUE(empty.value(u"groupByMode"_s).toObject().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "core/channels/display_manager.h"
 #include "core/channels/method_channel.h"
 #include "core/channels/standard_codec.h"
+#include "core/clock.h"
 #include "core/hardware/printer_channel.h"
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
@@ -216,7 +217,7 @@ TEST_F(MethodChannelTest, InboundFailuresBecomeErrorRepliesOrNoReply)
          },
          QStringLiteral("error")},
         {"result without encoding", StandardMethodCodec::encodeMethodCall(QStringLiteral("screen_off"), QVariant()),
-         [](const MethodCall&) -> QCoro::Task<QVariant> { co_return QVariant(QDateTime::currentDateTime()); },
+         [](const MethodCall&) -> QCoro::Task<QVariant> { co_return QVariant(appclock::now()); },
          QStringLiteral("unencodable_result")},
         {"handler does not implement the method",
          StandardMethodCodec::encodeMethodCall(QStringLiteral("other"), QVariant()),

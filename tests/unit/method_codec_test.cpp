@@ -1,6 +1,7 @@
 // The standard codec against byte vectors written out by hand: what the native side of the terminals
 // reads and writes, byte for byte.
 #include "core/channels/standard_codec.h"
+#include "core/clock.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -153,9 +154,9 @@ TEST(StandardMessageCodec, EncodesOtherQtTypesByTheirKind)
 
 TEST(StandardMessageCodec, RefusesValuesWithoutEncoding)
 {
-    EXPECT_THROW(StandardMessageCodec::encode(QDateTime::currentDateTime()), CodecError);
+    EXPECT_THROW(StandardMessageCodec::encode(appclock::now()), CodecError);
     EXPECT_THROW(StandardMessageCodec::encode(std::numeric_limits<qulonglong>::max()), CodecError);
-    EXPECT_THROW(StandardMessageCodec::encode(QVariantList{QDateTime::currentDateTime()}), CodecError);
+    EXPECT_THROW(StandardMessageCodec::encode(QVariantList{appclock::now()}), CodecError);
 }
 
 TEST(StandardMessageCodec, MalformedBytesGiveDecodeErrors)

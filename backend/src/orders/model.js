@@ -9,6 +9,7 @@ const { Schedule } = require('./schedule');
 const { parisDay } = require('./paris-time');
 const { usesLeft, isPast } = require('./uses');
 const offers = require('../offers/model');
+const clock = require('../clock');
 
 const KEPT_STATUSES = ['pending', 'on-hold', 'completed'];
 
@@ -25,7 +26,7 @@ const fail = (message, forbidden = false) => { throw new ModelError(message, for
 class OrderBook {
   // catalog: the state's data (products, rooms, attributes, devices, coupons, ...).
   // notify(event, data, room): sends and journals one push (room null = every device).
-  constructor(catalog, { now = () => new Date(), notify = () => {} } = {}) {
+  constructor(catalog, { now = () => clock.now(), notify = () => {} } = {}) {
     this.catalog = catalog;
     this.schedule = new Schedule(catalog);
     this.now = now;

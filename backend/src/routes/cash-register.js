@@ -12,6 +12,7 @@ const { sendPdf } = require('../pdf');
 const { books, movementsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
 const { accountView } = require('../accounts');
 const { storedCents } = require('../values');
+const clock = require('../clock');
 
 const isDay = (text) => typeof text === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(text) && !Number.isNaN(Date.parse(`${text}T00:00:00Z`));
 
@@ -64,8 +65,8 @@ module.exports = function cashRegisterRoutes(state) {
     const held = locationView(state, from).amount_details.find((d) => d.mode === b.payment_mode)?.amount ?? 0;
     if (amount > held) return refuse(res, "Le montant dépasse ce que contient l'emplacement dans ce mode");
     const transfer = {
-      _id: `mvt_${Date.now().toString(36)}${books(state).transfers.length}`,
-      created_on: new Date().toISOString(),
+      _id: `mvt_${clock.nowMs().toString(36)}${books(state).transfers.length}`,
+      created_on: clock.now().toISOString(),
       date: typeof b.date === 'string' ? b.date : null,
       amount,
       payment_mode: b.payment_mode,
@@ -93,10 +94,10 @@ module.exports = function cashRegisterRoutes(state) {
     }
     // A check counts what the location holds when it is made: every movement it knows of lies before
     // it. (Before dawn the seeded day's records are dated later the same day.)
-    const now = new Date().toISOString();
+    const now = clock.now().toISOString();
     const latest = movementsOf(state, location._id).reduce((t, m) => (m.created_on > t ? m.created_on : t), '');
     const check = {
-      _id: `chk_${Date.now().toString(36)}`,
+      _id: `chk_${clock.nowMs().toString(36)}`,
       created_on: latest > now ? latest : now,
       account: accountView(req.account),
       amount_details: Object.entries(b.amount_details).map(([mode, e]) => ({
@@ -143,13 +144,13 @@ module.exports = function cashRegisterRoutes(state) {
     if (!isDay(start) || start !== end) return badRequest(res, 'Une seule journée attendue: "start" et "end" égaux');
     const register = books(state);
     if (register.lockedDays.includes(start)) return refuse(res, 'La journée est déjà clôturée');
-    if (start > businessDay(new Date())) return refuse(res, 'Impossible de clôturer une journée future');
+    if (start > businessDay(clock.now())) return refuse(res, 'Impossible de clôturer une journée future');
     const payments = dayPayments(start);
     for (const p of state.orderBook.payments) if (payments.some((q) => q._id === p._id)) p.locked = true;
     register.lockedDays.push(start);
     register.zTickets.push({
       day: start,
-      at: new Date().toISOString(),
+      at: clock.now().toISOString(),
       by: req.account._id,
       payments: payments.length,
       sumPayments: payments.reduce((s, p) => s + (p.balance === 'debit' ? -p.amount : p.amount), 0),

@@ -4,6 +4,7 @@ const express = require('express');
 const { deviceAuth } = require('../auth');
 const { badRequest, isPlainObject } = require('../http-helpers');
 const { publicDevice } = require('../state');
+const clock = require('../clock');
 
 module.exports = function deviceRoutes(state) {
   const router = express.Router();
@@ -20,7 +21,7 @@ module.exports = function deviceRoutes(state) {
 
   router.post('/devices/:serial/metadata', auth, (req, res) => {
     if (!isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
-    state.metadata[req.device.reference] = { received_at: new Date().toISOString(), ...req.body };
+    state.metadata[req.device.reference] = { received_at: clock.now().toISOString(), ...req.body };
     res.json({ success: true });
   });
 

@@ -8,6 +8,7 @@ const { userAuth, requirePermission } = require('../auth');
 const { refuse, badRequest, isPlainObject } = require('../http-helpers');
 const { sendPdf } = require('../pdf');
 const { sendMail, EMAIL } = require('../outbox');
+const clock = require('../clock');
 
 const money = (cents) => `${((Number(cents) || 0) / 100).toFixed(2)} €`;
 
@@ -60,7 +61,7 @@ module.exports = function invoiceRoutes(state) {
       order: order._id,
       reference: null,
       amount_charged: order.amount_charged || 0,
-      created_on: new Date().toISOString(),
+      created_on: clock.now().toISOString(),
       created_by: req.account ? req.account._id : null,
       validated_on: null,
       sent_on: null,
@@ -75,7 +76,7 @@ module.exports = function invoiceRoutes(state) {
     if (invoice.reference) return refuse(res, 'Cette facture est déjà validée');
     const number = invoices().filter((i) => i.reference).length + 1;
     invoice.reference = `F${String(number).padStart(5, '0')}`;
-    invoice.validated_on = new Date().toISOString();
+    invoice.validated_on = clock.now().toISOString();
     return res.json({ success: true, invoice });
   });
 
@@ -94,7 +95,7 @@ module.exports = function invoiceRoutes(state) {
     if (!invoice.reference) return refuse(res, "Une facture non validée ne peut pas être envoyée");
     const to = typeof req.body.to === 'string' ? req.body.to : '';
     if (!EMAIL.test(to)) return refuse(res, 'Adresse e-mail invalide');
-    invoice.sent_on = new Date().toISOString();
+    invoice.sent_on = clock.now().toISOString();
     sendMail(state, { kind: 'invoice', invoice: invoice._id, reference: invoice.reference, to });
     return res.json({ success: true, invoice });
   });

@@ -5,6 +5,7 @@
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, isPlainObject } = require('../http-helpers');
+const clock = require('../clock');
 
 const MAX_CUSTOMERS = 50;
 
@@ -43,7 +44,7 @@ module.exports = function orderSettingsRoutes(state) {
       _id: book().id('com'),
       order: b.order,
       message: b.message,
-      created_on: new Date().toISOString(),
+      created_on: clock.now().toISOString(),
       sender: { color: account.color || '#6B7280', user: { name: { full: (account.user && account.user.name && account.user.name.full) || account.username } } },
     };
     comments().push(comment);

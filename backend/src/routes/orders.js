@@ -9,6 +9,7 @@ const { ModelError } = require('../orders/model');
 const { parisDay } = require('../orders/paris-time');
 
 const { modelAnswer: run, FORBIDDEN } = require('./model-answer');
+const clock = require('../clock');
 
 module.exports = function orderRoutes(state) {
   const router = express.Router();
@@ -42,7 +43,7 @@ module.exports = function orderRoutes(state) {
 
   router.get('/bookings/listing/order-payments', auth, (req, res) => {
     const list = (v) => [].concat(v ?? []).filter((x) => typeof x === 'string' && x !== '');
-    const today = parisDay(new Date());
+    const today = parisDay(clock.now());
     const dayOf = (v) => (typeof v === 'string' && /^\d{4}-\d{2}-\d{2}/.test(v) ? v.slice(0, 10) : today);
     const bookings = book().bookingsBetween(dayOf(req.query.start), dayOf(req.query.end), { premises: list(req.query.premises), rooms: list(req.query.rooms) })
       .map((b) => book().bookingView(b));

@@ -6,6 +6,7 @@ const express = require('express');
 const { sendMail } = require('../outbox');
 const { userAuth } = require('../auth');
 const { refuse } = require('../http-helpers');
+const clock = require('../clock');
 
 // Each code's check answer, and how its validation and keep requests answer.
 const SEEDED_BOOKINGS = [
@@ -51,7 +52,7 @@ module.exports = function passproofRoutes(state) {
     if (booking.used) return refuse(res, 'Réservation déjà validée');
     if (booking.validateError) return refuse(res, booking.validateError);
     booking.used = true;
-    return res.json({ success: true, validatedAt: new Date().toISOString(), bookingId: booking.check.bookingId || null });
+    return res.json({ success: true, validatedAt: clock.now().toISOString(), bookingId: booking.check.bookingId || null });
   });
 
   router.get('/payments/passculture/keep-token', auth, (req, res) => {
@@ -67,7 +68,7 @@ module.exports = function passproofRoutes(state) {
     const payment = state.orderBook.payments.find((p) => p._id === req.params.paymentId);
     if (!payment) return refuse(res, 'Paiement introuvable');
     if (!EMAIL.test(to)) return refuse(res, 'Adresse e-mail invalide');
-    mails().push({ payment: payment._id, to, at: new Date().toISOString() });
+    mails().push({ payment: payment._id, to, at: clock.now().toISOString() });
     sendMail(state, { kind: 'payment-proof', payment: payment._id, to });
     return res.json({ success: true });
   });

@@ -8,6 +8,7 @@ const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, bodyOf } = require('../http-helpers');
 const { SEEDED_TERMINALS } = require('../seed/payment-terminals');
+const clock = require('../clock');
 
 const OUTCOMES = ['approved', 'refused', 'none'];
 
@@ -49,7 +50,7 @@ module.exports = function paymentTerminalRoutes(state) {
     const terminal = terminals().find((t) => t._id === terminalId);
     if (!terminal) return refuse(res, 'Terminal inconnu');
     const outcome = state.data.paymentTerminalOutcome || state.defaultTerminalOutcome || 'approved';
-    handOvers().push({ payment: payment._id, terminal: terminal._id, amount: payment.amount, outcome, at: new Date().toISOString() });
+    handOvers().push({ payment: payment._id, terminal: terminal._id, amount: payment.amount, outcome, at: clock.now().toISOString() });
     if (outcome === 'none') return req.socket.destroy();
     const approved = outcome === 'approved';
     let updated;

@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, badRequest, bodyOf } = require('../http-helpers');
+const clock = require('../clock');
 
 // The documents a pool printer takes (the last path segment).
 const DOCUMENTS = new Set([
@@ -51,7 +52,7 @@ module.exports = function printingRoutes(state) {
       return refuse(res, 'Imprimante inconnue');
     }
     if (!bodyOf(req, res)) return undefined;
-    state.printJobs.push({ printer: reference, document, body: req.body || {}, at: new Date().toISOString() });
+    state.printJobs.push({ printer: reference, document, body: req.body || {}, at: clock.now().toISOString() });
     journal(`pool-printer ${reference}`, document, req.body || {});
     return res.json({ success: true });
   });
@@ -59,7 +60,7 @@ module.exports = function printingRoutes(state) {
   router.post('/pos/payment-storage/locations/:id/cash-drawer', auth, (req, res) => {
     const locations = state.data.storageLocations || [];
     if (!locations.some((l) => l._id === req.params.id)) return refuse(res, 'Caisse inconnue');
-    state.cashDrawerOpenings.push({ location: req.params.id, by: req.account._id, at: new Date().toISOString() });
+    state.cashDrawerOpenings.push({ location: req.params.id, by: req.account._id, at: clock.now().toISOString() });
     journal('cash_drawer', 'open', { location: req.params.id });
     return res.json({ success: true });
   });

@@ -9,6 +9,7 @@ const { userAuth, deviceAuth } = require('../auth');
 const { refuse, requireQuery } = require('../http-helpers');
 // The state module's account view (read through the module, as the answer is made).
 const stateModule = require('../state');
+const clock = require('../clock');
 
 const BADGE_CODE_TTL_MS = 60 * 1000;
 // 160 random bits as hex: told apart from a six-digit PIN by its form alone.
@@ -20,7 +21,7 @@ const hashOf = (code) => crypto.createHash('sha256').update(code).digest('hex');
 function issueBadgeCode(state, account) {
   const code = crypto.randomBytes(20).toString('hex');
   const list = state.data.badgeCodes || (state.data.badgeCodes = []);
-  const now = Date.now();
+  const now = clock.nowMs();
   // Codes past their minute are forgotten as new ones are made.
   state.data.badgeCodes = list.filter((c) => c.expires_at > now);
   state.data.badgeCodes.push({
@@ -43,7 +44,7 @@ function redeemBadgeCode(state, username, code) {
   if (index < 0) return false;
   const [entry] = list.splice(index, 1);
   const account = state.accountByUsername(username);
-  return Boolean(account) && entry.account === account._id && entry.expires_at > Date.now();
+  return Boolean(account) && entry.account === account._id && entry.expires_at > clock.nowMs();
 }
 
 module.exports = function scanRoutes(state) {

@@ -7,6 +7,7 @@ const express = require('express');
 const { userAuth } = require('../auth');
 const { badRequest, refuse, bodyOf } = require('../http-helpers');
 const { usesLeft } = require('../orders/uses');
+const clock = require('../clock');
 
 const MOVEMENT_TYPES = ['in', 'out', 'diff'];
 
@@ -40,7 +41,7 @@ function scansRoutes(state) {
       description: b.description === undefined ? '' : b.description,
       stock_before: before,
       stock_after: product.stock,
-      created_on: new Date().toISOString(),
+      created_on: clock.now().toISOString(),
     };
     (state.data.stockMovements || (state.data.stockMovements = [])).push(movement);
     return res.json({ success: true, movement, product });

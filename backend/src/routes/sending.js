@@ -9,6 +9,7 @@ const { parisInstant } = require('../orders/paris-time');
 const { modelAnswer: run } = require('./model-answer');
 const { ModelError } = require('../orders/model');
 const P = require('../orders/pricing');
+const clock = require('../clock');
 
 const fail = (message) => { throw new ModelError(message); };
 
@@ -49,7 +50,7 @@ module.exports = function sendingRoutes(state) {
   const auth = userAuth(state);
   const right = (action) => requirePermission(state, ['pos', action]);
   const book = () => state.orderBook;
-  const mail = (entry) => state.outbox.push({ ...entry, at: new Date().toISOString() });
+  const mail = (entry) => state.outbox.push({ ...entry, at: clock.now().toISOString() });
 
   router.post('/orders/:id/switch-to-public-cart', auth, right('editOrder'), (req, res) => run(res, () => {
     const b = isPlainObject(req.body) ? req.body : {};

@@ -3,6 +3,7 @@
 // POS_BACKEND_TEST_ROUTES=1. They drive the demo server from the app's tests.
 const express = require('express');
 const { badRequest, isPlainObject } = require('../http-helpers');
+const clock = require('../clock');
 
 const METHODS = ['GET', 'POST', 'PUT', 'PATCH', 'DELETE', 'HEAD', 'OPTIONS'];
 const MODES = ['cut', 'empty', 'html', 'text', 'trickle'];
@@ -10,8 +11,15 @@ const MODES = ['cut', 'empty', 'html', 'text', 'trickle'];
 module.exports = function testRoutes(state, getRealtime) {
   const router = express.Router();
 
+  // {"large": bool, "now": ISO instant}: both optional; "now" moves the server's clock there first
+  // (the app's tests give their clock's reading), so that the new seed is laid around it.
   router.post('/__test/reset', (req, res) => {
     const large = isPlainObject(req.body) && typeof req.body.large === 'boolean' ? req.body.large : undefined;
+    const now = isPlainObject(req.body) ? req.body.now : undefined;
+    if (now !== undefined) {
+      if (!Number.isFinite(clock.parseInstant(now))) return badRequest(res, 'now: an ISO 8601 instant with its offset');
+      clock.pinTo(now);
+    }
     state.reset(large === undefined ? {} : { large });
     res.json({ success: true });
   });

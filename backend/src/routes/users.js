@@ -6,6 +6,7 @@ const express = require('express');
 const { issueToken, userAuth, requirePermission } = require('../auth');
 const { refuse, badRequest, requireQuery, isPlainObject, forDevicePremises } = require('../http-helpers');
 const { publicAccount } = require('../state');
+const clock = require('../clock');
 
 module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSeconds = 30 } = {}) {
   const router = express.Router();
@@ -28,7 +29,7 @@ module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSec
     const account = state.accountByUsername(body.username);
     if (!account) return refuse(res, 'Compte inconnu');
 
-    const now = Date.now();
+    const now = clock.nowMs();
     const failures = state.loginFailures.get(account.username) || { count: 0, lockedUntil: 0 };
     if (failures.lockedUntil > now) {
       const wait = Math.ceil((failures.lockedUntil - now) / 1000);
@@ -87,7 +88,7 @@ module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSec
       times_redeemed: 0,
       valid: true,
       created_by: req.account._id,
-      created_at: new Date().toISOString(),
+      created_at: clock.now().toISOString(),
     };
     state.data.coupons.push(coupon);
     return res.json({ success: true, coupon });

@@ -15,6 +15,7 @@ const { seedScan } = require('./scan');
 const { seedGiftVouchers } = require('./gift-vouchers');
 const { seedLoyaltyCards } = require('./loyalty-cards');
 const { seedScanCatalogue, seedScanTickets } = require('./scans');
+const clock = require('../clock');
 const { seedSlots } = require('./slots');
 const { seedPlanning, seedPlanningOrders } = require('./planning');
 const { seedPayment, seedPaymentOrders } = require('./payment');
@@ -68,7 +69,8 @@ function readJson(file) {
 }
 
 // Every call returns fresh objects, so a reset never shares state with the last run.
-function loadSeed({ large = false } = {}) {
+// `now`: the moment the catalogue's dated records (coupons and vouchers with an end) are laid around.
+function loadSeed({ large = false, now = clock.now() } = {}) {
   const org = readJson('organization.json');
   const data = {
     organization: org.organization,
@@ -85,7 +87,7 @@ function loadSeed({ large = false } = {}) {
   seedScan(data);
   seedGiftVouchers(data);
   seedLoyaltyCards(data);
-  seedScanCatalogue(data);
+  seedScanCatalogue(data, now);
   seedSlots(data);
   seedPlanning(data);
   seedPayment(data);

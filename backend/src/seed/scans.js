@@ -2,13 +2,14 @@
 // The scan dialogs' share of the seed.
 
 const { parisDay, parisInstant, shiftDay } = require('../orders/paris-time');
+const clock = require('../clock');
 
 const MINUTE = 60e3;
 const DAY = 24 * 60 * MINUTE;
 
 // Catalogue seeds (before the orders are made): rooms and products that time their tickets, coupons
 // with an end and their uses allowed, gift vouchers with their record keys.
-function seedScanCatalogue(data, now = new Date()) {
+function seedScanCatalogue(data, now = clock.now()) {
   const today = parisDay(now);
   const laser = (data.rooms || []).find((r) => r._id === 'room_laser');
   // The room times its tickets; the minimum stay before an exit is the product's only.
