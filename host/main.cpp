@@ -4,15 +4,15 @@
 #include "terminal_sim/scan_input.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/shell/init_app.h"
+#include "ui/shell/pos_application.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    PosApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pos"));
     QApplication::setApplicationVersion(QStringLiteral(APP_VERSION));
 

@@ -1,5 +1,6 @@
 #include "core/task.h"
 
+#include "core/crash/crash_reporter.h"
 #include "core/log.h"
 
 #include <QJsonObject>
@@ -16,6 +17,8 @@ void logTaskFailure(const char* what, std::exception_ptr error)
     qWarning("background task failed (%s): %s", what, qPrintable(text));
     pushLog(QStringLiteral("DEBUG-POS: TASK FAILED"),
             QJsonObject{{QStringLiteral("task"), QString::fromUtf8(what)}, {QStringLiteral("error"), text}});
+    // On a terminal the failure is also a crash report, with the stack it was thrown from.
+    crash::handleAsyncError(what, error);
 }
 
 void onNextTurn(QObject* context, std::function<void()> action)

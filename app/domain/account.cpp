@@ -1,6 +1,7 @@
 #include "domain/account.h"
 
 #include "core/colors.h"
+#include "core/crash/crash_reporting.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
@@ -49,7 +50,9 @@ QCoro::Task<AccountFetch> fetchAccount()
     const std::optional<QJsonValue> acl = co_await baseApi().get(QStringLiteral("/auth/acl"));
     accountBox().put(kPermissions, acl ? getIn(*acl, u"permissions", QJsonValue()) : QJsonValue(QJsonValue::Null));
 
-    // The crash reporter's user keys: it only exists on the Android build, never here.
+    // The crash reporter's keys (nothing on a desktop, where it is not started).
+    setCrashReportingUser(user, configBox().get(QStringLiteral("BASE_URL")).toString(),
+                          configBox().get(QStringLiteral("SN")).toString());
     co_return AccountFetch{user, me.has_value() && acl.has_value()};
 }
 

@@ -24,6 +24,7 @@ class State {
     this.tokens = new Map(); // token id (jti) -> account _id
     this.loginFailures = new Map(); // username -> { count, lockedUntil }
     this.logs = {}; // serial -> log entries uploaded
+    this.crashReports = {}; // serial -> crash reports received
     this.metadata = {}; // serial -> last metadata report
     this.realtimeEvents = []; // events received from clients on /pos
     this.printJobs = []; // documents sent to pool printers
@@ -88,6 +89,7 @@ class State {
       tokens: Object.fromEntries(this.tokens),
       loginFailures: Object.fromEntries(this.loginFailures),
       logs: this.logs,
+      crashReports: this.crashReports,
       metadata: this.metadata,
       realtime: { events: this.realtimeEvents, sockets: realtime ? realtime.connectedSockets() : [], pushes: this.pushes },
       orders: this.orderBook.snapshot(),

@@ -4,12 +4,12 @@
 
 #include "core/config/config_file.h"
 #include "core/connectivity.h"
+#include "core/crash/crash_reporting.h"
 #include "core/event_bus.h"
 #include "core/i18n.h"
 #include "core/inbound/inbound_handlers.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/startup_hooks.h"
-#include "core/net/crash_reporting.h"
 #include "core/platform.h"
 #include "core/routing/routes.h"
 #include "core/store/box_store.h"
