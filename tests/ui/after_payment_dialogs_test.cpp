@@ -12,6 +12,7 @@
 #include "domain/payment/payment_status.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/order/finish_dialog.h"
 #include "ui/payment/dialog_payment_refund.h"
@@ -106,7 +107,7 @@ TEST(DialogPaymentStatus, ClosingItClosesTheDialogsBeneath)
     EXPECT_FALSE(dialog->success());
     EXPECT_NE(dialog->findChild<IconFontAwesome*>("paymentStatusFailure"), nullptr);
     EXPECT_TRUE(labelTexts(dialog).contains(i18n("payment.payment_failed")));
-    EXPECT_TRUE(labelTexts(dialog).contains(i18n("payment.payment_status_title")));
+    EXPECT_TRUE(labelTexts(dialog).contains(i18n("payment.save_payment")));
     ASSERT_NE(dialog->closeButton(), nullptr);
     EXPECT_EQ(dialog->validateButton(), nullptr);
 
@@ -116,6 +117,70 @@ TEST(DialogPaymentStatus, ClosingItClosesTheDialogsBeneath)
     testenv::waitFor([&] { return beneathAlive.isNull(); });
     EXPECT_TRUE(beneathAlive.isNull() || !beneathAlive->isVisible());
     EXPECT_TRUE(main.window.isVisible()) << "the page under the dialogs stays";
+}
+
+// What the dialog says for each outcome: the success text whatever message came with a success (the
+// after-payment road passes "payment.payment_added"), the warning word between the red triangle and a
+// failure's own message.
+TEST(DialogPaymentStatus, SaysTheOutcomeUnderItsTitle)
+{
+    TempStore store;
+    struct Case
+    {
+        bool success;
+        QString message;
+        QStringList texts; // every label's text
+        const char* mark;
+    };
+    const Case cases[] = {
+        {true,
+         i18n("payment.payment_added"),
+         {i18n("payment.save_payment"), i18n("payment.payment_success")},
+         "paymentStatusSuccess"},
+        {true, QString(), {i18n("payment.save_payment"), i18n("payment.payment_success")}, "paymentStatusSuccess"},
+        {false,
+         "Carte refusée",
+         {i18n("payment.save_payment"), i18n("general.warning"), "Carte refusée"},
+         "paymentStatusFailure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        DialogPaymentStatus dialog(c.success, c.message);
+        QStringList shown;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                shown << label->text();
+        shown.sort();
+        QStringList expected = c.texts;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+        auto* mark = dialog.findChild<IconFontAwesome*>(c.mark);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->icon(), c.success ? icons::check : icons::warning);
+        if (!c.success) {
+            // The warning word stands under the mark, the message under it.
+            auto* warning = dialog.findChild<QLabel*>("paymentStatusWarning");
+            auto* message = dialog.findChild<QLabel*>("paymentStatusMessage");
+            ASSERT_TRUE(warning && message);
+            dialog.resize(500, 500);
+            dialog.show();
+            EXPECT_LT(mark->mapTo(&dialog, QPoint()).y(), warning->mapTo(&dialog, QPoint()).y());
+            EXPECT_LT(warning->mapTo(&dialog, QPoint()).y(), message->mapTo(&dialog, QPoint()).y());
+        }
+    }
+}
+
+// The box is half the window each way on both layouts (the kit's share of the host window).
+TEST(DialogPaymentStatus, TakesHalfTheWindow)
+{
+    TempStore store;
+    MainWindow main; // 800 x 600
+    for (const char* model : {"E800", "A920"}) {
+        testenv::setDeviceModel(QString::fromLatin1(model));
+        DialogPaymentStatus dialog(true, QString(), &main.window);
+        dialog.show();
+        EXPECT_EQ(dialog.findChild<QWidget*>("contentBox")->size(), QSize(400, 300)) << model;
+    }
 }
 
 TEST(DialogRefund, OpensOnTheStepAskedAndHandsBackNothingWhenClosed)

@@ -113,8 +113,8 @@ TEST(NumericKeyboard, ValidationLabel)
     EXPECT_EQ(labelled.findChild<QPushButton*>(QStringLiteral("validateKey"))->text(), QStringLiteral("Pay 12 €"));
 }
 
-// The keypad plays nothing (the build has no audio back-end): what it keeps is the decision, the
-// caller's flag and the store's setting together.
+// The keypad plays nothing on key presses (the cash step plays the bip): what it keeps is the
+// decision, the caller's flag and the store's setting together.
 TEST(NumericKeyboard, SoundEnabledNeedsTheFlagAndTheSetting)
 {
     TempStore store;

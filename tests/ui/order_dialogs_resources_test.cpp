@@ -8,16 +8,22 @@
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
+#include "ui/common/app_icons.h"
+#include "ui/nav/nav_icon_button.h"
 #include "ui/order_dialogs/resource_dialogs.h"
 #include "ui/order_dialogs/resource_tabs.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +76,37 @@ TEST(ResourceGroups, PagerSpaceTableInThatOrderAndOtherTypesLeftOut)
     EXPECT_EQ(groups.at(2).resources.at(0)["_id"], "res_table_1");
     EXPECT_TRUE(groupResources(QJsonValue()).isEmpty());
     EXPECT_EQ(groupResources(QJsonArray{resources().at(0)}).size(), 1);
+}
+
+// Each tab shows its type's icon of the icon font beside its label: pager, door (a physical space),
+// table; a tab whose group is left out takes its icon with it.
+TEST(ResourceTabs, EachTabShowsTheIconOfItsType)
+{
+    TempStore store;
+    auto pixels = [](const QIcon& icon) { return icon.pixmap(QSize(18, 18), 2.0).toImage(); };
+    struct Case
+    {
+        QJsonArray resources;
+        QStringList icons; // the icon font's names
+    };
+    const Case cases[] = {
+        {resources(), {u"pager"_s, u"doorOpen"_s, u"table"_s}},
+        {QJsonArray{resources().at(0)}, {u"table"_s}},
+    };
+    auto glyphIcon = [](const QString& name) { return navGlyphIcon(*app_icons::solid(name), app_colors::white, 18); };
+    for (const Case& c : cases) {
+        std::unique_ptr<QTabWidget> tabs(makeResourceTabs(groupResources(c.resources), 2, false, [](ResourceGrid*) {}));
+        ASSERT_EQ(tabs->count(), c.icons.size());
+        for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE(tabs->tabText(i).toStdString());
+            ASSERT_FALSE(tabs->tabIcon(i).isNull());
+            EXPECT_EQ(pixels(tabs->tabIcon(i)), pixels(glyphIcon(c.icons.at(i))));
+            for (const QString& other : {u"pager"_s, u"doorOpen"_s, u"table"_s})
+                if (other != c.icons.at(i)) {
+                    EXPECT_NE(pixels(tabs->tabIcon(i)), pixels(glyphIcon(other)));
+                }
+        }
+    }
 }
 
 class ResourceDialogsTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<const char*>

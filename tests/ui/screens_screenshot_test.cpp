@@ -262,21 +262,37 @@ TEST(ScreensScreenshot, FinishDialogPhoneAndLarge)
     }
 }
 
+// Both outcomes in French on both screens: half the window each way, the success text whatever the
+// message, the warning word over a failure's message.
 TEST(ScreensScreenshot, PaymentStatusPhoneAndLarge)
 {
     const ThemeApplied themed;
+    const LanguageApplied french(QStringLiteral("fr"));
     TempStore store;
-    for (const auto& [size, name] :
-         {std::pair{grab::kTallPhone, "payment_status_phone"}, std::pair{grab::kLarge, "payment_status_large"}}) {
+    struct Shot
+    {
+        QSize size;
+        const char* name;
+        bool success;
+    };
+    for (const Shot& shot :
+         {Shot{grab::kTallPhone, "payment_status_phone", false}, Shot{grab::kLarge, "payment_status_large", false},
+          Shot{grab::kTallPhone, "payment_status_success_phone", true},
+          Shot{grab::kLarge, "payment_status_success_large", true}}) {
+        SCOPED_TRACE(shot.name);
+        static bool success = false;
+        success = shot.success;
+        const QSize window = shot.size;
         grabDialogOver(
-            size, QString::fromLatin1(name),
+            shot.size, QString::fromLatin1(shot.name),
             [](QWidget* parent) -> QDialog* {
-                return new DialogPaymentStatus(false, i18n(QStringLiteral("payment.payment_failed")), parent);
+                return new DialogPaymentStatus(success, i18n(QStringLiteral("payment.payment_failed")), parent);
             },
-            [](const QImage&, QDialog* dialog, QPoint) {
+            [window](const QImage&, QDialog* dialog, QPoint) {
                 auto* message = dialog->findChild<QLabel*>("paymentStatusMessage");
                 ASSERT_NE(message, nullptr);
                 EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(Qt::white));
+                EXPECT_EQ(dialog->findChild<QWidget*>("contentBox")->size(), window / 2);
             });
     }
 }

@@ -1,4 +1,4 @@
-// The harp sound reaches the audio output through the player the ui installs: one sound effect per
+// The harp and the cash bip reach the audio output through the player the ui installs: one sound effect per
 // asset, loaded from the app's resources and kept for the next push.
 #include "support/test_env.h"
 
@@ -25,4 +25,14 @@ TEST(SoundOutput, TheHarpIsLoadedOnceFromTheResourcesAndPlayed)
     // The WAV decodes (whether a device is there to hear it or not).
     ASSERT_TRUE(testenv::waitFor([&] { return effects.first()->status() != QSoundEffect::Loading; }));
     EXPECT_NE(effects.first()->status(), QSoundEffect::Error) << "the shipped asset is a sound the output can load";
+
+    // The cash bip goes the same way, as an effect of its own.
+    ASSERT_TRUE(playCashBip());
+    QSoundEffect* bip = nullptr;
+    for (QSoundEffect* effect : QCoreApplication::instance()->findChildren<QSoundEffect*>())
+        if (effect->source() == QUrl(QStringLiteral("qrc:/sounds/bip.wav")))
+            bip = effect;
+    ASSERT_NE(bip, nullptr);
+    ASSERT_TRUE(testenv::waitFor([&] { return bip->status() != QSoundEffect::Loading; }));
+    EXPECT_NE(bip->status(), QSoundEffect::Error);
 }

@@ -1,5 +1,5 @@
-// The harp sound is asked for only when the organisation turned the button sound on; the asset it
-// names is shipped in the app's resources.
+// The harp and the cash bip are asked for only when the organisation turned the button sound on; the
+// assets they name are shipped in the app's resources.
 #include "core/store/hive_helper.h"
 #include "domain/realtime/button_sound.h"
 #include "support/test_env.h"
@@ -42,14 +42,28 @@ TEST(ButtonSound, PlaysTheHarpOnceOnlyWhenTheSettingIsOn)
     }
 }
 
-TEST(ButtonSound, TheHarpIsAShortWaveInTheResources)
+TEST(ButtonSound, TheSoundsAreShortWavesInTheResources)
 {
-    QFile sound(QString::fromLatin1(kHarpSound));
-    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
-    const QByteArray head = sound.read(12);
-    EXPECT_TRUE(head.startsWith("RIFF"));
-    EXPECT_EQ(head.mid(8, 4), QByteArray("WAVE"));
-    EXPECT_LT(sound.size(), 100 * 1024);
+    for (const char* asset : {kHarpSound, kBipSound}) {
+        QFile sound(QString::fromLatin1(asset));
+        ASSERT_TRUE(sound.open(QIODevice::ReadOnly)) << asset;
+        const QByteArray head = sound.read(12);
+        EXPECT_TRUE(head.startsWith("RIFF")) << asset;
+        EXPECT_EQ(head.mid(8, 4), QByteArray("WAVE")) << asset;
+        EXPECT_LT(sound.size(), 100 * 1024) << asset;
+    }
+}
+
+TEST(ButtonSound, TheCashBipFollowsTheSameSetting)
+{
+    for (const bool on : {false, true}) {
+        TempStore store;
+        QStringList played;
+        setSoundPlayer([&played](const QString& asset) { played << asset; });
+        configBox().put("posButtonSoundEnabled", on);
+        EXPECT_EQ(playCashBip(), on);
+        EXPECT_EQ(played, on ? QStringList{QString::fromLatin1(kBipSound)} : QStringList{});
+    }
 }
 
 TEST(ButtonSound, AReplacedPlayerEndsWithItsSandbox)

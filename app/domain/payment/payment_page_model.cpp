@@ -276,6 +276,10 @@ QCoro::Task<void> OrderPaymentPageModel::linkedOrdersTap()
 
 QCoro::Task<void> OrderPaymentPageModel::leftToPayTap()
 {
+    // The phone's button takes no action at all on a customer's cart on hold, overpaid or not; the
+    // large layout's still offers the credit coupon for an overpaid one.
+    if (m_layout == Layout::Phone && publicOnHold())
+        co_return;
     if (leftToPay() < 0 && dialogs.order.generateCoupon)
         co_await dialogs.order.generateCoupon();
 }

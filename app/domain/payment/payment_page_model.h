@@ -102,8 +102,9 @@ public:
     QCoro::Task<void> resourcesTap();
     QCoro::Task<void> seatsTap();
     QCoro::Task<void> linkedOrdersTap();
-    // The left-to-pay button: the credit coupon when overpaid; otherwise nothing here (the phone page
-    // starts a payment itself).
+    // The left-to-pay button: the credit coupon when overpaid, except on the phone for a customer's
+    // cart on hold, where the button does nothing; otherwise nothing here (the phone page starts a
+    // payment itself, which a cart on hold does not allow).
     QCoro::Task<void> leftToPayTap();
 
 Q_SIGNALS:

@@ -24,10 +24,18 @@ const bool kRegistered = registerSeamReset([] { player() = logOnly; });
 
 void setSoundPlayer(SoundPlayer newPlayer) { player() = newPlayer ? std::move(newPlayer) : SoundPlayer(logOnly); }
 
-bool playButtonSound()
+namespace {
+
+bool playWhenEnabled(const char* asset)
 {
     if (!settings::buttonSoundEnabled())
         return false;
-    player()(QString::fromLatin1(kHarpSound));
+    player()(QString::fromLatin1(asset));
     return true;
 }
+
+} // namespace
+
+bool playButtonSound() { return playWhenEnabled(kHarpSound); }
+
+bool playCashBip() { return playWhenEnabled(kBipSound); }

@@ -30,8 +30,8 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("numericKeyboard"));
-    // The bip would be loaded here; the build carries no audio back-end and the keypad plays nothing
-    // on key presses, so only the decision is kept.
+    // The keypad plays nothing on key presses: the bip belongs to the cash step's validation
+    // (playCashBip), whose player loads the sound when first asked. Only the decision is kept here.
     m_soundEnabled = m_options.sound && buttonSoundSetting();
 
     QList<QPushButton*> digits;

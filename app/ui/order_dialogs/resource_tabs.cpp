@@ -8,10 +8,14 @@
 #include "ui/common/label.h"
 #include "ui/common/painted_rows.h"
 #include "ui/common/theme.h"
+#include "ui/nav/nav_icon_button.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -77,12 +81,14 @@ struct TypeInfo
 {
     const char16_t* type;
     const char16_t* labelKey;
+    const char16_t* icon; // the icon font's name of the icon beside the tab's label
 };
 constexpr TypeInfo kTypes[] = {
-    {u"pager", u"resource.type.pager"},
-    {u"physical-space", u"resource.type.physical_space"},
-    {u"table", u"resource.type.table"},
+    {u"pager", u"resource.type.pager", u"pager"},
+    {u"physical-space", u"resource.type.physical_space", u"doorOpen"},
+    {u"table", u"resource.type.table", u"table"},
 };
+constexpr int kTabIconSize = 18;
 
 } // namespace
 
@@ -164,15 +170,20 @@ QTabWidget* makeResourceTabs(const QList<ResourceGroup>& groups, int columns, bo
     auto* tabs = new QTabWidget;
     tabs->setObjectName(u"resourceTabs"_s);
     tabs->setDocumentMode(true);
+    tabs->setIconSize(QSize(kTabIconSize, kTabIconSize));
     ui::setRole(tabs, "bare");
     for (const ResourceGroup& group : groups) {
         auto* grid = new ResourceGrid(group.type, group.resources, columns, largeText);
         onGrid(grid);
         QString label;
+        QIcon icon;
         for (const TypeInfo& info : kTypes)
-            if (group.type == QString::fromUtf16(info.type))
+            if (group.type == QString::fromUtf16(info.type)) {
                 label = i18n(QString::fromUtf16(info.labelKey));
-        tabs->addTab(grid, label);
+                if (const std::optional<char32_t> glyph = app_icons::solid(info.icon))
+                    icon = navGlyphIcon(*glyph, app_colors::white, kTabIconSize);
+            }
+        tabs->addTab(grid, icon, label);
     }
     return tabs;
 }

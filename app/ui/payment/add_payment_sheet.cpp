@@ -10,10 +10,12 @@
 #include "ui/common/app_icons.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
 #include "ui/common/theme.h"
+#include "ui/nav/nav_icon_button.h"
 #include "ui/order/line_action.h"
 #include "ui/payment/payment_cash.h"
 #include "ui/payment/payment_mode_panel.h"
@@ -29,6 +31,7 @@
 #include <QStylePainter>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -217,10 +220,18 @@ void BuildBottomSheetContentAddPayment::rebuild()
 
 namespace {
 
-QWidget* roadTile(const QString& title, const QString& subtitle, const QString& name, std::function<void()> onTap)
+constexpr int kRoadIconSize = 20;
+
+// A road of the choice sheet: its title (over its subtitle), after its icon when it has one.
+QWidget* roadTile(const QString& title, const QString& subtitle, const QString& name, std::function<void()> onTap,
+                  std::optional<char32_t> icon = std::nullopt)
 {
     auto* tile = new QPushButton(subtitle.isEmpty() ? title : title + u"\n"_s + subtitle);
     tile->setObjectName(name);
+    if (icon) {
+        tile->setIcon(navGlyphIcon(*icon, app_colors::white, kRoadIconSize));
+        tile->setIconSize(QSize(kRoadIconSize, kRoadIconSize));
+    }
     tile->setMinimumHeight(64);
     tile->setFont(theme::font(16, QFont::Light));
     ui::setRole(tile, "grey600");
@@ -258,12 +269,14 @@ PaymentChoiceSheet::PaymentChoiceSheet(QWidget* parent) : QWidget(parent)
                         roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
                                  [choose] { choose(u"payments"_s); }),
                         ui::divider(Qt::Horizontal),
-                        roadTile(i18n(u"payment.helpers.shares_short"_s), QString(), u"roadShares"_s,
-                                 [choose] { choose(u"shares"_s); }),
+                        roadTile(
+                            i18n(u"payment.helpers.shares_short"_s), QString(), u"roadShares"_s,
+                            [choose] { choose(u"shares"_s); }, icons::chartPie),
                         roadTile(i18n(u"payment.helpers.details_short"_s), QString(), u"roadLines"_s,
                                  [choose] { choose(u"lines"_s); }),
-                        roadTile(i18n(u"payment.helpers.calculator"_s), QString(), u"roadCalculator"_s,
-                                 [choose] { choose(u"calculator"_s); }),
+                        roadTile(
+                            i18n(u"payment.helpers.calculator"_s), QString(), u"roadCalculator"_s,
+                            [choose] { choose(u"calculator"_s); }, icons::calculator),
                         ui::stretch()},
                        {.margins = {12, 8, 12, 12}, .spacing = 10}));
 }

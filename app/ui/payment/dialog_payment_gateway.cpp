@@ -12,6 +12,8 @@
 #include "domain/payment/payment_status.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/icon_font_awesome.h"
+#include "ui/common/icons.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
@@ -158,11 +160,11 @@ DialogTerminalDisconnected::DialogTerminalDisconnected(QWidget* parent)
     : SuperDialog(
         [] {
             auto* icon =
-                ui::label(QString(QChar(0x26A0)), ui::TextRole::Title, {.alignment = Qt::AlignCenter, .pixelSize = 48});
-            ui::setTextColor(icon, app_colors::primary);
+                new IconFontAwesome(icons::warning, app_colors::primary, QString::fromLatin1(theme::kSolidFamily), 48);
+            icon->setObjectName(u"terminalDisconnectedIcon"_s);
             auto* content = new QWidget;
             content->setLayout(ui::vbox(
-                {ui::stretch(), icon,
+                {ui::stretch(), ui::Item(icon, 0, Qt::AlignHCenter),
                  ui::label(i18n(u"TPE déconnecté."_s), ui::TextRole::Title,
                            {.objectName = u"terminalDisconnectedText"_s, .alignment = Qt::AlignCenter}),
                  ui::label(i18n(u"Redémarrez la caisse."_s), ui::TextRole::Body, {.alignment = Qt::AlignCenter}),

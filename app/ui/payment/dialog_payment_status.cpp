@@ -13,26 +13,35 @@
 #include <QDialog>
 #include <QLabel>
 
+#include <vector>
+
 namespace {
 
 using namespace Qt::StringLiterals;
-constexpr int kContentWidth = 360;
 
 SuperDialogOptions statusOptions(bool success, const QString& message)
 {
     auto* content = new QWidget;
     content->setObjectName(u"paymentStatusContent"_s);
-    auto* mark = new IconFontAwesome(success ? icons::circleCheck : icons::circleXmark,
-                                     success ? banner_colors::green : theme::kErrorRed,
-                                     QString::fromLatin1(theme::kSolidFamily), 64);
+    auto* mark =
+        new IconFontAwesome(success ? icons::check : icons::warning, success ? banner_colors::green : theme::kErrorRed,
+                            QString::fromLatin1(theme::kSolidFamily), 64);
     mark->setObjectName(success ? u"paymentStatusSuccess"_s : u"paymentStatusFailure"_s);
-    QLabel* text = ui::label(message, ui::TextRole::Body,
-                             {.objectName = u"paymentStatusMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
-    content->setLayout(ui::vbox({ui::Item(mark, 0, Qt::AlignHCenter), text}, {.spacing = 16}));
+    std::vector<ui::Item> items{ui::stretch(), ui::Item(mark, 0, Qt::AlignHCenter)};
+    if (!success)
+        items.emplace_back(ui::label(i18n(u"general.warning"_s), ui::TextRole::Title,
+                                     {.objectName = u"paymentStatusWarning"_s, .alignment = Qt::AlignCenter}));
+    // A recorded payment reads the same whatever its road said; a failure says what went wrong.
+    items.emplace_back(
+        ui::label(success ? i18n(u"payment.payment_success"_s) : message, ui::TextRole::Body,
+                  {.objectName = u"paymentStatusMessage"_s, .alignment = Qt::AlignCenter, .pixelSize = 18}));
+    items.push_back(ui::stretch());
+    content->setLayout(ui::vbox(items, {.spacing = 16}));
 
     SuperDialogOptions options;
-    options.width = kContentWidth;
-    options.title = SuperDialog::titleLabel(i18n(u"payment.payment_status_title"_s));
+    // Half the window each way; on a narrow phone the box keeps room for the title on one line.
+    options.size = DialogSize{.width = {.share = 0.5, .atLeast = 260}, .height = {.share = 0.5, .atLeast = 240}};
+    options.title = SuperDialog::titleLabel(i18n(u"payment.save_payment"_s));
     options.content = content;
     options.showValidate = false;
     // The outcome of a payment is read, then closed by its button.

@@ -1,6 +1,7 @@
 #pragma once
-// The dialog that tells whether a card or gateway payment went through: a title, a success or
-// failure mark with the message, and a close button. A tap outside does not close it.
+// The dialog that tells whether a payment went through, half the window each way: the title, then a
+// green check and the success text whatever message came with it, or a red warning triangle over the
+// warning word and the message given; one close button. A tap outside does not close it.
 
 #include "ui/common/super_dialog.h"
 

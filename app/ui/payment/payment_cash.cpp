@@ -9,6 +9,7 @@
 #include "core/task.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/order_record.h"
+#include "domain/realtime/button_sound.h"
 #include "domain/settings.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -331,6 +332,8 @@ void PaymentCash::processAddPayment()
         return;
     m_addInProgress = true;
     rebuild();
+    // The till's bip says the cash was taken into account (when the organisation wants sounds).
+    playCashBip();
     const QJsonObject map =
         buildCashPaymentMap(m_options.paymentModeSelected, m_cash, m_options.paidLines, chargedOnNow());
     const bool changeDue = m_cash.changeDue();

@@ -14,6 +14,7 @@
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/painted_rows.h"
+#include "ui/common/text_fit.h"
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/order/line_action.h"
@@ -64,6 +65,13 @@ QStringList paymentRowTexts(const QJsonObject& payment)
 
 namespace {
 
+// The mode's type: its usual size and the smallest a long name is brought down to.
+constexpr int kModeSize = 14;
+constexpr int kModeMinSize = 10;
+// The share and cashback marks after the mode's name.
+constexpr int kMarkSize = 13;
+constexpr int kMarkGap = 4;
+
 struct RowColumns
 {
     int balance; // its natural width
@@ -86,7 +94,60 @@ RowColumns rowColumns(const QStringList& texts, const QFontMetrics& body, int wi
     return {balance, dateWidth, std::max(1, (width - balance - std::max(unit, amount) - dateWidth) / 4)};
 }
 
+// Where the mode and its reference stand in a row's inner rectangle `r`: after the date, the balance
+// and the badge, two shares wide less a gap before the amount.
+QRect modeColumn(const QStringList& texts, const QFontMetrics& body, const QRect& r)
+{
+    const RowColumns columns = rowColumns(texts, body, r.width());
+    return {r.left() + columns.date + columns.balance + 2 * columns.share, r.top(), 2 * columns.share - 10, r.height()};
+}
+
 } // namespace
+
+char32_t cashbackMark()
+{
+    static const char32_t mark = app_icons::solid(u"handHoldingDollar").value_or(icons::moneyBillWave);
+    return mark;
+}
+
+PaymentModeCell paymentModeCell(const QJsonObject& payment, const QStringList& texts, const QRect& column)
+{
+    PaymentModeCell cell;
+    if (payment.value(u"is_sharepay"_s).toBool())
+        cell.marks.append(icons::shareNodes);
+    if (payment.value(u"is_cashback"_s).toBool())
+        cell.marks.append(cashbackMark());
+    // With a reference the mode keeps the upper half of the row, the reference the lower.
+    const QRect box(column.left(), column.top(), column.width(),
+                    texts.value(5).isEmpty() ? column.height() : column.height() / 2);
+    // The marks stand at the end of the box, the name before them.
+    const QFontMetrics marks(theme::iconFont(kMarkSize));
+    int right = box.right();
+    for (qsizetype i = cell.marks.size() - 1; i >= 0; --i) {
+        const int width = marks.horizontalAdvance(app_icons::glyph(cell.marks[i])) + 2;
+        cell.markBoxes.prepend(QRect(right - width + 1, box.top(), width, box.height()));
+        right -= width + kMarkGap;
+    }
+    cell.textBox = QRect(box.left(), box.top(), std::max(1, right - box.left() + 1), box.height());
+    // A long name ("Carte bancaire", "Chèques-Vacances") in a narrow column goes onto two lines and
+    // shrinks, between words or after a hyphen, rather than losing its end; only a word wider than the
+    // column at the smallest size is cut.
+    QString name = texts.value(4);
+    cell.font = ui::fittingFont(name, cell.textBox.size(), kModeSize, kModeMinSize);
+    if (!ui::textFits(name, cell.font, cell.textBox.size()) && name.contains(u'-')) {
+        QString broken = name;
+        broken.replace(u"-"_s, u"-\n"_s);
+        const QFont font = ui::fittingFont(broken, cell.textBox.size(), kModeSize, kModeMinSize);
+        if (ui::textFits(broken, font, cell.textBox.size())) {
+            name = broken;
+            cell.font = font;
+        }
+    }
+    cell.text = ui::textFits(name, cell.font, cell.textBox.size())
+                    ? name
+                    : QFontMetrics(cell.font).elidedText(name, Qt::ElideRight, cell.textBox.width());
+    return cell;
+}
 
 namespace {
 
@@ -140,17 +201,18 @@ void paintPayment(QPainter& p, const QRect& rect, const QJsonObject& payment, co
     p.drawText(badge, Qt::AlignCenter, p.fontMetrics().elidedText(texts[3], Qt::ElideRight, badge.width() - 8));
     x += 2 * shared;
     p.setPen(Qt::white);
-    QString mode = texts[4];
-    if (payment.value(u"is_sharepay"_s).toBool())
-        mode += u"  "_s + app_icons::glyph(icons::shareNodes);
-    const QRect modeRect(x, r.top(), 2 * shared - 10, texts[5].isEmpty() ? r.height() : r.height() / 2);
-    p.setFont(theme::font(14));
-    p.drawText(modeRect, Qt::AlignRight | (texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom),
-               p.fontMetrics().elidedText(mode, Qt::ElideRight, modeRect.width()));
+    const PaymentModeCell mode = paymentModeCell(payment, texts, modeColumn(texts, body, r));
+    const Qt::Alignment vertical = texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom;
+    p.setFont(mode.font);
+    p.drawText(mode.textBox, Qt::AlignRight | vertical | Qt::TextWordWrap, mode.text);
+    p.setFont(theme::iconFont(kMarkSize));
+    for (qsizetype i = 0; i < mode.marks.size(); ++i)
+        p.drawText(mode.markBoxes[i], Qt::AlignCenter | vertical, app_icons::glyph(mode.marks[i]));
     if (!texts[5].isEmpty()) {
         p.setFont(theme::font(11));
-        p.drawText(modeRect.translated(0, r.height() / 2), Qt::AlignRight | Qt::AlignTop,
-                   p.fontMetrics().elidedText(texts[5], Qt::ElideRight, modeRect.width()));
+        const QRect reference(x, r.top() + r.height() / 2, 2 * shared - 10, r.height() / 2);
+        p.drawText(reference, Qt::AlignRight | Qt::AlignTop,
+                   p.fontMetrics().elidedText(texts[5], Qt::ElideRight, reference.width()));
     }
     x += 2 * shared;
     p.setFont(theme::font(15, QFont::DemiBold));
@@ -254,6 +316,15 @@ QRect PaymentResume::rowRect(int row) const
 {
     const QRect item = visualRect(m_model->index(row, 0));
     return item.isValid() ? paymentRect(item, row) : QRect();
+}
+
+PaymentModeCell PaymentResume::modeCell(int row) const
+{
+    const QStringList texts = m_model->index(row, 0).data(kTextsRole).toStringList();
+    if (texts.size() < 7)
+        return {};
+    const QRect inner = rowRect(row).adjusted(8, 4, -8, -4);
+    return paymentModeCell(m_model->record(row), texts, modeColumn(texts, fontMetrics(), inner));
 }
 
 int PaymentResume::dateWidth(int row) const

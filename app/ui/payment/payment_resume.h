@@ -5,8 +5,11 @@
 // open at a time, a strip of buttons laid over the room the open row makes below itself) and reports
 // the action tapped. The list acts on nothing itself: the page opens the dialogs.
 
+#include <QFont>
 #include <QJsonObject>
+#include <QList>
 #include <QListView>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -27,6 +30,21 @@ struct PaymentResumeOptions
 // The texts a payment's row draws: date, time, balance, status, mode, reference, amount.
 QStringList paymentRowTexts(const QJsonObject& payment);
 
+// How a row draws its payment's mode in the mode's column: the name, whole (wrapped between words or
+// after a hyphen, where `text` then holds a line break, and shrunk as far as needed) unless one word is
+// wider than the column, and after it the share and cashback marks of the icon font.
+struct PaymentModeCell
+{
+    QString text;
+    QFont font;
+    QRect textBox;
+    QList<char32_t> marks; // icons::shareNodes and cashbackMark(), in that order
+    QList<QRect> markBoxes;
+};
+// The cashback mark: the icon font's hand holding a dollar.
+char32_t cashbackMark();
+PaymentModeCell paymentModeCell(const QJsonObject& payment, const QStringList& texts, const QRect& column);
+
 class PaymentResume final : public QListView
 {
     Q_OBJECT
@@ -45,6 +63,8 @@ public:
     // The width the date and time get in row `row` at the list's present width: their share, and never
     // less than their own texts ("15 déc." keeps its dot however long the amount is).
     int dateWidth(int row) const;
+    // How row `row` draws its mode at the list's present width.
+    PaymentModeCell modeCell(int row) const;
     // The payment whose actions are open on the phone, empty when none.
     QString openRowId() const { return m_openId; }
 
