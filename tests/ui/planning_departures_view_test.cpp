@@ -268,6 +268,75 @@ TEST(PlanningDeparturesView, DragsScrollACellOrTheGridAndTapsOpenTheCardUnder)
     }
 }
 
+// The large terminal's premises hold fewer rooms: a column is wide enough for a cell's one card, so
+// nothing scrolls sideways there, and on a short day the grid does not scroll down either. A drag
+// across a card that the scroller cannot follow is still a drag: it opens nothing, whether the
+// pointer sets off at once or rests first (the scroller then hands the press on before the move), and
+// whether it ends on the card it started on or on another. A press that barely moves stays a tap.
+TEST(PlanningDeparturesView, ADragWhereNothingScrollsOpensNothing)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    const QJsonArray rooms = planning_samples::rooms();
+    const struct
+    {
+        const char* name;
+        const char* maxTime;
+        QPoint by;   // the drag from near the card's top left corner; none: onto the next room's card
+        int restMs;  // how long the pointer rests before it moves
+        bool tapped; // whether the card opens
+    } cases[] = {
+        {"sideways on the card, at once", "0.20:00:00", {110, 1}, 0, false},
+        {"sideways on the card, after a rest", "0.20:00:00", {110, 1}, 400, false},
+        {"sideways onto the next room's card", "0.20:00:00", {0, 0}, 0, false},
+        {"down a grid that fits", "0.15:00:00", {0, 45}, 0, false},
+        {"a press that barely moves", "0.20:00:00", {3, 2}, 0, true},
+    };
+    // The pointer of the large terminal's run: a mouse, its press held back by the scroller until
+    // the drag sets off or the button is let go.
+    for (const Pointer pointer : {Pointer::Mouse}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), rooms,
+                                        {{"prem_main", true}, {"prem_annex", true}}, {});
+            view.resize(1280, 720);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            const QJsonObject planning{{"eventsData", QJsonArray()},
+                                       {"minTime", "0.14:00:00"},
+                                       {"maxTime", QString::fromLatin1(c.maxTime)}};
+            const QJsonArray bookings{booking("a", "room_pirates", 14, 0), booking("b", "room_bank", 14, 0)};
+            view.applyDay(parseDepartures(QJsonValue(planning), bookings), QDateTime(kDay, QTime(9, 0), parisZone()));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(view.grid().cell(0, 0).bookings.size(), 1);
+            ASSERT_EQ(view.thumbRect(0, 0).width(), view.thumbBand(0, 0).width()) << "the card fits its cell";
+            QStringList tapped;
+            view.setTapHandler(
+                [&](const QJsonObject& payload) { tapped.append(payload["booking"]["_id"].toString()); });
+            QWidget* viewport = view.viewport();
+            const QRect card = view.cardRect(0, 0, 0);
+            const QPoint from = card.topLeft() + QPoint(20, 12);
+            const QRect end = c.by.isNull() ? view.cardRect(1, 0, 0) : card;
+            const QPoint to = c.by.isNull() ? end.center() : from + c.by;
+            ASSERT_TRUE(end.contains(to)) << "the drag ends on a card";
+
+            act(pointer, Act::Press, viewport, from);
+            QTest::qWait(c.restMs);
+            for (int i = 1; i <= 10; ++i) {
+                QTest::qWait(20);
+                act(pointer, Act::Move, viewport, from + (to - from) * i / 10);
+            }
+            QTest::qWait(20);
+            act(pointer, Act::Release, viewport, to);
+            ASSERT_TRUE(
+                testenv::waitFor([&] { return QScroller::scroller(viewport)->state() == QScroller::Inactive; }));
+            QTest::qWait(20);
+            EXPECT_EQ(tapped, c.tapped ? QStringList{"a"} : QStringList());
+            EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+        }
+    }
+}
+
 TEST(PlanningTimelineView, OpensOnTheCurrentGroupsLabel)
 {
     TempStore store;

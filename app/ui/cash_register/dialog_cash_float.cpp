@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "domain/lookups.h"
 #include "ui/cash_register/cash_dialog_parts.h"
+#include "ui/common/action_text_keyboard.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
@@ -55,6 +56,8 @@ DialogPaymentStorageLocationCashFloat::DialogPaymentStorageLocationCashFloat(
     m_comment->setObjectName(u"cashFloatComment"_s);
     m_comment->setPlaceholderText(i18n(u"general.comment"_s));
     m_comment->setMaximumHeight(5 * m_comment->fontMetrics().lineSpacing() + 16);
+    // The strip over the on-screen keyboard repeats the observations, which the keyboard may hide.
+    keyboardActionsBuildItem(m_comment, i18n(u"general.comment"_s));
 
     auto* stack = new QStackedWidget;
     stack->setObjectName(u"cashFloatSteps"_s);
@@ -93,6 +96,7 @@ DialogPaymentStorageLocationCashFloat::DialogPaymentStorageLocationCashFloat(
     stack->addWidget(observations);
     stack->addWidget(floatStep);
     ui::replaceIn(bodyOf(this), stack, 1);
+    dismissKeyboardOnTapOutside(this);
 
     connect(this, &SuperDialog::closeClicked, this, [this] {
         if (m_floatStep) {

@@ -8,6 +8,7 @@
 #include <QInputMethod>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 constexpr int kStripHeight = 50;
@@ -34,12 +35,29 @@ ActionTextKeyboard::ActionTextKeyboard(const QString& label, QWidget* parent) : 
 
 QString ActionTextKeyboard::value() const { return m_value->text(); }
 
-void ActionTextKeyboard::setValue(const QString& value) { m_value->setText(value); }
+void ActionTextKeyboard::setValue(const QString& value)
+{
+    // One line: a comment's line breaks read as spaces.
+    m_value->setText(QString(value).replace(u'\n', u' '));
+}
 
-KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label) : QWidget(field->window()), m_field(field)
+KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label)
+    : KeyboardActionBar(static_cast<QWidget*>(field), label, field->text())
+{
+    connect(field, &QLineEdit::textChanged, m_strip, &ActionTextKeyboard::setValue);
+}
+
+KeyboardActionBar::KeyboardActionBar(QPlainTextEdit* field, const QString& label)
+    : KeyboardActionBar(static_cast<QWidget*>(field), label, field->toPlainText())
+{
+    connect(field, &QPlainTextEdit::textChanged, m_strip, [this, field] { m_strip->setValue(field->toPlainText()); });
+}
+
+KeyboardActionBar::KeyboardActionBar(QWidget* field, const QString& label, const QString& text)
+    : QWidget(field->window()), m_field(field)
 {
     m_strip = new ActionTextKeyboard(label, this);
-    m_strip->setValue(field->text());
+    m_strip->setValue(text);
     setObjectName(QStringLiteral("keyboardActionBar"));
     // The strip belongs to the focused field, which may sit in a dialog: the window's dialog layer
     // keeps it over the dialogs, as it keeps the banners.
@@ -50,7 +68,6 @@ KeyboardActionBar::KeyboardActionBar(QLineEdit* field, const QString& label) : Q
 
     setLayout(ui::hbox({m_strip}));
 
-    connect(field, &QLineEdit::textChanged, m_strip, &ActionTextKeyboard::setValue);
     connect(field, &QObject::destroyed, this, &QObject::deleteLater);
     field->installEventFilter(this);
     parentWidget()->installEventFilter(this);
@@ -105,6 +122,11 @@ void KeyboardActionBar::place()
 }
 
 KeyboardActionBar* keyboardActionsBuildItem(QLineEdit* field, const QString& label)
+{
+    return new KeyboardActionBar(field, label);
+}
+
+KeyboardActionBar* keyboardActionsBuildItem(QPlainTextEdit* field, const QString& label)
 {
     return new KeyboardActionBar(field, label);
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 
 // A strip 50 high: "LABEL : " in white 16, then the value in white 24 centred in the rest.
 class ActionTextKeyboard : public QWidget
@@ -26,15 +27,17 @@ private:
     QLabel* m_value;
 };
 
-// Shows an ActionTextKeyboard of a field's text along the bottom of its window, above the on-screen
-// keyboard, while the field has the focus. The window is the one the field is in when it gets the
-// focus, so a field made before its dialog is placed still shows its bar over the right window.
-// Desktops have no on-screen keyboard: the bar stays hidden unless the device says it has one.
+// Shows an ActionTextKeyboard of a field's text (a line or a comment box) along the bottom of its
+// window, above the on-screen keyboard, while the field has the focus. The window is the one the field
+// is in when it gets the focus, so a field made before its dialog is placed still shows its bar over
+// the right window. Desktops have no on-screen keyboard: the bar stays hidden unless the device says it
+// has one.
 class KeyboardActionBar : public QWidget
 {
     Q_OBJECT
 public:
     KeyboardActionBar(QLineEdit* field, const QString& label);
+    KeyboardActionBar(QPlainTextEdit* field, const QString& label);
 
     // Whether this device types through an on-screen keyboard (terminals, phones, tablets).
     static void setOnScreenKeyboard(bool present);
@@ -46,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    KeyboardActionBar(QWidget* field, const QString& label, const QString& text);
     void follow(bool focused);
     void place();
     void moveToFieldWindow();
@@ -57,6 +61,7 @@ private:
 
 // The toolbar entry of a field: its bar, owned by the field's window.
 KeyboardActionBar* keyboardActionsBuildItem(QLineEdit* field, const QString& label);
+KeyboardActionBar* keyboardActionsBuildItem(QPlainTextEdit* field, const QString& label);
 
 // A tap on `area` that no field or button takes (a label, a margin, the space between the fields)
 // takes the focus away from the field being typed: the on-screen keyboard and the field's bar go.

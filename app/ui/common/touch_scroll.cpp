@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QScrollEvent>
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -196,6 +200,80 @@ private:
     int m_thumbOffset = 0;
 };
 
+// A press that travels past the scroller's start distance is a drag, never a tap. The scroller
+// swallows the release of a drag it takes, but not of one it cannot follow: a drag sideways over a
+// list that only scrolls down, or over one that fits and scrolls nowhere, leaves it idle, and the
+// widget then gets a release where a tap would have one. Either the scroller gave up on the drag as
+// it set off (it then hands the widget the press it held back and a release at the same place), or
+// it never took the press (the widget then sees the press and the release where the finger lifted).
+// That release is given instead as Qt gives one a drag took away: far outside the widget, so that a
+// pressed row or button lets go without being clicked.
+class DragIsNoTap final : public QObject
+{
+public:
+    explicit DragIsNoTap(QWidget* target) : QObject(target), m_target(target)
+    {
+        target->installEventFilter(this);
+        connect(QScroller::scroller(target), &QScroller::stateChanged, this, [this](QScroller::State state) {
+            // Given up on a move while the button is still down: the drag went where nothing scrolls.
+            // (A press let go where it was also ends the scroller's press, but with the button up.)
+            if (state == QScroller::Inactive && m_state == QScroller::Pressed)
+                m_gaveUp = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+            else if (state == QScroller::Pressed)
+                m_gaveUp = false;
+            m_state = state;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_target || m_sending)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton)
+                m_pressedAt = press->globalPosition();
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() != Qt::LeftButton)
+            return false;
+        const std::optional<QPointF> from = std::exchange(m_pressedAt, std::nullopt);
+        const bool gaveUp = std::exchange(m_gaveUp, false);
+        if (!gaveUp && !(from && travelled(*from, release->globalPosition())))
+            return false;
+        const QPointF away(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+        QMouseEvent elsewhere(QEvent::MouseButtonRelease, away, away, away, release->button(), release->buttons(),
+                              release->modifiers(), release->pointingDevice());
+        m_sending = true;
+        QCoreApplication::sendEvent(m_target, &elsewhere);
+        m_sending = false;
+        return true;
+    }
+
+private:
+    // As the scroller measures it: the distance along both axes together, in metres of the screen.
+    bool travelled(QPointF from, QPointF to) const
+    {
+        const QScroller* scroller = QScroller::scroller(m_target);
+        const QPointF perMetre = scroller->pixelPerMeter();
+        if (perMetre.x() <= 0 || perMetre.y() <= 0)
+            return false;
+        const QPointF moved = to - from;
+        const double metres = std::abs(moved.x() / perMetre.x()) + std::abs(moved.y() / perMetre.y());
+        return metres > scroller->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
+    }
+
+    QWidget* m_target;
+    std::optional<QPointF> m_pressedAt;
+    QScroller::State m_state = QScroller::Inactive;
+    bool m_gaveUp = false;
+    bool m_sending = false;
+};
+
 } // namespace
 
 namespace ui {
@@ -230,6 +308,7 @@ void dragScroll(QWidget* target)
     properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     scroller->setScrollerProperties(properties);
+    new DragIsNoTap(target);
 }
 
 void touchScroll(QAbstractScrollArea* area, SidewaysRowAt rowAt)

@@ -18,8 +18,10 @@
 // up or down, and keeps to that axis until the finger lifts; a drag anywhere else moves the area. A
 // press on a row's thumb band drags the thumb (the row follows it). A sideways wheel, or Shift and
 // the wheel, over a row moves the row. A press that moves less than the scroller's start distance
-// stays a tap: the area gets its press and release as usual. The area keeps no sideways bar of its
-// own then: a row's offset takes the scroller's horizontal axis.
+// stays a tap: the area gets its press and release as usual. One that moves further is never a tap,
+// even where nothing scrolls the way it went (a card that fits its row, a list that fits): the area
+// gets its release far outside it. The area keeps no sideways bar of its own then: a row's offset
+// takes the scroller's horizontal axis.
 
 #include <QRect>
 

@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/i18n.h"
+#include "ui/common/action_text_keyboard.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/icon_font_awesome.h"
 #include "ui/common/icons.h"
@@ -98,6 +99,9 @@ OrderDialogCustomerBase::OrderDialogCustomerBase(OrderDialogCustomerState* state
     connect(this, &SuperDialog::closeClicked, this, &OrderDialogCustomerBase::onClose);
     connect(this, &SuperDialog::validateClicked, this, &OrderDialogCustomerBase::onValidate);
     connect(m_state, &OrderDialogCustomerState::changed, this, &OrderDialogCustomerBase::refresh);
+    // On a terminal the keyboard covers the lower fields: a tap anywhere in the dialog that no field
+    // or button takes puts it away.
+    dismissKeyboardOnTapOutside(this);
     refresh();
 }
 
@@ -130,6 +134,9 @@ QLineEdit* OrderDialogCustomerBase::makeInput(Field field, const QString& object
     auto* input =
         ui::lineEdit({.objectName = objectName, .placeholder = i18n(captionKey), .readOnly = !m_state->editable()});
     connect(input, &QLineEdit::textEdited, this, [this, field](const QString& text) { m_state->setText(field, text); });
+    // The strip over the on-screen keyboard names the field and repeats what is typed, which the
+    // keyboard may hide.
+    keyboardActionsBuildItem(input, i18n(captionKey));
     m_inputs.append({input, field});
     return input;
 }

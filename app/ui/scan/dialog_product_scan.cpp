@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "ui/common/action_text_keyboard.h"
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -66,6 +67,8 @@ ProductScanParts::ProductScanParts(DialogProductScanState* state, bool phone, QO
 
     comment = commentField(phone ? 2 : 5);
     connect(comment, &QPlainTextEdit::textChanged, this, [this] { m_state->setComment(comment->toPlainText()); });
+    // The on-screen keyboard covers the dialog's lower half: its strip repeats the comment.
+    keyboardActionsBuildItem(comment, i18n(u"general.comment"_s));
 
     quantity = ui::label(QString(), ui::TextRole::Body,
                          {.objectName = u"productScanQuantity"_s,
@@ -121,6 +124,7 @@ DialogProductScan::DialogProductScan(QJsonObject product, QWidget* parent)
     setLayout(ui::vbox({ui::stretch(), name, ui::stretch(), parts->kinds, ui::stretch(), parts->comment, ui::stretch(),
                         parts->quantity, ui::stretch(), parts->keypad, ui::stretch(), validate, close},
                        {.margins = {16, 16, 16, 16}, .spacing = 8}));
+    dismissKeyboardOnTapOutside(this);
 }
 
 QSize DialogProductScan::sizeHint() const { return {QWidget::sizeHint().width(), 100000}; }
@@ -154,6 +158,7 @@ DialogProductScan::DialogProductScan(QWidget* content, DialogProductScanState* s
     auto* left = ui::vbox({parts->kinds, ui::space(25), parts->comment, ui::stretch()});
     auto* right = ui::vbox({parts->quantity, {parts->keypad, 1}}, {.spacing = 8});
     content->setLayout(ui::hbox({{left, 1}, {right, 1}}, {.spacing = 20}));
+    dismissKeyboardOnTapOutside(this);
     connect(this, &SuperDialog::validateClicked, this, [this] {
         Q_EMIT answered(m_state->body());
         accept();

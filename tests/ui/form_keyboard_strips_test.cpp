@@ -1,0 +1,192 @@
+// The forms typed on a terminal's on-screen keyboard (the customer form and the observations of the
+// customer dialog, the stock movement of a scanned product, the check's observations): the strip over
+// the keyboard names the focused field and repeats its text, along the bottom of the window over the
+// dialog, and a tap in the form outside the fields takes the keyboard away.
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
+#include "support/test_env.h"
+
+#include "core/config/deployment_settings.h"
+#include "core/i18n.h"
+#include "core/task.h"
+#include "ui/cash_register/dialog_cash_float.h"
+#include "ui/common/action_text_keyboard.h"
+#include "ui/common/dialog_host.h"
+#include "ui/common/dialog_layer.h"
+#include "ui/order_dialogs/order_dialog_customer.h"
+#include "ui/scan/dialog_product_scan.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct OnScreenKeyboard
+{
+    OnScreenKeyboard() { KeyboardActionBar::setOnScreenKeyboard(true); }
+    ~OnScreenKeyboard() { KeyboardActionBar::setOnScreenKeyboard(false); }
+};
+
+QJsonObject customer()
+{
+    return QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"family_name", "Perrin"}, {"given_name", "Émile"}}},
+                                            {"email", "emile@example.invalid"},
+                                            {"phone_mobile", "0600"},
+                                            {"postal_code", "75011"}}},
+                       {"company", QJsonObject{{"name", "ACME"}, {"vat_number", "FR1"}}}};
+}
+
+QCoro::Task<void> openCustomerDialog(OrderCustomerDialogInputs inputs)
+{
+    co_await OrderCustomerDialogController::render(std::move(inputs));
+}
+
+QCoro::Task<void> openCustomerDialog(const QString& action)
+{
+    OrderCustomerDialogInputs inputs;
+    inputs.order = QJsonObject{{"_id", "o1"}, {"pos_observations", "Table près de la fenêtre"}};
+    inputs.customer = customer();
+    inputs.defaultAction = action;
+    return openCustomerDialog(std::move(inputs));
+}
+
+QCoro::Task<void> openProductScan()
+{
+    return ProductScanDialogController::render(QJsonObject{{"_id", "prd_soda"}, {"name", "Soda"}});
+}
+
+QCoro::Task<void> openCashFloat()
+{
+    auto* dialog = new DialogPaymentStorageLocationCashFloat(std::vector<cash::VerificationEntry>(), hostWindow());
+    co_await showDialog(dialog);
+}
+
+QList<KeyboardActionBar*> shownBars(QWidget* window)
+{
+    QList<KeyboardActionBar*> shown;
+    for (KeyboardActionBar* bar : window->findChildren<KeyboardActionBar*>())
+        if (bar->isVisible())
+            shown.append(bar);
+    return shown;
+}
+
+// A text of the form that no field or button holds: where a tap lands outside the fields.
+QLabel* plainTextOf(QWidget* dialog)
+{
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        bool inside = false;
+        for (QWidget* w = label->parentWidget(); w && w != dialog; w = w->parentWidget())
+            inside = inside || qobject_cast<QAbstractButton*>(w) || qobject_cast<KeyboardActionBar*>(w);
+        if (!inside)
+            return label;
+    }
+    return nullptr;
+}
+
+void typeInto(QWidget* field, const QString& text)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->moveCursor(QTextCursor::End);
+    else if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->end(false);
+    QTest::keyClicks(field, text);
+}
+
+TEST(FormKeyboardStrips, TheFocusedFieldsStripShowsItsLabelAndValueOverTheDialogAndATapOutsideHidesIt)
+{
+    TempStore store;
+    RecordingUiServices ui;
+    const kit_test::ThemeApplied themed;
+    // The staff's language, for the pictures.
+    const kit_test::LanguageApplied french(u"fr"_s);
+    DeploymentSettings settings;
+    settings.counterCustomerEmail = u"comptoir@demo-escape.invalid"_s;
+    DeploymentSettings::setForTests(settings);
+    testenv::setDesktop(false);
+    const OnScreenKeyboard keyboard;
+
+    const struct
+    {
+        const char* form;
+        const char* model;
+        QSize window;
+        std::function<QCoro::Task<void>()> open;
+        const char* field;
+        const char* labelKey;
+        const char* value;
+        const char* picture; // written to docs/ when asked to
+    } cases[] = {
+        {"customer form (phone)", "A920", grab::kTallPhone, [] { return openCustomerDialog(u"search"_s); },
+         "customerPostalCode", "customer.fields.postal_code", "75011", "keyboard_strip_customer_phone"},
+        {"customer form (large)", "E800", grab::kLarge, [] { return openCustomerDialog(u"search"_s); },
+         "customerVatNumber", "customer.fields.vat_number", "FR1", nullptr},
+        {"observations", "A920", grab::kTallPhone, [] { return openCustomerDialog(u"pos_observations"_s); },
+         "customerObservations", "customer.action.pos_observations_short", "Table près de la fenêtre",
+         "keyboard_strip_observations_phone"},
+        {"product scan (phone sheet)", "A920", grab::kTallPhone, openProductScan, "productScanComment",
+         "general.comment", "", nullptr},
+        {"product scan (large)", "E800", grab::kLarge, openProductScan, "productScanComment", "general.comment", "",
+         "keyboard_strip_product_scan_large"},
+        {"cash float", "E800", grab::kLarge, openCashFloat, "cashFloatComment", "general.comment", "",
+         "keyboard_strip_cash_float_large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        testenv::setDeviceModel(QString::fromLatin1(c.model));
+        kit_test::MainWindow main;
+        main.window.resize(c.window);
+        QCoro::Task<void> shown = c.open();
+        DialogLayer* layer = DialogLayer::of(&main.window);
+        ASSERT_TRUE(testenv::waitFor([&] { return layer->top() && layer->top()->isVisible(); }));
+        QWidget* dialog = layer->top();
+        auto* field = dialog->findChild<QWidget*>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field && field->isVisible());
+
+        // The dialog's making leaves the offscreen window's activation pending: settled first, as a
+        // terminal's one window always is.
+        main.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(testenv::waitFor([&] { return field->hasFocus() && shownBars(&main.window).size() == 1; }));
+        KeyboardActionBar* bar = shownBars(&main.window).first();
+        EXPECT_EQ(bar->findChild<QLabel*>(u"actionTextLabel"_s)->text(),
+                  i18n(QString::fromLatin1(c.labelKey)).toUpper() + u" : "_s);
+        EXPECT_EQ(bar->strip()->value(), QString::fromUtf8(c.value));
+        // Along the bottom of the whole window, over the dialog and its dim layer.
+        EXPECT_EQ(bar->parentWidget(), &main.window);
+        EXPECT_EQ(bar->geometry(), QRect(0, c.window.height() - 50, c.window.width(), 50));
+        QTest::qWait(0); // the dialog layer stacks itself after the bar came
+        QWidget* onTop = main.window.childAt(bar->geometry().center());
+        EXPECT_TRUE(onTop == bar || bar->isAncestorOf(onTop)) << "the strip is under the dialog";
+        typeInto(field, u"7"_s);
+        EXPECT_EQ(bar->strip()->value(), QString::fromUtf8(c.value) + u'7');
+        if (c.picture)
+            grab::save(grab::composeWindow(&main.window), QString::fromLatin1(c.picture));
+
+        // A tap on a text of the form: the field loses the focus, the strip goes, the dialog stays.
+        QLabel* outside = plainTextOf(dialog);
+        ASSERT_TRUE(outside);
+        QTest::mouseClick(outside, Qt::LeftButton);
+        EXPECT_TRUE(testenv::waitFor([&] { return shownBars(&main.window).isEmpty(); }));
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_TRUE(dialog->isVisible()) << "the tap stays inside the dialog";
+
+        layer->dismissTop();
+        QCoro::waitFor(shown);
+    }
+}
+
+} // namespace
