@@ -11,12 +11,12 @@
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
+#include <QCoroTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QCoroTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -205,10 +205,11 @@ TEST_F(CrashReportingTest, AProcessKilledByAFatalSignalLeavesAReportSentOnTheNex
     ASSERT_TRUE(pos.waitForStarted(10000));
     // The store is opened after crash reporting is set up.
     ASSERT_TRUE(testenv::waitFor([&] { return QFileInfo::exists(QDir(documents).filePath("boxes.sqlite")); }, 30000));
-    ::kill(pid_t(pos.processId()), SIGSEGV);
+    const qint64 pid = pos.processId();
+    ::kill(pid_t(pid), SIGSEGV);
     ASSERT_TRUE(pos.waitForFinished(30000));
     EXPECT_EQ(pos.exitStatus(), QProcess::CrashExit);
-    const QString left = QDir(documents).filePath(QStringLiteral("crash-reports/fatal-%1.crash").arg(pos.processId()));
+    const QString left = QDir(documents).filePath(QStringLiteral("crash-reports/fatal-%1.crash").arg(pid));
     ASSERT_TRUE(QFileInfo::exists(left)) << "nothing was written by the crashing process";
 
     // The next start: what the crashed process left is a report, sent once the start-up is over.

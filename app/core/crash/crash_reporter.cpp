@@ -152,7 +152,7 @@ void onFatalSignal(int signal, siginfo_t*, void*)
             writeText(fd, "\n");
             std::array<void*, 64> frames{};
             const std::size_t count = boost::stacktrace::safe_dump_to(frames.data(), sizeof frames);
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count && frames[i]; ++i) {
                 const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
                 const LoadedModule* in = nullptr;
                 for (const LoadedModule& module : prepared->modules)
