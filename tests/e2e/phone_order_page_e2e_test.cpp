@@ -109,7 +109,8 @@ protected:
         OrderResumeDetails* list = page->lines();
         QListView* view = list->view();
         const QRect rect = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, rect.center().y()));
+        // Beside the quantity badge, which takes no press.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(60, rect.center().y()));
         ASSERT_EQ(list->openRow(), row);
         const QStringList actions = list->rowActions(row);
         const int index = int(actions.indexOf(action));
