@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 
 #include <QLocale>
+#include <QtNumeric>
 
 #include <array>
 #include <charconv>
@@ -105,6 +106,36 @@ QString moneyText(qint64 cents)
     if (fraction % 10 != 0)
         text += QChar(u'0' + char16_t(fraction % 10));
     return text;
+}
+
+QString moneyTextTwoDecimals(qint64 cents)
+{
+    QString text = moneyText(cents);
+    if (text.size() - text.indexOf(u'.') == 2)
+        text += u'0';
+    return text;
+}
+
+QString moneyTextWholeAsDigits(qint64 cents)
+{
+    QString text = moneyText(cents);
+    if (cents % 100 == 0)
+        text.chop(2); // ".0"
+    return text;
+}
+
+QJsonValue moneyNumber(qint64 cents) { return QJsonValue(double(cents) / 100.0); }
+
+qint64 centsTimesQuantity(double unitPrice, double quantity)
+{
+    if (std::isfinite(quantity) && quantity == std::trunc(quantity) && std::abs(quantity) < 1e9) {
+        const qint64 unit = centsFromUnits(unitPrice);
+        const qint64 times = qint64(quantity);
+        qint64 total = 0;
+        if (!qMulOverflow(unit, times, &total))
+            return total;
+    }
+    return centsFromUnits(unitPrice * quantity);
 }
 
 qint64 centsFromUnits(double units)

@@ -12,9 +12,24 @@ QString formatCurrency(double units);
 // Cents to a money text.
 inline QString formatCents(qint64 cents) { return formatCurrency(double(cents) / 100.0); }
 
+// Money the server receives is written from integral cents by the functions of this block only, never
+// from a double's text nor from arithmetic on currency-unit doubles: a total is worked out in cents
+// first (centsTimesQuantity), then written here.
+//
 // The decimal text the server wants for an amount: at least one decimal and no trailing zero past the
 // first ("15.0", "15.05", "15.5", "-3.5", "0.01"). No grouping, a dot whatever the locale.
 QString moneyText(qint64 cents);
+// The same with exactly two decimals ("15.00", "15.05", "-3.50").
+QString moneyTextTwoDecimals(qint64 cents);
+// The same as moneyText, but a whole amount as its digits alone ("30", "-3", "12.5", "12.34").
+QString moneyTextWholeAsDigits(qint64 cents);
+// An amount for the fields the server takes as a JSON number in currency units (15.05): the nearest
+// double to the decimal, which JSON writes back as that decimal.
+QJsonValue moneyNumber(qint64 cents);
+// The cents of a unit price in currency units times a quantity: the price is rounded to the cent first
+// (as centsFromUnits) and multiplied in cents when the quantity is whole; a fractional quantity rounds
+// the product to the cent. 4.1 x 3 -> 1230, never 1229.9999...
+qint64 centsTimesQuantity(double unitPrice, double quantity);
 
 // A server amount in currency units to cents. The double is read as the decimal the server wrote (the
 // shortest text that gives back the same double: 1.005 is "1.005", not 1.00499999999999989...), then

@@ -20,13 +20,17 @@
 #include "domain/payment/payment_status.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/keypad.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
+#include "ui/payment/payment_cash.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -203,6 +207,53 @@ TEST_F(AfterPaymentTest, CashPayingTheOrderSendsTheProductsThenAsks)
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(orderBox().get("id").toString(), orderId);
     EXPECT_TRUE(ui.routes.isEmpty());
+}
+
+// Cash that needs no change (paid exactly, or validated before any note was counted) runs the
+// after-payment job as cash with change does: the products go to preparation, the finish question
+// follows, and the panel hears the payment once.
+TEST_F(AfterPaymentTest, CashWithoutChangeSendsTheProductsThenAsks)
+{
+    settings("goto_dashboard", true, false);
+    configBox().put("posCashDefaultReturnsMode", "manual");
+    const QJsonObject cash{{"reference", "cash"}, {"name", "Espèces"}};
+    const struct
+    {
+        const char* what;
+        bool typeExact;
+    } cases[] = {{"validated before any note", false}, {"paid exactly", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        orderId = newOrder();
+        ASSERT_TRUE(run(fetchOrder(orderId)));
+        const qint64 left = leftToPay();
+        ASSERT_GT(left, 0);
+        clearJournal();
+        dialogs.opened.clear();
+        const qsizetype printedBefore = printedMethods().size();
+        QList<QJsonObject> paid;
+        PaymentCash panel({.paymentModeSelected = cash,
+                           .withAmountStep = false,
+                           .onPaid = [&paid](QJsonObject payment) { paid << payment; }});
+        auto* keys = panel.findChild<QWidget*>("cashManualKeyboard");
+        ASSERT_TRUE(keys);
+        if (c.typeExact)
+            press(keys, QString::number(left).split(QString(), Qt::SkipEmptyParts).join(u' '));
+        keys->findChild<QPushButton*>("validateKey")->click();
+
+        ASSERT_TRUE(testenv::waitFor([&] { return !dialogs.opened.isEmpty(); }, 10000));
+        EXPECT_EQ(dialogs.kinds(), QStringList{"finish"});
+        EXPECT_EQ(leftToPay(), 0);
+        EXPECT_TRUE(requestsSeen().contains(printToDeviceRequest())) << requestsSeen().join(", ").toStdString();
+        EXPECT_EQ(printedMethods().mid(printedBefore), (QStringList{"open", "print_order_lines_pick_up_later"}))
+            << "the drawer, then the products";
+        // "stay" (the recorder's answer) ends the job with the panel's callback, once.
+        ASSERT_TRUE(testenv::waitFor([&] { return !paid.isEmpty(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(paid.size(), 1);
+        EXPECT_EQ(paid[0]["mode"], "cash");
+        EXPECT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
+    }
 }
 
 TEST_F(AfterPaymentTest, AFailedCardShowsItsStatusAndTheJobRunsHalfASecondAfterClosing)

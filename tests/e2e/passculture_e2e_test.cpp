@@ -65,6 +65,7 @@ TEST_F(PassCultureE2eTest, EachSeededCodeEndsInItsPaymentOrItsMessage)
     const QList<Case> cases{
         {"PC-1250", "12.5", {}, 1, 0},
         {"PC-10X3", "30", {}, 1, 0},
+        {"PC-41X3", "12.3", {}, 1, 0},
         {"PC-NOACCOUNT", {}, "Aucun compte PassCulture n'est relié à 8morrow", 0, 0},
         {"PC-FREE", {}, "Le montant du pass (" + formatCurrency(0) + ") est erroné", 0, 0},
         {"PC-REFUSED-KEPT", {}, "Réservation annulée par le bénéficiaire", 1, 1},
@@ -221,7 +222,28 @@ TEST(PassCultureScan, TheBookingCodeIsTheTextAfterTheLastColonOfATokenText)
     EXPECT_EQ(passcultureCodeFromScan("PASS:TOKEN:ABC123"), "ABC123");
     EXPECT_EQ(passcultureCodeFromScan("TOKENXYZ"), "TOKENXYZ");
     EXPECT_EQ(passcultureCodeFromScan("https://x.example/qr:ABC"), std::nullopt);
-    EXPECT_EQ(passcultureAmountText(12.5), "12.5");
-    EXPECT_EQ(passcultureAmountText(30), "30");
-    EXPECT_EQ(passcultureAmountText(0.1 + 0.2), "0.30000000000000004");
+}
+
+// The posted amount of a booking is its price times its quantity worked out in cents: the text the
+// server reads back is those cents, never a floating-point neighbour of them.
+TEST(PassCultureAmount, PriceTimesQuantityIsPostedAsItsCents)
+{
+    const struct
+    {
+        double price;
+        double quantity;
+        const char* text;
+        qint64 cents;
+    } cases[] = {
+        {12.5, 1, "12.5", 1250}, {10, 3, "30", 3000},       {4.1, 3, "12.3", 1230}, {0.1, 3, "0.3", 30},
+        {1.15, 7, "8.05", 805},  {19.99, 3, "59.97", 5997}, {0.07, 100, "7", 700},  {8, 1, "8", 800},
+    };
+    for (const auto& c : cases) {
+        const qint64 total = passcultureTotalCents(c.price, c.quantity);
+        const QJsonObject map = buildPasscultureMap("PC", total, {}, {}, {});
+        const QJsonValue amount = map.value("amount");
+        EXPECT_EQ(amount.toString(), QString::fromLatin1(c.text)) << c.price << " x " << c.quantity;
+        EXPECT_EQ(centsFromJson(amount), c.cents) << c.price << " x " << c.quantity;
+    }
+    EXPECT_EQ(passcultureTotalCents(0, 3), 0);
 }

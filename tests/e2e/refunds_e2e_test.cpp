@@ -3,6 +3,7 @@
 // recorded whichever layout is shown and after the page is gone; the bounds checked by the app and by
 // the server; a card refund with no terminal refused before anything is recorded; the server-side
 // terminal road; and the overpayment dialog's refund (a refusal leaves it usable) and coupon.
+#include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
@@ -11,8 +12,10 @@
 #include "core/money.h"
 #include "core/platform.h"
 #include "core/print_queue.h"
+#include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "domain/domain_dialogs.h"
+#include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/refunds.h"
@@ -430,4 +433,119 @@ TEST_F(RefundsE2eTest, CreditCouponOfTheWholeExcessThenBackToTheOrder)
     EXPECT_EQ(posts[0]["body"]["amount_off"].toDouble(), 5.0);
     EXPECT_EQ(posts[0]["body"]["create_no_show"].toDouble(), -500);
     EXPECT_FALSE(posts[0]["body"].toObject().contains("no_show_amount"));
+}
+
+// A refund sent to the card terminal is kept in the store until its answer: when the app restarts
+// between the request and the terminal's answer, the answer still lands on the refund.
+TEST_F(RefundsE2eTest, ACardRefundAnsweredAfterARestartIsRecorded)
+{
+    neptingBox().put("token", "tok");
+    const QString orderId = paidOrder("credit-card", "30.0");
+    const QJsonObject card = firstPayment();
+    simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
+    const QJsonObject record = buildRefundRecord({.amount = "1000",
+                                                  .paymentMode = "credit-card",
+                                                  .originPayment = card["_id"].toString(),
+                                                  .refundMode = refund_modes::terminal});
+    const RefundOutcome sent = testenv::run(refundPayment(record, refund_modes::terminal));
+    ASSERT_TRUE(sent.recorded);
+    ASSERT_EQ(sent.road, RefundRoad::CardTerminal);
+    ASSERT_EQ(simulator->calls("nepting", "transaction").size(), 1);
+
+    // The app stops and starts again over the same store (the sandbox's, opened as a desktop's): what
+    // it held in memory is gone, the start-up starts the refund recorder and the user logs in again.
+    testenv::setDesktop(true);
+    store.restart();
+    testenv::setDesktop(false);
+    resetSeams();
+    appclock::setClock(&store.clock());
+    setUiServices(&ui);
+    registerDomainDialogs();
+    refund_recorder::install();
+    provisionDesktop();
+    ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
+    EXPECT_EQ(refund_recorder::waiting(), QStringList{sent.paymentId});
+
+    clearJournal();
+    const QJsonObject result{{"POS_FINAL_AMOUNT", "1000"},
+                             {"MERCHANT_PRIVATE_DATA", sent.paymentId},
+                             {"MERCHANT_TRANS_ID", sent.paymentId},
+                             {"GLOBAL_STATUS", "1"}};
+    eventBus().fire(MethodChannelResponseTransactionRefund{result});
+    const QString updatePath = api("/orders/" + orderId + "/payments/" + sent.paymentId);
+    ASSERT_TRUE(testenv::waitFor([&] { return requests(updatePath, "POST").size() == 1; }));
+    const QJsonObject update = requests(updatePath, "POST").at(0)["body"].toObject();
+    EXPECT_EQ(update["status"], "captured");
+    EXPECT_EQ(update["amount"], "10.0");
+    EXPECT_EQ(update["balance"], "debit");
+    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+    QString status;
+    for (const QJsonValue& p : paymentBox().get("list").toArray())
+        if (p["_id"] == sent.paymentId)
+            status = p["status"].toString();
+    EXPECT_EQ(status, "captured");
+    EXPECT_TRUE(refund_recorder::waiting().isEmpty());
+
+    // The same answer again finds nothing waiting.
+    clearJournal();
+    eventBus().fire(MethodChannelResponseTransactionRefund{result});
+    QTest::qWait(100);
+    EXPECT_TRUE(requests(updatePath, "POST").isEmpty());
+}
+
+// A credit note is money given back: offered only for what was paid too much, and for that amount.
+// An order that owes 69,03 with a promotion applied shows no credit warning, and the credit dialog
+// offers nothing and posts nothing; an order overpaid by 12 is offered 12, and the credit made is
+// then the one the warning counts.
+TEST_F(RefundsE2eTest, ACreditCouponIsOfferedForWhatWasPaidTooMuchOnly)
+{
+    // Thirty teas (90.00), 10 % off (81.00), 11.97 paid: 69.03 owed.
+    const std::optional<QJsonValue> created = testenv::run(createOrder());
+    ASSERT_TRUE(created);
+    const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 30}}};
+    ASSERT_TRUE(testenv::run(addLines(lines)));
+    ASSERT_TRUE(testenv::run(addCouponToOrder("WELCOME10")));
+    QJsonObject cash{{"mode", "cash"}, {"amount", "11.97"}, {"status", "captured"}, {"balance", "credit"}};
+    ASSERT_TRUE(testenv::run(addPaymentToOrder(cash, false)));
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(6903));
+    ASSERT_EQ(orderBox().get("coupons").toArray().size(), 1) << "the promotion is among the order's coupons";
+    clearJournal();
+    {
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        EXPECT_FALSE(page->findChild<QWidget*>("couponWarning")) << "a promotion is no credit note";
+    }
+    QCoro::Task<void> owingShown = OrderDialogGenerateCoupon::present();
+    auto* owing = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    ASSERT_TRUE(owing);
+    EXPECT_EQ(owing->findChild<QLabel*>("couponText")->text(), i18n("order.generate_coupon_not_overpaid"));
+    EXPECT_FALSE(owing->validateButton() && owing->validateButton()->isVisibleTo(owing));
+    EXPECT_FALSE(owing->findChild<QLineEdit*>("couponEmail")->isVisibleTo(owing));
+    EXPECT_FALSE(owing->findChild<QWidget*>("couponWarning"));
+    owing->closeButton()->click();
+    testenv::run(std::move(owingShown));
+    EXPECT_TRUE(requests(api("/coupons/add"), "POST").isEmpty());
+
+    // Overpaid by 12.00: a credit of 12.00.
+    const QString overpaid = paidOrder("cash", "42.0");
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1200));
+    QCoro::Task<void> shown = OrderDialogGenerateCoupon::present();
+    auto* dialog = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QLabel*>("couponText")->text(),
+              i18n("order.generate_coupon_text", {{"amount", formatCents(1200)}}));
+    dialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+    dialog->validateButton()->click();
+    testenv::run(std::move(shown));
+    ASSERT_TRUE(testenv::waitFor([&] { return requests(api("/coupons/add"), "POST").size() == 1; }));
+    const QJsonObject body = requests(api("/coupons/add"), "POST").at(0)["body"].toObject();
+    EXPECT_EQ(body["amount_off"], QJsonValue(12.0));
+    EXPECT_EQ(body["is_credit"], true);
+    EXPECT_EQ(body["order"], overpaid);
+
+    // The credit made is counted by the warning, with its reference.
+    ASSERT_TRUE(testenv::run(fetchOrder(overpaid)));
+    std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+    auto* warning = page->findChild<QPushButton*>("couponWarning");
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->text(), i18nPlural("order.warning_already_coupon", 1));
 }

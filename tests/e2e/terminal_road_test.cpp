@@ -528,3 +528,60 @@ TEST_F(TerminalRoadTest, CashbackChargesTheCardForLeftAndCashAndRecordsTheCashOn
     EXPECT_EQ(posts().size(), 2);
     EXPECT_EQ(requests(drawer, "POST").size(), 1);
 }
+
+// A cashback handed to the server terminal: the card takes what is owed and the cash handed back, the
+// cash leaves the drawer on record once, nothing is left to pay and no refund is proposed. A refused
+// card records no cash.
+TEST_F(TerminalRoadTest, CashbackOverTheServerTerminalRecordsTheCashOnce)
+{
+    neptingBox().remove("token");
+    devicesBox().put("current_device", QJsonObject{{"terminal", QJsonObject{{"_id", "term_e800"}}}});
+    configBox().put("posActionAfterOrderPaid", "none");
+    const QString drawer = api("/pos/payment-storage/locations/psl_main_register/cash-drawer");
+
+    backend().postJson("/__test/payment-terminal", QJsonObject{{"outcome", "refused"}});
+    PaymentMode refused({.paymentModeSelected = kCard, .cashback = true});
+    press(&refused, "2 0 0 0");
+    refused.findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !refused.addInProgress() && !dialogs.opened.isEmpty(); }, 10000));
+    QTest::qWait(100);
+    ASSERT_EQ(posts().size(), 1) << "no cash recorded for a refused card";
+    EXPECT_EQ(posts()[0]["body"]["amount"], "50.0");
+    EXPECT_TRUE(requests(drawer, "POST").isEmpty());
+    EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(3000));
+
+    backend().postJson("/__test/payment-terminal", QJsonObject{{"outcome", "approved"}});
+    clearJournal();
+    dialogs.opened.clear();
+    QList<QJsonObject> paid;
+    PaymentMode approved(
+        {.paymentModeSelected = kCard, .cashback = true, .onPaid = [&paid](QJsonObject p) { paid << p; }});
+    press(&approved, "2 0 0 0");
+    approved.findChild<QPushButton*>("validateKey")->click();
+    // The after-payment job hands the payment back once its pause has passed.
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            store.clock().advance(500ms);
+            return paid.size() == 1;
+        },
+        10000));
+    ASSERT_EQ(posts().size(), 2);
+    const QJsonObject card = posts()[0]["body"].toObject();
+    EXPECT_EQ(card["amount"], "50.0") << "left to pay and the cash";
+    EXPECT_EQ(card["is_cashback"], true);
+    EXPECT_EQ(card["provider"], "zaroruziveri");
+    const QJsonObject debit = posts()[1]["body"].toObject();
+    EXPECT_EQ(debit["mode"], "cash");
+    EXPECT_EQ(debit["amount"], "20.0");
+    EXPECT_EQ(debit["balance"], "debit");
+    EXPECT_EQ(debit["is_cashback"], true);
+    EXPECT_EQ(debit["origin_payment"], paid[0]["_id"]);
+    EXPECT_EQ(requests(drawer, "POST").size(), 1);
+    EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(0));
+    EXPECT_EQ(paid[0]["amount"], QJsonValue(5000));
+    EXPECT_FALSE(dialogs.kinds().contains("refund")) << dialogs.kinds().join(", ").toStdString();
+
+    // Whoever settles the same card payment again records no second debit.
+    EXPECT_FALSE(testenv::run(recordCashbackDebit(paid[0]["_id"].toString(), 2000)));
+    EXPECT_EQ(posts().size(), 2);
+}

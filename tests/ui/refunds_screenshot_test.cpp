@@ -1,6 +1,7 @@
 // Pictures of the refund dialogs in both layouts, over an order overpaid by 5.00 with one card
 // payment of 30.00: refund_payment_*, overpaid_choice_*, overpaid_refund_*, overpaid_coupon_*,
-// credit_coupon_*. Written to docs/ with POS_WRITE_SCREENSHOTS=1.
+// credit_coupon_*, and credit_coupon_owing_* (the same order owing 69.03). Written to docs/ with
+// POS_WRITE_SCREENSHOTS=1.
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
@@ -36,7 +37,10 @@ void seedOverpaidOrder()
         "order",
         QJsonObject{{"_id", "ord_1"},
                     {"customer", QJsonObject{{"_id", "cus_1"}, {"user", QJsonObject{{"email", "lea@example.com"}}}}}});
-    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cpn_1"}}});
+    // A promotion applied to the order and one credit note already made for it.
+    orderBox().put("coupons",
+                   QJsonArray{QJsonObject{{"_id", "cpn_welcome10"}, {"reference", "WELCOME10"}},
+                              QJsonObject{{"_id", "cpn_1"}, {"reference", "AV-7F3K2"}, {"is_credit", true}}});
 }
 
 // Opens the dialog over a themed window of `size`, grabs the window with it and closes it.
@@ -101,5 +105,10 @@ TEST(RefundsScreenshot, EveryRefundDialogInBothLayouts)
         });
         grabDialogOver(size, "credit_coupon" + suffix,
                        [](QWidget* parent) -> QDialog* { return new OrderDialogGenerateCoupon(parent); });
+        // The same order owing 69.03: the credit made is listed, none is offered.
+        paymentBox().put("leftToPay", 6903);
+        grabDialogOver(size, "credit_coupon_owing" + suffix,
+                       [](QWidget* parent) -> QDialog* { return new OrderDialogGenerateCoupon(parent); });
+        paymentBox().put("leftToPay", -500);
     }
 }

@@ -48,6 +48,60 @@ TEST(MoneyText, ReadsBackToTheSameCents)
     }
 }
 
+// The other forms the server receives are written from the same cents: two decimals, digits alone for
+// a whole amount, and a JSON number that the document writes as the same decimal.
+TEST(MoneyText, TheOtherServerFormsOfTheSameCents)
+{
+    const struct
+    {
+        qint64 cents;
+        const char* twoDecimals;
+        const char* wholeAsDigits;
+        const char* jsonNumber;
+    } cases[] = {
+        {1500, "15.00", "15", "15"},     {1505, "15.05", "15.05", "15.05"},
+        {1550, "15.50", "15.5", "15.5"}, {0, "0.00", "0", "0"},
+        {1, "0.01", "0.01", "0.01"},     {-350, "-3.50", "-3.5", "-3.5"},
+        {-300, "-3.00", "-3", "-3"},     {1230, "12.30", "12.3", "12.3"},
+        {30, "0.30", "0.3", "0.3"},      {999999999, "9999999.99", "9999999.99", "9999999.99"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(moneyTextTwoDecimals(c.cents), QString::fromLatin1(c.twoDecimals)) << c.cents;
+        EXPECT_EQ(moneyTextWholeAsDigits(c.cents), QString::fromLatin1(c.wholeAsDigits)) << c.cents;
+        const QByteArray json = QJsonDocument(QJsonArray{moneyNumber(c.cents)}).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(json, "[" + QByteArray(c.jsonNumber) + "]") << c.cents;
+    }
+}
+
+TEST(CentsTimesQuantity, PriceTimesQuantityIsWorkedOutInCents)
+{
+    const struct
+    {
+        double price;
+        double quantity;
+        qint64 cents;
+    } cases[] = {
+        // Products that floating point does not write as their cents.
+        {4.1, 3, 1230},   // 12.299999999999999
+        {0.1, 3, 30},     // 0.30000000000000004
+        {1.15, 7, 805},   // 8.049999999999999
+        {0.07, 100, 700}, // 7.000000000000001
+        // And some that it does.
+        {19.99, 3, 5997},
+        {33.33, 3, 9999},
+        {12.5, 1, 1250},
+        {10, 3, 3000},
+        {0, 5, 0},
+        {-2.5, 2, -500},
+        // The price is rounded half away from zero to the cent first.
+        {2.675, 2, 536},
+        // A fractional quantity: the product is rounded to the cent (10.875).
+        {4.35, 2.5, 1088},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centsTimesQuantity(c.price, c.quantity), c.cents) << c.price << " x " << c.quantity;
+}
+
 TEST(CentsFromUnits, ReadsTheDecimalTheServerWrote)
 {
     const struct

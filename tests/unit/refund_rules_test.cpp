@@ -176,7 +176,7 @@ TEST(CreditCoupons, BodiesOfBothDialogs)
     CouponContext context;
     context.order = QJsonObject{{"_id", "ord_1"}, {"customer", QJsonObject{{"_id", "cus_1"}}}};
     context.leftToPay = -2350;
-    const QJsonObject credit = buildCreditCouponBody(context, "a+b@example.com");
+    const QJsonObject credit = buildCreditCouponBody(context, "a+b@example.com").value_or(QJsonObject());
     EXPECT_EQ(credit.keys().size(), 9);
     EXPECT_EQ(credit.value("to"), "a+b@example.com");
     EXPECT_EQ(credit.value("notify"), true);
@@ -195,10 +195,38 @@ TEST(CreditCoupons, BodiesOfBothDialogs)
     EXPECT_DOUBLE_EQ(free.value("no_show_amount").toDouble(), 1500);
 
     // No customer, no total yet.
-    const QJsonObject bare = buildCreditCouponBody(CouponContext{}, "x@example.com");
+    const QJsonObject bare = buildFreeCouponBody(CouponContext{}, "x@example.com", 100);
     EXPECT_TRUE(bare.value("customer").isNull());
     EXPECT_EQ(bare.value("order"), "");
     EXPECT_EQ(bare.value("create_no_show"), false);
+}
+
+// A credit coupon gives back what was paid too much, never what is owed; the coupons counted as
+// credit notes are those marked "is_credit", not the promotion codes applied to the order.
+TEST(CreditCoupons, OnlyAnOverpaidOrderGetsACreditOfItsExcess)
+{
+    const struct
+    {
+        QJsonValue leftToPay;
+        std::optional<double> amountOff; // nothing: no body
+    } cases[] = {{-1200, 12.0},        {-6903, 69.03},    {-1, 0.01},
+                 {6903, std::nullopt}, {0, std::nullopt}, {QJsonValue(), std::nullopt}};
+    for (const auto& c : cases) {
+        CouponContext context;
+        context.leftToPay = c.leftToPay;
+        const std::optional<QJsonObject> body = buildCreditCouponBody(context, "a@b.c");
+        ASSERT_EQ(body.has_value(), c.amountOff.has_value()) << c.leftToPay.toInteger();
+        if (body) {
+            EXPECT_EQ(body->value("amount_off"), QJsonValue(*c.amountOff)) << c.leftToPay.toInteger();
+        }
+    }
+
+    const QJsonArray coupons{QJsonObject{{"reference", "WELCOME10"}, {"percent_off", 10}},
+                             QJsonObject{{"reference", "AV1"}, {"is_credit", true}},
+                             QJsonObject{{"reference", "AV0"}, {"is_credit", false}}};
+    const QJsonArray credits = creditCouponsOf(coupons);
+    ASSERT_EQ(credits.size(), 1);
+    EXPECT_EQ(credits[0]["reference"], "AV1");
 }
 
 TEST(CreditCoupons, RefusalsOfTheCouponStep)

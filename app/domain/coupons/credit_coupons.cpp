@@ -35,11 +35,22 @@ QJsonObject commonBody(const CouponContext& context, const QString& email)
 
 } // namespace
 
+QJsonArray creditCouponsOf(const QJsonArray& coupons)
+{
+    QJsonArray credits;
+    for (const QJsonValue& coupon : coupons)
+        if (coupon.toObject().value(u"is_credit"_s).toBool(false))
+            credits.append(coupon);
+    return credits;
+}
+
+QJsonArray currentCreditCoupons() { return creditCouponsOf(orderBox().get(u"coupons"_s).toArray()); }
+
 CouponContext CouponContext::current()
 {
     CouponContext context;
     context.order = orderBox().get(u"order"_s).toObject();
-    context.coupons = orderBox().get(u"coupons"_s).toArray();
+    context.coupons = currentCreditCoupons();
     context.leftToPay = paymentBox().get(u"leftToPay"_s);
     context.alreadyPaid = centsOf(paymentBox().get(u"alreadyPaid"_s));
     return context;
@@ -47,18 +58,22 @@ CouponContext CouponContext::current()
 
 QString CouponContext::customerEmail() const { return getInString(order, u"customer.user.email"); }
 
-QJsonObject buildCreditCouponBody(const CouponContext& context, const QString& email)
+std::optional<QJsonObject> buildCreditCouponBody(const CouponContext& context, const QString& email)
 {
+    // Only what was paid too much is given back: never what the customer still owes.
+    const qint64 overpaid = context.overpaidCents();
+    if (overpaid <= 0)
+        return std::nullopt;
     QJsonObject body = commonBody(context, email);
-    body.insert(u"amount_off"_s, double(std::llabs(context.leftToPayCents())) / 100.0);
+    body.insert(u"amount_off"_s, moneyNumber(overpaid));
     return body;
 }
 
 QJsonObject buildFreeCouponBody(const CouponContext& context, const QString& email, qint64 amountCents)
 {
     QJsonObject body = commonBody(context, email);
-    body.insert(u"no_show_amount"_s, double(std::llabs(context.leftToPayCents())));
-    body.insert(u"amount_off"_s, double(std::llabs(amountCents)) / 100.0);
+    body.insert(u"no_show_amount"_s, std::llabs(context.leftToPayCents()));
+    body.insert(u"amount_off"_s, moneyNumber(std::llabs(amountCents)));
     return body;
 }
 

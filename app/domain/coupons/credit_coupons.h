@@ -13,22 +13,34 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
+// The credit coupons among an order's coupons (those with "is_credit" true): the order's "coupons" also
+// hold the promotion codes applied to it, which are no credit given back.
+QJsonArray creditCouponsOf(const QJsonArray& coupons);
+// The same over the order box's "coupons".
+QJsonArray currentCreditCoupons();
+
 // What the bodies are built from, read once when a dialog opens.
 struct CouponContext
 {
     QJsonObject order;    // the order box's "order"
-    QJsonArray coupons;   // the order box's "coupons"
+    QJsonArray coupons;   // the credit coupons of the order box's "coupons"
     QJsonValue leftToPay; // the payments box's "leftToPay" as stored (cents; undefined when absent)
     qint64 alreadyPaid = 0;
 
     static CouponContext current();
     qint64 leftToPayCents() const { return centsOf(leftToPay); }
+    // What was paid too much: -leftToPay when the order is overpaid, else 0. A credit coupon gives back
+    // at most this; an order that owes gets none.
+    qint64 overpaidCents() const { return leftToPayCents() < 0 ? -leftToPayCents() : 0; }
     QString customerEmail() const;
 };
 
 // The credit coupon of the whole excess: "to", "notify", "type", "max_redemptions", "is_credit",
-// "order", "customer", "create_no_show", "amount_off" (|leftToPay| / 100).
-QJsonObject buildCreditCouponBody(const CouponContext& context, const QString& email);
+// "order", "customer", "create_no_show", "amount_off" (the excess / 100). Nothing when the order is not
+// overpaid.
+std::optional<QJsonObject> buildCreditCouponBody(const CouponContext& context, const QString& email);
 
 // The coupon step's body: the same keys with "no_show_amount" (|leftToPay| cents) before
 // "amount_off" (|amount typed| / 100).

@@ -13,6 +13,7 @@
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
 #include "domain/cart/product_taps.h"
+#include "domain/coupons/credit_coupons.h"
 #include "domain/lookups.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
@@ -78,7 +79,7 @@ std::optional<QJsonObject> followOrderLine(const QJsonObject& old, const QJsonAr
 OrderScreenModel::OrderScreenModel(Kind kind, QObject* parent) : QObject(parent), m_kind(kind)
 {
     m_order = orderBox().get(u"order"_s).toObject();
-    m_orderCoupons = orderBox().get(u"coupons"_s).toArray();
+    m_orderCoupons = currentCreditCoupons();
     m_automaticCast = settings::orderAutomaticCast();
     if (m_kind == Kind::Create) {
         // A new sale starts from no order: whatever order was current is left, so that the cart is
@@ -112,7 +113,7 @@ void OrderScreenModel::subscribe()
         add(bus.subscribe<PaymentSended>([this](const PaymentSended&) { Q_EMIT orderChanged(); }));
         add(bus.subscribe<CouponAdd>([this](const CouponAdd&) {
             // Only the coupon warning changes: the order itself is not read again.
-            m_orderCoupons = orderBox().get(u"coupons"_s).toArray();
+            m_orderCoupons = currentCreditCoupons();
             Q_EMIT orderChanged();
         }));
         add(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { Q_EMIT orderChanged(); }));

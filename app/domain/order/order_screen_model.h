@@ -105,7 +105,7 @@ public:
     bool cartIsDisplayed() const { return m_kind == Kind::Create || m_cartIsDisplayed; }
     // The new-order screen shows only a loader from the start of a hand-over.
     bool saveInProgress() const { return m_saveInProgress; }
-    // The order box's "coupons" read when the model was made (empty when absent).
+    // The credit coupons of the order box's "coupons" read when the model was made (empty when absent).
     const QJsonArray& orderCoupons() const { return m_orderCoupons; }
 
     // Flags, derived from the order and the boxes at each call.

@@ -88,7 +88,7 @@ QString cardPrintAmountText(qint64 cents, Layout layout)
 {
     if (layout == Layout::Large)
         return moneyText(cents);
-    return QString::number(double(cents) / 100.0, 'f', 2);
+    return moneyTextTwoDecimals(cents);
 }
 
 QJsonObject buildCardPrintUpdate(const QJsonObject& result, qint64 reservedCents, Layout layout, const QDateTime& at)

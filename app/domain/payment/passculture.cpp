@@ -11,10 +11,6 @@
 #include "domain/order/order_payments.h"
 #include "domain/payment/payment_status.h"
 
-#include <QLocale>
-
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -78,14 +74,14 @@ std::optional<QString> passcultureCodeFromScan(const QString& scanned)
     return colon < 0 ? scanned : scanned.mid(colon + 1);
 }
 
-QString passcultureAmountText(double total)
+qint64 passcultureTotalCents(double price, double quantity)
 {
-    if (std::isfinite(total) && total == std::floor(total) && std::abs(total) < 1e15)
-        return QString::number(qint64(total));
-    return QString::number(total, 'g', QLocale::FloatingPointShortest);
+    return price == 0 ? 0 : centsTimesQuantity(price, quantity);
 }
 
-QJsonObject buildPasscultureMap(const QString& code, double total, const QJsonObject& checkAnswer,
+QString passcultureAmountText(qint64 totalCents) { return moneyTextWholeAsDigits(totalCents); }
+
+QJsonObject buildPasscultureMap(const QString& code, qint64 totalCents, const QJsonObject& checkAnswer,
                                 const QJsonObject& validateAnswer, const QJsonArray& paidLines)
 {
     QJsonObject metadata;
@@ -96,7 +92,7 @@ QJsonObject buildPasscultureMap(const QString& code, double total, const QJsonOb
         metadata.insert(it.key(), it.value());
     QJsonObject map;
     map.insert(u"mode"_s, u"passculture"_s);
-    map.insert(u"amount"_s, passcultureAmountText(total));
+    map.insert(u"amount"_s, passcultureAmountText(totalCents));
     map.insert(u"mode_reference"_s, code);
     map.insert(u"on_site"_s, true);
     map.insert(u"status"_s, u"captured"_s);
@@ -131,9 +127,9 @@ QCoro::Task<PassCultureAttempt> processPassCulture(QString code, QJsonArray paid
     }
     const double price = numberOf(checkAnswer.value(u"price"_s), 0);
     const double quantity = checkAnswer.contains(u"quantity"_s) ? numberOf(checkAnswer.value(u"quantity"_s), 0) : 1;
-    const double total = price == 0 ? 0 : price * quantity;
-    if (!(total > 0)) {
-        message = u"Le montant du pass ("_s + formatCurrency(total) + u") est erroné"_s;
+    const qint64 total = passcultureTotalCents(price, quantity);
+    if (total <= 0) {
+        message = u"Le montant du pass ("_s + formatCents(total) + u") est erroné"_s;
         co_await processDialogPaymentStatus(false, message);
         co_return ended(PassCultureAttempt::Outcome::Refused, message);
     }

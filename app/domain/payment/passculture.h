@@ -25,13 +25,15 @@ QCoro::Task<std::optional<QJsonValue>> keepPasscultureToken(QString code);
 // whole text without ":"); nothing for any other text.
 std::optional<QString> passcultureCodeFromScan(const QString& scanned);
 
-// The amount text of a total in currency units: digits for a whole total ("30"), otherwise the
-// shortest decimal that reads back as the same number ("12.5").
-QString passcultureAmountText(double total);
+// The booking's total in cents: its price (currency units) times its quantity, worked out in cents; 0
+// for a price of 0.
+qint64 passcultureTotalCents(double price, double quantity);
+// The amount text of a total: digits for a whole total ("30"), otherwise a decimal ("12.5", "12.3").
+QString passcultureAmountText(qint64 totalCents);
 
 // The payment map of a validated booking: the check answer's and then the validate answer's keys go
 // into "metadata" after {"token": code}; "origin_paid_lines" only when `paidLines` is not empty.
-QJsonObject buildPasscultureMap(const QString& code, double total, const QJsonObject& checkAnswer,
+QJsonObject buildPasscultureMap(const QString& code, qint64 totalCents, const QJsonObject& checkAnswer,
                                 const QJsonObject& validateAnswer, const QJsonArray& paidLines);
 
 struct PassCultureAttempt

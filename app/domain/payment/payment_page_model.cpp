@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/account.h"
+#include "domain/coupons/credit_coupons.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
@@ -21,7 +22,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QJsonObject orderFromBox() { return orderBox().get(u"order"_s).toObject(); }
-QJsonArray couponsFromBox() { return orderBox().get(u"coupons"_s).toArray(); }
+// The credit notes already made for the order: what its coupon warning counts.
+QJsonArray couponsFromBox() { return currentCreditCoupons(); }
 
 } // namespace
 

@@ -73,6 +73,7 @@ public:
 
     Layout layout() const { return m_layout; }
     const QJsonObject& currentOrder() const { return m_order; }
+    // The credit notes already made for the order (its coupons marked "is_credit").
     const QJsonArray& orderCoupons() const { return m_coupons; }
     const QJsonObject& selectedPayment() const { return m_selected; }
 

@@ -25,7 +25,6 @@
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
 
-#include <QHash>
 #include <QLocale>
 
 #include <exception>
@@ -62,10 +61,27 @@ QString fieldText(const QJsonObject& map, const QString& key)
     return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
 }
 
-// The refunds sent to the card terminal and not yet answered, with the order each belongs to.
+// The nepting box key of the refunds sent to the card terminal and not yet answered: {refund payment
+// id: order id}. Kept in the store so that an answer coming after a restart still finds its refund.
+const QString kWaitingRefunds = u"refundsWaiting"_s;
+
+QJsonObject waitingRefunds() { return neptingBox().get(kWaitingRefunds).toObject(); }
+
+void forgetWaitingRefund(const QString& paymentId)
+{
+    QJsonObject waiting = waitingRefunds();
+    if (!waiting.contains(paymentId))
+        return;
+    waiting.remove(paymentId);
+    if (waiting.isEmpty())
+        neptingBox().remove(kWaitingRefunds);
+    else
+        neptingBox().put(kWaitingRefunds, waiting);
+}
+
+// The app-lifetime listener of the terminal's refund results.
 struct Recorder
 {
-    QHash<QString, QString> orders; // refund payment id -> order id
     Subscription subscription;
 };
 
@@ -145,8 +161,7 @@ QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 
     logRefundSent(paymentId, cents);
     if (failure.isEmpty())
         co_return;
-    if (recorderSlot())
-        recorderSlot()->orders.remove(paymentId);
+    forgetWaitingRefund(paymentId);
     alertBanner(i18n(u"payment.payment_failed"_s), banner_colors::red);
     co_await markFailed(paymentId, failure);
 }
@@ -240,7 +255,7 @@ QJsonObject buildRefundRecord(const RefundRecordInputs& in)
     const qint64 cents = in.amount.toLongLong();
     QJsonObject record;
     record.insert(u"tpe_amount"_s, in.amount);
-    record.insert(u"amount"_s, double(cents) / 100.0);
+    record.insert(u"amount"_s, moneyNumber(cents));
     record.insert(u"mode"_s, in.paymentMode);
     record.insert(u"origin_payment"_s, in.originPayment);
     record.insert(u"on_site"_s, true);
@@ -323,13 +338,19 @@ std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QSt
 
 namespace refund_recorder {
 
+void install() { recorder(); }
+
 void expect(const QString& paymentId, const QString& orderId)
 {
-    if (!paymentId.isEmpty())
-        recorder().orders.insert(paymentId, orderId);
+    recorder();
+    if (paymentId.isEmpty())
+        return;
+    QJsonObject waiting = waitingRefunds();
+    waiting.insert(paymentId, orderId);
+    neptingBox().put(kWaitingRefunds, waiting);
 }
 
-QStringList waiting() { return recorderSlot() ? recorderSlot()->orders.keys() : QStringList(); }
+QStringList waiting() { return waitingRefunds().keys(); }
 
 QCoro::Task<void> record(QJsonObject result)
 {
@@ -337,15 +358,15 @@ QCoro::Task<void> record(QJsonObject result)
     if (!body)
         co_return;
     const QString paymentId = fieldText(result, u"MERCHANT_PRIVATE_DATA"_s);
-    Recorder& state = recorder();
-    if (!state.orders.contains(paymentId)) {
+    const QJsonObject waiting = waitingRefunds();
+    if (paymentId.isEmpty() || !waiting.contains(paymentId)) {
         logRefundResult(u"POS: Résultat de remboursement ignoré"_s, paymentId);
         co_return;
     }
-    const QString orderId = state.orders.value(paymentId);
+    const QString orderId = waiting.value(paymentId).toString();
     // A result that is not final leaves the refund waiting for the next one.
     if (body->value(u"status"_s) != u"pending"_s)
-        state.orders.remove(paymentId);
+        forgetWaitingRefund(paymentId);
     if (orderId == currentOrderId()) {
         co_await updateOrderPayment(paymentId, *body);
         co_return;

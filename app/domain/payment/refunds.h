@@ -98,9 +98,12 @@ QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode,
 std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QString& chargedOn);
 
 // The app-lifetime recorder of card-terminal refunds: it remembers every refund sent to the card
-// terminal with its order and, whatever screen is shown, records the terminal's answer that names
-// one of them; answers naming no refund it sent are left alone. Started on first use.
+// terminal with its order (in the nepting box, so across a restart) and, whatever screen is shown,
+// records the terminal's answer that names one of them; answers naming no refund it sent are left
+// alone. Started at start-up (and by the first refund sent).
 namespace refund_recorder {
+// Starts listening to the terminal's refund results.
+void install();
 // Remembers refund payment `paymentId` of order `orderId` as sent to the card terminal.
 void expect(const QString& paymentId, const QString& orderId);
 // The refunds still waiting for their answer.

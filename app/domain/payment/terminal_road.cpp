@@ -180,6 +180,14 @@ QCoro::Task<void> queueServerTerminalReceipts(QString paymentId, QJsonObject ans
     }
 }
 
+// Whether a server terminal's accepted answer captured the card payment: its "payment" says so, or
+// says nothing of its status.
+bool serverTerminalCaptured(const QJsonObject& payment)
+{
+    const QJsonValue status = payment.value(u"status"_s);
+    return status.isUndefined() || status.isNull() || status == u"captured"_s;
+}
+
 QCoro::Task<void> refetchAndAnnounce()
 {
     const QString orderId = currentOrderId();
@@ -326,14 +334,14 @@ bool claimTerminalCall(const QString& paymentId)
     return true;
 }
 
-QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents)
+QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents, bool announce)
 {
     if (cardPaymentId.isEmpty() || cashCents <= 0 || cashbackRecorded().contains(cardPaymentId)
         || debitAlreadyListed(cardPaymentId))
         co_return false;
     cashbackRecorded().insert(cardPaymentId);
     QJsonObject debit = cashbackDebit(cardPaymentId, cashCents);
-    const std::optional<QJsonValue> answer = co_await addPaymentToOrder(debit);
+    const std::optional<QJsonValue> answer = co_await addPaymentToOrder(debit, announce);
     if (!ServerAnswer(answer).accepted()) {
         // Refused: nothing was handed back on record; a later reconciliation may try again.
         cashbackRecorded().remove(cardPaymentId);
@@ -447,7 +455,8 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     }
     case PaymentRoad::ServerTerminal: {
         map.insert(u"_id"_s, paymentId);
-        const AttemptEnd end = co_await serverTerminalRoad(map, state.serverTerminal, in.directMode, onPaid, alive);
+        const AttemptEnd end =
+            co_await serverTerminalRoad(map, state.serverTerminal, in.directMode, cash, onPaid, alive);
         co_return end;
     }
     }
@@ -600,6 +609,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
 }
 
 QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, QString terminal, bool directMode,
+                                                           qint64 cashbackCents,
                                                            std::function<void(QJsonObject)> onPaid,
                                                            std::shared_ptr<bool> alive)
 {
@@ -612,11 +622,16 @@ QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, Q
     if (claimTerminalCall(paymentId))
         answer = co_await sendPaymentToTerminal(paymentId, terminal);
     if (ServerAnswer(answer).accepted()) {
+        const QJsonObject payment = answer->toObject().value(u"payment"_s).toObject();
+        // The card took the cash handed back on top of what was owed: the cash leaves the drawer on
+        // record before the after-payment job weighs what is left to pay. Its own announcement is
+        // left out: the job below runs once, for the card payment.
+        if (cashbackCents > 0 && serverTerminalCaptured(payment))
+            co_await recordCashbackDebit(paymentId, cashbackCents, false);
         co_await refetchAndAnnounce();
         co_await queueServerTerminalReceipts(paymentId, answer->toObject());
         if (*alive)
             closeWaiting();
-        const QJsonObject payment = answer->toObject().value(u"payment"_s).toObject();
         // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
         std::function<void()> paid = [alive, onPaid, payment] {
             if (*alive && onPaid)

@@ -147,7 +147,8 @@ private:
     QCoro::Task<AttemptEnd> neptingRoad(QJsonObject posted, PaymentAttemptInputs in, qint64 cents,
                                         std::function<void(QJsonObject)> onPaid, std::shared_ptr<bool> alive);
     QCoro::Task<AttemptEnd> serverTerminalRoad(QJsonObject posted, QString terminal, bool directMode,
-                                               std::function<void(QJsonObject)> onPaid, std::shared_ptr<bool> alive);
+                                               qint64 cashbackCents, std::function<void(QJsonObject)> onPaid,
+                                               std::shared_ptr<bool> alive);
     void closeWaiting();
 
     TerminalAttemptUi m_ui;
@@ -165,5 +166,6 @@ bool claimTerminalCall(const QString& paymentId);
 
 // Records the cash handed back with card payment `cardPaymentId` (a debit "cash" of `cashCents` with
 // "is_cashback"), once per card payment whoever asks, and opens the cash drawer once it is recorded.
-// Nothing for a cash amount of 0. True when this call recorded it.
-QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents);
+// Nothing for a cash amount of 0. True when this call recorded it. Without `announce` the debit is
+// posted without `PaymentAdd` (the caller runs the after-payment job itself).
+QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents, bool announce = true);

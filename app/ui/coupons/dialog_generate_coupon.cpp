@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/money.h"
 #include "core/task.h"
 #include "core/ui_services.h"
@@ -34,8 +35,9 @@ QLineEdit* emailField(const CouponContext& context)
     return email;
 }
 
-// The warning that the order already has coupons; nothing when it has none.
-QLabel* couponsWarning(const CouponContext& context)
+// The warning that credit coupons were already made for the order, with their references; nothing
+// when there are none.
+QWidget* couponsWarning(const CouponContext& context)
 {
     if (context.coupons.isEmpty())
         return nullptr;
@@ -43,7 +45,17 @@ QLabel* couponsWarning(const CouponContext& context)
                                                               {{u"count"_s, QString::number(context.coupons.size())}}),
                                 ui::TextRole::Body, {.objectName = u"couponWarning"_s, .alignment = Qt::AlignCenter});
     ui::setTextColor(warning, app_colors::primary);
-    return warning;
+    QStringList references;
+    for (const QJsonValue& coupon : context.coupons)
+        if (const QString reference = jsonToText(coupon.toObject().value(u"reference"_s)); !reference.isEmpty())
+            references << reference;
+    if (references.isEmpty())
+        return warning;
+    QLabel* list = ui::label(references.join(u", "_s), ui::TextRole::Muted,
+                             {.objectName = u"couponReferences"_s, .alignment = Qt::AlignCenter});
+    auto* box = new QWidget;
+    box->setLayout(ui::vbox({warning, list}, {.spacing = 2}));
+    return box;
 }
 
 // Both coupon dialogs: their title, `content` in a box of `size`, "cancel" and a validate key that
@@ -62,19 +74,30 @@ SuperDialogOptions couponOptions(QWidget* content, QSize size)
     return options;
 }
 
+// An overpaid order is offered a credit of its excess; an order that owes is offered none (a credit
+// is money given back), the dialog then only shows the credits already made.
 SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
 {
     auto* content = new QWidget;
     content->setObjectName(u"couponContent"_s);
-    const QString excess = formatCents(std::llabs(context.leftToPayCents()));
-    QLabel* text = ui::label(i18n(u"order.generate_coupon_text"_s, {{u"amount"_s, excess}}), ui::TextRole::Body,
+    const qint64 overpaid = context.overpaidCents();
+    const QString message = overpaid > 0 ? i18n(u"order.generate_coupon_text"_s, {{u"amount"_s, formatCents(overpaid)}})
+                                         : i18n(u"order.generate_coupon_not_overpaid"_s);
+    QLabel* text = ui::label(message, ui::TextRole::Body,
                              {.objectName = u"couponText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
+    text->setWordWrap(true);
     auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
+    emailLabel->setVisible(overpaid > 0);
+    email->setVisible(overpaid > 0);
     content->setLayout(ui::vbox(
         {ui::stretch(), text, ui::stretch(), couponsWarning(context), ui::stretch(), emailLabel, email, ui::stretch()},
         {.spacing = 6}));
     const DialogSize size{.width = {.share = 0.3, .atLeast = 360}, .height = {.share = 0.3, .atLeast = 220}};
-    return couponOptions(content, size.of(SuperDialog::screenSize()));
+    SuperDialogOptions options = couponOptions(content, size.of(SuperDialog::screenSize()));
+    options.showValidate = overpaid > 0;
+    if (overpaid <= 0)
+        options.closeLabel = i18n(u"general.close"_s);
+    return options;
 }
 
 } // namespace
@@ -97,8 +120,11 @@ void OrderDialogGenerateCoupon::validate()
         alertBanner(i18n(u"customer.warning_email"_s), banner_colors::red);
         return;
     }
+    const std::optional<QJsonObject> body = buildCreditCouponBody(m_context, m_email->text().trimmed());
+    if (!body)
+        return;
     // The coupon goes on in the domain: this dialog is gone before the answer comes.
-    fireAndForget(createCreditCoupon(buildCreditCouponBody(m_context, m_email->text().trimmed())), "credit coupon");
+    fireAndForget(createCreditCoupon(*body), "credit coupon");
     accept();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The two coupon dialogs of an overpaid order, on every device model:
 // - `OrderDialogGenerateCoupon`: a credit coupon of the whole excess, sent to the e-mail typed; it
-//   closes, hands the coupon to the domain (createCreditCoupon) and the order screen opens afresh;
+//   closes, hands the coupon to the domain (createCreditCoupon) and the order screen opens afresh. On
+//   an order that is not overpaid (reached through the warning of credits already made) it offers
+//   nothing and only shows those credits;
 // - `OrderDialogGenerateFreeCoupon`: the amount chosen on a keypad (starting from the excess, bounded
 //   by it); it hands the coupon body to `onValidate` and stays open (the overpayment dialog's coupon
 //   step posts it).

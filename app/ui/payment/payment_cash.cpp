@@ -50,11 +50,14 @@ QPushButton* cashKey(const QString& text, const QString& name, Argb background, 
     return key;
 }
 
-// What follows a recorded cash payment with change due; not a member, so that it finishes even when
-// the panel is gone.
-QCoro::Task<void> finishCashPayment(QJsonObject payment, QString changeText, std::function<void(QJsonObject)> onPaid)
+// What follows a recorded cash payment: the change given first when some is due, then the
+// announcement and the after-payment job (preparation, finish question, refund of an excess), which
+// hands the payment to `onPaid`. Not a member, so that it finishes even when the panel is gone.
+QCoro::Task<void> finishCashPayment(QJsonObject payment, bool changeDue, QString changeText,
+                                    std::function<void(QJsonObject)> onPaid)
 {
-    co_await openCashChangeDialog(changeText);
+    if (changeDue)
+        co_await openCashChangeDialog(changeText);
     eventBus().fire(PaymentSended());
     std::function<void()> done = [onPaid, payment] { onPaid(payment); };
     co_await processActionAfterOrderPaid(payment, done);
@@ -352,12 +355,7 @@ void PaymentCash::processAddPayment()
         [failed, changeDue, changeText, onPaid](std::optional<QJsonObject> posted) {
             if (!posted)
                 return failed();
-            if (!changeDue) {
-                eventBus().fire(PaymentSended{});
-                onPaid(*posted);
-                return;
-            }
-            fireAndForget(finishCashPayment(*posted, changeText, onPaid), "cash change");
+            fireAndForget(finishCashPayment(*posted, changeDue, changeText, onPaid), "cash payment done");
         },
         "cash payment", failed);
 }

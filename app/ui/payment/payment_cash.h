@@ -1,8 +1,9 @@
 #pragma once
 // The cash panel: the amount requested (what this payment settles), then the amount received with the
 // change worked out in cents, on banknote and coin keys or on the digit keypad. Recording posts the
-// payment with its cash details, opens the drawer, and when change is due shows it before the
-// after-payment steps run. The keys are locked while the payment is being recorded.
+// payment with its cash details, opens the drawer, shows the change when some is due, then runs the
+// after-payment steps for every cash payment, change or not (`onPaid` is their last step). The keys
+// are locked while the payment is being recorded.
 
 #include "domain/payment/payment_entry.h"
 

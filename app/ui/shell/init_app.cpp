@@ -16,6 +16,7 @@
 #include "core/task.h"
 #include "core/update/app_update.h"
 #include "domain/payment/card_print.h"
+#include "domain/payment/refunds.h"
 #include "domain/realtime/realtime_handlers.h"
 #include "domain/scan/scan_dispatcher.h"
 #include "domain/settings_screen/terminal_reports.h"
@@ -102,6 +103,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     installScanDispatcher();
     installSoundOutput();
     installCardPrintRecorder();
+    refund_recorder::install();
     settings_screen::installTerminalReportPrinting();
     if (hasConfigFile) {
         // Lives as long as the routed application, i.e. the window.

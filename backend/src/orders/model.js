@@ -760,7 +760,10 @@ class OrderBook {
     const linkTotal = links.reduce((s, o) => s + o.amount_charged, 0);
     const linkPaid = links.reduce((s, o) => s + o.alreadyPaid, 0);
     const tickets = this.tickets.filter((t) => t.order === order._id);
-    const coupons = order.lines.filter((l) => l.coupon).map((l) => this.catalog.coupons.find((c) => c._id === l.coupon._id)).filter(Boolean);
+    // The coupons applied to the order's lines, then the credit notes made for it ("is_credit").
+    const applied = order.lines.filter((l) => l.coupon).map((l) => this.catalog.coupons.find((c) => c._id === l.coupon._id)).filter(Boolean);
+    const credits = this.catalog.coupons.filter((c) => c.is_credit === true && c.order === order._id && !applied.includes(c));
+    const coupons = [...applied, ...credits];
     return {
       success: true,
       order: this.orderView(order),

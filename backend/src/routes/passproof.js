@@ -12,6 +12,8 @@ const clock = require('../clock');
 const SEEDED_BOOKINGS = [
   { code: 'PC-1250', check: { price: 12.5, offerName: 'Escape game découverte', bookingId: 'bk_pc_1250' } },
   { code: 'PC-10X3', check: { price: 10, quantity: 3, offerName: 'Laser game x3', bookingId: 'bk_pc_10x3' } },
+  // 4.1 x 3 is 12.299999999999999 in floating point: the till must post 12.3.
+  { code: 'PC-41X3', check: { price: 4.1, quantity: 3, offerName: 'Atelier x3', bookingId: 'bk_pc_41x3' } },
   { code: 'PC-NOACCOUNT', checkError: 'NO_PASSCULTURE' },
   { code: 'PC-FREE', check: { price: 0, offerName: 'Visite offerte' } },
   { code: 'PC-REFUSED-KEPT', check: { price: 8 }, validateError: 'Réservation annulée par le bénéficiaire' },
