@@ -137,8 +137,10 @@ TEST_F(CrashReportingTest, AButtonHandlersExceptionIsOneFatalReportWithItsTraceA
     reachStartUpEnd();
     const QJsonArray listed = listedReports();
     ASSERT_EQ(listed.size(), 2);
-    EXPECT_EQ(listed[0]["id"], report["id"]);
-    EXPECT_EQ(listed[0]["stack_trace"], report["stack_trace"]);
+    // Two reports of one millisecond go out in either order.
+    const QJsonValue sent = listed[0]["id"] == report["id"] ? listed[0] : listed[1];
+    EXPECT_EQ(sent["id"], report["id"]);
+    EXPECT_EQ(sent["stack_trace"], report["stack_trace"]);
 }
 
 TEST_F(CrashReportingTest, AFailedTaskIsOneReportNotFatalWithTheTraceOfItsThrow)
