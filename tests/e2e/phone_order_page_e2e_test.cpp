@@ -340,7 +340,8 @@ TEST_F(PhoneOrderPageE2eTest, ANewCouponUpdatesTheWarningWithoutReadingTheOrder)
     QJsonObject changed = orderBox().get("order").toObject();
     changed.insert("reference", "CHANGED");
     orderBox().put("order", changed);
-    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cpn_1"}}, QJsonObject{{"_id", "cpn_2"}}});
+    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cpn_1"}, {"is_credit", true}},
+                                         QJsonObject{{"_id", "cpn_2"}, {"is_credit", true}}});
     eventBus().fire(CouponAdd{});
     ASSERT_TRUE(testenv::waitFor([&] { return page->findChild<QPushButton*>("couponWarning") != nullptr; }));
     EXPECT_EQ(page->findChild<QPushButton*>("couponWarning")->text(), i18nPlural("order.warning_already_coupon", 2));

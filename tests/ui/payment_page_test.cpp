@@ -213,7 +213,7 @@ TEST_F(PaymentPageTest, PartsFollowTheModelAndAreKeptWhileTheyShowTheSame)
         // The phone hears new coupons: the warning comes.
         if (!large) {
             EXPECT_FALSE(page->findChild<QWidget*>("couponWarning"));
-            orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cp1"}}});
+            orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cp1"}, {"is_credit", true}}});
             eventBus().fire(CouponAdd{});
             EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QWidget*>("couponWarning"); }));
         }

@@ -156,7 +156,7 @@ TEST(PhoneOrderPage, FootButtonsTable)
         useOrder(order, c.left, 0);
         QJsonArray coupons;
         for (int i = 0; i < c.coupons; ++i)
-            coupons.append(QJsonObject{{"_id", QString::number(i)}});
+            coupons.append(QJsonObject{{"_id", QString::number(i)}, {"is_credit", true}});
         orderBox().put("coupons", coupons);
         phone::OrderPage page;
         QStringList shown;

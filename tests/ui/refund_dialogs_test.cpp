@@ -247,7 +247,8 @@ TEST_F(RefundDialogsTest, CouponStepAmountsAndRefusals)
 {
     paymentBox().put("leftToPay", -1500);
     orderBox().put("order", QJsonObject{{"_id", "ord_1"}});
-    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "c1"}}, QJsonObject{{"_id", "c2"}}});
+    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "c1"}, {"is_credit", true}},
+                                         QJsonObject{{"_id", "c2"}, {"is_credit", true}}});
     QList<QJsonObject> bodies;
     OrderDialogGenerateFreeCoupon dialog([&](QJsonObject body) { bodies << body; }, &main.window);
     EXPECT_EQ(dialog.findChild<QLabel*>("couponWarning")->text(),

@@ -53,7 +53,7 @@ TEST(PhoneOrderModel, EventsAndWhatTheyChange)
     TempStore store;
     allRights();
     orderBox().put("order", order());
-    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "c1"}}});
+    orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "c1"}, {"is_credit", true}}});
     OrderScreenModel model(OrderScreenModel::Kind::Phone);
     ASSERT_EQ(model.orderCoupons().size(), 1);
     QSignalSpy changed(&model, &OrderScreenModel::orderChanged);
@@ -69,7 +69,8 @@ TEST(PhoneOrderModel, EventsAndWhatTheyChange)
         {"a payment rebuilds", [] { eventBus().fire(PaymentSended{}); }, 1},
         {"a new coupon reads the coupons again",
          [] {
-             orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "c1"}}, QJsonObject{{"_id", "c2"}}});
+             orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "c1"}, {"is_credit", true}},
+                                                  QJsonObject{{"_id", "c2"}, {"is_credit", true}}});
              eventBus().fire(CouponAdd{});
          },
          2},
