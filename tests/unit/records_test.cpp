@@ -563,7 +563,7 @@ TEST(SettingsAccessors, OneDefaultPerKey)
     configBox().put(u"posLiveEnabled"_s, u"false"_s);
     configBox().put(u"posOrderAutomaticalCast"_s, u"true"_s);
     configBox().put(u"posLivePreparationEnabled"_s, 1);
-    configBox().put(u"posActionAfterCardValidated"_s, u"dashboard"_s);
+    configBox().put(u"posActionAfterCardValidated"_s, u"goto_dashboard"_s);
     configBox().put(u"posCashDefaultReturnsMode"_s, u"total"_s);
     configBox().put(u"customerAskSourceList"_s, u"Web;Phone"_s);
     configBox().put(u"version"_s, 12);
