@@ -486,24 +486,33 @@ TEST_F(CashRegisterE2eTest, XTicketOnAnE800ListsThePaymentsThenPrintsOnTheChanne
     simulator->uninstall();
 }
 
+// The close of day's page.
 class CloseDayE2eTest : public CashRegisterE2eTest
+{};
+
+// The app clock on the next 02:30 in Paris, the business day being the date before it. The clock moves
+// before the back-end is seeded, so that the server's clock is there too: moved after, the app would
+// close a day the server still counts as to come (from 02:30 to 04:00).
+class CloseDayAtHalfPastTwoE2eTest : public CloseDayE2eTest
 {
 protected:
-    // The app clock on the next 02:30 in Paris: the business day is the date before it.
-    QDate atHalfPastTwo()
+    void SetUp() override
     {
         const QDateTime now = appclock::now().toTimeZone(parisZone());
         QDateTime target(now.date(), QTime(2, 30), parisZone());
         if (target <= now)
             target = target.addDays(1);
         store.clock().advance(std::chrono::milliseconds(now.msecsTo(target)));
-        return target.date().addDays(-1);
+        businessDay = target.date().addDays(-1);
+        CloseDayE2eTest::SetUp();
     }
+
+    QDate businessDay;
 };
 
-TEST_F(CloseDayE2eTest, AtHalfPastTwoBothTheDayAndTheLockNameThePreviousDateThenTheDayIsClosed)
+TEST_F(CloseDayAtHalfPastTwoE2eTest, BothTheDayAndTheLockNameThePreviousDateThenTheDayIsClosed)
 {
-    const QString day = atHalfPastTwo().toString(u"yyyy-MM-dd"_s);
+    const QString day = businessDay.toString(u"yyyy-MM-dd"_s);
     auto* page = new SettingsPaymentLocationCloseDayPage;
     window.setCentralWidget(page);
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
