@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 void setRights(const QStringList& pos)
@@ -259,6 +261,30 @@ TEST(OrderScreenModel, LeavingEmptiesTheCartWithoutAnEvent)
     // A departed screen hears nothing: a scanned product adds no line.
     eventBus().fire(ScanAddProduct{QJsonObject{{"_id", "p"}, {"prices", QJsonArray{QJsonObject{{"_id", "x"}}}}}});
     testenv::processEvents();
+    EXPECT_TRUE(cartLines().isEmpty());
+}
+
+// A push re-opening the current order builds a new order screen before the old one goes: the cart
+// stays with the new screen. A screen of another order does not take it over.
+TEST(OrderScreenModel, ScreenReplacedByOneOfTheSameOrderLeavesItTheCart)
+{
+    TempStore store;
+    setRights(kAllRights);
+    const auto showOrder = [](const char* id) {
+        orderBox().put("id", id);
+        orderBox().put("order", QJsonObject{{"_id", id}});
+    };
+    showOrder("o1");
+    auto old = std::make_unique<OrderScreenModel>(OrderScreenModel::Kind::Order);
+    cartAddLine(productLine("l1", 1), true);
+    cartAddLine(productLine("l2", 2), true);
+    auto reopened = std::make_unique<OrderScreenModel>(OrderScreenModel::Kind::Order);
+    old.reset();
+    EXPECT_EQ(cartLines().size(), 2);
+
+    showOrder("o2");
+    OrderScreenModel other(OrderScreenModel::Kind::Order);
+    reopened.reset();
     EXPECT_TRUE(cartLines().isEmpty());
 }
 
