@@ -13,6 +13,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/payment_entry.h"
+#include "domain/realtime/button_sound.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
@@ -397,4 +398,47 @@ TEST_F(PaymentPageE2eTest, StoredTerminalResultUpdatesItsPaymentOnce)
         logged += entry["message"].toString() == "POS: Gateway stored result dropped";
     EXPECT_EQ(logged, 1);
     delete dialog;
+}
+
+// The cash step's bip: validating asks the sound player for the bip once, before the payment goes out,
+// when the organisation turned the button sound on; with it off, or unset, nothing sounds. Keys typed
+// on the way sound nothing either way.
+TEST_F(PaymentPageE2eTest, CashValidationBipsOnlyWithTheButtonSound)
+{
+    struct Case
+    {
+        QJsonValue setting; // undefined: not in the config box
+        bool bips;
+    };
+    const QJsonObject cash{{"_id", "pm_cash"}, {"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}};
+    for (const Case& c : {Case{true, true}, Case{false, false}, Case{QJsonValue::Undefined, false}}) {
+        SCOPED_TRACE(c.setting.toVariant().toString().toStdString());
+        if (c.setting.isUndefined())
+            configBox().remove("posButtonSoundEnabled");
+        else
+            configBox().put("posButtonSoundEnabled", c.setting);
+        QStringList played;
+        int postsWhenPlayed = -1;
+        setSoundPlayer([&](const QString& asset) {
+            played << asset;
+            postsWhenPlayed = int(posts().size());
+        });
+        const int before = int(posts().size());
+        bool paid = false;
+        PaymentCash panel(
+            {.paymentModeSelected = cash, .withAmountStep = true, .onPaid = [&paid](QJsonObject) { paid = true; }});
+        auto* requestedStep = panel.findChild<QWidget*>("cashPaymentStep");
+        press(requestedStep, "C 1 0 0");
+        requestedStep->findChild<QPushButton*>("validateKey")->click();
+        panel.findChild<QPushButton*>("cashKey_100")->click();
+        EXPECT_TRUE(played.isEmpty()) << "keys sound nothing";
+
+        panel.findChild<QWidget*>("cashKeyboard")->findChild<QPushButton*>("validateKey")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paid; }, 10000));
+        EXPECT_EQ(int(posts().size()), before + 1);
+        EXPECT_EQ(played, c.bips ? QStringList{QString::fromLatin1(kBipSound)} : QStringList{});
+        if (c.bips) {
+            EXPECT_EQ(postsWhenPlayed, before) << "the bip answers the tap, before the payment goes out";
+        }
+    }
 }

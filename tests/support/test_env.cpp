@@ -75,6 +75,18 @@ void processEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+InFrench::InFrench()
+{
+    QLocale::setDefault(QLocale::c());
+    m_loaded = Translator::instance().load(QStringLiteral("fr"));
+}
+
+InFrench::~InFrench()
+{
+    Translator::instance().load(QStringLiteral("en"));
+    QLocale::setDefault(m_saved);
+}
+
 } // namespace testenv
 
 namespace {

@@ -9,6 +9,7 @@
 #include "support/test_clock.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -60,6 +61,23 @@ T run(QCoro::Task<T> task)
 }
 
 inline void run(QCoro::Task<void> task) { waitForTask(std::move(task)); }
+
+// The app in French on a system without a locale, as the demo runs, while it lives; the English
+// catalogue and the previous default locale come back when it goes.
+class InFrench
+{
+public:
+    InFrench();
+    ~InFrench();
+    InFrench(const InFrench&) = delete;
+    InFrench& operator=(const InFrench&) = delete;
+    // The French catalogue was found and loaded.
+    bool loaded() const { return m_loaded; }
+
+private:
+    QLocale m_saved;
+    bool m_loaded = false;
+};
 
 } // namespace testenv
 

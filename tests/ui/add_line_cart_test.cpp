@@ -93,8 +93,7 @@ class AddLineCartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        ASSERT_TRUE(Translator::instance().load("fr"));
+        ASSERT_TRUE(french.loaded());
         customerCategoriesBox().put("list",
                                     QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
                                                QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}}});
@@ -121,14 +120,8 @@ protected:
                                            {"amount_charged", 25600},
                                            {"orderLines", QJsonArray{QJsonObject{{"product", "p_soda"}}}}});
     }
-    void TearDown() override
-    {
-        Translator::instance().load("en");
-        QLocale::setDefault(m_saved);
-    }
-
-    const QLocale m_saved;
     TempStore store;
+    testenv::InFrench french;
     QString two, four, soda, birthday;
 };
 

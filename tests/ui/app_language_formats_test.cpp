@@ -118,8 +118,7 @@ class AppLanguageFormatsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        ASSERT_TRUE(Translator::instance().load("fr"));
+        ASSERT_TRUE(french.loaded());
         customerCategoriesBox().put("list",
                                     QJsonArray{QJsonObject{{"_id", "cc_adult"}, {"name", "Adulte"}, {"weight", 1}},
                                                QJsonObject{{"_id", "cc_child"}, {"name", "Enfant"}, {"weight", 2}}});
@@ -129,14 +128,8 @@ protected:
             QJsonArray{QJsonObject{{"_id", "pkg_birthday"}, {"name", "Formule anniversaire"}, {"type", "package"}},
                        QJsonObject{{"_id", "p_soda"}, {"name", "Soda"}}});
     }
-    void TearDown() override
-    {
-        Translator::instance().load("en");
-        QLocale::setDefault(m_saved);
-    }
-
-    const QLocale m_saved;
     TempStore store;
+    testenv::InFrench french;
 };
 
 TEST_F(AppLanguageFormatsTest, MonthCalendarsNameMonthsAndDaysInFrenchAtBothLayouts)

@@ -42,19 +42,6 @@ using namespace kit_test;
 // The terminals' large screen as the simulated E800 opens it (host/main.cpp).
 constexpr QSize kE800(1280, 720);
 
-QJsonObject payment(const char* id, const char* mode, qint64 cents, QJsonObject extra = {})
-{
-    QJsonObject p{{"_id", id},
-                  {"mode", mode},
-                  {"status", "captured"},
-                  {"balance", "credit"},
-                  {"amount_formatted", formatCents(cents)},
-                  {"date", "2026-12-14T09:30:00.000Z"}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        p.insert(it.key(), it.value());
-    return p;
-}
-
 // The system modes as the demo back-end seeds them: their names come from the catalogues.
 QJsonArray systemModes()
 {
@@ -113,13 +100,13 @@ TEST_F(PaymentMarksTest, ModeNamesReadWholeInTheE800List)
     int n = 0;
     for (const QJsonValue& mode : systemModes()) {
         const QString reference = mode["reference"].toString();
-        payments.append(payment(qPrintable("p" + QString::number(n++)), qPrintable(reference), 1250));
-        payments.append(payment(qPrintable("p" + QString::number(n++)), qPrintable(reference), 98765,
-                                {{"mode_reference", "0001234"}, {"is_sharepay", true}}));
+        payments.append(testenv::paymentRecord(qPrintable("p" + QString::number(n++)), qPrintable(reference), 1250));
+        payments.append(testenv::paymentRecord(qPrintable("p" + QString::number(n++)), qPrintable(reference), 98765,
+                                               {{"mode_reference", "0001234"}, {"is_sharepay", true}}));
     }
     // Cash back comes with a card payment only.
-    payments.append(payment("pc", "credit-card", 98765,
-                            {{"mode_reference", "0001234"}, {"is_sharepay", true}, {"is_cashback", true}}));
+    payments.append(testenv::paymentRecord(
+        "pc", "credit-card", 98765, {{"mode_reference", "0001234"}, {"is_sharepay", true}, {"is_cashback", true}}));
     putOrder({}, payments, 500000, 10000);
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     grab::page(page.get(), kE800);
@@ -159,7 +146,7 @@ TEST_F(PaymentMarksTest, ShareAndCashbackMarksFollowTheMode)
         {{{"is_cashback", false}}, {}},
     };
     for (const Case& c : cases) {
-        const QJsonObject p = payment("p1", "credit-card", 2000, c.extra);
+        const QJsonObject p = testenv::paymentRecord("p1", "credit-card", 2000, c.extra);
         const PaymentModeCell cell = paymentModeCell(p, paymentRowTexts(p), QRect(0, 0, 200, 56));
         EXPECT_EQ(cell.marks, c.marks);
         ASSERT_EQ(cell.markBoxes.size(), c.marks.size());
@@ -176,10 +163,11 @@ TEST_F(PaymentMarksTest, CashbackRowPictureOnTheE800)
     const LanguageApplied french(QStringLiteral("fr"));
     testenv::setDeviceModel("E800");
     putOrder({},
-             {payment("p1", "credit-card", 4500, {{"is_cashback", true}}),
-              payment("p2", "cash", 2000, {{"is_cashback", true}, {"balance", "debit"}}),
-              payment("p3", "credit-card", 1500, {{"is_sharepay", true}}),
-              payment("p4", "check", 1000, {{"mode_reference", "0001234"}}), payment("p5", "ancv", 800)},
+             {testenv::paymentRecord("p1", "credit-card", 4500, {{"is_cashback", true}}),
+              testenv::paymentRecord("p2", "cash", 2000, {{"is_cashback", true}, {"balance", "debit"}}),
+              testenv::paymentRecord("p3", "credit-card", 1500, {{"is_sharepay", true}}),
+              testenv::paymentRecord("p4", "check", 1000, {{"mode_reference", "0001234"}}),
+              testenv::paymentRecord("p5", "ancv", 800)},
              12000, 9800);
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     const QImage image = grab::page(page.get(), kE800);

@@ -66,21 +66,12 @@ void seed()
                     {"customer", QJsonObject{{"user", QJsonObject{{"name", QJsonObject{{"full", "Emma Roux"}}}}}}},
                     {"lines", QJsonArray{QJsonObject{{"_id", "l1"}}}}});
     orderBox().put("id", "ord_1");
-    auto pay = [](const char* id, const char* mode, const char* status, qint64 cents, QJsonObject extra = {}) {
-        QJsonObject p{{"_id", id},
-                      {"mode", mode},
-                      {"status", status},
-                      {"balance", "credit"},
-                      {"amount_formatted", formatCents(cents)},
-                      {"date", "2026-12-14T09:30:00.000Z"}};
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            p.insert(it.key(), it.value());
-        return p;
-    };
-    paymentBox().put("list", QJsonArray{pay("p1", "cash", "captured", 2000), pay("p2", "credit-card", "failed", 1500),
-                                        pay("p3", "check", "captured", 1000, {{"mode_reference", "123456"}}),
-                                        pay("p4", "credit-card", "charged", 500, {{"is_cardprint", true}}),
-                                        pay("p5", "cash", "captured", 300, {{"balance", "debit"}})});
+    paymentBox().put("list", QJsonArray{testenv::paymentRecord("p1", "cash", 2000),
+                                        testenv::paymentRecord("p2", "credit-card", 1500, {{"status", "failed"}}),
+                                        testenv::paymentRecord("p3", "check", 1000, {{"mode_reference", "123456"}}),
+                                        testenv::paymentRecord("p4", "credit-card", 500,
+                                                               {{"status", "charged"}, {"is_cardprint", true}}),
+                                        testenv::paymentRecord("p5", "cash", 300, {{"balance", "debit"}})});
     paymentBox().put("alreadyPaid", 3200);
     paymentBox().put("leftToPay", 4300);
     paymentBox().put("leftToPayFormatted", formatCents(4300));
