@@ -41,7 +41,7 @@ describe('order documents', () => {
     assert.deepEqual((await fetchOrder(a._id)).invoices.map((i) => i.reference), ['F00002']);
   });
 
-  test('rights: léa may neither validate, remove nor e-mail, hugo may not add; a refusal changes nothing', async () => {
+  test('rights: léa may neither validate nor remove, hugo may not add; a refusal changes nothing', async () => {
     await fresh();
     const order = (await state()).orders.orders.find((o) => o.status !== 'cancelled');
     const draft = (await api('claire', 'POST', `/orders/${order._id}/invoice`, {})).json.invoice;
@@ -50,8 +50,6 @@ describe('order documents', () => {
     const cases = [
       ['lea', `/invoices/${draft._id}/validate`, {}],
       ['lea', `/invoices/${draft._id}/remove`, {}],
-      ['lea', `/invoices/${validated._id}/email`, { to: 'a@example.com' }],
-      ['hugo', `/invoices/${validated._id}/email`, { to: 'a@example.com' }],
       ['hugo', `/orders/${order._id}/invoice`, {}],
     ];
     for (const [who, path, body] of cases) assert.equal((await api(who, 'POST', path, body)).status, 403, `${who} ${path}`);
@@ -59,6 +57,11 @@ describe('order documents', () => {
     assert.deepEqual(invoices.map((i) => [i._id, i.reference, i.sent_on ?? null]),
       [[draft._id, null, null], [validated._id, 'F00001', null]]);
     assert.deepEqual((await state()).data.outbox ?? [], [], 'no mail went out');
+    // Sending a copy of a validated invoice needs a logged-in user only.
+    for (const who of ['lea', 'hugo']) {
+      assert.equal((await api(who, 'POST', `/invoices/${validated._id}/email`, { to: `${who}@example.com` })).json.success, true, who);
+    }
+    assert.deepEqual((await state()).data.outbox.map((m) => m.to), ['lea@example.com', 'hugo@example.com']);
   });
 
   test('e-mail: validated only, checked address kept intact in the one outbox, "sent_on" set', async () => {

@@ -114,6 +114,36 @@ TEST_F(DocumentsE2eTest, RightsDecideTheInvoiceButtons)
     }
 }
 
+TEST_F(DocumentsE2eTest, AValidatedInvoiceIsMailedByAUserWithoutInvoiceRights)
+{
+    openSeededOrder(plainPaidOrder);
+    ASSERT_TRUE(testenv::run(ensureOrderInvoice()));
+    {
+        DialogOrderInvoice dialog;
+        ASSERT_TRUE(shown(dialog.pane()));
+        click(dialog, "invoiceValidate");
+        confirm("confirmInvoiceValidation");
+        ASSERT_TRUE(testenv::waitFor([&] { return valueOf(dialog, "invoiceNumber") == "F00001"; }));
+    }
+    // Hugo holds none of the invoice rights: he changes nothing, but he may send the customer a copy.
+    ASSERT_FALSE(logInAs("hugo", "234567").isEmpty());
+    accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{}}});
+    DialogOrderInvoice dialog;
+    ASSERT_TRUE(shown(dialog.pane()));
+    EXPECT_FALSE(offered(dialog, "invoiceSave"));
+    EXPECT_FALSE(offered(dialog, "invoiceAdd"));
+    ASSERT_TRUE(offered(dialog, "invoiceEmail"));
+    click(dialog, "invoiceEmail");
+    auto* mail = openDialog<SuperDialog>("invoiceEmailDialog");
+    ASSERT_TRUE(mail);
+    mail->findChild<QLineEdit*>("invoiceEmailField")->setText("zoe@example.com");
+    mail->validateButton()->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !dialog.state()->selected()["sent_on"].toString().isEmpty(); }));
+    const QJsonArray outbox = backend().getJson("/__test/state")["data"]["outbox"].toArray();
+    ASSERT_EQ(outbox.size(), 1);
+    EXPECT_EQ(outbox[0]["to"].toString(), "zoe@example.com");
+}
+
 TEST_F(DocumentsE2eTest, AddingGoesOnOnlyAfterAnAcceptedAnswer)
 {
     const QString orderId = openSeededOrder(plainPaidOrder);

@@ -104,8 +104,8 @@ Buttons buttons(const QJsonObject& selected, const Rights& rights)
     b.validate = draft && rights.edit;
     b.remove = draft && rights.remove;
     b.print = !draft;
-    // Sending an invoice out is the invoice's editing right, which the server checks on "/email".
-    b.email = !draft && rights.edit;
+    // A validated invoice can be e-mailed by anyone logged in: the rights guard its changes, not its copies.
+    b.email = !draft;
     b.cast = true;
     return b;
 }

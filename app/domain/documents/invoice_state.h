@@ -52,7 +52,7 @@ bool isDraft(const QJsonObject& invoice);
 struct Rights
 {
     bool add = false;    // "addInvoice"
-    bool edit = false;   // "editInvoice" (save, validate, e-mail)
+    bool edit = false;   // "editInvoice" (save, validate)
     bool remove = false; // "removeInvoice"
 };
 Rights currentRights();

@@ -1,8 +1,8 @@
 'use strict';
 // An order's invoices: a draft made of the total the server holds (no "reference"), numbered when it
 // is validated (F00001, F00002… in the order of validation), removed only while a draft, e-mailed only
-// once validated and under "editInvoice", the right the app asks for its e-mail button (the mail goes to
-// the one outbox), and its PDF, drawn from the order as it stands.
+// once validated, by any logged-in user (the mail goes to the one outbox), and its PDF, drawn from the
+// order as it stands.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
 const { refuse, badRequest, isPlainObject } = require('../http-helpers');
@@ -88,7 +88,7 @@ module.exports = function invoiceRoutes(state) {
     return res.json({ success: true });
   });
 
-  router.post('/invoices/:id/email', auth, right('editInvoice'), (req, res) => {
+  router.post('/invoices/:id/email', auth, (req, res) => {
     if (!isPlainObject(req.body)) return badRequest(res, 'Corps JSON attendu');
     const invoice = find(req.params.id);
     if (!invoice) return refuse(res, 'Facture introuvable');
