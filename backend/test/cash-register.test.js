@@ -32,6 +32,11 @@ describe('cash register', () => {
     // 02:30 and 04:00 in Paris (winter, UTC+1).
     assert.equal(businessDay(new Date('2026-12-15T01:30:00Z')), '2026-12-14');
     assert.equal(businessDay(new Date('2026-12-15T03:00:00Z')), '2026-12-15');
+    // The nights of summer time: by the wall clock's 04:00, not four hours after midnight.
+    for (const [utc, day] of [['2027-03-28T01:30:00Z', '2027-03-27'], ['2027-03-28T02:30:00Z', '2027-03-28'],
+      ['2027-10-31T02:30:00Z', '2027-10-30'], ['2027-10-31T03:00:00Z', '2027-10-31']]) {
+      assert.equal(businessDay(new Date(utc)), day, utc);
+    }
   });
 
   test('a location answer is its last check plus the movements after it; the device reads its own', async () => {

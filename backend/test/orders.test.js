@@ -273,6 +273,17 @@ describe('order model', () => {
     assert.throws(() => book.estimate([{ slot: 'bank-20260701-1810', players_category: [{ customer_category: 'cc_adult', players: 3 }] }]), /Créneau/);
   });
 
+  test('on the nights summer time starts and ends, every seeded order is made on the present Paris day', () => {
+    // 01:55 and 03:10 Paris on 2027-03-28 (a day of 23 hours), 02:30 twice on 2027-10-31 (25 hours).
+    for (const startedAt of ['2027-03-28T00:55:00Z', '2027-03-28T01:10:00Z', '2027-10-31T00:30:00Z', '2027-10-31T01:30:00Z']) {
+      const now = new Date(startedAt);
+      const book = new OrderBook(loadSeed({ now }), { now: () => now });
+      seedOrders(book);
+      const days = new Set(book.orders.map((o) => parisDay(new Date(o.created_on))));
+      assert.deepEqual([...days], [parisDay(now)], startedAt);
+    }
+  });
+
   test('seeded day is relative to the start: past, current and coming sessions, every status', () => {
     for (const startedAt of ['2026-07-01T08:10:00Z', '2026-12-14T19:42:00Z']) {
       const now = new Date(startedAt);

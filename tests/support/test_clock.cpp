@@ -19,10 +19,11 @@ void TestClock::schedule(std::chrono::milliseconds delay, QObject* context, std:
 {
     m_timers.append({m_now.addMSecs(delay.count()), m_next++, context, context != nullptr, std::move(action)});
     if (m_runAtOnce) {
-        // On a later turn, as a real timer would.
+        // On a later turn, as a real timer would; unless the test has taken the clock over meanwhile:
+        // then the timer waits for `advance` like any other, and the time does not leap to its due time.
         const QDateTime due = m_timers.last().due;
         QTimer::singleShot(0, [self = m_self, due] {
-            if (TestClock* clock = *self)
+            if (TestClock* clock = *self; clock && clock->m_runAtOnce)
                 clock->runDue(std::max(due, clock->m_now));
         });
     }

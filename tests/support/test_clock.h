@@ -28,7 +28,8 @@ public:
     // Puts the clock at `instant`, for a test that needs a particular time (its timers keep their due
     // times). The demo back-end follows at its next reset (`BackendFixture::resetBackend`).
     void setNow(const QDateTime& instant) { m_now = instant; }
-    // Every timer at once: the loading tests that do not look at the pauses.
+    // Every timer at once: the loading tests that do not look at the pauses. Switched off, a timer not
+    // run yet waits for `advance`.
     void setRunAtOnce(bool atOnce) { m_runAtOnce = atOnce; }
 
     // The delays (from now) of the timers still waiting, soonest first.

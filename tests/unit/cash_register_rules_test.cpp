@@ -242,6 +242,13 @@ TEST(CashRegisterDays, MovementsStartOnTheChecksUtcDateAndTheCloseCutsAtFour)
         {"2026-12-14T23:10:00Z", QDate(2026, 12, 14)}, // 00:10
         {"2026-07-01T01:30:00Z", QDate(2026, 6, 30)},  // 03:30 in summer
         {"2026-07-01T02:00:00Z", QDate(2026, 7, 1)},   // 04:00 in summer
+        // The night summer time starts (02:00 becomes 03:00) and the night it ends (03:00 is 02:00 again).
+        {"2027-03-28T01:30:00Z", QDate(2027, 3, 27)},  // 03:30 summer time
+        {"2027-03-28T02:00:00Z", QDate(2027, 3, 28)},  // 04:00 summer time, three hours after midnight
+        {"2027-03-28T02:30:00Z", QDate(2027, 3, 28)},  // 04:30
+        {"2027-10-31T01:30:00Z", QDate(2027, 10, 30)}, // 02:30 winter time, the second time
+        {"2027-10-31T02:30:00Z", QDate(2027, 10, 30)}, // 03:30 winter time, five hours after midnight
+        {"2027-10-31T03:00:00Z", QDate(2027, 10, 31)}, // 04:00
     };
     for (const auto& c : cases)
         EXPECT_EQ(cash::businessDay(QDateTime::fromString(QString::fromLatin1(c.utc), Qt::ISODate)), c.day) << c.utc;

@@ -255,7 +255,13 @@ QJsonObject groupsByProviderJson(const PaymentGroups& groups)
     return out;
 }
 
-QDate businessDay(const QDateTime& now) { return now.toTimeZone(parisZone()).addSecs(-4 * 3600).date(); }
+QDate businessDay(const QDateTime& now)
+{
+    // The wall clock's hour, not four hours of elapsed time: on the nights summer time starts or ends,
+    // 04:30 is still the new day and 03:30 still the day before.
+    const QDateTime paris = now.toTimeZone(parisZone());
+    return paris.time().hour() < 4 ? paris.date().addDays(-1) : paris.date();
+}
 
 QString customerTypeKey(const QJsonObject& order)
 {

@@ -131,7 +131,8 @@ QJsonObject groupsByProviderJson(const PaymentGroups& groups);
 
 // ---- close of day ----
 
-// The Paris business day of `now`: the day starts at 04:00, so 02:30 belongs to the day before.
+// The Paris business day of `now`: the day starts when Paris clocks show 04:00, so 02:30 belongs to the
+// day before, on every day of the year (23 and 25 hours long included).
 QDate businessDay(const QDateTime& now);
 
 // The translation key of an order's customer type.

@@ -5,7 +5,7 @@
 //
 // Amounts are integer cents everywhere but in a movement body, whose "amount" is a decimal text in
 // currency units as the till types it.
-const { parisDay } = require('../orders/paris-time');
+const { parisDay, parisParts, shiftDay } = require('../orders/paris-time');
 const { accountView } = require('../accounts');
 const { centsOfUnits, storedCents } = require('../values');
 const { seedCashRegister } = require('../seed/cash-register');
@@ -98,7 +98,11 @@ const lastHistoryOf = (state, id) => {
 // A movement amount: a decimal above 0 with at most two decimals, "." as separator; cents or null.
 const movementCents = (value) => centsOfUnits(value, { comma: false, decimals: 2, positive: true });
 
-// The Paris business day of an instant: the day starts at 04:00.
-const businessDay = (date) => parisDay(new Date(date.getTime() - 4 * 3600e3));
+// The Paris business day of an instant: the day starts when Paris clocks show 04:00, also on the nights
+// summer time starts or ends (then 04:00 is three or five hours after midnight).
+const businessDay = (date) => {
+  const day = parisDay(date);
+  return parisParts(date).hour < 4 ? shiftDay(day, -1) : day;
+};
 
 module.exports = { books, movementsOf, locationView, lastHistoryOf, movementCents, businessDay };

@@ -69,10 +69,11 @@ function shiftDay(day, by) {
 // The moment the seeds place today's orders and sessions around. Seeded orders lie up to five hours
 // before it and sessions an hour or two after it; late in the evening or just after midnight that
 // would spill them onto the day before or after, and the venue's "today" would lose them. So the
-// moment is the present, held inside 05:10–22:30 of the present Paris day.
+// moment is the present, held inside 05:10–22:30 of the present Paris day, and at least five hours and
+// ten minutes after its midnight: on the night summer time starts, 05:10 is only four hours after it.
 function seedMoment(date) {
   const day = parisDay(date);
-  const earliest = parisInstant(day, 5 * 60 + 10);
+  const earliest = new Date(Math.max(parisInstant(day, 5 * 60 + 10).getTime(), parisInstant(day, 0).getTime() + 310 * 60e3));
   const latest = parisInstant(day, 22 * 60 + 30);
   if (date < earliest) return earliest;
   if (date > latest) return latest;
