@@ -28,12 +28,15 @@
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/coupons/dialog_generate_coupon.h"
+#include "ui/order/order_app_nav.h"
 #include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/dialog_refund.h"
 #include "ui/payment/order_payment_page.h"
 #include "ui/payment/payment_openers.h"
 #include "ui/payment/register_dialogs.h"
+#include "ui/split/calculation_helper.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,6 +51,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -131,9 +135,55 @@ protected:
         return task;
     }
 
+    // The roads into the overpayment dialog: the phone bar's menu entry, the large payment page's
+    // helper tile (both on the choice step), the shortcut column's refund tile (its refund step, as
+    // the leave-order guard and the after-payment road open it).
+    enum class Opener { PhoneMenu, HelperTile, ShortcutTile };
+
+    // Opens the overpayment dialog on the current order as `opener` does, on that opener's device.
+    DialogRefundBase* openOverpayment(Opener opener)
+    {
+        switch (opener) {
+        case Opener::PhoneMenu: {
+            testenv::setDeviceModel("A920");
+            phone::OrderAppNav bar(OrderAppNavInputs{.hasOrder = true});
+            bar.choose("coupon_refund");
+            break;
+        }
+        case Opener::HelperTile: {
+            testenv::setDeviceModel("E800");
+            helper = std::make_unique<CalculationHelper>();
+            auto* tile = helper->findChild<QAbstractButton*>("helperTile_addRefund");
+            EXPECT_TRUE(tile);
+            if (tile)
+                tile->click();
+            break;
+        }
+        case Opener::ShortcutTile:
+            testenv::setDeviceModel("E800");
+            shortcut.emplace(openOverpaidRefundDialog());
+            break;
+        }
+        DialogRefundBase* dialog = nullptr;
+        EXPECT_TRUE(testenv::waitFor([&] { return (dialog = openDialog<DialogRefundBase>("dialogRefund")); }));
+        return dialog;
+    }
+
+    // Waits until the dialog the opener showed is gone (and the shortcut tile's road has ended).
+    void waitClosed(QPointer<DialogRefundBase> dialog)
+    {
+        EXPECT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }));
+        if (shortcut)
+            testenv::run(std::move(*shortcut));
+        shortcut.reset();
+        helper.reset();
+    }
+
     RecordingUiServices ui;
     QMainWindow window;
     std::unique_ptr<TerminalSimulator> simulator;
+    std::unique_ptr<CalculationHelper> helper;
+    std::optional<QCoro::Task<bool>> shortcut;
 };
 
 } // namespace
@@ -548,4 +598,134 @@ TEST_F(RefundsE2eTest, ACreditCouponIsOfferedForWhatWasPaidTooMuchOnly)
     auto* warning = page->findChild<QPushButton*>("couponWarning");
     ASSERT_TRUE(warning);
     EXPECT_EQ(warning->text(), i18nPlural("order.warning_already_coupon", 1));
+}
+
+// The overpayment dialog gives back only what was paid too much. On an order that owes (30.00 of
+// teas, 20.00 paid) or is exactly paid, every road into it, phone and large, says that no credit is
+// given, in the credit dialog's words, and offers nothing to validate: no coupon and no refund reach
+// the server.
+TEST_F(RefundsE2eTest, TheOverpaymentDialogGivesNothingBackOnAnOrderNotOverpaid)
+{
+    const struct
+    {
+        const char* what;
+        const char* paid;
+        qint64 leftToPay;
+    } orders[] = {{"owing 10.00", "20.0", 1000}, {"exactly paid", "30.0", 0}};
+    const struct
+    {
+        const char* what;
+        Opener opener;
+    } openers[] = {{"phone bar's menu", Opener::PhoneMenu},
+                   {"helper panel's tile", Opener::HelperTile},
+                   {"shortcut column's tile", Opener::ShortcutTile}};
+    for (const auto& order : orders) {
+        const QString orderId = paidOrder("cash", order.paid);
+        ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(order.leftToPay)) << order.what;
+        for (const auto& road : openers) {
+            SCOPED_TRACE(std::string(order.what) + " from the " + road.what);
+            QPointer<DialogRefundBase> dialog = openOverpayment(road.opener);
+            ASSERT_TRUE(dialog);
+            auto* text = dialog->findChild<QLabel*>("couponText");
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text(), i18n("order.generate_coupon_not_overpaid"));
+            EXPECT_FALSE(dialog->refundStep());
+            EXPECT_FALSE(dialog->couponStep());
+            EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceCoupon"));
+            EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceRefund"));
+            QPushButton* close = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->objectName() == u"closeButton" && button->isVisible())
+                    close = button;
+                else
+                    EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
+            }
+            ASSERT_TRUE(close);
+            close->click();
+            waitClosed(dialog);
+        }
+        EXPECT_TRUE(requests(api("/coupons/add"), "POST").isEmpty()) << order.what;
+        EXPECT_TRUE(refundPosts(orderId).isEmpty()) << order.what;
+        EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(order.leftToPay)) << order.what;
+    }
+}
+
+// On an order overpaid by 5.00 (30.00 of teas, 35.00 paid in cash) each step, on each road, starts
+// from the excess and refuses a cent more; what reaches the server is the excess at most, the coupon's
+// body keeping "leftToPay" as stored in "create_no_show".
+TEST_F(RefundsE2eTest, TheOverpaymentDialogGivesBackTheExcessAtMost)
+{
+    const struct
+    {
+        const char* what;
+        Opener opener;
+        const char* step; // what is chosen on the choice step; the shortcut tile opens on the refund
+    } cases[] = {{"phone bar's menu, coupon", Opener::PhoneMenu, "coupon"},
+                 {"phone bar's menu, refund", Opener::PhoneMenu, "refund"},
+                 {"helper panel's tile, coupon", Opener::HelperTile, "coupon"},
+                 {"helper panel's tile, refund", Opener::HelperTile, "refund"},
+                 {"shortcut column's tile, refund", Opener::ShortcutTile, "refund"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString orderId = paidOrder("cash", "35.0");
+        ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-500));
+        QPointer<DialogRefundBase> dialog = openOverpayment(c.opener);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->findChild<QLabel*>("couponText"));
+        const bool coupon = QString::fromLatin1(c.step) == u"coupon";
+        if (c.opener != Opener::ShortcutTile) {
+            ASSERT_EQ(dialog->currentStep(), "");
+            dialog->findChild<QPushButton*>(coupon ? "refundChoiceCoupon" : "refundChoiceRefund")->click();
+        }
+        ASSERT_EQ(dialog->currentStep(), c.step);
+
+        if (coupon) {
+            OrderDialogGenerateFreeCoupon* step = dialog->couponStep();
+            ASSERT_TRUE(step);
+            EXPECT_EQ(step->currentAmount(), "500");
+            step->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+            press(step, "C 5 0 1");
+            step->findChild<QPushButton*>("validateButton")->click();
+            EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
+            EXPECT_TRUE(requests(api("/coupons/add"), "POST").isEmpty());
+            press(step, "C 5 0 0");
+            step->findChild<QPushButton*>("validateButton")->click();
+            waitClosed(dialog);
+            const QJsonArray posts = requests(api("/coupons/add"), "POST");
+            ASSERT_EQ(posts.size(), 1);
+            const QJsonObject body = posts[0]["body"].toObject();
+            EXPECT_EQ(body["amount_off"], QJsonValue(5.0));
+            EXPECT_EQ(body["create_no_show"], QJsonValue(-500));
+            EXPECT_EQ(body["no_show_amount"], QJsonValue(500));
+            EXPECT_EQ(body["is_credit"], true);
+            EXPECT_EQ(body["max_redemptions"], 1);
+            EXPECT_EQ(body["order"], orderId);
+            EXPECT_EQ(body["to"], "a+b@example.com");
+            EXPECT_TRUE(refundPosts(orderId).isEmpty());
+        } else {
+            DialogPaymentRefundBase* step = dialog->refundStep();
+            ASSERT_TRUE(step);
+            EXPECT_EQ(step->currentAmount(), "500");
+            EXPECT_EQ(step->findChild<QLabel*>("refundTitle")->text(),
+                      i18n("payment.refund_of", {{"amount", formatCents(500)}}));
+            step->chooseMode("cash");
+            press(step, "C 5 0 1");
+            step->findChild<QPushButton*>("refundValidate")->click();
+            EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
+            EXPECT_TRUE(refundPosts(orderId).isEmpty());
+            press(step, "C 5 0 0");
+            step->findChild<QPushButton*>("refundValidate")->click();
+            waitClosed(dialog);
+            const QJsonArray posts = refundPosts(orderId);
+            ASSERT_EQ(posts.size(), 1);
+            const QJsonObject body = posts[0]["body"].toObject();
+            EXPECT_EQ(body["amount"], QJsonValue(5.0));
+            EXPECT_EQ(body["balance"], "debit");
+            EXPECT_EQ(body["status"], "captured");
+            EXPECT_EQ(body["mode"], "cash");
+            EXPECT_EQ(body["origin_payment"], "");
+            EXPECT_TRUE(testenv::waitFor([] { return paymentBox().get("leftToPay") == QJsonValue(0); }));
+            EXPECT_TRUE(requests(api("/coupons/add"), "POST").isEmpty());
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "ui/common/numeric_keyboard.h"
 #include "ui/common/progress_ring.h"
 #include "ui/coupons/dialog_generate_coupon.h"
 #include "ui/payment/dialog_payment_refund.h"
@@ -204,43 +205,90 @@ TEST_F(RefundDialogsTest, LargeTwinNeedsAModeAndClearsItsRingAfterARefusal)
     EXPECT_EQ(handed->records.size(), 2);
 }
 
-TEST_F(RefundDialogsTest, OverpaymentDialogChoiceThenStepsBoundedByTheExcess)
+// The overpayment dialog gives back only what was paid too much, whichever twin and step it opens on:
+// an order that owes, is exactly paid or has no totals yet is told so in the credit dialog's words
+// and offered no step to validate; an overpaid order is offered both steps, each starting from the
+// excess and refusing a cent more.
+TEST_F(RefundDialogsTest, OverpaymentDialogGivesBackOnlyAnExcess)
 {
-    paymentBox().put("leftToPay", -500);
-    paymentBox().put("alreadyPaid", 3500);
     orderBox().put(
         "order",
         QJsonObject{{"_id", "ord_1"},
                     {"customer", QJsonObject{{"_id", "cus_1"}, {"user", QJsonObject{{"email", "a+b@example.com"}}}}}});
+    const auto open = [&](const char* twin) -> std::unique_ptr<DialogRefundBase> {
+        const QString step = QString::fromLatin1(twin).section(u' ', 1);
+        if (QString::fromLatin1(twin).startsWith(u"phone"))
+            return std::make_unique<phone::DialogRefund>(&main.window);
+        return std::make_unique<large::DialogRefund>(step, &main.window);
+    };
+    const char* const twins[] = {"phone", "large ", "large refund", "large coupon"};
 
-    // The phone twin starts on the choice; its refund step starts at 0 but is bounded all the same.
-    phone::DialogRefund phoneDialog(&main.window);
-    EXPECT_EQ(phoneDialog.currentStep(), "");
-    ASSERT_TRUE(phoneDialog.findChild<QPushButton*>("refundChoiceRefund"));
-    phoneDialog.findChild<QPushButton*>("refundChoiceRefund")->click();
-    ASSERT_EQ(phoneDialog.currentStep(), "refund");
-    DialogPaymentRefundBase* phoneStep = phoneDialog.refundStep();
-    ASSERT_TRUE(phoneStep);
-    EXPECT_EQ(phoneStep->currentAmount(), "0");
-    phoneStep->chooseMode("cash");
-    press(phoneStep, "5 0 1");
-    phoneStep->validate();
-    EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
+    const struct
+    {
+        const char* what;
+        QJsonValue leftToPay; // undefined: absent
+    } notOverpaid[] = {{"owing 10.00", 1000}, {"exactly paid", 0}, {"no totals", QJsonValue::Undefined}};
+    for (const auto& order : notOverpaid) {
+        paymentBox().put("alreadyPaid", 2000);
+        if (order.leftToPay.isUndefined())
+            paymentBox().remove("leftToPay");
+        else
+            paymentBox().put("leftToPay", order.leftToPay);
+        for (const char* twin : twins) {
+            SCOPED_TRACE(std::string(order.what) + ", " + twin);
+            std::unique_ptr<DialogRefundBase> dialog = open(twin);
+            dialog->show();
+            auto* text = dialog->findChild<QLabel*>("couponText");
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text(), i18n("order.generate_coupon_not_overpaid"));
+            EXPECT_TRUE(text->isVisible());
+            EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceCoupon"));
+            EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceRefund"));
+            EXPECT_FALSE(dialog->refundStep());
+            EXPECT_FALSE(dialog->couponStep());
+            EXPECT_FALSE(dialog->findChild<NumericKeyboard*>());
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+                EXPECT_FALSE(button->isVisible() && button->objectName() != u"closeButton")
+                    << button->objectName().toStdString();
+            auto* close = dialog->findChild<QPushButton*>("closeButton");
+            ASSERT_TRUE(close && close->isVisible());
+            EXPECT_EQ(close->text(), i18n("general.close"));
+        }
+    }
 
-    // The large twin on its refund step proposes the excess.
-    large::DialogRefund largeDialog(refund_steps::refund, &main.window);
-    ASSERT_TRUE(largeDialog.refundStep());
-    EXPECT_EQ(largeDialog.refundStep()->currentAmount(), "500");
-    EXPECT_EQ(largeDialog.refundStep()->findChild<QLabel*>("refundTitle")->text(),
-              i18n("payment.refund_of", {{"amount", formatCents(500)}}));
+    // Overpaid by 5.00 (35.00 paid): both steps, from the excess, on both twins.
+    paymentBox().put("leftToPay", -500);
+    paymentBox().put("alreadyPaid", 3500);
+    for (const char* twin : {"phone", "large "}) {
+        SCOPED_TRACE(twin);
+        std::unique_ptr<DialogRefundBase> dialog = open(twin);
+        EXPECT_EQ(dialog->currentStep(), "");
+        EXPECT_FALSE(dialog->findChild<QLabel*>("couponText"));
+        dialog->findChild<QPushButton*>("refundChoiceRefund")->click();
+        ASSERT_EQ(dialog->currentStep(), "refund");
+        DialogPaymentRefundBase* refund = dialog->refundStep();
+        ASSERT_TRUE(refund);
+        auto handed = recordHanded(refund);
+        EXPECT_EQ(refund->currentAmount(), "500");
+        EXPECT_EQ(refund->findChild<QLabel*>("refundTitle")->text(),
+                  i18n("payment.refund_of", {{"amount", formatCents(500)}}));
+        refund->chooseMode("cash");
+        for (const char* keys : {"1", "C 5 0 1", "C 1 0 0 0 0"}) {
+            ui.banners.clear();
+            press(refund, QString::fromLatin1(keys));
+            refund->validate();
+            EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater")) << keys;
+        }
+        EXPECT_TRUE(handed->records.isEmpty());
 
-    // The coupon step: the excess proposed, the customer's e-mail, bounded by the excess.
-    large::DialogRefund couponDialog(refund_steps::choice, &main.window);
-    couponDialog.findChild<QPushButton*>("refundChoiceCoupon")->click();
-    OrderDialogGenerateFreeCoupon* coupon = couponDialog.couponStep();
-    ASSERT_TRUE(coupon);
-    EXPECT_EQ(coupon->currentAmount(), "-500");
-    EXPECT_EQ(coupon->findChild<QLineEdit*>("couponEmail")->text(), "a+b@example.com");
+        dialog = open(twin);
+        dialog->findChild<QPushButton*>("refundChoiceCoupon")->click();
+        OrderDialogGenerateFreeCoupon* coupon = dialog->couponStep();
+        ASSERT_TRUE(coupon);
+        EXPECT_EQ(coupon->currentAmount(), "500");
+        EXPECT_EQ(coupon->currentDisplayAmount(), formatCents(500));
+        EXPECT_EQ(coupon->findChild<QLineEdit*>("couponEmail")->text(), "a+b@example.com");
+    }
 }
 
 TEST_F(RefundDialogsTest, CouponStepAmountsAndRefusals)
@@ -253,7 +301,7 @@ TEST_F(RefundDialogsTest, CouponStepAmountsAndRefusals)
     OrderDialogGenerateFreeCoupon dialog([&](QJsonObject body) { bodies << body; }, &main.window);
     EXPECT_EQ(dialog.findChild<QLabel*>("couponWarning")->text(),
               Translator::instance().plural("order.warning_already_coupon", 2, {{"count", "2"}}));
-    EXPECT_EQ(dialog.currentDisplayAmount(), formatCents(-1500));
+    EXPECT_EQ(dialog.currentDisplayAmount(), formatCents(1500));
 
     // No e-mail on an order without customer.
     dialog.validate();
@@ -287,5 +335,27 @@ TEST_F(RefundDialogsTest, CouponStepAmountsAndRefusals)
             EXPECT_DOUBLE_EQ(bodies.last().value("no_show_amount").toDouble(), 1500);
             EXPECT_EQ(bodies.last().value("to"), "a+b@example.com");
         }
+    }
+}
+
+// The coupon dialog alone gives nothing back on an order that is not overpaid, whatever was paid.
+TEST_F(RefundDialogsTest, CouponStepOfAnOrderNotOverpaidRefusesEveryAmount)
+{
+    orderBox().put("order", QJsonObject{{"_id", "ord_1"}});
+    paymentBox().put("alreadyPaid", 2000);
+    for (const int leftToPay : {1000, 0}) {
+        SCOPED_TRACE(leftToPay);
+        paymentBox().put("leftToPay", leftToPay);
+        QList<QJsonObject> bodies;
+        OrderDialogGenerateFreeCoupon dialog([&](QJsonObject body) { bodies << body; }, &main.window);
+        EXPECT_EQ(dialog.currentAmount(), "0");
+        dialog.findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        for (const char* keys : {"1", "C 1 0 0 0", "C 2 0 0 0"}) {
+            ui.banners.clear();
+            press(&dialog, QString::fromLatin1(keys));
+            dialog.findChild<QPushButton*>("validateButton")->click();
+            EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater")) << keys;
+        }
+        EXPECT_TRUE(bodies.isEmpty());
     }
 }

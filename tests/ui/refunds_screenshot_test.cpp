@@ -1,7 +1,7 @@
 // Pictures of the refund dialogs in both layouts, over an order overpaid by 5.00 with one card
-// payment of 30.00: refund_payment_*, overpaid_choice_*, overpaid_refund_*, overpaid_coupon_*,
-// credit_coupon_*, and credit_coupon_owing_* (the same order owing 69.03). Written to docs/ with
-// POS_WRITE_SCREENSHOTS=1.
+// payment of 30.00: refund_payment_*, overpaid_choice_*, overpaid_refund_*, overpaid_coupon_* (in
+// French, as the tills run), overpaid_owing_* (the overpayment dialog over the same order owing
+// 69.03), credit_coupon_*, and credit_coupon_owing_*. Written to docs/ with POS_WRITE_SCREENSHOTS=1.
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
@@ -84,25 +84,28 @@ TEST(RefundsScreenshot, EveryRefundDialogInBothLayouts)
                 dialog->pressKey(QString::fromLatin1(key));
             return dialog;
         });
-        grabDialogOver(size, "overpaid_choice" + suffix, [&](QWidget* parent) -> QDialog* {
-            if (large)
-                return new large::DialogRefund(refund_steps::choice, parent);
-            return new phone::DialogRefund(parent);
-        });
-        grabDialogOver(size, "overpaid_refund" + suffix, [&](QWidget* parent) -> QDialog* {
-            DialogRefundBase* dialog =
-                large ? static_cast<DialogRefundBase*>(new large::DialogRefund(refund_steps::choice, parent))
-                      : new phone::DialogRefund(parent);
-            dialog->findChild<QPushButton*>("refundChoiceRefund")->click();
-            return dialog;
-        });
-        grabDialogOver(size, "overpaid_coupon" + suffix, [&](QWidget* parent) -> QDialog* {
-            DialogRefundBase* dialog =
-                large ? static_cast<DialogRefundBase*>(new large::DialogRefund(refund_steps::choice, parent))
-                      : new phone::DialogRefund(parent);
-            dialog->findChild<QPushButton*>("refundChoiceCoupon")->click();
-            return dialog;
-        });
+        {
+            const testenv::InFrench french;
+            const auto overpayment = [large](QWidget* parent, const char* tile) -> QDialog* {
+                DialogRefundBase* dialog =
+                    large ? static_cast<DialogRefundBase*>(new large::DialogRefund(refund_steps::choice, parent))
+                          : new phone::DialogRefund(parent);
+                if (tile)
+                    dialog->findChild<QPushButton*>(QString::fromLatin1(tile))->click();
+                return dialog;
+            };
+            grabDialogOver(size, "overpaid_choice" + suffix,
+                           [&](QWidget* parent) { return overpayment(parent, nullptr); });
+            grabDialogOver(size, "overpaid_refund" + suffix,
+                           [&](QWidget* parent) { return overpayment(parent, "refundChoiceRefund"); });
+            grabDialogOver(size, "overpaid_coupon" + suffix,
+                           [&](QWidget* parent) { return overpayment(parent, "refundChoiceCoupon"); });
+            // Owing: nothing to give back, whichever step an opener asks.
+            paymentBox().put("leftToPay", 6903);
+            grabDialogOver(size, "overpaid_owing" + suffix,
+                           [&](QWidget* parent) { return overpayment(parent, nullptr); });
+            paymentBox().put("leftToPay", -500);
+        }
         grabDialogOver(size, "credit_coupon" + suffix,
                        [](QWidget* parent) -> QDialog* { return new OrderDialogGenerateCoupon(parent); });
         // The same order owing 69.03: the credit made is listed, none is offered.

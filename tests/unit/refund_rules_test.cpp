@@ -1,7 +1,7 @@
 // The rules of refunds and credit coupons: what is left to refund of a payment (earlier refunds that
-// did not fail are taken off), the bound of an overpaid order's refund and coupon, the checks of a
-// typed refund, the record the server receives, where a card refund goes, the body that records a
-// terminal's refund result, and the coupon bodies.
+// did not fail are taken off), the bound of an overpaid order's refund and coupon (its excess alone),
+// the checks of a typed refund, the record the server receives, where a card refund goes, the body
+// that records a terminal's refund result, and the coupon bodies.
 #include "domain/coupons/credit_coupons.h"
 #include "domain/payment/refunds.h"
 
@@ -48,12 +48,14 @@ TEST(RefundBounds, WhatIsLeftOfThePaymentOnceEarlierRefundsAreTakenOff)
     }
 }
 
-TEST(RefundBounds, OverpaidOrderTheExcessElseWhatWasPaid)
+// What was paid too much, and nothing else: an order that owes or is exactly paid gets nothing back
+// through the overpayment dialog, whatever was paid (its payments are refunded one by one).
+TEST(RefundBounds, OverpaidOrderTheExcessElseNothing)
 {
-    EXPECT_EQ(overpaidRefundBound(-500, 3500), 500);
-    EXPECT_EQ(overpaidRefundBound(0, 3000), 3000);
-    EXPECT_EQ(overpaidRefundBound(1200, 800), 800);
-    EXPECT_EQ(overpaidRefundBound(0, -10), 0);
+    EXPECT_EQ(overpaidRefundBound(-500), 500);
+    EXPECT_EQ(overpaidRefundBound(-1), 1);
+    EXPECT_EQ(overpaidRefundBound(0), 0);
+    EXPECT_EQ(overpaidRefundBound(1200), 0);
 }
 
 TEST(RefundChecks, TableOfTypedAmounts)

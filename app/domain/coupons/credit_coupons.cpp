@@ -11,6 +11,7 @@
 #include "core/ui_services.h"
 #include "domain/lookups.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/refunds.h"
 
 #include <cstdlib>
 
@@ -52,9 +53,10 @@ CouponContext CouponContext::current()
     context.order = orderBox().get(u"order"_s).toObject();
     context.coupons = currentCreditCoupons();
     context.leftToPay = paymentBox().get(u"leftToPay"_s);
-    context.alreadyPaid = centsOf(paymentBox().get(u"alreadyPaid"_s));
     return context;
 }
+
+qint64 CouponContext::overpaidCents() const { return overpaidRefundBound(leftToPayCents()); }
 
 QString CouponContext::customerEmail() const { return getInString(order, u"customer.user.email"); }
 

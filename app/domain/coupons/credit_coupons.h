@@ -27,13 +27,12 @@ struct CouponContext
     QJsonObject order;    // the order box's "order"
     QJsonArray coupons;   // the credit coupons of the order box's "coupons"
     QJsonValue leftToPay; // the payments box's "leftToPay" as stored (cents; undefined when absent)
-    qint64 alreadyPaid = 0;
 
     static CouponContext current();
     qint64 leftToPayCents() const { return centsOf(leftToPay); }
-    // What was paid too much: -leftToPay when the order is overpaid, else 0. A credit coupon gives back
-    // at most this; an order that owes gets none.
-    qint64 overpaidCents() const { return leftToPayCents() < 0 ? -leftToPayCents() : 0; }
+    // What was paid too much (`overpaidRefundBound`): -leftToPay when the order is overpaid, else 0. A
+    // credit coupon gives back at most this; an order that owes, or is exactly paid, gets none.
+    qint64 overpaidCents() const;
     QString customerEmail() const;
 };
 
@@ -47,7 +46,8 @@ std::optional<QJsonObject> buildCreditCouponBody(const CouponContext& context, c
 QJsonObject buildFreeCouponBody(const CouponContext& context, const QString& email, qint64 amountCents);
 
 // Why the coupon step does not hand a body over: the e-mail empty, the amount 0 (or not a number),
-// the amount above what may be given back. Empty when it may.
+// the amount above what may be given back (`bound`: the excess, 0 on an order not overpaid). Empty
+// when it may.
 QString freeCouponRefusalKey(const QString& email, const QString& amountText, qint64 bound);
 
 // Posts the credit coupon; on success a green banner, the stock reloaded and the order screen opened

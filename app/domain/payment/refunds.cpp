@@ -199,14 +199,9 @@ qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments)
     return std::max<qint64>(0, left);
 }
 
-qint64 overpaidRefundBound(qint64 leftToPay, qint64 alreadyPaid)
-{
-    if (leftToPay < 0)
-        return -leftToPay;
-    return std::max<qint64>(0, alreadyPaid);
-}
+qint64 overpaidRefundBound(qint64 leftToPay) { return leftToPay < 0 ? -leftToPay : 0; }
 
-qint64 overpaidRefundBoundNow() { return overpaidRefundBound(Order::currentLeftToPay(), Order::currentAlreadyPaid()); }
+qint64 overpaidRefundBoundNow() { return overpaidRefundBound(Order::currentLeftToPay()); }
 
 RefundCheck checkRefund(const RefundCheckInputs& in)
 {

@@ -28,9 +28,11 @@ qint64 refundedAmountOf(const QString& paymentId, const QJsonArray& payments);
 // The most a new refund of `payment` may give back: its "amount" (cents) minus its earlier refunds,
 // never below 0.
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments);
-// The most the refund or the credit coupon of an overpaid order may give back: the excess when the
-// order is overpaid (`leftToPay` below 0), else what was paid.
-qint64 overpaidRefundBound(qint64 leftToPay, qint64 alreadyPaid);
+// The most the overpayment dialog (its refund, its coupon) and the credit coupon may give back: what
+// was paid too much, -`leftToPay` when the order is overpaid (`leftToPay` below 0), else nothing. An
+// order that owes, or is exactly paid, gets nothing back this way: what was paid is refunded payment
+// by payment.
+qint64 overpaidRefundBound(qint64 leftToPay);
 // The same, read from the payments box.
 qint64 overpaidRefundBoundNow();
 

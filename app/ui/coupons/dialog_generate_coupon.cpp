@@ -6,7 +6,6 @@
 #include "core/money.h"
 #include "core/task.h"
 #include "core/ui_services.h"
-#include "domain/payment/refunds.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -74,6 +73,17 @@ SuperDialogOptions couponOptions(QWidget* content, QSize size)
     return options;
 }
 
+// The credit offered for `overpaid` cents, or that none is when the order is not overpaid.
+QLabel* creditText(qint64 overpaid)
+{
+    const QString message = overpaid > 0 ? i18n(u"order.generate_coupon_text"_s, {{u"amount"_s, formatCents(overpaid)}})
+                                         : i18n(u"order.generate_coupon_not_overpaid"_s);
+    QLabel* text = ui::label(message, ui::TextRole::Body,
+                             {.objectName = u"couponText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
+    text->setWordWrap(true);
+    return text;
+}
+
 // An overpaid order is offered a credit of its excess; an order that owes is offered none (a credit
 // is money given back), the dialog then only shows the credits already made.
 SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
@@ -81,11 +91,7 @@ SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
     auto* content = new QWidget;
     content->setObjectName(u"couponContent"_s);
     const qint64 overpaid = context.overpaidCents();
-    const QString message = overpaid > 0 ? i18n(u"order.generate_coupon_text"_s, {{u"amount"_s, formatCents(overpaid)}})
-                                         : i18n(u"order.generate_coupon_not_overpaid"_s);
-    QLabel* text = ui::label(message, ui::TextRole::Body,
-                             {.objectName = u"couponText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
-    text->setWordWrap(true);
+    QLabel* text = creditText(overpaid);
     auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
     emailLabel->setVisible(overpaid > 0);
     email->setVisible(overpaid > 0);
@@ -101,6 +107,15 @@ SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
 }
 
 } // namespace
+
+QWidget* notOverpaidNotice(const CouponContext& context)
+{
+    auto* notice = new QWidget;
+    notice->setObjectName(u"notOverpaidNotice"_s);
+    notice->setLayout(ui::vbox({ui::stretch(), creditText(0), ui::stretch(), couponsWarning(context), ui::stretch()},
+                               {.spacing = 6}));
+    return notice;
+}
 
 OrderDialogGenerateCoupon::OrderDialogGenerateCoupon(QWidget* parent)
     : OrderDialogGenerateCoupon(nullptr, CouponContext::current(), parent)
@@ -176,7 +191,8 @@ OrderDialogGenerateFreeCoupon::OrderDialogGenerateFreeCoupon(Parts parts, Coupon
       m_onValidate(std::move(onValidate))
 {
     setObjectName(u"dialogGenerateFreeCoupon"_s);
-    m_amount = QString::number(m_context.leftToPayCents());
+    // What was paid too much, all of it: the user types less when the customer wants part in cash.
+    m_amount = QString::number(m_context.overpaidCents());
     m_display = formatCents(m_amount.toLongLong());
     connect(m_parts.keypad, &NumericKeyboard::keyPressed, this, &OrderDialogGenerateFreeCoupon::pressKey);
     connect(m_parts.keypad, &NumericKeyboard::cleared, this, &OrderDialogGenerateFreeCoupon::clearAmount);
@@ -203,8 +219,7 @@ void OrderDialogGenerateFreeCoupon::clearAmount()
 void OrderDialogGenerateFreeCoupon::validate()
 {
     const QString email = m_parts.email->text().trimmed();
-    const qint64 bound = overpaidRefundBound(m_context.leftToPayCents(), m_context.alreadyPaid);
-    const QString refusal = freeCouponRefusalKey(email, m_amount, bound);
+    const QString refusal = freeCouponRefusalKey(email, m_amount, m_context.overpaidCents());
     if (!refusal.isEmpty()) {
         alertBanner(i18n(refusal), banner_colors::red);
         return;

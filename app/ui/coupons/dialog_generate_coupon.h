@@ -5,8 +5,10 @@
 //   an order that is not overpaid (reached through the warning of credits already made) it offers
 //   nothing and only shows those credits;
 // - `OrderDialogGenerateFreeCoupon`: the amount chosen on a keypad (starting from the excess, bounded
-//   by it); it hands the coupon body to `onValidate` and stays open (the overpayment dialog's coupon
-//   step posts it).
+//   by it: nothing passes on an order that is not overpaid); it hands the coupon body to `onValidate`
+//   and stays open (the overpayment dialog's coupon step posts it).
+// `notOverpaidNotice` is what the credit dialog and the overpayment dialog say on an order that is not
+// overpaid.
 
 #include "domain/coupons/credit_coupons.h"
 #include "ui/common/super_dialog.h"
@@ -19,6 +21,10 @@
 class QLabel;
 class QLineEdit;
 class NumericKeyboard;
+
+// That no credit is given, the order not being overpaid (the "couponText" label), over the credits
+// already made for it, if any.
+QWidget* notOverpaidNotice(const CouponContext& context);
 
 class OrderDialogGenerateCoupon final : public SuperDialog
 {

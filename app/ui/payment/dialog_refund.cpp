@@ -5,7 +5,6 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/coupons/credit_coupons.h"
-#include "domain/order/order_record.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
@@ -43,6 +42,13 @@ QPushButton* choiceTile(const QString& objectName, const QString& line1, const Q
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui::setButtonColors(tile, color, app_colors::white, {.pixelSize = 20, .fontWeight = 600});
     return tile;
+}
+
+// The choice step's box, and the box of what the dialog says on an order that is not overpaid.
+DialogSize choiceSize(bool large)
+{
+    return DialogSize{.width = {.share = 0.7, .minus = 48, .atLeast = 360, .exact = true},
+                      .height = {.share = 0.3, .atLeast = large ? 140 : 250, .exact = true}};
 }
 
 } // namespace
@@ -88,7 +94,11 @@ void DialogRefundBase::showStep(const QString& step)
     m_step = step;
     m_refund = nullptr;
     m_coupon = nullptr;
-    if (step == refund_steps::choice)
+    // Only what was paid too much goes back this way, whichever opener asked: an order that owes, or
+    // is exactly paid, is told so and offered neither step.
+    if (overpaidRefundBoundNow() <= 0)
+        notOverpaidStep();
+    else if (step == refund_steps::choice)
         choiceStep();
     else if (step == refund_steps::refund)
         refundStepWidget();
@@ -98,6 +108,17 @@ void DialogRefundBase::showStep(const QString& step)
         auto* empty = new SuperDialog({.showTitle = false, .content = new QWidget, .showValidate = false});
         embed(empty);
     }
+}
+
+QWidget* DialogRefundBase::notOverpaidStep()
+{
+    auto* dialog = new SuperDialog({.size = choiceSize(m_large),
+                                    .title = SuperDialog::titleLabel(i18n(u"order.coupon_refund"_s)),
+                                    .content = notOverpaidNotice(CouponContext::current()),
+                                    .showValidate = false});
+    dialog->setObjectName(u"refundNotOverpaidStep"_s);
+    embed(dialog);
+    return dialog;
 }
 
 QWidget* DialogRefundBase::choiceStep()
@@ -115,11 +136,7 @@ QWidget* DialogRefundBase::choiceStep()
     QLabel* title = SuperDialog::titleLabel(i18n(u"order.coupon_refund"_s));
     title->setObjectName(u"refundChoiceTitle"_s);
     auto* dialog =
-        new SuperDialog({.size = DialogSize{.width = {.share = 0.7, .minus = 48, .atLeast = 360, .exact = true},
-                                            .height = {.share = 0.3, .atLeast = m_large ? 140 : 250, .exact = true}},
-                         .title = title,
-                         .content = content,
-                         .showValidate = false});
+        new SuperDialog({.size = choiceSize(m_large), .title = title, .content = content, .showValidate = false});
     dialog->setObjectName(u"refundChoiceStep"_s);
     connect(coupon, &QPushButton::clicked, this, [this] { showStep(refund_steps::coupon); });
     connect(refund, &QPushButton::clicked, this, [this] { showStep(refund_steps::refund); });
@@ -129,13 +146,12 @@ QWidget* DialogRefundBase::choiceStep()
 
 QWidget* DialogRefundBase::refundStepWidget()
 {
-    const qint64 leftToPay = Order::currentLeftToPay();
+    // Both twins propose the whole excess and are bounded by it (the step is shown on an overpaid
+    // order only).
+    const qint64 excess = overpaidRefundBoundNow();
     PaymentRefundOptions options;
-    // The large twin proposes the whole excess; both are bounded by it, or by what was paid when the
-    // order is not overpaid.
-    if (m_large && leftToPay < 0)
-        options.payment = QJsonObject{{u"amount"_s, -leftToPay}};
-    options.bound = overpaidRefundBoundNow();
+    options.payment = QJsonObject{{u"amount"_s, excess}};
+    options.bound = excess;
     auto* step = new large::DialogPaymentRefund(options);
     m_refund = step;
     QPointer<DialogPaymentRefundBase> guard(step);

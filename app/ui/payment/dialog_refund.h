@@ -4,10 +4,12 @@
 // the refund), records the refund (the refund action of domain/payment/refunds.h) or creates the
 // coupon itself, and answers true once either is done, closing itself.
 //
-// The steps are whole dialogs drawn inside this one: the refund step is the large refund dialog,
-// bounded by the excess (by what was paid when the order is not overpaid), the coupon step the
-// refund-as-coupon dialog. Their close buttons close the whole dialog without result. A refused
-// refund or coupon leaves its step usable so that the user may try again.
+// The steps are whole dialogs drawn inside this one: the refund step is the large refund dialog, the
+// coupon step the refund-as-coupon dialog; both start from the excess and are bounded by it. On an
+// order that is not overpaid (it owes, or is exactly paid) every step asked shows instead that no
+// credit is given, in the credit dialog's words, with only a close button. The steps' close buttons
+// close the whole dialog without result. A refused refund or coupon leaves its step usable so that
+// the user may try again.
 
 #include "ui/common/super_dialog.h"
 
@@ -52,6 +54,7 @@ private:
     void answerDone();
     static Parts makeParts();
     DialogRefundBase(Parts parts, const QString& firstStep, bool large, QWidget* parent);
+    QWidget* notOverpaidStep();
     QWidget* choiceStep();
     QWidget* refundStepWidget();
     QWidget* couponStepWidget();
