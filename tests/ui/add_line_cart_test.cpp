@@ -80,6 +80,16 @@ QJsonObject lineOf(const QString& uuid)
     return {};
 }
 
+// The add-line page, phone-sized, in the (active) window.
+BuildContentAddLine* showSheet(kit_test::MainWindow& main)
+{
+    auto* sheet = new BuildContentAddLine([](std::optional<QString>, QJsonObject) {});
+    main.window.setCentralWidget(sheet);
+    main.window.resize(grab::kPhone);
+    testenv::processEvents();
+    return sheet;
+}
+
 void tap(QWidget* row, const char* control)
 {
     testenv::processEvents(); // a row just opened lays its controls out first
@@ -172,10 +182,7 @@ TEST_F(AddLineCartTest, EachLineIsChangedByItsOwnControlsAndTheValidationSendsWh
     orderBox().put("id", "ord_1");
     orderBox().put("order", QJsonObject{{"_id", "ord_1"}, {"source", "manual"}});
     kit_test::MainWindow main;
-    auto* sheet = new BuildContentAddLine([](std::optional<QString>, QJsonObject) {});
-    main.window.setCentralWidget(sheet);
-    main.window.resize(grab::kPhone);
-    testenv::processEvents();
+    BuildContentAddLine* sheet = showSheet(main);
     QList<CartExpandedLine*> rows = shownRows(sheet);
     ASSERT_EQ(rows.size(), 4);
     CartExpandedLine* drinks = rows[2];
@@ -370,10 +377,7 @@ TEST_F(AddLineCartTest, RemovingTheOpenLineLeavesNoOtherLineFramed)
 {
     const kit_test::ThemeApplied themed;
     kit_test::MainWindow main;
-    auto* sheet = new BuildContentAddLine([](std::optional<QString>, QJsonObject) {});
-    main.window.setCentralWidget(sheet);
-    main.window.resize(grab::kPhone);
-    testenv::processEvents();
+    BuildContentAddLine* sheet = showSheet(main);
     QList<CartExpandedLine*> rows = shownRows(sheet);
     ASSERT_EQ(rows.size(), 4);
     CartExpandedLine* drinks = rows[2];
