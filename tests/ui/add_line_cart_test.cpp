@@ -2,7 +2,8 @@
 // raise, duplicate, remove) that change the cart box, two bookings of one room read apart by their
 // times, a line keeps its row (and whether it is open) when a line above it goes, the list moves to
 // the end only for a new line, and the validation hands over the lines the cart shows. The validate
-// controls of both layouts are the same red.
+// controls of both layouts are the same red; the quantity badge takes no press, and removing the open
+// line leaves no other line framed.
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
@@ -77,6 +78,16 @@ QJsonObject lineOf(const QString& uuid)
         if (line["__uuid"].toString() == uuid)
             return line.toObject();
     return {};
+}
+
+// The add-line page, phone-sized, in the (active) window.
+BuildContentAddLine* showSheet(kit_test::MainWindow& main)
+{
+    auto* sheet = new BuildContentAddLine([](std::optional<QString>, QJsonObject) {});
+    main.window.setCentralWidget(sheet);
+    main.window.resize(grab::kPhone);
+    testenv::processEvents();
+    return sheet;
 }
 
 void tap(QWidget* row, const char* control)
@@ -171,10 +182,7 @@ TEST_F(AddLineCartTest, EachLineIsChangedByItsOwnControlsAndTheValidationSendsWh
     orderBox().put("id", "ord_1");
     orderBox().put("order", QJsonObject{{"_id", "ord_1"}, {"source", "manual"}});
     kit_test::MainWindow main;
-    auto* sheet = new BuildContentAddLine([](std::optional<QString>, QJsonObject) {});
-    main.window.setCentralWidget(sheet);
-    main.window.resize(grab::kPhone);
-    testenv::processEvents();
+    BuildContentAddLine* sheet = showSheet(main);
     QList<CartExpandedLine*> rows = shownRows(sheet);
     ASSERT_EQ(rows.size(), 4);
     CartExpandedLine* drinks = rows[2];
@@ -314,4 +322,79 @@ TEST_F(AddLineCartTest, TheValidateControlIsRedOnBothLayouts)
     EXPECT_GT(largeRed.red(), 200);
     EXPECT_LT(largeRed.green(), 100);
     EXPECT_LT(largeRed.blue(), 100);
+}
+
+// The quantity badge of a cart row only shows the quantity: a press on it neither selects the line
+// (large rows) nor opens it (phone rows); a press beside it does.
+TEST_F(AddLineCartTest, APressOnTheQuantityBadgeChangesNothing)
+{
+    const kit_test::ThemeApplied themed;
+    struct Form
+    {
+        const char* what;
+        QString displayMode;
+    };
+    for (const Form& form : {Form{"large rows", "none"}, Form{"phone rows", "expanded"}}) {
+        SCOPED_TRACE(form.what);
+        QStringList taps;
+        Cart cart({.showHeader = false,
+                   .showValidate = false,
+                   .displayMode = form.displayMode,
+                   .onLineTap = [&](QJsonObject line) { taps.append(line["__uuid"].toString()); }});
+        cart.resize(480, 700);
+        cart.show();
+        testenv::processEvents();
+        QList<CartLine*> rows = cart.findChildren<CartLine*>();
+        std::sort(rows.begin(), rows.end(), [&](const QWidget* a, const QWidget* b) {
+            return a->mapTo(&cart, QPoint()).y() < b->mapTo(&cart, QPoint()).y();
+        });
+        ASSERT_EQ(rows.size(), 4);
+        CartLine* drinks = rows[2];
+        const QRect badge = drinks->findChild<QLabel*>("cartLineQuantity")->geometry();
+        const auto opened = [&] {
+            int open = 0;
+            for (const CartExpandedLine* row : cart.findChildren<CartExpandedLine*>())
+                open += row->isOpen() ? 1 : 0;
+            return open;
+        };
+
+        QTest::mouseClick(drinks, Qt::LeftButton, {}, badge.center());
+        EXPECT_TRUE(taps.isEmpty());
+        EXPECT_EQ(opened(), 0);
+
+        QTest::mouseClick(drinks, Qt::LeftButton, {}, QPoint(badge.right() + 60, badge.center().y()));
+        if (form.displayMode == u"expanded") {
+            EXPECT_EQ(opened(), 1) << "a press beside the badge opens the line";
+        } else {
+            EXPECT_EQ(taps, QStringList{soda}) << "a press beside the badge selects the line";
+        }
+    }
+}
+
+// The phone cart: removing the open line by its own bin leaves no other line framed, neither open nor
+// with the focus the bin had.
+TEST_F(AddLineCartTest, RemovingTheOpenLineLeavesNoOtherLineFramed)
+{
+    const kit_test::ThemeApplied themed;
+    kit_test::MainWindow main;
+    BuildContentAddLine* sheet = showSheet(main);
+    QList<CartExpandedLine*> rows = shownRows(sheet);
+    ASSERT_EQ(rows.size(), 4);
+    CartExpandedLine* drinks = rows[2];
+    QTest::mouseClick(drinks->findChild<CartLine*>(), Qt::LeftButton);
+    ASSERT_TRUE(drinks->isOpen());
+    tap(drinks, "expandedRemove");
+    testenv::processEvents();
+    ASSERT_TRUE(lineOf(soda).isEmpty());
+
+    rows = shownRows(sheet);
+    ASSERT_EQ(rows.size(), 3);
+    for (const CartExpandedLine* row : rows) {
+        SCOPED_TRACE(row->line()["__uuid"].toString().toStdString());
+        EXPECT_FALSE(row->isOpen());
+        EXPECT_FALSE(row->findChild<CartLine*>()->hasFocus()) << "no focus frame on the line that moved up";
+    }
+    // The pointer over the list's empty end, away from the controls it would light up.
+    QTest::mouseMove(main.window.windowHandle(), QPoint(300, 380));
+    grab::save(main.window.grab().toImage(), "add_line_cart_line_removed_phone");
 }

@@ -1,7 +1,8 @@
 // The customer dialog: its rules on the state (views, counter customer, "noemail+", switch, sources,
 // e-mail check, tags, read-only), then the real dialog against the demo back-end: the search sends one
 // request per burst of keys, a picked customer is saved with its stored e-mail, tags and observations
-// reach their routes, and a user without the right to edit orders posts nothing.
+// reach their routes, a user without the right to edit orders posts nothing, and "Modifier" on the menu
+// opens a form it would refuse rather than warn about it.
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
 #include "support/test_env.h"
@@ -132,12 +133,45 @@ TEST_F(CustomerStateTest, CounterCustomerMissingAndRealCustomerOpenDifferently)
         EXPECT_EQ(state->text(State::FamilyName), c.familyName);
         EXPECT_EQ(state->text(State::Observations), u"window seat"_s);
     }
-    // The counter customer's tags are not taken, and it cannot be validated without a family name.
-    auto counter = make(person(QString::fromLatin1(kCounter), {"tag_vip"}));
-    EXPECT_TRUE(counter->currentCustomerTags().isEmpty());
-    EXPECT_FALSE(counter->validate());
-    ASSERT_EQ(ui.banners.size(), 1);
-    EXPECT_EQ(ui.banners.at(0).text, i18n(u"customer.warning_family_name"_s));
+    // The counter customer's tags are not taken.
+    EXPECT_TRUE(make(person(QString::fromLatin1(kCounter), {"tag_vip"}))->currentCustomerTags().isEmpty());
+}
+
+// "general.edit" on the action menu hands the customer as loaded when the form would pass; a form
+// that would not (no family name) is opened instead, with no warning about fields not in view. On the
+// form the same press warns.
+TEST_F(CustomerStateTest, EditOnTheMenuHandsAValidCustomerAndOpensAFormThatIsNot)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue customer;
+        bool handed; // from the menu
+    };
+    const Case cases[] = {
+        {"counter", person(QString::fromLatin1(kCounter)), false},
+        {"none", QJsonValue(), false},
+        {"person", person("emile@example.invalid"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.banners.clear();
+        auto state = make(c.customer);
+        ASSERT_TRUE(state->showsMenu());
+        const auto result = state->validate();
+        EXPECT_EQ(result.has_value(), c.handed);
+        EXPECT_TRUE(ui.banners.isEmpty()) << "no warning from the menu";
+        if (c.handed) {
+            EXPECT_EQ(result->kind, u"customer"_s);
+            EXPECT_EQ(result->map["user"]["name"]["family_name"], "Perrin");
+            EXPECT_TRUE(state->showsMenu());
+            continue;
+        }
+        EXPECT_EQ(state->activeAction(), u"search"_s) << "the form opens";
+        EXPECT_FALSE(state->validate());
+        ASSERT_EQ(ui.banners.size(), 1);
+        EXPECT_EQ(ui.banners.at(0).text, i18n(u"customer.warning_family_name"_s));
+    }
 }
 
 TEST_F(CustomerStateTest, TheResultSendsTheStoredEmailUnlessTheSwitchIsOn)
@@ -439,6 +473,36 @@ TEST_P(CustomerDialogTest, BackReturnsToTheMenuAndTheLoyaltyButtonGoes)
         dialog->closeButton()->click();
     });
     EXPECT_TRUE(requests("/api/v2/pos/orders/" + orderId + "/update-customer-pos").isEmpty());
+}
+
+// On an order without a customer, "Modifier" on the menu (the tiles, no form in view) opens the form
+// rather than answering "Le nom est requis"; there the same button warns until a name is typed.
+TEST_P(CustomerDialogTest, EditOnTheMenuOpensTheFormOfACustomerWithoutName)
+{
+    const testenv::InFrench french;
+    ASSERT_TRUE(french.loaded());
+    clearJournal();
+    openAndSave(inputs(), [&](OrderDialogCustomerBase* dialog) {
+        auto* family = dialog->findChild<QLineEdit*>(u"customerFamilyName"_s);
+        ASSERT_TRUE(dialog->state()->showsMenu());
+        ASSERT_FALSE(family->isVisible());
+        ASSERT_TRUE(family->text().isEmpty());
+        EXPECT_EQ(dialog->validateButton()->text(), u"Modifier"_s);
+
+        dialog->validateButton()->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(family->isVisible()) << "the form is open";
+        EXPECT_TRUE(ui.banners.isEmpty()) << "no warning about a form that was not in view";
+
+        dialog->validateButton()->click();
+        ASSERT_EQ(ui.banners.size(), 1);
+        EXPECT_EQ(ui.banners.at(0).text, u"Le nom est requis"_s);
+        type(family, u"Martin"_s);
+        dialog->validateButton()->click();
+    });
+    const QJsonArray saves = requests("/api/v2/pos/orders/" + orderId + "/update-customer-pos");
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves.at(0)["body"]["user"]["name"]["family_name"], "Martin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CustomerDialogTest, ::testing::Values("A920", "E800"));

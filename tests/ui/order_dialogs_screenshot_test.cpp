@@ -1,5 +1,6 @@
 // Pictures of the order-settings dialogs in both layouts, over a themed window, written to docs/ when
-// POS_WRITE_SCREENSHOTS=1: the customer form and tags, the discount, the comments and the resources.
+// POS_WRITE_SCREENSHOTS=1: the customer form and tags (and the form "Modifier" opens from the menu), the discount, the
+// comments and the resources.
 #include "support/backend_fixture.h"
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
@@ -117,6 +118,20 @@ TEST_F(OrderDialogsScreenshot, CustomerMenuFormAndTags)
             stem.toLatin1().constData(), [in](QWidget* p) -> QDialog* { return new phone::OrderDialogCustomer(in, p); },
             [in](QWidget* p) -> QDialog* { return new large::OrderDialogCustomer(in, p); });
     }
+}
+
+// "Modifier" pressed on the menu of an order without a customer: the form it opens, in French.
+TEST_F(OrderDialogsScreenshot, CustomerEditFromTheMenu)
+{
+    const testenv::InFrench french;
+    ASSERT_TRUE(french.loaded());
+    OrderCustomerDialogInputs in = inputs(QString());
+    in.customer = QJsonValue();
+    forLayouts(
+        "order_customer_menu_edit", [in](QWidget* p) -> QDialog* { return new phone::OrderDialogCustomer(in, p); },
+        [in](QWidget* p) -> QDialog* { return new large::OrderDialogCustomer(in, p); },
+        [](QDialog* d) { static_cast<OrderDialogCustomerBase*>(d)->validateButton()->click(); });
+    EXPECT_TRUE(ui.banners.isEmpty());
 }
 
 TEST_F(OrderDialogsScreenshot, Discount)

@@ -2,12 +2,15 @@
 // same pixels for orders that fit and that overflow, scrolled by the wheel and by the scroller, and
 // after a new order; a tap on a row gives its line, a tap below the rows or on a locked order nothing.
 // Then what every form of the list does alike: the booking-note mark, the quantity badge that takes
-// no tap, and sub-rows that scroll sideways.
+// no tap, sub-rows that scroll sideways, and the colours of their amounts and ticket counts.
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
+#include "support/sample_orders.h"
 #include "support/test_env.h"
 
 #include "core/colors.h"
+#include "domain/order/order_lines.h"
+#include "ui/common/theme.h"
 #include "ui/order/order_resume_details.h"
 #include "ui/order/order_row_text.h"
 
@@ -222,6 +225,16 @@ int primaryPixels(const QImage& image, const QRect& area)
     return count;
 }
 
+// The brightest grey of `area`: how white its text is drawn.
+int brightest(const QImage& image, const QRect& area)
+{
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, qGray(image.pixel(x, y)));
+    return most;
+}
+
 // A press, a move in ten steps and a release of the mouse, as the platform hands them to the window.
 bool drag(QWidget* surface, QPoint from, QPoint by)
 {
@@ -342,5 +355,40 @@ TEST(OrderLineRows, SubRowsWiderThanTheRowScrollSidewaysUnderADrag)
         if (details->view()) {
             EXPECT_GT(details->view()->verticalScrollBar()->value(), 0) << "and scrolls the list";
         }
+    }
+}
+
+// A slot's sub-rows ("3 Adulte (28,00 €) (3 billets)") draw the category 75 % white, the amount
+// half-white and the ticket count in the primary colour, in every form of the list.
+TEST(OrderLineRows, SubRowAmountsAreHalfWhiteAndTicketCountsInThePrimaryColour)
+{
+    const kit_test::ThemeApplied themed;
+    TempStore store;
+    sample_orders::seedCatalogue();
+    QJsonObject order{{"_id", "o1"}, {"source", "manual"}, {"events", sample_orders::ticketEvents()}};
+    order = parseOrderLines(order, sample_orders::slotPackageAndTicketLines());
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.what);
+        auto details = showForm(form, order, {360, 400});
+        const OrderRowText& slot = details->rowText(0);
+        ASSERT_EQ(slot.subRows.size(), 2);
+        const QString row = slot.subRows[0];
+        ASSERT_EQ(slot.subRowAccents[0].size(), 2) << row.toStdString();
+        const SubRowAccent amount = slot.subRowAccents[0][0];
+        const SubRowAccent tickets = slot.subRowAccents[0][1];
+        // The first sub-row stands under the title, the detail and the bottom row, from the text's start.
+        const QFontMetrics metrics(theme::font(12));
+        const auto span = [&](qsizetype from, qsizetype length) {
+            const int left = 8 + 34 + 10 + metrics.horizontalAdvance(row.left(from));
+            return QRect(left, 8 + 3 * 18, metrics.horizontalAdvance(row.mid(from, length)), 18);
+        };
+        const QImage image = rowsSurface(*details)->grab().toImage();
+        const QRect category = span(0, amount.from - 1);
+        const QRect amountArea = span(amount.from, amount.length);
+        const QRect ticketsArea = span(tickets.from, tickets.length);
+        EXPECT_EQ(primaryPixels(image, category.united(amountArea)), 0);
+        EXPECT_GT(primaryPixels(image, ticketsArea), 10) << "the ticket count in the primary colour";
+        EXPECT_LT(brightest(image, amountArea) + 25, brightest(image, category))
+            << "the amount half-white beside a category 75 % white";
     }
 }

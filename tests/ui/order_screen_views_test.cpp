@@ -433,6 +433,8 @@ TEST(OrderScreenViews, RowsOfASlotAPackageAndOneTicket)
 {
     const kit_test::ThemeApplied themed;
     TempStore store;
+    const testenv::InFrench french;
+    ASSERT_TRUE(french.loaded());
     sample_orders::seedCatalogue();
     QJsonObject order{{"_id", "o1"}, {"source", "manual"}, {"events", sample_orders::ticketEvents()}};
     order = parseOrderLines(order, sample_orders::slotPackageAndTicketLines());

@@ -321,6 +321,15 @@ TEST(PlanningScreens, EmptySlotDialogByRights)
     }
 
     {
+        // A reason alone has no dash before it.
+        QJsonObject past = data;
+        past["disabledDetails"] = QJsonArray{"SLOT_PAST_FAILED"};
+        phone::EventEmptyDialog dialog(past, {}, {});
+        const QList<QLabel*> lines = dialog.findChildren<QLabel*>("emptySlotReason");
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0]->text(), detailText("SLOT_PAST_FAILED"));
+    }
+    {
         // A room the boxes do not know names nothing.
         QJsonObject unknown = data;
         unknown["slot"] = QJsonObject{{"_id", "s"}, {"room", "room_gone"}};

@@ -121,9 +121,11 @@ TEST(PlanningScreenshot, EmptySlotClosedSlotAndSharedList)
     const QJsonObject data{{"startTime", "2026-12-15 14:00:00.000"},
                            {"endTime", "2026-12-15 15:00:00.000"},
                            {"slot", QJsonObject{{"_id", "s"}, {"room", "room_pirates"}}},
-                           {"disabledDetails", QJsonArray{"ROOM_MAINTENANCE", "CLOSING_FOUND"}}};
+                           {"disabledDetails", QJsonArray{"SLOT_PAST_FAILED"}}};
     for (const auto& [model, size, suffix] : {std::tuple{QString("WINDOWS"), grab::kLarge, QString("large")},
                                               std::tuple{QString("A920"), grab::kPhone, QString("phone")}}) {
+        const testenv::InFrench french;
+        ASSERT_TRUE(french.loaded());
         Screen screen(model, size);
         QCoro::Task<void> shown = EventEmptyDialogController::render(data, {}, {});
         auto* dialog = openDialog<EventEmptyDialogBase>("eventEmptyDialog");

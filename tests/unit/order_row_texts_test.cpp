@@ -1,6 +1,7 @@
 // What an order's rows read, from raw lines as the back-end sends them through the line parsing to
 // the row texts: a slot of several categories, a package whose drink is taken several times with a
-// typed cake message, and a one-player slot. Ticket counts cover every line a row stands for.
+// typed cake message, and a one-player slot. Ticket counts cover every line a row stands for; the
+// sub-rows mark their amounts and ticket counts, which are drawn in colours of their own.
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
@@ -18,6 +19,16 @@ namespace {
 
 QString money(double cents) { return formatCurrency(cents / 100.0); }
 QString tickets(int count) { return "(" + i18nPlural("ticket.number_ticket", count) + ")"; }
+
+// The parts of a sub-row drawn in their own colour, each as "amount …" or "tickets …".
+QStringList accented(const OrderRowText& text, qsizetype row)
+{
+    QStringList parts;
+    for (const SubRowAccent& accent : text.subRowAccents.value(row))
+        parts.append((accent.kind == SubRowAccent::Kind::Tickets ? "tickets " : "amount ")
+                     + text.subRows[row].mid(accent.from, accent.length));
+    return parts;
+}
 
 class OrderRowTextsTest : public ::testing::Test
 {
@@ -47,20 +58,24 @@ TEST_F(OrderRowTextsTest, SlotPackageAndOneTicket)
         QString tickets;
         QStringList subRows; // a row given as its start ends in " …"
         QString price;
+        QList<QStringList> accents; // per sub-row: its amounts half-white, its ticket counts in the primary colour
     } cases[] = {
         {"slot of 3 + 1",
          "Pirates",
          "",
          tickets(4),
          {"3 Adulte (" + money(2800) + ") " + tickets(3), "1 Enfant (" + money(2200) + ") " + tickets(1)},
-         money(10600)},
+         money(10600),
+         {{"amount (" + money(2800) + ")", "tickets " + tickets(3)},
+          {"amount (" + money(2200) + ")", "tickets " + tickets(1)}}},
         {"package of 2 + 2 with five sodas",
          "Formule anniversaire",
          "",
          tickets(4),
          {room + " …", "1 × Gâteau ( Message : Bravo Zoe ) ( " + money(0) + " )", "5 × Soda ( " + money(1000) + " )"},
-         money(16000)},
-        {"one ticket", "Pirates", "1 Adulte (" + money(2800) + ")", tickets(1), {}, money(2800)},
+         money(16000),
+         {{"amount ( " + money(15000) + " )"}, {"amount ( " + money(0) + " )"}, {"amount ( " + money(1000) + " )"}}},
+        {"one ticket", "Pirates", "1 Adulte (" + money(2800) + ")", tickets(1), {}, money(2800), {}},
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Case& c = cases[i];
@@ -75,7 +90,9 @@ TEST_F(OrderRowTextsTest, SlotPackageAndOneTicket)
                 EXPECT_TRUE(text.subRows[r].startsWith(c.subRows[r].chopped(2))) << text.subRows[r].toStdString();
             else
                 EXPECT_EQ(text.subRows[r], c.subRows[r]) << text.subRows[r].toStdString();
+            EXPECT_EQ(accented(text, r), c.accents.value(r)) << text.subRows[r].toStdString();
         }
+        EXPECT_EQ(text.subRowAccents.size(), text.subRows.size());
         EXPECT_EQ(text.price, c.price);
     }
 }

@@ -191,7 +191,20 @@ TEST(SlotHelpers, DisabledDetails)
     EXPECT_EQ(detailText("AREA_FULL"), "Ressources insuffisantes");
     EXPECT_EQ(detailText("CLOSING_FOUND"), QString::fromUtf8("Créneau fermé ou privatisé"));
     EXPECT_EQ(detailText("SOMETHING_NEW"), "SOMETHING_NEW");
-    EXPECT_EQ(disabledDetailsLines(QJsonObject{{"disabledDetails", QJsonArray{"SLOT_PAST_FAILED", "X"}}}),
-              (QStringList{QString::fromUtf8("- Créneau passé"), "- X"}));
-    EXPECT_TRUE(disabledDetailsLines(QJsonObject{}).isEmpty());
+    // A list of reasons is dashed; a reason alone has no dash before it.
+    const struct
+    {
+        const char* what;
+        QJsonObject slot;
+        QStringList lines;
+    } cases[] = {
+        {"two reasons",
+         {{"disabledDetails", QJsonArray{"SLOT_PAST_FAILED", "X"}}},
+         {QString::fromUtf8("- Créneau passé"), "- X"}},
+        {"one reason", {{"disabledDetails", QJsonArray{"SLOT_PAST_FAILED"}}}, {QString::fromUtf8("Créneau passé")}},
+        {"an unknown reason alone", {{"disabledDetails", QJsonArray{"X"}}}, {"X"}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(disabledDetailsLines(c.slot), c.lines) << c.what;
 }

@@ -70,8 +70,11 @@ QString detailText(const QString& code) { return detailTranslated().value(code, 
 
 QStringList disabledDetailsLines(const QJsonValue& slot)
 {
+    // The dashes mark the reasons of a list; a reason alone reads without one.
+    const QJsonArray codes = getIn(slot, u"disabledDetails", QJsonArray()).toArray();
+    const QString dash = codes.size() > 1 ? QStringLiteral("- ") : QString();
     QStringList lines;
-    for (const QJsonValue& code : getIn(slot, u"disabledDetails", QJsonArray()).toArray())
-        lines << QStringLiteral("- ") + detailText(jsonToText(code));
+    for (const QJsonValue& code : codes)
+        lines << dash + detailText(jsonToText(code));
     return lines;
 }

@@ -180,6 +180,11 @@ void CartLine::refresh()
     m_amount->setText(formatCents(centsOf(getIn(m_line, u"amount_charged", QJsonValue()))));
 }
 
+bool CartLine::hitButton(const QPoint& pos) const
+{
+    return QAbstractButton::hitButton(pos) && !m_quantity->geometry().contains(pos);
+}
+
 QSize CartLine::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(200, 48); }
 
 void CartLine::keyPressEvent(QKeyEvent* event)

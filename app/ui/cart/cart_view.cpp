@@ -212,6 +212,10 @@ void Cart::rebuild()
         keys.append(key);
     }
     for (QWidget* gone : std::as_const(previous)) {
+        // A row that goes with the focus (its own bin was tapped) hands it to no other row: Qt would
+        // give it to the next line, which would then wear the focus frame as if it were the one open.
+        if (QWidget* focused = window()->focusWidget(); focused && gone->isAncestorOf(focused))
+            focused->clearFocus();
         if (qobject_cast<CartExpandedLine*>(gone)) {
             // An expanded line's own trash control may be what took its line away: the row goes once
             // that tap is over.

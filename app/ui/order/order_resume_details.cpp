@@ -98,6 +98,30 @@ int subRowsMaximum(const OrderRowText& t, int boxWidth)
     return std::max(0, widest - boxWidth);
 }
 
+// One sub-row from `at` on, in 75 % white but for its accents: amounts half-white, ticket counts in
+// the primary colour.
+void paintSubRow(QPainter& painter, QPoint at, const QString& text, const QList<SubRowAccent>& accents)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    int x = at.x();
+    const auto part = [&](qsizetype from, qsizetype length, Argb color) {
+        if (length <= 0)
+            return;
+        const QString piece = text.mid(from, length);
+        painter.setPen(theme::color(color));
+        painter.drawText(QRect(x, at.y(), 1 << 20, kLine), Qt::AlignLeft | Qt::AlignVCenter, piece);
+        x += metrics.horizontalAdvance(piece);
+    };
+    qsizetype done = 0;
+    for (const SubRowAccent& accent : accents) {
+        part(done, accent.from - done, app_colors::whiteOpacity75);
+        part(accent.from, accent.length,
+             accent.kind == SubRowAccent::Kind::Tickets ? app_colors::primary : app_colors::whiteOpacity50);
+        done = accent.from + accent.length;
+    }
+    part(done, text.size() - done, app_colors::whiteOpacity75);
+}
+
 // One row as both forms of the list draw it; `r` spans the list's width.
 void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selected, bool focused, int subOffset)
 {
@@ -188,12 +212,10 @@ void paintOrderRow(QPainter& painter, const OrderRowText& t, QRect r, bool selec
         // Whole texts, cut only by their box, which a sideways drag moves along them.
         painter.save();
         painter.setClipRect(boxes.subRows, Qt::IntersectClip);
-        painter.setPen(theme::color(app_colors::whiteOpacity75));
         painter.setFont(subRowFont());
         int top = boxes.subRows.top();
-        for (const QString& sub : t.subRows) {
-            painter.drawText(QRect(boxes.subRows.left() - subOffset, top, 1 << 20, kLine),
-                             Qt::AlignLeft | Qt::AlignVCenter, sub);
+        for (qsizetype i = 0; i < t.subRows.size(); ++i) {
+            paintSubRow(painter, QPoint(boxes.subRows.left() - subOffset, top), t.subRows[i], t.subRowAccents.value(i));
             top += kLine;
         }
         painter.restore();

@@ -80,19 +80,44 @@ QString attributeText(const QJsonObject& s)
     return u" "_s + getInString(s, u"attribute_name") + u" : "_s + getInString(s, u"attribute_value_name");
 }
 
-QString priceText(const QJsonObject& s)
-{
-    const QString formatted = getInString(s, u"price_formatted");
-    return formatted.isEmpty() ? QString() : u" ( "_s + formatted + u" )"_s;
-}
-
 // "(3 billets)", in the plural the count asks for.
 QString ticketCount(int tickets) { return u"("_s + i18nPlural(u"ticket.number_ticket"_s, tickets) + u")"_s; }
 
-// The sub-rows of `line`; `attributeRows` gets the sub-lines whose row writes their attribute value.
-QStringList subRows(const QJsonObject& order, const QJsonObject& line, QJsonArray& attributeRows)
+// One sub-row and its coloured parts, written from left to right.
+struct SubRow
 {
-    QStringList rows;
+    QString text;
+    QList<SubRowAccent> accents;
+
+    SubRow& operator+=(const QString& plain)
+    {
+        text += plain;
+        return *this;
+    }
+    void add(const QString& part, SubRowAccent::Kind kind)
+    {
+        if (part.isEmpty())
+            return;
+        accents.append({.from = text.size(), .length = part.size(), .kind = kind});
+        text += part;
+    }
+    void addAmount(const QString& part) { add(part, SubRowAccent::Kind::Amount); }
+};
+
+// " ( 12,00 € )" when the sub-line has a formatted price.
+void addPrice(SubRow& row, const QJsonObject& s)
+{
+    const QString formatted = getInString(s, u"price_formatted");
+    if (!formatted.isEmpty()) {
+        row += u" "_s;
+        row.addAmount(u"( "_s + formatted + u" )"_s);
+    }
+}
+
+// The sub-rows of `line`; `attributeRows` gets the sub-lines whose row writes their attribute value.
+QList<SubRow> subRows(const QJsonObject& order, const QJsonObject& line, QJsonArray& attributeRows)
+{
+    QList<SubRow> rows;
     const bool hasBooking = present(line, u"booking"_s);
     for (const QJsonValue& value : line.value(u"sub_lines"_s).toArray()) {
         const QJsonObject s = value.toObject();
@@ -112,39 +137,45 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line, QJsonArra
             const bool simple = (!mode.contains(u"addition"_s) && !present(s, u"origin_uuid"_s))
                                 || (origin == u"sub" && type != u"attributes")
                                 || (origin == u"main" && type == u"ticket");
-            QString row;
+            SubRow row;
             if (simple) {
-                QStringList parts;
-                const QString category = getInString(s, u"customer_category_title");
-                if (!category.isEmpty())
-                    parts.append(category);
-                if (amount > 0)
-                    parts.append(u"("_s + formatCents(amount) + u")"_s);
-                if (tickets > 0)
-                    parts.append(ticketCount(tickets));
-                row = parts.join(u' ');
+                // The category, its amount and its tickets, a blank between those present.
+                const auto blank = [&row] {
+                    if (!row.text.isEmpty())
+                        row += u" "_s;
+                };
+                row += getInString(s, u"customer_category_title");
+                if (amount > 0) {
+                    blank();
+                    row.addAmount(u"("_s + formatCents(amount) + u")"_s);
+                }
+                if (tickets > 0) {
+                    blank();
+                    row.add(ticketCount(tickets), SubRowAccent::Kind::Tickets);
+                }
             } else if (mode.contains(u"addition"_s) || type.contains(u"addition"_s) || origin == u"sub") {
-                row = attributeText(s) + priceText(s);
+                row += attributeText(s);
+                addPrice(row, s);
                 attributeRows.append(s);
             } else {
-                row = priceText(s);
+                addPrice(row, s);
             }
             rows.append(row);
             continue;
         }
         if (itself && !getInBool(line, u"is_package"))
             continue;
-        QString row;
+        SubRow row;
         // A product of a package (or a second line of a product's group) has no room and no booking
         // to describe: it reads as its quantity and name, priced for that quantity.
         const bool productItem = !type.isEmpty() && !type.contains(u"addition"_s) && !present(s, u"room"_s)
                                  && !present(s, u"booking"_s) && present(s, u"product"_s);
         if (type.contains(u"addition"_s)) {
-            row = getInString(s, u"room.name", getInString(s, u"product.name"));
+            row += getInString(s, u"room.name", getInString(s, u"product.name"));
         } else if (productItem) {
-            row = jsonToText(getIn(s, u"quantity", 1)) + u" × "_s + getInString(s, u"product.name");
+            row += jsonToText(getIn(s, u"quantity", 1)) + u" × "_s + getInString(s, u"product.name");
         } else if (!type.isEmpty()) {
-            row = getInString(s, u"room.name") + u" - "_s + bookingSummary(s);
+            row += getInString(s, u"room.name") + u" - "_s + bookingSummary(s);
             const QString roomTitle = getInString(s, u"room_attributes_title");
             if (!roomTitle.isEmpty())
                 row += u" ( "_s + roomTitle + u" )"_s;
@@ -154,12 +185,14 @@ QStringList subRows(const QJsonObject& order, const QJsonObject& line, QJsonArra
         if (!mode.contains(u"addition"_s) && !productTitle.isEmpty())
             row += u" ( "_s + productTitle + u" )"_s;
         if (mode.contains(u"addition"_s) || getInString(s, u"origin") == u"sub") {
-            row += attributeText(s) + priceText(s);
+            row += attributeText(s);
+            addPrice(row, s);
             attributeRows.append(s);
         } else if (productItem && !getInString(s, u"price_formatted").isEmpty()) {
-            row += u" ( "_s + formatCents(sub.cents) + u" )"_s;
+            row += u" "_s;
+            row.addAmount(u"( "_s + formatCents(sub.cents) + u" )"_s);
         } else {
-            row += priceText(s);
+            addPrice(row, s);
         }
         rows.append(row);
     }
@@ -330,18 +363,21 @@ QString bottomText(const QJsonObject& line, const QString& category)
 // The attribute titles, then the sub-lines' rows. A supplement whose sub-row writes it with its price is
 // left out of the line's own title: the server keeps it among the line's attributes too, and it would
 // read twice.
-QStringList allSubRows(const QJsonObject& order, const QJsonObject& line)
+void writeSubRows(OrderRowText& t, const QJsonObject& order, const QJsonObject& line)
 {
-    QStringList out;
     QJsonArray attributeRows;
-    const QStringList rows = subRows(order, line, attributeRows);
+    const QList<SubRow> rows = subRows(order, line, attributeRows);
     for (const QString& title :
          {productAttributesTitleWithout(line, attributeRows), getInString(line, u"room_attributes_title")}) {
-        if (!title.isEmpty())
-            out.append(title);
+        if (!title.isEmpty()) {
+            t.subRows.append(title);
+            t.subRowAccents.append(QList<SubRowAccent>());
+        }
     }
-    out.append(rows);
-    return out;
+    for (const SubRow& row : rows) {
+        t.subRows.append(row.text);
+        t.subRowAccents.append(row.accents);
+    }
 }
 
 } // namespace
@@ -390,7 +426,7 @@ OrderRowText orderRowText(const QJsonObject& order, const QJsonObject& line, boo
     const int tickets = getLineTotalTickets(order.value(u"events"_s), line);
     if (tickets > 0)
         t.tickets = ticketCount(tickets);
-    t.subRows = allSubRows(order, line);
+    writeSubRows(t, order, line);
     t.price = priceText(order, record, discountEntry, false);
     const Amounts amounts = lineAmount(order, record, discountEntry, false);
     if (amounts.discounted)

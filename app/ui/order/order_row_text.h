@@ -7,6 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+// A part of a sub-row drawn in its own colour: its amounts half-white and its ticket counts in the
+// primary colour, the rest of the row 75 % white.
+struct SubRowAccent
+{
+    enum class Kind { Amount, Tickets };
+    qsizetype from = 0;
+    qsizetype length = 0;
+    Kind kind = Kind::Amount;
+    bool operator==(const SubRowAccent&) const = default;
+};
+
 struct OrderRowText
 {
     enum class Mark { None, NotSent, Waiting };
@@ -24,6 +35,7 @@ struct OrderRowText
     QString bottom;
     QString tickets;
     QStringList subRows;
+    QList<QList<SubRowAccent>> subRowAccents; // one list per sub-row, in the order of its text
     QString price;
     QString struckPrice;
     QString quantity;

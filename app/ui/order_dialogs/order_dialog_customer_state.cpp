@@ -255,7 +255,16 @@ QJsonObject OrderDialogCustomerState::customerResult() const
     };
 }
 
-std::optional<CustomerDialogResult> OrderDialogCustomerState::validate() const
+QString OrderDialogCustomerState::formWarning() const
+{
+    if (m_customerEmailActivated && (m_texts[Email].isEmpty() || !emailLooksValid(m_texts[Email])))
+        return u"customer.warning_email"_s;
+    if (m_texts[FamilyName].isEmpty() && !m_customerEmailActivated)
+        return u"customer.warning_family_name"_s;
+    return {};
+}
+
+std::optional<CustomerDialogResult> OrderDialogCustomerState::validate()
 {
     if (!m_inputs.canEdit)
         return std::nullopt;
@@ -263,12 +272,13 @@ std::optional<CustomerDialogResult> OrderDialogCustomerState::validate() const
         return CustomerDialogResult{QJsonObject{{u"tags"_s, m_currentCustomerTags}}, u"tags"_s};
     if (m_activeAction == u"pos_observations")
         return CustomerDialogResult{QJsonObject{{u"pos_observations"_s, m_texts[Observations]}}, u"observations"_s};
-    if (m_customerEmailActivated && (m_texts[Email].isEmpty() || !emailLooksValid(m_texts[Email]))) {
-        alertBanner(i18n(u"customer.warning_email"_s), banner_colors::redAccent);
-        return std::nullopt;
-    }
-    if (m_texts[FamilyName].isEmpty() && !m_customerEmailActivated) {
-        alertBanner(i18n(u"customer.warning_family_name"_s), banner_colors::redAccent);
+    if (const QString warning = formWarning(); !warning.isEmpty()) {
+        // From the menu the form is not in view: it opens to be filled in, rather than a warning about
+        // fields the user cannot see.
+        if (showsMenu())
+            setActiveAction(u"search"_s);
+        else
+            alertBanner(i18n(warning), banner_colors::redAccent);
         return std::nullopt;
     }
     return CustomerDialogResult{customerResult(), u"customer"_s};
