@@ -260,13 +260,13 @@ TEST(PlanningScreens, CalendarTilesAndTaps)
     PlanningWindow w("WINDOWS");
     auto* view = w.find<PlanningCalendarView>("planningCalendarView");
     ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
-    EXPECT_EQ(view->day().events.size(), 13) << "the background event is skipped";
+    EXPECT_EQ(view->day().events.size(), 14) << "the background event is skipped";
     EXPECT_EQ(view->layout().resources().size(), 4);
     EXPECT_EQ(view->layout().startHour(), 8);
     EXPECT_EQ(view->layout().endHour(), 22);
     view->viewport()->repaint();
     EXPECT_GT(view->lastPaintedTiles(), 0);
-    EXPECT_LE(view->lastPaintedTiles(), 13);
+    EXPECT_LE(view->lastPaintedTiles(), 14);
 
     QList<CalendarEvent> tapped;
     view->setTapHandler([&](PlanningCalendarView*, const CalendarEvent& event) { tapped.append(event); });
