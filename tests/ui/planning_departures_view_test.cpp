@@ -18,11 +18,13 @@
 
 #include <QChart>
 #include <QChildEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QScroller>
+#include <QStyleHints>
 #include <QTest>
 #include <QValueAxis>
 
@@ -144,7 +146,7 @@ enum class Act { Press, Move, Release };
 
 void act(Pointer pointer, Act act, QWidget* viewport, QPoint at)
 {
-    static QPointingDevice* const touchScreen = QTest::createTouchDevice();
+    static QPointingDevice* const touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
     QWindow* window = viewport->window()->windowHandle();
     const QPoint point = viewport->mapTo(viewport->window(), at);
     if (pointer == Pointer::Mouse) {
@@ -272,7 +274,9 @@ TEST(PlanningDeparturesView, DragsScrollACellOrTheGridAndTapsOpenTheCardUnder)
 // nothing scrolls sideways there, and on a short day the grid does not scroll down either. A drag
 // across a card that the scroller cannot follow is still a drag: it opens nothing, whether the
 // pointer sets off at once or rests first (the scroller then hands the press on before the move), and
-// whether it ends on the card it started on or on another. A press that barely moves stays a tap.
+// whether it ends on the card it started on or on another, with the mouse or a finger, and when it
+// follows a tap there (its press then comes as a double click, which the scroller does not take: Qt
+// counts the finger's, the test's mouse never makes one). A press that barely moves stays a tap.
 TEST(PlanningDeparturesView, ADragWhereNothingScrollsOpensNothing)
 {
     TempStore store;
@@ -282,21 +286,23 @@ TEST(PlanningDeparturesView, ADragWhereNothingScrollsOpensNothing)
     {
         const char* name;
         const char* maxTime;
-        QPoint by;   // the drag from near the card's top left corner; none: onto the next room's card
-        int restMs;  // how long the pointer rests before it moves
-        bool tapped; // whether the card opens
+        QPoint by;     // the drag from near the card's top left corner; none: onto the next room's card
+        int restMs;    // how long the pointer rests before it moves
+        bool tapFirst; // whether a tap where the drag starts comes just before it
+        int opens;     // how many times the card opens
     } cases[] = {
-        {"sideways on the card, at once", "0.20:00:00", {110, 1}, 0, false},
-        {"sideways on the card, after a rest", "0.20:00:00", {110, 1}, 400, false},
-        {"sideways onto the next room's card", "0.20:00:00", {0, 0}, 0, false},
-        {"down a grid that fits", "0.15:00:00", {0, 45}, 0, false},
-        {"a press that barely moves", "0.20:00:00", {3, 2}, 0, true},
+        {"sideways on the card, at once", "0.20:00:00", {110, 1}, 0, false, 0},
+        {"sideways on the card, after a rest", "0.20:00:00", {110, 1}, 400, false, 0},
+        {"sideways onto the next room's card", "0.20:00:00", {0, 0}, 0, false, 0},
+        {"down a grid that fits", "0.15:00:00", {0, 45}, 0, false, 0},
+        {"sideways on the card, just after a tap there", "0.20:00:00", {110, 1}, 0, true, 1},
+        {"a press that barely moves", "0.20:00:00", {3, 2}, 0, false, 1},
     };
-    // The pointer of the large terminal's run: a mouse, its press held back by the scroller until
-    // the drag sets off or the button is let go.
-    for (const Pointer pointer : {Pointer::Mouse}) {
+    // The mouse, its press held back by the scroller until the drag sets off or the button is let go,
+    // and a finger on the touch screen, which the viewport gets as the mouse events Qt makes of it.
+    for (const Pointer pointer : {Pointer::Mouse, Pointer::Finger}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(std::string(pointer == Pointer::Mouse ? "mouse, " : "finger, ") + c.name);
             PlanningDeparturesView view(QDateTime(kDay, QTime(9, 0), parisZone()), rooms,
                                         {{"prem_main", true}, {"prem_annex", true}}, {});
             view.resize(1280, 720);
@@ -320,6 +326,13 @@ TEST(PlanningDeparturesView, ADragWhereNothingScrollsOpensNothing)
             const QPoint to = c.by.isNull() ? end.center() : from + c.by;
             ASSERT_TRUE(end.contains(to)) << "the drag ends on a card";
 
+            if (c.tapFirst) {
+                // A tap of its own, not the second of a double click with the case before.
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                act(pointer, Act::Press, viewport, from);
+                act(pointer, Act::Release, viewport, from);
+                ASSERT_EQ(tapped, QStringList{"a"}) << "the tap opens the card";
+            }
             act(pointer, Act::Press, viewport, from);
             QTest::qWait(c.restMs);
             for (int i = 1; i <= 10; ++i) {
@@ -331,7 +344,7 @@ TEST(PlanningDeparturesView, ADragWhereNothingScrollsOpensNothing)
             ASSERT_TRUE(
                 testenv::waitFor([&] { return QScroller::scroller(viewport)->state() == QScroller::Inactive; }));
             QTest::qWait(20);
-            EXPECT_EQ(tapped, c.tapped ? QStringList{"a"} : QStringList());
+            EXPECT_EQ(tapped, QStringList(c.opens, "a"));
             EXPECT_EQ(view.verticalScrollBar()->value(), 0);
         }
     }

@@ -143,6 +143,12 @@ inline QJsonObject answer(QDate day, const QJsonArray& shownRooms = {})
               {{"booking", booking("b6", "Les Lasers")},
                {"slot", QJsonObject{{"_id", "s7"}, {"room", "room_lab"}, {"private", true}}},
                {"bookingIcons", QJsonArray{}}}),
+        // A short booking with more markers than its tile holds: the row is cut at the tile's edge.
+        event("room_lab", day, 12 * 60, 40, "booked-event order-status unpaid-event", "ICONS Famille Roux GROUPS",
+              {{"booking",
+                booking("b8", "Famille Roux", {{"is_nfc_ready", true}, {"game_master", QJsonArray{"acc_hugo"}}})},
+               {"slot", QJsonObject{{"_id", "s8"}, {"room", "room_lab"}, {"private", true}}},
+               {"bookingIcons", QJsonArray{"ICON_COMMENT", "VOUCHER_USED"}}}),
         event(
             "room_laser", day, 10 * 60, 20, "booked-event order-status unpaid-event", "GROUPS 2 · 10/20 ICONS",
             {{"booking", booking("b7", "Bruno Lefèvre")},

@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/date_format.h"
+#include "core/dates.h"
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "domain/planning/calendar_events.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -258,13 +260,13 @@ TEST(PlanningScreens, CalendarTilesAndTaps)
     PlanningWindow w("WINDOWS");
     auto* view = w.find<PlanningCalendarView>("planningCalendarView");
     ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
-    EXPECT_EQ(view->day().events.size(), 13) << "the background event is skipped";
+    EXPECT_EQ(view->day().events.size(), 14) << "the background event is skipped";
     EXPECT_EQ(view->layout().resources().size(), 4);
     EXPECT_EQ(view->layout().startHour(), 8);
     EXPECT_EQ(view->layout().endHour(), 22);
     view->viewport()->repaint();
     EXPECT_GT(view->lastPaintedTiles(), 0);
-    EXPECT_LE(view->lastPaintedTiles(), 13);
+    EXPECT_LE(view->lastPaintedTiles(), 14);
 
     QList<CalendarEvent> tapped;
     view->setTapHandler([&](PlanningCalendarView*, const CalendarEvent& event) { tapped.append(event); });
@@ -280,6 +282,115 @@ TEST(PlanningScreens, CalendarTilesAndTaps)
     const int before = int(tapped.size());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(tapped.size(), before) << "a header is no event";
+}
+
+namespace {
+
+// The rightmost pixel of row `y` between `from` and `to` (both included) that is not `background`; -1 when none.
+int rightmostPainted(const QImage& image, int y, int from, int to, QRgb background)
+{
+    for (int x = to; x >= from; --x)
+        if (image.pixel(x, y) != background)
+            return x;
+    return -1;
+}
+
+} // namespace
+
+// A tile's row of markers never scrolls: what does not fit is cut at the tile's inner edge (3 pixels
+// in), the square that reaches it shown in part, and nothing is drawn past it. Seven markers, 15
+// pixels each and 5 apart, on phone tiles of several widths.
+TEST(PlanningScreens, CalendarTileMarkersAreCutAtTheTilesInnerEdge)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    const QDate day(2026, 12, 15);
+    const QJsonObject room{{"_id", "room_pirates"}, {"name", "Pirates"}};
+    const QJsonObject event = planning_samples::event(
+        "room_pirates", day, 9 * 60, 60, "booked-event order-status unpaid-event", "Famille Roux",
+        {{"booking",
+          planning_samples::booking(
+              "b1", "Famille Roux",
+              {{"is_nfc_ready", true}, {"observations", "Gâteau à 11 h"}, {"game_master", QJsonArray{"acc_claire"}}})},
+         {"bookingIcons", QJsonArray{"ICON_COMMENT", "VOUCHER_USED"}},
+         {"eventIcons",
+          QJsonArray{QJsonObject{{"type", "attribute"}, {"icon", "fas fa-skull"}, {"color", "#dc2626"}}}}});
+    setPlanningSource([event](QJsonObject) -> QCoro::Task<std::optional<QJsonValue>> {
+        co_return QJsonValue(QJsonObject{{"eventsData", QJsonArray{event}}});
+    });
+    const struct
+    {
+        const char* name;
+        int inner;     // the tile's width less its two 3-pixel edges
+        int rightmost; // the last pixel painted by the markers, from the inner left edge
+    } cases[] = {
+        {"all seven fit", 200, 134},
+        {"the fifth cut in its middle", 90, 89},
+        {"the third cut in its middle", 50, 49},
+        {"the edge in the gap after the fifth", 97, 94},
+    };
+    PlanningCalendarView view(QDateTime(day, QTime(9, 0), parisZone()), room);
+    view.resize(400, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(testenv::waitFor([&] { return !view.loading(); }));
+    ASSERT_EQ(view.layout().tiles().size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            const double width = view.layout().tiles()[0].rect.width();
+            view.resize(view.width() + int(std::lround(c.inner + 6 - width)), view.height());
+            QCoreApplication::processEvents();
+        }
+        const QRectF tile = view.layout().tiles()[0].rect.translated(0, -view.verticalScrollBar()->value());
+        ASSERT_NEAR(tile.width(), c.inner + 6, 0.5);
+        QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        view.viewport()->render(&image);
+        const int y = int(tile.bottom() - 2 - 7.5);
+        const int left = int(std::ceil(tile.left() + 3));
+        const QRgb fill = image.pixel(int(tile.right()) - 1, y);
+        EXPECT_NEAR(rightmostPainted(image, y, left, int(tile.right()) - 1, fill) - (tile.left() + 3), c.rightmost, 1);
+    }
+}
+
+// The tag chips' row never scrolls either: a chip that reaches the row's edge is cut where the
+// card's lines end (10 pixels in from its edge), not at the card's edge.
+TEST(PlanningScreens, BookingCardTagChipsAreCutWhereTheLinesEnd)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    QJsonArray tags = tagsBox().get("list").toArray();
+    tags.append(QJsonObject{{"_id", "tag_long"},
+                            {"name", "Enterrement de vie de jeune fille, groupe de douze avec traiteur"},
+                            {"color", "#7C3AED"}});
+    tagsBox().put("list", tags);
+    const struct
+    {
+        const char* name;
+        QJsonArray tags;
+        bool reachesTheEdge;
+    } cases[] = {
+        {"two short tags", {"tag_vip", "tag_bday"}, false},
+        {"one tag longer than the row", {"tag_long"}, true},
+        {"short tags then a long one", {"tag_vip", "tag_bday", "tag_long"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BookingCard card(QJsonObject{{"_id", "b1"},
+                                     {"room", QJsonObject{{"name", "Pirates"}, {"color", "#0F766E"}}},
+                                     {"customer", QJsonObject{{"tags", c.tags}}}});
+        card.resize(320, booking_card::kHeight);
+        const QImage image = card.grab().toImage();
+        const int y = 10 + 66 + 9;                    // the middle of the chips' row
+        const QRgb background = image.pixel(315, 72); // between the customer line and the chips
+        const int rightmost = rightmostPainted(image, y, 0, image.width() - 1, background);
+        ASSERT_EQ(card.facts().tags.size(), c.tags.size());
+        ASSERT_GT(rightmost, 20) << "the chips are drawn";
+        if (c.reachesTheEdge)
+            EXPECT_NEAR(rightmost, 320 - 10 - 1, 1);
+        else
+            EXPECT_LT(rightmost, 320 - 10 - 20);
+    }
 }
 
 TEST(PlanningScreens, EmptySlotDialogByRights)

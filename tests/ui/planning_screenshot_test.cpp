@@ -92,6 +92,8 @@ TEST(PlanningScreenshot, CalendarBothLayoutsPickerAndFilters)
 {
     const ThemeApplied themed;
     TempStore store;
+    const testenv::InFrench french;
+    ASSERT_TRUE(french.loaded());
     useSamples();
     {
         Screen large("WINDOWS", grab::kLarge);
@@ -167,11 +169,21 @@ TEST(PlanningScreenshot, Cards)
 {
     const ThemeApplied themed;
     TempStore store;
+    const testenv::InFrench french;
+    ASSERT_TRUE(french.loaded());
     planning_samples::fillBoxes();
+    QJsonArray tags = tagsBox().get("list").toArray();
+    tags.append(QJsonObject{{"_id", "tag_evjf"}, {"name", "Enterrement de vie de jeune fille"}, {"color", "#7C3AED"}});
+    tags.append(QJsonObject{{"_id", "tag_school"}, {"name", "Groupe scolaire"}, {"color", "#0891B2"}});
+    tagsBox().put("list", tags);
     MainWindow main;
     main.window.resize(820, 380);
     const QDateTime now = appclock::now();
-    auto* withCountdown = new BookingCard(cardBooking("b1", "Bruno Lefèvre", 4500, now), true);
+    // More tags than its row holds: the last chip is cut where the card's lines end.
+    QJsonObject manyTags = cardBooking("b1", "Bruno Lefèvre", 4500, now);
+    manyTags["customer"] = QJsonObject{{"tags", QJsonArray{"tag_vip", "tag_bday", "tag_evjf", "tag_school"}},
+                                       {"user", QJsonObject{{"name", QJsonObject{{"full", "Bruno Lefèvre"}}}}}};
+    auto* withCountdown = new BookingCard(manyTags, true);
     EXPECT_EQ(withCountdown->countdown(), "01:30:00");
     auto* settled = new BookingCard(cardBooking("b2", "Chloé Garnier", 0, now));
     auto* departure = new DepartureCard(cardBooking("b3", "Team Photon", 4500, now));

@@ -230,7 +230,9 @@ protected:
     {
         if (watched != m_target || m_sending)
             return false;
-        if (event->type() == QEvent::MouseButtonPress) {
+        // A press soon after a tap at the same place comes as a double click, which the scroller does
+        // not take: the drag it starts is a drag all the same.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             const auto* press = static_cast<QMouseEvent*>(event);
             if (press->button() == Qt::LeftButton)
                 m_pressedAt = press->globalPosition();

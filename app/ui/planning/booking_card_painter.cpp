@@ -123,9 +123,11 @@ void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFa
     text(painter, QRectF(left, top + 22, right - left, 18), facts.timeLine(), theme::font(13), muted);
     text(painter, QRectF(left, top + 42, right - left, 20), facts.customerLine, theme::font(14), white);
 
-    // Tag chips, cut where the card ends.
+    // Tag chips: the row never scrolls; the chip that reaches its edge, where the lines above end, is cut there.
     qreal x = left;
     const qreal chipsTop = top + 66;
+    painter.save();
+    painter.setClipRect(QRectF(left, chipsTop, right - left, 18), Qt::IntersectClip);
     for (const CardChip& chip : facts.tags) {
         const QFont font = theme::font(11);
         const qreal width = QFontMetricsF(font).horizontalAdvance(chip.text) + 10;
@@ -137,6 +139,7 @@ void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFa
         text(painter, QRectF(x, chipsTop, width, 18), chip.text, font, white, Qt::AlignCenter);
         x += width + 5;
     }
+    painter.restore();
 
     // The row of marks and squares, the payment state on the right.
     const qreal rowTop = rect.bottom() - 10 - kMark;

@@ -34,9 +34,10 @@ QDateTime parisWallClockNow()
     return QDateTime(paris.date(), paris.time(), Qt::UTC);
 }
 
+// Within the marker row's clip: the square that reaches the row's edge is cut there.
 void markSquare(QPainter& painter, qreal& x, qreal y, qreal right, Argb fill, std::optional<char32_t> glyph)
 {
-    if (x + kMark > right)
+    if (x >= right)
         return;
     const QRectF box(x, y, kMark, kMark);
     painter.setPen(Qt::NoPen);
@@ -77,6 +78,9 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
     qreal x = inner.left();
     const qreal y = inner.bottom() - kMark;
     const qreal right = inner.right();
+    // The row of markers never scrolls: what does not fit is cut at the tile's inner edge.
+    painter.save();
+    painter.setClipRect(QRectF(x, y, right - x, kMark), Qt::IntersectClip);
     if (event.hasBooking() && event.nfcReady)
         markSquare(painter, x, y, right, booking_colors::nfcReady, icons::wifi);
     if (event.euro)
@@ -91,7 +95,7 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
         markSquare(painter, x, y, right, eventIconColor(item), app_icons::getIconSolid(item.icon));
     for (const QJsonValue& id : event.gameMasters) {
         const std::optional<QJsonObject> member = findMember(id);
-        if (!member || x + kMark > right)
+        if (!member || x >= right)
             continue;
         const QString name = memberDisplayName(*member);
         const QRectF box(x, y, kMark, kMark);
@@ -103,6 +107,7 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
         painter.drawText(box, Qt::AlignCenter, name.left(1).toUpper());
         x += kMark + kMarkGap;
     }
+    painter.restore();
 }
 
 } // namespace
