@@ -17,6 +17,7 @@
 #include "domain/order/order_requests.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/grab_helper.h"
 #include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
@@ -89,7 +90,7 @@ protected:
         if (HasFatalFailure())
             return;
         window = std::make_unique<MainWindow>();
-        window->resize(currentLayout() == Layout::Phone ? QSize(720, 1280) : QSize(1280, 800));
+        window->resize(QLatin1String(model) == u"A920" ? grab::kTallPhone : grab::kLarge);
         startViewTree(*window, true);
         window->show();
         ASSERT_TRUE(waitUntil([&] { return window->currentRoute() == routes::login; }, 30000))
@@ -243,6 +244,7 @@ protected:
     }
 
     const QStringList kFilled{u"prd_espresso"_s, u"prd_soda"_s};
+    testenv::InFrench french;
     std::unique_ptr<TerminalSimulator> simulator;
     std::unique_ptr<MainWindow> window;
 };
@@ -271,6 +273,10 @@ TEST_F(PhoneCartReopenE2eTest, TheOrderOpenedAgainKeepsTheCartAndValidatingPosts
         OrderAddLinePage* addLines = openAddLines();
         ASSERT_TRUE(addLines);
         EXPECT_EQ(productsIn(cartLines()), kFilled) << "the cart the add-line page shows";
+        if (road == Road::Push) {
+            testenv::processEvents();
+            grab::save(grab::composeWindow(window.get()), u"phone_cart_after_push"_s);
+        }
         clearJournal();
         auto* validate = addLines->findChild<QAbstractButton*>(u"addLineValidate"_s);
         ASSERT_TRUE(validate && validate->isVisible());
