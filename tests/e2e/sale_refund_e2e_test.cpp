@@ -43,7 +43,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,20 +62,11 @@ namespace {
 
 // Runs the event loop until `done`, with the app's clock following the time that passes (the
 // after-payment pauses, the dialogs' timers); false after `timeoutMs`.
-std::function<void(std::chrono::milliseconds)> g_advance;
+TestClock* g_clock = nullptr;
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-        if (g_advance)
-            g_advance(std::chrono::milliseconds(20));
-    }
-    return true;
+    return testenv::waitFollowing(g_clock, done, timeoutMs);
 }
 
 // The open dialog of that object name and type (on the window's dialog layer).
@@ -137,14 +127,14 @@ protected:
             << window->currentRoute().toStdString();
         // From here the app's time follows the test's: the loading ran every timer at once.
         store.clock().setRunAtOnce(false);
-        g_advance = [this](std::chrono::milliseconds by) { store.clock().advance(by); };
+        g_clock = &store.clock();
         ASSERT_EQ(testenv::run(loginWithCode("claire", "123456")), LoginOutcome::LoggedIn);
         testenv::processEvents();
     }
 
     void TearDown() override
     {
-        g_advance = nullptr;
+        g_clock = nullptr;
         window.reset();
         testenv::processEvents();
         ProvisionedBackendFixture::TearDown();

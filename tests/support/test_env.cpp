@@ -69,6 +69,20 @@ void installGlobalFixtures()
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
 
+bool waitFollowing(TestClock* clock, const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+        if (clock)
+            clock->advance(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 void processEvents()
 {
     for (int i = 0; i < 3; ++i)

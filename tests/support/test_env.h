@@ -50,6 +50,9 @@ QString deviceModel();
 
 // Runs the event loop until `done` or `timeoutMs`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+// The same, `clock` (when given) moved on by the time that passes, so that the app's pauses and
+// timers follow the test's time.
+bool waitFollowing(TestClock* clock, const std::function<bool()>& done, int timeoutMs = 10000);
 // Lets queued events (bus deliveries, store flushes) run.
 void processEvents();
 

@@ -6,6 +6,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_validation.h"
+#include "domain/order/order_cart_holder.h"
 #include "domain/order/order_screen_model.h"
 #include "domain/settings.h"
 #include "support/test_env.h"
@@ -286,6 +287,54 @@ TEST(OrderScreenModel, ScreenReplacedByOneOfTheSameOrderLeavesItTheCart)
     OrderScreenModel other(OrderScreenModel::Kind::Order);
     reopened.reset();
     EXPECT_TRUE(cartLines().isEmpty());
+}
+
+// The phone's add-line page holds the cart by the same rule: the screen that takes its place keeps the
+// cart only when it shows the same order, and only while it is there when the page goes.
+TEST(OrderScreenModel, AnAddLinePageLeavesTheCartOnlyToAScreenOfItsOrder)
+{
+    struct Case
+    {
+        const char* what;
+        const char* pageOrder; // "": the page of a new sale
+        const char* nextOrder; // nullptr: no screen follows
+        OrderScreenModel::Kind next;
+        bool nextGoesFirst;
+        bool kept;
+    };
+    using Kind = OrderScreenModel::Kind;
+    const Case cases[] = {
+        {"the same order on the phone screen", "o1", "o1", Kind::Phone, false, true},
+        {"the same order on the large screen", "o1", "o1", Kind::Order, false, true},
+        {"another order", "o1", "o2", Kind::Phone, false, false},
+        {"a new sale, then a screen of no order", "", "", Kind::Phone, false, false},
+        {"the new-order screen", "o1", "o1", Kind::Create, false, false},
+        {"the screen of the same order gone first", "o1", "o1", Kind::Phone, true, false},
+        {"no screen after it", "o1", nullptr, Kind::Phone, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStore store;
+        setRights(kAllRights);
+        auto page = std::make_unique<OrderCartHolder>([id = QString::fromLatin1(c.pageOrder)] { return id; });
+        cartAddLine(productLine("l1", 1), true);
+        cartAddLine(productLine("l2", 2), true);
+        std::unique_ptr<OrderScreenModel> next;
+        if (c.nextOrder) {
+            orderBox().put("id", c.nextOrder);
+            orderBox().put("order", QJsonObject{{"_id", c.nextOrder}});
+            next = std::make_unique<OrderScreenModel>(c.next);
+            if (c.nextGoesFirst)
+                next.reset();
+        }
+        page->release();
+        page.reset();
+        EXPECT_EQ(cartLines().isEmpty(), !c.kept);
+        // The new-order screen clears the order it found before the store goes.
+        if (c.next == Kind::Create) {
+            ASSERT_TRUE(testenv::waitFor([] { return !orderBox().get("order").isObject(); }));
+        }
+    }
 }
 
 TEST(OrderScreenModel, NewOrderScreenShowsNoOrderAndClearsTheCurrentOne)

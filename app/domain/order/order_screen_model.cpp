@@ -26,9 +26,6 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include <algorithm>
-#include <vector>
-
 using namespace Qt::StringLiterals;
 
 using namespace order_screen_detail;
@@ -79,31 +76,8 @@ std::optional<QJsonObject> followOrderLine(const QJsonObject& old, const QJsonAr
 
 // ---------------------------------------------------------------------------------------------------
 
-namespace {
-
-// The order screens alive now. A push that opens the current order again builds the new screen
-// before the old one goes, and the old one must then leave the cart to it.
-std::vector<const OrderScreenModel*>& liveOrderScreens()
-{
-    static std::vector<const OrderScreenModel*> screens;
-    return screens;
-}
-
-bool anotherScreenShowsOrder(const OrderScreenModel* leaving, const QJsonValue& orderId)
-{
-    if (!orderId.isString() || orderId.toString().isEmpty())
-        return false;
-    return std::ranges::any_of(liveOrderScreens(), [&](const OrderScreenModel* screen) {
-        return screen != leaving && screen->kind() != OrderScreenModel::Kind::Create
-               && screen->currentOrder().value(u"_id"_s) == orderId;
-    });
-}
-
-} // namespace
-
 OrderScreenModel::OrderScreenModel(Kind kind, QObject* parent) : QObject(parent), m_kind(kind)
 {
-    liveOrderScreens().push_back(this);
     m_order = orderBox().get(u"order"_s).toObject();
     m_orderCoupons = currentCreditCoupons();
     m_automaticCast = settings::orderAutomaticCast();
@@ -121,11 +95,10 @@ OrderScreenModel::~OrderScreenModel()
 {
     *m_alive = false;
     m_subscriptions.clear();
-    std::erase(liveOrderScreens(), this);
     // Leaving the order empties the cart, unless the cart went on to the add-line page or a new
     // screen of the same order took this one's place.
-    if (!m_cartHandedOn && !anotherScreenShowsOrder(this, m_order.value(u"_id"_s)))
-        resetCart();
+    if (!m_cartHandedOn)
+        m_cartHolder.release();
 }
 
 void OrderScreenModel::subscribe()

@@ -14,10 +14,12 @@
 // The cart's validate control is `validateCart` (domain/cart/cart_validation.h).
 //
 // Leaving the screen (destroying the model) empties the cart without an event, so lines that were not
-// validated never survive the screen.
+// validated never survive the screen, unless they went on to the add-line page or a new screen of the
+// same order took its place (`OrderCartHolder`).
 
 #include "core/event_bus.h"
 #include "core/events.h"
+#include "domain/order/order_cart_holder.h"
 #include "domain/order/order_line_actions.h"
 #include "domain/order/order_screen_taps.h"
 
@@ -179,6 +181,8 @@ private:
     bool m_saveInProgress = false;
     // The cart was handed on to the add-line page: leaving keeps it.
     bool m_cartHandedOn = false;
+    // The new-order screen's order is always empty: it never takes the cart of a screen that goes.
+    OrderCartHolder m_cartHolder{[this] { return m_order.value(u"_id").toString(); }};
     std::vector<Subscription> m_subscriptions;
     OrderLineActions m_lineActions{*this};
     OrderScreenTaps m_taps{*this};

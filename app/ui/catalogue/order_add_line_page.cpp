@@ -9,6 +9,7 @@
 #include "domain/cart/cart_validation.h"
 #include "domain/catalogue/add_line_page.h"
 #include "domain/lookups.h"
+#include "domain/order/order_requests.h"
 #include "domain/settings.h"
 #include "ui/cart/cart_view.h"
 #include "ui/catalogue/grid_layouts_view.h"
@@ -196,7 +197,8 @@ OrderAddLinePage::OrderAddLinePage(QWidget* parent)
     : QWidget(parent),
       m_content(new BuildContentAddLine(
           [this](std::optional<QString> action, QJsonObject record) { onAction(std::move(action), std::move(record)); },
-          this))
+          this)),
+      m_cartHolder([orderId = currentOrderId()] { return orderId; })
 {
     setObjectName(u"orderAddLinePage"_s);
     setLayout(ui::vbox({m_content}));
@@ -222,14 +224,19 @@ OrderAddLinePage::OrderAddLinePage(QWidget* parent)
 
 OrderAddLinePage::~OrderAddLinePage()
 {
-    // Leaving the page by any road drops what was not validated; the cart panel's own reset event is
-    // not fired for it.
-    resetCart();
+    // Going back to the order from the page drops what was not validated; any other road follows the
+    // order screens' rule: a new screen of the same order (a push or a hand-over opening it again)
+    // takes the cart over. The cart panel's own reset event is not fired for it.
+    if (m_backToOrder)
+        resetCart();
+    else
+        m_cartHolder.release();
 }
 
 void OrderAddLinePage::onAction(std::optional<QString> action, QJsonObject record)
 {
     if (!action) {
+        m_backToOrder = true;
         fireAndForget(add_line::backToOrder(), "back to the order");
         return;
     }
