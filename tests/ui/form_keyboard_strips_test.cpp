@@ -13,6 +13,7 @@
 #include "ui/common/action_text_keyboard.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/dialog_layer.h"
+#include "ui/common/super_dialog.h"
 #include "ui/order_dialogs/order_dialog_customer.h"
 #include "ui/scan/dialog_product_scan.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The A920's screen as the simulated terminal opens it (host/main.cpp).
+constexpr QSize kA920(400, 760);
 
 struct OnScreenKeyboard
 {
@@ -127,10 +132,14 @@ TEST(FormKeyboardStrips, TheFocusedFieldsStripShowsItsLabelAndValueOverTheDialog
         const char* field;
         const char* labelKey;
         const char* value;
-        const char* picture; // written to docs/ when asked to
+        const char* picture;     // written to docs/ when asked to
+        const char* typed = "7"; // typed at the end of the value
     } cases[] = {
         {"customer form (phone)", "A920", grab::kTallPhone, [] { return openCustomerDialog(u"search"_s); },
          "customerPostalCode", "customer.fields.postal_code", "75011", "keyboard_strip_customer_phone"},
+        // A name longer than the strip: its end, where the caret is, shows.
+        {"customer form (A920)", "A920", kA920, [] { return openCustomerDialog(u"search"_s); }, "customerFamilyName",
+         "customer.fields.family_name", "Perrin", "keyboard_strip_customer_a920", " de La Tour d'Auvergne-Lauragais"},
         {"customer form (large)", "E800", grab::kLarge, [] { return openCustomerDialog(u"search"_s); },
          "customerVatNumber", "customer.fields.vat_number", "FR1", nullptr},
         {"observations", "A920", grab::kTallPhone, [] { return openCustomerDialog(u"pos_observations"_s); },
@@ -171,8 +180,17 @@ TEST(FormKeyboardStrips, TheFocusedFieldsStripShowsItsLabelAndValueOverTheDialog
         QTest::qWait(0); // the dialog layer stacks itself after the bar came
         QWidget* onTop = main.window.childAt(bar->geometry().center());
         EXPECT_TRUE(onTop == bar || bar->isAncestorOf(onTop)) << "the strip is under the dialog";
-        typeInto(field, u"7"_s);
-        EXPECT_EQ(bar->strip()->value(), QString::fromUtf8(c.value) + u'7');
+        // The dialog stands above the strip, its buttons whole.
+        const QRect placed(dialog->mapTo(&main.window, QPoint()), dialog->size());
+        EXPECT_LT(placed.bottom(), bar->geometry().top());
+        if (auto* super = qobject_cast<SuperDialog*>(dialog)) {
+            const QPushButton* validate = super->validateButton();
+            EXPECT_LT(QRect(validate->mapTo(&main.window, QPoint()), validate->size()).bottom(), bar->geometry().top());
+        }
+        const QString typed = QString::fromUtf8(c.typed);
+        typeInto(field, typed);
+        EXPECT_EQ(bar->strip()->value(), QString::fromUtf8(c.value) + typed);
+        EXPECT_TRUE(bar->strip()->shownValue().endsWith(typed.right(8))) << "what is typed shows";
         if (c.picture)
             grab::save(grab::composeWindow(&main.window), QString::fromLatin1(c.picture));
 

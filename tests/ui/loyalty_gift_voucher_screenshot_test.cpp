@@ -16,6 +16,7 @@
 #include "domain/loyalty/dialog_loyalty_card_search_state.h"
 #include "domain/order/order_requests.h"
 #include "ui/common/dialog_host.h"
+#include "ui/common/super_dialog.h"
 #include "ui/common/theme.h"
 #include "ui/gift_vouchers/dialog_link_gift_voucher.h"
 #include "ui/gift_vouchers/dialog_voucher_customize.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -178,11 +180,20 @@ TEST_F(LoyaltyGiftVoucherScreenshot, GiftVoucherDialogTabsEmailAndPosting)
         QTest::keyClicks(d->findChild<QLineEdit*>(u"voucherFieldTo"_s), u"Tom"_s);
         return nullptr;
     });
-    forSizes("gift_voucher_email", make(u"list"_s), [loaded](QDialog* d) -> QDialog* {
-        loaded(d);
-        d->findChild<QPushButton*>(u"voucherEmail"_s)->click();
-        return openDialog<SuperDialog>(u"voucherEmailDialog"_s);
-    });
+    {
+        // In the staff's language; the dialog takes 30 % of each side of the window it opens over (a
+        // phone's narrow side held at 320).
+        const testenv::InFrench french;
+        forSizes("gift_voucher_email", make(u"list"_s), [loaded](QDialog* d) -> QDialog* {
+            loaded(d);
+            d->findChild<QPushButton*>(u"voucherEmail"_s)->click();
+            auto* mail = openDialog<SuperDialog>(u"voucherEmailDialog"_s);
+            const QSize window = d->window()->size();
+            EXPECT_EQ(mail->findChild<QWidget*>(u"contentBox"_s)->size(),
+                      QSize(std::max(window.width() * 3 / 10, 320), window.height() * 3 / 10));
+            return mail;
+        });
+    }
     forSizes("gift_voucher_post", make(u"list"_s), [loaded](QDialog* d) -> QDialog* {
         loaded(d);
         d->findChild<QPushButton*>(u"voucherPost"_s)->click();

@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -629,6 +630,74 @@ TEST(OrderScreenViews, LargeOrderScreenRegions)
         EXPECT_NE(page.findChild<Cart*>(), nullptr);
         EXPECT_EQ(shownTiles(&page), QStringList({"shortcut_flows"})) << "no loyalty card without an order";
         grab::save(image, "order_create_large");
+    }
+}
+
+// The shortcut column of the large order screen on the E800: a tile keeps its height whether two,
+// three or five stand in the column (two or three used to stretch down the whole column), the tiles
+// stand from the top 20 apart, and each holds its icon and lines in its middle (they sat at its
+// bottom).
+TEST(OrderScreenViews, ShortcutTilesKeepTheirHeightWithTheirContentCentred)
+{
+    const kit_test::ThemeApplied themed;
+    const testenv::InFrench french;
+    TempStore store;
+    seedCatalogue();
+    testenv::setDeviceModel("E800");
+    const struct
+    {
+        const char* what;
+        QJsonArray rights;
+        qint64 left;
+        QStringList tiles;
+        const char* picture; // written to docs/ when asked to
+    } cases[] = {
+        {"two tiles", {"editOrder"}, 2290, {"shortcut_loyalty", "shortcut_flows"}, "order_screen_shortcuts_e800"},
+        {"three tiles",
+         {"editOrder", "addRefund"},
+         -500,
+         {"shortcut_loyalty", "shortcut_flows", "shortcut_refund"},
+         nullptr},
+        {"five tiles",
+         {"editOrder", "addPayment"},
+         2290,
+         {"shortcut_loyalty", "shortcut_flows", "shortcut_card", "shortcut_cash", "shortcut_payments"},
+         nullptr},
+    };
+    int tileHeight = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        accountBox().put("permissions", QJsonObject{{"pos", c.rights}});
+        useOrder(demoOrder());
+        paymentBox().put("leftToPay", c.left);
+        large::OrderPage page;
+        const QImage image = grab::page(&page, {1280, 720});
+        ASSERT_EQ(shownTiles(&page), c.tiles);
+        const QWidget* column = page.findChild<QWidget*>("shortcutColumn");
+        ASSERT_TRUE(column);
+        int previousBottom = -1;
+        for (const QString& name : c.tiles) {
+            SCOPED_TRACE(name.toStdString());
+            const auto* tile = column->findChild<QPushButton*>(name);
+            if (tileHeight < 0)
+                tileHeight = tile->height();
+            EXPECT_EQ(tile->height(), tileHeight) << "the same height in every column";
+            EXPECT_LT(tile->height(), column->height() / 3);
+            if (previousBottom < 0)
+                EXPECT_LE(tile->y(), 4) << "from the top";
+            else
+                EXPECT_EQ(tile->y() - previousBottom - 1, 20) << "20 apart";
+            previousBottom = tile->geometry().bottom();
+            // The icon and the lines, as one block, in the middle of the tile.
+            QRect content;
+            for (const QLabel* label : tile->findChildren<QLabel*>())
+                if (label->isVisibleTo(tile))
+                    content |= label->geometry();
+            EXPECT_LE(std::abs(content.center().y() - tile->rect().center().y()), 1)
+                << content.top() << ".." << content.bottom() << " in 0.." << tile->height() - 1;
+        }
+        if (c.picture)
+            grab::save(image, QString::fromLatin1(c.picture));
     }
 }
 

@@ -104,9 +104,11 @@ TEST_F(PaymentMarksTest, ModeNamesReadWholeInTheE800List)
         payments.append(testenv::paymentRecord(qPrintable("p" + QString::number(n++)), qPrintable(reference), 98765,
                                                {{"mode_reference", "0001234"}, {"is_sharepay", true}}));
     }
-    // Cash back comes with a card payment only.
-    payments.append(testenv::paymentRecord(
-        "pc", "credit-card", 98765, {{"mode_reference", "0001234"}, {"is_sharepay", true}, {"is_cashback", true}}));
+    // Both marks after a name, with a reference under it: the card, and the longest name.
+    for (const char* mode : {"credit-card", "ancv"})
+        payments.append(
+            testenv::paymentRecord(qPrintable("p" + QString::number(n++)), mode, 98765,
+                                   {{"mode_reference", "0001234"}, {"is_sharepay", true}, {"is_cashback", true}}));
     putOrder({}, payments, 500000, 10000);
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     grab::page(page.get(), kE800);
@@ -156,7 +158,8 @@ TEST_F(PaymentMarksTest, ShareAndCashbackMarksFollowTheMode)
     }
 }
 
-// A card payment with cash back in the E800's list, in French: the picture of the mark.
+// A card payment with cash back in the E800's list, in French: the picture of the mark, and of the
+// longest name whole with both marks after it and its reference under it.
 TEST_F(PaymentMarksTest, CashbackRowPictureOnTheE800)
 {
     const ThemeApplied themed;
@@ -167,8 +170,10 @@ TEST_F(PaymentMarksTest, CashbackRowPictureOnTheE800)
               testenv::paymentRecord("p2", "cash", 2000, {{"is_cashback", true}, {"balance", "debit"}}),
               testenv::paymentRecord("p3", "credit-card", 1500, {{"is_sharepay", true}}),
               testenv::paymentRecord("p4", "check", 1000, {{"mode_reference", "0001234"}}),
-              testenv::paymentRecord("p5", "ancv", 800)},
-             12000, 9800);
+              testenv::paymentRecord("p5", "ancv", 800),
+              testenv::paymentRecord("p6", "ancv", 2500,
+                                     {{"mode_reference", "0001234"}, {"is_sharepay", true}, {"is_cashback", true}})},
+             14500, 12300);
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     const QImage image = grab::page(page.get(), kE800);
     PaymentResume* list = testenv::paymentList(page.get());

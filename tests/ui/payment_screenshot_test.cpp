@@ -196,9 +196,14 @@ TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
         grab::save(grab::composeWindow(&main.window, {warning.get()}),
                    large ? "payment_gateway_warning_large" : "payment_gateway_warning_phone");
     }
+    // The column in the staff's language, at the E800's height: the tiles from the top at their own
+    // height, the rest of the column empty.
+    const testenv::InFrench french;
     ShortcutActionsList column({.leftToPay = 4300, .loyalty = [] {}, .flows = [] {}});
     EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_card"));
     EXPECT_TRUE(column.findChild<QPushButton*>("shortcut_cash"));
-    column.setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(app_colors::midnight)));
+    // The page's colour behind the column only: the tiles and their lines keep the theme's.
+    column.setAttribute(Qt::WA_StyledBackground);
+    column.setStyleSheet(QStringLiteral("#shortcutColumn { background: %1; }").arg(theme::css(app_colors::midnight)));
     grab::save(grab::page(&column, QSize(160, 720)), "payment_shortcut_column");
 }

@@ -61,11 +61,28 @@ DialogLayer* DialogLayer::of(QWidget* window)
 {
     if (!window)
         return nullptr;
-    window = window->window();
-    if (auto* layer = window->findChild<DialogLayer*>(QLatin1String(kLayerName), Qt::FindDirectChildrenOnly))
+    if (DialogLayer* layer = find(window))
         return layer;
-    return new DialogLayer(window);
+    return new DialogLayer(window->window());
 }
+
+DialogLayer* DialogLayer::find(QWidget* window)
+{
+    return window ? window->window()->findChild<DialogLayer*>(QLatin1String(kLayerName), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void DialogLayer::setBottomInset(int inset)
+{
+    inset = std::max(0, inset);
+    if (inset == m_bottomInset)
+        return;
+    m_bottomInset = inset;
+    for (QWidget* dialog : dialogs())
+        place(dialog);
+}
+
+QRect DialogLayer::room() const { return rect().adjusted(0, 0, 0, -std::min(m_bottomInset, height())); }
 
 QList<QWidget*> DialogLayer::openDialogs()
 {
@@ -141,16 +158,19 @@ void DialogLayer::settle()
 
 void DialogLayer::place(QWidget* dialog)
 {
+    const QRect area = room();
     if (qobject_cast<BottomSheet*>(dialog)) {
-        dialog->setGeometry(rect());
+        dialog->setGeometry(area);
         return;
     }
     // Its preferred size, as a window of its own would have taken, inside the window.
     QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
     if (dialog->layout() && dialog->layout()->hasHeightForWidth())
         size.setHeight(qMax(size.height(), dialog->layout()->totalHeightForWidth(size.width())));
-    size = size.expandedTo(dialog->minimumSize()).boundedTo(dialog->maximumSize()).boundedTo(this->size());
-    dialog->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    size = size.expandedTo(dialog->minimumSize()).boundedTo(dialog->maximumSize()).boundedTo(area.size());
+    dialog->setGeometry(
+        QRect(QPoint(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2),
+              size));
 }
 
 void DialogLayer::raiseOverSiblings()

@@ -19,6 +19,8 @@ public:
 
     // The layer of `window` (the top-level widget of it), made on first use.
     static DialogLayer* of(QWidget* window);
+    // The layer of `window` when it has one; none is made.
+    static DialogLayer* find(QWidget* window);
     ~DialogLayer() override;
     // Every dialog and sheet open on a layer, over every window, the lowest first.
     static QList<QWidget*> openDialogs();
@@ -34,6 +36,12 @@ public:
     // A tap on the dim layer or Escape: closes the top dialog with no answer when it allows that.
     // Returns whether it closed.
     bool dismissTop();
+
+    // The height at the window's bottom that the on-screen keyboard and the strip over it take: the
+    // dialogs (and sheets) stand in the room above it, as they would over a keyboard that pushes the
+    // page up. 0 when no field is being typed.
+    void setBottomInset(int inset);
+    int bottomInset() const { return m_bottomInset; }
 
 protected:
     bool event(QEvent* event) override;
@@ -53,7 +61,11 @@ private:
     void focusTop();
     void onFocusChanged(QWidget* now);
 
+    // Where the dialogs are placed: the layer less its bottom inset.
+    QRect room() const;
+
     QList<QPointer<QWidget>> m_stack;
+    int m_bottomInset = 0;
     // Where the focus was before the first dialog opened, given back when the last one closes.
     QPointer<QWidget> m_focusBefore;
 };

@@ -428,14 +428,14 @@ void DialogVoucherCustomize::askEmail()
                                 .minimumHeight = 40,
                                 .email = true});
     auto* content = new QWidget;
-    content->setLayout(ui::vbox(
-        {ui::label(i18n(u"voucher.send_by_email"_s), ui::TextRole::Body), captioned(u"customer.fields.email"_s, field)},
-        {.spacing = 10}));
+    content->setLayout(ui::vbox({ui::label(i18n(u"voucher.send_by_email"_s), ui::TextRole::Body),
+                                 captioned(u"customer.fields.email"_s, field), ui::stretch()},
+                                {.spacing = 10}));
     SuperDialogOptions options;
     options.title = SuperDialog::titleLabel(i18n(u"general.send_by_email"_s));
     options.content = content;
     options.validateLabel = i18n(u"general.send"_s);
-    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 320}};
+    options.size = DialogSize{.width = {.share = 0.3, .atLeast = 320}, .height = {.share = 0.3, .atLeast = 160}};
     auto* dialog = new SuperDialog(options, hostWindow());
     dialog->setObjectName(u"voucherEmailDialog"_s);
     const auto flow = [](QPointer<DialogVoucherCustomizeState> state, SuperDialog* dialog,

@@ -19,10 +19,14 @@
 #include "ui/common/touch_scroll.h"
 #include "ui/order/line_action.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -68,38 +72,56 @@ namespace {
 // The mode's type: its usual size and the smallest a long name is brought down to.
 constexpr int kModeSize = 14;
 constexpr int kModeMinSize = 10;
+// The reference's type, under the mode.
+constexpr int kReferenceSize = 11;
 // The share and cashback marks after the mode's name.
 constexpr int kMarkSize = 13;
 constexpr int kMarkGap = 4;
+// Between the mode and the amount.
+constexpr int kModeGap = 8;
+// The badge's text inside its rounded box, and the box inside its column.
+constexpr int kBadgeSize = 13;
+constexpr int kBadgePadding = 8 + 12;
 
+// Left to right: date, balance, badge, mode, then the amount to the row's end.
 struct RowColumns
 {
-    int balance; // its natural width
     int date;
-    int share; // the badge and the mode take two each
+    int balance; // its natural width
+    int badge;
+    int mode;
 };
 
 // Shares: date 1, balance natural, badge 2, mode 2, amount 1 — but the amount and the date never get
-// less than their own texts: a narrow list shortens the mode and the badge, never the money or the day.
+// less than their own texts, and what they take beyond their share comes off the badge first, down to
+// its own text: a narrow list (the E800's third of the screen) shortens the badge's margins before the
+// mode's name, and never the money or the day.
 RowColumns rowColumns(const QStringList& texts, const QFontMetrics& body, int width)
 {
     const int balance = body.horizontalAdvance(texts[2]) + 12;
-    const int amount = QFontMetrics(theme::font(15, QFont::DemiBold)).horizontalAdvance(texts[6]) + 4;
-    const int date = std::max(QFontMetrics(theme::font(14)).horizontalAdvance(texts[0]),
-                              QFontMetrics(theme::font(12)).horizontalAdvance(texts[1]))
-                     + 4;
+    const int amountText = QFontMetrics(theme::font(15, QFont::DemiBold)).horizontalAdvance(texts[6]) + 4;
+    const int dateText = std::max(QFontMetrics(theme::font(14)).horizontalAdvance(texts[0]),
+                                  QFontMetrics(theme::font(12)).horizontalAdvance(texts[1]))
+                         + 4;
+    const int badgeText = QFontMetrics(theme::font(kBadgeSize)).horizontalAdvance(texts[3]) + kBadgePadding;
     const int unit = std::max(1, (width - balance) / 6);
-    const int shared = std::max(1, (width - balance - std::max(unit, amount)) / 5);
-    const int dateWidth = std::max(shared, date);
-    return {balance, dateWidth, std::max(1, (width - balance - std::max(unit, amount) - dateWidth) / 4)};
+    RowColumns columns{std::max(unit, dateText), balance, 2 * unit, 2 * unit};
+    int over = columns.date + balance + columns.badge + columns.mode + std::max(unit, amountText) - width;
+    const int fromBadge = std::clamp(over, 0, std::max(0, columns.badge - badgeText));
+    columns.badge -= fromBadge;
+    over -= fromBadge;
+    if (over > 0)
+        columns.mode = std::max(1, columns.mode - over);
+    return columns;
 }
 
 // Where the mode and its reference stand in a row's inner rectangle `r`: after the date, the balance
-// and the badge, two shares wide less a gap before the amount.
+// and the badge, less a gap before the amount.
 QRect modeColumn(const QStringList& texts, const QFontMetrics& body, const QRect& r)
 {
     const RowColumns columns = rowColumns(texts, body, r.width());
-    return {r.left() + columns.date + columns.balance + 2 * columns.share, r.top(), 2 * columns.share - 10, r.height()};
+    return {r.left() + columns.date + columns.balance + columns.badge, r.top(), std::max(1, columns.mode - kModeGap),
+            r.height()};
 }
 
 } // namespace
@@ -117,35 +139,48 @@ PaymentModeCell paymentModeCell(const QJsonObject& payment, const QStringList& t
         cell.marks.append(icons::shareNodes);
     if (payment.value(u"is_cashback"_s).toBool())
         cell.marks.append(cashbackMark());
-    // With a reference the mode keeps the upper half of the row, the reference the lower.
-    const QRect box(column.left(), column.top(), column.width(),
-                    texts.value(5).isEmpty() ? column.height() : column.height() / 2);
-    // The marks stand at the end of the box, the name before them.
+    // The reference takes one line of its type under the name; the name has the rest of the row's
+    // height, and the marks after it the end of the column.
+    const int referenceHeight = texts.value(5).isEmpty() ? 0 : QFontMetrics(theme::font(kReferenceSize)).height();
     const QFontMetrics marks(theme::iconFont(kMarkSize));
-    int right = box.right();
-    for (qsizetype i = cell.marks.size() - 1; i >= 0; --i) {
-        const int width = marks.horizontalAdvance(app_icons::glyph(cell.marks[i])) + 2;
-        cell.markBoxes.prepend(QRect(right - width + 1, box.top(), width, box.height()));
-        right -= width + kMarkGap;
+    QList<int> markWidths;
+    int marksWidth = 0;
+    for (const char32_t mark : std::as_const(cell.marks)) {
+        markWidths.append(marks.horizontalAdvance(app_icons::glyph(mark)) + 2);
+        marksWidth += markWidths.last() + kMarkGap;
     }
-    cell.textBox = QRect(box.left(), box.top(), std::max(1, right - box.left() + 1), box.height());
+    const QSize room(std::max(1, column.width() - marksWidth), std::max(1, column.height() - referenceHeight));
     // A long name ("Carte bancaire", "Chèques-Vacances") in a narrow column goes onto two lines and
-    // shrinks, between words or after a hyphen, rather than losing its end; only a word wider than the
-    // column at the smallest size is cut.
+    // shrinks, between words or after a hyphen (when that keeps it larger), rather than losing its end;
+    // only a word wider than the column at the smallest size is cut.
     QString name = texts.value(4);
-    cell.font = ui::fittingFont(name, cell.textBox.size(), kModeSize, kModeMinSize);
-    if (!ui::textFits(name, cell.font, cell.textBox.size()) && name.contains(u'-')) {
+    cell.font = ui::fittingFont(name, room, kModeSize, kModeMinSize);
+    if (name.contains(u'-')) {
         QString broken = name;
         broken.replace(u"-"_s, u"-\n"_s);
-        const QFont font = ui::fittingFont(broken, cell.textBox.size(), kModeSize, kModeMinSize);
-        if (ui::textFits(broken, font, cell.textBox.size())) {
+        const QFont font = ui::fittingFont(broken, room, kModeSize, kModeMinSize);
+        if (ui::textFits(broken, font, room)
+            && (!ui::textFits(name, cell.font, room) || font.pixelSize() > cell.font.pixelSize())) {
             name = broken;
             cell.font = font;
         }
     }
-    cell.text = ui::textFits(name, cell.font, cell.textBox.size())
+    cell.text = ui::textFits(name, cell.font, room)
                     ? name
-                    : QFontMetrics(cell.font).elidedText(name, Qt::ElideRight, cell.textBox.width());
+                    : QFontMetrics(cell.font).elidedText(name, Qt::ElideRight, room.width());
+    // The name's lines and the reference under them stand together in the middle of the row.
+    const QRectF lines = QFontMetricsF(cell.font).boundingRect(QRectF(QPointF(0, 0), QSizeF(room)),
+                                                               Qt::AlignCenter | Qt::TextWordWrap, cell.text);
+    const int nameHeight = std::min(room.height(), int(std::ceil(lines.height())));
+    const int top = column.top() + (column.height() - nameHeight - referenceHeight) / 2;
+    cell.textBox = QRect(column.left(), top, room.width(), nameHeight);
+    int right = column.right();
+    for (qsizetype i = cell.marks.size() - 1; i >= 0; --i) {
+        cell.markBoxes.prepend(QRect(right - markWidths[i] + 1, top, markWidths[i], nameHeight));
+        right -= markWidths[i] + kMarkGap;
+    }
+    if (referenceHeight > 0)
+        cell.referenceBox = QRect(column.left(), top + nameHeight, column.width(), referenceHeight);
     return cell;
 }
 
@@ -174,8 +209,6 @@ void paintPayment(QPainter& p, const QRect& rect, const QJsonObject& payment, co
         p.fillRect(rect, theme::color(payment_colors::selectedRow));
     const bool debit = payment.value(u"balance"_s).toString() == u"debit";
     const RowColumns columns = rowColumns(texts, body, r.width());
-    const int balanceWidth = columns.balance;
-    const int shared = columns.share;
     int x = r.left();
     p.setPen(Qt::white);
     p.setFont(theme::font(14));
@@ -189,32 +222,30 @@ void paintPayment(QPainter& p, const QRect& rect, const QJsonObject& payment, co
                    app_icons::glyph(line_glyphs::lock));
     }
     x += columns.date;
-    p.setFont(theme::font(13));
+    p.setFont(theme::font(kBadgeSize));
     p.setPen(theme::color(debit ? payment_colors::debit : payment_colors::credit));
-    p.drawText(QRect(x, r.top(), balanceWidth, r.height()), Qt::AlignCenter, texts[2]);
-    x += balanceWidth;
-    const QRect badge = QRect(x + 6, r.center().y() - 12, 2 * shared - 12, 24);
+    p.drawText(QRect(x, r.top(), columns.balance, r.height()), Qt::AlignCenter, texts[2]);
+    x += columns.balance;
+    const QRect badge = QRect(x + 6, r.center().y() - 12, columns.badge - 12, 24);
     p.setPen(Qt::NoPen);
     p.setBrush(theme::color(paymentStatusColor(displayedPaymentStatus(payment))));
     p.drawRoundedRect(badge, 12, 12);
     p.setPen(Qt::black);
     p.drawText(badge, Qt::AlignCenter, p.fontMetrics().elidedText(texts[3], Qt::ElideRight, badge.width() - 8));
-    x += 2 * shared;
+    x += columns.badge;
     p.setPen(Qt::white);
     const PaymentModeCell mode = paymentModeCell(payment, texts, modeColumn(texts, body, r));
-    const Qt::Alignment vertical = texts[5].isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom;
     p.setFont(mode.font);
-    p.drawText(mode.textBox, Qt::AlignRight | vertical | Qt::TextWordWrap, mode.text);
+    p.drawText(mode.textBox, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, mode.text);
     p.setFont(theme::iconFont(kMarkSize));
     for (qsizetype i = 0; i < mode.marks.size(); ++i)
-        p.drawText(mode.markBoxes[i], Qt::AlignCenter | vertical, app_icons::glyph(mode.marks[i]));
-    if (!texts[5].isEmpty()) {
-        p.setFont(theme::font(11));
-        const QRect reference(x, r.top() + r.height() / 2, 2 * shared - 10, r.height() / 2);
-        p.drawText(reference, Qt::AlignRight | Qt::AlignTop,
-                   p.fontMetrics().elidedText(texts[5], Qt::ElideRight, reference.width()));
+        p.drawText(mode.markBoxes[i], Qt::AlignCenter, app_icons::glyph(mode.marks[i]));
+    if (!mode.referenceBox.isEmpty()) {
+        p.setFont(theme::font(kReferenceSize));
+        p.drawText(mode.referenceBox, Qt::AlignRight | Qt::AlignTop,
+                   p.fontMetrics().elidedText(texts[5], Qt::ElideRight, mode.referenceBox.width()));
     }
-    x += 2 * shared;
+    x += columns.mode;
     p.setFont(theme::font(15, QFont::DemiBold));
     p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignRight | Qt::AlignVCenter, texts[6]);
 }

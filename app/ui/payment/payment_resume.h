@@ -32,7 +32,8 @@ QStringList paymentRowTexts(const QJsonObject& payment);
 
 // How a row draws its payment's mode in the mode's column: the name, whole (wrapped between words or
 // after a hyphen, where `text` then holds a line break, and shrunk as far as needed) unless one word is
-// wider than the column, and after it the share and cashback marks of the icon font.
+// wider than the column, after it the share and cashback marks of the icon font, and under it the
+// reference; the name's lines and the reference stand together in the middle of the row.
 struct PaymentModeCell
 {
     QString text;
@@ -40,6 +41,7 @@ struct PaymentModeCell
     QRect textBox;
     QList<char32_t> marks; // icons::shareNodes and cashbackMark(), in that order
     QList<QRect> markBoxes;
+    QRect referenceBox; // empty without a reference
 };
 // The cashback mark: the icon font's hand holding a dollar.
 char32_t cashbackMark();

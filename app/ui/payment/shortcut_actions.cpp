@@ -45,6 +45,19 @@ std::optional<QJsonObject> firstMode(const QString& reference)
 
 bool shortcutsEnabled() { return settings::shortcutsEnabled(); }
 
+// A button as high as what it holds: a push button's own size counts its text only, and a tile has
+// none (its icon and lines are labels in its layout).
+class ShortcutTile final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override
+    {
+        const QSize content = layout() ? layout()->sizeHint() : QSize();
+        return QPushButton::sizeHint().expandedTo(content).expandedTo(minimumSize());
+    }
+};
+
 // A tile: the icon over its two lines, light and centred. Made inside `parent`, each child inside its
 // tile: a widget with a style sheet moved into another parent has its style worked out again, and a
 // column of tiles made loose and then placed did that three times over.
@@ -52,12 +65,16 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
                            std::function<void()> onTap, QWidget* parent)
 {
     QString text = app_icons::glyph(icon);
-    auto* tile = new QPushButton(parent);
+    auto* tile = new ShortcutTile(parent);
     tile->setObjectName(u"shortcut_"_s + name);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // As wide as the column; as high as its content, whatever the number of tiles (a short column may
+    // still bring it down to its least height).
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     tile->setMinimumHeight(64);
+    // The column's 20 between two tiles is the room between the tiles drawn, not the style's margins.
+    tile->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     ui::setButtonColors(tile, tw_colors::grey600, color);
-    auto* box = ui::vbox({ui::stretch()}, {.margins = {4, 4, 4, 4}, .spacing = 2});
+    auto* box = ui::vbox({ui::stretch()}, {.margins = {4, 12, 4, 12}, .spacing = 2});
     tile->setLayout(box);
     auto* iconLabel = ui::label(text, ui::TextRole::Body, {.alignment = Qt::AlignCenter, .parent = tile});
     iconLabel->setFont(theme::iconFont(24));
@@ -74,7 +91,8 @@ QPushButton* orderShortcut(const QString& name, char32_t icon, Argb color, const
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->addWidget(label);
     }
-    box->addStretch();
+    // Equal room above and below: the icon and its lines stay in the middle of a taller tile.
+    box->addStretch(1);
     QObject::connect(tile, &QPushButton::clicked, tile, [onTap] {
         if (onTap)
             onTap();
@@ -222,6 +240,8 @@ ShortcutActionsList::ShortcutActionsList(ShortcutActionsOptions options, const S
 {
     setObjectName(u"shortcutColumn"_s);
     m_column = ui::vbox({}, {.margins = {0, 0, 0, 0}, .spacing = 20});
+    // The tiles stand from the top, each at its own height; the rest of the column stays empty.
+    m_column->setAlignment(Qt::AlignTop);
     setLayout(m_column);
     follow(std::move(options), facts);
 }
@@ -295,7 +315,7 @@ void ShortcutActionsList::follow(ShortcutActionsOptions options, const ShortcutC
     m_tiles = std::move(kept);
     for (const Tile& tile : m_tiles)
         if (tile.button)
-            m_column->addWidget(tile.button, 1);
+            m_column->addWidget(tile.button);
 }
 
 QWidget* createShortcutColumn(std::function<ShortcutActionsOptions()> options, QWidget* parent)
