@@ -31,6 +31,8 @@ public:
     // Every timer at once: the loading tests that do not look at the pauses.
     void setRunAtOnce(bool atOnce) { m_runAtOnce = atOnce; }
 
+    // Drops every timer still waiting: the process that set them has ended (a test's restart).
+    void dropTimers() { m_timers.clear(); }
     // The delays (from now) of the timers still waiting, soonest first.
     QList<std::chrono::milliseconds> pending() const;
 
