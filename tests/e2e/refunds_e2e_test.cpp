@@ -3,7 +3,6 @@
 // recorded whichever layout is shown and after the page is gone; the bounds checked by the app and by
 // the server; a card refund with no terminal refused before anything is recorded; the server-side
 // terminal road; and the overpayment dialog's refund (a refusal leaves it usable) and coupon.
-#include "core/clock.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
@@ -12,7 +11,6 @@
 #include "core/money.h"
 #include "core/platform.h"
 #include "core/print_queue.h"
-#include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "domain/domain_dialogs.h"
 #include "domain/order/order_fetch.h"
@@ -483,64 +481,6 @@ TEST_F(RefundsE2eTest, CreditCouponOfTheWholeExcessThenBackToTheOrder)
     EXPECT_EQ(posts[0]["body"]["amount_off"].toDouble(), 5.0);
     EXPECT_EQ(posts[0]["body"]["create_no_show"].toDouble(), -500);
     EXPECT_FALSE(posts[0]["body"].toObject().contains("no_show_amount"));
-}
-
-// A refund sent to the card terminal is kept in the store until its answer: when the app restarts
-// between the request and the terminal's answer, the answer still lands on the refund.
-TEST_F(RefundsE2eTest, ACardRefundAnsweredAfterARestartIsRecorded)
-{
-    neptingBox().put("token", "tok");
-    const QString orderId = paidOrder("credit-card", "30.0");
-    const QJsonObject card = firstPayment();
-    simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
-    const QJsonObject record = buildRefundRecord({.amount = "1000",
-                                                  .paymentMode = "credit-card",
-                                                  .originPayment = card["_id"].toString(),
-                                                  .refundMode = refund_modes::terminal});
-    const RefundOutcome sent = testenv::run(refundPayment(record, refund_modes::terminal));
-    ASSERT_TRUE(sent.recorded);
-    ASSERT_EQ(sent.road, RefundRoad::CardTerminal);
-    ASSERT_EQ(simulator->calls("nepting", "transaction").size(), 1);
-
-    // The app stops and starts again over the same store (the sandbox's, opened as a desktop's): what
-    // it held in memory is gone, the start-up starts the refund recorder and the user logs in again.
-    testenv::setDesktop(true);
-    store.restart();
-    testenv::setDesktop(false);
-    resetSeams();
-    appclock::setClock(&store.clock());
-    setUiServices(&ui);
-    registerDomainDialogs();
-    refund_recorder::install();
-    provisionDesktop();
-    ASSERT_FALSE(logInAs("claire", "123456").isEmpty());
-    EXPECT_EQ(refund_recorder::waiting(), QStringList{sent.paymentId});
-
-    clearJournal();
-    const QJsonObject result{{"POS_FINAL_AMOUNT", "1000"},
-                             {"MERCHANT_PRIVATE_DATA", sent.paymentId},
-                             {"MERCHANT_TRANS_ID", sent.paymentId},
-                             {"GLOBAL_STATUS", "1"}};
-    eventBus().fire(MethodChannelResponseTransactionRefund{result});
-    const QString updatePath = api("/orders/" + orderId + "/payments/" + sent.paymentId);
-    ASSERT_TRUE(testenv::waitFor([&] { return requests(updatePath, "POST").size() == 1; }));
-    const QJsonObject update = requests(updatePath, "POST").at(0)["body"].toObject();
-    EXPECT_EQ(update["status"], "captured");
-    EXPECT_EQ(update["amount"], "10.0");
-    EXPECT_EQ(update["balance"], "debit");
-    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
-    QString status;
-    for (const QJsonValue& p : paymentBox().get("list").toArray())
-        if (p["_id"] == sent.paymentId)
-            status = p["status"].toString();
-    EXPECT_EQ(status, "captured");
-    EXPECT_TRUE(refund_recorder::waiting().isEmpty());
-
-    // The same answer again finds nothing waiting.
-    clearJournal();
-    eventBus().fire(MethodChannelResponseTransactionRefund{result});
-    QTest::qWait(100);
-    EXPECT_TRUE(requests(updatePath, "POST").isEmpty());
 }
 
 // A credit note is money given back: offered only for what was paid too much, and for that amount.

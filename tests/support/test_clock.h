@@ -32,6 +32,8 @@ public:
     // run yet waits for `advance`.
     void setRunAtOnce(bool atOnce) { m_runAtOnce = atOnce; }
 
+    // Drops every timer still waiting: the process that set them has ended (a test's restart).
+    void dropTimers() { m_timers.clear(); }
     // The delays (from now) of the timers still waiting, soonest first.
     QList<std::chrono::milliseconds> pending() const;
 

@@ -65,14 +65,28 @@ TEST(BoxStore, ClearingRules)
     for (const QString& name : HiveHelper::boxNames())
         helper.box(name).put("k", name);
 
+    // The nepting box: the requests still waiting for the card terminal's answer, beside the rest.
+    const QJsonObject refunds{{"pay1", QJsonObject{{"orderId", "o1"}, {"sentAt", 1.0}}}};
+    const QJsonArray closings{QJsonObject{{"paymentId", "pay2"}}};
+    neptingBox().put("refundsWaiting", refunds);
+    neptingBox().put("cardprintClosings", closings);
+    for (const char* key : {"token", "last_transaction", "last_transaction_data", "settled_transactions"})
+        neptingBox().put(key, "x");
+
     helper.clearBoxes(false);
     for (const QString& name : HiveHelper::boxNames()) {
         const bool kept = name == "config" || name == "log";
-        EXPECT_EQ(helper.box(name).isEmpty(), !kept) << qPrintable(name);
+        EXPECT_EQ(helper.box(name).contains("k"), kept) << qPrintable(name);
+        if (name != "nepting") {
+            EXPECT_EQ(helper.box(name).isEmpty(), !kept) << qPrintable(name);
+        }
     }
+    EXPECT_EQ(neptingBox().keys(), (QStringList{"cardprintClosings", "refundsWaiting"}));
     store.restart();
     EXPECT_EQ(configBox().get("k").toString(), "config");
     EXPECT_TRUE(cartBox().isEmpty()) << "the clearing reached the disk";
+    EXPECT_EQ(neptingBox().get("refundsWaiting").toObject(), refunds);
+    EXPECT_EQ(neptingBox().get("cardprintClosings").toArray(), closings);
 
     helper.clearBoxes(true);
     for (const QString& name : HiveHelper::boxNames())

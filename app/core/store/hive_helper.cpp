@@ -81,7 +81,15 @@ void HiveHelper::clearBoxes(bool all)
     for (const QString& name : boxNames()) {
         if (!all && (name == u"config" || name == u"log"))
             continue;
-        box(name).clear();
+        Box& emptied = box(name);
+        if (!all && name == u"nepting") {
+            QStringList others = emptied.keys();
+            others.removeAll(awaited_terminal_answers::refunds);
+            others.removeAll(awaited_terminal_answers::cardPrintClosings);
+            emptied.removeAll(others);
+            continue;
+        }
+        emptied.clear();
     }
 }
 

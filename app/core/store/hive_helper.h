@@ -20,8 +20,9 @@ public:
     void setOpenBoxes(const QString& name);
     // Closes every box this helper opened, except "config" and "log".
     void closeBoxes();
-    // Empties all 23 boxes (`all`) or every box but "config" and "log". Throws StoreError when one is
-    // not open.
+    // Empties all 23 boxes (`all`) or every box but "config" and "log" (the start's clearing), which
+    // also leaves the nepting box's requests still waiting for the card terminal's answer
+    // (awaited_terminal_answers). Throws StoreError when one is not open.
     void clearBoxes(bool all);
     // Empties one box; never fails.
     void clearBox(const QString& name) noexcept;
@@ -36,6 +37,16 @@ public:
 private:
     QMap<QString, Box*> m_opened;
 };
+
+// The nepting box's keys of the requests sent to the card terminal whose answer is still awaited: the
+// terminal answers on its own time, possibly after the app has started again, so the start leaves them.
+// Each request is dropped by its own recorder once answered or once its time ran out.
+namespace awaited_terminal_answers {
+// Refunds sent to the card terminal (domain/payment/refunds).
+inline const QString refunds = QStringLiteral("refundsWaiting");
+// Card imprint closings sent to the card terminal (domain/payment/card_print).
+inline const QString cardPrintClosings = QStringLiteral("cardprintClosings");
+} // namespace awaited_terminal_answers
 
 // Box accessors, one per box but "resources" (which is opened and cleared, never read or written).
 Box& configBox();

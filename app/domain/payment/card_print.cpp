@@ -30,7 +30,8 @@ namespace {
 
 // The nepting box key of the closings sent: {"paymentId", "orderId", "reservationId", "merchantTransId",
 // "reservedCents", "layout", "sentAt" (ms since the epoch), and once heard "result" and "update"}.
-const QString kClosingsKey = u"cardprintClosings"_s;
+// The start leaves it, so that a result coming after a restart is still recorded.
+const QString& kClosingsKey = awaited_terminal_answers::cardPrintClosings;
 
 std::unique_ptr<Subscription>& resultSubscription()
 {
@@ -70,12 +71,15 @@ QString resultText(const QJsonObject& result, const QString& key)
     return value.isUndefined() || value.isNull() ? QString() : jsonToText(value);
 }
 
-bool withinTimeLimit(const QJsonObject& closing)
+// What is left of the closing's time limit, in ms (0 or less once it has passed).
+qint64 timeLeft(const QJsonObject& closing)
 {
     const qint64 sentAt = closing.value(u"sentAt"_s).toInteger();
     const qint64 elapsed = appclock::now().toMSecsSinceEpoch() - sentAt;
-    return elapsed < std::chrono::duration_cast<std::chrono::milliseconds>(kCardPrintTimeLimit).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(kCardPrintTimeLimit).count() - elapsed;
 }
+
+bool withinTimeLimit(const QJsonObject& closing) { return timeLeft(closing) > 0; }
 
 Layout layoutOf(const QJsonObject& closing)
 {
@@ -161,7 +165,30 @@ CardPrintRecorder& CardPrintRecorder::instance()
     return *recorder;
 }
 
-void installCardPrintRecorder() { CardPrintRecorder::instance().listen(); }
+void installCardPrintRecorder()
+{
+    CardPrintRecorder& recorder = CardPrintRecorder::instance();
+    recorder.listen();
+    // At start-up: a closing past its time limit without a result is forgotten (the imprint may be
+    // closed again); one still within it keeps waiting, and frees the dialog's keys when it runs out;
+    // a result the server has not taken stays for a retry.
+    const QJsonArray before = closings();
+    QJsonArray kept;
+    for (const QJsonValue& value : before) {
+        const QJsonObject closing = value.toObject();
+        const qint64 left = timeLeft(closing);
+        if (closing.contains(u"result"_s) || left > 0)
+            kept.append(closing);
+        else
+            pushLog(u"POS: Clôture empreinte bancaire sans résultat"_s,
+                    QJsonObject{{u"payment"_s, closing.value(u"paymentId"_s)}});
+        if (!closing.contains(u"result"_s) && left > 0)
+            appclock::singleShot(std::chrono::milliseconds(left), &recorder,
+                                 [&recorder] { Q_EMIT recorder.waitingChanged(); });
+    }
+    if (kept.size() != before.size())
+        putClosings(kept);
+}
 
 void CardPrintRecorder::listen()
 {

@@ -4,7 +4,9 @@
 //
 // The closing is sent once per reservation until its result comes or the time limit passes. Every
 // closing sent is kept in the nepting box, so that the result is recorded by the one app-lifetime
-// recorder below whoever is on screen: the dialog may be closed, the page left. A result is applied only
+// recorder below whoever is on screen: the dialog may be closed, the page left, the app started again
+// (the start leaves the closings; a closing past its time limit without a result is forgotten at
+// start-up, one within it keeps waiting). A result is applied only
 // to the closing whose reservation it names; a second result of the same closing is ignored. When the
 // server refuses the update, the result stays kept and can be recorded again.
 
@@ -93,5 +95,6 @@ private:
     QCoro::Task<bool> post(QString paymentId);
 };
 
-// Starts the recorder at start-up, so that a result for a closing sent before a restart is recorded.
+// Starts the recorder at start-up, so that a result for a closing sent before a restart is recorded,
+// and forgets the closings whose time limit passed without a result.
 void installCardPrintRecorder();

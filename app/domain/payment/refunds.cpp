@@ -62,10 +62,34 @@ QString fieldText(const QJsonObject& map, const QString& key)
 }
 
 // The nepting box key of the refunds sent to the card terminal and not yet answered: {refund payment
-// id: order id}. Kept in the store so that an answer coming after a restart still finds its refund.
-const QString kWaitingRefunds = u"refundsWaiting"_s;
+// id: {"orderId", "sentAt" (ms since the epoch)}}. Kept in the store, which the start leaves, so that
+// an answer coming after a restart still finds its refund.
+const QString& kWaitingRefunds = awaited_terminal_answers::refunds;
 
 QJsonObject waitingRefunds() { return neptingBox().get(kWaitingRefunds).toObject(); }
+
+QString waitingOrderId(const QJsonObject& waiting, const QString& paymentId)
+{
+    return waiting.value(paymentId).toObject().value(u"orderId"_s).toString();
+}
+
+// Within the time the terminal may still answer; an entry without its sending time has none left.
+bool withinAnswerLimit(const QJsonValue& entry)
+{
+    const QJsonValue sentAt = entry.toObject().value(u"sentAt"_s);
+    if (!sentAt.isDouble())
+        return false;
+    const qint64 elapsed = appclock::now().toMSecsSinceEpoch() - sentAt.toInteger();
+    return elapsed < std::chrono::duration_cast<std::chrono::milliseconds>(kRefundAnswerLimit).count();
+}
+
+void putWaitingRefunds(const QJsonObject& waiting)
+{
+    if (waiting.isEmpty())
+        neptingBox().remove(kWaitingRefunds);
+    else
+        neptingBox().put(kWaitingRefunds, waiting);
+}
 
 void forgetWaitingRefund(const QString& paymentId)
 {
@@ -73,10 +97,7 @@ void forgetWaitingRefund(const QString& paymentId)
     if (!waiting.contains(paymentId))
         return;
     waiting.remove(paymentId);
-    if (waiting.isEmpty())
-        neptingBox().remove(kWaitingRefunds);
-    else
-        neptingBox().put(kWaitingRefunds, waiting);
+    putWaitingRefunds(waiting);
 }
 
 // The app-lifetime listener of the terminal's refund results.
@@ -333,7 +354,23 @@ std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QSt
 
 namespace refund_recorder {
 
-void install() { recorder(); }
+void install()
+{
+    recorder();
+    // The refunds whose answer can no longer come are forgotten at start-up: their payment stays
+    // "pending" on the server, holding back what may still be refunded, as a refund the terminal may
+    // have made must.
+    const QJsonObject before = waitingRefunds();
+    QJsonObject kept;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (withinAnswerLimit(it.value()))
+            kept.insert(it.key(), it.value());
+        else
+            logRefundResult(u"POS: Remboursement TPE sans réponse"_s, it.key());
+    }
+    if (kept.size() != before.size())
+        putWaitingRefunds(kept);
+}
 
 void expect(const QString& paymentId, const QString& orderId)
 {
@@ -341,7 +378,8 @@ void expect(const QString& paymentId, const QString& orderId)
     if (paymentId.isEmpty())
         return;
     QJsonObject waiting = waitingRefunds();
-    waiting.insert(paymentId, orderId);
+    waiting.insert(paymentId,
+                   QJsonObject{{u"orderId"_s, orderId}, {u"sentAt"_s, double(appclock::now().toMSecsSinceEpoch())}});
     neptingBox().put(kWaitingRefunds, waiting);
 }
 
@@ -358,7 +396,7 @@ QCoro::Task<void> record(QJsonObject result)
         logRefundResult(u"POS: Résultat de remboursement ignoré"_s, paymentId);
         co_return;
     }
-    const QString orderId = waiting.value(paymentId).toString();
+    const QString orderId = waitingOrderId(waiting, paymentId);
     // A result that is not final leaves the refund waiting for the next one.
     if (body->value(u"status"_s) != u"pending"_s)
         forgetWaitingRefund(paymentId);

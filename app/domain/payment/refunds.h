@@ -15,6 +15,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 namespace refund_modes {
@@ -99,12 +100,18 @@ QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode,
 // "POS_FINAL_AMOUNT".
 std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QString& chargedOn);
 
+// How long a refund sent to the card terminal may still be answered. The terminal answers when its
+// transaction ends (the card presented, or the wait for it given up), a matter of a minute or two;
+// the limit leaves room for the app to be started again in between.
+inline constexpr std::chrono::minutes kRefundAnswerLimit{10};
+
 // The app-lifetime recorder of card-terminal refunds: it remembers every refund sent to the card
 // terminal with its order (in the nepting box, so across a restart) and, whatever screen is shown,
 // records the terminal's answer that names one of them; answers naming no refund it sent are left
-// alone. Started at start-up (and by the first refund sent).
+// alone. A refund is forgotten once its final answer is recorded, or at the start after its answer
+// limit. Started at start-up (and by the first refund sent).
 namespace refund_recorder {
-// Starts listening to the terminal's refund results.
+// Starts listening to the terminal's refund results and forgets the refunds whose answer limit passed.
 void install();
 // Remembers refund payment `paymentId` of order `orderId` as sent to the card terminal.
 void expect(const QString& paymentId, const QString& orderId);
