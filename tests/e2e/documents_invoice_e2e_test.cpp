@@ -17,6 +17,31 @@
 using namespace documents_e2e;
 using namespace std::chrono_literals;
 
+namespace {
+
+// Sends the selected invoice to `to` through the envelope's dialog: true once the server says it went.
+bool mailSelected(DialogOrderInvoice& dialog, const QString& to)
+{
+    click(dialog, "invoiceEmail");
+    auto* mail = openDialog<SuperDialog>("invoiceEmailDialog");
+    if (!mail)
+        return false;
+    mail->findChild<QLineEdit*>("invoiceEmailField")->setText(to);
+    mail->validateButton()->click();
+    return testenv::waitFor([&] { return !dialog.state()->selected()["sent_on"].toString().isEmpty(); });
+}
+
+// Where the demo back-end's mails went, in order, from its test state.
+QStringList outboxRecipients(const QJsonValue& state)
+{
+    QStringList to;
+    for (const QJsonValue& mail : state["data"]["outbox"].toArray())
+        to << mail["to"].toString();
+    return to;
+}
+
+} // namespace
+
 TEST_F(DocumentsE2eTest, InvoicesFromTheBarsDraftToAValidatedMailedInvoice)
 {
     const QString orderId = openSeededOrder(plainPaidOrder);
@@ -45,15 +70,8 @@ TEST_F(DocumentsE2eTest, InvoicesFromTheBarsDraftToAValidatedMailedInvoice)
     EXPECT_FALSE(offered(dialog, "invoiceValidate"));
     EXPECT_FALSE(offered(dialog, "invoiceRemove"));
 
-    click(dialog, "invoiceEmail");
-    auto* mail = openDialog<SuperDialog>("invoiceEmailDialog");
-    ASSERT_TRUE(mail);
-    mail->findChild<QLineEdit*>("invoiceEmailField")->setText("a+b@example.com");
-    mail->validateButton()->click();
-    ASSERT_TRUE(testenv::waitFor([&] { return !dialog.state()->selected()["sent_on"].toString().isEmpty(); }));
-    const QJsonArray outbox = backend().getJson("/__test/state")["data"]["outbox"].toArray();
-    ASSERT_EQ(outbox.size(), 1);
-    EXPECT_EQ(outbox[0]["to"].toString(), "a+b@example.com");
+    ASSERT_TRUE(mailSelected(dialog, "a+b@example.com"));
+    EXPECT_EQ(outboxRecipients(backend().getJson("/__test/state")), QStringList{"a+b@example.com"});
     auto* list = dialog.findChild<documents_ui::DocumentList*>("invoiceList");
     EXPECT_FALSE(list->textsAt(0).sub.isEmpty()) << "the row shows when it was sent";
 
@@ -133,15 +151,8 @@ TEST_F(DocumentsE2eTest, AValidatedInvoiceIsMailedByAUserWithoutInvoiceRights)
     EXPECT_FALSE(offered(dialog, "invoiceSave"));
     EXPECT_FALSE(offered(dialog, "invoiceAdd"));
     ASSERT_TRUE(offered(dialog, "invoiceEmail"));
-    click(dialog, "invoiceEmail");
-    auto* mail = openDialog<SuperDialog>("invoiceEmailDialog");
-    ASSERT_TRUE(mail);
-    mail->findChild<QLineEdit*>("invoiceEmailField")->setText("zoe@example.com");
-    mail->validateButton()->click();
-    ASSERT_TRUE(testenv::waitFor([&] { return !dialog.state()->selected()["sent_on"].toString().isEmpty(); }));
-    const QJsonArray outbox = backend().getJson("/__test/state")["data"]["outbox"].toArray();
-    ASSERT_EQ(outbox.size(), 1);
-    EXPECT_EQ(outbox[0]["to"].toString(), "zoe@example.com");
+    ASSERT_TRUE(mailSelected(dialog, "zoe@example.com"));
+    EXPECT_EQ(outboxRecipients(backend().getJson("/__test/state")), QStringList{"zoe@example.com"});
 }
 
 TEST_F(DocumentsE2eTest, AddingGoesOnOnlyAfterAnAcceptedAnswer)

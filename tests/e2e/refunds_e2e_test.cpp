@@ -12,6 +12,7 @@
 #include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
+#include "domain/coupons/credit_coupons.h"
 #include "domain/domain_dialogs.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
@@ -165,6 +166,19 @@ protected:
         DialogRefundBase* dialog = nullptr;
         EXPECT_TRUE(testenv::waitFor([&] { return (dialog = openDialog<DialogRefundBase>("dialogRefund")); }));
         return dialog;
+    }
+
+    // The one close button in sight, the rest hidden (what the dialog shows on an order not overpaid).
+    static QPushButton* onlyCloseButton(QWidget* dialog)
+    {
+        QPushButton* close = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->objectName() == u"closeButton" && button->isVisible())
+                close = button;
+            else
+                EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
+        }
+        return close;
     }
 
     // Waits until the dialog the opener showed is gone (and the shortcut tile's road has ended).
@@ -573,13 +587,7 @@ TEST_F(RefundsE2eTest, TheOverpaymentDialogGivesNothingBackOnAnOrderNotOverpaid)
             EXPECT_FALSE(dialog->couponStep());
             EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceCoupon"));
             EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceRefund"));
-            QPushButton* close = nullptr;
-            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                if (button->objectName() == u"closeButton" && button->isVisible())
-                    close = button;
-                else
-                    EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
-            }
+            QPushButton* close = onlyCloseButton(dialog);
             ASSERT_TRUE(close);
             close->click();
             waitClosed(dialog);
@@ -641,6 +649,24 @@ TEST_F(RefundsE2eTest, TheOverpaymentDialogGivesBackTheExcessAtMost)
             EXPECT_EQ(body["max_redemptions"], 1);
             EXPECT_EQ(body["order"], orderId);
             EXPECT_EQ(body["to"], "a+b@example.com");
+            EXPECT_TRUE(refundPosts(orderId).isEmpty());
+
+            // The credit note is no payment: the order still shows the excess, but it went back once and
+            // the dialog opened again gives nothing more, in neither step.
+            ASSERT_TRUE(testenv::waitFor([] { return creditNotesCents(currentCreditCoupons()) == 500; }));
+            ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-500));
+            QPointer<DialogRefundBase> again = openOverpayment(c.opener);
+            ASSERT_TRUE(again);
+            auto* text = again->findChild<QLabel*>("couponText");
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text(), i18n("order.generate_coupon_not_overpaid"));
+            EXPECT_FALSE(again->refundStep());
+            EXPECT_FALSE(again->couponStep());
+            QPushButton* close = onlyCloseButton(again);
+            ASSERT_TRUE(close);
+            close->click();
+            waitClosed(again);
+            EXPECT_EQ(requests(api("/coupons/add"), "POST").size(), 1);
             EXPECT_TRUE(refundPosts(orderId).isEmpty());
         } else {
             DialogPaymentRefundBase* step = dialog->refundStep();

@@ -49,13 +49,26 @@ TEST(RefundBounds, WhatIsLeftOfThePaymentOnceEarlierRefundsAreTakenOff)
 }
 
 // What was paid too much, and nothing else: an order that owes or is exactly paid gets nothing back
-// through the overpayment dialog, whatever was paid (its payments are refunded one by one).
-TEST(RefundBounds, OverpaidOrderTheExcessElseNothing)
+// through the overpayment dialog, whatever was paid (its payments are refunded one by one), and an
+// excess already given back as a credit note is not given again.
+TEST(RefundBounds, OverpaidOrderTheExcessNotYetCreditedElseNothing)
 {
-    EXPECT_EQ(overpaidRefundBound(-500), 500);
-    EXPECT_EQ(overpaidRefundBound(-1), 1);
-    EXPECT_EQ(overpaidRefundBound(0), 0);
-    EXPECT_EQ(overpaidRefundBound(1200), 0);
+    const struct
+    {
+        qint64 leftToPay, credited, bound;
+    } cases[] = {
+        {-500, 0, 500},   {-1, 0, 1},     {0, 0, 0},      {1200, 0, 0},      {-500, 500, 0},
+        {-500, 300, 200}, {-500, 800, 0}, {1200, 500, 0}, {-500, -100, 500},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(overpaidRefundBound(c.leftToPay, c.credited), c.bound) << c.leftToPay << " credited " << c.credited;
+
+    // The credit notes among an order's coupons, their "amount_off" in currency units; a promotion code
+    // gives nothing back.
+    const QJsonArray coupons{QJsonObject{{"is_credit", true}, {"amount_off", 5}},
+                             QJsonObject{{"is_credit", true}, {"amount_off", 0.3}},
+                             QJsonObject{{"reference", "WELCOME10"}, {"amount_off", 10}}};
+    EXPECT_EQ(creditNotesCents(coupons), 530);
 }
 
 TEST(RefundChecks, TableOfTypedAmounts)

@@ -47,6 +47,14 @@ QJsonArray creditCouponsOf(const QJsonArray& coupons)
 
 QJsonArray currentCreditCoupons() { return creditCouponsOf(orderBox().get(u"coupons"_s).toArray()); }
 
+qint64 creditNotesCents(const QJsonArray& coupons)
+{
+    qint64 cents = 0;
+    for (const QJsonValue& coupon : creditCouponsOf(coupons))
+        cents += centsFromUnits(coupon.toObject().value(u"amount_off"_s).toDouble());
+    return cents;
+}
+
 CouponContext CouponContext::current()
 {
     CouponContext context;
@@ -56,7 +64,7 @@ CouponContext CouponContext::current()
     return context;
 }
 
-qint64 CouponContext::overpaidCents() const { return overpaidRefundBound(leftToPayCents()); }
+qint64 CouponContext::overpaidCents() const { return overpaidRefundBound(leftToPayCents(), creditNotesCents(coupons)); }
 
 QString CouponContext::customerEmail() const { return getInString(order, u"customer.user.email"); }
 

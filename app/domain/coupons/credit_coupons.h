@@ -20,6 +20,8 @@
 QJsonArray creditCouponsOf(const QJsonArray& coupons);
 // The same over the order box's "coupons".
 QJsonArray currentCreditCoupons();
+// What the credit notes among `coupons` give back together ("amount_off", in currency units), in cents.
+qint64 creditNotesCents(const QJsonArray& coupons);
 
 // What the bodies are built from, read once when a dialog opens.
 struct CouponContext
@@ -30,8 +32,8 @@ struct CouponContext
 
     static CouponContext current();
     qint64 leftToPayCents() const { return centsOf(leftToPay); }
-    // What was paid too much (`overpaidRefundBound`): -leftToPay when the order is overpaid, else 0. A
-    // credit coupon gives back at most this; an order that owes, or is exactly paid, gets none.
+    // What was paid too much and not yet given back as a credit note (`overpaidRefundBound`). A credit
+    // coupon gives back at most this; an order that owes, or is exactly paid, gets none.
     qint64 overpaidCents() const;
     QString customerEmail() const;
 };

@@ -17,6 +17,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "domain/coupons/credit_coupons.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_record.h"
@@ -220,9 +221,15 @@ qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments)
     return std::max<qint64>(0, left);
 }
 
-qint64 overpaidRefundBound(qint64 leftToPay) { return leftToPay < 0 ? -leftToPay : 0; }
+qint64 overpaidRefundBound(qint64 leftToPay, qint64 creditedCents)
+{
+    return leftToPay < 0 ? std::max<qint64>(0, -leftToPay - std::max<qint64>(0, creditedCents)) : 0;
+}
 
-qint64 overpaidRefundBoundNow() { return overpaidRefundBound(Order::currentLeftToPay()); }
+qint64 overpaidRefundBoundNow()
+{
+    return overpaidRefundBound(Order::currentLeftToPay(), creditNotesCents(currentCreditCoupons()));
+}
 
 RefundCheck checkRefund(const RefundCheckInputs& in)
 {

@@ -30,11 +30,12 @@ qint64 refundedAmountOf(const QString& paymentId, const QJsonArray& payments);
 // never below 0.
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments);
 // The most the overpayment dialog (its refund, its coupon) and the credit coupon may give back: what
-// was paid too much, -`leftToPay` when the order is overpaid (`leftToPay` below 0), else nothing. An
-// order that owes, or is exactly paid, gets nothing back this way: what was paid is refunded payment
-// by payment.
-qint64 overpaidRefundBound(qint64 leftToPay);
-// The same, read from the payments box.
+// was paid too much, -`leftToPay` when the order is overpaid (`leftToPay` below 0), less what the credit
+// notes already made for the order give back (`creditedCents`: a credit note is no payment, so the
+// excess stays on the order after it), never below 0. An order that owes, or is exactly paid, gets
+// nothing back this way: what was paid is refunded payment by payment.
+qint64 overpaidRefundBound(qint64 leftToPay, qint64 creditedCents);
+// The same, read from the payments box and the order's credit notes.
 qint64 overpaidRefundBoundNow();
 
 // Why a typed refund amount is not handed over.
