@@ -227,13 +227,18 @@ protected:
         EXPECT_TRUE(testenv::run(addLines(lines)));
         PaymentMode page({.paymentModeSelected = kCard});
         page.findChild<QPushButton*>("validateKey")->click();
-        EXPECT_TRUE(testenv::waitFor(
-            [&] { return !page.paymentId().isEmpty() && simulator->calls("nepting", "transaction").size() == 1; },
-            10000))
-            << "the card payment did not reach the terminal";
+        if (!testenv::waitFor(
+                [&] { return !page.paymentId().isEmpty() && simulator->calls("nepting", "transaction").size() == 1; },
+                10000)) {
+            ADD_FAILURE() << "the card payment did not reach the terminal";
+            return sale;
+        }
         sale.paymentId = page.paymentId();
         const QJsonArray posted = paymentPosts(sale.orderId);
-        EXPECT_EQ(posted.size(), 1);
+        if (posted.size() != 1) {
+            ADD_FAILURE() << "posted " << posted.size() << " payments";
+            return sale;
+        }
         EXPECT_EQ(posted.last()["body"]["status"], "pending");
         EXPECT_EQ(posted.last()["body"]["amount"], "30.0");
         EXPECT_FALSE(posted.last()["body"].toObject().contains("sentAt")) << "the server gets the payment as before";
@@ -471,6 +476,7 @@ TEST_F(TerminalAnswersAcrossAStartTest, ACardSaleAnsweredAroundTheStartIsSettled
         ASSERT_TRUE(testenv::waitFor([] { return hasStoredTerminalResult(); }));
         EXPECT_TRUE(updatesOf(sale.orderId, sale.paymentId).isEmpty()) << "applied only when the cashier says";
         settleOnThePaymentPage(sale);
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
 
@@ -507,6 +513,7 @@ TEST_F(TerminalAnswersAcrossAStartTest, AtTheStartACardSaleUnansweredPastItsTime
             if (!c.answeredBefore)
                 answerSale(sale);
             settleOnThePaymentPage(sale);
+            ASSERT_FALSE(HasFatalFailure());
             continue;
         }
         answerSale(sale);
