@@ -1,8 +1,9 @@
 // What waits for the card terminal's answer across a start of the app, against the demo back-end and the
-// simulated terminal of an E800: a refund sent to the card terminal and a card imprint closing are
-// answered after the app started again through its real start (the recorders installed, then the
-// splash's loading, which empties the boxes), in this process and with the real program run again in
-// between; what waited past its time is forgotten at the start, and the terminal's later answer with it.
+// simulated terminal of an E800: a refund sent to the card terminal, a card imprint closing and a card
+// sale taken on the payment page are answered after the app started again through its real start (what
+// the start does for the awaited answers, then the splash's loading, which empties the boxes), in this
+// process and with the real program run again in between; what waited past its time is forgotten at the
+// start, and the terminal's later answer with it.
 #include "core/app_exit.h"
 #include "core/channels/binary_messenger.h"
 #include "core/channels/method_channel.h"
@@ -11,6 +12,7 @@
 #include "core/inbound/inbound_handlers.h"
 #include "core/loader/splash_screen.h"
 #include "core/loader/startup_hooks.h"
+#include "core/money.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
@@ -18,12 +20,17 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_print.h"
+#include "domain/payment/payment_entry.h"
 #include "domain/payment/refunds.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/payment/dialog_card_print.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/payment/register_dialogs.h"
+#include "ui/shell/init_app.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +56,13 @@ using namespace std::chrono_literals;
 
 const QString kSerial = QStringLiteral("E800SERIAL01");
 
+// The payment page's card mode, which opens the card terminal.
+const QJsonObject kCard{{"_id", "pm_card"},
+                        {"reference", "credit-card"},
+                        {"name", "Carte bancaire"},
+                        {"color", "#3B82F6"},
+                        {"pos_payment_gateway_opening", true}};
+
 // One order with what the terminal was asked about it.
 struct Requests
 {
@@ -56,6 +70,13 @@ struct Requests
     QString refundId;    // a refund of 10.00 sent to the card terminal
     QJsonObject imprint; // a card imprint of 50.00, its closing at 35.00 sent to the terminal
     QString imprintId() const { return imprint["_id"].toString(); }
+};
+
+// An order of ten teas (30.00) and its card payment, sent to the terminal from the payment page.
+struct CardSale
+{
+    QString orderId;
+    QString paymentId;
 };
 
 class TerminalAnswersAcrossAStartTest : public ProvisionedBackendFixture
@@ -73,6 +94,8 @@ protected:
         testenv::setDesktop(false);
         store.restart();
         provision(kSerial);
+        // The device's own terminal takes the card payments (the configuration outlives every start).
+        configBox().put("MERCHANT_CODE", "7654321");
         TerminalSimulatorOptions options;
         options.model = QStringLiteral("E800");
         options.serial = kSerial;
@@ -90,13 +113,13 @@ protected:
         ProvisionedBackendFixture::TearDown();
     }
 
-    // A start of the app, as the window's start and its splash page run it: the recorders of the
-    // terminal's answers start, then the splash's loading; then claire logs in and the terminal is
-    // logged in again.
+    // A start of the app, as the window's start and its splash page run it: what the start does for the
+    // terminal's awaited answers and the payment dialogs, then the splash's loading; then claire logs in
+    // and the terminal is logged in again.
     void startApp()
     {
-        installCardPrintRecorder();
-        refund_recorder::install();
+        resumeAwaitedTerminalAnswers();
+        registerDomainDialogs();
         startupHooks().registerChannelHandlers = registerInboundChannelHandlers;
         QCoro::Task<splash_screen::LoadResult> loading = splash_screen::loadData();
         // The splash hands over two seconds after its last step.
@@ -122,6 +145,10 @@ protected:
     // The app ends and starts again over the same store.
     void restartApp()
     {
+        // The ended process's dialogs went with it.
+        for (QWidget* open : testenv::openDialogs())
+            if (auto* dialog = qobject_cast<QDialog*>(open))
+                dialog->reject();
         store.restart();
         forgetTheProcess();
         startApp();
@@ -185,6 +212,92 @@ protected:
                                                             {"MERCHANT_TRANS_ID", "trs-" + sent.orderId},
                                                             {"GLOBAL_STATUS", "1"},
                                                             {"POS_FINAL_AMOUNT", "3500"}}));
+    }
+
+    // A card payment of what the order owes, validated on the payment page; the page is gone once the
+    // terminal has taken it (the app ends, or the cashier finishes later).
+    CardSale sendCardSale()
+    {
+        CardSale sale;
+        simulator->clearCalls();
+        const std::optional<QJsonValue> created = testenv::run(createOrder());
+        sale.orderId = created ? (*created)["order"]["_id"].toString() : QString();
+        EXPECT_FALSE(sale.orderId.isEmpty());
+        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
+        EXPECT_TRUE(testenv::run(addLines(lines)));
+        PaymentMode page({.paymentModeSelected = kCard});
+        page.findChild<QPushButton*>("validateKey")->click();
+        if (!testenv::waitFor(
+                [&] { return !page.paymentId().isEmpty() && simulator->calls("nepting", "transaction").size() == 1; },
+                10000)) {
+            ADD_FAILURE() << "the card payment did not reach the terminal";
+            return sale;
+        }
+        sale.paymentId = page.paymentId();
+        const QJsonArray posted = paymentPosts(sale.orderId);
+        if (posted.size() != 1) {
+            ADD_FAILURE() << "posted " << posted.size() << " payments";
+            return sale;
+        }
+        EXPECT_EQ(posted.last()["body"]["status"], "pending");
+        EXPECT_EQ(posted.last()["body"]["amount"], "30.0");
+        EXPECT_FALSE(posted.last()["body"].toObject().contains("sentAt")) << "the server gets the payment as before";
+        EXPECT_EQ(simulator->calls("nepting", "transaction").at(0).arguments["amount"], "3000");
+        clearJournal();
+        return sale;
+    }
+
+    // The terminal's result of the card sale: paid, 30.00.
+    void answerSale(const CardSale& sale)
+    {
+        testenv::run(simulator->sendNeptingCall("result_nepting_transaction",
+                                                QVariantMap{{"MERCHANT_TRANS_ID", sale.paymentId},
+                                                            {"MERCHANT_TRS_ID", sale.paymentId},
+                                                            {"MERCHANT_PRIVATE_DATA", sale.paymentId},
+                                                            {"GLOBAL_STATUS", "1"},
+                                                            {"SCHEME", "VISA"},
+                                                            {"POS_FINAL_AMOUNT", "3000"}}));
+    }
+
+    // The cashier opens the sale's order again and validates a card payment on its payment page: the
+    // page offers the terminal's stored result first, and its update settles the sale, once, with
+    // nothing new posted nor sent to the terminal.
+    void settleOnThePaymentPage(const CardSale& sale)
+    {
+        ASSERT_TRUE(testenv::run(fetchOrder(sale.orderId)));
+        simulator->clearCalls();
+        clearJournal();
+        PaymentMode page({.paymentModeSelected = kCard});
+        page.findChild<QPushButton*>("validateKey")->click();
+        QDialog* warning = nullptr;
+        ASSERT_TRUE(testenv::waitFor([&] { return (warning = testenv::openDialog("gatewayWarningDialog")); }))
+            << "the payment page did not offer the terminal's result";
+        EXPECT_TRUE(warning->findChild<QLabel*>("warningAmount")->text().endsWith(formatCents(3000)))
+            << warning->findChild<QLabel*>("warningAmount")->text().toStdString();
+        warning->findChild<QPushButton*>("gatewayUpdate")->click();
+        ASSERT_TRUE(testenv::waitFor([&] { return updatesOf(sale.orderId, sale.paymentId).size() == 1; }, 10000))
+            << "the terminal's result was not applied";
+        const QJsonObject update = updatesOf(sale.orderId, sale.paymentId).at(0)["body"].toObject();
+        EXPECT_EQ(update["status"], "captured");
+        EXPECT_EQ(update["amount"], "30.0");
+        EXPECT_EQ(update["metadata"]["MERCHANT_PRIVATE_DATA"], sale.paymentId);
+        EXPECT_TRUE(testenv::waitFor([&] { return !testenv::openDialog("gatewayWarningDialog"); }));
+        EXPECT_EQ(statusOnServer(sale.orderId, sale.paymentId), "captured");
+        EXPECT_TRUE(paymentPosts(sale.orderId).isEmpty()) << "no new payment";
+        EXPECT_TRUE(simulator->calls("nepting", "transaction").isEmpty()) << "the card is not charged again";
+        EXPECT_FALSE(hasStoredTerminalResult());
+        EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
+
+        // The terminal sends its result again: it is neither offered nor applied again.
+        answerSale(sale);
+        QTest::qWait(200);
+        EXPECT_FALSE(neptingBox().contains("last_transaction"));
+        EXPECT_EQ(updatesOf(sale.orderId, sale.paymentId).size(), 1);
+    }
+
+    QJsonArray paymentPosts(const QString& orderId)
+    {
+        return requests(api("/orders/" + orderId + "/payment-json"), "POST");
     }
 
     QJsonArray updatesOf(const QString& orderId, const QString& paymentId)
@@ -339,6 +452,82 @@ TEST_F(TerminalAnswersAcrossAStartTest, AtTheStartWhatWaitedPastItsTimeIsForgott
     }
 }
 
+// A card sale sent from the payment page, then the app starts again: whether the terminal's result came
+// just before the start (not yet applied) or comes after it, the start leaves the sale's request and
+// result, and the payment page settles the sale once.
+TEST_F(TerminalAnswersAcrossAStartTest, ACardSaleAnsweredAroundTheStartIsSettledOnThePaymentPage)
+{
+    startApp();
+    for (const bool answeredBefore : {true, false}) {
+        SCOPED_TRACE(answeredBefore ? "answered just before the start" : "answered after the start");
+        const CardSale sale = sendCardSale();
+        ASSERT_FALSE(HasFailure());
+        if (answeredBefore)
+            answerSale(sale);
+
+        restartApp();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(orderBox().isEmpty()) << "the start empties the boxes";
+        EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], sale.paymentId);
+        EXPECT_EQ(neptingBox().get("last_transaction").isObject(), answeredBefore);
+        EXPECT_FALSE(neptingBox().contains("settled_transactions"));
+        if (!answeredBefore)
+            answerSale(sale);
+        ASSERT_TRUE(testenv::waitFor([] { return hasStoredTerminalResult(); }));
+        EXPECT_TRUE(updatesOf(sale.orderId, sale.paymentId).isEmpty()) << "applied only when the cashier says";
+        settleOnThePaymentPage(sale);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// A card sale is forgotten at the start once the terminal can no longer answer it, ten minutes after it
+// was sent: its payment stays pending and the terminal's later result is offered nowhere. Until then it
+// waits, and a sale whose result came before the start waits for the payment page however long ago.
+TEST_F(TerminalAnswersAcrossAStartTest, AtTheStartACardSaleUnansweredPastItsTimeIsForgotten)
+{
+    struct Case
+    {
+        const char* name;
+        std::chrono::milliseconds after; // from the sale to the start
+        bool answeredBefore;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a minute after", 1min, false, true},
+        {"just within its time", kCardSaleAnswerLimit - 3s, false, true},
+        {"past its time", kCardSaleAnswerLimit + 1s, false, false},
+        {"answered before the start, past its time", kCardSaleAnswerLimit + 1h, true, true},
+    };
+    startApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CardSale sale = sendCardSale();
+        ASSERT_FALSE(HasFailure());
+        if (c.answeredBefore)
+            answerSale(sale);
+        store.clock().advance(c.after);
+        restartApp();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"] == sale.paymentId, c.kept);
+        if (c.kept) {
+            if (!c.answeredBefore)
+                answerSale(sale);
+            settleOnThePaymentPage(sale);
+            ASSERT_FALSE(HasFatalFailure());
+            continue;
+        }
+        answerSale(sale);
+        QTest::qWait(200);
+        EXPECT_FALSE(hasStoredTerminalResult()) << "nothing offers a result no sale waits for";
+        EXPECT_TRUE(updatesOf(sale.orderId, sale.paymentId).isEmpty());
+        EXPECT_EQ(statusOnServer(sale.orderId, sale.paymentId), "pending");
+        // That result is gone at the next start, as it was before.
+        restartApp();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(neptingBox().contains("last_transaction"));
+    }
+}
+
 // A closing whose answer came but whose update the server refused keeps that answer across the start,
 // however long ago: it is the imprint's settlement, recorded by the dialog's retry.
 TEST_F(TerminalAnswersAcrossAStartTest, AnAnswerTheServerRefusedBeforeTheStartIsRecordedOnRetry)
@@ -373,8 +562,8 @@ TEST_F(TerminalAnswersAcrossAStartTest, AnAnswerTheServerRefusedBeforeTheStartIs
 }
 
 // The real program, `pos --device E800`, starts over the store between the requests and the answers:
-// its start leaves both requests, which are answered once this process has the store again.
-TEST_F(TerminalAnswersAcrossAStartTest, TheRealProgramStartedInBetweenLeavesBothRequestsWaiting)
+// its start leaves the three requests, which are answered once this process has the store again.
+TEST_F(TerminalAnswersAcrossAStartTest, TheRealProgramStartedInBetweenLeavesTheRequestsWaiting)
 {
     const QString program = testenv::binaryDir() + QStringLiteral("/host/pos");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
@@ -383,6 +572,7 @@ TEST_F(TerminalAnswersAcrossAStartTest, TheRealProgramStartedInBetweenLeavesBoth
     resetBackend();
     startApp();
     const Requests sent = sendRequests();
+    const CardSale sale = sendCardSale();
     ASSERT_FALSE(HasFailure());
 
     // The store is the program's while it runs.
@@ -429,10 +619,13 @@ TEST_F(TerminalAnswersAcrossAStartTest, TheRealProgramStartedInBetweenLeavesBoth
     EXPECT_TRUE(orderBox().isEmpty()) << "the program's start emptied the boxes";
     EXPECT_EQ(refund_recorder::waiting(), QStringList{sent.refundId});
     EXPECT_TRUE(closingKept(sent.imprintId()));
+    EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], sale.paymentId);
 
     startApp();
     ASSERT_FALSE(HasFatalFailure());
     clearJournal();
     answer(sent);
     expectBothRecorded(sent);
+    answerSale(sale);
+    settleOnThePaymentPage(sale);
 }

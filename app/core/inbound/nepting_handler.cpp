@@ -29,7 +29,8 @@ Q_LOGGING_CATEGORY(lcNeptingInbound, "pos.inbound.nepting")
 namespace {
 
 const QString kToken = QStringLiteral("token");
-const QString kLastTransaction = QStringLiteral("last_transaction");
+// The start leaves it (with the sale's request) for the payment page.
+const QString& kLastTransaction = awaited_terminal_answers::cardSaleResult;
 const QString kSettled = QStringLiteral("settled_transactions");
 constexpr qsizetype kSettledKept = 50;
 

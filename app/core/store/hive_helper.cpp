@@ -1,5 +1,6 @@
 #include "core/store/hive_helper.h"
 
+#include "core/clock.h"
 #include "core/platform.h"
 
 #include <QDir>
@@ -84,13 +85,27 @@ void HiveHelper::clearBoxes(bool all)
         Box& emptied = box(name);
         if (!all && name == u"nepting") {
             QStringList others = emptied.keys();
-            others.removeAll(awaited_terminal_answers::refunds);
-            others.removeAll(awaited_terminal_answers::cardPrintClosings);
+            for (const QString& awaited : awaited_terminal_answers::keys())
+                others.removeAll(awaited);
             emptied.removeAll(others);
             continue;
         }
         emptied.clear();
     }
+}
+
+const QStringList& awaited_terminal_answers::keys()
+{
+    static const QStringList all{refunds, cardPrintClosings, cardSale, cardSaleResult};
+    return all;
+}
+
+bool awaited_terminal_answers::withinAnswerLimit(const QJsonObject& request, std::chrono::milliseconds limit)
+{
+    const QJsonValue sentAt = request.value(QStringLiteral("sentAt"));
+    if (!sentAt.isDouble())
+        return false;
+    return appclock::now().toMSecsSinceEpoch() - sentAt.toInteger() < limit.count();
 }
 
 void HiveHelper::clearBox(const QString& name) noexcept

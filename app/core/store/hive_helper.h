@@ -4,8 +4,11 @@
 
 #include "core/store/box_store.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QStringList>
+
+#include <chrono>
 
 class HiveHelper
 {
@@ -40,12 +43,23 @@ private:
 
 // The nepting box's keys of the requests sent to the card terminal whose answer is still awaited: the
 // terminal answers on its own time, possibly after the app has started again, so the start leaves them.
-// Each request is dropped by its own recorder once answered or once its time ran out.
+// Each request is dropped at the start once its time ran out without an answer, else by its own road
+// once its answer is applied (or the user gives it up).
 namespace awaited_terminal_answers {
 // Refunds sent to the card terminal (domain/payment/refunds).
 inline const QString refunds = QStringLiteral("refundsWaiting");
 // Card imprint closings sent to the card terminal (domain/payment/card_print).
 inline const QString cardPrintClosings = QStringLiteral("cardprintClosings");
+// The card sale sent to the card terminal: the payment as posted, with its order and "sentAt"
+// (domain/payment/terminal_road); and the terminal's result once heard (core/inbound/nepting_handler),
+// until the payment page applies it (domain/payment/payment_entry).
+inline const QString cardSale = QStringLiteral("last_transaction_data");
+inline const QString cardSaleResult = QStringLiteral("last_transaction");
+// Every key above: what the start's clearing leaves.
+const QStringList& keys();
+// Whether the terminal may still answer a request `limit` after its "sentAt" (ms since the epoch); a
+// request without its sending time may not.
+bool withinAnswerLimit(const QJsonObject& request, std::chrono::milliseconds limit);
 } // namespace awaited_terminal_answers
 
 // Box accessors, one per box but "resources" (which is opened and cleared, never read or written).

@@ -18,8 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLastTransaction = u"last_transaction"_s;
-const QString kLastTransactionData = u"last_transaction_data"_s;
+// The start leaves both, so that a sale answered after a restart (or answered just before it and not
+// yet applied) is still settled.
+const QString& kLastTransaction = awaited_terminal_answers::cardSaleResult;
+const QString& kLastTransactionData = awaited_terminal_answers::cardSale;
 
 qint64 digitsToCents(const QString& digits)
 {
@@ -259,12 +261,28 @@ bool hasStoredTerminalResult()
     return result.isObject() && data.isObject();
 }
 
-void dropStoredTerminalResult()
+void dropStoredTerminalResult(const QString& why)
 {
-    pushLog(u"POS: Gateway stored result dropped"_s, QJsonObject{{u"result"_s, neptingBox().get(kLastTransaction)},
-                                                                 {u"data"_s, neptingBox().get(kLastTransactionData)}});
+    pushLog(why, QJsonObject{{u"result"_s, neptingBox().get(kLastTransaction)},
+                             {u"data"_s, neptingBox().get(kLastTransactionData)}});
     neptingBox().remove(kLastTransaction);
     neptingBox().remove(kLastTransactionData);
+}
+
+void forgetUnansweredCardSale()
+{
+    const QJsonValue data = neptingBox().get(kLastTransactionData);
+    const QJsonValue result = neptingBox().get(kLastTransaction);
+    if (data.isObject()) {
+        const bool answered =
+            result.isObject() && resultNamesPayment(result.toObject(), data.toObject().value(u"_id"_s).toString());
+        if (answered || awaited_terminal_answers::withinAnswerLimit(data.toObject(), kCardSaleAnswerLimit))
+            return;
+        dropStoredTerminalResult(u"POS: Paiement TPE sans réponse"_s);
+    } else if (result.isObject()) {
+        // A result no sale waits for any more: kept, it would be offered with the next sale's request.
+        dropStoredTerminalResult(u"POS: Résultat TPE sans paiement en attente"_s);
+    }
 }
 
 QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, QJsonObject waitingData, QString typed)

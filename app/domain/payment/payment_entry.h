@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 // An amount typed on a keypad, kept as a text of cents digits as the user typed it ("00" stays "00"),
@@ -121,7 +122,17 @@ QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, 
                                                             QString typed = {});
 // The same over the stored result and waiting data (the warning dialog's update).
 QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult();
-// Forgets the stored terminal result, logging it whole first.
-void dropStoredTerminalResult();
+// Forgets the stored terminal result and its waiting data, logging both whole first under `why`.
+void dropStoredTerminalResult(const QString& why = QStringLiteral("POS: Gateway stored result dropped"));
 // Whether a terminal result still waits in the store for its payment.
 bool hasStoredTerminalResult();
+
+// How long a card sale sent to the terminal may still be answered. The terminal answers when its
+// transaction ends (the card presented, or the wait for it given up), a matter of a minute or two (the
+// time after which the payment page offers to finish later); the limit leaves room for the app to be
+// started again in between, as for a refund sent to the terminal.
+inline constexpr std::chrono::minutes kCardSaleAnswerLimit{10};
+// At start-up: forgets the card sale sent to the terminal once its answer limit passed without a result
+// (its payment stays pending on the server), and a stored result that no sale waits for. A sale within
+// its limit, or whose result came, stays for the payment page.
+void forgetUnansweredCardSale();

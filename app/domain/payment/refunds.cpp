@@ -74,16 +74,6 @@ QString waitingOrderId(const QJsonObject& waiting, const QString& paymentId)
     return waiting.value(paymentId).toObject().value(u"orderId"_s).toString();
 }
 
-// Within the time the terminal may still answer; an entry without its sending time has none left.
-bool withinAnswerLimit(const QJsonValue& entry)
-{
-    const QJsonValue sentAt = entry.toObject().value(u"sentAt"_s);
-    if (!sentAt.isDouble())
-        return false;
-    const qint64 elapsed = appclock::now().toMSecsSinceEpoch() - sentAt.toInteger();
-    return elapsed < std::chrono::duration_cast<std::chrono::milliseconds>(kRefundAnswerLimit).count();
-}
-
 void putWaitingRefunds(const QJsonObject& waiting)
 {
     if (waiting.isEmpty())
@@ -370,7 +360,7 @@ void install()
     const QJsonObject before = waitingRefunds();
     QJsonObject kept;
     for (auto it = before.begin(); it != before.end(); ++it) {
-        if (withinAnswerLimit(it.value()))
+        if (awaited_terminal_answers::withinAnswerLimit(it.value().toObject(), kRefundAnswerLimit))
             kept.insert(it.key(), it.value());
         else
             logRefundResult(u"POS: Remboursement TPE sans réponse"_s, it.key());

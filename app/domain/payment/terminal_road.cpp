@@ -37,8 +37,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLastTransaction = u"last_transaction"_s;
-const QString kLastTransactionData = u"last_transaction_data"_s;
+const QString& kLastTransaction = awaited_terminal_answers::cardSaleResult;
+const QString& kLastTransactionData = awaited_terminal_answers::cardSale;
 const QString kCashbackCash = u"cashback_cash"_s;
 
 QSet<QString>& calledPayments()
@@ -509,6 +509,9 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
     const QString paymentId = payment.id;
     QJsonObject data = posted;
     data.insert(u"order"_s, orderBox().get(u"order"_s));
+    // When it was sent, for the start to forget a sale the terminal can no longer answer; read by
+    // nothing else.
+    data.insert(u"sentAt"_s, double(appclock::now().toMSecsSinceEpoch()));
     neptingBox().put(kLastTransactionData, data);
     if (!in.directMode && m_ui.openWaiting) {
         m_waitingOpen = true;

@@ -136,8 +136,8 @@ void DialogPaymentGatewayWarningBase::cancel()
 
 QCoro::Task<void> DialogPaymentGatewayWarningController::render()
 {
-    const QJsonObject result = neptingBox().get(u"last_transaction"_s).toObject();
-    const QJsonObject data = neptingBox().get(u"last_transaction_data"_s).toObject();
+    const QJsonObject result = neptingBox().get(awaited_terminal_answers::cardSaleResult).toObject();
+    const QJsonObject data = neptingBox().get(awaited_terminal_answers::cardSale).toObject();
     co_await showDialogByLayout<phone::DialogPaymentGatewayWarning, large::DialogPaymentGatewayWarning>(result, data,
                                                                                                         hostWindow());
 }

@@ -16,6 +16,7 @@
 #include "core/task.h"
 #include "core/update/app_update.h"
 #include "domain/payment/card_print.h"
+#include "domain/payment/payment_entry.h"
 #include "domain/payment/refunds.h"
 #include "domain/realtime/realtime_handlers.h"
 #include "domain/scan/scan_dispatcher.h"
@@ -94,6 +95,13 @@ void installStartupHooks()
         neptingLoginEnvironment().listUsbDevices = serialPortDevices;
 }
 
+void resumeAwaitedTerminalAnswers()
+{
+    installCardPrintRecorder();
+    refund_recorder::install();
+    forgetUnansweredCardSale();
+}
+
 void startViewTree(MainWindow& window, bool hasConfigFile)
 {
     registerAppPages();
@@ -102,8 +110,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     registerScanDialogs();
     installScanDispatcher();
     installSoundOutput();
-    installCardPrintRecorder();
-    refund_recorder::install();
+    resumeAwaitedTerminalAnswers();
     settings_screen::installTerminalReportPrinting();
     if (hasConfigFile) {
         // Lives as long as the routed application, i.e. the window.

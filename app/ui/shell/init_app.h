@@ -21,6 +21,11 @@ StartupResult initApp();
 // Plugs the real-time connection and the update check into the start-up loading.
 void installStartupHooks();
 
+// What the start does for the requests still waiting for the card terminal's answer (which its clearing
+// leaves): the recorders of refunds and card imprint closings listen again, and each kind of request
+// whose time to be answered passed is forgotten.
+void resumeAwaitedTerminalAnswers();
+
 // Builds the root view: the routed application on "/splash" when the configuration file exists,
 // otherwise the provisioning screen.
 void startViewTree(MainWindow& window, bool hasConfigFile);
