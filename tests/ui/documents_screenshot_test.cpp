@@ -157,6 +157,7 @@ TEST(DocumentsScreenshots, InvoiceDialogOnEachTab)
 {
     const ThemeApplied themed;
     TempStore store;
+    const testenv::InFrench french;
     testenv::setDesktop(false);
     testenv::setDeviceModel("E800");
     // One invoice: the customer form.
@@ -188,10 +189,14 @@ TEST(DocumentsScreenshots, InvoiceDialogOnEachTab)
     }
     // Two: the list, whatever tab was shown.
     seed(QJsonArray{invoice("i1", "F00012", 3250, "2026-12-15T10:05:00.000Z"), invoice("i2", QJsonValue(), 1200)});
+    accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"addInvoice"}}});
     auto* two = new DialogOrderInvoice;
     EXPECT_EQ(tabOf(two), 1);
+    // A cashier who may add invoices and nothing more: the validated invoice is printed and e-mailed
+    // all the same.
     grabDocument("invoice_dialog_list", two, two->pane(), [two] {
         EXPECT_TRUE(two->findChild<QPushButton*>("invoicePrint")->isVisible());
+        EXPECT_TRUE(two->findChild<QPushButton*>("invoiceEmail")->isVisible());
         EXPECT_FALSE(two->findChild<QPushButton*>("invoiceRemove")->isVisible());
     });
 }
