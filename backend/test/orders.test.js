@@ -284,6 +284,27 @@ describe('order model', () => {
     }
   });
 
+  test('the whole seed is laid at the hard hours of the year, the nights of summer time included', () => {
+    const clock = require('../src/clock');
+    const { State } = require('../src/state');
+    try {
+      for (const instant of ['2027-03-28T01:55:00+01:00', '2027-03-28T03:10:00+02:00', '2027-10-31T02:30:00+02:00',
+        '2027-10-31T02:30:00+01:00', '2027-05-15T23:58:00+02:00', '2026-12-16T00:05:00+01:00']) {
+        clock.pinTo(instant);
+        const state = new State();
+        const today = parisDay(clock.now());
+        assert.ok(state.orderBook.orders.some((o) => parisDay(new Date(o.created_on)) === today), instant);
+        // Each seeded slot is the one its wall-clock time names: a booking starts at its slot's start.
+        for (const b of state.orderBook.bookings.filter((x) => x.status !== 'cancelled' && x.slot)) {
+          const slot = state.orderBook.schedule.slotById(b.slot);
+          if (slot) assert.equal(b.start, slot.start, `${instant} ${b.slot}`);
+        }
+      }
+    } finally {
+      clock.pinTo(null);
+    }
+  });
+
   test('seeded day is relative to the start: past, current and coming sessions, every status', () => {
     for (const startedAt of ['2026-07-01T08:10:00Z', '2026-12-14T19:42:00Z']) {
       const now = new Date(startedAt);

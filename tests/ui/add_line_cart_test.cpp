@@ -343,6 +343,8 @@ TEST_F(AddLineCartTest, APressOnTheQuantityBadgeChangesNothing)
                    .onLineTap = [&](QJsonObject line) { taps.append(line["__uuid"].toString()); }});
         cart.resize(480, 700);
         cart.show();
+        cart.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&cart));
         testenv::processEvents();
         QList<CartLine*> rows = cart.findChildren<CartLine*>();
         std::sort(rows.begin(), rows.end(), [&](const QWidget* a, const QWidget* b) {
@@ -361,6 +363,7 @@ TEST_F(AddLineCartTest, APressOnTheQuantityBadgeChangesNothing)
         QTest::mouseClick(drinks, Qt::LeftButton, {}, badge.center());
         EXPECT_TRUE(taps.isEmpty());
         EXPECT_EQ(opened(), 0);
+        EXPECT_FALSE(drinks->hasFocus()) << "nor does it frame the row with the focus";
 
         QTest::mouseClick(drinks, Qt::LeftButton, {}, QPoint(badge.right() + 60, badge.center().y()));
         if (form.displayMode == u"expanded") {

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -203,6 +204,48 @@ TEST(FormKeyboardStrips, TheFocusedFieldsStripShowsItsLabelAndValueOverTheDialog
         EXPECT_TRUE(dialog->isVisible()) << "the tap stays inside the dialog";
 
         layer->dismissTop();
+        QCoro::waitFor(shown);
+    }
+}
+
+// The strip goes when a press takes the focus from the field, and the dialog then stands lower: a tap
+// on one of its buttons ("Retour" here), pressed and released at one point of the window as a finger
+// does, still reaches that button, in whatever part of it the finger came down.
+TEST(FormKeyboardStrips, ATapOnADialogsButtonWhileTheStripShowsReachesTheButton)
+{
+    TempStore store;
+    RecordingUiServices ui;
+    const kit_test::ThemeApplied themed;
+    testenv::setDesktop(false);
+    const OnScreenKeyboard keyboard;
+    testenv::setDeviceModel(u"A920"_s);
+    for (const int fromTop : {4, 20}) {
+        SCOPED_TRACE(fromTop);
+        kit_test::MainWindow main;
+        main.window.resize(kA920);
+        QCoro::Task<void> shown = openCustomerDialog(u"search"_s);
+        DialogLayer* layer = DialogLayer::of(&main.window);
+        ASSERT_TRUE(testenv::waitFor([&] { return layer->top() && layer->top()->isVisible(); }));
+        QPointer<QWidget> dialog = layer->top();
+        auto* super = qobject_cast<SuperDialog*>(dialog.data());
+        ASSERT_TRUE(super);
+        main.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+        dialog->findChild<QWidget*>(u"customerFamilyName"_s)->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(testenv::waitFor([&] { return shownBars(&main.window).size() == 1; }));
+        QTest::qWait(0);
+
+        QPushButton* close = super->closeButton();
+        ASSERT_TRUE(close && close->isVisible());
+        int clicks = 0;
+        QObject::connect(close, &QPushButton::clicked, [&clicks] { ++clicks; });
+        const QPoint at = close->mapTo(&main.window, QPoint(close->width() / 2, fromTop));
+        QTest::mousePress(main.window.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(shownBars(&main.window).isEmpty()) << "the press took the focus from the field";
+        QTest::mouseRelease(main.window.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(clicks, 1) << "the release reached the button it pressed";
+        if (dialog && dialog->isVisible())
+            layer->dismissTop();
         QCoro::waitFor(shown);
     }
 }

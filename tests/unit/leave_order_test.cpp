@@ -56,6 +56,10 @@ TEST(LeaveOrder, DecisionTable)
     LeaveOrderInputs overpaidNotAllowed = mayLeaveOverpaid;
     overpaidNotAllowed.overpaymentExitAllowed = false;
     overpaidNotAllowed.onHoldExitAllowed = true; // the unpaid rule does not open the overpaid road
+    LeaveOrderInputs creditedInFull = overpaidNotAllowed;
+    creditedInFull.creditedCents = 200;
+    LeaveOrderInputs creditedInPart = overpaidNotAllowed;
+    creditedInPart.creditedCents = 150;
 
     const Case cases[] = {
         {"another screen ignores the order", strict("/dashboard", orderWith(kPlaceholder), 1500), Step::Navigate},
@@ -73,6 +77,9 @@ TEST(LeaveOrder, DecisionTable)
         {"unpaid, leaving allowed", mayLeaveUnpaid, Step::PaymentDialog, "order.warning_not_paid", true},
         {"overpaid, leaving allowed", mayLeaveOverpaid, Step::PaymentDialog, "order.warning_too_much_paid", true, true},
         {"overpaid, leaving not allowed: refund only", overpaidNotAllowed, Step::PaymentDialog,
+         "order.warning_too_much_paid", false, true},
+        {"overpaid, the excess given back as a credit note: settled", creditedInFull, Step::Navigate},
+        {"overpaid, part of the excess given back as a credit note: refund only", creditedInPart, Step::PaymentDialog,
          "order.warning_too_much_paid", false, true},
         {"settled order never warns", strict("/order", orderWith("ann@example.com"), 0), Step::Navigate},
         {"no alert setting: unpaid order leaves", in("/order", orderWith("ann@example.com"), 1500), Step::Navigate},
@@ -106,4 +113,9 @@ TEST(LeaveOrder, InputsComeFromTheBoxesWithTheirDefaults)
     EXPECT_EQ(in.leftToPay, 2550);
     EXPECT_TRUE(in.skipCustomerCheck);
     EXPECT_EQ(in.order.value("_id"), "o1");
+    EXPECT_EQ(in.creditedCents, 0);
+    // The credit notes among the order's coupons, a promotion code apart.
+    orderBox().put("coupons", QJsonArray{QJsonObject{{"is_credit", true}, {"amount_off", 2.5}},
+                                         QJsonObject{{"reference", "WELCOME10"}, {"amount_off", 10}}});
+    EXPECT_EQ(currentLeaveOrderInputs("/order", false).creditedCents, 250);
 }

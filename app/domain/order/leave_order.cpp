@@ -3,7 +3,9 @@
 #include "core/json_path.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
+#include "domain/coupons/credit_coupons.h"
 #include "domain/order/order_record.h"
+#include "domain/payment/refunds.h"
 #include "domain/settings.h"
 
 namespace {
@@ -25,6 +27,7 @@ LeaveOrderInputs currentLeaveOrderInputs(const QString& currentRoute, bool skipC
     const Order order = Order::current();
     in.order = order.json;
     in.leftToPay = order.leftToPay;
+    in.creditedCents = creditNotesCents(currentCreditCoupons());
     in.skipCustomerCheck = skipCustomerCheck;
     return in;
 }
@@ -43,7 +46,11 @@ LeaveOrderDecision decideLeaveOrder(const LeaveOrderInputs& in)
         return out;
     }
 
-    if (in.onHoldAlert && in.leftToPay != 0) {
+    // An excess already given back as credit notes is settled: a credit note is no payment, so the
+    // order still shows it, and the refund the warning leads to has nothing left to give.
+    const bool settled =
+        in.leftToPay == 0 || (in.leftToPay < 0 && overpaidRefundBound(in.leftToPay, in.creditedCents) == 0);
+    if (in.onHoldAlert && !settled) {
         const bool owed = in.leftToPay > 0;
         out.step = LeaveOrderDecision::Step::PaymentDialog;
         out.messageKey = owed ? u"order.warning_not_paid"_s : u"order.warning_too_much_paid"_s;

@@ -16,6 +16,7 @@ struct LeaveOrderInputs
     bool overpaymentExitAllowed = false; // "posOrderOverpaymentExitAllowed"
     QJsonObject order;                   // the order box's "order"
     qint64 leftToPay = 0;                // cents; positive: not fully paid, negative: overpaid
+    qint64 creditedCents = 0;            // what the order's credit notes already give back of an excess
     bool skipCustomerCheck = false;
 };
 

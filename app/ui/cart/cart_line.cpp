@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -111,7 +112,9 @@ CartLine::CartLine(const QJsonObject& line, bool selected, QWidget* parent) : QA
 {
     setObjectName(QStringLiteral("cartLine"));
     setMinimumHeight(48);
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard reaches a row by Tab; a press takes the focus (and its frame) only where it is the
+    // row's own, not on the quantity badge (`mousePressEvent`).
+    setFocusPolicy(Qt::TabFocus);
     // A button is one line high by default; a row grows with its wrapped details.
     QSizePolicy rowPolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     rowPolicy.setHeightForWidth(true);
@@ -183,6 +186,13 @@ void CartLine::refresh()
 bool CartLine::hitButton(const QPoint& pos) const
 {
     return QAbstractButton::hitButton(pos) && !m_quantity->geometry().contains(pos);
+}
+
+void CartLine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint()))
+        setFocus(Qt::MouseFocusReason);
+    QAbstractButton::mousePressEvent(event);
 }
 
 QSize CartLine::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(200, 48); }

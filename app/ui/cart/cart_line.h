@@ -43,6 +43,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The quantity badge only shows the quantity: a press on it is no tap on the row.
     bool hitButton(const QPoint& pos) const override;
+    void mousePressEvent(QMouseEvent* event) override;
     // Up and down step to the neighbouring row, Enter and Return select the line.
     void keyPressEvent(QKeyEvent* event) override;
 

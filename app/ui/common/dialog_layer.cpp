@@ -78,11 +78,27 @@ void DialogLayer::setBottomInset(int inset)
     if (inset == m_bottomInset)
         return;
     m_bottomInset = inset;
+    // The strip comes and goes with the focus, which a press moves: a tap on a dialog's button takes it
+    // from the typed field. The dialogs move once that press is over, so that its release still lands on
+    // the button it pressed (else the tap would only hide the strip).
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!m_placeAfterPress) {
+            m_placeAfterPress = true;
+            qApp->installEventFilter(this);
+        }
+        return;
+    }
+    placeAll();
+}
+
+void DialogLayer::placeAll()
+{
+    m_placedInset = m_bottomInset;
     for (QWidget* dialog : dialogs())
         place(dialog);
 }
 
-QRect DialogLayer::room() const { return rect().adjusted(0, 0, 0, -std::min(m_bottomInset, height())); }
+QRect DialogLayer::room() const { return rect().adjusted(0, 0, 0, -std::min(m_placedInset, height())); }
 
 QList<QWidget*> DialogLayer::openDialogs()
 {
@@ -249,6 +265,17 @@ bool DialogLayer::event(QEvent* event)
 
 bool DialogLayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_placeAfterPress && watched == qApp && event->type() == QEvent::MouseButtonRelease) {
+        // Once the release has reached its button.
+        qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_placeAfterPress = false;
+                placeAll();
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == parentWidget()) {
         switch (event->type()) {
         case QEvent::Resize:

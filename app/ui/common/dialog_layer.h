@@ -63,9 +63,14 @@ private:
 
     // Where the dialogs are placed: the layer less its bottom inset.
     QRect room() const;
+    void placeAll();
 
     QList<QPointer<QWidget>> m_stack;
     int m_bottomInset = 0;
+    // The inset the dialogs stand above: the bottom inset, except while a press that changed it lasts
+    // (they are placed anew once it is released).
+    int m_placedInset = 0;
+    bool m_placeAfterPress = false;
     // Where the focus was before the first dialog opened, given back when the last one closes.
     QPointer<QWidget> m_focusBefore;
 };

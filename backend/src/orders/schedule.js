@@ -81,9 +81,10 @@ class Schedule {
     const day = parisDay(at);
     const { opens } = this.configOf(room);
     const index = Math.floor((parisMinutes(at) - opens) / room.duration) + offset;
+    // Wall-clock minutes of the day (past midnight on either side when the offset runs over): on the
+    // days of 23 and 25 hours they are not that many minutes of elapsed time after midnight.
     const minutes = opens + index * room.duration;
-    const dayStart = parisInstant(day, 0).getTime();
-    const instant = new Date(dayStart + minutes * 60e3);
+    const instant = parisInstant(day, minutes);
     const slotDay = parisDay(instant);
     return this.slotById(this.slotId(room, slotDay, parisMinutes(instant)))
       || this.slotsOf(room, slotDay)[0] || null;
