@@ -181,6 +181,23 @@ protected:
         return close;
     }
 
+    // The dialog says the order was not overpaid, offers no step and no choice, and is closed by its one
+    // button.
+    void expectNothingToGiveBackThenClose(QPointer<DialogRefundBase> dialog)
+    {
+        auto* text = dialog->findChild<QLabel*>("couponText");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), i18n("order.generate_coupon_not_overpaid"));
+        EXPECT_FALSE(dialog->refundStep());
+        EXPECT_FALSE(dialog->couponStep());
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceCoupon"));
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceRefund"));
+        QPushButton* close = onlyCloseButton(dialog);
+        ASSERT_TRUE(close);
+        close->click();
+        waitClosed(dialog);
+    }
+
     // Waits until the dialog the opener showed is gone (and the shortcut tile's road has ended).
     void waitClosed(QPointer<DialogRefundBase> dialog)
     {
@@ -580,17 +597,7 @@ TEST_F(RefundsE2eTest, TheOverpaymentDialogGivesNothingBackOnAnOrderNotOverpaid)
             SCOPED_TRACE(std::string(order.what) + " from the " + road.what);
             QPointer<DialogRefundBase> dialog = openOverpayment(road.opener);
             ASSERT_TRUE(dialog);
-            auto* text = dialog->findChild<QLabel*>("couponText");
-            ASSERT_TRUE(text);
-            EXPECT_EQ(text->text(), i18n("order.generate_coupon_not_overpaid"));
-            EXPECT_FALSE(dialog->refundStep());
-            EXPECT_FALSE(dialog->couponStep());
-            EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceCoupon"));
-            EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceRefund"));
-            QPushButton* close = onlyCloseButton(dialog);
-            ASSERT_TRUE(close);
-            close->click();
-            waitClosed(dialog);
+            expectNothingToGiveBackThenClose(dialog);
         }
         EXPECT_TRUE(requests(api("/coupons/add"), "POST").isEmpty()) << order.what;
         EXPECT_TRUE(refundPosts(orderId).isEmpty()) << order.what;
@@ -657,15 +664,7 @@ TEST_F(RefundsE2eTest, TheOverpaymentDialogGivesBackTheExcessAtMost)
             ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-500));
             QPointer<DialogRefundBase> again = openOverpayment(c.opener);
             ASSERT_TRUE(again);
-            auto* text = again->findChild<QLabel*>("couponText");
-            ASSERT_TRUE(text);
-            EXPECT_EQ(text->text(), i18n("order.generate_coupon_not_overpaid"));
-            EXPECT_FALSE(again->refundStep());
-            EXPECT_FALSE(again->couponStep());
-            QPushButton* close = onlyCloseButton(again);
-            ASSERT_TRUE(close);
-            close->click();
-            waitClosed(again);
+            expectNothingToGiveBackThenClose(again);
             EXPECT_EQ(requests(api("/coupons/add"), "POST").size(), 1);
             EXPECT_TRUE(refundPosts(orderId).isEmpty());
         } else {
