@@ -388,6 +388,26 @@ TEST_F(TerminalRoadTest, AFailingTerminalChannelFailsThePaymentOnRecord)
     EXPECT_FALSE(claimTerminalCall(paymentId)) << "a recorded payment reaches a terminal at most once";
 }
 
+// The page is left while the card payment is being recorded: the terminal is not asked, and the pending
+// payment fails on record rather than waiting for ever.
+TEST_F(TerminalRoadTest, APageLeftWhileThePaymentIsRecordedAsksNoTerminal)
+{
+    QList<QJsonObject> paid;
+    auto* panel = new PaymentMode({.paymentModeSelected = kCard, .onPaid = [&paid](QJsonObject p) { paid << p; }});
+    latency(300ms);
+    panel->findChild<QPushButton*>("validateKey")->click();
+    delete panel;
+    ASSERT_TRUE(testenv::waitFor([&] { return posts().size() == 1; }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return !paymentBox().get("list")[0]["_id"].toString().isEmpty(); }, 10000));
+    const QString paymentId = paymentBox().get("list")[0]["_id"].toString();
+    ASSERT_TRUE(testenv::waitFor([&] { return updates(paymentId).size() == 1; }, 10000));
+    EXPECT_EQ(updates(paymentId)[0]["body"]["status"], "failed");
+    testenv::waitFor([] { return false; }, 300);
+    EXPECT_TRUE(transactions().isEmpty());
+    EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
+    EXPECT_TRUE(paid.isEmpty());
+}
+
 TEST_F(TerminalRoadTest, ATabletLogsTheTerminalInOnDemand)
 {
     testenv::setDeviceModel("TABLET");

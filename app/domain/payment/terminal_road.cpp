@@ -438,7 +438,17 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         co_return AttemptEnd::Refused;
     }
     const QString paymentId = getInString(*answer, u"payment._id");
-    switch (paymentRoadFor(map)) {
+    const PaymentRoad road = paymentRoadFor(map);
+    if (!*alive && road != PaymentRoad::Plain) {
+        // The page went while the payment was being recorded: no terminal is asked for a payment that
+        // nobody waits for, and it fails on record with the reason, as one no terminal took. Nothing of
+        // this attempt is touched any more.
+        pushLog(u"POS: Terminal payment left before the terminal was asked"_s, keyed(u"paymentId"_s, paymentId));
+        co_await updateOrderPayment(paymentId,
+                                    channelFailureUpdate(u"the payment page was left before the terminal was asked"_s));
+        co_return AttemptEnd::Failed;
+    }
+    switch (road) {
     case PaymentRoad::Plain: {
         if (in.cashback && map.value(u"status"_s) == u"captured"_s)
             co_await recordCashbackDebit(paymentId, cash);
