@@ -563,8 +563,9 @@ TEST_F(RefundsE2eTest, ACreditCouponIsOfferedForWhatWasPaidTooMuchOnly)
     EXPECT_EQ(body["is_credit"], true);
     EXPECT_EQ(body["order"], overpaid);
 
-    // The credit made is counted by the warning, with its reference.
-    ASSERT_TRUE(testenv::run(fetchOrder(overpaid)));
+    // The credit made is counted by the warning, with its reference, once the dialog's own fetch of the
+    // order has brought it (a fetch of the test's own beside it could be the one that loses).
+    ASSERT_TRUE(testenv::waitFor([] { return creditNotesCents(currentCreditCoupons()) == 1200; }));
     std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
     auto* warning = page->findChild<QPushButton*>("couponWarning");
     ASSERT_TRUE(warning);

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -137,7 +139,12 @@ QJsonValue BackendProcess::deleteJson(const QString& path, int* status)
 
 QJsonValue BackendProcess::request(const QByteArray& verb, const QString& path, const QJsonValue* body, int* status)
 {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager();
+    // Owned by the application, so that it goes (and its network thread stops) before the program's
+    // exit: a manager left alive past it kept its thread running while the statics went, and the test
+    // program now and then crashed after its tests had passed. Made again for a later application.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
     QNetworkRequest request(QUrl(baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QByteArray payload;
