@@ -100,12 +100,17 @@ const QStringList& awaited_terminal_answers::keys()
     return all;
 }
 
-bool awaited_terminal_answers::withinAnswerLimit(const QJsonObject& request, std::chrono::milliseconds limit)
+qint64 awaited_terminal_answers::answerTimeLeft(const QJsonObject& request, std::chrono::milliseconds limit)
 {
     const QJsonValue sentAt = request.value(QStringLiteral("sentAt"));
     if (!sentAt.isDouble())
-        return false;
-    return appclock::now().toMSecsSinceEpoch() - sentAt.toInteger() < limit.count();
+        return 0;
+    return limit.count() - (appclock::now().toMSecsSinceEpoch() - sentAt.toInteger());
+}
+
+bool awaited_terminal_answers::withinAnswerLimit(const QJsonObject& request, std::chrono::milliseconds limit)
+{
+    return answerTimeLeft(request, limit) > 0;
 }
 
 void HiveHelper::clearBox(const QString& name) noexcept

@@ -57,8 +57,10 @@ inline const QString cardSale = QStringLiteral("last_transaction_data");
 inline const QString cardSaleResult = QStringLiteral("last_transaction");
 // Every key above: what the start's clearing leaves.
 const QStringList& keys();
-// Whether the terminal may still answer a request `limit` after its "sentAt" (ms since the epoch); a
-// request without its sending time may not.
+// What is left of `limit` after a request's "sentAt" (ms since the epoch), in ms: 0 or less once the
+// terminal can no longer answer it, or when the request has no sending time.
+qint64 answerTimeLeft(const QJsonObject& request, std::chrono::milliseconds limit);
+// Whether the terminal may still answer the request (`answerTimeLeft` above 0).
 bool withinAnswerLimit(const QJsonObject& request, std::chrono::milliseconds limit);
 } // namespace awaited_terminal_answers
 

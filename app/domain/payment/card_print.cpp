@@ -74,9 +74,8 @@ QString resultText(const QJsonObject& result, const QString& key)
 // What is left of the closing's time limit, in ms (0 or less once it has passed).
 qint64 timeLeft(const QJsonObject& closing)
 {
-    const qint64 sentAt = closing.value(u"sentAt"_s).toInteger();
-    const qint64 elapsed = appclock::now().toMSecsSinceEpoch() - sentAt;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(kCardPrintTimeLimit).count() - elapsed;
+    return awaited_terminal_answers::answerTimeLeft(
+        closing, std::chrono::duration_cast<std::chrono::milliseconds>(kCardPrintTimeLimit));
 }
 
 bool withinTimeLimit(const QJsonObject& closing) { return timeLeft(closing) > 0; }
