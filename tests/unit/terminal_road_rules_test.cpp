@@ -3,6 +3,7 @@
 // logged for the terminal, and the memory of results already applied.
 #include "core/inbound/nepting_handler.h"
 #include "core/store/hive_helper.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/terminal_road.h"
 #include "support/test_env.h"
 
@@ -122,4 +123,46 @@ TEST(TerminalRoadRules, AppliedResultsAreRememberedByPaymentStatusAndAmount)
     EXPECT_TRUE(claimTerminalCall("pay_7"));
     EXPECT_FALSE(claimTerminalCall("pay_7"));
     EXPECT_FALSE(claimTerminalCall(""));
+}
+
+// The rest a card tile charges: what is left less the card payments still waiting for a terminal, in
+// the server's order; with a payment named, only those recorded before it.
+TEST(TerminalRoadRules, CardRestCountsThePendingCardPaymentsRecordedBefore)
+{
+    auto pay = [](const char* id, const char* mode, const char* status, qint64 cents, const QJsonObject& extra = {}) {
+        QJsonObject p{{"_id", id}, {"mode", mode}, {"status", status}, {"amount", cents}, {"balance", "credit"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            p.insert(it.key(), it.value());
+        return QJsonValue(p);
+    };
+    const QJsonArray payments{
+        pay("p_cash", "cash", "captured", 500),
+        pay("p_card", "credit-card", "pending", 1000),
+        pay("p_failed", "credit-card", "failed", 700),
+        pay("p_ancv", "ancv", "pending", 300, {{"provider", "nepting"}}),
+        pay("p_server", "credit-card", "pending", 200, {{"provider", "zaroruziveri"}}),
+        pay("p_refund", "credit-card", "pending", 400, {{"balance", "debit"}}),
+        pay("p_check", "check", "pending", 600),
+        pay("p_print", "credit-card", "charged", 800, {{"is_cardprint", true}}),
+        pay("p_last", "credit-card", "pending", 900),
+    };
+    struct Case
+    {
+        const char* before;
+        std::optional<CardRest> rest;
+    };
+    const Case cases[] = {
+        {"", CardRest{.left = 3000, .pending = 1000 + 300 + 200 + 900}},
+        {"p_cash", CardRest{.left = 3000, .pending = 0}},
+        {"p_card", CardRest{.left = 3000, .pending = 0}},
+        {"p_ancv", CardRest{.left = 3000, .pending = 1000}},
+        {"p_last", CardRest{.left = 3000, .pending = 1000 + 300 + 200}},
+        {"p_unknown", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        EXPECT_EQ(cardRestOf(3000, payments, QString::fromLatin1(c.before)), c.rest);
+    }
+    EXPECT_EQ(cardRestOf(3000, payments)->rest(), 600);
+    EXPECT_EQ(cardRestOf(-500, {})->rest(), -500);
 }

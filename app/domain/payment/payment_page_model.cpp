@@ -187,9 +187,12 @@ void OrderPaymentPageModel::afterPaid(const QJsonObject& payment)
 
 void OrderPaymentPageModel::onPaymentAdd(const QJsonObject& payment)
 {
-    // A card payment waiting for its terminal: its outcome comes as an update.
-    if (const Payment p(payment); p.mode == u"credit-card" && p.status == u"pending")
+    // A card payment waiting for its terminal: its outcome comes as an update; until then the page
+    // shows it waiting.
+    if (const Payment p(payment); p.mode == u"credit-card" && p.status == u"pending") {
+        rebuild();
         return;
+    }
     afterPaid(payment);
 }
 

@@ -24,6 +24,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
@@ -431,6 +432,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     }
     }
 
+    const QString restOrderId = currentOrderId();
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(map);
     if (!ServerAnswer(answer).accepted()) {
         if (answer)
@@ -439,6 +441,19 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     }
     const QString paymentId = getInString(*answer, u"payment._id");
     const PaymentRoad road = paymentRoadFor(map);
+    if (in.restOfOrder && road != PaymentRoad::Plain) {
+        // Another till (or this one, earlier) may be charging the same rest: only the charge the server
+        // recorded first goes to a terminal.
+        const std::optional<RestWithdrawal> withdrawn = co_await restTakenBefore(restOrderId, paymentId, cents);
+        if (withdrawn) {
+            pushLog(u"POS: Card payment of the rest withdrawn"_s,
+                    keyed(u"paymentId"_s, paymentId, u"reason"_s, withdrawn->reason));
+            if (!withdrawn->banner.isEmpty())
+                alertBanner(withdrawn->banner, banner_colors::red);
+            co_await updateOrderPayment(paymentId, channelFailureUpdate(withdrawn->reason));
+            co_return AttemptEnd::Failed;
+        }
+    }
     if (!*alive && road != PaymentRoad::Plain) {
         // The page went while the payment was being recorded: no terminal is asked for a payment that
         // nobody waits for, and it fails on record with the reason, as one no terminal took. Nothing of

@@ -115,6 +115,9 @@ struct PaymentAttemptInputs
     QString modeReference;
     bool cardPrint = false;
     bool directMode = false;
+    // The payment charges the order's rest by card (a card tile): once recorded pending, it is withdrawn
+    // before its terminal is asked when card payments of the rest recorded before it are pending.
+    bool restOfOrder = false;
 };
 
 // How an attempt ended.

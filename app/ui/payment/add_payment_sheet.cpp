@@ -263,8 +263,12 @@ PaymentChoiceSheet::PaymentChoiceSheet(QWidget* parent) : QWidget(parent)
         if (BottomSheet* sheet = BottomSheet::of(this))
             sheet->dismiss(1);
     };
-    const qint64 left = Order::currentLeftToPay();
-    QWidget* card = left > 0 ? createOrderShortcutCreditCard(left, [] {}) : nullptr;
+    // The card tile stays while the sheet is open (a payment made there leaves it open) and follows
+    // the order: shown while something is left to pay; its tap reads the rest itself.
+    QWidget* card = createOrderShortcutCreditCard([] {});
+    auto showCard = [card] { card->setVisible(Order::currentLeftToPay() > 0); };
+    showCard();
+    connect(&paymentBox(), &Box::changed, card, showCard);
     setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(this)}), card,
                         roadTile(i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s), u"roadPayments"_s,
                                  [choose] { choose(u"payments"_s); }),

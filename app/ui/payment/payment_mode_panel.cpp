@@ -238,7 +238,8 @@ void PaymentMode::processAddPayment()
                                 .paidLines = m_options.paidLines,
                                 .modeReference = m_reference ? m_reference->text() : QString(),
                                 .cardPrint = m_cardPrint && m_cardPrint->isChecked(),
-                                .directMode = m_options.directMode};
+                                .directMode = m_options.directMode,
+                                .restOfOrder = m_options.restOfOrder};
     auto paid = [this](QJsonObject payment) {
         // A terminal payment empties the keypad once reconciled; the plain road keeps it to the host.
         if (payment.value(u"provider"_s) == u"nepting"_s && !payment.contains(u"pos_serial_number"_s)) {

@@ -32,6 +32,8 @@ struct PaymentModeOptions
     bool cashback = false;
     bool showBackArrow = false;
     bool directMode = false;
+    // The amount is the order's rest, charged by a card tile (see PaymentAttemptInputs::restOfOrder).
+    bool restOfOrder = false;
     std::function<void(QJsonObject)> onPaid;
     std::function<void()> onBack;
     // Run whenever an attempt ends (recorded, reconciled, refused, failed, left for later, nothing to

@@ -3,11 +3,15 @@
 #include "core/i18n.h"
 #include "core/inbound/nepting_handler.h"
 #include "core/json_path.h"
+#include "core/log.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/account.h"
+#include "domain/order/order_record.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
@@ -115,12 +119,13 @@ bool& cardDialogOpen()
 }
 
 // Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
-SuperDialog* cardDialog(const QJsonObject& mode, qint64 leftToPay, std::function<void()> refresh)
+SuperDialog* cardDialog(const QJsonObject& mode, qint64 restCents, std::function<void()> refresh)
 {
     auto guard = std::make_shared<QPointer<SuperDialog>>();
     auto* panel = new PaymentMode({.paymentModeSelected = mode,
-                                   .prefillAmount = QString::number(leftToPay),
+                                   .prefillAmount = QString::number(restCents),
                                    .directMode = true,
+                                   .restOfOrder = true,
                                    .onPaid =
                                        [refresh](QJsonObject) {
                                            if (refresh)
@@ -147,10 +152,36 @@ SuperDialog* cardDialog(const QJsonObject& mode, qint64 leftToPay, std::function
     return dialog;
 }
 
-QCoro::Task<void> runCardDialog(QJsonObject mode, qint64 leftToPay, std::function<void()> refresh)
+QJsonObject cardRestLog(const QString& orderId, const std::optional<CardRest>& rest)
 {
-    co_await showDialog(cardDialog(mode, leftToPay, refresh));
-    cardDialogOpen() = false;
+    QJsonObject log{{u"order"_s, orderId}};
+    if (rest) {
+        log.insert(u"leftToPay"_s, rest->left);
+        log.insert(u"pendingCard"_s, rest->pending);
+    }
+    return log;
+}
+
+// The rest is read from the server when the tile is tapped, never taken from when the tile was made:
+// the tile stays on screen while payments come (the phone's choice sheet stays open after one).
+QCoro::Task<void> runCardTile(QJsonObject mode, std::function<void()> refresh)
+{
+    struct Release
+    {
+        ~Release() { cardDialogOpen() = false; }
+    } release;
+    const QString orderId = currentOrderId();
+    const std::optional<CardRest> rest = co_await fetchCardRest(orderId);
+    const QJsonObject log = cardRestLog(orderId, rest);
+    pushLog(u"POS: Card tile rest"_s, log);
+    // Unread (the client said why), another order meanwhile, or nothing left: nothing is charged.
+    if (!rest || currentOrderId() != orderId || rest->left <= 0)
+        co_return;
+    if (rest->rest() <= 0) {
+        alertBanner(pendingCardReason(rest->pending), banner_colors::red);
+        co_return;
+    }
+    co_await showDialog(cardDialog(mode, rest->rest(), refresh));
 }
 
 QCoro::Task<void> refundOverpaid(std::function<void()> refresh)
@@ -162,22 +193,23 @@ QCoro::Task<void> refundOverpaid(std::function<void()> refresh)
 
 } // namespace
 
-void payLeftByCard(qint64 leftToPay, std::function<void()> refresh)
+void payLeftByCard(std::function<void()> refresh)
 {
     const std::optional<QJsonObject> mode = firstMode(u"credit-card"_s);
-    if (!mode || leftToPay <= 0 || cardDialogOpen())
+    if (!mode || cardDialogOpen())
         return;
     if (hasStoredTerminalResult() && isNeptingLoggedIn().value_or(QString()).size() > 0) {
         fireAndForget(DialogPaymentGatewayWarningController::render(), "gateway warning");
         return;
     }
     cardDialogOpen() = true;
-    fireAndForget(runCardDialog(*mode, leftToPay, refresh), "card shortcut");
+    fireAndForget(runCardTile(*mode, refresh), "card shortcut");
 }
 
-void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
+void payLeftInCash(std::function<void()> refresh)
 {
     const std::optional<QJsonObject> mode = firstMode(u"cash"_s);
+    const qint64 leftToPay = Order::currentLeftToPay();
     if (!mode || leftToPay <= 0)
         return;
     auto* panel = new PaymentCash({.paymentModeSelected = *mode,
@@ -199,9 +231,9 @@ void payLeftInCash(qint64 leftToPay, std::function<void()> refresh)
     fireAndForget(showDialog(dialog), "cash shortcut");
 }
 
-QWidget* createOrderShortcutCreditCard(qint64 leftToPay, std::function<void()> refresh)
+QWidget* createOrderShortcutCreditCard(std::function<void()> refresh)
 {
-    return cardShortcut([leftToPay, refresh] { payLeftByCard(leftToPay, refresh); });
+    return cardShortcut([refresh] { payLeftByCard(refresh); });
 }
 
 QStringList shortcutTiles(const ShortcutActionsOptions& options)
@@ -257,7 +289,6 @@ QPushButton* ShortcutActionsList::makeTile(const QString& tile, bool loyaltyCard
                 ((*now).*action)();
         };
     };
-    auto left = [now] { return now->leftToPay.value_or(0); };
     if (tile == u"preparation")
         return orderShortcut(tile, icons::utensils, loyaltyColor, i18n(u"general.validate"_s),
                              i18n(u"order.preparation_short"_s), call(&ShortcutActionsOptions::preparation), this);
@@ -268,11 +299,11 @@ QPushButton* ShortcutActionsList::makeTile(const QString& tile, bool loyaltyCard
         return orderShortcut(tile, icons::flow, app_colors::white, i18n(u"flow.flow_part_1"_s),
                              i18n(u"flow.flow_part_2"_s), call(&ShortcutActionsOptions::flows), this);
     if (tile == u"card")
-        return cardShortcut([now, left] { payLeftByCard(left(), now->refresh); }, this);
+        return cardShortcut([now] { payLeftByCard(now->refresh); }, this);
     if (tile == u"cash")
         return orderShortcut(
             tile, icons::moneyBills, app_colors::white, i18n(u"general.total"_s), i18n(u"payment_mode.mode.cash"_s),
-            [now, left] { payLeftInCash(left(), now->refresh); }, this);
+            [now] { payLeftInCash(now->refresh); }, this);
     if (tile == u"payments")
         return orderShortcut(
             tile, icons::cashRegister, app_colors::white, i18n(u"payment.other_plural"_s), i18n(u"payment.plural"_s),

@@ -65,11 +65,14 @@ private:
 };
 
 // The card tile: pays what is left by card in one tap (or offers the stored terminal result first).
-QWidget* createOrderShortcutCreditCard(qint64 leftToPay, std::function<void()> refresh);
-// The card tile's tap, for the phone's own tile and tests.
-void payLeftByCard(qint64 leftToPay, std::function<void()> refresh);
-// The cash tile's tap: the cash panel on its received-amount step, in a dialog.
-void payLeftInCash(qint64 leftToPay, std::function<void()> refresh);
+QWidget* createOrderShortcutCreditCard(std::function<void()> refresh);
+// The card tile's tap: the order's rest read from the server now, less the card payments still pending
+// (domain/payment/card_rest.h), charged on the terminal; nothing when nothing is left, a banner saying
+// why when pending card payments take it all.
+void payLeftByCard(std::function<void()> refresh);
+// The cash tile's tap: the cash panel on its received-amount step, in a dialog, for the rest as the
+// payments box holds it now.
+void payLeftInCash(std::function<void()> refresh);
 
 // The column as the order screens place it: follows the order and its payments, with only the tiles
 // whose presence or looks changed made again.

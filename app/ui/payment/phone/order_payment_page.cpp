@@ -80,7 +80,7 @@ void OrderPaymentPage::refreshAmounts()
     // The card tile follows the page's own rules: the right to add a payment, not a cart on hold.
     QWidget* card = nullptr;
     if (amounts.left > 0 && amounts.canAdd)
-        card = createOrderShortcutCreditCard(amounts.left, [] {});
+        card = createOrderShortcutCreditCard([] {});
     ui::replaceIn(m_tileSlot, card);
     QPushButton* add = nullptr;
     if (amounts.canAdd) {

@@ -1,0 +1,52 @@
+#pragma once
+// The rest of an order that a card tile charges: what is left to pay less the card payments still
+// waiting for their terminal. The server counts a pending payment nowhere, yet its terminal may still
+// approve it: charging the whole rest beside it would charge twice. So the rest is read from the
+// server when the tile is tapped, and read once more once the tile's own pending payment is recorded,
+// counting then only the pending card payments the server recorded before it: of two tills charging
+// the rest at the same moment, the one recorded first charges and the other withdraws before its
+// terminal is asked. The server lists an order's payments in the order it recorded them.
+
+#include "domain/payment/payment_record.h"
+
+#include <QJsonArray>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// A card payment still waiting for its terminal: a "pending" credit in the card mode or handed to a
+// terminal (provider "nepting" or "zaroruziveri").
+bool pendingCardPayment(const Payment& payment);
+
+struct CardRest
+{
+    qint64 left = 0;    // the server's "leftToPay"
+    qint64 pending = 0; // the card payments still pending that are counted
+    qint64 rest() const { return left - pending; }
+    bool operator==(const CardRest&) const = default;
+};
+
+// Over an order's payments as the server lists them. With `before`, only the payments listed before
+// that one count (it never counts itself); nothing when it is not listed.
+std::optional<CardRest> cardRestOf(qint64 leftToPay, const QJsonArray& payments, const QString& before = {});
+
+// Asks the server for the current order (GET /pos/orders/<id>/fetch, nothing stored) and gives its
+// rest for a card as cardRestOf does; nothing when the order could not be read (the client reported it).
+QCoro::Task<std::optional<CardRest>> fetchCardRest(QString orderId, QString before = {});
+
+// Why a card charge for the rest was not made: card payments of `pendingCents` wait for their terminal.
+QString pendingCardReason(qint64 pendingCents);
+
+// Why a card charge for the rest, already recorded as pending payment `paymentId` of `cents` on order
+// `orderId`, must be withdrawn before its terminal is asked: `reason` for the record, `banner` for the
+// user (empty when the client has already reported a failed request).
+struct RestWithdrawal
+{
+    QString reason;
+    QString banner;
+};
+// Reads the order again: nothing when the rest left beside the card payments pending before this one
+// still covers it; otherwise, or when the order cannot be read or does not list the payment, the reason.
+QCoro::Task<std::optional<RestWithdrawal>> restTakenBefore(QString orderId, QString paymentId, qint64 cents);
