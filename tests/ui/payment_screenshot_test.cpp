@@ -207,3 +207,38 @@ TEST(PaymentScreenshots, GatewayWarningAndShortcutColumn)
     column.setStyleSheet(QStringLiteral("#shortcutColumn { background: %1; }").arg(theme::css(app_colors::midnight)));
     grab::save(grab::page(&column, QSize(160, 720)), "payment_shortcut_column");
 }
+
+// The phone's choice sheet follows the order while it is open: its card tile while something is left to
+// pay, none once the order is paid. The phone page shows a card payment waiting for its terminal.
+TEST(PaymentScreenshots, ChoiceSheetFollowsTheOrderAndThePageShowsAPendingCardPayment)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seed();
+    const testenv::InFrench french;
+    testenv::setDeviceModel("A920");
+    PaymentChoiceSheet sheet;
+    // The sheet's colour behind the tiles only: the tiles keep the theme's.
+    sheet.setAttribute(Qt::WA_StyledBackground);
+    sheet.setStyleSheet(QStringLiteral("#paymentChoiceSheet { background: %1; }").arg(theme::css(tw_colors::grey900)));
+    auto* card = sheet.findChild<QPushButton*>("shortcut_card");
+    ASSERT_TRUE(card);
+    grab::save(grab::page(&sheet, QSize(480, 640)), "payment_choice_sheet_phone");
+    EXPECT_TRUE(card->isVisible());
+    paymentBox().put("leftToPay", 0);
+    paymentBox().put("leftToPayFormatted", formatCents(0));
+    grab::save(grab::page(&sheet, QSize(480, 640)), "payment_choice_sheet_phone_paid");
+    EXPECT_FALSE(card->isVisible()) << "nothing is left to pay";
+
+    paymentBox().put("list", QJsonArray{testenv::paymentRecord("p1", "cash", 2000),
+                                        testenv::paymentRecord("p9", "credit-card", 4300,
+                                                               {{"status", "pending"}, {"provider", "nepting"}})});
+    paymentBox().put("alreadyPaid", 2000);
+    paymentBox().put("leftToPay", 4300);
+    paymentBox().put("leftToPayFormatted", formatCents(4300));
+    std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+    const QImage image = grab::page(page.get(), grab::kPhone);
+    ASSERT_TRUE(testenv::paymentList(page.get()));
+    EXPECT_EQ(testenv::paymentList(page.get())->rowOf("p9"), 1);
+    grab::save(image, "payment_page_phone_pending_card");
+}
