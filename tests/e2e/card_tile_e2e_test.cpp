@@ -350,6 +350,13 @@ TEST_F(CardTileTest, TwoTillsChargingTheRestChargeOnce)
         const QString ownId = ownPayment()["_id"].toString();
         if (!c.otherTillAt) {
             EXPECT_TRUE(ownId.isEmpty());
+            // The screens showed the rest unpaid: they take the order as the server holds it.
+            EXPECT_TRUE(testenv::waitFor([&] {
+                for (const QJsonValue& p : paymentBox().get("list").toArray())
+                    if (p["_id"] == other)
+                        return true;
+                return false;
+            }));
         } else if (!c.thisTillCharges) {
             ASSERT_FALSE(ownId.isEmpty());
             ASSERT_TRUE(testenv::waitFor([&] { return !updates(ownId).isEmpty(); }));

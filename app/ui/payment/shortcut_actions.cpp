@@ -1,5 +1,7 @@
 #include "ui/payment/shortcut_actions.h"
 
+#include "core/event_bus.h"
+#include "core/events.h"
 #include "core/i18n.h"
 #include "core/inbound/nepting_handler.h"
 #include "core/json_path.h"
@@ -9,6 +11,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/account.h"
+#include "domain/order/order_fetch.h"
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
@@ -174,14 +177,19 @@ QCoro::Task<void> runCardTile(QJsonObject mode, std::function<void()> refresh)
     const std::optional<CardRest> rest = co_await fetchCardRest(orderId);
     const QJsonObject log = cardRestLog(orderId, rest);
     pushLog(u"POS: Card tile rest"_s, log);
-    // Unread (the client said why), another order meanwhile, or nothing left: nothing is charged.
-    if (!rest || currentOrderId() != orderId || rest->left <= 0)
+    // Unread (the client said why) or another order meanwhile: nothing is charged.
+    if (!rest || currentOrderId() != orderId)
         co_return;
-    if (rest->rest() <= 0) {
-        alertBanner(pendingCardReason(rest->pending), banner_colors::red);
+    if (rest->rest() > 0) {
+        co_await showDialog(cardDialog(mode, rest->rest(), refresh));
         co_return;
     }
-    co_await showDialog(cardDialog(mode, rest->rest(), refresh));
+    // Nothing left, or all of it on a terminal already: nothing is charged, and the screens, which
+    // showed a rest to pay (another till may have paid or started it), take the order as it stands.
+    if (rest->left > 0)
+        alertBanner(pendingCardReason(rest->pending), banner_colors::red);
+    co_await fetchOrder(orderId);
+    eventBus().fire(PaymentSended{});
 }
 
 QCoro::Task<void> refundOverpaid(std::function<void()> refresh)
