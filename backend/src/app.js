@@ -163,6 +163,7 @@ function createBackend(options) {
 
 // The broken answers a hostile or failing server gives (POST /__test/fail with a "mode"):
 //   "cut"     the rule's body as JSON text, cut in the middle, with a JSON content type;
+//   "drop"    no answer at all: the connection is closed as soon as the request has come;
 //   "empty"   a JSON content type and no body at all;
 //   "html"    an HTML page (a captive portal's login page, or the rule's text body);
 //   "text"    a JSON text (the rule's text body, or a proxy's message) where the route answers a map;
@@ -173,6 +174,7 @@ function sendHostile(res, rule) {
     return res.type(rule.contentType || 'application/json').send(JSON.stringify(text));
   }
   const json = typeof rule.body === 'string' ? rule.body : JSON.stringify(rule.body);
+  if (rule.mode === 'drop') return res.socket.destroy();
   if (rule.mode === 'cut') {
     return res.type(rule.contentType || 'application/json').send(json.slice(0, Math.max(1, Math.floor(json.length / 2))));
   }

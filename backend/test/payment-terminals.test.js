@@ -78,6 +78,45 @@ describe('payment terminals and pool documents', () => {
     assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome: 'maybe' } })).status, 400);
   });
 
+  test('a hand-over sent again under its request key is made once: the first answer again, or the line cut again', async () => {
+    await fresh();
+    const order = (await api('POST', '/orders/add', { pos_serial_number: 'E800SERIAL01' })).json.order._id;
+    const handOver = (id, key) => srv.request('POST', `/api/v2/payments/${id}/terminals`, {
+      body: { terminal: 'term_accueil' },
+      headers: { authorization: `JWT ${token}`, 'x-auth-type': 'jwt', 'Idempotency-Key': key },
+    });
+    const cases = [
+      { outcome: 'approved', status: 'captured' },
+      { outcome: 'refused', status: 'failed' },
+      { outcome: 'none', status: 'pending' },
+    ];
+    for (const { outcome, status } of cases) {
+      assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome } })).json.success, true);
+      const id = (await api('POST', `/orders/${order}/payment-json`, { mode: 'credit-card', amount: '5.0', status: 'pending' })).json.payment._id;
+      const key = `hand-over-${outcome}`;
+      if (outcome === 'none') {
+        await assert.rejects(handOver(id, key));
+        await assert.rejects(handOver(id, key), outcome);
+      } else {
+        const first = await handOver(id, key);
+        // The terminal's answer is the same whatever it says now.
+        assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome: 'approved' } })).json.success, true);
+        const again = await handOver(id, key);
+        assert.deepEqual(again.json, first.json, outcome);
+      }
+      const made = (await state()).data.paymentTerminalHandOvers.filter((h) => h.payment === id);
+      assert.equal(made.length, 1, outcome);
+      const payment = (await state()).orders.payments.find((p) => p._id === id);
+      assert.equal(payment.status, status, outcome);
+    }
+    // Another key is another hand-over.
+    assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome: 'approved' } })).json.success, true);
+    const id = (await api('POST', `/orders/${order}/payment-json`, { mode: 'credit-card', amount: '1.0', status: 'pending' })).json.payment._id;
+    await handOver(id, 'k-1');
+    await handOver(id, 'k-2');
+    assert.equal((await state()).data.paymentTerminalHandOvers.filter((h) => h.payment === id).length, 2);
+  });
+
   test('the pool keeps the pick-up-later lines and the QR ticket it was sent', async () => {
     await fresh();
     const lines = [{ _id: 'l1', pos_picked_up_later: true }];

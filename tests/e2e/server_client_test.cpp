@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kSerial = QString::fromLatin1(BackendProcess::kVirtualSerial);
@@ -219,6 +221,57 @@ TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
     const QJsonValue metadata = logBox().values()[0][QStringLiteral("metadata")];
     EXPECT_EQ(metadata[QStringLiteral("status_code")].toString(), QStringLiteral("null"));
     EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("receive timeout"));
+}
+
+// Qt sends a request again, once, when its connection closes before the answer has begun. A read goes
+// again and gets its answer; a post, which the server may already have acted on, goes once, with or
+// without a body and from either client, and its failure is reported once as a cut connection.
+TEST_F(ServerClientTest, ACutConnectionSendsAReadAgainAndAPostOnce)
+{
+    FailRule drop;
+    drop.mode = FailMode::Drop;
+    drop.method = QStringLiteral("GET");
+    drop.path = QStringLiteral("/api/v2/devices/VIRTUALDEVICE");
+    failNext(drop);
+    const QJsonValue device = testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
+    EXPECT_EQ(device[QStringLiteral("device")][QStringLiteral("reference")].toString(), kSerial);
+    EXPECT_EQ(apiRequests(QStringLiteral("/devices/VIRTUALDEVICE")).size(), 2);
+    EXPECT_TRUE(ui.banners.isEmpty());
+
+    const struct
+    {
+        const char* what;
+        const char* path;
+        std::function<void(const QString&)> post;
+    } posts[] = {
+        {"user client, a body", "/coupons/add",
+         [](const QString& path) {
+             EXPECT_FALSE(testenv::run(baseApi().post(path, QJsonObject{{QStringLiteral("amount_off"), 5}})));
+         }},
+        {"user client, no body", "/orders/add",
+         [](const QString& path) { EXPECT_FALSE(testenv::run(baseApi().post(path))); }},
+        {"device client", "/devices/VIRTUALDEVICE/logger",
+         [](const QString& path) {
+             EXPECT_THROW(testenv::run(getDioDevice().post(path, QJsonObject())), RequestError);
+         }},
+    };
+    for (const auto& p : posts) {
+        SCOPED_TRACE(p.what);
+        const QString path = QString::fromLatin1(p.path);
+        drop.method = QStringLiteral("POST");
+        drop.path = QStringLiteral("/api/v2") + path;
+        failNext(drop);
+        ui.banners.clear();
+        logBox().clear();
+        p.post(path);
+        EXPECT_EQ(apiRequests(path).size(), 1);
+        ASSERT_EQ(ui.banners.size(), 1);
+        EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred ") + kConnection);
+        const QList<QJsonObject> reported = entriesWithMessage(QStringLiteral("POS: Dio Request Error"));
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0][QStringLiteral("metadata")][QStringLiteral("type")].toString(),
+                  QStringLiteral("connection error"));
+    }
 }
 
 TEST_F(ServerClientTest, SecretQueryValuesNeverReachTheLog)

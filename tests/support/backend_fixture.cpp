@@ -37,6 +37,8 @@ QString modeName(FailMode mode)
     switch (mode) {
     case FailMode::Cut:
         return QStringLiteral("cut");
+    case FailMode::Drop:
+        return QStringLiteral("drop");
     case FailMode::Empty:
         return QStringLiteral("empty");
     case FailMode::Html:

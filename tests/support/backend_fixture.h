@@ -29,8 +29,8 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A broken answer the back-end gives instead of the route's own (see backend/README.md).
-// JsonText: a JSON text where the route answers a map.
-enum class FailMode { Status, Cut, Empty, Html, JsonText, Trickle };
+// JsonText: a JSON text where the route answers a map; Drop: no answer, the connection closed.
+enum class FailMode { Status, Cut, Drop, Empty, Html, JsonText, Trickle };
 
 struct FailRule
 {

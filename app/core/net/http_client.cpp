@@ -10,6 +10,7 @@
 #include "core/ui_services.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -20,6 +21,7 @@
 
 #include <QCoroNetworkReply>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -114,6 +116,38 @@ bool isTransportError(QNetworkReply::NetworkError error)
 {
     return error != QNetworkReply::NoError && int(error) < int(QNetworkReply::ProxyConnectionRefusedError);
 }
+
+// The body of a request that must not reach the server twice. Qt's HTTP/1 channel sends a request
+// again, once, when its connection closes before the answer has begun (a fresh connection as well as
+// a kept-alive one): a post the server had already acted on (a payment handed to a terminal, a line
+// added, an order made) would be acted on twice. A body that reads only once cannot be sent again,
+// so Qt ends the reply with ContentReSendError instead, which is reported as a cut connection.
+class OnePassBody final : public QIODevice
+{
+public:
+    explicit OnePassBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        if (count <= 0)
+            return -1;
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 QUrl buildUrl(const HttpRequest& request)
 {
@@ -269,12 +303,18 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
 
     QNetworkAccessManager& manager = networkManager(request.lane);
     QNetworkReply* reply = nullptr;
-    if (request.method == "GET")
+    if (request.method == "GET") {
+        // A read may go again: Qt's own second try on a closed connection stays.
         reply = manager.get(netRequest);
-    else if (request.method == "POST")
-        reply = manager.post(netRequest, payload);
-    else
-        reply = manager.sendCustomRequest(netRequest, request.method, payload);
+    } else {
+        // Anything else may act on the server: sent once (see OnePassBody).
+        netRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+        netRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* body = new OnePassBody(payload);
+        reply = request.method == "POST" ? manager.post(netRequest, body)
+                                         : manager.sendCustomRequest(netRequest, request.method, body);
+        body->setParent(reply);
+    }
 
     auto requestSent = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [requestSent] { *requestSent = true; });
@@ -336,7 +376,11 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
     RequestFailure failure;
     failure.kind = error == QNetworkReply::NoError ? kind::unknown : kindOf(error, *requestSent);
     failure.message = describe(failure.kind, std::nullopt);
-    failure.error = errorText.isEmpty() ? kNull : scrubAddress(errorText, url);
+    if (error == QNetworkReply::ContentReSendError)
+        // Qt names it "Unknown error": say what happened.
+        failure.error = QStringLiteral("the connection closed before the answer; the request was not sent again");
+    else
+        failure.error = errorText.isEmpty() ? kNull : scrubAddress(errorText, url);
     failure.uri = url.toString(QUrl::FullyEncoded);
     fetchDioException(failure);
     result.failure = std::move(failure);

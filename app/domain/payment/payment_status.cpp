@@ -17,6 +17,13 @@ QCoro::Task<void> processDialogPaymentStatus(bool success, QString message)
     co_await openPaymentStatusDialog(success, std::move(message));
 }
 
+namespace {
+QByteArray handOverRequestKey(const QString& paymentId, const QString& terminalId)
+{
+    return (u"terminals:"_s + paymentId + u':' + terminalId).toUtf8();
+}
+} // namespace
+
 QCoro::Task<std::optional<QJsonValue>> sendPaymentToTerminal(QString paymentId, QString terminalId)
 {
     std::optional<QJsonValue> answer;
@@ -24,7 +31,9 @@ QCoro::Task<std::optional<QJsonValue>> sendPaymentToTerminal(QString paymentId, 
     if (!paymentId.isEmpty()) {
         const QString path = apiPath({u"payments"_s, paymentId, u"terminals"_s});
         const QJsonObject body{{u"terminal"_s, terminalId}};
-        answer = co_await baseApi().post(path, body);
+        HeaderList headers;
+        headers.append({QByteArrayLiteral("Idempotency-Key"), handOverRequestKey(paymentId, terminalId)});
+        answer = co_await baseApi().post(path, body, {}, headers);
     }
     pushLog(u"POS: Paiement vers TPE"_s, QJsonObject{{u"paymentId"_s, paymentId}, {u"terminalId"_s, terminalId}});
     co_return answer;

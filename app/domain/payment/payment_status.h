@@ -19,4 +19,8 @@ QCoro::Task<void> processDialogPaymentStatus(bool success, QString message);
 // Asks the server to take payment `paymentId` on its terminal `terminalId` (POST
 // /payments/<id>/terminals). Logged whatever the answer; the caller reads the answer's "success".
 // Nothing when the request failed (already reported by the client).
+//
+// The post carries a request key ("Idempotency-Key") made of the payment and the terminal: one payment
+// is handed to one terminal once, so a repeat of the same hand-over gets the first one's answer and
+// the terminal does not take the card twice.
 QCoro::Task<std::optional<QJsonValue>> sendPaymentToTerminal(QString paymentId, QString terminalId);

@@ -147,11 +147,18 @@ QString refundPath(const QString& orderId, const QString& paymentId)
     return apiPath({u"orders"_s, orderId, u"payments"_s, paymentId});
 }
 
-// The card terminal could not be asked: the refund is marked failed so that it no longer holds back
-// the payment's refundable amount.
-QCoro::Task<void> markFailed(QString paymentId, QString error)
+// No terminal made the refund (the card terminal could not be asked, the server's terminal did not
+// take it): the refund is marked failed on its own order so that it no longer holds back the
+// payment's refundable amount.
+QCoro::Task<void> markFailed(QString paymentId, QString orderId, QString error)
 {
-    co_await updateOrderPayment(paymentId, failedUpdate(error));
+    if (orderId == currentOrderId()) {
+        co_await updateOrderPayment(paymentId, failedUpdate(error));
+        co_return;
+    }
+    const std::optional<QJsonValue> answer =
+        co_await baseApi().post(refundPath(orderId, paymentId), failedUpdate(error));
+    logRefundResult(u"POS: Modification remboursement"_s, paymentId, ServerAnswer(answer).accepted());
 }
 
 QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 cents)
@@ -175,15 +182,24 @@ QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 
         co_return;
     forgetWaitingRefund(paymentId);
     alertBanner(i18n(u"payment.payment_failed"_s), banner_colors::red);
-    co_await markFailed(paymentId, failure);
+    co_await markFailed(paymentId, orderId, failure);
 }
 
 QCoro::Task<void> sendToServerTerminal(QString paymentId, QString terminalId, QString orderId)
 {
     const std::optional<QJsonValue> answer = co_await sendPaymentToTerminal(paymentId, terminalId);
-    if (!ServerAnswer(answer).accepted())
-        co_await processDialogPaymentStatus(false, i18n(u"payment.payment_failed"_s));
+    const ServerAnswer read(answer);
+    // No answer (the line cut, the server down) or a refusal that left the refund pending: the refund
+    // is failed on record, so that it no longer holds back the payment. A refusal the server already
+    // recorded as failed keeps the terminal's own record.
+    if (!read.accepted() && getInString(read.json(), u"payment.status") != u"failed") {
+        const QString error = read.error().isEmpty() ? u"the payment terminal gave no answer"_s : read.error();
+        co_await markFailed(paymentId, orderId, error);
+    }
+    // The list behind the message shows the refund as it now stands.
     co_await fetchOrder(orderId);
+    if (!read.accepted())
+        co_await processDialogPaymentStatus(false, i18n(u"payment.payment_failed"_s));
     eventBus().fire(PaymentSended{});
 }
 
@@ -395,16 +411,19 @@ QCoro::Task<void> record(QJsonObject result)
     }
     const QString orderId = waitingOrderId(waiting, paymentId);
     // A result that is not final leaves the refund waiting for the next one.
-    if (body->value(u"status"_s) != u"pending"_s)
+    const bool final = body->value(u"status"_s) != u"pending"_s;
+    if (final)
         forgetWaitingRefund(paymentId);
     if (orderId == currentOrderId()) {
         co_await updateOrderPayment(paymentId, *body);
-        co_return;
+    } else {
+        // The user has moved to another order: the refund's own order is updated all the same.
+        const QString path = refundPath(orderId, paymentId);
+        const std::optional<QJsonValue> answer = co_await baseApi().post(path, *body);
+        logRefundResult(u"POS: Modification remboursement"_s, paymentId, ServerAnswer(answer).accepted());
     }
-    // The user has moved to another order: the refund's own order is updated all the same.
-    const QString path = refundPath(orderId, paymentId);
-    const std::optional<QJsonValue> answer = co_await baseApi().post(path, *body);
-    logRefundResult(u"POS: Modification remboursement"_s, paymentId, ServerAnswer(answer).accepted());
+    if (final)
+        eventBus().fire(RefundTerminalAnswered{paymentId});
 }
 
 } // namespace refund_recorder

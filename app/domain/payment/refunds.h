@@ -111,6 +111,12 @@ inline constexpr std::chrono::minutes kRefundAnswerLimit{10};
 // records the terminal's answer that names one of them; answers naming no refund it sent are left
 // alone. A refund is forgotten once its final answer is recorded, or at the start after its answer
 // limit. Started at start-up (and by the first refund sent).
+// Fired by the recorder once it has recorded the final answer of refund payment `paymentId`.
+struct RefundTerminalAnswered
+{
+    QString paymentId;
+};
+
 namespace refund_recorder {
 // Starts listening to the terminal's refund results and forgets the refunds whose answer limit passed.
 void install();

@@ -1,6 +1,7 @@
 #include "ui/payment/dialog_refund.h"
 
 #include "core/device.h"
+#include "core/event_bus.h"
 #include "core/i18n.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -165,8 +166,12 @@ QWidget* DialogRefundBase::refundStepWidget()
                         guard->setBusy(false);
                     return;
                 }
-                // A card refund goes on with its terminal; the dialog stays until closed.
-                if (outcome.road == RefundRoad::ByHand)
+                // The refund's road has ended once the refund action has, except on the card terminal,
+                // whose answer comes later to the refund recorder: the dialog waits for it (a tap
+                // outside still closes it), then ends as after a refund by hand.
+                if (outcome.road == RefundRoad::CardTerminal && refund_recorder::waiting().contains(outcome.paymentId))
+                    endOnTerminalAnswer(outcome.paymentId);
+                else
                     answerDone();
             },
             "overpaid refund",
@@ -181,8 +186,19 @@ QWidget* DialogRefundBase::refundStepWidget()
 
 void DialogRefundBase::answerDone()
 {
+    // Closed already (a tap outside while a terminal worked): its opener has gone on.
+    if (!isVisible())
+        return;
     Q_EMIT answered(true);
     accept();
+}
+
+void DialogRefundBase::endOnTerminalAnswer(const QString& paymentId)
+{
+    eventBus().subscribe<RefundTerminalAnswered>(this, [this, paymentId](const RefundTerminalAnswered& event) {
+        if (event.paymentId == paymentId)
+            answerDone();
+    });
 }
 
 QWidget* DialogRefundBase::couponStepWidget()

@@ -9,7 +9,10 @@
 // order that is not overpaid (it owes, or is exactly paid) every step asked shows instead that no
 // credit is given, in the credit dialog's words, with only a close button. The steps' close buttons
 // close the whole dialog without result. A refused refund or coupon leaves its step usable so that
-// the user may try again.
+// the user may try again. A refund on a terminal shows the step's progress ring until its road has
+// ended (the server's terminal answered its hand-over, or the card terminal's answer was recorded),
+// then answers true as a refund by hand does; a tap outside closes it before that without result,
+// the refund going on.
 
 #include "ui/common/super_dialog.h"
 
@@ -50,8 +53,11 @@ private:
         QWidget* host;
         QStackedLayout* stack;
     };
-    // Answers true and closes: a refund by hand or a coupon was recorded.
+    // Answers true and closes: a refund by hand or a coupon was recorded, or a refund's terminal road
+    // has ended.
     void answerDone();
+    // Answers once the card terminal's final answer to refund payment `paymentId` has been recorded.
+    void endOnTerminalAnswer(const QString& paymentId);
     static Parts makeParts();
     DialogRefundBase(Parts parts, const QString& firstStep, bool large, QWidget* parent);
     QWidget* notOverpaidStep();

@@ -3,7 +3,9 @@
 // them, which takes the card itself and answers with the outcome. The outcome of the demo terminals
 // is the server's `--terminal-outcome` ("approved" by default), or what a test route set: approved captures the payment and answers it with
 // the two receipts, refused fails it, "none" never answers (the connection is cut). Each hand-over
-// is kept in the state ("data.paymentTerminalHandOvers") for the tests.
+// is kept in the state ("data.paymentTerminalHandOvers") for the tests. A hand-over carrying a request
+// key ("Idempotency-Key") is made once: the same key again gets the first hand-over's answer (its line
+// cut again when it had none), and no terminal is asked twice.
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, bodyOf } = require('../http-helpers');
@@ -42,8 +44,16 @@ module.exports = function paymentTerminalRoutes(state) {
 
   router.get('/payment-terminals', auth, (req, res) => res.json({ success: true, terminals: terminals() }));
 
+  const requestKeys = () => {
+    if (!state.data.paymentTerminalRequestKeys) state.data.paymentTerminalRequestKeys = {};
+    return state.data.paymentTerminalRequestKeys;
+  };
+
   router.post('/payments/:paymentId/terminals', auth, (req, res) => {
     if (!bodyOf(req, res)) return undefined;
+    const key = req.get('Idempotency-Key');
+    const first = key ? requestKeys()[key] : undefined;
+    if (first) return first.answer ? res.json(first.answer) : req.socket.destroy();
     const terminalId = req.body && req.body.terminal;
     const payment = state.orderBook.payments.find((p) => p._id === req.params.paymentId);
     if (!payment) return refuse(res, 'Paiement introuvable');
@@ -51,6 +61,13 @@ module.exports = function paymentTerminalRoutes(state) {
     if (!terminal) return refuse(res, 'Terminal inconnu');
     const outcome = state.data.paymentTerminalOutcome || state.defaultTerminalOutcome || 'approved';
     handOvers().push({ payment: payment._id, terminal: terminal._id, amount: payment.amount, outcome, at: clock.now().toISOString() });
+    // What the repeats of this hand-over get: its answer once given, or the line cut again.
+    const handedOver = {};
+    if (key) requestKeys()[key] = handedOver;
+    const answer = (json) => {
+      handedOver.answer = json;
+      return res.json(json);
+    };
     if (outcome === 'none') return req.socket.destroy();
     const approved = outcome === 'approved';
     let updated;
@@ -61,10 +78,10 @@ module.exports = function paymentTerminalRoutes(state) {
         metadata: { terminal: terminal._id, outcome },
       }).payment;
     } catch (e) {
-      return refuse(res, e.message);
+      return answer({ success: false, error: e.message });
     }
-    if (!approved) return res.json({ success: false, error: 'Paiement refusé par le terminal', payment: updated });
-    return res.json({
+    if (!approved) return answer({ success: false, error: 'Paiement refusé par le terminal', payment: updated });
+    return answer({
       success: true,
       payment: updated,
       terminal: terminal._id,

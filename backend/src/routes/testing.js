@@ -6,7 +6,7 @@ const { badRequest, isPlainObject } = require('../http-helpers');
 const clock = require('../clock');
 
 const METHODS = ['GET', 'POST', 'PUT', 'PATCH', 'DELETE', 'HEAD', 'OPTIONS'];
-const MODES = ['cut', 'empty', 'html', 'text', 'trickle'];
+const MODES = ['cut', 'drop', 'empty', 'html', 'text', 'trickle'];
 
 module.exports = function testRoutes(state, getRealtime) {
   const router = express.Router();

@@ -1,0 +1,298 @@
+// A card refund handed to a terminal, against the demo back-end and the terminal simulator: a payment
+// row's refund handed to the server's terminal goes once, with its request key, and one the terminal
+// did not make (the line cut, a refusal) is failed on record before the user is told; the overpayment
+// dialog's card refund ends once its road has (the server's terminal answered, the card terminal's
+// answer recorded) on both layouts, and a tap outside closes it while the terminal works, the refund
+// going on.
+#include "core/inbound/inbound_handlers.h"
+#include "core/store/hive_helper.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/refunds.h"
+#include "support/api_paths.h"
+#include "support/backend_fixture.h"
+#include "support/dialog_recorder.h"
+#include "support/keypad.h"
+#include "support/open_dialogs.h"
+#include "support/test_env.h"
+#include "terminal_sim/terminal_simulator.h"
+#include "ui/common/dialog_layer.h"
+#include "ui/payment/dialog_payment_refund.h"
+#include "ui/payment/dialog_refund.h"
+#include "ui/payment/payment_openers.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RefundTerminalRoadsTest : public LoggedInBackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInBackendFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        testenv::setDesktop(false);
+        testenv::setDeviceModel("E800");
+        configBox().put("MERCHANT_CODE", "MC123");
+        paymentModesBox().put(
+            "list",
+            QJsonArray{QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},
+                       QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}, {"pos_allowed", true}}});
+        TerminalSimulatorOptions options;
+        options.model = QStringLiteral("E800");
+        simulator = std::make_unique<TerminalSimulator>(options);
+        simulator->install();
+        simulator->setAnswerDelay(300ms);
+        testenv::run(registerInboundChannelHandlers());
+        window.resize(1280, 800);
+        window.show();
+    }
+
+    void TearDown() override
+    {
+        simulator.reset();
+        LoggedInBackendFixture::TearDown();
+    }
+
+    enum class Terminal { Server, Card };
+
+    // The device's terminal: the server's own (its record names one), or the card terminal it is
+    // logged in to.
+    void useTerminal(Terminal terminal)
+    {
+        QJsonObject device = devicesBox().get("current_device").toObject();
+        device.remove("terminal");
+        if (terminal == Terminal::Server)
+            device.insert("terminal", QJsonObject{{"_id", "term_accueil"}, {"name", "TPE Accueil"}});
+        devicesBox().put("current_device", device);
+        neptingBox().put("token", "tok");
+    }
+
+    void serverTerminalAnswers(const char* outcome)
+    {
+        backend().postJson("/__test/payment-terminal", QJsonObject{{"outcome", outcome}});
+    }
+
+    // A current order of 30.00 (ten teas) paid as `paid`; gives the order's id.
+    QString paidOrder(const char* mode, const char* amount)
+    {
+        const std::optional<QJsonValue> created = testenv::run(createOrder());
+        const QString id = created ? (*created)["order"]["_id"].toString() : QString();
+        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
+        EXPECT_TRUE(testenv::run(addLines(lines)));
+        QJsonObject payment{{"mode", mode}, {"amount", amount}, {"status", "captured"}, {"balance", "credit"}};
+        const std::optional<QJsonValue> answer = testenv::run(addPaymentToOrder(payment, false));
+        EXPECT_TRUE(answer && (*answer)["success"].toBool());
+        clearJournal();
+        return id;
+    }
+
+    static QJsonObject paymentWhere(const char* balance)
+    {
+        for (const QJsonValue& p : paymentBox().get("list").toArray())
+            if (p["balance"] == balance)
+                return p.toObject();
+        return {};
+    }
+    static QString refundStatus() { return paymentWhere("debit")["status"].toString(); }
+
+    QJsonArray handOvers(const QString& paymentId)
+    {
+        return requests(api("/payments/" + paymentId + "/terminals"), "POST");
+    }
+    // The hand-overs the back-end made for `paymentId` (a repeat under the same key makes none).
+    int handOversMade(const QString& paymentId)
+    {
+        int made = 0;
+        for (const QJsonValue& h : backend().getJson("/__test/state")["data"]["paymentTerminalHandOvers"].toArray())
+            made += h["payment"] == paymentId ? 1 : 0;
+        return made;
+    }
+
+    // The overpayment dialog on its refund step, as the after-payment job and the shortcut tile open
+    // it; a card refund of `keys` is validated. Gives the dialog.
+    large::DialogRefund* validateCardRefundOfTheExcess(const char* keys)
+    {
+        auto* dialog = testenv::openDialog<large::DialogRefund>("dialogRefund");
+        EXPECT_TRUE(dialog);
+        if (!dialog)
+            return nullptr;
+        DialogPaymentRefundBase* step = dialog->refundStep();
+        EXPECT_TRUE(step);
+        if (!step)
+            return nullptr;
+        step->chooseMode("credit-card");
+        EXPECT_EQ(step->refundMode(), refund_modes::terminal);
+        press(step, keys);
+        step->findChild<QPushButton*>("refundValidate")->click();
+        return dialog;
+    }
+
+    RecordingUiServices ui;
+    RecordingDomainDialogs dialogs;
+    QMainWindow window;
+    std::unique_ptr<TerminalSimulator> simulator;
+};
+
+} // namespace
+
+// A payment row's card refund handed to the server's terminal: one post carrying its request key
+// whatever the terminal does (Qt's own second try on a cut line included), one hand-over on the
+// server; a refund the terminal did not make is failed on record by the time the user is told, and
+// no longer holds back the payment.
+TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndFailsWhenNotMade)
+{
+    useTerminal(Terminal::Server);
+    const struct
+    {
+        const char* outcome;
+        const char* status;     // the refund's, at the end
+        qint64 stillRefundable; // of the 30.00 card payment
+    } cases[] = {{"approved", "captured", 2000}, {"none", "failed", 3000}, {"refused", "failed", 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        serverTerminalAnswers(c.outcome);
+        paidOrder("credit-card", "30.0");
+        const QJsonObject card = paymentWhere("credit");
+        dialogs.opened.clear();
+        QString statusWhenTold;
+        dialogs.onOpen = [&statusWhenTold](const OpenedDialog& opened) {
+            if (opened.kind == u"payment_status")
+                statusWhenTold = refundStatus();
+        };
+
+        QCoro::Task<bool> row = openPaymentRefundDialog(card);
+        auto* dialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+        ASSERT_TRUE(dialog);
+        press(dialog, "C 1 0 0 0");
+        dialog->findChild<QPushButton*>("refundValidate")->click();
+        EXPECT_FALSE(testenv::run(std::move(row))) << "a terminal refund is no refund by hand";
+
+        const QString refundId = paymentWhere("debit")["_id"].toString();
+        ASSERT_FALSE(refundId.isEmpty());
+        const QJsonArray sent = handOvers(refundId);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0]["body"]["terminal"], "term_accueil");
+        EXPECT_FALSE(sent[0]["headers"]["idempotency-key"].toString().isEmpty());
+        EXPECT_EQ(handOversMade(refundId), 1);
+
+        ASSERT_TRUE(testenv::waitFor([&] { return refundStatus() == c.status; })) << refundStatus().toStdString();
+        if (QString::fromLatin1(c.outcome) == u"approved") {
+            EXPECT_FALSE(dialogs.kinds().contains("payment_status"));
+        } else {
+            ASSERT_EQ(dialogs.kinds().count("payment_status"), 1);
+            EXPECT_EQ(dialogs.opened.last().told["success"], false);
+            EXPECT_EQ(statusWhenTold, "failed");
+        }
+        EXPECT_EQ(refundBoundFor(card, paymentBox().get("list").toArray()), c.stillRefundable);
+    }
+}
+
+// The overpayment dialog's card refund of the excess (30.00 paid 35.00 in cash) on both layouts' devices
+// and each terminal road: the refund recorded, the dialog ends with the road, answering as after a
+// refund by hand.
+TEST_F(RefundTerminalRoadsTest, TheOverpaymentDialogsCardRefundEndsWithItsRoad)
+{
+    const struct
+    {
+        const char* what;
+        Terminal terminal;
+        const char* outcome; // the server terminal's
+        const char* status;  // the refund's, at the end
+    } roads[] = {{"server terminal approves", Terminal::Server, "approved", "captured"},
+                 {"server terminal's line cut", Terminal::Server, "none", "failed"},
+                 {"card terminal approves", Terminal::Card, "approved", "captured"}};
+    for (const char* model : {"A920", "E800"}) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(model) + ", " + road.what);
+            testenv::setDeviceModel(model);
+            useTerminal(road.terminal);
+            serverTerminalAnswers(road.outcome);
+            simulator->clearCalls();
+            paidOrder("cash", "35.0");
+            ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-500));
+
+            QCoro::Task<QJsonValue> asked = large::DialogRefund::ask(refund_steps::refund);
+            QPointer<large::DialogRefund> dialog = validateCardRefundOfTheExcess("C 5 0 0");
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 10000));
+            EXPECT_EQ(testenv::run(std::move(asked)), QJsonValue(true));
+
+            EXPECT_EQ(refundStatus(), road.status);
+            const QJsonObject refund = paymentWhere("debit");
+            EXPECT_EQ(refund["amount"], QJsonValue(500));
+            if (road.terminal == Terminal::Server) {
+                EXPECT_EQ(handOvers(refund["_id"].toString()).size(), 1);
+                EXPECT_TRUE(simulator->calls("nepting", "transaction").isEmpty());
+            } else {
+                EXPECT_EQ(simulator->calls("nepting", "transaction").size(), 1);
+                EXPECT_TRUE(refund_recorder::waiting().isEmpty());
+            }
+        }
+    }
+}
+
+// While the terminal works, a tap outside closes the overpayment dialog without an answer; the refund
+// goes on and its outcome is recorded all the same.
+TEST_F(RefundTerminalRoadsTest, ATapOutsideClosesTheOverpaymentDialogWhileTheTerminalWorks)
+{
+    const struct
+    {
+        const char* what;
+        Terminal terminal;
+    } roads[] = {{"server terminal", Terminal::Server}, {"card terminal", Terminal::Card}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        useTerminal(road.terminal);
+        serverTerminalAnswers("approved");
+        paidOrder("cash", "35.0");
+        // The server's terminal takes its time; the card terminal answers when the test says.
+        latency(road.terminal == Terminal::Server ? 1500ms : 0ms);
+        simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
+
+        QCoro::Task<QJsonValue> asked = large::DialogRefund::ask(refund_steps::refund);
+        QPointer<large::DialogRefund> dialog = validateCardRefundOfTheExcess("C 5 0 0");
+        ASSERT_TRUE(dialog);
+        if (road.terminal == Terminal::Server)
+            ASSERT_TRUE(testenv::waitFor(
+                [&] { return !journal().isEmpty() && paths(journal()).last().endsWith("/terminals"); }));
+        else
+            ASSERT_TRUE(testenv::waitFor([&] { return !refund_recorder::waiting().isEmpty(); }));
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        DialogLayer* layer = DialogLayer::find(&window);
+        ASSERT_TRUE(layer);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }));
+        const QJsonValue answer = testenv::run(std::move(asked));
+        EXPECT_TRUE(answer.isNull() || answer.isUndefined());
+
+        // The refund's outcome still lands on it.
+        if (road.terminal == Terminal::Card) {
+            const QString refundId = refund_recorder::waiting().first();
+            testenv::run(simulator->sendNeptingCall("result_nepting_transaction_refund",
+                                                    QVariant(QJsonObject{{"MERCHANT_PRIVATE_DATA", refundId},
+                                                                         {"POS_FINAL_AMOUNT", "500"},
+                                                                         {"GLOBAL_STATUS", "1"}})));
+        }
+        EXPECT_TRUE(testenv::waitFor([] { return refundStatus() == u"captured"; }, 10000))
+            << refundStatus().toStdString();
+        latency(0ms);
+        simulator->setOutcome(TerminalSimulator::Outcome::Approved);
+    }
+}
