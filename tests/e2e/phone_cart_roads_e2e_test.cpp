@@ -1,9 +1,10 @@
-// The phone add-line page's own roads back to the order, on the real window
+// The phone add-line page's own roads back to the order and a room booked from it, on the real window
 // after the real start of an A920 whose organisation has no grid layouts (the page shows its category
 // browser, with the coupon grid and the rooms), against the demo back-end. A coupon, a typed code or
 // the global discount goes back to the order with the cart kept, even when a push of the same order
 // comes while the page reloads the stock on its way; the add-line page opened again shows the lines
-// and one validation posts them once. The close control still drops the cart.
+// and one validation posts them once. The close control still drops the cart. A room booked through
+// the add-slot sheet leaves the page where it is, its slot line beside the lines already there.
 #include "core/config/deployment_settings.h"
 #include "core/device.h"
 #include "core/json_path.h"
@@ -15,6 +16,10 @@
 #include "domain/account.h"
 #include "domain/cart/cart.h"
 #include "domain/order/order_requests.h"
+#include "domain/slots/add_slot_wizard_model.h"
+#include "domain/slots/day_slots_loader.h"
+#include "domain/slots/slot_days.h"
+#include "domain/slots/slot_grid.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/grab_helper.h"
@@ -27,8 +32,14 @@
 #include "ui/common/super_dialog.h"
 #include "ui/order/phone/order_page.h"
 #include "ui/order_dialogs/dialog_order_discount.h"
+#include "ui/product/choice_tile.h"
+#include "ui/product/quantity_selector.h"
 #include "ui/shell/init_app.h"
 #include "ui/shell/main_window.h"
+#include "ui/slots/add_slot_wizard.h"
+#include "ui/slots/calendar_full.h"
+#include "ui/slots/slot_grid_view.h"
+#include "ui/slots/slot_views.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -60,6 +71,14 @@ QStringList productsIn(const QJsonArray& lines)
     for (const QJsonValue& line : lines)
         products << line["product"].toString();
     return products;
+}
+
+QStringList lineTypesIn(const QJsonArray& lines)
+{
+    QStringList types;
+    for (const QJsonValue& line : lines)
+        types << line["line_type"].toString();
+    return types;
 }
 
 class PhoneCartRoadsE2eTest : public ProvisionedBackendFixture
@@ -316,4 +335,64 @@ TEST_F(PhoneCartRoadsE2eTest, TheCloseControlStillDropsTheCart)
         EXPECT_TRUE(cartLines().isEmpty());
         replacePage([&] { window->currentPage()->findChild<QAbstractButton*>(u"addLineClose"_s)->click(); });
     }
+}
+
+// A room booked through the add-slot sheet with Expresso already in the cart: the sheet closes, the
+// page stays with both lines, and one validation books the slot and posts the product, after which the
+// page goes back to the order (one stock reload, after the posts).
+TEST_F(PhoneCartRoadsE2eTest, ARoomBookedFromTheSheetKeepsThePageAndTheCart)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString id = openNewOrder();
+    QPointer<OrderAddLinePage> addLines = openAddLines();
+    ASSERT_TRUE(addLines);
+    tapTiles(addLines, {"cat_drinks", "cat_hot", "prd_espresso", "back", "back"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(productsIn(cartLines()), QStringList{u"prd_espresso"_s});
+
+    tapTiles(addLines, {"room_lab"});
+    ASSERT_FALSE(HasFatalFailure());
+    QPointer<BuildBottomSheetContentAddRoom> sheet;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window->findChild<BuildBottomSheetContentAddRoom*>();
+        return sheet && sheet->isVisible();
+    }));
+    AddSlotWizardModel* model = sheet->model();
+    // The calendar reports its first day, then a day ahead, whose sessions are all still to come.
+    ASSERT_TRUE(waitUntil([&] { return model->day().isValid(); }));
+    sheet->parts().calendar->tapDay(parisToday().addDays(3));
+    ASSERT_TRUE(waitUntil([&] { return model->loader()->state() == DaySlotsLoader::State::Loaded; }));
+    const std::optional<int> free = autoPickIndex(model->daySlots());
+    ASSERT_TRUE(free);
+    sheet->parts().grid->tapTile(*free);
+    ASSERT_TRUE(model->hasSlot());
+    const QString slotId = model->slotSelected()["slotId"].toString();
+    sheet->parts().players->selectors().at(0)->findChild<ChoiceTile*>(u"quantity_2"_s)->click();
+    auto* add = sheet->findChild<QPushButton*>(u"sheetValidate"_s);
+    ASSERT_TRUE(add && add->isEnabled());
+    clearJournal();
+    add->click();
+    ASSERT_TRUE(waitUntil([&] { return sheet.isNull() || !sheet->isVisible(); }));
+    testenv::processEvents();
+
+    ASSERT_TRUE(addLines) << "the page stays";
+    EXPECT_EQ(window->currentPage(), addLines.data());
+    EXPECT_EQ(lineTypesIn(cartLines()), (QStringList{u"product"_s, u"slot"_s}));
+    grab::save(grab::composeWindow(window.get()), u"phone_cart_after_room"_s);
+    const QJsonArray posts = validateOnce(addLines, id);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(productsIn(posts[0]["body"]["lines"].toArray()), QStringList{u"prd_espresso"_s});
+    const QJsonArray bookings = requests(api(u"/bookings/save"_s), u"POST"_s);
+    ASSERT_EQ(bookings.size(), 1);
+    EXPECT_EQ(bookings[0]["body"]["slot"].toString(), slotId);
+    // The page's only way back was the one after its save: no stock reload before the booking.
+    QStringList road;
+    for (const QString& path : paths(journal(), true))
+        for (const char16_t* step : {u"/estimate-cart-json", u"/bookings/save", u"/lines", u"/pos/products/stock"})
+            if (path.endsWith(step))
+                road << path;
+    EXPECT_EQ(road, (QStringList{u"POST "_s + api(u"/pos/estimate-cart-json"_s), u"POST "_s + api(u"/bookings/save"_s),
+                                 u"POST "_s + api(u"/orders/"_s + id + u"/lines"_s),
+                                 u"GET "_s + api(u"/pos/products/stock"_s)}));
 }
