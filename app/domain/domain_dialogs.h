@@ -44,7 +44,7 @@ struct DomainDialogs
     // offers. True when it added lines. Default: nothing added.
     std::function<QCoro::Task<bool>(QJsonObject room, QJsonObject product)> addOffers;
     // The add-slot wizard of `room`: the add-room sheet on a phone-layout device (`phoneSheet`), the
-    // dialog elsewhere. True when it added lines. Default: nothing added.
+    // dialog elsewhere. False, whether closed or after adding its slot line (`addSlotLines`).
     std::function<QCoro::Task<bool>(QJsonObject room, bool phoneSheet)> addSlot;
 };
 

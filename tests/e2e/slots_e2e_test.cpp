@@ -1,12 +1,15 @@
 // The room-slot screens against the demo back-end, read from what it received: the large wizard's
 // availability requests per day, its automatic pick and the way back, the estimate and the cart line
-// of a booking handed over to the order, an older day's slow answer that must not replace a newer
+// of a booking handed over to the order, a room tapped on either layout adding its line without the
+// opener's after-add action, an older day's slow answer that must not replace a newer
 // day's slots, and the slot-line editor's move, removals, refusal and not-found message.
 #include "core/dates.h"
 #include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
+#include "domain/cart/product_taps.h"
+#include "domain/domain_dialogs.h"
 #include "domain/order/order_requests.h"
 #include "domain/slots/add_slot_wizard_model.h"
 #include "domain/slots/day_slots_loader.h"
@@ -17,6 +20,7 @@
 #include "support/backend_fixture.h"
 #include "support/open_dialogs.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_dialogs.h"
 #include "ui/common/super_dialog.h"
 #include "ui/product/choice_tile.h"
 #include "ui/product/quantity_selector.h"
@@ -31,6 +35,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -238,6 +243,62 @@ TEST_F(SlotsE2eTest, PlayersAndAnAttributeGiveTheEstimateTheCartLineAndTheBookin
         if (s["slotId"].toString() == slotId)
             booked = s["booked"].toBool();
     EXPECT_TRUE(booked);
+}
+
+// A room tapped in a catalogue, on both layouts: the wizard adds its slot line and then ends as a
+// close does, so the catalogue's after-add action does not follow (on the phone's add-line page that
+// action leaves for the order and the cart would go with the page).
+TEST_F(SlotsE2eTest, TheWizardAddsItsLineWithoutTheOpenersAfterAddAction)
+{
+    struct Restore
+    {
+        DomainDialogs before = domainDialogs();
+        ~Restore() { domainDialogs() = before; }
+    } restore;
+    registerCatalogueDialogs();
+    QMainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    for (const char* model : {"WINDOWS", "A920"}) {
+        SCOPED_TRACE(model);
+        testenv::setDeviceModel(QString::fromLatin1(model));
+        resetCart();
+        int afterAdd = 0;
+        QCoro::Task<void> tap = processRoomClick(room("room_lab"), [&afterAdd] { ++afterAdd; });
+        AddSlotWizardModel* wizard = nullptr;
+        const SlotWizardParts* parts = nullptr;
+        QPushButton* validate = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (auto* dialog = testenv::openDialog<DialogOrderAddSlot>()) {
+                    wizard = dialog->model();
+                    parts = &dialog->parts();
+                    validate = dialog->validateButton();
+                } else if (auto* sheet = window.findChild<BuildBottomSheetContentAddRoom*>()) {
+                    wizard = sheet->model();
+                    parts = &sheet->parts();
+                    validate = sheet->findChild<QPushButton*>("sheetValidate");
+                }
+                return wizard != nullptr;
+            },
+            10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->day().isValid(); }, 10000));
+        parts->calendar->tapDay(parisToday().addDays(3));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->loader()->state() == DaySlotsLoader::State::Loaded; }, 10000));
+        const std::optional<int> free = autoPickIndex(wizard->daySlots());
+        ASSERT_TRUE(free);
+        parts->grid->tapTile(*free);
+        parts->players->findChild<QuantitySelector*>("playersSelector_cc_adult")
+            ->findChild<ChoiceTile*>("quantity_2")
+            ->click();
+        ASSERT_TRUE(validate->isVisible() && validate->isEnabled());
+        QTest::mouseClick(validate, Qt::LeftButton);
+        testenv::run(std::move(tap));
+        const QJsonArray lines = cartLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0]["line_type"].toString(), "slot");
+        EXPECT_EQ(afterAdd, 0);
+    }
 }
 
 TEST_F(SlotsE2eTest, AnOlderDaysSlowAnswerNeverReplacesTheNewerDay)

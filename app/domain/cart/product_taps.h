@@ -38,7 +38,8 @@ QCoro::Task<void> processProductClick(QJsonObject product, std::function<void()>
 
 // Handles a tap on `room`: the add-room sheet on a phone-layout device; elsewhere the room's offers
 // wizard when it sells offers at a dynamic price ("use_offers" and "use_dynamic_price"), else the
-// add-slot dialog. `onAdded` runs when the wizard reports lines added.
+// add-slot dialog. `onAdded` runs when the wizard reports lines added, which the add-slot wizard never
+// does (`addSlotLines`).
 QCoro::Task<void> processRoomClick(QJsonObject room, std::function<void()> onAdded);
 
 // Adds the linked products a wizard collected. `selections` holds maps {"product": the catalogue

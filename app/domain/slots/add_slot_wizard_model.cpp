@@ -190,5 +190,7 @@ QCoro::Task<bool> addSlotLines(QJsonObject line, QJsonObject item, QJsonArray li
     cartAddLine(std::move(line), true);
     if (!linked.isEmpty())
         co_await processAddLinkedProducts(linked);
-    co_return true;
+    // Reported as a close is: the opener's after-add action is not for a slot line, which waits in the
+    // cart for the cart's validation (on the phone's add-line page that action leaves for the order).
+    co_return false;
 }

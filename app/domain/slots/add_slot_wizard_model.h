@@ -63,7 +63,7 @@ public:
     void previousStep();
 
     ValidateAction validateAction() const;
-    // Moves on, or starts the adding and gives its task (true once the lines are in the cart).
+    // Moves on, or starts the adding and gives its task (`addSlotLines`).
     std::optional<QCoro::Task<bool>> validate();
 
     // The cart line without "amount_charged", and the price request's item.
@@ -92,5 +92,6 @@ private:
 };
 
 // Prices the slot line by the server's estimate of `item` (0 when it failed), adds it to the cart as
-// a line of its own, then the linked products raised above 0.
+// a line of its own, then the linked products raised above 0. Gives false, as closing the wizard
+// does, so that the wizard's opener does not run its after-add action.
 QCoro::Task<bool> addSlotLines(QJsonObject line, QJsonObject item, QJsonArray linked);

@@ -107,7 +107,12 @@ BuildContentAddLine::BuildContentAddLine(OnAction onAction, QWidget* parent)
 
     m_middle->setVisible(add_line::orderOpenToChanges(orderBox().get(u"order"_s).toObject()));
 
-    connect(m_close, &QToolButton::clicked, this, [this] { m_onAction(std::nullopt, {}); });
+    // The close control drops the cart at once, as the bin does: what the cashier threw away stays
+    // away, whichever screen of the order comes next (its own, or a push's while the stock reloads).
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        resetCart();
+        m_onAction(std::nullopt, {});
+    });
     connect(m_trash, &QToolButton::clicked, this, [] { resetCart(); });
     connect(m_validate, &QPushButton::clicked, this, &BuildContentAddLine::validate);
     connect(&cartBox(), &Box::changed, this, &BuildContentAddLine::rebuildTopBar);
@@ -224,19 +229,15 @@ OrderAddLinePage::OrderAddLinePage(QWidget* parent)
 
 OrderAddLinePage::~OrderAddLinePage()
 {
-    // Going back to the order from the page drops what was not validated; any other road follows the
-    // order screens' rule: a new screen of the same order (a push or a hand-over opening it again)
-    // takes the cart over. The cart panel's own reset event is not fired for it.
-    if (m_backToOrder)
-        resetCart();
-    else
-        m_cartHolder.release();
+    // The order screens' rule: the order screen the page goes back to (after a coupon or a discount),
+    // or a push or a hand-over opening the same order again, takes the cart over; leaving the order
+    // drops it. The cart panel's own reset event is not fired for it.
+    m_cartHolder.release();
 }
 
 void OrderAddLinePage::onAction(std::optional<QString> action, QJsonObject record)
 {
     if (!action) {
-        m_backToOrder = true;
         fireAndForget(add_line::backToOrder(), "back to the order");
         return;
     }

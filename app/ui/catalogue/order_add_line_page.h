@@ -1,8 +1,10 @@
 #pragma once
 // The phone layout's add-line page ("/order-add-lines"): the cart being filled and the catalogue
 // under it, with the controls that validate or empty the cart. The page owns its `CartSave` and
-// `ScanAddProduct` subscriptions. Going back to the order from the page empties the cart box without
-// `CartReset`; any other road leaves the cart to a new screen of the same order (`OrderCartHolder`).
+// `ScanAddProduct` subscriptions. Its close control and its bin empty the cart box without
+// `CartReset`; every other road leaves the cart to the next screen of the same order
+// (`OrderCartHolder`): the order screen it goes back to after a coupon or a discount, or a push or a
+// hand-over opening the order again.
 
 #include "core/event_bus.h"
 #include "domain/order/order_cart_holder.h"
@@ -72,9 +74,6 @@ private:
 
     BuildContentAddLine* m_content;
     std::vector<Subscription> m_subscriptions;
-    // The page was left by its own road back to the order (its close control, or after an action that
-    // went to the server).
-    bool m_backToOrder = false;
     OrderCartHolder m_cartHolder; // of the order current when the page opened
 };
 
