@@ -1,7 +1,8 @@
 // The forms typed on a terminal's on-screen keyboard (the customer form and the observations of the
 // customer dialog, the stock movement of a scanned product, the check's observations): the strip over
 // the keyboard names the focused field and repeats its text, along the bottom of the window over the
-// dialog, and a tap in the form outside the fields takes the keyboard away.
+// dialog, and a tap in the form outside the fields takes the keyboard away. The dialog stands above the
+// strip while it shows, and where it stands without it once the tap that took it away is over.
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
@@ -11,6 +12,7 @@
 #include "core/task.h"
 #include "ui/cash_register/dialog_cash_float.h"
 #include "ui/common/action_text_keyboard.h"
+#include "ui/common/bottom_sheet.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/dialog_layer.h"
 #include "ui/common/super_dialog.h"
@@ -29,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +104,41 @@ QLabel* plainTextOf(QWidget* dialog)
             return label;
     }
     return nullptr;
+}
+
+std::string text(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+           + std::to_string(r.height());
+}
+
+// Whether `dialog` stands at the middle of `room` (as the layer centres it), within it.
+bool centredIn(const QWidget* dialog, const QRect& room)
+{
+    const QRect placed = dialog->geometry();
+    return room.contains(placed) && std::abs(placed.center().x() - room.center().x()) <= 1
+           && std::abs(placed.center().y() - room.center().y()) <= 1;
+}
+
+// A dialog and a sheet opened over what `window` shows are laid out in the whole window: the dialog in
+// its middle, the sheet over all of it.
+void expectLaidOutOnTheWholeWindow(QWidget* window, DialogLayer* layer)
+{
+    ASSERT_EQ(layer->rect(), window->rect());
+    auto* next = new SuperDialog({.width = 300, .height = 200}, window);
+    QCoro::Task<int> nextShown = showDialog(next);
+    EXPECT_TRUE(centredIn(next, layer->rect())) << "the next dialog: " << text(next->geometry());
+    auto* content = new QLabel(u"sheet"_s);
+    content->setMinimumHeight(100);
+    auto* sheet = new BottomSheet(content, window);
+    sheet->setAnimationDuration(0);
+    QCoro::Task<int> sheetShown = showBottomSheet(sheet);
+    EXPECT_EQ(layer->top(), sheet);
+    EXPECT_EQ(sheet->geometry(), layer->rect()) << "the next sheet";
+    sheet->dismiss(0);
+    QCoro::waitFor(sheetShown);
+    next->reject();
+    QCoro::waitFor(nextShown);
 }
 
 void typeInto(QWidget* field, const QString& text)
@@ -244,10 +283,88 @@ TEST(FormKeyboardStrips, ATapOnADialogsButtonWhileTheStripShowsReachesTheButton)
         EXPECT_TRUE(shownBars(&main.window).isEmpty()) << "the press took the focus from the field";
         QTest::mouseRelease(main.window.windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_EQ(clicks, 1) << "the release reached the button it pressed";
-        if (dialog && dialog->isVisible())
-            layer->dismissTop();
+        // Once the press is over the dialog (its menu now) stands in the whole window, and what opens
+        // next is laid out there.
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        EXPECT_TRUE(testenv::waitFor([&] { return centredIn(dialog, layer->rect()); })) << text(dialog->geometry());
+        expectLaidOutOnTheWholeWindow(&main.window, layer);
+        layer->dismissTop();
         QCoro::waitFor(shown);
     }
+}
+
+// A tap on the form's "Nom", pressed and released through the window as a finger does: the field takes
+// the focus, the strip comes, and once the press is over the dialog stands above the strip. A tap on the
+// dialog's "Modifier" (refused without a family name: the dialog stays) then reaches the button, the
+// dialog keeping its place under the finger; once that press is over, with no strip, the dialog stands
+// where it stood before the strip came, and what opens next is laid out in the whole window.
+TEST(FormKeyboardStrips, TheDialogIsPlacedAgainOnceEachTapIsReleased)
+{
+    TempStore store;
+    RecordingUiServices ui;
+    const kit_test::ThemeApplied themed;
+    const kit_test::LanguageApplied french(u"fr"_s);
+    testenv::setDesktop(false);
+    const OnScreenKeyboard keyboard;
+    testenv::setDeviceModel(u"A920"_s);
+    kit_test::MainWindow main;
+    main.window.resize(kA920);
+    OrderCustomerDialogInputs inputs;
+    inputs.order = QJsonObject{{"_id", "o1"}};
+    inputs.defaultAction = u"search"_s;
+    QCoro::Task<void> shown = openCustomerDialog(std::move(inputs));
+    DialogLayer* layer = DialogLayer::of(&main.window);
+    ASSERT_TRUE(testenv::waitFor([&] { return layer->top() && layer->top()->isVisible(); }));
+    QPointer<SuperDialog> dialog = qobject_cast<SuperDialog*>(layer->top());
+    ASSERT_TRUE(dialog);
+    main.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+    const QRect alone = dialog->geometry();
+    ASSERT_TRUE(centredIn(dialog, layer->rect())) << text(alone);
+    QWindow* window = main.window.windowHandle();
+    auto* family = dialog->findChild<QLineEdit*>(u"customerFamilyName"_s);
+    ASSERT_TRUE(family && family->isVisible() && family->text().isEmpty());
+
+    // The tap on the field.
+    const QPoint onField = family->mapTo(&main.window, family->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, onField);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onField);
+    EXPECT_TRUE(family->hasFocus()) << "the tap reached the field";
+    ASSERT_TRUE(testenv::waitFor([&] { return shownBars(&main.window).size() == 1; }));
+    const QRect strip = shownBars(&main.window).first()->geometry();
+    EXPECT_TRUE(testenv::waitFor([&] { return centredIn(dialog, QRect(0, 0, kA920.width(), strip.top())); }))
+        << "above the strip: " << text(dialog->geometry()) << " " << text(strip);
+    for (const QPushButton* button : {dialog->closeButton(), dialog->validateButton()})
+        EXPECT_LT(QRect(button->mapTo(&main.window, QPoint()), button->size()).bottom(), strip.top())
+            << button->text().toStdString();
+    QTest::keyClicks(family, u"Perrin"_s);
+    QTest::qWait(0);
+    grab::save(grab::composeWindow(&main.window), u"keyboard_strip_customer_a920_tap"_s);
+    // Typed away again: "Modifier" is then refused and the dialog stays.
+    QTest::keyClick(family, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(family, Qt::Key_Backspace);
+    ASSERT_TRUE(family->text().isEmpty());
+
+    // The tap on "Modifier".
+    const QRect aboveTheStrip = dialog->geometry();
+    QPushButton* edit = dialog->validateButton();
+    ASSERT_EQ(edit->text(), u"Modifier"_s);
+    const QPoint onButton = edit->mapTo(&main.window, edit->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, onButton);
+    EXPECT_TRUE(shownBars(&main.window).isEmpty()) << "the press took the focus from the field";
+    QTest::qWait(0);
+    EXPECT_EQ(dialog->geometry(), aboveTheStrip) << "the dialog stays under the finger";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onButton);
+    ASSERT_EQ(ui.banners.size(), 1) << "the release reached the button";
+    EXPECT_EQ(ui.banners.at(0).text, u"Le nom est requis"_s);
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(testenv::waitFor([&] { return dialog->geometry() == alone; }))
+        << text(dialog->geometry()) << " " << text(alone);
+    EXPECT_TRUE(shownBars(&main.window).isEmpty());
+    expectLaidOutOnTheWholeWindow(&main.window, layer);
+
+    layer->dismissTop();
+    QCoro::waitFor(shown);
 }
 
 } // namespace

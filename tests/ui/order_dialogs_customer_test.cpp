@@ -2,11 +2,12 @@
 // e-mail check, tags, read-only), then the real dialog against the demo back-end: the search sends one
 // request per burst of keys, a picked customer is saved with its stored e-mail, tags and observations
 // reach their routes, a user without the right to edit orders posts nothing, and "Modifier" on the menu
-// opens a form it would refuse rather than warn about it.
+// validates the form as loaded.
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
 #include "support/test_env.h"
 
+#include "core/colors.h"
 #include "core/config/deployment_settings.h"
 #include "core/i18n.h"
 #include "core/net/api_helper.h"
@@ -137,40 +138,47 @@ TEST_F(CustomerStateTest, CounterCustomerMissingAndRealCustomerOpenDifferently)
     EXPECT_TRUE(make(person(QString::fromLatin1(kCounter), {"tag_vip"}))->currentCustomerTags().isEmpty());
 }
 
-// "general.edit" on the action menu hands the customer as loaded when the form would pass; a form
-// that would not (no family name) is opened instead, with no warning about fields not in view. On the
-// form the same press warns.
-TEST_F(CustomerStateTest, EditOnTheMenuHandsAValidCustomerAndOpensAFormThatIsNot)
+// "general.edit" on the action menu validates the customer form as loaded, as it does on the form: a
+// customer that passes is handed; without a family name (the switch off), or with the switch on and no
+// valid e-mail, the red banner says why and the menu stays.
+TEST_F(CustomerStateTest, EditOnTheMenuValidatesTheFormAsLoaded)
 {
     struct Case
     {
         const char* name;
         QJsonValue customer;
-        bool handed; // from the menu
+        const char* email;   // typed with the switch on; none: the switch stays off
+        const char* warning; // none: handed
     };
     const Case cases[] = {
-        {"counter", person(QString::fromLatin1(kCounter)), false},
-        {"none", QJsonValue(), false},
-        {"person", person("emile@example.invalid"), true},
+        {"counter", person(QString::fromLatin1(kCounter)), nullptr, "customer.warning_family_name"},
+        {"none", QJsonValue(), nullptr, "customer.warning_family_name"},
+        {"person", person("emile@example.invalid"), nullptr, nullptr},
+        {"none, a valid e-mail", QJsonValue(), "zoe@new.invalid", nullptr},
+        {"none, an e-mail without a dot", QJsonValue(), "zoe@new", "customer.warning_email"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.banners.clear();
         auto state = make(c.customer);
+        if (c.email) {
+            state->setCustomerEmailActivated(true);
+            state->setText(State::Email, QString::fromLatin1(c.email));
+        }
         ASSERT_TRUE(state->showsMenu());
         const auto result = state->validate();
-        EXPECT_EQ(result.has_value(), c.handed);
-        EXPECT_TRUE(ui.banners.isEmpty()) << "no warning from the menu";
-        if (c.handed) {
+        EXPECT_TRUE(state->showsMenu()) << "the menu stays";
+        if (!c.warning) {
+            ASSERT_TRUE(result);
             EXPECT_EQ(result->kind, u"customer"_s);
-            EXPECT_EQ(result->map["user"]["name"]["family_name"], "Perrin");
-            EXPECT_TRUE(state->showsMenu());
+            EXPECT_EQ(result->map, state->customerResult());
+            EXPECT_TRUE(ui.banners.isEmpty());
             continue;
         }
-        EXPECT_EQ(state->activeAction(), u"search"_s) << "the form opens";
-        EXPECT_FALSE(state->validate());
+        EXPECT_FALSE(result);
         ASSERT_EQ(ui.banners.size(), 1);
-        EXPECT_EQ(ui.banners.at(0).text, i18n(u"customer.warning_family_name"_s));
+        EXPECT_EQ(ui.banners.at(0).text, i18n(QString::fromLatin1(c.warning)));
+        EXPECT_EQ(ui.banners.at(0).color, banner_colors::redAccent);
     }
 }
 
@@ -475,9 +483,10 @@ TEST_P(CustomerDialogTest, BackReturnsToTheMenuAndTheLoyaltyButtonGoes)
     EXPECT_TRUE(requests("/api/v2/pos/orders/" + orderId + "/update-customer-pos").isEmpty());
 }
 
-// On an order without a customer, "Modifier" on the menu (the tiles, no form in view) opens the form
-// rather than answering "Le nom est requis"; there the same button warns until a name is typed.
-TEST_P(CustomerDialogTest, EditOnTheMenuOpensTheFormOfACustomerWithoutName)
+// On an order without a customer, "Modifier" on the menu validates the form as loaded: "Le nom est
+// requis" in red, the dialog stays open on its menu and nothing is posted. A name typed in the form is
+// then handed by the same button on the menu.
+TEST_P(CustomerDialogTest, EditOnTheMenuWithoutANameWarnsAndStaysOpen)
 {
     const testenv::InFrench french;
     ASSERT_TRUE(french.loaded());
@@ -485,20 +494,25 @@ TEST_P(CustomerDialogTest, EditOnTheMenuOpensTheFormOfACustomerWithoutName)
     openAndSave(inputs(), [&](OrderDialogCustomerBase* dialog) {
         auto* family = dialog->findChild<QLineEdit*>(u"customerFamilyName"_s);
         ASSERT_TRUE(dialog->state()->showsMenu());
-        ASSERT_FALSE(family->isVisible());
+        ASSERT_FALSE(dialog->findChild<QCheckBox*>(u"customerEmailSwitch"_s)->isChecked());
         ASSERT_TRUE(family->text().isEmpty());
         EXPECT_EQ(dialog->validateButton()->text(), u"Modifier"_s);
 
         dialog->validateButton()->click();
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(family->isVisible()) << "the form is open";
-        EXPECT_TRUE(ui.banners.isEmpty()) << "no warning about a form that was not in view";
-
-        dialog->validateButton()->click();
         ASSERT_EQ(ui.banners.size(), 1);
         EXPECT_EQ(ui.banners.at(0).text, u"Le nom est requis"_s);
+        EXPECT_EQ(ui.banners.at(0).color, banner_colors::redAccent);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->state()->showsMenu()) << "the menu stays";
+        EXPECT_FALSE(family->isVisible());
+        EXPECT_TRUE(requests("/api/v2/pos/orders/" + orderId + "/update-customer-pos").isEmpty());
+
+        dialog->findChild<QPushButton*>(u"customerMenu_search"_s)->click();
         type(family, u"Martin"_s);
+        dialog->closeButton()->click();
+        ASSERT_TRUE(dialog->state()->showsMenu());
         dialog->validateButton()->click();
+        EXPECT_EQ(ui.banners.size(), 1);
     });
     const QJsonArray saves = requests("/api/v2/pos/orders/" + orderId + "/update-customer-pos");
     ASSERT_EQ(saves.size(), 1);

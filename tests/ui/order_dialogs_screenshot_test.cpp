@@ -1,6 +1,6 @@
 // Pictures of the order-settings dialogs in both layouts, over a themed window, written to docs/ when
-// POS_WRITE_SCREENSHOTS=1: the customer form and tags (and the form "Modifier" opens from the menu), the discount, the
-// comments and the resources.
+// POS_WRITE_SCREENSHOTS=1: the customer form and tags (and the warning "Modifier" gives on the menu without a name),
+// the discount, the comments and the resources.
 #include "support/backend_fixture.h"
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
@@ -10,6 +10,7 @@
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_requests.h"
+#include "ui/common/banner_host.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
 #include "ui/order_dialogs/dialog_order_comment.h"
@@ -120,18 +121,29 @@ TEST_F(OrderDialogsScreenshot, CustomerMenuFormAndTags)
     }
 }
 
-// "Modifier" pressed on the menu of an order without a customer: the form it opens, in French.
-TEST_F(OrderDialogsScreenshot, CustomerEditFromTheMenu)
+// "Modifier" pressed on the menu of an order without a customer: the red banner "Le nom est requis" over
+// the menu, which stays, in French.
+TEST_F(OrderDialogsScreenshot, CustomerEditFromTheMenuWithoutAName)
 {
     const testenv::InFrench french;
     ASSERT_TRUE(french.loaded());
     OrderCustomerDialogInputs in = inputs(QString());
     in.customer = QJsonValue();
     forLayouts(
-        "order_customer_menu_edit", [in](QWidget* p) -> QDialog* { return new phone::OrderDialogCustomer(in, p); },
+        "order_customer_menu_family_name_warning",
+        [in](QWidget* p) -> QDialog* { return new phone::OrderDialogCustomer(in, p); },
         [in](QWidget* p) -> QDialog* { return new large::OrderDialogCustomer(in, p); },
-        [](QDialog* d) { static_cast<OrderDialogCustomerBase*>(d)->validateButton()->click(); });
-    EXPECT_TRUE(ui.banners.isEmpty());
+        [this](QDialog* d) {
+            ui.banners.clear();
+            static_cast<OrderDialogCustomerBase*>(d)->validateButton()->click();
+            ASSERT_EQ(ui.banners.size(), 1);
+            EXPECT_EQ(ui.banners.at(0).text, u"Le nom est requis"_s);
+            EXPECT_TRUE(static_cast<OrderDialogCustomerBase*>(d)->state()->showsMenu());
+            // Drawn by a banner host on the window, as the app's window draws the banners.
+            auto* banner = new BannerHost(d->window());
+            banner->setAnimationDuration(0);
+            banner->showBanner(ui.banners.at(0).text, ui.banners.at(0).color);
+        });
 }
 
 TEST_F(OrderDialogsScreenshot, Discount)

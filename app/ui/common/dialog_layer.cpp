@@ -1,6 +1,7 @@
 #include "ui/common/dialog_layer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "ui/common/bottom_sheet.h"
 #include "ui/common/super_dialog.h"
@@ -34,6 +35,46 @@ bool isTextField(const QWidget* widget)
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
            || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
+
+// Runs `done` once the press under way is over, after the release has reached what it pressed, then
+// goes. It watches from the application, as the release may come to any window: an application's
+// filter is given every event of every object, with that object, so it looks at nothing but a release as
+// a window receives it, and it leaves the application as soon as that has come.
+class PressEnd final : public QObject
+{
+public:
+    PressEnd(QObject* owner, std::function<void()> done) : QObject(owner), m_done(std::move(done))
+    {
+        setObjectName(QStringLiteral("pressEnd"));
+        qApp->installEventFilter(this);
+    }
+    ~PressEnd() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) {
+            qApp->removeEventFilter(this);
+            // Queued: the window hands the release on to its widget (a button's click) first.
+            QMetaObject::invokeMethod(
+                parent(),
+                [this] {
+                    const std::function<void()> done = std::move(m_done);
+                    delete this;
+                    done();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_done;
+};
 
 } // namespace
 
@@ -84,7 +125,10 @@ void DialogLayer::setBottomInset(int inset)
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
         if (!m_placeAfterPress) {
             m_placeAfterPress = true;
-            qApp->installEventFilter(this);
+            new PressEnd(this, [this] {
+                m_placeAfterPress = false;
+                placeAll();
+            });
         }
         return;
     }
@@ -265,17 +309,6 @@ bool DialogLayer::event(QEvent* event)
 
 bool DialogLayer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_placeAfterPress && watched == qApp && event->type() == QEvent::MouseButtonRelease) {
-        // Once the release has reached its button.
-        qApp->removeEventFilter(this);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_placeAfterPress = false;
-                placeAll();
-            },
-            Qt::QueuedConnection);
-    }
     if (watched == parentWidget()) {
         switch (event->type()) {
         case QEvent::Resize:
@@ -293,7 +326,7 @@ bool DialogLayer::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (event->type() == QEvent::Hide && m_stack.contains(static_cast<QWidget*>(watched))) {
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType() && holds(static_cast<QWidget*>(watched))) {
         // A closed dialog is hidden at once and deleted later: the layer goes with the last one shown.
         QMetaObject::invokeMethod(this, &DialogLayer::settle, Qt::QueuedConnection);
     }

@@ -264,7 +264,7 @@ QString OrderDialogCustomerState::formWarning() const
     return {};
 }
 
-std::optional<CustomerDialogResult> OrderDialogCustomerState::validate()
+std::optional<CustomerDialogResult> OrderDialogCustomerState::validate() const
 {
     if (!m_inputs.canEdit)
         return std::nullopt;
@@ -272,13 +272,9 @@ std::optional<CustomerDialogResult> OrderDialogCustomerState::validate()
         return CustomerDialogResult{QJsonObject{{u"tags"_s, m_currentCustomerTags}}, u"tags"_s};
     if (m_activeAction == u"pos_observations")
         return CustomerDialogResult{QJsonObject{{u"pos_observations"_s, m_texts[Observations]}}, u"observations"_s};
+    // Any other view, the action menu included, validates the customer form as it stands.
     if (const QString warning = formWarning(); !warning.isEmpty()) {
-        // From the menu the form is not in view: it opens to be filled in, rather than a warning about
-        // fields the user cannot see.
-        if (showsMenu())
-            setActiveAction(u"search"_s);
-        else
-            alertBanner(i18n(warning), banner_colors::redAccent);
+        alertBanner(i18n(warning), banner_colors::redAccent);
         return std::nullopt;
     }
     return CustomerDialogResult{customerResult(), u"customer"_s};

@@ -97,9 +97,9 @@ public:
     // Prefills the inputs from the order's loyalty card.
     void loadLoyaltyCard();
 
-    // The result for the view shown; nothing when the dialog may not hand one. A form that is not
-    // valid gets a red banner on the form; from the action menu it is opened instead.
-    std::optional<CustomerDialogResult> validate();
+    // The result for the view shown; nothing (with a red banner when the customer form is not valid,
+    // from the action menu as well) when the dialog may not hand one.
+    std::optional<CustomerDialogResult> validate() const;
     // The "customer" map built from the form.
     QJsonObject customerResult() const;
     // Whether an e-mail passes the check. Only the beginning is tested, as the server's own forms do.
