@@ -784,7 +784,12 @@ TEST_F(RefundsE2eTest, AnExcessOnItsWayBackToTheCardIsOfferedAgainByNoRoad)
     ASSERT_EQ(refundPosts(orderId).size(), 1);
     EXPECT_EQ(refundPosts(orderId).at(0)["body"]["status"], "pending");
     EXPECT_EQ(refundPosts(orderId).at(0)["body"]["amount"].toDouble(), 12.0);
-    ASSERT_TRUE(testenv::waitFor([] { return refundsUnderWayCents(paymentBox().get("list").toArray()) == 1200; }));
+    ASSERT_TRUE(testenv::waitFor([] {
+        for (const QJsonValue& p : paymentBox().get("list").toArray())
+            if (p["balance"] == "debit")
+                return p["status"] == "pending" && p["amount"] == 1200;
+        return false;
+    }));
     // The dialog waits for the terminal; closed as a tap outside closes it.
     if (dialog && dialog->isVisible())
         dialog->reject();
