@@ -955,3 +955,30 @@ TEST_F(RefundsE2eTest, ACreditNoteMadeOnAnotherTillIsSeenByTheFirstTillsDialogs)
     EXPECT_TRUE(refundPosts(orderId).isEmpty());
     EXPECT_EQ(requests(api("/coupons/add"), "POST").size(), 2) << "only the second till's";
 }
+
+// The openers fetch the order before showing their dialog: a second tap while that fetch is under way
+// opens nothing more, so that one excess is never offered by two dialogs at once.
+TEST_F(RefundsE2eTest, ASecondTapWhileTheOrderIsFetchedOpensNoSecondDialog)
+{
+    paidOrder("cash", "42.0");
+    latency(200ms);
+    QCoro::Task<bool> first = openOverpaidRefundDialog();
+    QCoro::Task<bool> second = openOverpaidRefundDialog();
+    auto shown = [] {
+        QList<QPointer<QWidget>> dialogs;
+        for (QWidget* open : testenv::openDialogs())
+            if (open->objectName() == u"dialogRefund")
+                dialogs << open;
+        return dialogs;
+    };
+    // The first dialog, and the second tap's end or a second dialog, whichever comes.
+    ASSERT_TRUE(testenv::waitFor([&] { return shown().size() == 2 || (shown().size() == 1 && second.isReady()); }));
+    latency(0ms);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_TRUE(second.isReady()) << "the second tap ends at once";
+    for (const QPointer<QWidget>& dialog : shown())
+        if (auto* open = qobject_cast<QDialog*>(dialog.data()))
+            open->reject();
+    EXPECT_FALSE(testenv::run(std::move(second)));
+    EXPECT_FALSE(testenv::run(std::move(first)));
+}
