@@ -82,6 +82,79 @@ describe('debits', () => {
     assert.equal(alreadyPaid, 2000);
   });
 
+  // 42.00 paid in cash for 30.00: 12.00 too much. What the till posts for a credit note: the amount in
+  // currency units, "create_no_show" and "no_show_amount" in cents.
+  const overpaidOrder = async () => {
+    const id = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+    await api('POST', `/orders/${id}/lines`, { lines: [{ product: 'prd_tea', price: 'prc_tea', quantity: 10 }] });
+    const cash = await pay(id, { mode: 'cash', amount: '42.0', status: 'captured', balance: 'credit' });
+    assert.equal(cash.json.success, true, JSON.stringify(cash.json));
+    return { id, cash: cash.json.payment._id };
+  };
+  const creditNote = (id, units) => api('POST', '/coupons/add', {
+    to: 'a@example.com', notify: true, type: 'coupon', max_redemptions: 1, is_credit: true, order: id, customer: null,
+    create_no_show: -1200, no_show_amount: 1200, amount_off: units,
+  });
+
+  test('a credit note is stored in cents, redeemed for its amount, and listed with its order unchanged', async () => {
+    await fresh();
+    const { id } = await overpaidOrder();
+    const made = await creditNote(id, 5.5);
+    assert.equal(made.json.success, true, JSON.stringify(made.json));
+    assert.equal(made.json.coupon.amount_off, 550);
+    const fetched = (await api('GET', `/pos/orders/${id}/fetch`)).json;
+    assert.deepEqual(fetched.coupons.map((c) => [c.is_credit, c.amount_off]), [[true, 550]]);
+    assert.equal(fetched.leftToPay, -1200, 'a credit note changes nothing of the order\'s figures');
+    assert.equal((await api('GET', `/coupons/${made.json.coupon.reference}`)).json.coupon.amount_off, 550);
+
+    // Redeemed on another order of 30.00: 5.50 off.
+    const other = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+    await api('POST', `/orders/${other}/lines`, { lines: [{ product: 'prd_tea', price: 'prc_tea', quantity: 10 }] });
+    assert.equal((await api('POST', `/orders/${other}/voucher`, { voucher: made.json.coupon.reference })).json.success, true);
+    assert.equal((await api('GET', `/pos/orders/${other}/fetch`)).json.leftToPay, 3000 - 550);
+  });
+
+  test('what went back as credit notes and refunds under way is not given back again', async () => {
+    await fresh();
+    const { id, cash } = await overpaidOrder();
+    const steps = [
+      ['a credit note of 5.00', () => creditNote(id, 5), true],
+      ['a credit note of 7.01', () => creditNote(id, 7.01), false],
+      ['a refund of the payment of 7.01', () => refund(id, cash, '7.01', 'captured', { mode: 'cash' }), false],
+      ['a card refund of 4.00 waiting for its terminal', () => refund(id, cash, '4.0', 'pending'), true],
+      ['a credit note of 3.01', () => creditNote(id, 3.01), false],
+      ['a refund of the excess of 3.01', () => pay(id, { mode: 'cash', amount: '3.01', status: 'captured', balance: 'debit', origin_payment: '' }), false],
+      ['a refund of the payment of 3.00, the rest', () => refund(id, cash, '3.0', 'captured', { mode: 'cash' }), true],
+      ['one cent more as a credit note', () => creditNote(id, 0.01), false],
+    ];
+    for (const [what, post, accepted] of steps) {
+      const answer = await post();
+      assert.equal(answer.json.success, accepted, `${what}: ${JSON.stringify(answer.json)}`);
+    }
+    // The terminal's answer to the waiting refund still lands.
+    const waiting = (await api('GET', `/pos/orders/${id}/fetch`)).json.payments.find((p) => p.status === 'pending');
+    const landed = await api('POST', `/orders/${id}/payments/${waiting._id}`, { amount: '4.0', status: 'captured' });
+    assert.equal(landed.json.success, true, JSON.stringify(landed.json));
+    assert.equal((await api('GET', `/pos/orders/${id}/fetch`)).json.leftToPay, -500, 'the credit note still holds 5.00');
+  });
+
+  // 42.00 paid for 30.00 and a credit note of 12.00: a cash refund of 12.00 of the payment would leave
+  // the order reading paid while the customer holds the 12.00 twice.
+  test('after a credit note of the whole excess, no refund of the payment is taken', async () => {
+    await fresh();
+    const { id, cash } = await overpaidOrder();
+    assert.equal((await creditNote(id, 12)).json.success, true);
+    const answer = await refund(id, cash, '12.0', 'captured', { mode: 'cash' });
+    assert.equal(answer.json.success, false);
+    assert.match(answer.json.error, /avoirs/);
+    const fetched = (await api('GET', `/pos/orders/${id}/fetch`)).json;
+    assert.equal(fetched.leftToPay, -1200);
+    assert.equal(fetched.order.status, 'completed');
+    // Without a credit note a payment is refunded past the excess (to be paid again another way).
+    const { id: plain, cash: plainCash } = await overpaidOrder();
+    assert.equal((await refund(plain, plainCash, '42.0', 'captured', { mode: 'cash' })).json.success, true);
+  });
+
   test('a refund of an unknown payment is refused', async () => {
     await fresh();
     const { id } = await paidOrder();

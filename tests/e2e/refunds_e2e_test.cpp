@@ -9,14 +9,19 @@
 #include "core/inbound/inbound_handlers.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/net/api_helper.h"
+#include "core/net/api_path.h"
 #include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "domain/coupons/credit_coupons.h"
 #include "domain/domain_dialogs.h"
+#include "domain/order/after_payment.h"
+#include "domain/order/leave_order.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
+#include "domain/order/order_screen_model.h"
 #include "domain/payment/refunds.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
@@ -33,11 +38,13 @@
 #include "ui/payment/order_payment_page.h"
 #include "ui/payment/payment_openers.h"
 #include "ui/payment/register_dialogs.h"
+#include "ui/payment/shortcut_actions.h"
 #include "ui/split/calculation_helper.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +125,16 @@ protected:
     }
 
     QString lastBanner() const { return ui.banners.isEmpty() ? QString() : ui.banners.last().text; }
+
+    // The dialog of type T named `name` once its opener has shown it (the openers of the excess fetch
+    // the order first).
+    template <typename T>
+    static T* shownDialog(const char* name)
+    {
+        T* dialog = nullptr;
+        EXPECT_TRUE(testenv::waitFor([&] { return (dialog = openDialog<T>(name)); })) << name;
+        return dialog;
+    }
 
     // Opens the refund dialog of `payment` as the page does, types `keys` after clearing and
     // validates; gives the dialog's task (it ends once the refund action has).
@@ -374,7 +391,7 @@ TEST_F(RefundsE2eTest, EachRoadProposesItsAmountAndTheTitleFollowsTheKeypad)
 
         // The overpaid order's refund (the shortcut tile's road): the excess, then 2.50 typed and given back.
         QCoro::Task<bool> overpaid = openOverpaidRefundDialog();
-        auto* refund = openDialog<large::DialogRefund>("dialogRefund");
+        auto* refund = shownDialog<large::DialogRefund>("dialogRefund");
         ASSERT_TRUE(refund);
         DialogPaymentRefundBase* step = refund->refundStep();
         ASSERT_TRUE(step);
@@ -432,7 +449,7 @@ TEST_F(RefundsE2eTest, OverpaidOrderRefundedByHandAfterARefusalAndTheBoundChecke
     Subscription sub = eventBus().subscribe<PaymentRefundAdd>([&](const PaymentRefundAdd&) { ++refundAdds; });
 
     QCoro::Task<bool> asked = openOverpaidRefundDialog();
-    auto* dialog = openDialog<large::DialogRefund>("dialogRefund");
+    auto* dialog = shownDialog<large::DialogRefund>("dialogRefund");
     ASSERT_TRUE(dialog);
     DialogPaymentRefundBase* step = dialog->refundStep();
     ASSERT_TRUE(step);
@@ -478,7 +495,7 @@ TEST_F(RefundsE2eTest, OverpaidOrderAsACreditCoupon)
 {
     paidOrder("cash", "35.0");
     QCoro::Task<QJsonValue> asked = openRefundDialog("coupon");
-    auto* dialog = openDialog<large::DialogRefund>("dialogRefund");
+    auto* dialog = shownDialog<large::DialogRefund>("dialogRefund");
     ASSERT_TRUE(dialog);
     OrderDialogGenerateFreeCoupon* step = dialog->couponStep();
     ASSERT_TRUE(step);
@@ -498,7 +515,7 @@ TEST_F(RefundsE2eTest, CreditCouponOfTheWholeExcessThenBackToTheOrder)
 {
     paidOrder("cash", "35.0");
     QCoro::Task<void> shown = OrderDialogGenerateCoupon::present();
-    auto* dialog = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    auto* dialog = shownDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
     ASSERT_TRUE(dialog);
     dialog->findChild<QLineEdit*>("couponEmail")->setText("");
     dialog->validateButton()->click();
@@ -536,7 +553,7 @@ TEST_F(RefundsE2eTest, ACreditCouponIsOfferedForWhatWasPaidTooMuchOnly)
         EXPECT_FALSE(page->findChild<QWidget*>("couponWarning")) << "a promotion is no credit note";
     }
     QCoro::Task<void> owingShown = OrderDialogGenerateCoupon::present();
-    auto* owing = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    auto* owing = shownDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
     ASSERT_TRUE(owing);
     EXPECT_EQ(owing->findChild<QLabel*>("couponText")->text(), i18n("order.generate_coupon_not_overpaid"));
     EXPECT_FALSE(owing->validateButton() && owing->validateButton()->isVisibleTo(owing));
@@ -550,7 +567,7 @@ TEST_F(RefundsE2eTest, ACreditCouponIsOfferedForWhatWasPaidTooMuchOnly)
     const QString overpaid = paidOrder("cash", "42.0");
     ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1200));
     QCoro::Task<void> shown = OrderDialogGenerateCoupon::present();
-    auto* dialog = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    auto* dialog = shownDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->findChild<QLabel*>("couponText")->text(),
               i18n("order.generate_coupon_text", {{"amount", formatCents(1200)}}));
@@ -694,4 +711,274 @@ TEST_F(RefundsE2eTest, TheOverpaymentDialogGivesBackTheExcessAtMost)
             EXPECT_TRUE(requests(api("/coupons/add"), "POST").isEmpty());
         }
     }
+}
+
+namespace {
+
+// What every road that offers or announces giving back an order's excess says of it, read on the till
+// as it stands.
+struct ExcessOffered
+{
+    qint64 orderScreen = 0; // the order screen's left to pay ("too much paid" below 0)
+    qint64 paymentPage = 0; // the payment page's left-to-pay button, on the layout shown
+    bool refundShortcut = false;
+    bool leaveOrderWarns = false;
+    bool afterPaymentRefund = false;
+};
+
+ExcessOffered excessOffered()
+{
+    ExcessOffered offered;
+    OrderScreenModel model(OrderScreenModel::Kind::Order);
+    offered.orderScreen = model.amountLeft();
+    offered.refundShortcut = shortcutTiles({.leftToPay = model.amountLeft()}).contains("refund");
+    std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+    if (auto* button = page ? page->findChild<QWidget*>("leftToPayButton") : nullptr)
+        offered.paymentPage = button->property("amountCents").toLongLong();
+    LeaveOrderInputs leave = currentLeaveOrderInputs("/order", true);
+    leave.onHoldAlert = true;
+    offered.leaveOrderWarns = decideLeaveOrder(leave).step == LeaveOrderDecision::Step::PaymentDialog;
+    const QJsonObject cash{{"mode", "cash"}, {"status", "captured"}, {"balance", "credit"}};
+    offered.afterPaymentRefund =
+        planAfterPayment(readAfterPaymentInputs(cash)).ending == AfterPaymentPlan::Ending::Refund;
+    return offered;
+}
+
+// The body a till posts for a credit note of `units` on order `orderId`.
+QJsonObject creditNoteBody(const QString& orderId, double units)
+{
+    return {{"to", "a+b@example.com"},      {"notify", true},          {"type", "coupon"},
+            {"max_redemptions", 1},         {"is_credit", true},       {"order", orderId},
+            {"customer", QJsonValue::Null}, {"create_no_show", -1200}, {"amount_off", units}};
+}
+
+} // namespace
+
+// 42.00 paid in cash for 30.00; the whole excess refunded to the card on the terminal, which has not
+// answered yet: the refund is recorded "pending", the excess is on its way back, and while the
+// terminal works no road offers it again or announces it: neither step of the overpayment dialog on
+// any opener, the credit button, the refund shortcut, the leave-order guard, the after-payment job,
+// nor "too much paid" on the order screen or the payment page of either layout.
+TEST_F(RefundsE2eTest, AnExcessOnItsWayBackToTheCardIsOfferedAgainByNoRoad)
+{
+    neptingBox().put("token", "tok");
+    simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
+    const QString orderId = paidOrder("cash", "42.0");
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1200));
+    const ExcessOffered before = excessOffered();
+    EXPECT_EQ(before.orderScreen, -1200);
+    EXPECT_EQ(before.paymentPage, -1200);
+    EXPECT_TRUE(before.refundShortcut && before.leaveOrderWarns && before.afterPaymentRefund);
+
+    // The shortcut tile's road: the whole excess, back to the card on the terminal.
+    QCoro::Task<bool> asked = openOverpaidRefundDialog();
+    QPointer<DialogRefundBase> dialog = shownDialog<large::DialogRefund>("dialogRefund");
+    ASSERT_TRUE(dialog);
+    DialogPaymentRefundBase* step = dialog->refundStep();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->currentAmount(), "1200");
+    step->chooseMode("credit-card");
+    step->setTerminalRefund(true);
+    step->findChild<QPushButton*>("refundValidate")->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return simulator->calls("nepting", "transaction").size() == 1; }));
+    ASSERT_EQ(refundPosts(orderId).size(), 1);
+    EXPECT_EQ(refundPosts(orderId).at(0)["body"]["status"], "pending");
+    EXPECT_EQ(refundPosts(orderId).at(0)["body"]["amount"].toDouble(), 12.0);
+    ASSERT_TRUE(testenv::waitFor([] {
+        for (const QJsonValue& p : paymentBox().get("list").toArray())
+            if (p["balance"] == "debit")
+                return p["status"] == "pending" && p["amount"] == 1200;
+        return false;
+    }));
+    // The dialog waits for the terminal; closed as a tap outside closes it.
+    if (dialog && dialog->isVisible())
+        dialog->reject();
+    testenv::run(std::move(asked));
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1200)) << "the terminal has not answered";
+
+    for (const auto& [what, opener] :
+         {std::pair{"phone bar's menu", Opener::PhoneMenu}, std::pair{"helper panel's tile", Opener::HelperTile},
+          std::pair{"shortcut column's tile", Opener::ShortcutTile}}) {
+        SCOPED_TRACE(what);
+        QPointer<DialogRefundBase> again = openOverpayment(opener);
+        ASSERT_TRUE(again);
+        expectNothingToGiveBackThenClose(again);
+    }
+    QCoro::Task<void> credit = OrderDialogGenerateCoupon::present();
+    auto* coupon = shownDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    ASSERT_TRUE(coupon);
+    EXPECT_EQ(coupon->findChild<QLabel*>("couponText")->text(), i18n("order.generate_coupon_not_overpaid"));
+    EXPECT_FALSE(coupon->validateButton() && coupon->validateButton()->isVisibleTo(coupon));
+    coupon->closeButton()->click();
+    testenv::run(std::move(credit));
+
+    for (const char* model : {"A920", "E800"}) {
+        testenv::setDeviceModel(model);
+        const ExcessOffered offered = excessOffered();
+        EXPECT_EQ(offered.orderScreen, 0) << model;
+        EXPECT_EQ(offered.paymentPage, 0) << model;
+        EXPECT_FALSE(offered.refundShortcut) << model;
+        EXPECT_FALSE(offered.leaveOrderWarns) << model;
+        EXPECT_FALSE(offered.afterPaymentRefund) << model;
+    }
+    EXPECT_EQ(refundPosts(orderId).size(), 1);
+    EXPECT_TRUE(requests(api("/coupons/add"), "POST").isEmpty());
+    EXPECT_EQ(simulator->calls("nepting", "transaction").size(), 1);
+}
+
+// 42.00 paid in cash for 30.00. A credit note of 5.00 from the overpayment dialog's coupon step, then
+// the dialog again proposes the 7.00 left and refuses a cent more; 7.00 given back in cash, and then
+// nothing more goes back on any road: not the overpayment dialog, not the payment's own refund, which
+// the server refuses as well (the order would read paid while the customer held the excess twice).
+TEST_F(RefundsE2eTest, ACreditNoteOfPartOfTheExcessThenACashRefundOfTheRestAndNoMore)
+{
+    const QString orderId = paidOrder("cash", "42.0");
+    const QJsonObject cash = firstPayment();
+    QPointer<DialogRefundBase> dialog = openOverpayment(Opener::HelperTile);
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QPushButton*>("refundChoiceCoupon")->click();
+    OrderDialogGenerateFreeCoupon* couponStep = dialog->couponStep();
+    ASSERT_TRUE(couponStep);
+    EXPECT_EQ(couponStep->currentAmount(), "1200");
+    couponStep->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+    press(couponStep, "C 5 0 0");
+    couponStep->findChild<QPushButton*>("validateButton")->click();
+    waitClosed(dialog);
+    ASSERT_EQ(requests(api("/coupons/add"), "POST").size(), 1);
+    EXPECT_EQ(requests(api("/coupons/add"), "POST").at(0)["body"]["amount_off"], QJsonValue(5.0));
+    // The record holds cents: the credit note counts 5.00, not 0.05.
+    ASSERT_TRUE(testenv::waitFor([] { return creditNotesCents(currentCreditCoupons()) == 500; }));
+    EXPECT_EQ(excessOffered().paymentPage, -700);
+    EXPECT_EQ(excessOffered().orderScreen, -700);
+
+    // Only the rest: 7.00, not a cent more.
+    dialog = openOverpayment(Opener::ShortcutTile);
+    ASSERT_TRUE(dialog);
+    DialogPaymentRefundBase* step = dialog->refundStep();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->currentAmount(), "700");
+    EXPECT_EQ(step->findChild<QLabel*>("refundTitle")->text(),
+              i18n("payment.refund_of", {{"amount", formatCents(700)}}));
+    step->chooseMode("cash");
+    press(step, "C 7 0 1");
+    step->findChild<QPushButton*>("refundValidate")->click();
+    EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
+    press(step, "C 7 0 0");
+    step->findChild<QPushButton*>("refundValidate")->click();
+    waitClosed(dialog);
+    ASSERT_EQ(refundPosts(orderId).size(), 1);
+    EXPECT_EQ(refundPosts(orderId).at(0)["body"]["amount"].toDouble(), 7.0);
+    ASSERT_TRUE(testenv::waitFor([] { return paymentBox().get("leftToPay") == QJsonValue(-500); }));
+
+    // And no more.
+    for (const auto& [what, opener] : {std::pair{"phone bar's menu", Opener::PhoneMenu},
+                                       std::pair{"shortcut column's tile", Opener::ShortcutTile}}) {
+        SCOPED_TRACE(what);
+        QPointer<DialogRefundBase> again = openOverpayment(opener);
+        ASSERT_TRUE(again);
+        expectNothingToGiveBackThenClose(again);
+    }
+    const ExcessOffered offered = excessOffered();
+    EXPECT_EQ(offered.orderScreen, 0);
+    EXPECT_EQ(offered.paymentPage, 0);
+    EXPECT_FALSE(offered.refundShortcut || offered.leaveOrderWarns || offered.afterPaymentRefund);
+    // The payment's own refund proposes nothing and refuses a cent.
+    QJsonObject paid;
+    for (const QJsonValue& p : paymentBox().get("list").toArray())
+        if (p["_id"] == cash["_id"])
+            paid = p.toObject();
+    QCoro::Task<bool> row = openPaymentRefundDialog(paid);
+    auto* rowDialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+    ASSERT_TRUE(rowDialog);
+    EXPECT_EQ(rowDialog->currentAmount(), "0");
+    rowDialog->chooseMode("cash");
+    press(rowDialog, "C 1");
+    rowDialog->findChild<QPushButton*>("refundValidate")->click();
+    EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
+    rowDialog->closeButton()->click();
+    testenv::run(std::move(row));
+    EXPECT_EQ(refundPosts(orderId).size(), 1);
+    // Another till posting it is refused by the server.
+    QJsonObject refund{{"mode", "cash"},     {"amount", "5.0"}, {"status", "captured"},
+                       {"balance", "debit"}, {"on_site", true}, {"origin_payment", cash["_id"]}};
+    const std::optional<QJsonValue> answer = testenv::run(addPaymentToOrder(refund));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["success"], false);
+    EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(-500));
+    EXPECT_EQ(requests(api("/coupons/add"), "POST").size(), 1);
+}
+
+// Two tills on one order overpaid by 12.00 (42.00 paid in cash for 30.00). The second makes a credit
+// note of 5.00, then one of 7.00; the first, whose boxes still hold the order as it last fetched it,
+// opens its dialogs: each fetches the order and offers what is left, then nothing.
+TEST_F(RefundsE2eTest, ACreditNoteMadeOnAnotherTillIsSeenByTheFirstTillsDialogs)
+{
+    const QString orderId = paidOrder("cash", "42.0");
+    auto secondTill = [&](double units) {
+        const std::optional<QJsonValue> answer =
+            testenv::run(baseApi().post(apiPath({"coupons", "add"}), creditNoteBody(orderId, units)));
+        ASSERT_TRUE(answer);
+        ASSERT_EQ((*answer)["success"], true) << QJsonDocument(answer->toObject()).toJson().toStdString();
+    };
+    secondTill(5.0);
+    ASSERT_EQ(creditNotesCents(currentCreditCoupons()), 0) << "the first till has not fetched the order";
+
+    // The phone bar's menu: both steps start from the 7.00 left.
+    for (const char* choice : {"refundChoiceRefund", "refundChoiceCoupon"}) {
+        SCOPED_TRACE(choice);
+        QPointer<DialogRefundBase> dialog = openOverpayment(Opener::PhoneMenu);
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QPushButton*>(choice)->click();
+        if (dialog->refundStep())
+            EXPECT_EQ(dialog->refundStep()->currentAmount(), "700");
+        else if (dialog->couponStep())
+            EXPECT_EQ(dialog->couponStep()->currentAmount(), "700");
+        else
+            ADD_FAILURE() << "no step";
+        dialog->reject();
+        waitClosed(dialog);
+    }
+
+    // The rest as a credit note on the second till: the first one's credit button and dialog offer
+    // nothing.
+    secondTill(7.0);
+    QCoro::Task<void> credit = OrderDialogGenerateCoupon::present();
+    auto* coupon = shownDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+    ASSERT_TRUE(coupon);
+    EXPECT_EQ(coupon->findChild<QLabel*>("couponText")->text(), i18n("order.generate_coupon_not_overpaid"));
+    coupon->closeButton()->click();
+    testenv::run(std::move(credit));
+    QPointer<DialogRefundBase> dialog = openOverpayment(Opener::ShortcutTile);
+    ASSERT_TRUE(dialog);
+    expectNothingToGiveBackThenClose(dialog);
+    EXPECT_EQ(creditNotesCents(currentCreditCoupons()), 1200);
+    EXPECT_TRUE(refundPosts(orderId).isEmpty());
+    EXPECT_EQ(requests(api("/coupons/add"), "POST").size(), 2) << "only the second till's";
+}
+
+// The openers fetch the order before showing their dialog: a second tap while that fetch is under way
+// opens nothing more, so that one excess is never offered by two dialogs at once.
+TEST_F(RefundsE2eTest, ASecondTapWhileTheOrderIsFetchedOpensNoSecondDialog)
+{
+    paidOrder("cash", "42.0");
+    latency(200ms);
+    QCoro::Task<bool> first = openOverpaidRefundDialog();
+    QCoro::Task<bool> second = openOverpaidRefundDialog();
+    auto shown = [] {
+        QList<QPointer<QWidget>> dialogs;
+        for (QWidget* open : testenv::openDialogs())
+            if (open->objectName() == u"dialogRefund")
+                dialogs << open;
+        return dialogs;
+    };
+    // The first dialog, and the second tap's end or a second dialog, whichever comes.
+    ASSERT_TRUE(testenv::waitFor([&] { return shown().size() == 2 || (shown().size() == 1 && second.isReady()); }));
+    latency(0ms);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_TRUE(second.isReady()) << "the second tap ends at once";
+    for (const QPointer<QWidget>& dialog : shown())
+        if (auto* open = qobject_cast<QDialog*>(dialog.data()))
+            open->reject();
+    EXPECT_FALSE(testenv::run(std::move(second)));
+    EXPECT_FALSE(testenv::run(std::move(first)));
 }

@@ -103,6 +103,38 @@ TEST(PaymentScreenshots, PagePhoneAndLarge)
     }
 }
 
+// An order of 30.00 paid 42.00 in cash, 5.00 of the excess given back as a credit note and 3.00 on
+// its way back to a card (the terminal has not answered): "too much paid" reads the 4.00 that may
+// still go back, in both layouts, in French as the tills run (payment_page_excess_left_phone,
+// payment_page_excess_left_large).
+TEST(PaymentScreenshots, TooMuchPaidIsWhatMayStillGoBack)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    const testenv::InFrench french;
+    seed();
+    paymentBox().put(
+        "list", QJsonArray{testenv::paymentRecord("p1", "cash", 4200),
+                           testenv::paymentRecord("p2", "credit-card", 300,
+                                                  {{"amount", 300}, {"balance", "debit"}, {"status", "pending"}})});
+    paymentBox().put("alreadyPaid", 4200);
+    paymentBox().put("leftToPay", -1200);
+    orderBox().put(
+        "coupons",
+        QJsonArray{QJsonObject{{"_id", "cpn_1"}, {"reference", "AV-7F3K2"}, {"is_credit", true}, {"amount_off", 500}}});
+    for (const auto& [model, size, name] : {std::tuple{"A920", grab::kPhone, "payment_page_excess_left_phone"},
+                                            std::tuple{"E800", grab::kLarge, "payment_page_excess_left_large"}}) {
+        testenv::setDeviceModel(model);
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        const QImage image = grab::page(page.get(), size);
+        auto* left = page->findChild<QWidget*>("leftToPayButton");
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->property("amountCents").toLongLong(), -400) << name;
+        EXPECT_EQ(left->property("caption").toString(), "order.too_much_paid") << name;
+        grab::save(image, name);
+    }
+}
+
 // The change dialog over the payment page: nothing of the page (its tiles, its list, its keypad)
 // paints over the dim layer, in either layout.
 TEST(PaymentScreenshots, ChangeDialogOverThePageDimsAllOfIt)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 QJsonObject mode(const char* id, const char* reference, const char* name, bool system, QJsonObject more = {})
@@ -119,6 +121,8 @@ TEST(AfterPaymentPlan, WhatFollowsAPayment)
         bool success;
         bool printQr;
         Ending ending;
+        // What of an excess may still go back; unset: all of it (nothing credited nor on its way back).
+        std::optional<qint64> excess = std::nullopt;
     };
     const Case cases[] = {
         {"cash pays the order", "cash", "captured", cash, 0, "goto_dashboard", true, false, true, false,
@@ -137,6 +141,12 @@ TEST(AfterPaymentPlan, WhatFollowsAPayment)
         {"overpaid, action none", "cash", "captured", cash, -250, "none", true, false, true, false, Ending::Refund},
         {"overpaid, with an action", "cash", "captured", cash, -250, "goto_dashboard", true, false, true, false,
          Ending::Refund},
+        {"overpaid, the excess on its way back (a refund waiting for its terminal)", "credit-card", "pending", card,
+         -250, "none", true, false, true, false, Ending::Callback, 0},
+        {"overpaid, the excess given back as a credit note", "cash", "captured", cash, -250, "goto_dashboard", true,
+         false, true, false, Ending::Callback, 0},
+        {"overpaid, part of the excess still to give back", "cash", "captured", cash, -250, "none", true, false, true,
+         false, Ending::Refund, 100},
         {"empty action counts as another", "cash", "captured", cash, 0, "", false, false, true, false, Ending::Finish},
     };
     for (const Case& c : cases) {
@@ -144,6 +154,7 @@ TEST(AfterPaymentPlan, WhatFollowsAPayment)
         inputs.payment = QJsonObject{{"mode", c.mode}, {"status", c.status}};
         inputs.paymentMode = c.record;
         inputs.leftToPay = c.left;
+        inputs.excessLeft = c.excess.value_or(std::max<qint64>(0, -c.left));
         inputs.action = QString::fromLatin1(c.action);
         inputs.qrTicketEnabled = c.qr;
         const AfterPaymentPlan plan = planAfterPayment(inputs);
@@ -176,7 +187,12 @@ TEST(AfterPaymentPlan, SettingsAreReadWithTheirDefaults)
     EXPECT_EQ(inputs.action, "none");
     EXPECT_FALSE(inputs.qrTicketEnabled);
     EXPECT_EQ(inputs.leftToPay, -250);
+    EXPECT_EQ(inputs.excessLeft, 250);
     EXPECT_TRUE(inputs.paymentMode.isNull());
+    // What of the excess may still go back: less a refund waiting for its terminal and a credit note.
+    paymentBox().put("list", QJsonArray{QJsonObject{{"amount", 100}, {"balance", "debit"}, {"status", "pending"}}});
+    orderBox().put("coupons", QJsonArray{QJsonObject{{"is_credit", true}, {"amount_off", 120}}});
+    EXPECT_EQ(readAfterPaymentInputs(payment).excessLeft, 30);
 
     configBox().put("posActionAfterOrderPaid", "goto_planning");
     configBox().put("posOrderQrCodeTicketEnabled", "true"); // a flag reads the same everywhere (flagOf)

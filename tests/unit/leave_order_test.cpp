@@ -60,6 +60,13 @@ TEST(LeaveOrder, DecisionTable)
     creditedInFull.creditedCents = 200;
     LeaveOrderInputs creditedInPart = overpaidNotAllowed;
     creditedInPart.creditedCents = 150;
+    LeaveOrderInputs refundWaiting = overpaidNotAllowed;
+    refundWaiting.underWayCents = 200;
+    LeaveOrderInputs creditAndRefundWaiting = overpaidNotAllowed;
+    creditAndRefundWaiting.creditedCents = 150;
+    creditAndRefundWaiting.underWayCents = 50;
+    LeaveOrderInputs refundWaitingInPart = overpaidNotAllowed;
+    refundWaitingInPart.underWayCents = 199;
 
     const Case cases[] = {
         {"another screen ignores the order", strict("/dashboard", orderWith(kPlaceholder), 1500), Step::Navigate},
@@ -81,6 +88,10 @@ TEST(LeaveOrder, DecisionTable)
         {"overpaid, the excess given back as a credit note: settled", creditedInFull, Step::Navigate},
         {"overpaid, part of the excess given back as a credit note: refund only", creditedInPart, Step::PaymentDialog,
          "order.warning_too_much_paid", false, true},
+        {"overpaid, a refund of the whole excess waiting for its terminal: settled", refundWaiting, Step::Navigate},
+        {"overpaid, a credit note and a waiting refund of the rest: settled", creditAndRefundWaiting, Step::Navigate},
+        {"overpaid, a cent of the excess neither credited nor on its way: refund only", refundWaitingInPart,
+         Step::PaymentDialog, "order.warning_too_much_paid", false, true},
         {"settled order never warns", strict("/order", orderWith("ann@example.com"), 0), Step::Navigate},
         {"no alert setting: unpaid order leaves", in("/order", orderWith("ann@example.com"), 1500), Step::Navigate},
     };
@@ -114,8 +125,16 @@ TEST(LeaveOrder, InputsComeFromTheBoxesWithTheirDefaults)
     EXPECT_TRUE(in.skipCustomerCheck);
     EXPECT_EQ(in.order.value("_id"), "o1");
     EXPECT_EQ(in.creditedCents, 0);
-    // The credit notes among the order's coupons, a promotion code apart.
-    orderBox().put("coupons", QJsonArray{QJsonObject{{"is_credit", true}, {"amount_off", 2.5}},
-                                         QJsonObject{{"reference", "WELCOME10"}, {"amount_off", 10}}});
-    EXPECT_EQ(currentLeaveOrderInputs("/order", false).creditedCents, 250);
+    EXPECT_EQ(in.underWayCents, 0);
+    // The credit notes among the order's coupons ("amount_off" in cents, as coupon records hold it), a
+    // promotion code apart; the refunds neither failed nor captured.
+    orderBox().put("coupons", QJsonArray{QJsonObject{{"is_credit", true}, {"amount_off", 250}},
+                                         QJsonObject{{"reference", "WELCOME10"}, {"amount_off", 1000}}});
+    paymentBox().put("list", QJsonArray{QJsonObject{{"amount", 300}, {"balance", "debit"}, {"status", "pending"}},
+                                        QJsonObject{{"amount", 400}, {"balance", "debit"}, {"status", "captured"}},
+                                        QJsonObject{{"amount", 500}, {"balance", "debit"}, {"status", "failed"}},
+                                        QJsonObject{{"amount", 600}, {"balance", "credit"}, {"status", "pending"}}});
+    const LeaveOrderInputs read = currentLeaveOrderInputs("/order", false);
+    EXPECT_EQ(read.creditedCents, 250);
+    EXPECT_EQ(read.underWayCents, 300);
 }

@@ -2,8 +2,10 @@
 // did not fail are taken off), the bound of an overpaid order's refund and coupon (its excess alone),
 // the checks of a typed refund, the record the server receives, where a card refund goes, the body
 // that records a terminal's refund result, and the coupon bodies.
+#include "core/store/hive_helper.h"
 #include "domain/coupons/credit_coupons.h"
 #include "domain/payment/refunds.h"
+#include "support/test_env.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,14 +63,100 @@ TEST(RefundBounds, OverpaidOrderTheExcessNotYetCreditedElseNothing)
         {-500, 300, 200}, {-500, 800, 0}, {1200, 500, 0}, {-500, -100, 500},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(overpaidRefundBound(c.leftToPay, c.credited), c.bound) << c.leftToPay << " credited " << c.credited;
+        EXPECT_EQ(overpaidRefundBound(c.leftToPay, 0, c.credited), c.bound)
+            << c.leftToPay << " credited " << c.credited;
 
-    // The credit notes among an order's coupons, their "amount_off" in currency units; a promotion code
-    // gives nothing back.
-    const QJsonArray coupons{QJsonObject{{"is_credit", true}, {"amount_off", 5}},
-                             QJsonObject{{"is_credit", true}, {"amount_off", 0.3}},
-                             QJsonObject{{"reference", "WELCOME10"}, {"amount_off", 10}}};
+    // The credit notes among an order's coupons, their "amount_off" in cents as every coupon record
+    // holds it (a numeric text read alike); a promotion code gives nothing back.
+    const QJsonArray coupons{QJsonObject{{"is_credit", true}, {"amount_off", 500}},
+                             QJsonObject{{"is_credit", true}, {"amount_off", "30"}},
+                             QJsonObject{{"reference", "WELCOME10"}, {"amount_off", 1000}}};
     EXPECT_EQ(creditNotesCents(coupons), 530);
+}
+
+// The one rule of what may still go back of an order's excess, from what the server holds: paid and
+// due make "leftToPay" as the server counts it (captured refunds out of the paid amount, refunds
+// waiting for their terminal and failed ones not), and the rule takes off the refunds under way and
+// the credit notes. Read through the payments list and coupons as fetched, and through the boxes.
+TEST(RefundBounds, WhatMayStillGoBackOfTheExcessAsATable)
+{
+    const struct
+    {
+        const char* what;
+        qint64 paid, due, pending, captured, failed, credited;
+        qint64 left; // what may still go back
+    } cases[] = {
+        {"owes", 2000, 3000, 0, 0, 0, 0, 0},
+        {"exactly paid", 3000, 3000, 0, 0, 0, 0, 0},
+        {"overpaid", 4200, 3000, 0, 0, 0, 0, 1200},
+        {"a refund of the excess waiting for its terminal", 4200, 3000, 1200, 0, 0, 0, 0},
+        {"a refund of part of it waiting", 4200, 3000, 500, 0, 0, 0, 700},
+        {"a refund of part of it captured", 4200, 3000, 0, 500, 0, 0, 700},
+        {"the excess refunded and captured", 4200, 3000, 0, 1200, 0, 0, 0},
+        {"a failed refund holds nothing", 4200, 3000, 0, 0, 1200, 0, 1200},
+        {"a credit note of all of it", 4200, 3000, 0, 0, 0, 1200, 0},
+        {"a credit note of part of it", 4200, 3000, 0, 0, 0, 500, 700},
+        {"a credit note, a refund waiting, one captured, one failed", 4200, 3000, 300, 200, 1000, 500, 200},
+        {"more went back than was paid too much", 4200, 3000, 1000, 0, 0, 500, 0},
+        {"a refund waiting on an order that owes", 3000, 3000, 500, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        QJsonArray payments{QJsonObject{{"_id", "pay_cash"}, {"amount", c.paid}, {"status", "captured"}}};
+        if (c.pending)
+            payments.append(debit(c.pending, "pending", ""));
+        if (c.captured)
+            payments.append(debit(c.captured, "captured", "pay_cash"));
+        if (c.failed)
+            payments.append(debit(c.failed, "failed", ""));
+        const QJsonArray coupons{QJsonObject{{"reference", "WELCOME10"}, {"amount_off", 1000}},
+                                 QJsonObject{{"is_credit", true}, {"amount_off", c.credited}}};
+        const qint64 leftToPay = c.due - c.paid + c.captured;
+        EXPECT_EQ(overpaidRefundBoundOf(leftToPay, payments, coupons), c.left) << c.what;
+        EXPECT_EQ(leftToPayShown(leftToPay, c.left), leftToPay > 0 ? leftToPay : -c.left) << c.what;
+
+        TempStore store;
+        paymentBox().put("leftToPay", leftToPay);
+        paymentBox().put("list", payments);
+        orderBox().put("coupons", coupons);
+        EXPECT_EQ(overpaidRefundBoundNow(), c.left) << c.what;
+        EXPECT_EQ(leftToPayShownNow(), leftToPay > 0 ? leftToPay : -c.left) << c.what;
+        EXPECT_EQ(CouponContext::current().overpaidCents(), c.left) << c.what;
+    }
+}
+
+// A payment's own refund once the order has credit notes: 42.00 paid in cash for 30.00. Without a
+// credit note the payment may be refunded whole (to be paid again another way); with one, no further
+// than what is left of the excess, or the order would read settled while the customer holds the
+// excess twice.
+TEST(RefundBounds, APaymentsRefundAfterACreditNoteStaysWithinWhatIsLeftOfTheExcess)
+{
+    const QJsonObject cash{{"_id", "pay_cash"}, {"amount", 4200}, {"status", "captured"}, {"balance", "credit"}};
+    const struct
+    {
+        const char* what;
+        qint64 credited;
+        QJsonArray refunds;
+        qint64 bound;
+    } cases[] = {
+        {"no credit note", 0, {}, 4200},
+        {"no credit note, a refund waiting", 0, {debit(500, "pending", "pay_cash")}, 3700},
+        {"a credit note of the whole excess", 1200, {}, 0},
+        {"a credit note of part of it", 500, {}, 700},
+        {"a credit note and a refund of the rest waiting", 500, {debit(700, "pending", "pay_cash")}, 0},
+        {"a credit note and a failed refund", 500, {debit(700, "failed", "pay_cash")}, 700},
+    };
+    for (const auto& c : cases) {
+        QJsonArray payments{cash};
+        for (const QJsonValue& p : c.refunds)
+            payments.append(p);
+        const QJsonArray coupons{QJsonObject{{"is_credit", true}, {"amount_off", c.credited}}};
+        EXPECT_EQ(refundBoundFor(cash, payments, 3000 - 4200, coupons), c.bound) << c.what;
+        TempStore store;
+        paymentBox().put("leftToPay", 3000 - 4200);
+        paymentBox().put("list", payments);
+        orderBox().put("coupons", coupons);
+        EXPECT_EQ(refundBoundNow(cash), c.bound) << c.what;
+    }
 }
 
 TEST(RefundChecks, TableOfTypedAmounts)

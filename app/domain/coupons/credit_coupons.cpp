@@ -51,7 +51,7 @@ qint64 creditNotesCents(const QJsonArray& coupons)
 {
     qint64 cents = 0;
     for (const QJsonValue& coupon : creditCouponsOf(coupons))
-        cents += centsFromUnits(coupon.toObject().value(u"amount_off"_s).toDouble());
+        cents += centsOf(coupon.toObject().value(u"amount_off"_s));
     return cents;
 }
 
@@ -61,10 +61,11 @@ CouponContext CouponContext::current()
     context.order = orderBox().get(u"order"_s).toObject();
     context.coupons = currentCreditCoupons();
     context.leftToPay = paymentBox().get(u"leftToPay"_s);
+    context.payments = paymentBox().get(u"list"_s).toArray();
     return context;
 }
 
-qint64 CouponContext::overpaidCents() const { return overpaidRefundBound(leftToPayCents(), creditNotesCents(coupons)); }
+qint64 CouponContext::overpaidCents() const { return overpaidRefundBoundOf(leftToPayCents(), payments, coupons); }
 
 QString CouponContext::customerEmail() const { return getInString(order, u"customer.user.email"); }
 

@@ -20,7 +20,8 @@
 QJsonArray creditCouponsOf(const QJsonArray& coupons);
 // The same over the order box's "coupons".
 QJsonArray currentCreditCoupons();
-// What the credit notes among `coupons` give back together ("amount_off", in currency units), in cents.
+// What the credit notes among `coupons` give back together, in cents (a coupon record holds "amount_off"
+// in cents; only the body that creates one carries currency units).
 qint64 creditNotesCents(const QJsonArray& coupons);
 
 // What the bodies are built from, read once when a dialog opens.
@@ -29,10 +30,11 @@ struct CouponContext
     QJsonObject order;    // the order box's "order"
     QJsonArray coupons;   // the credit coupons of the order box's "coupons"
     QJsonValue leftToPay; // the payments box's "leftToPay" as stored (cents; undefined when absent)
+    QJsonArray payments;  // the payments box's "list": the refunds still under way count
 
     static CouponContext current();
     qint64 leftToPayCents() const { return centsOf(leftToPay); }
-    // What was paid too much and not yet given back as a credit note (`overpaidRefundBound`). A credit
+    // What was paid too much and not yet given back, nor on its way back (`overpaidRefundBound`). A credit
     // coupon gives back at most this; an order that owes, or is exactly paid, gets none.
     qint64 overpaidCents() const;
     QString customerEmail() const;

@@ -14,6 +14,7 @@
 #include "domain/order/order_print.h"
 #include "domain/payment/payment_modes.h"
 #include "domain/payment/payment_status.h"
+#include "domain/payment/refunds.h"
 #include "domain/settings.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,7 @@ AfterPaymentInputs readAfterPaymentInputs(const QJsonObject& payment)
     const std::optional<QJsonObject> mode = getPaymentMode(payment.value(u"mode"_s).toString());
     inputs.paymentMode = mode ? QJsonValue(*mode) : QJsonValue();
     inputs.leftToPay = centsOf(paymentBox().get(u"leftToPay"_s));
+    inputs.excessLeft = overpaidRefundBoundNow();
     inputs.action = settings::actionAfterOrderPaid();
     inputs.qrTicketEnabled = settings::orderQrCodeTicketEnabled();
     return inputs;
@@ -119,9 +121,11 @@ AfterPaymentPlan planAfterPayment(const AfterPaymentInputs& inputs)
     plan.statusMessageKey = plan.statusSuccess ? u"payment.payment_added"_s : u"payment.payment_failed"_s;
     plan.paid = inputs.leftToPay == 0;
     plan.printQrTicket = plan.paid && inputs.qrTicketEnabled && !cash && !pending;
+    // Only what may still go back is offered: an excess given back as credit notes, or on its way back
+    // by a refund waiting for its terminal, is not offered again.
     if (plan.paid && inputs.action != u"none")
         plan.ending = AfterPaymentPlan::Ending::Finish;
-    else if (inputs.leftToPay < 0)
+    else if (inputs.leftToPay < 0 && inputs.excessLeft > 0)
         plan.ending = AfterPaymentPlan::Ending::Refund;
     else
         plan.ending = AfterPaymentPlan::Ending::Callback;

@@ -22,6 +22,7 @@ struct AfterPaymentInputs
     QJsonObject payment;
     QJsonValue paymentMode; // the payment's mode record; null when unknown
     qint64 leftToPay = 0;   // cents
+    qint64 excessLeft = 0;  // what of an excess may still go back (`overpaidRefundBound`), cents
     QString action;         // "none", "goto_dashboard", "goto_planning" or any other text
     bool qrTicketEnabled = false;
 };

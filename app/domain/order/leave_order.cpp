@@ -28,6 +28,7 @@ LeaveOrderInputs currentLeaveOrderInputs(const QString& currentRoute, bool skipC
     in.order = order.json;
     in.leftToPay = order.leftToPay;
     in.creditedCents = creditNotesCents(currentCreditCoupons());
+    in.underWayCents = refundsUnderWayCents(paymentBox().get(u"list"_s).toArray());
     in.skipCustomerCheck = skipCustomerCheck;
     return in;
 }
@@ -46,10 +47,12 @@ LeaveOrderDecision decideLeaveOrder(const LeaveOrderInputs& in)
         return out;
     }
 
-    // An excess already given back as credit notes is settled: a credit note is no payment, so the
-    // order still shows it, and the refund the warning leads to has nothing left to give.
+    // An excess already given back as credit notes, or on its way back by a refund waiting for its
+    // terminal, is settled: the order still shows it, and the refund the warning leads to has nothing
+    // left to give.
     const bool settled =
-        in.leftToPay == 0 || (in.leftToPay < 0 && overpaidRefundBound(in.leftToPay, in.creditedCents) == 0);
+        in.leftToPay == 0
+        || (in.leftToPay < 0 && overpaidRefundBound(in.leftToPay, in.underWayCents, in.creditedCents) == 0);
     if (in.onHoldAlert && !settled) {
         const bool owed = in.leftToPay > 0;
         out.step = LeaveOrderDecision::Step::PaymentDialog;

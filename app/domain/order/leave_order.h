@@ -17,6 +17,7 @@ struct LeaveOrderInputs
     QJsonObject order;                   // the order box's "order"
     qint64 leftToPay = 0;                // cents; positive: not fully paid, negative: overpaid
     qint64 creditedCents = 0;            // what the order's credit notes already give back of an excess
+    qint64 underWayCents = 0;            // the refunds still under way (waiting for their terminal)
     bool skipCustomerCheck = false;
 };
 

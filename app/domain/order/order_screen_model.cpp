@@ -21,6 +21,7 @@
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_detail.h"
+#include "domain/payment/refunds.h"
 #include "domain/settings.h"
 
 #include <QPointer>
@@ -186,7 +187,7 @@ bool OrderScreenModel::editable() const
 
 bool OrderScreenModel::notPrinted() const { return truthy(m_order.value(u"atLeastOneNotPrint"_s)); }
 
-qint64 OrderScreenModel::amountLeft() const { return Order::currentLeftToPay(); }
+qint64 OrderScreenModel::amountLeft() const { return leftToPayShownNow(); }
 
 qint64 OrderScreenModel::alreadyPaid() const { return Order::currentAlreadyPaid(); }
 

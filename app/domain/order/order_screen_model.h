@@ -115,6 +115,7 @@ public:
     bool publicOnHold() const;
     bool editable() const;
     bool notPrinted() const;
+    // What is left to pay, or (below 0) what of an excess may still go back (`leftToPayShown`).
     qint64 amountLeft() const;
     qint64 alreadyPaid() const;
     bool canRemoveOrder() const;

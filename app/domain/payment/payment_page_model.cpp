@@ -13,6 +13,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/order/order_settings.h"
 #include "domain/payment/payment_record.h"
+#include "domain/payment/refunds.h"
 #include "domain/settings.h"
 
 #include <QPointer>
@@ -108,7 +109,7 @@ bool OrderPaymentPageModel::publicOnHold() const
     return isPublic && !expires.isUndefined() && !expires.isNull();
 }
 
-qint64 OrderPaymentPageModel::leftToPay() const { return Order::currentLeftToPay(); }
+qint64 OrderPaymentPageModel::leftToPay() const { return leftToPayShownNow(); }
 
 qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::currentAlreadyPaid()); }
 

@@ -79,6 +79,8 @@ public:
 
     bool locked() const;
     bool publicOnHold() const;
+    // What is left to pay, or (below 0) what of an excess may still go back (`leftToPayShown`): an
+    // excess already given back, or on its way back, reads as settled.
     qint64 leftToPay() const;
     qint64 alreadyPaid() const;
     bool emptyOrder() const;

@@ -27,6 +27,7 @@
 #include "domain/payment/payment_status.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <exception>
 #include <memory>
@@ -227,14 +228,67 @@ qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments)
     return std::max<qint64>(0, left);
 }
 
-qint64 overpaidRefundBound(qint64 leftToPay, qint64 creditedCents)
+qint64 overpaidRefundBound(qint64 leftToPay, qint64 underWayCents, qint64 creditedCents)
 {
-    return leftToPay < 0 ? std::max<qint64>(0, -leftToPay - std::max<qint64>(0, creditedCents)) : 0;
+    if (leftToPay >= 0)
+        return 0;
+    return std::max<qint64>(0, -leftToPay - std::max<qint64>(0, underWayCents) - std::max<qint64>(0, creditedCents));
+}
+
+qint64 refundsUnderWayCents(const QJsonArray& payments)
+{
+    qint64 total = 0;
+    for (const QJsonValue& value : payments) {
+        const Payment p(value);
+        if (p.debit && p.status != u"failed" && p.status != u"captured")
+            total += p.cents;
+    }
+    return total;
+}
+
+qint64 overpaidRefundBoundOf(qint64 leftToPay, const QJsonArray& payments, const QJsonArray& coupons)
+{
+    return overpaidRefundBound(leftToPay, refundsUnderWayCents(payments), creditNotesCents(coupons));
 }
 
 qint64 overpaidRefundBoundNow()
 {
-    return overpaidRefundBound(Order::currentLeftToPay(), creditNotesCents(currentCreditCoupons()));
+    return overpaidRefundBoundOf(Order::currentLeftToPay(), paymentBox().get(u"list"_s).toArray(),
+                                 orderBox().get(u"coupons"_s).toArray());
+}
+
+qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft)
+{
+    return leftToPay > 0 ? leftToPay : -std::max<qint64>(0, excessLeft);
+}
+
+qint64 leftToPayShownNow() { return leftToPayShown(Order::currentLeftToPay(), overpaidRefundBoundNow()); }
+
+qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, qint64 leftToPay,
+                      const QJsonArray& coupons)
+{
+    const qint64 bound = refundBoundFor(payment, payments);
+    if (creditNotesCents(coupons) <= 0)
+        return bound;
+    return std::min(bound, overpaidRefundBoundOf(leftToPay, payments, coupons));
+}
+
+qint64 refundBoundNow(const QJsonObject& payment)
+{
+    return refundBoundFor(payment, paymentBox().get(u"list"_s).toArray(), Order::currentLeftToPay(),
+                          orderBox().get(u"coupons"_s).toArray());
+}
+
+QCoro::Task<bool> fetchBeforeGivingBack()
+{
+    static bool fetching = false;
+    if (fetching)
+        co_return false;
+    fetching = true;
+    const auto done = qScopeGuard([] { fetching = false; });
+    if (const QString orderId = currentOrderId(); !orderId.isEmpty())
+        co_await fetchOrder(orderId);
+    co_return true;
 }
 
 RefundCheck checkRefund(const RefundCheckInputs& in)

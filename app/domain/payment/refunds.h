@@ -29,14 +29,43 @@ qint64 refundedAmountOf(const QString& paymentId, const QJsonArray& payments);
 // The most a new refund of `payment` may give back: its "amount" (cents) minus its earlier refunds,
 // never below 0.
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments);
-// The most the overpayment dialog (its refund, its coupon) and the credit coupon may give back: what
-// was paid too much, -`leftToPay` when the order is overpaid (`leftToPay` below 0), less what the credit
-// notes already made for the order give back (`creditedCents`: a credit note is no payment, so the
-// excess stays on the order after it), never below 0. An order that owes, or is exactly paid, gets
-// nothing back this way: what was paid is refunded payment by payment.
-qint64 overpaidRefundBound(qint64 leftToPay, qint64 creditedCents);
-// The same, read from the payments box and the order's credit notes.
+// What of an overpaid order's excess may still go back, the one rule every screen that offers or
+// announces giving it back reads (the overpayment dialog's steps, the credit coupon, the leave-order
+// guard, the refund tiles, "too much paid", the after-payment job): what was paid too much,
+// -`leftToPay` when the order is overpaid (`leftToPay` below 0), less the refunds still under way
+// (`underWayCents`: not failed and not yet captured, such as one waiting for its card terminal; a
+// captured refund is already out of `leftToPay`) and less what the credit notes made for the order
+// give back (`creditedCents`: a credit note is no payment, so the excess stays on the order after it),
+// never below 0. An order that owes, or is exactly paid, gets nothing back this way: what was paid is
+// refunded payment by payment.
+qint64 overpaidRefundBound(qint64 leftToPay, qint64 underWayCents, qint64 creditedCents);
+// The refunds among `payments` still under way, in cents: debits neither failed nor captured.
+qint64 refundsUnderWayCents(const QJsonArray& payments);
+// The same rule over the payments box's "list" and the order's coupons as fetched (`coupons`: the
+// order box's "coupons"; its credit notes count).
+qint64 overpaidRefundBoundOf(qint64 leftToPay, const QJsonArray& payments, const QJsonArray& coupons);
+// The same, read from the payments and order boxes.
 qint64 overpaidRefundBoundNow();
+// What the screens show as left to pay ("too much paid" when below 0): what the order owes, or on an
+// overpaid order what of its excess may still go back (`excessLeft`, the rule above), negated; an
+// excess all given back (or on its way back) reads as settled.
+qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft);
+qint64 leftToPayShownNow();
+// The most a new refund of `payment` may give back once the order's credit notes are counted: its
+// bound alone (`refundBoundFor`) on an order without credit notes (a payment may then be refunded past
+// the excess, to be paid again another way); with credit notes, no more than what is left of the
+// excess: a credit note leaves "leftToPay" as it was, so a refund past it would leave the order
+// reading settled while the customer holds that excess twice.
+qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, qint64 leftToPay,
+                      const QJsonArray& coupons);
+// The same, read from the boxes.
+qint64 refundBoundNow(const QJsonObject& payment);
+
+// Fetches the current order before a screen offers to give its excess back, so that what it offers is
+// decided from the server's latest (a credit note or refund made on another till counts). Whatever the
+// fetch gives, the boxes then hold the newest the till knows. False, with nothing fetched, while
+// another such fetch is under way (a second tap on an opener opens nothing more).
+QCoro::Task<bool> fetchBeforeGivingBack();
 
 // Why a typed refund amount is not handed over.
 enum class RefundCheck {

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "domain/payment/refunds.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -145,6 +146,11 @@ void OrderDialogGenerateCoupon::validate()
 
 QCoro::Task<void> OrderDialogGenerateCoupon::present()
 {
+    // What may still go back is decided from the order as the server has it now. (Awaited in a
+    // statement of its own: GCC 12 resumes a co_await inside a condition into a broken frame.)
+    const bool fetched = co_await fetchBeforeGivingBack();
+    if (!fetched)
+        co_return;
     co_await showDialog(new OrderDialogGenerateCoupon(hostWindow()));
 }
 

@@ -32,7 +32,8 @@ class OrderDialogGenerateCoupon final : public SuperDialog
 public:
     explicit OrderDialogGenerateCoupon(QWidget* parent = nullptr);
 
-    // Opens the dialog and completes once it has closed (the coupon, when validated, is on its way).
+    // Fetches the order, opens the dialog on what it then holds and completes once it has closed (the
+    // coupon, when validated, is on its way).
     static QCoro::Task<void> present();
 
 private:

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_record.h"
+#include "domain/payment/refunds.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bottom_sheet.h"
@@ -161,7 +162,7 @@ void BuildBottomSheetContentAddPayment::rebuild()
     for (QWidget* child : children)
         child->deleteLater();
 
-    const qint64 left = Order::currentLeftToPay();
+    const qint64 left = leftToPayShownNow();
     QPushButton* back = nullptr;
     if (!m_selected.isEmpty()) {
         back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));

@@ -268,8 +268,7 @@ QCoro::Task<void>
 OrderPaymentDialogRefundController::render(QJsonObject payment,
                                            std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund)
 {
-    const PaymentRefundOptions options{.payment = payment,
-                                       .bound = refundBoundFor(payment, paymentBox().get(u"list"_s).toArray())};
+    const PaymentRefundOptions options{.payment = payment, .bound = refundBoundNow(payment)};
     auto* dialog = byLayout<phone::DialogPaymentRefund, large::DialogPaymentRefund, DialogPaymentRefundBase>(
         options, hostWindow());
     // A refund handed over closes the dialog; the refund itself runs once it is gone.

@@ -229,6 +229,11 @@ DialogRefund::DialogRefund(const QString& firstStep, QWidget* parent) : DialogRe
 
 QCoro::Task<QJsonValue> DialogRefund::ask(QString step)
 {
+    // What may still go back is decided from the order as the server has it now. (Awaited in a
+    // statement of its own: GCC 12 resumes a co_await inside a condition into a broken frame.)
+    const bool fetched = co_await fetchBeforeGivingBack();
+    if (!fetched)
+        co_return QJsonValue();
     const std::optional<bool> done = co_await ui::ask(new DialogRefund(step, hostWindow()));
     if (!done.value_or(false))
         co_return QJsonValue();
@@ -238,6 +243,11 @@ QCoro::Task<QJsonValue> DialogRefund::ask(QString step)
 
 QCoro::Task<void> OrderRefundDialogController::render(std::function<void(bool)> onResult)
 {
+    // What may still go back is decided from the order as the server has it now. (Awaited in a
+    // statement of its own: GCC 12 resumes a co_await inside a condition into a broken frame.)
+    const bool fetched = co_await fetchBeforeGivingBack();
+    if (!fetched)
+        co_return;
     const std::optional<bool> done =
         co_await ui::ask(byLayout<phone::DialogRefund, large::DialogRefund, DialogRefundBase>(hostWindow()));
     if (done && onResult)

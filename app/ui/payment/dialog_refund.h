@@ -6,8 +6,10 @@
 //
 // The steps are whole dialogs drawn inside this one: the refund step is the large refund dialog, the
 // coupon step the refund-as-coupon dialog; both start from the excess and are bounded by it. On an
-// order that is not overpaid (it owes, or is exactly paid) every step asked shows instead that no
-// credit is given, in the credit dialog's words, with only a close button. The steps' close buttons
+// order with nothing left to give back (it owes, is exactly paid, or its excess already went back as
+// credit notes or is on its way back by a refund waiting for its terminal: `overpaidRefundBound`)
+// every step asked shows instead that no credit is given, in the credit dialog's words, with only a
+// close button. Its openers fetch the order first and decide from what the server holds now. The steps' close buttons
 // close the whole dialog without result. A refused refund or coupon leaves its step usable so that
 // the user may try again. A refund on a terminal shows the step's progress ring until its road has
 // ended (the server's terminal answered its hand-over, or the card terminal's answer was recorded),

@@ -7,6 +7,8 @@ const { issueToken, userAuth, requirePermission } = require('../auth');
 const { refuse, badRequest, requireQuery, isPlainObject, forDevicePremises } = require('../http-helpers');
 const { publicAccount } = require('../state');
 const clock = require('../clock');
+const { centsOfUnits } = require('../values');
+const { excessLeft } = require('../orders/debits');
 
 module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSeconds = 30 } = {}) {
   const router = express.Router();
@@ -71,11 +73,21 @@ module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSec
   router.post('/coupons/add', auth, requirePermission(state, ['pos', 'addDiscount'], ['pos', 'addRefund']), (req, res) => {
     const body = req.body;
     if (!isPlainObject(body)) return badRequest(res, 'Corps JSON attendu');
-    const amount = Number(body.amount_off ?? body.amount ?? 0);
+    // The body carries the amount in currency units (12.5); the coupon record holds it in cents, as
+    // every coupon record does.
+    const typed = body.amount_off ?? body.amount ?? null;
+    const cents = typed === null ? null : centsOfUnits(typed, { exact: true, positive: true });
     const percent = Number(body.percent_off ?? 0);
-    if (!(amount > 0) && !(percent > 0 && percent <= 100)) return refuse(res, 'Montant du bon manquant ou invalide');
+    if (typed !== null && cents === null) return refuse(res, 'Montant du bon manquant ou invalide');
+    if (cents === null && !(percent > 0 && percent <= 100)) return refuse(res, 'Montant du bon manquant ou invalide');
     if (body.reference !== undefined && state.data.coupons.some((c) => c.reference === body.reference)) {
       return refuse(res, 'Cette référence de bon existe déjà');
+    }
+    // A credit note gives back what was paid too much on its order, and only what is left of it.
+    const order = body.is_credit === true && typeof body.order === 'string' && body.order ? state.orderBook.order(body.order) : null;
+    if (body.is_credit === true && body.order && !order) return refuse(res, 'Commande introuvable');
+    if (order && (cents ?? 0) > excessLeft(state.orderBook, order)) {
+      return refuse(res, "L'avoir dépasse le trop-perçu restant de la commande");
     }
     const coupon = {
       name: body.is_credit ? 'Avoir' : 'Bon de réduction',
@@ -83,6 +95,7 @@ module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSec
       category: null,
       max_redemptions: null,
       ...body,
+      amount_off: cents,
       _id: `cpn_${crypto.randomBytes(6).toString('hex')}`,
       reference: body.reference ?? crypto.randomBytes(4).toString('hex').toUpperCase(),
       times_redeemed: 0,
