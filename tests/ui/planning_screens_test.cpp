@@ -432,13 +432,13 @@ TEST(PlanningScreens, EmptySlotDialogByRights)
     }
 
     {
-        // A reason alone has no dash before it.
+        // A reason alone reads with its dash, as in a list.
         QJsonObject past = data;
         past["disabledDetails"] = QJsonArray{"SLOT_PAST_FAILED"};
         phone::EventEmptyDialog dialog(past, {}, {});
         const QList<QLabel*> lines = dialog.findChildren<QLabel*>("emptySlotReason");
         ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(lines[0]->text(), detailText("SLOT_PAST_FAILED"));
+        EXPECT_EQ(lines[0]->text(), QStringLiteral("- ") + detailText("SLOT_PAST_FAILED"));
     }
     {
         // A room the boxes do not know names nothing.
