@@ -7,6 +7,7 @@
 // value axis starts with labels apart, before it is laid out.
 #include "planning_samples.h"
 #include "support/kit_helpers.h"
+#include "support/pointer_drags.h"
 #include "support/test_env.h"
 
 #include "core/dates.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QPointingDevice>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyleHints>
@@ -136,38 +136,9 @@ TEST(PlanningDeparturesView, ACardScrolledPastItsCellStaysInIt)
     EXPECT_TRUE(frame().copy(neighbour) == before) << "the neighbouring cell is left as it was";
 }
 
-namespace {
-
-// What drives a drag: the mouse, or a finger on a touch screen, both through the window as the
-// platform delivers them. The viewport takes no touch events, so Qt hands it the finger as mouse
-// events, as it does on the large terminal.
-enum class Pointer { Mouse, Finger };
-enum class Act { Press, Move, Release };
-
-void act(Pointer pointer, Act act, QWidget* viewport, QPoint at)
-{
-    static QPointingDevice* const touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
-    QWindow* window = viewport->window()->windowHandle();
-    const QPoint point = viewport->mapTo(viewport->window(), at);
-    if (pointer == Pointer::Mouse) {
-        if (act == Act::Press)
-            QTest::mousePress(window, Qt::LeftButton, {}, point);
-        else if (act == Act::Move)
-            QTest::mouseMove(window, point);
-        else
-            QTest::mouseRelease(window, Qt::LeftButton, {}, point);
-        return;
-    }
-    QTest::QTouchEventSequence touch = QTest::touchEvent(window, touchScreen);
-    if (act == Act::Press)
-        touch.press(0, point);
-    else if (act == Act::Move)
-        touch.move(0, point);
-    else
-        touch.release(0, point);
-}
-
-} // namespace
+using testenv::Act;
+using testenv::act;
+using testenv::Pointer;
 
 // Six rooms across 1280 px leave a cell room for its first card and the edge of the second (the
 // middle of the second lies in the next room's cell). Dragging the cell sideways from its first card
@@ -200,25 +171,10 @@ TEST(PlanningDeparturesView, DragsScrollACellOrTheGridAndTapsOpenTheCardUnder)
         QStringList tapped;
         view.setTapHandler([&](const QJsonObject& payload) { tapped.append(payload["booking"]["_id"].toString()); });
         QWidget* viewport = view.viewport();
-        QScroller* scroller = QScroller::scroller(viewport);
         QScrollBar* bar = view.verticalScrollBar();
         const auto inView = [&](const QRect& content) { return content.translated(0, -bar->value()); };
-        const auto drag = [&](QPoint from, QPoint by) {
-            act(pointer, Act::Press, viewport, from);
-            for (int i = 1; i <= 10; ++i) {
-                QTest::qWait(20);
-                act(pointer, Act::Move, viewport, from + by * i / 10);
-            }
-            QTest::qWait(20);
-            act(pointer, Act::Release, viewport, from + by);
-            return testenv::waitFor([&] { return scroller->state() == QScroller::Inactive; });
-        };
-        const auto tap = [&](QPoint at, QPoint moved) {
-            act(pointer, Act::Press, viewport, at);
-            if (!moved.isNull())
-                act(pointer, Act::Move, viewport, at + moved);
-            act(pointer, Act::Release, viewport, at + moved);
-        };
+        const auto drag = [&](QPoint from, QPoint by) { return testenv::drag(pointer, viewport, from, by); };
+        const auto tap = [&](QPoint at, QPoint moved) { testenv::tap(pointer, viewport, at, moved); };
         const QRect cell = view.cellRect(0, 0);
         EXPECT_FALSE(cell.contains(view.cardRect(0, 0, 2).center())) << "the third card starts out of its cell";
         const QPoint onCards = inView(view.cardRect(0, 0, 0)).center();

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -297,9 +298,9 @@ int rightmostPainted(const QImage& image, int y, int from, int to, QRgb backgrou
 
 } // namespace
 
-// A tile's row of markers never scrolls: what does not fit is cut at the tile's inner edge (3 pixels
-// in), the square that reaches it shown in part, and nothing is drawn past it. Seven markers, 15
-// pixels each and 5 apart, on phone tiles of several widths.
+// A tile's row of markers, as it opens (unscrolled): what does not fit is cut at the tile's inner
+// edge (3 pixels in), the square that reaches it shown in part, and nothing is drawn past it. Seven
+// markers, 15 pixels each and 5 apart, on phone tiles of several widths.
 TEST(PlanningScreens, CalendarTileMarkersAreCutAtTheTilesInnerEdge)
 {
     TempStore store;
@@ -353,8 +354,9 @@ TEST(PlanningScreens, CalendarTileMarkersAreCutAtTheTilesInnerEdge)
     }
 }
 
-// The tag chips' row never scrolls either: a chip that reaches the row's edge is cut where the
-// card's lines end (10 pixels in from its edge), not at the card's edge.
+// The tag chips' row, unscrolled: a chip that reaches the row's edge is cut where the card's lines
+// end (10 pixels in from its edge), not at the card's edge. Scrolled to its end, the last chip ends
+// there and the first chips are cut at the row's left edge, past the colour bar (20 pixels in).
 TEST(PlanningScreens, BookingCardTagChipsAreCutWhereTheLinesEnd)
 {
     TempStore store;
@@ -390,6 +392,24 @@ TEST(PlanningScreens, BookingCardTagChipsAreCutWhereTheLinesEnd)
             EXPECT_NEAR(rightmost, 320 - 10 - 1, 1);
         else
             EXPECT_LT(rightmost, 320 - 10 - 20);
+
+        const QRectF box(0, 0, 320, booking_card::kHeight);
+        const int maximum = booking_card::chipRowMaximum(box, card.facts());
+        EXPECT_EQ(maximum > 0, c.reachesTheEdge);
+        if (maximum == 0)
+            continue;
+        QImage scrolled(image.size(), QImage::Format_ARGB32_Premultiplied);
+        scrolled.fill(Qt::transparent);
+        QPainter painter(&scrolled);
+        paintBookingCard(painter, box, card.facts(), QString(), maximum + 50);
+        painter.end();
+        const QRgb under = scrolled.pixel(315, 72);
+        EXPECT_NEAR(rightmostPainted(scrolled, y, 0, 319, under), 320 - 10 - 1, 1);
+        int leftmost = 20;
+        while (leftmost < 320 && scrolled.pixel(leftmost, y) == under)
+            ++leftmost;
+        EXPECT_EQ(leftmost, 20) << "a chip is cut at the row's left edge";
+        EXPECT_EQ(scrolled.pixel(15, y), under) << "nothing of the chips over the colour bar's side";
     }
 }
 
@@ -432,13 +452,13 @@ TEST(PlanningScreens, EmptySlotDialogByRights)
     }
 
     {
-        // A reason alone has no dash before it.
+        // A reason alone reads with its dash, as in a list.
         QJsonObject past = data;
         past["disabledDetails"] = QJsonArray{"SLOT_PAST_FAILED"};
         phone::EventEmptyDialog dialog(past, {}, {});
         const QList<QLabel*> lines = dialog.findChildren<QLabel*>("emptySlotReason");
         ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(lines[0]->text(), detailText("SLOT_PAST_FAILED"));
+        EXPECT_EQ(lines[0]->text(), QStringLiteral("- ") + detailText("SLOT_PAST_FAILED"));
     }
     {
         // A room the boxes do not know names nothing.

@@ -1,10 +1,12 @@
 // Pictures of the planning in the app's theme, written to docs/ with POS_WRITE_SCREENSHOTS=1: the
 // calendar in both layouts, the phone's room picker, the large filters panel, the empty-slot dialog's
-// two steps (both layouts), the closed-slot dialog, a shared slot's list and the booking cards.
+// two steps (both layouts), the closed-slot dialog, a shared slot's list and the booking cards; the
+// large calendar with a tile's row of markers dragged sideways.
 #include "planning_samples.h"
 #include "support/find_dialog.h"
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
+#include "support/pointer_drags.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
@@ -23,6 +25,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScroller>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,40 @@ TEST(PlanningScreenshot, CalendarBothLayoutsPickerAndFilters)
         phone.save("planning_room_picker", {picker});
         picker->reject();
     }
+}
+
+// Famille Roux's 40 minutes in the Labo hold two of their six markers: the mouse drags the row to its
+// end, holding still before it lets go, and the last markers come in view.
+TEST(PlanningScreenshot, CalendarTileMarkersScrolledSideways)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    const testenv::InFrench french;
+    ASSERT_TRUE(french.loaded());
+    useSamples();
+    Screen large("WINDOWS", grab::kLarge);
+    auto* view = large.page->findChild<PlanningCalendarView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testenv::waitFor([&] { return !view->loading() && !view->day().events.isEmpty(); }));
+    int roux = -1;
+    for (int i = 0; i < view->day().events.size(); ++i)
+        if (view->day().events[i].title.contains("Famille Roux"))
+            roux = i;
+    ASSERT_GE(roux, 0);
+    ASSERT_TRUE(view->markerRow(roux));
+    ASSERT_GT(view->markerMaximum(roux), 0) << "the markers overflow the tile";
+    QWidget* viewport = view->viewport();
+    const QPoint from = view->markerRow(roux)->center();
+    testenv::act(testenv::Pointer::Mouse, testenv::Act::Press, viewport, from);
+    for (int i = 1; i <= 8; ++i) {
+        QTest::qWait(20);
+        testenv::act(testenv::Pointer::Mouse, testenv::Act::Move, viewport, from - QPoint(15 * i, 0));
+    }
+    QTest::qWait(200);
+    testenv::act(testenv::Pointer::Mouse, testenv::Act::Release, viewport, from - QPoint(120, 0));
+    EXPECT_TRUE(testenv::waitFor([&] { return QScroller::scroller(viewport)->state() == QScroller::Inactive; }));
+    EXPECT_EQ(view->markerOffset(roux), view->markerMaximum(roux));
+    large.save("planning_calendar_markers_scrolled");
 }
 
 TEST(PlanningScreenshot, EmptySlotClosedSlotAndSharedList)

@@ -1,10 +1,12 @@
 // Pictures of the planning's bars and views, written to docs/ with POS_WRITE_SCREENSHOTS=1: the large
 // bar with its eye and print menus open, the phone bar, the timeline (today, the current group marked),
-// the attendance chart, the departures and the availability dialog of one step, from sample data.
+// the attendance chart, the departures and the availability dialog of one step, from sample data; the
+// timeline in French with a card's row of tags dragged sideways.
 #include "planning_samples.h"
 #include "support/find_dialog.h"
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
+#include "support/pointer_drags.h"
 #include "support/test_env.h"
 
 #include "core/clock.h"
@@ -12,6 +14,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/planning/planning_page_model.h"
 #include "ui/common/dialog_host.h"
+#include "ui/planning/booking_card_painter.h"
 #include "ui/planning/departure_availability_dialog.h"
 #include "ui/planning/planning_app_nav.h"
 #include "ui/planning/planning_attendance_view.h"
@@ -216,4 +219,52 @@ TEST(PlanningViewsScreenshot, TimelineAttendanceDepartures)
     screen.save("planning_departure_availability", {dialog});
     dialog->reject();
     QCoro::waitFor(shown);
+}
+
+// A customer with more tags than the card's row holds: the mouse drags the row sideways, holding still
+// before it lets go, and the tags past the edge come in view; the other cards' rows stay.
+TEST(PlanningViewsScreenshot, TimelineTagsScrolledSideways)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    const LanguageApplied french(QStringLiteral("fr"));
+    planning_samples::fillBoxes();
+    QJsonArray tags = tagsBox().get("list").toArray();
+    tags.append(QJsonObject{{"_id", "tag_evjf"}, {"name", "Enterrement de vie de jeune fille"}, {"color", "#7C3AED"}});
+    tags.append(QJsonObject{{"_id", "tag_school"}, {"name", "Groupe scolaire"}, {"color", "#0891B2"}});
+    tags.append(QJsonObject{{"_id", "tag_loyal"}, {"name", "Client fidèle"}, {"color", "#16A34A"}});
+    tagsBox().put("list", tags);
+    configBox().put("posDefaultCalendarTimelineCardByRow", 0);
+    const QDate day = appclock::now().toTimeZone(parisZone()).date();
+    QJsonArray bookings = sampleBookings(day);
+    for (int i = 0; i < bookings.size(); ++i) {
+        QJsonObject booking = bookings[i].toObject();
+        QJsonObject customer = booking["customer"].toObject();
+        customer["tags"] = i == 4 ? QJsonArray{"tag_vip", "tag_bday", "tag_evjf", "tag_school", "tag_loyal"}
+                                  : QJsonArray{i % 2 ? "tag_vip" : "tag_bday"};
+        booking["customer"] = customer;
+        bookings[i] = booking;
+    }
+    Screen screen("WINDOWS", grab::kLarge, "timeline");
+    auto* view = screen.page->findChild<PlanningTimelineView*>();
+    ASSERT_NE(view, nullptr);
+    view->applyBookings(bookings, QDateTime(day, QTime(14, 5), parisZone()));
+    // The fifth booking, La Banque at 14:00, is the second card of the current group.
+    ASSERT_EQ(view->day().groups.at(view->day().current).bookings.at(1)["_id"], "bk4");
+    const int group = view->day().current;
+    const QRect card = view->cardRect(group, 1).translated(0, -view->verticalScrollBar()->value());
+    ASSERT_GT(view->chipMaximum(group, 1), 0) << "the tags overflow the row";
+    const QPoint from = booking_card::chipRow(card).center().toPoint() + QPoint(card.width() / 4, 0);
+    QWidget* viewport = view->viewport();
+    testenv::act(testenv::Pointer::Mouse, testenv::Act::Press, viewport, from);
+    for (int i = 1; i <= 8; ++i) {
+        QTest::qWait(20);
+        testenv::act(testenv::Pointer::Mouse, testenv::Act::Move, viewport, from - QPoint(20 * i, 0));
+    }
+    QTest::qWait(200);
+    testenv::act(testenv::Pointer::Mouse, testenv::Act::Release, viewport, from - QPoint(160, 0));
+    EXPECT_TRUE(testenv::waitFor([&] { return QScroller::scroller(viewport)->state() == QScroller::Inactive; }));
+    EXPECT_GT(view->chipOffset(group, 1), 0);
+    EXPECT_EQ(view->chipOffset(group, 0), 0);
+    screen.save("planning_timeline_tags_scrolled");
 }

@@ -191,7 +191,7 @@ TEST(SlotHelpers, DisabledDetails)
     EXPECT_EQ(detailText("AREA_FULL"), "Ressources insuffisantes");
     EXPECT_EQ(detailText("CLOSING_FOUND"), QString::fromUtf8("Créneau fermé ou privatisé"));
     EXPECT_EQ(detailText("SOMETHING_NEW"), "SOMETHING_NEW");
-    // A list of reasons is dashed; a reason alone has no dash before it.
+    // Every reason reads "- " and its text, a reason alone too.
     const struct
     {
         const char* what;
@@ -201,8 +201,8 @@ TEST(SlotHelpers, DisabledDetails)
         {"two reasons",
          {{"disabledDetails", QJsonArray{"SLOT_PAST_FAILED", "X"}}},
          {QString::fromUtf8("- Créneau passé"), "- X"}},
-        {"one reason", {{"disabledDetails", QJsonArray{"SLOT_PAST_FAILED"}}}, {QString::fromUtf8("Créneau passé")}},
-        {"an unknown reason alone", {{"disabledDetails", QJsonArray{"X"}}}, {"X"}},
+        {"one reason", {{"disabledDetails", QJsonArray{"SLOT_PAST_FAILED"}}}, {QString::fromUtf8("- Créneau passé")}},
+        {"an unknown reason alone", {{"disabledDetails", QJsonArray{"X"}}}, {"- X"}},
         {"none", {}, {}},
     };
     for (const auto& c : cases)

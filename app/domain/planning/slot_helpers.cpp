@@ -70,11 +70,9 @@ QString detailText(const QString& code) { return detailTranslated().value(code, 
 
 QStringList disabledDetailsLines(const QJsonValue& slot)
 {
-    // The dashes mark the reasons of a list; a reason alone reads without one.
-    const QJsonArray codes = getIn(slot, u"disabledDetails", QJsonArray()).toArray();
-    const QString dash = codes.size() > 1 ? QStringLiteral("- ") : QString();
+    // Every reason reads after a dash, a reason alone too, as in the slot grid's alert.
     QStringList lines;
-    for (const QJsonValue& code : codes)
-        lines << dash + detailText(jsonToText(code));
+    for (const QJsonValue& code : getIn(slot, u"disabledDetails", QJsonArray()).toArray())
+        lines << QStringLiteral("- ") + detailText(jsonToText(code));
     return lines;
 }

@@ -26,5 +26,5 @@ QJsonArray parseAttributes(const QJsonObject& choices);
 const QMap<QString, QString>& detailTranslated();
 // The text of one code; an unknown code is shown as itself.
 QString detailText(const QString& code);
-// One line per code, for the empty-slot dialog: "- " and its text, or its text alone for a single code.
+// One line per code, for the empty-slot dialog: "- " and its text.
 QStringList disabledDetailsLines(const QJsonValue& slot);

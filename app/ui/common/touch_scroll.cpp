@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
@@ -200,6 +201,17 @@ private:
     int m_thumbOffset = 0;
 };
 
+// As the scroller measures it: the distance along both axes together, in metres of the screen.
+bool travelledPastTap(const QScroller* scroller, QPointF from, QPointF to)
+{
+    const QPointF perMetre = scroller->pixelPerMeter();
+    if (perMetre.x() <= 0 || perMetre.y() <= 0)
+        return false;
+    const QPointF moved = to - from;
+    const double metres = std::abs(moved.x() / perMetre.x()) + std::abs(moved.y() / perMetre.y());
+    return metres > scroller->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
+}
+
 // A press that travels past the scroller's start distance is a drag, never a tap. The scroller
 // swallows the release of a drag it takes, but not of one it cannot follow: a drag sideways over a
 // list that only scrolls down, or over one that fits and scrolls nowhere, leaves it idle, and the
@@ -211,10 +223,12 @@ private:
 class DragIsNoTap final : public QObject
 {
 public:
-    explicit DragIsNoTap(QWidget* target) : QObject(target), m_target(target)
+    // `target` gets the presses and releases; `scrolled` holds the scroller (the same widget, or the
+    // viewport a card widget lies in).
+    DragIsNoTap(QWidget* target, QWidget* scrolled) : QObject(target), m_target(target), m_scrolled(scrolled)
     {
         target->installEventFilter(this);
-        connect(QScroller::scroller(target), &QScroller::stateChanged, this, [this](QScroller::State state) {
+        connect(QScroller::scroller(scrolled), &QScroller::stateChanged, this, [this](QScroller::State state) {
             // Given up on a move while the button is still down: the drag went where nothing scrolls.
             // (A press let go where it was also ends the scroller's press, but with the button up.)
             if (state == QScroller::Inactive && m_state == QScroller::Pressed)
@@ -257,30 +271,45 @@ protected:
     }
 
 private:
-    // As the scroller measures it: the distance along both axes together, in metres of the screen.
     bool travelled(QPointF from, QPointF to) const
     {
-        const QScroller* scroller = QScroller::scroller(m_target);
-        const QPointF perMetre = scroller->pixelPerMeter();
-        if (perMetre.x() <= 0 || perMetre.y() <= 0)
-            return false;
-        const QPointF moved = to - from;
-        const double metres = std::abs(moved.x() / perMetre.x()) + std::abs(moved.y() / perMetre.y());
-        return metres > scroller->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
+        return m_scrolled && travelledPastTap(QScroller::scroller(m_scrolled), from, to);
     }
 
     QWidget* m_target;
+    QPointer<QWidget> m_scrolled;
     std::optional<QPointF> m_pressedAt;
     QScroller::State m_state = QScroller::Inactive;
     bool m_gaveUp = false;
     bool m_sending = false;
 };
 
-} // namespace
+// The row of the widget under a point of the viewport that owns rows of its own, in viewport
+// coordinates; the nearest such widget up from the one under the point answers.
+std::optional<ui::SidewaysRow> ownedRowAt(QWidget* viewport, QPoint point)
+{
+    for (QWidget* widget = viewport->childAt(point); widget && widget != viewport; widget = widget->parentWidget()) {
+        auto* owner = dynamic_cast<ui::SidewaysRowsOwner*>(widget);
+        if (!owner)
+            continue;
+        const QPoint origin = widget->mapTo(viewport, QPoint());
+        std::optional<ui::SidewaysRow> row = owner->sidewaysRowAt(point - origin);
+        if (row)
+            row->thumbBand.translate(origin);
+        return row;
+    }
+    return std::nullopt;
+}
 
-namespace ui {
+ui::DownAxis barAxis(QScrollBar* bar)
+{
+    return {.minimum = [bar] { return bar->minimum(); },
+            .maximum = [bar] { return bar->maximum(); },
+            .value = [bar] { return bar->value(); },
+            .scrollTo = [bar](int value) { bar->setValue(value); }};
+}
 
-void touchScroll(QAbstractScrollArea* area)
+void setUpArea(QAbstractScrollArea* area)
 {
     // The style sheet draws the thin bar for areas marked so (QAbstractScrollArea[touchScroll="true"]).
     area->setProperty("touchScroll", true);
@@ -296,7 +325,57 @@ void touchScroll(QAbstractScrollArea* area)
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     }
-    dragScroll(area->viewport());
+    ui::dragScroll(area->viewport());
+}
+
+// The same for a widget inside an area with touch scrolling: the scroller of the nearest area above
+// it, found each time it is shown (it may have moved to another).
+class DragIsNoTapInArea final : public QObject
+{
+public:
+    explicit DragIsNoTapInArea(QWidget* widget) : QObject(widget), m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::Show)
+            return false;
+        QWidget* scrolled = m_widget->parentWidget();
+        while (scrolled && !QScroller::hasScroller(scrolled))
+            scrolled = scrolled->parentWidget();
+        if (scrolled != m_scrolled) {
+            delete m_guard;
+            m_scrolled = scrolled;
+            m_guard = scrolled ? new DragIsNoTap(m_widget, scrolled) : nullptr;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QPointer<QWidget> m_scrolled;
+    QPointer<DragIsNoTap> m_guard;
+};
+
+} // namespace
+
+namespace ui {
+
+void dragIsNoTap(QWidget* widget)
+{
+    // The area is known once the widget is placed and shown: a card is often made before its list.
+    new DragIsNoTapInArea(widget);
+}
+
+void touchScroll(QAbstractScrollArea* area)
+{
+    setUpArea(area);
+    QWidget* viewport = area->viewport();
+    new SidewaysRows(viewport, barAxis(area->verticalScrollBar()),
+                     [viewport](QPoint point) { return ownedRowAt(viewport, point); });
 }
 
 void dragScroll(QWidget* target)
@@ -310,19 +389,17 @@ void dragScroll(QWidget* target)
     properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     scroller->setScrollerProperties(properties);
-    new DragIsNoTap(target);
+    new DragIsNoTap(target, target);
 }
 
 void touchScroll(QAbstractScrollArea* area, SidewaysRowAt rowAt)
 {
-    touchScroll(area);
-    QScrollBar* bar = area->verticalScrollBar();
-    new SidewaysRows(area->viewport(),
-                     {.minimum = [bar] { return bar->minimum(); },
-                      .maximum = [bar] { return bar->maximum(); },
-                      .value = [bar] { return bar->value(); },
-                      .scrollTo = [bar](int value) { bar->setValue(value); }},
-                     std::move(rowAt));
+    setUpArea(area);
+    QWidget* viewport = area->viewport();
+    new SidewaysRows(viewport, barAxis(area->verticalScrollBar()), [viewport, rowAt = std::move(rowAt)](QPoint point) {
+        std::optional<SidewaysRow> row = rowAt ? rowAt(point) : std::nullopt;
+        return row ? row : ownedRowAt(viewport, point);
+    });
 }
 
 void dragScroll(QWidget* target, DownAxis down, SidewaysRowAt rowAt)

@@ -14,6 +14,10 @@
 // (A widget that paints and scrolls its rows itself, with dragScroll, says the same with its own
 // downward axis.)
 //
+// A widget placed in a scrolled area that paints such a row itself (a card's row of chips) says so as
+// a `SidewaysRowsOwner`: every area with touch scrolling asks the widget under the pointer, after the
+// rows the area names itself.
+//
 // A drag that starts on a row moves that row when it sets off sideways and the area when it sets off
 // up or down, and keeps to that axis until the finger lifts; a drag anywhere else moves the area. A
 // press on a row's thumb band drags the thumb (the row follows it). A sideways wheel, or Shift and
@@ -49,7 +53,22 @@ struct SidewaysRow
 };
 using SidewaysRowAt = std::function<std::optional<SidewaysRow>(QPoint viewportPoint)>;
 
+// A widget inside an area with touch scrolling whose own rows scroll sideways. It calls dragIsNoTap
+// on itself, since a drag that sets off along a row that fits is handed to it as a press and a release. Its answer,
+// point and thumb band, is in its own coordinates; an empty thumb band shows no thumb to take.
+class SidewaysRowsOwner
+{
+public:
+    virtual ~SidewaysRowsOwner() = default;
+    virtual std::optional<SidewaysRow> sidewaysRowAt(QPoint point) = 0;
+};
+
 void touchScroll(QAbstractScrollArea* area, SidewaysRowAt rowAt);
+
+// A widget that takes clicks inside an area with touch scrolling: a press of it that travels past the
+// scroller's start distance, or that the scroller gave up on as it set off, is let go without a click,
+// as the area's viewport does for its own.
+void dragIsNoTap(QWidget* widget);
 
 // The same for a widget that scrolls its own painted rows down (dragScroll): where it stands on its
 // downward axis and how to move it there.

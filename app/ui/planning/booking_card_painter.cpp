@@ -7,10 +7,15 @@
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -83,9 +88,57 @@ void frame(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts,
     painter.fillRect(QRectF(rect.left(), rect.top(), kBar, rect.height()), theme::color(facts.roomColor));
 }
 
+// The chip row's strip, from the card's inner left (past the colour bar) to its inner right.
+constexpr qreal kChipsTop = 76;
+constexpr qreal kChipHeight = 18;
+constexpr qreal kChipGap = 5;
+// How far above and below the strip a finger may start dragging the row.
+constexpr qreal kChipGrip = 6;
+
+const QFont& chipFont()
+{
+    static const QFont font = theme::font(11);
+    return font;
+}
+
+qreal chipWidth(const CardChip& chip) { return QFontMetricsF(chipFont()).horizontalAdvance(chip.text) + 10; }
+
 } // namespace
 
-void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts, const QString& countdown)
+namespace booking_card {
+
+QRectF chipRow(const QRectF& card)
+{
+    const qreal left = card.left() + kBar + 10;
+    return QRectF(left, card.top() + kChipsTop, card.right() - 10 - left, kChipHeight);
+}
+
+int chipRowMaximum(const QRectF& card, const BookingCardFacts& facts)
+{
+    if (facts.tags.isEmpty())
+        return 0;
+    qreal width = -kChipGap;
+    for (const CardChip& chip : facts.tags)
+        width += chipWidth(chip) + kChipGap;
+    return std::max(0, int(std::ceil(width - chipRow(card).width())));
+}
+
+std::optional<ui::SidewaysRow> chipSidewaysRow(const QRectF& card, const BookingCardFacts& facts, QPointF point,
+                                               int offset, std::function<void(int offset)> scrollTo)
+{
+    const QRectF row = chipRow(card);
+    if (!row.adjusted(0, -kChipGrip, 0, kChipGrip).contains(point))
+        return std::nullopt;
+    const int maximum = chipRowMaximum(card, facts);
+    return ui::SidewaysRow{.offset = std::clamp(offset, 0, maximum),
+                           .maximum = maximum,
+                           .scrollTo = std::move(scrollTo)};
+}
+
+} // namespace booking_card
+
+void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts, const QString& countdown,
+                      int chipOffset)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     frame(painter, rect, facts, false);
@@ -123,21 +176,23 @@ void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFa
     text(painter, QRectF(left, top + 22, right - left, 18), facts.timeLine(), theme::font(13), muted);
     text(painter, QRectF(left, top + 42, right - left, 20), facts.customerLine, theme::font(14), white);
 
-    // Tag chips: the row never scrolls; the chip that reaches its edge, where the lines above end, is cut there.
-    qreal x = left;
-    const qreal chipsTop = top + 66;
+    // Tag chips: a row of their own that scrolls sideways within the lines' width, cut at its edges.
+    const QRectF chips = booking_card::chipRow(rect);
+    qreal x = chips.left() - std::clamp(chipOffset, 0, booking_card::chipRowMaximum(rect, facts));
     painter.save();
-    painter.setClipRect(QRectF(left, chipsTop, right - left, 18), Qt::IntersectClip);
+    painter.setClipRect(chips, Qt::IntersectClip);
     for (const CardChip& chip : facts.tags) {
-        const QFont font = theme::font(11);
-        const qreal width = QFontMetricsF(font).horizontalAdvance(chip.text) + 10;
-        if (x >= right)
+        const qreal width = chipWidth(chip);
+        if (x >= chips.right())
             break;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::color(chip.color));
-        painter.drawRoundedRect(QRectF(x, chipsTop, width, 18), 3, 3);
-        text(painter, QRectF(x, chipsTop, width, 18), chip.text, font, white, Qt::AlignCenter);
-        x += width + 5;
+        if (x + width > chips.left()) {
+            const QRectF box(x, chips.top(), width, chips.height());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme::color(chip.color));
+            painter.drawRoundedRect(box, 3, 3);
+            text(painter, box, chip.text, chipFont(), white, Qt::AlignCenter);
+        }
+        x += width + kChipGap;
     }
     painter.restore();
 
@@ -189,6 +244,8 @@ BookingCard::BookingCard(QJsonObject booking, bool showCountdown, QWidget* paren
     setAccessibleName(m_facts.roomName + u' ' + m_facts.timeLine() + u' ' + m_facts.customerLine);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumSize(booking_card::kMinWidth, booking_card::kHeight);
+    // A drag along its row of chips is never a tap, even where the row fits.
+    ui::dragIsNoTap(this);
     if (m_showCountdown)
         tick();
 }
@@ -206,10 +263,22 @@ QString BookingCard::countdown() const
 
 QSize BookingCard::sizeHint() const { return {360, booking_card::kHeight}; }
 
+std::optional<ui::SidewaysRow> BookingCard::sidewaysRowAt(QPoint point)
+{
+    // The row may be moved by a drag that outlives the card (a list made again).
+    return booking_card::chipSidewaysRow(QRectF(rect()), m_facts, point, m_chipOffset,
+                                         [card = QPointer<BookingCard>(this)](int offset) {
+                                             if (!card)
+                                                 return;
+                                             card->m_chipOffset = offset;
+                                             card->update();
+                                         });
+}
+
 void BookingCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintBookingCard(painter, QRectF(rect()), m_facts, countdown());
+    paintBookingCard(painter, QRectF(rect()), m_facts, countdown(), m_chipOffset);
     painter.setClipping(false);
     paintFocusMark(painter, kRadius);
 }
@@ -240,5 +309,23 @@ void BookingCardDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem
                                    const QModelIndex& index) const
 {
     const QRectF box = QRectF(option.rect).adjusted(0, 0, 0, -m_spacing);
-    paintBookingCard(painter, box, bookingCardFacts(record(index)));
+    const QJsonObject booking = record(index);
+    paintBookingCard(painter, box, bookingCardFacts(booking), QString(),
+                     m_chipOffsets.value(booking.value(u"_id").toString(), 0));
+}
+
+std::optional<ui::SidewaysRow> BookingCardDelegate::sidewaysRowAt(QAbstractItemView* view, QPoint viewportPoint)
+{
+    const QModelIndex index = view->indexAt(viewportPoint);
+    if (!index.isValid())
+        return std::nullopt;
+    const QRectF box = QRectF(view->visualRect(index)).adjusted(0, 0, 0, -m_spacing);
+    const QJsonObject booking = record(index);
+    const QString id = booking.value(u"_id").toString();
+    return booking_card::chipSidewaysRow(box, bookingCardFacts(booking), viewportPoint, chipOffset(id),
+                                         [this, id, viewport = QPointer<QWidget>(view->viewport())](int offset) {
+                                             m_chipOffsets.insert(id, offset);
+                                             if (viewport)
+                                                 viewport->update();
+                                         });
 }

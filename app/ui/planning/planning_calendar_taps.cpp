@@ -127,12 +127,13 @@ SuperDialog* makeSharedSlotDialog(const CalendarEvent& event, const QJsonArray& 
     auto* list = new QListView;
     list->setObjectName(u"slotBookings"_s);
     list->setModel(model);
-    list->setItemDelegate(new BookingCardDelegate(list, 12));
+    auto* cards = new BookingCardDelegate(list, 12);
+    list->setItemDelegate(cards);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ui::setRole(list, "bare");
-    ui::touchScroll(list);
+    ui::touchScroll(list, [list, cards](QPoint point) { return cards->sidewaysRowAt(list, point); });
     SlotActionTile* tile = nullptr;
     if (addOrder) {
         tile = new SlotActionTile(icons::calendarPlus, i18n(u"order.add_order"_s), app_colors::primary);

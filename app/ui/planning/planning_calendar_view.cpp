@@ -21,6 +21,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,33 +37,70 @@ QDateTime parisWallClockNow()
     return QDateTime(paris.date(), paris.time(), Qt::UTC);
 }
 
-// Within the marker row's clip: the square that reaches the row's edge is cut there.
-void markSquare(QPainter& painter, qreal& x, qreal y, qreal right, Argb fill, std::optional<char32_t> glyph)
+// One square of a tile's marker row: a glyph on a rounded square, or a game master's initial on a
+// plain one.
+struct Marker
 {
-    if (x >= right)
-        return;
-    const QRectF box(x, y, kMark, kMark);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::color(fill));
-    painter.drawRoundedRect(box, 3, 3);
-    if (glyph) {
-        painter.setPen(Qt::white);
-        painter.setFont(theme::iconFont(10));
-        painter.drawText(box, Qt::AlignCenter, app_icons::glyph(*glyph));
+    Argb fill = 0;
+    std::optional<char32_t> glyph;
+    QString letter;
+};
+
+// The tile's markers in their order along its foot.
+QList<Marker> markersOf(const CalendarEvent& event)
+{
+    QList<Marker> markers;
+    if (event.hasBooking() && event.nfcReady)
+        markers.append({booking_colors::nfcReady, icons::wifi, {}});
+    if (event.euro)
+        markers.append({booking_colors::unpaid, icons::euroSign, {}});
+    if (event.commentIcon)
+        markers.append({booking_colors::comment, icons::comment, {}});
+    if (event.observationComment)
+        markers.append({booking_colors::comment, icons::comment, {}});
+    if (event.voucherUsed)
+        markers.append({booking_colors::voucher, icons::tag, {}});
+    for (const EventIconItem& item : event.eventIcons)
+        markers.append({eventIconColor(item), app_icons::getIconSolid(item.icon), {}});
+    for (const QJsonValue& id : event.gameMasters) {
+        const std::optional<QJsonObject> member = findMember(id);
+        if (!member)
+            continue;
+        markers.append({convertToColorFromRGB(member->value(u"color").toString()), std::nullopt,
+                        memberDisplayName(*member).left(1).toUpper()});
     }
-    x += kMark + kMarkGap;
+    return markers;
 }
 
-void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event)
+QRectF tileInner(const QRectF& tile) { return tile.adjusted(3, 2, -3, -2); }
+
+// The strip of the marker row at the tile's foot; nothing when the tile is too small to show it.
+std::optional<QRectF> markerStrip(const QRectF& tile)
+{
+    const QRectF inner = tileInner(tile);
+    if (inner.width() < 4 || inner.height() < 12 + kMark)
+        return std::nullopt;
+    return QRectF(inner.left(), inner.bottom() - kMark, inner.width(), kMark);
+}
+
+int markerMaximumOf(const QRectF& strip, qsizetype markers)
+{
+    if (markers == 0)
+        return 0;
+    const qreal width = qreal(markers) * (kMark + kMarkGap) - kMarkGap;
+    return std::max(0, int(std::ceil(width - strip.width())));
+}
+
+void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event, int markerOffset)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::color(event.color));
     painter.drawRect(rect);
-    const QRectF inner = rect.adjusted(3, 2, -3, -2);
+    const QRectF inner = tileInner(rect);
     if (inner.width() < 4 || inner.height() < 4)
         return;
-    const bool roomForMarks = inner.height() >= 12 + kMark;
-    const QRectF top = roomForMarks ? inner.adjusted(0, 0, 0, -kMark - 2) : inner;
+    const std::optional<QRectF> strip = markerStrip(rect);
+    const QRectF top = strip ? inner.adjusted(0, 0, 0, -kMark - 2) : inner;
     if (event.icon) {
         painter.setPen(theme::color(event.icon->color));
         painter.setFont(theme::iconFont(event.icon->size, QString::fromLatin1(theme::kLightFamily)));
@@ -73,41 +113,42 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
         const QString shown = QFontMetricsF(font).elidedText(event.title, Qt::ElideRight, top.width());
         painter.drawText(top, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     }
-    if (!roomForMarks)
+    if (!strip)
         return;
-    qreal x = inner.left();
-    const qreal y = inner.bottom() - kMark;
-    const qreal right = inner.right();
-    // The row of markers never scrolls: what does not fit is cut at the tile's inner edge.
+    // The row of markers scrolls sideways on its own; what lies past its edges is cut there.
+    const QList<Marker> markers = markersOf(event);
+    qreal x = strip->left() - std::clamp(markerOffset, 0, markerMaximumOf(*strip, markers.size()));
     painter.save();
-    painter.setClipRect(QRectF(x, y, right - x, kMark), Qt::IntersectClip);
-    if (event.hasBooking() && event.nfcReady)
-        markSquare(painter, x, y, right, booking_colors::nfcReady, icons::wifi);
-    if (event.euro)
-        markSquare(painter, x, y, right, booking_colors::unpaid, icons::euroSign);
-    if (event.commentIcon)
-        markSquare(painter, x, y, right, booking_colors::comment, icons::comment);
-    if (event.observationComment)
-        markSquare(painter, x, y, right, booking_colors::comment, icons::comment);
-    if (event.voucherUsed)
-        markSquare(painter, x, y, right, booking_colors::voucher, icons::tag);
-    for (const EventIconItem& item : event.eventIcons)
-        markSquare(painter, x, y, right, eventIconColor(item), app_icons::getIconSolid(item.icon));
-    for (const QJsonValue& id : event.gameMasters) {
-        const std::optional<QJsonObject> member = findMember(id);
-        if (!member || x >= right)
-            continue;
-        const QString name = memberDisplayName(*member);
-        const QRectF box(x, y, kMark, kMark);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::color(convertToColorFromRGB(member->value(u"color").toString())));
-        painter.drawRect(box);
-        painter.setPen(Qt::white);
-        painter.setFont(theme::font(9, QFont::Bold));
-        painter.drawText(box, Qt::AlignCenter, name.left(1).toUpper());
+    painter.setClipRect(*strip, Qt::IntersectClip);
+    for (const Marker& marker : markers) {
+        if (x >= strip->right())
+            break;
+        const QRectF box(x, strip->top(), kMark, kMark);
         x += kMark + kMarkGap;
+        if (box.right() <= strip->left())
+            continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::color(marker.fill));
+        if (marker.glyph) {
+            painter.drawRoundedRect(box, 3, 3);
+            painter.setPen(Qt::white);
+            painter.setFont(theme::iconFont(10));
+            painter.drawText(box, Qt::AlignCenter, app_icons::glyph(*marker.glyph));
+        } else {
+            painter.drawRect(box);
+            painter.setPen(Qt::white);
+            painter.setFont(theme::font(9, QFont::Bold));
+            painter.drawText(box, Qt::AlignCenter, marker.letter);
+        }
     }
     painter.restore();
+}
+
+// A tile's marker row keeps its offset across reloads of the day: the same room, start and booking.
+QString tileKey(const CalendarEvent& event)
+{
+    return event.roomId + u'|' + event.start.toString(Qt::ISODate) + u'|' + jsonToText(getIn(event.booking, u"_id"))
+           + u'|' + jsonToText(getIn(event.slot, u"_id"));
 }
 
 } // namespace
@@ -133,7 +174,7 @@ PlanningCalendarView::PlanningCalendarView(CalendarLayout::Axis axis, const QDat
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(axis == CalendarLayout::Axis::Vertical ? Qt::ScrollBarAlwaysOff
                                                                         : Qt::ScrollBarAsNeeded);
-    ui::touchScroll(this);
+    ui::touchScroll(this, [this](QPoint point) { return sidewaysRowAt(point); });
     m_loader = new PlanningDayLoader(this);
     m_spinner = new Loader(38, this);
     m_spinner->setObjectName(u"calendarLoader"_s);
@@ -208,6 +249,59 @@ std::optional<QPoint> PlanningCalendarView::tileCentre(int event) const
     return std::nullopt;
 }
 
+const CalendarLayout::Tile* PlanningCalendarView::tileOf(int event) const
+{
+    for (const CalendarLayout::Tile& tile : m_layout.tiles())
+        if (tile.event == event)
+            return &tile;
+    return nullptr;
+}
+
+std::optional<QRect> PlanningCalendarView::markerRow(int event) const
+{
+    const CalendarLayout::Tile* tile = tileOf(event);
+    const std::optional<QRectF> strip = tile ? markerStrip(tile->rect) : std::nullopt;
+    if (!strip)
+        return std::nullopt;
+    return strip->translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toRect();
+}
+
+int PlanningCalendarView::markerMaximum(int event) const
+{
+    const CalendarLayout::Tile* tile = tileOf(event);
+    const std::optional<QRectF> strip = tile ? markerStrip(tile->rect) : std::nullopt;
+    return strip ? markerMaximumOf(*strip, markersOf(m_loader->day().events.at(event)).size()) : 0;
+}
+
+int PlanningCalendarView::markerOffset(int event) const
+{
+    if (event < 0 || event >= m_loader->day().events.size())
+        return 0;
+    return std::clamp(m_markerOffsets.value(tileKey(m_loader->day().events.at(event)), 0), 0, markerMaximum(event));
+}
+
+std::optional<ui::SidewaysRow> PlanningCalendarView::sidewaysRowAt(QPoint viewportPoint)
+{
+    if (loading())
+        return std::nullopt;
+    const QPointF point = contentPoint(viewportPoint);
+    const std::optional<int> event = m_layout.eventAt(point);
+    const CalendarLayout::Tile* tile = event ? tileOf(*event) : nullptr;
+    const std::optional<QRectF> strip = tile ? markerStrip(tile->rect) : std::nullopt;
+    // The row and a little above it, down to the tile's foot: room for a finger.
+    if (!strip
+        || !QRectF(tile->rect.left(), strip->top() - 4, tile->rect.width(), tile->rect.bottom() - strip->top() + 4)
+                .contains(point))
+        return std::nullopt;
+    const QString key = tileKey(m_loader->day().events.at(*event));
+    return ui::SidewaysRow{.offset = markerOffset(*event),
+                           .maximum = markerMaximum(*event),
+                           .scrollTo = [this, key](int offset) {
+                               m_markerOffsets.insert(key, offset);
+                               viewport()->update();
+                           }};
+}
+
 void PlanningCalendarView::tapAt(const QPointF& point)
 {
     const std::optional<int> index = m_layout.eventAt(point);
@@ -264,7 +358,7 @@ void PlanningCalendarView::paintEvent(QPaintEvent*)
     const QList<CalendarEvent>& events = m_loader->day().events;
     for (int tile : shown) {
         const CalendarLayout::Tile& t = m_layout.tiles()[tile];
-        paintTile(painter, t.rect, events[t.event]);
+        paintTile(painter, t.rect, events[t.event], m_markerOffsets.value(tileKey(events[t.event]), 0));
     }
     // The present time in Paris, whatever zone the device runs in.
     if (const std::optional<double> now = m_layout.timePosition(parisWallClockNow())) {

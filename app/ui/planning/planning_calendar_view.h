@@ -4,13 +4,17 @@
 // only the tiles in view, the hours, the room headers and the Paris present-time line; a tap on a
 // tile goes to the calendar's tap handler (planning_calendar_taps.h). It loads its day when made, on
 // `reload()` and on `PlanningDialogBookingClose`, never on paint; `Loader` covers it while it loads.
+// Each tile's row of markers scrolls sideways on its own under a drag along it (its offset kept by
+// tile, across reloads); a drag anywhere else scrolls and pans the day.
 
 #include "domain/planning/calendar_events.h"
 #include "domain/planning/calendar_layout.h"
+#include "ui/common/touch_scroll.h"
 
 #include <QAbstractScrollArea>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 
 #include <functional>
@@ -45,6 +49,11 @@ public:
     void tapAt(const QPointF& contentPoint);
     // The viewport point of an event's tile centre; nothing when it has no tile.
     std::optional<QPoint> tileCentre(int event) const;
+    // An event's row of markers: where it shows in the viewport (nothing when its tile has no room for
+    // one), how far it is scrolled sideways and how far it can be.
+    std::optional<QRect> markerRow(int event) const;
+    int markerOffset(int event) const;
+    int markerMaximum(int event) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +67,9 @@ private:
     void applyDay();
     void updateBars();
     void tickNowLine();
+    const CalendarLayout::Tile* tileOf(int event) const;
+    // The marker row of the tile under a viewport point, for the kit's touch scrolling.
+    std::optional<ui::SidewaysRow> sidewaysRowAt(QPoint viewportPoint);
 
     CalendarLayout m_layout;
     QDate m_day;
@@ -67,5 +79,6 @@ private:
     Loader* m_spinner = nullptr;
     TapHandler m_tap;
     int m_lastPainted = 0;
+    QHash<QString, int> m_markerOffsets; // by tile
     bool m_scrolled = false;
 };

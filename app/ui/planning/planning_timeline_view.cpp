@@ -46,7 +46,7 @@ PlanningTimelineView::PlanningTimelineView(const QDateTime& shownDay, StoreSelec
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    ui::touchScroll(this);
+    ui::touchScroll(this, [this](QPoint point) { return sidewaysRowAt(point); });
     m_spinner = new Loader(38, this);
     m_spinner->setObjectName(u"timelineLoader"_s);
     m_tap = [](const QJsonObject& payload) { fireAndForget(openLargeBookedDialog(payload), "booked event"); };
@@ -121,6 +121,33 @@ std::pair<int, int> PlanningTimelineView::cardAt(const QPoint& point) const
     return {-1, -1};
 }
 
+int PlanningTimelineView::chipOffset(int group, int index) const
+{
+    const QString id = m_day.groups.at(group).bookings.at(index).value(u"_id").toString();
+    return std::clamp(m_chipOffsets.value(id, 0), 0, chipMaximum(group, index));
+}
+
+int PlanningTimelineView::chipMaximum(int group, int index) const
+{
+    return booking_card::chipRowMaximum(cardRect(group, index), factsOf(m_day.groups.at(group).bookings.at(index)));
+}
+
+std::optional<ui::SidewaysRow> PlanningTimelineView::sidewaysRowAt(QPoint viewportPoint)
+{
+    if (loading())
+        return std::nullopt;
+    const QPoint point = viewportPoint + QPoint(0, verticalScrollBar()->value());
+    const auto [group, index] = cardAt(point);
+    if (group < 0)
+        return std::nullopt;
+    const QString id = m_day.groups.at(group).bookings.at(index).value(u"_id").toString();
+    return booking_card::chipSidewaysRow(cardRect(group, index), factsOf(m_day.groups.at(group).bookings.at(index)),
+                                         point, chipOffset(group, index), [this, id](int offset) {
+                                             m_chipOffsets.insert(id, offset);
+                                             viewport()->update();
+                                         });
+}
+
 const BookingCardFacts& PlanningTimelineView::factsOf(const QJsonObject& booking) const
 {
     const QString id = booking.value(u"_id").toString();
@@ -174,7 +201,7 @@ void PlanningTimelineView::paintEvent(QPaintEvent*)
                 continue;
             // The card's painter leaves its rounded clip behind.
             painter.save();
-            paintBookingCard(painter, card, factsOf(group.bookings.at(i)));
+            paintBookingCard(painter, card, factsOf(group.bookings.at(i)), QString(), chipOffset(g, i));
             painter.restore();
         }
     }

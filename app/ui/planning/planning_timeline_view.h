@@ -3,10 +3,13 @@
 // each group's booking cards in rows of equal shares beside its label. One painted scroll area over
 // `TimelineDay` (domain/planning/planning_views_model.h) that draws only the groups in view with the
 // cards' own painter. When the shown day is today the current group is marked and scrolled to (its
-// label at the top). A tap on a card opens the large booked-event dialog on every device.
+// label at the top). A tap on a card opens the large booked-event dialog on every device. Each card's
+// row of tag chips scrolls sideways on its own under a drag along it (its offset kept by booking); a
+// drag anywhere else scrolls the day.
 
 #include "domain/planning/booking_card_facts.h"
 #include "domain/planning/planning_views_model.h"
+#include "ui/common/touch_scroll.h"
 #include "ui/planning/planning_day_view_loads.h"
 
 #include <QAbstractScrollArea>
@@ -34,6 +37,9 @@ public:
     std::pair<int, int> cardAt(const QPoint& contentPoint) const;
     // The top of the current group's label; 0 without one.
     int currentGroupTop() const;
+    // How far a card's tag chips are scrolled sideways, and how far they can be.
+    int chipOffset(int group, int index) const;
+    int chipMaximum(int group, int index) const;
     // What a tap on a card does (the large booked-event dialog unless a test sets another).
     using TapHandler = std::function<void(const QJsonObject& payload)>;
     void setTapHandler(TapHandler handler) { m_tap = std::move(handler); }
@@ -51,6 +57,8 @@ private:
     void endFailedLoad();
     void layoutContent();
     const BookingCardFacts& factsOf(const QJsonObject& booking) const;
+    // The chip row of the card under a viewport point, for the kit's touch scrolling.
+    std::optional<ui::SidewaysRow> sidewaysRowAt(QPoint viewportPoint);
 
     QDateTime m_shownDay;
     StoreSelection m_premises;
@@ -59,6 +67,7 @@ private:
     TimelineDay m_day;
     QList<int> m_tops;
     mutable QHash<QString, BookingCardFacts> m_facts;
+    QHash<QString, int> m_chipOffsets; // by booking
     CardSources m_sources;
     Loader* m_spinner = nullptr;
     TapHandler m_tap;

@@ -18,8 +18,9 @@ function seedPlanning(data) {
 }
 
 // The orders' part, around the seed's moment: two teams on a coming laser slot (10 players of 20),
-// a coming pirates booking ready for its NFC tags with two game masters and a 90-minute option, and
-// a closing of the bank room later today.
+// a coming pirates booking ready for its NFC tags with two game masters and a 90-minute option (its
+// customer has more tags than a booking card's row shows at once), and a closing of the bank room
+// later today.
 function seedPlanningOrders(book, now) {
   const room = (id) => book.schedule.room(id);
   const laser = room('room_laser');
