@@ -431,6 +431,9 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     }
     }
 
+    // The order the payment is posted to: the page may be left, and another order made current, while
+    // the post is under way.
+    const QString orderId = currentOrderId();
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(map);
     if (!ServerAnswer(answer).accepted()) {
         if (answer)
@@ -444,8 +447,8 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         // nobody waits for, and it fails on record with the reason, as one no terminal took. Nothing of
         // this attempt is touched any more.
         pushLog(u"POS: Terminal payment left before the terminal was asked"_s, keyed(u"paymentId"_s, paymentId));
-        co_await updateOrderPayment(paymentId,
-                                    channelFailureUpdate(u"the payment page was left before the terminal was asked"_s));
+        co_await updatePaymentOfOrder(
+            orderId, paymentId, channelFailureUpdate(u"the payment page was left before the terminal was asked"_s));
         co_return AttemptEnd::Failed;
     }
     switch (road) {
@@ -517,6 +520,8 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
 {
     const Payment payment(posted);
     const QString paymentId = payment.id;
+    // The payment's order, for an update made once the page may have gone.
+    const QString orderId = currentOrderId();
     QJsonObject data = posted;
     data.insert(u"order"_s, orderBox().get(u"order"_s));
     // When it was sent, for the start to forget a sale the terminal can no longer answer; read by
@@ -555,7 +560,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
         }
         neptingBox().remove(kLastTransactionData);
         pushLog(u"POS: Terminal channel failed"_s, keyed(u"paymentId"_s, paymentId, u"error"_s, channelError));
-        co_await updateOrderPayment(paymentId, channelFailureUpdate(channelError));
+        co_await updatePaymentOfOrder(orderId, paymentId, channelFailureUpdate(channelError));
         co_return AttemptEnd::Failed;
     }
     if (!*alive)

@@ -8,6 +8,7 @@
 #include "core/event_bus.h"
 #include "core/i18n.h"
 #include "core/inbound/inbound_handlers.h"
+#include "core/inbound/nepting_handler.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/startup_hooks.h"
 #include "core/platform.h"
@@ -100,6 +101,7 @@ void resumeAwaitedTerminalAnswers()
     installCardPrintRecorder();
     refund_recorder::install();
     forgetUnansweredCardSale();
+    forgetOldSettledResults();
 }
 
 void startViewTree(MainWindow& window, bool hasConfigFile)

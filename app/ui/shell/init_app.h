@@ -22,8 +22,9 @@ StartupResult initApp();
 void installStartupHooks();
 
 // What the start does for the requests still waiting for the card terminal's answer (which its clearing
-// leaves): the recorders of refunds and card imprint closings listen again, and each kind of request
-// whose time to be answered passed is forgotten.
+// leaves): the recorders of refunds and card imprint closings listen again, each kind of request whose
+// time to be answered passed is forgotten (one sent "later than now", the clock set back since, counts
+// from now), and so are the applied results of the terminal kept past their time.
 void resumeAwaitedTerminalAnswers();
 
 // Builds the root view: the routed application on "/splash" when the configuration file exists,
