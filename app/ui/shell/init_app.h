@@ -32,5 +32,6 @@ void resumeAwaitedTerminalAnswers();
 void startViewTree(MainWindow& window, bool hasConfigFile);
 
 // initApp, the root view in a window of `windowSize` (the terminal's screen, or a desktop window),
-// and the event loop; returns the process's exit code.
-int runApp(QApplication& application, QSize windowSize = QSize(1280, 720));
+// and the event loop; returns the process's exit code. With `screen` the window is a phone terminal's
+// screen and keeps that size (MainWindow::keepScreenSize).
+int runApp(QApplication& application, QSize windowSize = QSize(1280, 720), bool screen = false);
