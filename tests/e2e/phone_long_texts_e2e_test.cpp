@@ -11,8 +11,10 @@
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
 #include "domain/order/order_requests.h"
+#include "domain/order/order_screen_model.h"
 #include "support/backend_fixture.h"
 #include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/dashboard/dashboard_page.h"
@@ -123,6 +125,8 @@ protected:
     }
 
     testenv::InFrench french;
+    // The look the program applies at its start.
+    kit_test::ThemeApplied theme;
     std::unique_ptr<TerminalSimulator> simulator;
     std::unique_ptr<MainWindow> window;
 };
@@ -152,6 +156,8 @@ TEST_P(PhoneLongTextsE2eTest, LongTextsOfAnOrderKeepTheScreensAtTheDeviceWidth)
     ASSERT_TRUE(testenv::run(editCustomerTags(
         QJsonObject{{"tags", QJsonArray{"tag_vip", "tag_birthday", "tag_company", "tag_allergen", "tag_new"}}})));
     ASSERT_TRUE(testenv::run(editPosObservation(QJsonObject{{"pos_observations", kObservation}})));
+    // As the customer dialog's callback ends.
+    testenv::run(order->model()->refetchOrderData(true));
     QLabel* observation = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         observation = order->findChild<QLabel*>(u"cardObservations"_s);
@@ -163,7 +169,7 @@ TEST_P(PhoneLongTextsE2eTest, LongTextsOfAnOrderKeepTheScreensAtTheDeviceWidth)
     ASSERT_TRUE(card);
     EXPECT_LE(rightEdge(card), kA920.width());
     EXPECT_LE(rightEdge(observation), rightEdge(card)) << "the observation is cut within the card";
-    for (const char* name : {"cardCustomer", "cardContact", "leftToPayButton", "alreadyPaidButton", "orderBar"}) {
+    for (const char* name : {"cardCustomer", "cardContact", "orderFoot", "addProductButton", "orderBar"}) {
         auto* shown = order->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_TRUE(shown) << name;
         EXPECT_LE(rightEdge(shown), kA920.width()) << name;

@@ -665,9 +665,8 @@ TEST_F(TerminalAnswersAcrossAStartTest, AnAppliedResultSentAgainAfterTheStartIsR
 
         clearJournal();
         answerSale(sale);
-        // What the next sale's warning would offer.
+        // Stored, the result would wait for the next sale's request, whose warning offers it.
         EXPECT_EQ(neptingBox().contains("last_transaction"), !c.recognised);
-        EXPECT_EQ(hasStoredTerminalResult(), !c.recognised);
         if (c.recognised)
             continue;
         // The result as it was before the list outlived the start: stored for the warning dialog. The

@@ -221,6 +221,9 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     }
     rows.push_back(controls);
     setLayout(ui::vbox(rows, {.margins = {12, 10, 12, 10}, .spacing = 4}));
+    // A button takes at least the width it hints at, which counts the texts whole: the card may be
+    // narrower, down to what its layout needs.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_options.onCustomerTap)
             m_options.onCustomerTap();
