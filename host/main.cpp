@@ -52,8 +52,9 @@ int main(int argc, char** argv)
     if (parser.isSet(scanInputOption))
         installScanInput(0, &application);
 
-    // A phone-layout terminal shows its screen in portrait, at its logical size.
+    // A phone-layout terminal shows its screen in portrait, at its logical size, and the window keeps
+    // the screen's size as the device's own would.
     const QString model = parser.value(deviceOption).toUpper();
     const bool phone = model == u"A920" || model == u"MOBILE";
-    return runApp(application, phone ? QSize(400, 760) : QSize(1280, 720));
+    return runApp(application, phone ? QSize(400, 760) : QSize(1280, 720), phone);
 }

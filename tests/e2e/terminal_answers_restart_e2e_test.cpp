@@ -3,13 +3,15 @@
 // sale taken on the payment page are answered after the app started again through its real start (what
 // the start does for the awaited answers, then the splash's loading, which empties the boxes), in this
 // process and with the real program run again in between; what waited past its time is forgotten at the
-// start, and the terminal's later answer with it.
+// start, and the terminal's later answer with it. A result already applied and sent again after the
+// start is recognised for a day; a clock set back before the start lengthens no wait.
 #include "core/app_exit.h"
 #include "core/channels/binary_messenger.h"
 #include "core/channels/method_channel.h"
 #include "core/clock.h"
 #include "core/config/deployment_settings.h"
 #include "core/inbound/inbound_handlers.h"
+#include "core/inbound/nepting_handler.h"
 #include "core/loader/splash_screen.h"
 #include "core/loader/startup_hooks.h"
 #include "core/money.h"
@@ -470,7 +472,10 @@ TEST_F(TerminalAnswersAcrossAStartTest, ACardSaleAnsweredAroundTheStartIsSettled
         EXPECT_TRUE(orderBox().isEmpty()) << "the start empties the boxes";
         EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], sale.paymentId);
         EXPECT_EQ(neptingBox().get("last_transaction").isObject(), answeredBefore);
-        EXPECT_FALSE(neptingBox().contains("settled_transactions"));
+        EXPECT_FALSE(isSettledTerminalResult(QJsonObject{{"MERCHANT_PRIVATE_DATA", sale.paymentId},
+                                                         {"GLOBAL_STATUS", "1"},
+                                                         {"POS_FINAL_AMOUNT", "3000"}}))
+            << "the sale's result is not applied yet";
         if (!answeredBefore)
             answerSale(sale);
         ASSERT_TRUE(testenv::waitFor([] { return hasStoredTerminalResult(); }));
@@ -628,4 +633,81 @@ TEST_F(TerminalAnswersAcrossAStartTest, TheRealProgramStartedInBetweenLeavesTheR
     expectBothRecorded(sent);
     answerSale(sale);
     settleOnThePaymentPage(sale);
+}
+
+// A card sale's result applied before a start and sent again by the terminal after it: while the start
+// keeps it in the list of applied results it is recognised (neither stored, printed nor offered to the
+// next sale); once that entry is older than its limit, the start forgets it.
+TEST_F(TerminalAnswersAcrossAStartTest, AnAppliedResultSentAgainAfterTheStartIsRecognisedWithinItsLimit)
+{
+    struct Case
+    {
+        const char* name;
+        std::chrono::milliseconds after; // from the applying to the start
+        bool recognised;
+    };
+    const Case cases[] = {
+        {"a minute after", 1min, true},
+        {"just within its limit", kSettledResultKept - 1min, true},
+        {"past its limit", kSettledResultKept + 1s, false},
+    };
+    startApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CardSale sale = sendCardSale();
+        ASSERT_FALSE(HasFailure());
+        answerSale(sale);
+        settleOnThePaymentPage(sale);
+        ASSERT_FALSE(HasFatalFailure());
+        store.clock().advance(c.after);
+        restartApp();
+        ASSERT_FALSE(HasFatalFailure());
+
+        clearJournal();
+        answerSale(sale);
+        // Stored, the result would wait for the next sale's request, whose warning offers it.
+        EXPECT_EQ(neptingBox().contains("last_transaction"), !c.recognised);
+        if (c.recognised)
+            continue;
+        // The result as it was before the list outlived the start: stored for the warning dialog. The
+        // next start drops a result no sale waits for.
+        restartApp();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(neptingBox().contains("last_transaction"));
+    }
+}
+
+// The clock is set back an hour between the requests and the start: what waits counts from the start,
+// with at most its limit left, so the closing's dialog frees its keys once that limit has run, and the
+// refund and the card sale are forgotten at a start past their own limit, not an hour later.
+TEST_F(TerminalAnswersAcrossAStartTest, AClockSetBackBeforeTheStartLengthensNoWait)
+{
+    startApp();
+    const Requests sent = sendRequests();
+    const CardSale sale = sendCardSale();
+    ASSERT_FALSE(HasFailure());
+    store.clock().setNow(store.clock().now().addSecs(-3600));
+    restartApp();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(refund_recorder::waiting(), QStringList{sent.refundId});
+    EXPECT_TRUE(CardPrintRecorder::instance().waiting(sent.imprintId()));
+    EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], sale.paymentId);
+
+    large::DialogCardPrint dialog(sent.imprint, {});
+    dialog.show();
+    auto* cancel = dialog.findChild<QPushButton*>("cardPrintCancel");
+    EXPECT_FALSE(cancel->isEnabled());
+    // The start took the splash's hand-over pause of the closing's time.
+    store.clock().advance(kCardPrintTimeLimit - kHandOverDelay - 1ms);
+    EXPECT_FALSE(cancel->isEnabled());
+    store.clock().advance(1ms);
+    EXPECT_TRUE(cancel->isEnabled()) << "the closing's keys are held no longer than its limit";
+    EXPECT_FALSE(CardPrintRecorder::instance().waiting(sent.imprintId()));
+
+    store.clock().advance(std::max(kRefundAnswerLimit, kCardSaleAnswerLimit) - kCardPrintTimeLimit);
+    restartApp();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(refund_recorder::waiting().isEmpty());
+    EXPECT_FALSE(closingKept(sent.imprintId()));
+    EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
 }

@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/payment_entry.h"
@@ -406,6 +407,53 @@ TEST_F(TerminalRoadTest, APageLeftWhileThePaymentIsRecordedAsksNoTerminal)
     EXPECT_TRUE(transactions().isEmpty());
     EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
     EXPECT_TRUE(paid.isEmpty());
+}
+
+// The page is left while the card payment is being recorded and another order takes its place, or
+// none: the failure is recorded on the payment's own order all the same, nothing goes to the other one.
+TEST_F(TerminalRoadTest, APaymentLeftWhileRecordedFailsOnItsOwnOrder)
+{
+    const std::optional<QJsonValue> other = testenv::run(createOrder());
+    const QString otherId = other ? (*other)["order"]["_id"].toString() : QString();
+    ASSERT_FALSE(otherId.isEmpty());
+    // The payment updates posted to an order.
+    const auto updatesOn = [this](const QString& order) {
+        QJsonArray found;
+        for (const QJsonValue& entry : journal())
+            if (entry["method"] == "POST"
+                && entry["path"].toString().startsWith(api("/orders/" + order + "/payments/")))
+                found.append(entry);
+        return found;
+    };
+    for (const bool anotherOrder : {true, false}) {
+        SCOPED_TRACE(anotherOrder ? "another order took its place" : "no order took its place");
+        ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+        clearJournal();
+        auto* panel = new PaymentMode({.paymentModeSelected = kCard});
+        // The server holds the payment's post long enough for the cashier to open something else.
+        latency(1500ms);
+        panel->findChild<QPushButton*>("validateKey")->click();
+        delete panel;
+        ASSERT_TRUE(testenv::waitFor([&] { return posts().size() == 1; }, 10000));
+        latency(0ms);
+        if (anotherOrder)
+            ASSERT_TRUE(testenv::run(fetchOrder(otherId)));
+        else
+            testenv::run(clearOrderData());
+        ASSERT_NE(currentOrderId(), orderId);
+        ASSERT_TRUE(
+            testenv::waitFor([&] { return !updatesOn(orderId).isEmpty() || !updatesOn(otherId).isEmpty(); }, 10000))
+            << "the failure was not recorded";
+        const QJsonArray sent = updatesOn(orderId);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0]["body"]["status"], "failed");
+        EXPECT_TRUE(updatesOn(otherId).isEmpty());
+        EXPECT_TRUE(transactions().isEmpty());
+        ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+        const QJsonArray payments = paymentBox().get("list").toArray();
+        ASSERT_FALSE(payments.isEmpty());
+        EXPECT_EQ(payments.last()["status"], "failed") << "the payment does not stay pending";
+    }
 }
 
 TEST_F(TerminalRoadTest, ATabletLogsTheTerminalInOnDemand)

@@ -81,9 +81,9 @@ TEST(BoxStore, ClearingRules)
             EXPECT_EQ(helper.box(name).isEmpty(), !kept) << qPrintable(name);
         }
     }
-    EXPECT_EQ(neptingBox().keys(),
-              (QStringList{"cardprintClosings", "last_transaction", "last_transaction_data", "refundsWaiting"}))
-        << "the card sale sent to the terminal and its result stay; the token and the settled results go";
+    EXPECT_EQ(neptingBox().keys(), (QStringList{"cardprintClosings", "last_transaction", "last_transaction_data",
+                                                "refundsWaiting", "settled_transactions"}))
+        << "the card sale sent to the terminal, its result and the results applied stay; the token goes";
     store.restart();
     EXPECT_EQ(configBox().get("k").toString(), "config");
     EXPECT_TRUE(cartBox().isEmpty()) << "the clearing reached the disk";

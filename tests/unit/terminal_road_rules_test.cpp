@@ -108,6 +108,43 @@ TEST(TerminalRoadRules, TransactionOptionsAndTheirLog)
     EXPECT_EQ(serverTerminalOf(QJsonObject{{"terminal", QJsonValue()}}), "");
 }
 
+// The start keeps an applied result for its limit from its applying: an older one goes, one without its
+// time (kept by an earlier version) goes, one applied "later than now" (the clock set back) stays and
+// counts from now.
+TEST(TerminalRoadRules, TheStartForgetsAppliedResultsPastTheirLimit)
+{
+    using namespace std::chrono_literals;
+    TempStore store;
+    const auto result = [](const char* id) {
+        return QJsonObject{{"MERCHANT_TRANS_ID", id}, {"GLOBAL_STATUS", "1"}, {"POS_FINAL_AMOUNT", "500"}};
+    };
+    markTerminalResultSettled(result("old"));
+    store.clock().advance(2min);
+    markTerminalResultSettled(result("recent"));
+    store.clock().advance(kSettledResultKept - 1min);
+    QJsonArray settled = neptingBox().get("settled_transactions").toArray();
+    settled.append("untimed|1|500");
+    QJsonObject ahead = settled.at(1).toObject();
+    ahead["fingerprint"] = "ahead|1|500";
+    ahead["settledAt"] = double(store.clock().now().addSecs(3600).toMSecsSinceEpoch());
+    settled.append(ahead);
+    neptingBox().put("settled_transactions", settled);
+
+    forgetOldSettledResults();
+    EXPECT_FALSE(isSettledTerminalResult(result("old")));
+    EXPECT_TRUE(isSettledTerminalResult(result("recent")));
+    EXPECT_TRUE(isSettledTerminalResult(result("ahead")));
+    EXPECT_EQ(neptingBox().get("settled_transactions").toArray().size(), 2);
+    EXPECT_EQ(neptingBox().get("settled_transactions")[1]["settledAt"].toInteger(),
+              store.clock().now().toMSecsSinceEpoch());
+
+    store.clock().advance(kSettledResultKept);
+    forgetOldSettledResults();
+    EXPECT_FALSE(isSettledTerminalResult(result("recent")));
+    EXPECT_FALSE(isSettledTerminalResult(result("ahead"))) << "counted from the start that saw it";
+    EXPECT_FALSE(neptingBox().contains("settled_transactions"));
+}
+
 TEST(TerminalRoadRules, AppliedResultsAreRememberedByPaymentStatusAndAmount)
 {
     TempStore store;

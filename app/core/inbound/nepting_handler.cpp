@@ -1,6 +1,7 @@
 #include "core/inbound/nepting_handler.h"
 
 #include "core/channels/method_channel.h"
+#include "core/clock.h"
 #include "core/colors.h"
 #include "core/event_bus.h"
 #include "core/events.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcNeptingInbound, "pos.inbound.nepting")
@@ -31,7 +33,8 @@ namespace {
 const QString kToken = QStringLiteral("token");
 // The start leaves it (with the sale's request) for the payment page.
 const QString& kLastTransaction = awaited_terminal_answers::cardSaleResult;
-const QString kSettled = QStringLiteral("settled_transactions");
+// Entries {"fingerprint", "settledAt" (ms since the epoch)}; the start leaves the list.
+const QString& kSettled = awaited_terminal_answers::settledResults;
 constexpr qsizetype kSettledKept = 50;
 
 QSet<QString>& queuedReceipts()
@@ -237,17 +240,44 @@ QCoro::Task<void> printNeptingTickets(QJsonObject result, bool sentAgain)
 
 bool isSettledTerminalResult(const QJsonObject& result)
 {
-    return neptingBox().get(kSettled).toArray().contains(QJsonValue(settledFingerprint(result)));
+    const QString print = settledFingerprint(result);
+    const QJsonArray settled = neptingBox().get(kSettled).toArray();
+    return std::any_of(settled.begin(), settled.end(), [&print](const QJsonValue& entry) {
+        return entry.toObject().value(QStringLiteral("fingerprint")).toString() == print;
+    });
 }
 
 void markTerminalResultSettled(const QJsonObject& result)
 {
-    QJsonArray settled = neptingBox().get(kSettled).toArray();
-    const QJsonValue print(settledFingerprint(result));
-    if (settled.contains(print))
+    if (isSettledTerminalResult(result))
         return;
-    settled.append(print);
+    QJsonArray settled = neptingBox().get(kSettled).toArray();
+    settled.append(QJsonObject{{QStringLiteral("fingerprint"), settledFingerprint(result)},
+                               {QStringLiteral("settledAt"), double(appclock::now().toMSecsSinceEpoch())}});
     while (settled.size() > kSettledKept)
         settled.removeFirst();
     neptingBox().put(kSettled, settled);
+}
+
+void forgetOldSettledResults()
+{
+    const QJsonArray before = neptingBox().get(kSettled).toArray();
+    const qint64 now = appclock::now().toMSecsSinceEpoch();
+    const qint64 kept = std::chrono::duration_cast<std::chrono::milliseconds>(kSettledResultKept).count();
+    QJsonArray after;
+    for (const QJsonValue& entry : before) {
+        QJsonObject settled = entry.toObject();
+        const QJsonValue at = settled.value(QStringLiteral("settledAt"));
+        // An entry without its time cannot tell its age: it goes.
+        if (!at.isDouble() || now - at.toInteger() >= kept)
+            continue;
+        // Applied "later than now": the clock was set back since; its age counts from now.
+        if (at.toInteger() > now)
+            settled.insert(QStringLiteral("settledAt"), double(now));
+        after.append(settled);
+    }
+    if (after.isEmpty())
+        neptingBox().remove(kSettled);
+    else if (after != before)
+        neptingBox().put(kSettled, after);
 }

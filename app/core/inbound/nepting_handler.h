@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -46,5 +47,9 @@ bool isAbandonedResultCode(const QString& extendedResultText);
 // payment they name, their status and their amount, so that a result the terminal sends again is
 // neither stored nor printed a second time. A later result of the same payment with another status
 // (a final one after a result that was not) still counts.
+// The list outlives a start (the terminal may send a result again after it); each entry is kept
+// `kSettledResultKept` from its applying, forgotten by `forgetOldSettledResults` at the start.
 bool isSettledTerminalResult(const QJsonObject& result);
 void markTerminalResultSettled(const QJsonObject& result);
+inline constexpr std::chrono::hours kSettledResultKept{24};
+void forgetOldSettledResults();

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 const QStringList& HiveHelper::boxNames()
 {
     static const QStringList names{QStringLiteral("config"),
@@ -96,7 +98,7 @@ void HiveHelper::clearBoxes(bool all)
 
 const QStringList& awaited_terminal_answers::keys()
 {
-    static const QStringList all{refunds, cardPrintClosings, cardSale, cardSaleResult};
+    static const QStringList all{refunds, cardPrintClosings, cardSale, cardSaleResult, settledResults};
     return all;
 }
 
@@ -105,7 +107,18 @@ qint64 awaited_terminal_answers::answerTimeLeft(const QJsonObject& request, std:
     const QJsonValue sentAt = request.value(QStringLiteral("sentAt"));
     if (!sentAt.isDouble())
         return 0;
-    return limit.count() - (appclock::now().toMSecsSinceEpoch() - sentAt.toInteger());
+    const qint64 elapsed = appclock::now().toMSecsSinceEpoch() - sentAt.toInteger();
+    return limit.count() - std::max<qint64>(elapsed, 0);
+}
+
+bool awaited_terminal_answers::clampSentAt(QJsonObject& request)
+{
+    const QJsonValue sentAt = request.value(QStringLiteral("sentAt"));
+    const qint64 now = appclock::now().toMSecsSinceEpoch();
+    if (!sentAt.isDouble() || sentAt.toInteger() <= now)
+        return false;
+    request.insert(QStringLiteral("sentAt"), double(now));
+    return true;
 }
 
 bool awaited_terminal_answers::withinAnswerLimit(const QJsonObject& request, std::chrono::milliseconds limit)

@@ -55,11 +55,20 @@ inline const QString cardPrintClosings = QStringLiteral("cardprintClosings");
 // until the payment page applies it (domain/payment/payment_entry).
 inline const QString cardSale = QStringLiteral("last_transaction_data");
 inline const QString cardSaleResult = QStringLiteral("last_transaction");
+// The terminal's results already applied to their payment (core/inbound/nepting_handler): the terminal
+// may send one again after a start, which must not print or offer it a second time. Each entry is
+// forgotten at the start once it is older than its own limit.
+inline const QString settledResults = QStringLiteral("settled_transactions");
 // Every key above: what the start's clearing leaves.
 const QStringList& keys();
 // What is left of `limit` after a request's "sentAt" (ms since the epoch), in ms: 0 or less once the
-// terminal can no longer answer it, or when the request has no sending time.
+// terminal can no longer answer it, or when the request has no sending time; never more than `limit`
+// (a clock set back since the sending does not lengthen the wait).
 qint64 answerTimeLeft(const QJsonObject& request, std::chrono::milliseconds limit);
+// A request whose "sentAt" lies ahead of the clock (the clock was set back since) counts from now: its
+// "sentAt" becomes now, so that its time left runs down from its limit rather than from the size of the
+// jump. Returns whether it changed.
+bool clampSentAt(QJsonObject& request);
 // Whether the terminal may still answer the request (`answerTimeLeft` above 0).
 bool withinAnswerLimit(const QJsonObject& request, std::chrono::milliseconds limit);
 } // namespace awaited_terminal_answers

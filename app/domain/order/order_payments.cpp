@@ -100,7 +100,12 @@ QCoro::Task<std::optional<QJsonValue>> updateOrderPayment(QString paymentId, QJs
 {
     // Every attempt goes to the order that was current when the update began, even if the user has
     // moved to another one during the waits.
-    const QString orderId = currentOrderId();
+    return updatePaymentOfOrder(currentOrderId(), std::move(paymentId), std::move(update), std::move(mode));
+}
+
+QCoro::Task<std::optional<QJsonValue>> updatePaymentOfOrder(QString orderId, QString paymentId, QJsonObject update,
+                                                            QString mode)
+{
     if (orderId.isEmpty() || paymentId.isEmpty())
         co_return std::nullopt;
     const QString path = apiPath({u"orders"_s, orderId, u"payments"_s, paymentId});

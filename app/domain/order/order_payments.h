@@ -44,6 +44,10 @@ void paymentRequestSettled(const QString& orderId, const QJsonObject& payment, b
 // empty); an "error" "404" (text or number) stops at once; after the 15th failure the last answer is
 // given with a final log entry. Never throws.
 QCoro::Task<std::optional<QJsonValue>> updateOrderPayment(QString paymentId, QJsonObject update, QString mode = {});
+// The same on order `orderId`, current or not: for a payment whose order may no longer be the current
+// one (its page was left while it was posted). Fetches and fires only while that order is current.
+QCoro::Task<std::optional<QJsonValue>> updatePaymentOfOrder(QString orderId, QString paymentId, QJsonObject update,
+                                                            QString mode = {});
 
 // The pause before attempt N + 1 of updateOrderPayment: (N + 1) × 1.5 s rounded down to the second.
 std::chrono::seconds paymentUpdatePause(int attempt);

@@ -173,8 +173,10 @@ void installCardPrintRecorder()
     // a result the server has not taken stays for a retry.
     const QJsonArray before = closings();
     QJsonArray kept;
+    bool changed = false;
     for (const QJsonValue& value : before) {
-        const QJsonObject closing = value.toObject();
+        QJsonObject closing = value.toObject();
+        changed = awaited_terminal_answers::clampSentAt(closing) || changed;
         const qint64 left = timeLeft(closing);
         if (closing.contains(u"result"_s) || left > 0)
             kept.append(closing);
@@ -185,7 +187,7 @@ void installCardPrintRecorder()
             appclock::singleShot(std::chrono::milliseconds(left), &recorder,
                                  [&recorder] { Q_EMIT recorder.waitingChanged(); });
     }
-    if (kept.size() != before.size())
+    if (changed || kept.size() != before.size())
         putClosings(kept);
 }
 

@@ -276,9 +276,13 @@ void forgetUnansweredCardSale()
     if (data.isObject()) {
         const bool answered =
             result.isObject() && resultNamesPayment(result.toObject(), data.toObject().value(u"_id"_s).toString());
-        if (answered || awaited_terminal_answers::withinAnswerLimit(data.toObject(), kCardSaleAnswerLimit))
+        QJsonObject sale = data.toObject();
+        if (!answered && !awaited_terminal_answers::withinAnswerLimit(sale, kCardSaleAnswerLimit)) {
+            dropStoredTerminalResult(u"POS: Paiement TPE sans réponse"_s);
             return;
-        dropStoredTerminalResult(u"POS: Paiement TPE sans réponse"_s);
+        }
+        if (awaited_terminal_answers::clampSentAt(sale))
+            neptingBox().put(kLastTransactionData, sale);
     } else if (result.isObject()) {
         // A result no sale waits for any more: kept, it would be offered with the next sale's request.
         dropStoredTerminalResult(u"POS: Résultat TPE sans paiement en attente"_s);

@@ -429,13 +429,17 @@ void install()
     // have made must.
     const QJsonObject before = waitingRefunds();
     QJsonObject kept;
+    bool changed = false;
     for (auto it = before.begin(); it != before.end(); ++it) {
-        if (awaited_terminal_answers::withinAnswerLimit(it.value().toObject(), kRefundAnswerLimit))
-            kept.insert(it.key(), it.value());
-        else
+        QJsonObject refund = it.value().toObject();
+        if (awaited_terminal_answers::withinAnswerLimit(refund, kRefundAnswerLimit)) {
+            changed = awaited_terminal_answers::clampSentAt(refund) || changed;
+            kept.insert(it.key(), refund);
+        } else {
             logRefundResult(u"POS: Remboursement TPE sans réponse"_s, it.key());
+        }
     }
-    if (kept.size() != before.size())
+    if (changed || kept.size() != before.size())
         putWaitingRefunds(kept);
 }
 

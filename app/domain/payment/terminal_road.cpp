@@ -432,7 +432,9 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     }
     }
 
-    const QString restOrderId = currentOrderId();
+    // The order the payment is posted to: the page may be left, and another order made current, while
+    // the post is under way.
+    const QString orderId = currentOrderId();
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(map);
     if (!ServerAnswer(answer).accepted()) {
         if (answer)
@@ -444,13 +446,13 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     if (in.restOfOrder && road != PaymentRoad::Plain) {
         // Another till (or this one, earlier) may be charging the same rest: only the charge the server
         // recorded first goes to a terminal.
-        const std::optional<RestWithdrawal> withdrawn = co_await restTakenBefore(restOrderId, paymentId, cents);
+        const std::optional<RestWithdrawal> withdrawn = co_await restTakenBefore(orderId, paymentId, cents);
         if (withdrawn) {
             pushLog(u"POS: Card payment of the rest withdrawn"_s,
                     keyed(u"paymentId"_s, paymentId, u"reason"_s, withdrawn->reason));
             if (!withdrawn->banner.isEmpty())
                 alertBanner(withdrawn->banner, banner_colors::red);
-            co_await updateOrderPayment(paymentId, channelFailureUpdate(withdrawn->reason));
+            co_await updatePaymentOfOrder(orderId, paymentId, channelFailureUpdate(withdrawn->reason));
             co_return AttemptEnd::Failed;
         }
     }
@@ -459,8 +461,8 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         // nobody waits for, and it fails on record with the reason, as one no terminal took. Nothing of
         // this attempt is touched any more.
         pushLog(u"POS: Terminal payment left before the terminal was asked"_s, keyed(u"paymentId"_s, paymentId));
-        co_await updateOrderPayment(paymentId,
-                                    channelFailureUpdate(u"the payment page was left before the terminal was asked"_s));
+        co_await updatePaymentOfOrder(
+            orderId, paymentId, channelFailureUpdate(u"the payment page was left before the terminal was asked"_s));
         co_return AttemptEnd::Failed;
     }
     switch (road) {
@@ -532,6 +534,8 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
 {
     const Payment payment(posted);
     const QString paymentId = payment.id;
+    // The payment's order, for an update made once the page may have gone.
+    const QString orderId = currentOrderId();
     QJsonObject data = posted;
     data.insert(u"order"_s, orderBox().get(u"order"_s));
     // When it was sent, for the start to forget a sale the terminal can no longer answer; read by
@@ -570,7 +574,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentA
         }
         neptingBox().remove(kLastTransactionData);
         pushLog(u"POS: Terminal channel failed"_s, keyed(u"paymentId"_s, paymentId, u"error"_s, channelError));
-        co_await updateOrderPayment(paymentId, channelFailureUpdate(channelError));
+        co_await updatePaymentOfOrder(orderId, paymentId, channelFailureUpdate(channelError));
         co_return AttemptEnd::Failed;
     }
     if (!*alive)

@@ -4,9 +4,60 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace ui {
+
+namespace {
+
+// The text is drawn cut to the label's width; what the label holds and gives stays whole.
+class ElidedLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize whole = QLabel::minimumSizeHint();
+        const QMargins margins = contentsMargins();
+        return {fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + margins.left() + margins.right()
+                    + 2 * margin(),
+                whole.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+        style()->drawItemText(&painter, box, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                              isEnabled(), shown, foregroundRole());
+    }
+};
+
+void applyOptions(QLabel* label, const LabelOptions& options)
+{
+    label->setTextFormat(Qt::PlainText);
+    if (!options.objectName.isEmpty())
+        label->setObjectName(options.objectName);
+    if (options.alignment)
+        label->setAlignment(options.alignment);
+    if (options.pixelSize > 0) {
+        label->setFont(theme::font(options.pixelSize, options.weight));
+    } else if (options.weight != QFont::Normal) {
+        QFont font = label->font();
+        font.setWeight(options.weight);
+        label->setFont(font);
+    }
+}
+
+} // namespace
 
 const char* textRoleName(TextRole role)
 {
@@ -45,19 +96,17 @@ void setRole(QWidget* widget, const char* role)
 QLabel* label(const QString& text, TextRole role, const LabelOptions& options)
 {
     auto* label = new QLabel(options.parent);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(options.wordWrap);
-    if (!options.objectName.isEmpty())
-        label->setObjectName(options.objectName);
-    if (options.alignment)
-        label->setAlignment(options.alignment);
-    if (options.pixelSize > 0) {
-        label->setFont(theme::font(options.pixelSize, options.weight));
-    } else if (options.weight != QFont::Normal) {
-        QFont font = label->font();
-        font.setWeight(options.weight);
-        label->setFont(font);
-    }
+    applyOptions(label, options);
+    setTextRole(label, role);
+    label->setText(text);
+    return label;
+}
+
+QLabel* elidedLabel(const QString& text, TextRole role, const LabelOptions& options)
+{
+    auto* label = new ElidedLabel(options.parent);
+    applyOptions(label, options);
     setTextRole(label, role);
     label->setText(text);
     return label;

@@ -37,6 +37,12 @@ struct LabelOptions
 
 QLabel* label(const QString& text, TextRole role = TextRole::Body, const LabelOptions& options = {});
 
+// A one-line label for a text from outside (a name, an observation) that may be of any length: it is
+// cut with an ellipsis at the width its layout gives it and never asks for more than an ellipsis, so
+// that no such text makes its screen wider. `text()` keeps the whole text. `options.wordWrap` is
+// ignored.
+QLabel* elidedLabel(const QString& text, TextRole role = TextRole::Body, const LabelOptions& options = {});
+
 // Gives an existing label (a QLabel subclass, say) its role; set before the widget is first shown.
 void setTextRole(QWidget* widget, TextRole role);
 

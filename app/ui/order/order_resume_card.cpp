@@ -142,8 +142,10 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     // rebuild would make. Each widget is made in the card: one made apart and put in would be styled
     // again.
     const OrderResumeCardFacts& facts = m_facts;
+    // The texts from outside (names, observations, contact) hold one line each and are cut at the
+    // card's width: a long one must not widen the card, nor the screen with it.
     auto* titleRow = ui::hbox(
-        {{ui::label(
+        {{ui::elidedLabel(
               facts.title, ui::TextRole::Title,
               {.objectName = QStringLiteral("cardReference"), .pixelSize = 18, .weight = QFont::Bold, .parent = this}),
           1}});
@@ -157,15 +159,15 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
 
     std::vector<ui::Item> rows{titleRow};
     if (!facts.observations.isEmpty()) {
-        auto* label = ui::label(facts.observations, ui::TextRole::Body,
-                                {.objectName = QStringLiteral("cardObservations"), .wordWrap = false, .parent = this});
+        auto* label = ui::elidedLabel(facts.observations, ui::TextRole::Body,
+                                      {.objectName = QStringLiteral("cardObservations"), .parent = this});
         ui::setTextColor(label, app_colors::primary);
         rows.push_back(label);
     }
-    rows.push_back(
-        ui::label(facts.customer, ui::TextRole::Body, {.objectName = QStringLiteral("cardCustomer"), .parent = this}));
-    rows.push_back(ui::label(facts.contact, ui::TextRole::Muted,
-                             {.objectName = QStringLiteral("cardContact"), .pixelSize = 12, .parent = this}));
+    rows.push_back(ui::elidedLabel(facts.customer, ui::TextRole::Body,
+                                   {.objectName = QStringLiteral("cardCustomer"), .parent = this}));
+    rows.push_back(ui::elidedLabel(facts.contact, ui::TextRole::Muted,
+                                   {.objectName = QStringLiteral("cardContact"), .pixelSize = 12, .parent = this}));
     const QList<QWidget*> tags = generateRowTags(facts.tagKeys);
     if (!tags.isEmpty()) {
         // The chips keep their whole names in a row that scrolls sideways, under the card's width.
@@ -219,6 +221,9 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
     }
     rows.push_back(controls);
     setLayout(ui::vbox(rows, {.margins = {12, 10, 12, 10}, .spacing = 4}));
+    // A button takes at least the width it hints at, which counts the texts whole: the card may be
+    // narrower, down to what its layout needs.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_options.onCustomerTap)
             m_options.onCustomerTap();

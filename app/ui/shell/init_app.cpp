@@ -8,6 +8,7 @@
 #include "core/event_bus.h"
 #include "core/i18n.h"
 #include "core/inbound/inbound_handlers.h"
+#include "core/inbound/nepting_handler.h"
 #include "core/loader/loader_helper.h"
 #include "core/loader/startup_hooks.h"
 #include "core/platform.h"
@@ -100,6 +101,7 @@ void resumeAwaitedTerminalAnswers()
     installCardPrintRecorder();
     refund_recorder::install();
     forgetUnansweredCardSale();
+    forgetOldSettledResults();
 }
 
 void startViewTree(MainWindow& window, bool hasConfigFile)
@@ -121,7 +123,7 @@ void startViewTree(MainWindow& window, bool hasConfigFile)
     }
 }
 
-int runApp(QApplication& application, QSize windowSize)
+int runApp(QApplication& application, QSize windowSize, bool screen)
 {
     // Whatever way the program ends from here (the loop left, a failed start), what the store still
     // holds in memory reaches the disk first.
@@ -144,7 +146,10 @@ int runApp(QApplication& application, QSize windowSize)
     // A desktop window: the size of the app's view, centred on the screen, shown and focused. (The
     // terminals' native side owns their window; immersive mode and the on-screen keyboard toolbar
     // belong to them and have no desktop counterpart.)
-    window.resize(windowSize);
+    if (screen)
+        window.keepScreenSize(windowSize);
+    else
+        window.resize(windowSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     startViewTree(window, startup.hasConfigFile);

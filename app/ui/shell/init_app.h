@@ -22,8 +22,9 @@ StartupResult initApp();
 void installStartupHooks();
 
 // What the start does for the requests still waiting for the card terminal's answer (which its clearing
-// leaves): the recorders of refunds and card imprint closings listen again, and each kind of request
-// whose time to be answered passed is forgotten.
+// leaves): the recorders of refunds and card imprint closings listen again, each kind of request whose
+// time to be answered passed is forgotten (one sent "later than now", the clock set back since, counts
+// from now), and so are the applied results of the terminal kept past their time.
 void resumeAwaitedTerminalAnswers();
 
 // Builds the root view: the routed application on "/splash" when the configuration file exists,
@@ -31,5 +32,6 @@ void resumeAwaitedTerminalAnswers();
 void startViewTree(MainWindow& window, bool hasConfigFile);
 
 // initApp, the root view in a window of `windowSize` (the terminal's screen, or a desktop window),
-// and the event loop; returns the process's exit code.
-int runApp(QApplication& application, QSize windowSize = QSize(1280, 720));
+// and the event loop; returns the process's exit code. With `screen` the window is a phone terminal's
+// screen and keeps that size (MainWindow::keepScreenSize).
+int runApp(QApplication& application, QSize windowSize = QSize(1280, 720), bool screen = false);

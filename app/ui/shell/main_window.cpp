@@ -30,6 +30,12 @@ MainWindow::~MainWindow()
         setUiServices(nullptr);
 }
 
+void MainWindow::keepScreenSize(QSize size)
+{
+    // A fixed size is the window's own minimum and maximum: no layout's minimum can raise it.
+    setFixedSize(size);
+}
+
 void MainWindow::showBanner(const QString& text, Argb color) { m_banner->showBanner(text, color); }
 
 void MainWindow::navigate(const QString& route)

@@ -23,6 +23,10 @@ public:
     void closeTopDialog() override;
     QString currentRoute() const override { return m_route; }
 
+    // The window stands for a terminal's screen of `size`: it keeps that size whatever its pages and
+    // dialogs ask for (a long text must not make it wider than the device).
+    void keepScreenSize(QSize size);
+
     // Shows `page` as the whole content, without a route (the provisioning screen).
     void setRootPage(QWidget* page);
     QWidget* currentPage() const { return m_page; }
