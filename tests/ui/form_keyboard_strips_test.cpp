@@ -361,6 +361,7 @@ TEST(FormKeyboardStrips, TheDialogIsPlacedAgainOnceEachTapIsReleased)
     EXPECT_TRUE(testenv::waitFor([&] { return dialog->geometry() == alone; }))
         << text(dialog->geometry()) << " " << text(alone);
     EXPECT_TRUE(shownBars(&main.window).isEmpty());
+    EXPECT_FALSE(layer->findChild<QObject*>(u"pressEnd"_s)) << "the watch on the press is over";
     expectLaidOutOnTheWholeWindow(&main.window, layer);
 
     layer->dismissTop();
