@@ -162,8 +162,9 @@ protected:
 
     QString createOrder() { return postAsOtherTill("/orders/add", {})["order"]["_id"].toString(); }
 
-    // Another till adds `count` beer lines to `group` of the order.
-    void addBeer(const QString& orderId, const QString& group = "g-beer", int count = 1)
+    // Another till adds `count` beer lines to `group` of the order; with `notify` false, as the app's
+    // tills post their lines (they send them to preparation themselves).
+    void addBeer(const QString& orderId, const QString& group = "g-beer", int count = 1, bool notify = true)
     {
         QJsonArray lines;
         for (int i = 0; i < count; ++i)
@@ -172,7 +173,10 @@ protected:
                                      {"price", "prc_beer_25cl"},
                                      {"quantity", 1 + i},
                                      {"group_uuid", group}});
-        const QJsonValue answer = postAsOtherTill("/orders/" + orderId + "/lines", {{"lines", lines}});
+        QJsonObject body{{"lines", lines}};
+        if (!notify)
+            body.insert("notify", false);
+        const QJsonValue answer = postAsOtherTill("/orders/" + orderId + "/lines", body);
         ASSERT_TRUE(answer["success"].toBool()) << QJsonDocument(answer.toObject()).toJson().toStdString();
     }
 
@@ -349,24 +353,25 @@ TEST_F(RealtimeHandlersTest, PrintLinesAfterPrintToDeviceAndTheirGroupDefaults)
 {
     become(kPreparation);
     const QString orderId = createOrder();
-    addBeer(orderId);
+    // The lines of a till: announced, printed by nobody.
+    auto added = probe("order:add-lines");
+    addBeer(orderId, "g-beer", 1, false);
+    ASSERT_TRUE(testenv::waitFor([&] { return *added == 1; }));
+
+    // The till sends the order to preparation: the back-end names this device.
+    postAsOtherTill("/pos/orders/" + orderId + "/print-to-device", {});
     ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 1; }));
     EXPECT_TRUE(sounds.isEmpty()); // the sound setting is off
-
-    // Another till sends the order to preparation: the back-end names this device.
-    postAsOtherTill("/pos/orders/" + orderId + "/print-to-device", {});
-    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 2; }));
 
     // A push without groups: the print-lines default is an empty list, the added-lines one an empty text.
     emitEvent(QString::fromLatin1(kPreparation.serial) + ":print-lines", QJsonObject{{"orderId", orderId}});
     emitEvent("order:add-lines",
               QJsonObject{{"orderId", orderId}, {"serial_number", QString::fromLatin1(kPreparation.serial)}});
-    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 4; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 3; }));
     QList<QJsonValue> groups;
     for (const QJsonObject& args : printed("print_order_lines"))
         groups << args["groupUUIDS"];
     EXPECT_EQ(groups[0], QJsonValue(QJsonArray{"g-beer"}));
-    EXPECT_EQ(groups[1], QJsonValue(QJsonArray{"g-beer"}));
     EXPECT_TRUE(groups.contains(QJsonValue(QJsonArray())));
     EXPECT_TRUE(groups.contains(QJsonValue(QString())));
 }
