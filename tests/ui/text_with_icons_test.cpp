@@ -27,13 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The families that draw the characters [from, from + length) of `text` laid out in `font`.
-QStringList familiesDrawing(const QFont& font, const QString& text, int from, int length)
+std::string familiesDrawing(const QFont& font, const QString& text, int from, int length)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -44,7 +45,7 @@ QStringList familiesDrawing(const QFont& font, const QString& text, int from, in
     for (const QGlyphRun& run : layout.glyphRuns(from, length))
         families << run.rawFont().familyName();
     families.removeDuplicates();
-    return families;
+    return families.join(u", "_s).toStdString();
 }
 
 QString textOf(const QWidget* widget)
@@ -66,10 +67,10 @@ void expectGlyphThenWords(const QWidget* widget)
     const QString textFamily = QFontInfo(theme::font(16)).family();
     const QString iconFamily = QFontInfo(theme::iconFont(16)).family();
     ASSERT_NE(textFamily, iconFamily);
-    EXPECT_EQ(familiesDrawing(widget->font(), text, 0, 1), QStringList{iconFamily});
+    EXPECT_EQ(familiesDrawing(widget->font(), text, 0, 1), iconFamily.toStdString());
     const QString words = text.mid(1).trimmed();
     EXPECT_EQ(familiesDrawing(widget->font(), text, int(text.indexOf(words)), int(words.size())),
-              QStringList{textFamily})
+              textFamily.toStdString())
         << words.toStdString();
 }
 
