@@ -162,8 +162,9 @@ protected:
 
     QString createOrder() { return postAsOtherTill("/orders/add", {})["order"]["_id"].toString(); }
 
-    // Another till adds `count` beer lines to `group` of the order; with `notify` false, as the app's
-    // tills post their lines (they send them to preparation themselves).
+    // Another till adds `count` beer lines to `group` of the order, asking the back-end to have them
+    // printed (`notify`), or as the app's tills post their lines (they send them to preparation
+    // themselves).
     void addBeer(const QString& orderId, const QString& group = "g-beer", int count = 1, bool notify = true)
     {
         QJsonArray lines;
@@ -173,9 +174,7 @@ protected:
                                      {"price", "prc_beer_25cl"},
                                      {"quantity", 1 + i},
                                      {"group_uuid", group}});
-        QJsonObject body{{"lines", lines}};
-        if (!notify)
-            body.insert("notify", false);
+        const QJsonObject body{{"lines", lines}, {"notify", notify}};
         const QJsonValue answer = postAsOtherTill("/orders/" + orderId + "/lines", body);
         ASSERT_TRUE(answer["success"].toBool()) << QJsonDocument(answer.toObject()).toJson().toStdString();
     }

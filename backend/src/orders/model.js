@@ -254,9 +254,10 @@ class OrderBook {
   }
 
   // Lines posted by the app (product lines, offer tickets, package items). All or nothing.
-  // `notify`: the preparation device (else the device that adds them) is asked to print them with
-  // the push of the added lines, and they count as printed. A till posts its lines with "notify"
-  // false and sends them to preparation itself (print-to-device): a line is asked for once.
+  // `notify` (a post's "notify" true): the preparation device (else the device that adds them) is
+  // asked to print them with the push of the added lines, and they count as printed. A till posts its
+  // lines with "notify" false and sends them to preparation itself (print-to-device): a line is asked
+  // for once.
   addLines(orderId, inputs, { serial = null, notify = false } = {}) {
     if (!Array.isArray(inputs) || inputs.length === 0) fail('Aucune ligne à ajouter');
     return this.change(orderId, (order, context) => {

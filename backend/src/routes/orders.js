@@ -84,7 +84,7 @@ module.exports = function orderRoutes(state) {
     if (!b) return undefined;
     if (!Array.isArray(b.lines)) return badRequest(res, '"lines" attendu (liste)');
     return run(res, () => {
-      const lines = book().addLines(req.params.id, b.lines, { ...who(req), notify: b.notify !== false });
+      const lines = book().addLines(req.params.id, b.lines, { ...who(req), notify: b.notify === true });
       return { lines, order: book().orderView(book().order(req.params.id)) };
     });
   });
