@@ -9,7 +9,11 @@
 #include "core/realtime/socketio_client.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/cart/cart_validation.h"
 #include "domain/order/order_fetch.h"
+#include "domain/order/order_requests.h"
+#include "domain/order/order_screen_model.h"
 #include "domain/realtime/button_sound.h"
 #include "domain/realtime/realtime_handlers.h"
 #include "support/backend_fixture.h"
@@ -30,6 +34,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -579,4 +584,50 @@ TEST_F(RealtimeHandlersTest, AnOlderRedirectWhoseStockReloadEndsLastOpensNothing
     testenv::waitFor([] { return false; }, 1500);
     EXPECT_EQ(ui.routes, QStringList{routes::order});
     EXPECT_EQ(orderBox().get("id").toString(), second);
+}
+
+// The preparation terminal validates a cart itself and sends it to preparation (the setting): each
+// group prints once on it.
+TEST_F(RealtimeHandlersTest, ACartValidatedOnThePreparationTerminalPrintsEachGroupOnce)
+{
+    become(kPreparation);
+    configBox().put("posSendProductsAfterCardValidation", true);
+    const std::optional<QJsonValue> created = run(::createOrder());
+    const QString orderId = created ? (*created)["order"]["_id"].toString() : QString();
+    ASSERT_FALSE(orderId.isEmpty());
+    OrderScreenModel model(OrderScreenModel::Kind::Order);
+    for (const auto& [product, price] : {std::pair{"prd_beer", "prc_beer_25cl"}, std::pair{"prd_soda", "prc_soda"}})
+        cartAddLine(QJsonObject{{"line_type", "product"}, {"product", product}, {"price", price}, {"quantity", 1}});
+    clearJournal();
+
+    EXPECT_TRUE(run(validateCart(cartLines())));
+    // The road ends with the order sent to preparation and fetched again: every push is sent by then.
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            return !requests("/api/v2/pos/orders/" + orderId + "/print-to-device", "POST").isEmpty()
+                   && !isCartHandOverRunning() && !model.actionInProgress();
+        },
+        15000));
+    int asked = 0;
+    for (const QJsonValue& push : pushes())
+        if (push["data"]["orderId"].toString() == orderId
+            && (push["event"].toString() == QString::fromLatin1(kPreparation.serial) + ":print-lines"
+                || (push["event"].toString() == u"order:add-lines"
+                    && push["data"]["serial_number"].toString() == QString::fromLatin1(kPreparation.serial))))
+            ++asked;
+    ASSERT_GE(asked, 1);
+    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() >= asked; }));
+    QMap<QString, int> prints;
+    for (const QJsonObject& args : printed("print_order_lines"))
+        for (const QJsonValue& group : args["groupUUIDS"].toArray())
+            ++prints[group.toString()];
+    QStringList groups;
+    for (const QJsonValue& line : orderBox().get("order")["lines"].toArray())
+        if (!groups.contains(line["group_uuid"].toString()))
+            groups << line["group_uuid"].toString();
+    ASSERT_EQ(groups.size(), 2);
+    for (const QString& group : groups) {
+        EXPECT_EQ(prints.value(group), 1) << group.toStdString();
+    }
+    EXPECT_EQ(asked, 1);
 }
