@@ -192,21 +192,49 @@ describe('order model', () => {
     const { book, pushes } = emptyBook();
     const order = book.createOrder({ serial: 'VIRTUALDEVICE' });
     pushes.length = 0;
-    book.addLines(order._id, [{ product: 'prd_burger', price: 'prc_burger', quantity: 1, group_uuid: 'g1', pos_picked_up_later: true }]);
-    book.addLines(order._id, [{ product: 'prd_fee_service', price: 'prc_fee_service', quantity: 1, group_uuid: 'g2' }]);
+    book.addLines(order._id, [{ product: 'prd_burger', price: 'prc_burger', quantity: 1, group_uuid: 'g1', pos_picked_up_later: true }], { serial: 'VIRTUALDEVICE' });
+    book.addLines(order._id, [{ product: 'prd_fee_service', price: 'prc_fee_service', quantity: 1, group_uuid: 'g2' }], { serial: 'VIRTUALDEVICE' });
     const result = book.printToDevice(order._id);
     assert.deepEqual(pushes.map((p) => [p.event, p.room]), [
       ['order:add-lines', null], ['E800SERIAL01:order:first-add-lines', 'E800SERIAL01'], ['order:lines:updated', null], ['order:status:updated', null],
       ['order:add-lines', null], ['order:lines:updated', null], ['order:status:updated', null],
       ['order:lines:updated', null], ['order:status:updated', null], ['A920SERIAL01:print-lines', 'A920SERIAL01'],
     ]);
-    assert.deepEqual(pushes[0].data, { orderId: order._id, serial_number: 'A920SERIAL01', groupUuids: ['g1'] });
+    // A till's lines are announced to every device and printed by none: the till sends them to preparation.
+    assert.deepEqual(pushes[0].data, { orderId: order._id, serial_number: null, groupUuids: ['g1'] });
     assert.deepEqual(pushes.at(-1).data, { orderId: order._id, groupUuids: ['g1'] });
     // Only printable lines are marked (the service fee is not printable).
     assert.deepEqual(result.groupUuids, ['g1']);
     assert.deepEqual(order.lines.map((l) => [l.pos_is_printed, l.pos_waiting_preparation]), [[true, true], [false, false]]);
     book.validatePreparation(order._id);
     assert.equal(order.lines[0].pos_waiting_preparation, false);
+  });
+
+  test('each line is asked of a device once: by the print-to-device after a till\'s lines, or by the push of lines added with notify', () => {
+    // The groups each push asks a device to print, in order: [device, groups].
+    const asks = (pushes) => pushes.flatMap((p) => {
+      if (p.event === 'order:add-lines') return p.data.serial_number ? [[p.data.serial_number, p.data.groupUuids]] : [];
+      if (p.event.endsWith(':print-lines')) return [[p.event.slice(0, -':print-lines'.length), p.data.groupUuids]];
+      return [];
+    });
+    const burger = { product: 'prd_burger', price: 'prc_burger', quantity: 1, group_uuid: 'g1' };
+    const fee = { product: 'prd_fee_service', price: 'prc_fee_service', quantity: 1, group_uuid: 'g2' };
+    const cases = [
+      { what: 'a till\'s lines, then print-to-device twice', notify: false, asked: [['A920SERIAL01', ['g1']]], printed: [true, false] },
+      { what: 'lines added with notify, then print-to-device', notify: true, asked: [['A920SERIAL01', ['g1', 'g2']]], printed: [true, false] },
+      { what: 'lines added with notify without a preparation device', notify: true, noPreparation: true, asked: [['VIRTUALDEVICE', ['g1', 'g2']]], printed: [true, false] },
+      { what: 'a till\'s lines without a preparation device', notify: false, noPreparation: true, asked: [], printed: [true, false] },
+    ];
+    for (const c of cases) {
+      const { book, pushes } = emptyBook();
+      if (c.noPreparation) for (const d of book.catalog.devices) d.pos_preparation_device = false;
+      const order = book.createOrder({ serial: 'VIRTUALDEVICE' });
+      book.addLines(order._id, [burger, fee], { serial: 'VIRTUALDEVICE', notify: c.notify });
+      book.printToDevice(order._id);
+      book.printToDevice(order._id);
+      assert.deepEqual(asks(pushes), c.asked, c.what);
+      assert.deepEqual(order.lines.map((l) => l.pos_is_printed), c.printed, c.what);
+    }
   });
 
   test('removing a line takes its supplements and its discount with it', () => {
@@ -511,13 +539,15 @@ describe('order routes', () => {
     const sockets = { VIRTUALDEVICE: await connect('VIRTUALDEVICE'), A920SERIAL01: await connect('A920SERIAL01'), E800SERIAL01: await connect('E800SERIAL01') };
     try {
       const id = await newOrder();
+      // As a till validates a cart: its lines with "notify" false, then print-to-device, here twice.
       await api('POST', `/orders/${id}/lines?serial_number=VIRTUALDEVICE`, 'claire', { notify: false, lines: [{ product: 'prd_crepe', price: 'prc_crepe', quantity: 1, group_uuid: 'g-crepe', pos_picked_up_later: true }] });
+      await api('POST', `/pos/orders/${id}/print-to-device`, 'claire', {});
       await api('POST', `/pos/orders/${id}/print-to-device`, 'claire', {});
       const wanted = (serial, event) => new Promise((resolve) => {
         const look = () => { const hit = sockets[serial].received.find(([e]) => e === event); if (hit) resolve(hit[1]); else setTimeout(look, 10); };
         look();
       });
-      assert.deepEqual(await wanted('VIRTUALDEVICE', 'order:add-lines'), { orderId: id, serial_number: 'A920SERIAL01', groupUuids: ['g-crepe'] });
+      assert.deepEqual(await wanted('VIRTUALDEVICE', 'order:add-lines'), { orderId: id, serial_number: null, groupUuids: ['g-crepe'] });
       assert.deepEqual(await wanted('VIRTUALDEVICE', 'order:lines:updated'), { orderId: id });
       assert.deepEqual(await wanted('E800SERIAL01', 'E800SERIAL01:order:first-add-lines'), { orderId: id });
       assert.deepEqual(await wanted('A920SERIAL01', 'A920SERIAL01:print-lines'), { orderId: id, groupUuids: ['g-crepe'] });

@@ -236,10 +236,10 @@ protected:
 
         reopen(Road::Push, id);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitUntil([&] { return wizard.isNull() || !wizard->isVisible(); }));
+        // Gone with its screen: nothing is left that could add the latte.
+        ASSERT_TRUE(waitUntil([&] { return wizard.isNull(); }));
         EXPECT_FALSE(testenv::openDialog<BottomSheet>());
         EXPECT_FALSE(testenv::openDialog<DialogOrderAddProduct>());
-        waitUntil([] { return false; }, 500);
         EXPECT_EQ(productsIn(cartLines()), QStringList{u"prd_espresso"_s});
     }
 
@@ -280,10 +280,14 @@ TEST_F(PhoneCartReopenE2eTest, TheOrderOpenedAgainKeepsTheCartAndValidatingPosts
         clearJournal();
         auto* validate = addLines->findChild<QAbstractButton*>(u"addLineValidate"_s);
         ASSERT_TRUE(validate && validate->isVisible());
+        QPointer<QWidget> validated = addLines;
         validate->click();
         const QString path = api(u"/orders/"_s + id + u"/lines"_s);
-        ASSERT_TRUE(waitUntil([&] { return !requests(path, u"POST"_s).isEmpty() && cartLines().isEmpty(); }));
-        waitUntil([] { return false; }, 300);
+        // The validation's road ends when the page has gone back to the order: no second post can
+        // come after it.
+        ASSERT_TRUE(
+            waitUntil([&] { return validated.isNull() && qobject_cast<phone::OrderPage*>(window->currentPage()); }));
+        ASSERT_TRUE(cartLines().isEmpty());
         const QJsonArray posts = requests(path, u"POST"_s);
         ASSERT_EQ(posts.size(), 1);
         EXPECT_EQ(productsIn(posts[0]["body"]["lines"].toArray()), kFilled);

@@ -9,7 +9,11 @@
 #include "core/realtime/socketio_client.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/cart/cart_validation.h"
 #include "domain/order/order_fetch.h"
+#include "domain/order/order_requests.h"
+#include "domain/order/order_screen_model.h"
 #include "domain/realtime/button_sound.h"
 #include "domain/realtime/realtime_handlers.h"
 #include "support/backend_fixture.h"
@@ -30,6 +34,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -162,8 +167,10 @@ protected:
 
     QString createOrder() { return postAsOtherTill("/orders/add", {})["order"]["_id"].toString(); }
 
-    // Another till adds `count` beer lines to `group` of the order.
-    void addBeer(const QString& orderId, const QString& group = "g-beer", int count = 1)
+    // Another till adds `count` beer lines to `group` of the order, asking the back-end to have them
+    // printed (`notify`), or as the app's tills post their lines (they send them to preparation
+    // themselves).
+    void addBeer(const QString& orderId, const QString& group = "g-beer", int count = 1, bool notify = true)
     {
         QJsonArray lines;
         for (int i = 0; i < count; ++i)
@@ -172,7 +179,8 @@ protected:
                                      {"price", "prc_beer_25cl"},
                                      {"quantity", 1 + i},
                                      {"group_uuid", group}});
-        const QJsonValue answer = postAsOtherTill("/orders/" + orderId + "/lines", {{"lines", lines}});
+        const QJsonObject body{{"lines", lines}, {"notify", notify}};
+        const QJsonValue answer = postAsOtherTill("/orders/" + orderId + "/lines", body);
         ASSERT_TRUE(answer["success"].toBool()) << QJsonDocument(answer.toObject()).toJson().toStdString();
     }
 
@@ -349,24 +357,25 @@ TEST_F(RealtimeHandlersTest, PrintLinesAfterPrintToDeviceAndTheirGroupDefaults)
 {
     become(kPreparation);
     const QString orderId = createOrder();
-    addBeer(orderId);
+    // The lines of a till: announced, printed by nobody.
+    auto added = probe("order:add-lines");
+    addBeer(orderId, "g-beer", 1, false);
+    ASSERT_TRUE(testenv::waitFor([&] { return *added == 1; }));
+
+    // The till sends the order to preparation: the back-end names this device.
+    postAsOtherTill("/pos/orders/" + orderId + "/print-to-device", {});
     ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 1; }));
     EXPECT_TRUE(sounds.isEmpty()); // the sound setting is off
-
-    // Another till sends the order to preparation: the back-end names this device.
-    postAsOtherTill("/pos/orders/" + orderId + "/print-to-device", {});
-    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 2; }));
 
     // A push without groups: the print-lines default is an empty list, the added-lines one an empty text.
     emitEvent(QString::fromLatin1(kPreparation.serial) + ":print-lines", QJsonObject{{"orderId", orderId}});
     emitEvent("order:add-lines",
               QJsonObject{{"orderId", orderId}, {"serial_number", QString::fromLatin1(kPreparation.serial)}});
-    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 4; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() == 3; }));
     QList<QJsonValue> groups;
     for (const QJsonObject& args : printed("print_order_lines"))
         groups << args["groupUUIDS"];
     EXPECT_EQ(groups[0], QJsonValue(QJsonArray{"g-beer"}));
-    EXPECT_EQ(groups[1], QJsonValue(QJsonArray{"g-beer"}));
     EXPECT_TRUE(groups.contains(QJsonValue(QJsonArray())));
     EXPECT_TRUE(groups.contains(QJsonValue(QString())));
 }
@@ -575,4 +584,50 @@ TEST_F(RealtimeHandlersTest, AnOlderRedirectWhoseStockReloadEndsLastOpensNothing
     testenv::waitFor([] { return false; }, 1500);
     EXPECT_EQ(ui.routes, QStringList{routes::order});
     EXPECT_EQ(orderBox().get("id").toString(), second);
+}
+
+// The preparation terminal validates a cart itself and sends it to preparation (the setting): each
+// group prints once on it.
+TEST_F(RealtimeHandlersTest, ACartValidatedOnThePreparationTerminalPrintsEachGroupOnce)
+{
+    become(kPreparation);
+    configBox().put("posSendProductsAfterCardValidation", true);
+    const std::optional<QJsonValue> created = run(::createOrder());
+    const QString orderId = created ? (*created)["order"]["_id"].toString() : QString();
+    ASSERT_FALSE(orderId.isEmpty());
+    OrderScreenModel model(OrderScreenModel::Kind::Order);
+    for (const auto& [product, price] : {std::pair{"prd_beer", "prc_beer_25cl"}, std::pair{"prd_soda", "prc_soda"}})
+        cartAddLine(QJsonObject{{"line_type", "product"}, {"product", product}, {"price", price}, {"quantity", 1}});
+    clearJournal();
+
+    EXPECT_TRUE(run(validateCart(cartLines())));
+    // The road ends with the order sent to preparation and fetched again: every push is sent by then.
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            return !requests("/api/v2/pos/orders/" + orderId + "/print-to-device", "POST").isEmpty()
+                   && !isCartHandOverRunning() && !model.actionInProgress();
+        },
+        15000));
+    int asked = 0;
+    for (const QJsonValue& push : pushes())
+        if (push["data"]["orderId"].toString() == orderId
+            && (push["event"].toString() == QString::fromLatin1(kPreparation.serial) + ":print-lines"
+                || (push["event"].toString() == u"order:add-lines"
+                    && push["data"]["serial_number"].toString() == QString::fromLatin1(kPreparation.serial))))
+            ++asked;
+    ASSERT_GE(asked, 1);
+    ASSERT_TRUE(testenv::waitFor([&] { return printed("print_order_lines").size() >= asked; }));
+    QMap<QString, int> prints;
+    for (const QJsonObject& args : printed("print_order_lines"))
+        for (const QJsonValue& group : args["groupUUIDS"].toArray())
+            ++prints[group.toString()];
+    QStringList groups;
+    for (const QJsonValue& line : orderBox().get("order")["lines"].toArray())
+        if (!groups.contains(line["group_uuid"].toString()))
+            groups << line["group_uuid"].toString();
+    ASSERT_EQ(groups.size(), 2);
+    for (const QString& group : groups) {
+        EXPECT_EQ(prints.value(group), 1) << group.toStdString();
+    }
+    EXPECT_EQ(asked, 1);
 }

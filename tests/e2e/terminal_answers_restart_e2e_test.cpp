@@ -50,6 +50,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -57,6 +58,13 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kSerial = QStringLiteral("E800SERIAL01");
+
+// What the log says of a terminal's answer: a card sale's result, one sent again after it was applied,
+// a refund's result no refund waits for, a closing's result no imprint waits for.
+const QString kSaleAnswer = QStringLiteral("POS: Retour Nepting (result_nepting_transaction)");
+const QString kDuplicateSale = QStringLiteral("POS: Retour Nepting en double");
+const QString kRefundIgnored = QStringLiteral("POS: Résultat de remboursement ignoré");
+const QString kClosingIgnored = QStringLiteral("POS: Résultat de clôture sans empreinte en attente");
 
 // The payment page's card mode, which opens the card terminal.
 const QJsonObject kCard{{"_id", "pm_card"},
@@ -291,8 +299,9 @@ protected:
         EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
 
         // The terminal sends its result again: it is neither offered nor applied again.
+        const int duplicates = logged(kDuplicateSale, sale.paymentId);
         answerSale(sale);
-        QTest::qWait(200);
+        ASSERT_TRUE(testenv::waitFor([&] { return logged(kDuplicateSale, sale.paymentId) == duplicates + 1; }));
         EXPECT_FALSE(neptingBox().contains("last_transaction"));
         EXPECT_EQ(updatesOf(sale.orderId, sale.paymentId).size(), 1);
     }
@@ -323,6 +332,22 @@ protected:
             if (closing["paymentId"] == paymentId)
                 return true;
         return false;
+    }
+
+    // Entries of the operation log with `message` (and `id` among their metadata's values, when given):
+    // how the app says what it made of a terminal's answer.
+    static int logged(const QString& message, const QString& id = {})
+    {
+        int count = 0;
+        for (const QJsonValue& entry : logBox().values()) {
+            if (entry["message"].toString() != message)
+                continue;
+            const QJsonObject metadata = entry["metadata"].toObject();
+            if (id.isEmpty()
+                || std::any_of(metadata.begin(), metadata.end(), [&](const QJsonValue& v) { return v == id; }))
+                ++count;
+        }
+        return count;
     }
 
     // Both answers are recorded on their order, the refund and the imprint captured, and nothing
@@ -380,8 +405,12 @@ TEST_F(TerminalAnswersAcrossAStartTest, ARefundAndAnImprintClosingAnsweredAfterT
 
     // The same answers again find nothing waiting.
     clearJournal();
+    const int refunds = logged(kRefundIgnored, sent.refundId);
+    const int closings = logged(kClosingIgnored);
     answer(sent);
-    QTest::qWait(200);
+    ASSERT_TRUE(testenv::waitFor([&] {
+        return logged(kRefundIgnored, sent.refundId) == refunds + 1 && logged(kClosingIgnored) == closings + 1;
+    }));
     EXPECT_TRUE(updatesOf(sent.orderId, sent.refundId).isEmpty());
     EXPECT_TRUE(updatesOf(sent.orderId, sent.imprintId()).isEmpty());
 }
@@ -430,14 +459,19 @@ TEST_F(TerminalAnswersAcrossAStartTest, AtTheStartWhatWaitedPastItsTimeIsForgott
             EXPECT_TRUE(cancel->isEnabled());
         }
 
+        const int refunds = logged(kRefundIgnored, sent.refundId);
+        const int closings = logged(kClosingIgnored);
         answer(sent);
         if (c.refundKept && c.closingKept) {
             expectBothRecorded(sent);
             continue;
         }
-        ASSERT_TRUE(
-            testenv::waitFor([&] { return updatesOf(sent.orderId, sent.refundId).size() == int(c.refundKept); }));
-        QTest::qWait(200);
+        // What was forgotten is said so in the log; a refund kept is recorded.
+        ASSERT_TRUE(testenv::waitFor([&] {
+            return updatesOf(sent.orderId, sent.refundId).size() == int(c.refundKept)
+                   && logged(kRefundIgnored, sent.refundId) == refunds + int(!c.refundKept)
+                   && logged(kClosingIgnored) == closings + 1;
+        }));
         EXPECT_EQ(updatesOf(sent.orderId, sent.refundId).size(), int(c.refundKept));
         EXPECT_TRUE(updatesOf(sent.orderId, sent.imprintId()).isEmpty()) << "a forgotten closing records no answer";
         EXPECT_EQ(statusOnServer(sent.orderId, sent.imprintId()), "charged");
@@ -521,8 +555,9 @@ TEST_F(TerminalAnswersAcrossAStartTest, AtTheStartACardSaleUnansweredPastItsTime
             ASSERT_FALSE(HasFatalFailure());
             continue;
         }
+        const int answers = logged(kSaleAnswer, sale.paymentId);
         answerSale(sale);
-        QTest::qWait(200);
+        ASSERT_TRUE(testenv::waitFor([&] { return logged(kSaleAnswer, sale.paymentId) == answers + 1; }));
         EXPECT_FALSE(hasStoredTerminalResult()) << "nothing offers a result no sale waits for";
         EXPECT_TRUE(updatesOf(sale.orderId, sale.paymentId).isEmpty());
         EXPECT_EQ(statusOnServer(sale.orderId, sale.paymentId), "pending");

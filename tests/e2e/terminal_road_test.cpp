@@ -252,11 +252,16 @@ TEST_F(TerminalRoadTest, EachTerminalResultLandsOnItsPaymentOnce)
         PaymentMode panel({.paymentModeSelected = c.mode});
         if (c.cardPrint)
             panel.findChild<QWidget*>("cardPrintSwitch")->setProperty("checked", true);
+        const int answered = logged(QStringLiteral("POS: Retour Nepting (result_nepting_transaction)"));
         const QString paymentId = startCardPayment(panel, "C 5 0 0");
         ASSERT_FALSE(paymentId.isEmpty());
         EXPECT_EQ(posts().last()["body"]["status"], c.postedStatus);
         ASSERT_TRUE(testenv::waitFor([&] { return neptingBox().get("last_transaction").isObject(); }));
-        QTest::qWait(50); // the second copy, when sent, arrives meanwhile
+        // Every copy the terminal sends has reached the app.
+        ASSERT_TRUE(testenv::waitFor([&] {
+            return logged(QStringLiteral("POS: Retour Nepting (result_nepting_transaction)"))
+                   == answered + (c.twice ? 2 : 1);
+        }));
         ASSERT_EQ(transactions().size(), 1);
         EXPECT_EQ(transactions()[0]["paymentMode"].toString(), c.paymentMode);
         tick();
@@ -403,7 +408,7 @@ TEST_F(TerminalRoadTest, APageLeftWhileThePaymentIsRecordedAsksNoTerminal)
     const QString paymentId = paymentBox().get("list")[0]["_id"].toString();
     ASSERT_TRUE(testenv::waitFor([&] { return updates(paymentId).size() == 1; }, 10000));
     EXPECT_EQ(updates(paymentId)[0]["body"]["status"], "failed");
-    testenv::waitFor([] { return false; }, 300);
+    // The failure on record is the road's last step, taken instead of asking the terminal.
     EXPECT_TRUE(transactions().isEmpty());
     EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
     EXPECT_TRUE(paid.isEmpty());

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace {
@@ -66,6 +67,19 @@ QFont iconFont(int pixelSize, const QString& family)
     // The solid face is the black weight of its family.
     f.setWeight(QFont::Black);
     f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QFont textWithIconsFont(int pixelSize, QFont::Weight weight)
+{
+    loadFonts();
+    QFont f = font(pixelSize, weight);
+    // The family the system gives for the generic name: in a list of families a generic name is not
+    // looked up, and the icon font after it would draw the words.
+    QStringList families{QFontInfo(f).family(), QString::fromLatin1(kSolidFamily)};
+    if (!registeredIconFamily().isEmpty())
+        families.append(registeredIconFamily());
+    f.setFamilies(families);
     return f;
 }
 

@@ -40,6 +40,10 @@ QString fontFamily();
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 // The icon font at that pixel size (the solid font under the given family name).
 QFont iconFont(int pixelSize, const QString& family = QString::fromLatin1(kSolidFamily));
+// The font of a text that puts icon glyphs beside words or figures: the words in the text font as
+// written, the glyphs (which the text font lacks) in the icon font. Never the other way round: the icon
+// font has glyphs of its own for the capitals and the digits, and would draw every letter as a capital.
+QFont textWithIconsFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Registers the icon font from the resources once; later calls do nothing. True when it is usable.
 bool loadFonts();

@@ -42,9 +42,7 @@ QPushButton* control(QWidget* parent, const char* name, char32_t icon, const QSt
         new QPushButton(text.isEmpty() ? app_icons::glyph(icon) : app_icons::glyph(icon) + u"  "_s + text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumSize(48, 48);
-    QFont font = theme::iconFont(16);
-    font.setFamilies({QString::fromLatin1(theme::kSolidFamily), theme::fontFamily()});
-    button->setFont(font);
+    button->setFont(theme::textWithIconsFont(16));
     ui::setButtonColors(button, background, app_colors::white);
     QObject::connect(button, &QPushButton::clicked, button, [tap = std::move(tap)] {
         if (tap)
@@ -153,7 +151,7 @@ OrderResumeCard::OrderResumeCard(OrderResumeCardOptions options, QWidget* parent
         auto* badge =
             ui::label(app_icons::glyph(line_glyphs::users) + u' ' + QString::number(facts.players), ui::TextRole::Body,
                       {.objectName = QStringLiteral("cardPlayers"), .wordWrap = false, .parent = this});
-        badge->setFont(theme::iconFont(13));
+        badge->setFont(theme::textWithIconsFont(13));
         titleRow->addWidget(badge);
     }
 

@@ -31,10 +31,7 @@ QWidget* backInputRow(std::function<void()> onBack, QWidget* owner)
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(44);
     ui::setRole(row, "backRow");
-    // The arrow comes from the icon font, the words from the text font: the font's fallback draws both.
-    QFont font = theme::font(16, QFont::DemiBold);
-    font.setFamilies({theme::fontFamily(), QString::fromLatin1(theme::kSolidFamily)});
-    row->setFont(font);
+    row->setFont(theme::textWithIconsFont(16, QFont::DemiBold));
     QObject::connect(row, &QPushButton::clicked, owner, [onBack = std::move(onBack)] {
         if (onBack)
             onBack();

@@ -86,17 +86,19 @@ class OrderBook {
 
   // ---- the one change hook ----
   // Runs `fn` on an order, recomputes it, then compares before and after and sends the
-  // pushes that the difference calls for. `extra` may ask for the print-lines push.
-  change(orderId, fn, { serial = null } = {}) {
+  // pushes that the difference calls for; `fn` may ask for the pushes that print lines (context).
+  change(orderId, fn) {
     if (orderId === null) return this.changeWithoutOrder(fn);
     const order = this.mustOrder(orderId);
     if (order.status === 'cancelled') fail('Cette commande est annulée');
     const before = this.fingerprint(order);
-    const context = { printGroupUuids: null, bookingIds: new Set() };
+    // printOnAdd: the device the added lines' push asks to print them (null: none);
+    // printGroupUuids: the groups the print-lines push asks the preparation device to print.
+    const context = { printOnAdd: null, printGroupUuids: null, bookingIds: new Set() };
     const result = fn(order, context);
     this.recompute(order);
     order.updated_on = this.now().toISOString();
-    this.announce(order, before, this.fingerprint(order), context, serial);
+    this.announce(order, before, this.fingerprint(order), context);
     return result;
   }
 
@@ -109,15 +111,14 @@ class OrderBook {
     };
   }
 
-  announce(order, before, after, context, serial) {
+  announce(order, before, after, context) {
     const orderId = order._id;
     const newLines = order.lines.filter((l) => !before.lines.has(l._id) && !P.isDiscountLine(l));
     const linesChanged = before.lines.size !== after.lines.size
       || [...after.lines].some(([id, text]) => before.lines.get(id) !== text);
     if (newLines.length > 0) {
       const groupUuids = [...new Set(newLines.map((l) => l.group_uuid).filter(Boolean))];
-      const prep = this.deviceWith('pos_preparation_device');
-      this.notify('order:add-lines', { orderId, serial_number: prep ? prep.reference : serial, groupUuids }, null);
+      this.notify('order:add-lines', { orderId, serial_number: context.printOnAdd, groupUuids }, null);
       if (before.lines.size === 0) {
         const central = this.deviceWith('pos_central_printer');
         if (central) this.notify(`${central.reference}:order:first-add-lines`, { orderId }, central.reference);
@@ -130,7 +131,7 @@ class OrderBook {
     for (const [id, text] of after.bookings) if (before.bookings.get(id) !== text) bookingIds.add(id);
     for (const id of before.bookings.keys()) if (!after.bookings.has(id)) bookingIds.add(id);
     for (const bookingId of bookingIds) this.notify('booking:updated', { bookingId, orderId }, null);
-    if (context.printGroupUuids) {
+    if (context.printGroupUuids && context.printGroupUuids.length > 0) {
       const prep = this.deviceWith('pos_preparation_device');
       if (prep) this.notify(`${prep.reference}:print-lines`, { orderId, groupUuids: context.printGroupUuids }, prep.reference);
     }
@@ -235,7 +236,7 @@ class OrderBook {
       lines: [],
     };
     this.orders.push(order);
-    this.change(order._id, () => {}, { serial });
+    this.change(order._id, () => {});
     return order;
   }
 
@@ -253,9 +254,13 @@ class OrderBook {
   }
 
   // Lines posted by the app (product lines, offer tickets, package items). All or nothing.
-  addLines(orderId, inputs, { serial = null } = {}) {
+  // `notify` (a post's "notify" true): the preparation device (else the device that adds them) is
+  // asked to print them with the push of the added lines, and they count as printed. A till posts its
+  // lines with "notify" false and sends them to preparation itself (print-to-device): a line is asked
+  // for once.
+  addLines(orderId, inputs, { serial = null, notify = false } = {}) {
     if (!Array.isArray(inputs) || inputs.length === 0) fail('Aucune ligne à ajouter');
-    return this.change(orderId, (order) => {
+    return this.change(orderId, (order, context) => {
       this.assertEditable(order);
       const priced = [];
       for (const input of inputs) {
@@ -279,12 +284,17 @@ class OrderBook {
       }
       order.lines.push(...priced);
       if (order.status === 'completed') order.status = 'pending';
+      if (notify) {
+        const prep = this.deviceWith('pos_preparation_device');
+        context.printOnAdd = prep ? prep.reference : serial;
+        if (context.printOnAdd) this.markPrinted(priced);
+      }
       return priced;
-    }, { serial });
+    });
   }
 
   // A slot of a room becomes a booking with one line per customer category.
-  saveBooking(body, { serial = null, bookingId = null } = {}) {
+  saveBooking(body, { bookingId = null } = {}) {
     const existing = bookingId ? this.bookings.find((b) => b._id === bookingId && b.status !== 'cancelled') : null;
     if (bookingId && !existing) fail('Réservation introuvable');
     const orderId = existing ? existing.order : body.order;
@@ -364,7 +374,7 @@ class OrderBook {
       if (order.status === 'completed') order.status = 'pending';
       context.bookingIds.add(booking._id);
       return existing || booking;
-    }, { serial });
+    });
   }
 
   cancelTicketsOfRemoved(order) {
@@ -375,7 +385,7 @@ class OrderBook {
   }
 
   // "update" (new quantity, price, attributes, pick-up flag), "add" (added quantity) or "remove".
-  updateLine(orderId, body, { can = () => true, serial = null } = {}) {
+  updateLine(orderId, body, { can = () => true } = {}) {
     return this.change(orderId, (order, context) => {
       this.assertEditable(order);
       const line = order.lines.find((l) => l._id === body.line_id);
@@ -469,7 +479,7 @@ class OrderBook {
       order.lines.splice(at, 0, newMaster, ...subs);
       if (quantity > master.quantity && order.status === 'completed') order.status = 'pending';
       return { line: newMaster };
-    }, { serial });
+    });
   }
 
   releaseVouchersOfRemoved(order) {
@@ -655,10 +665,10 @@ class OrderBook {
       this.payments.push(payment);
       if (transaction && status === 'captured') this.transactions.set(transaction, payment._id);
       return { payment };
-    }, { serial });
+    });
   }
 
-  updatePayment(orderId, paymentId, body, { serial = null } = {}) {
+  updatePayment(orderId, paymentId, body) {
     const order = this.order(orderId);
     const payment = order ? this.payments.find((p) => p._id === paymentId && p.order === order._id) : null;
     if (!payment) fail('404');
@@ -686,7 +696,7 @@ class OrderBook {
       if (transaction) { payment.transaction_id = transaction; if (payment.status === 'captured') this.transactions.set(transaction, payment._id); }
       payment.updated_on = this.now().toISOString();
       return { payment };
-    }, { serial });
+    });
   }
 
   removePayment(orderId, paymentId) {
@@ -721,15 +731,21 @@ class OrderBook {
 
   // ---- preparation ----
   // Marks the printable lines not yet printed as printed and waiting for preparation,
-  // and asks the preparation device to print their groups.
-  printToDevice(orderId, { serial = null } = {}) {
+  // and asks the preparation device to print their groups; with nothing new to print, nothing is asked.
+  printToDevice(orderId) {
     return this.change(orderId, (order, context) => {
-      const lines = order.lines.filter((l) => l.product && l.product.pos_is_printable === true && l.pos_is_printed !== true);
-      for (const l of lines) { l.pos_is_printed = true; l.pos_waiting_preparation = true; }
+      const lines = this.markPrinted(order.lines);
       const groupUuids = [...new Set(lines.map((l) => l.group_uuid).filter(Boolean))];
       context.printGroupUuids = groupUuids;
       return { lines: lines.map((l) => l._id), groupUuids };
-    }, { serial });
+    });
+  }
+
+  // The printable lines of `lines` not yet printed, now marked printed and waiting for preparation.
+  markPrinted(lines) {
+    const marked = lines.filter((l) => l.product && l.product.pos_is_printable === true && l.pos_is_printed !== true);
+    for (const l of marked) { l.pos_is_printed = true; l.pos_waiting_preparation = true; }
+    return marked;
   }
 
   validatePreparation(orderId) {

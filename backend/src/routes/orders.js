@@ -84,7 +84,7 @@ module.exports = function orderRoutes(state) {
     if (!b) return undefined;
     if (!Array.isArray(b.lines)) return badRequest(res, '"lines" attendu (liste)');
     return run(res, () => {
-      const lines = book().addLines(req.params.id, b.lines, who(req));
+      const lines = book().addLines(req.params.id, b.lines, { ...who(req), notify: b.notify === true });
       return { lines, order: book().orderView(book().order(req.params.id)) };
     });
   });
@@ -239,7 +239,7 @@ module.exports = function orderRoutes(state) {
     return {};
   }));
 
-  router.post('/pos/orders/:id/print-to-device', auth, (req, res) => run(res, () => book().printToDevice(req.params.id, who(req))));
+  router.post('/pos/orders/:id/print-to-device', auth, (req, res) => run(res, () => book().printToDevice(req.params.id)));
 
   router.post('/orders/:id/remove', auth, right('removeOrder'), (req, res) => run(res, () => {
     book().removeOrder(req.params.id);
@@ -285,7 +285,7 @@ module.exports = function orderRoutes(state) {
   router.post('/orders/:id/payments/:paymentId', auth, right('addPayment'), (req, res) => {
     const b = body(req, res);
     if (!b) return undefined;
-    return run(res, () => book().updatePayment(req.params.id, req.params.paymentId, b, who(req)));
+    return run(res, () => book().updatePayment(req.params.id, req.params.paymentId, b));
   });
 
   router.post('/orders/:id/payments/:paymentId/remove', auth, right('removePayment'), (req, res) => run(res, () => book().removePayment(req.params.id, req.params.paymentId)));
