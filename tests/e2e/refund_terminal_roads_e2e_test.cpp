@@ -12,8 +12,8 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/find_dialog.h"
 #include "support/keypad.h"
-#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/dialog_layer.h"
@@ -129,7 +129,7 @@ protected:
     // it; a card refund of `keys` is validated. Gives the dialog.
     large::DialogRefund* validateCardRefundOfTheExcess(const char* keys)
     {
-        auto* dialog = testenv::openDialog<large::DialogRefund>("dialogRefund");
+        auto* dialog = ::openDialog<large::DialogRefund>("dialogRefund", 10000);
         EXPECT_TRUE(dialog);
         if (!dialog)
             return nullptr;
