@@ -4,7 +4,6 @@
 // stay for the order screen that comes back, and validating them posts them once. Leaving the order,
 // another order, or the page's own close control still empty the cart. A product options sheet open
 // at the push goes without a word and adds nothing, on the phone as on the large layout.
-#include "core/config/deployment_settings.h"
 #include "core/device.h"
 #include "core/json_path.h"
 #include "core/platform.h"
@@ -16,9 +15,9 @@
 #include "domain/cart/cart.h"
 #include "domain/order/order_requests.h"
 #include "support/api_paths.h"
-#include "support/backend_fixture.h"
 #include "support/grab_helper.h"
 #include "support/open_dialogs.h"
+#include "support/started_terminal.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/catalogue/catalogue_grid_view.h"
@@ -28,7 +27,6 @@
 #include "ui/order/large/order_page.h"
 #include "ui/order/phone/order_page.h"
 #include "ui/product/add_product_wizard.h"
-#include "ui/shell/init_app.h"
 #include "ui/shell/main_window.h"
 
 #include <QAbstractButton>
@@ -46,22 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The event loop runs until `done`, the app's clock following the time that passes.
-TestClock* g_clock = nullptr;
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    return testenv::waitFollowing(g_clock, done, timeoutMs);
-}
-
-QStringList productsIn(const QJsonArray& lines)
-{
-    QStringList products;
-    for (const QJsonValue& line : lines)
-        products << line["product"].toString();
-    return products;
-}
-
 // How the order comes back to this till while its add-line page is open.
 enum class Road {
     Push,     // the back-end pushes "<SN>:order:redirect" on this till's socket
@@ -70,92 +52,14 @@ enum class Road {
 
 const char* nameOf(Road road) { return road == Road::Push ? "push" : "hand-over"; }
 
-class PhoneCartReopenE2eTest : public ProvisionedBackendFixture
+class PhoneCartReopenE2eTest : public StartedTerminalFixture
 {
 protected:
-    // The real start of the terminal `model` (its native side simulated, as `scripts/demo --device`
-    // runs it) up to a PIN login, with the real-time connection the start makes.
+    // The real start of the terminal `model` up to a PIN login, with its real-time connection.
     void start(const char* model)
     {
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        profile.brand = QStringLiteral("PAX");
-        platform().setProfile(profile);
-        simulator = std::make_unique<TerminalSimulator>(TerminalSimulatorOptions{.model = QString::fromLatin1(model)});
-        simulator->install();
-        DeploymentSettings deployment = DeploymentSettings::current();
-        deployment.realtimeUrl = backend().baseUrl();
-        DeploymentSettings::setForTests(deployment);
-        provision(simulator->serial());
-        if (HasFatalFailure())
-            return;
-        window = std::make_unique<MainWindow>();
-        window->resize(QLatin1String(model) == u"A920" ? grab::kTallPhone : grab::kLarge);
-        startViewTree(*window, true);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return window->currentRoute() == routes::login; }, 30000))
-            << window->currentRoute().toStdString();
-        store.clock().setRunAtOnce(false);
-        g_clock = &store.clock();
-        ASSERT_EQ(testenv::run(loginWithCode(u"claire"_s, u"123456"_s)), LoginOutcome::LoggedIn);
-        ASSERT_TRUE(waitUntil([] {
-            SocketIoClient* client = SocketIoHelper::instance().current();
-            return client && client->isConnected();
-        }));
-    }
-
-    void TearDown() override
-    {
-        g_clock = nullptr;
-        if (SocketIoClient* client = SocketIoHelper::instance().current())
-            client->disconnectFromServer();
-        window.reset();
-        testenv::processEvents();
-        simulator.reset();
-        ProvisionedBackendFixture::TearDown();
-    }
-
-    template <typename T>
-    T* page()
-    {
-        T* found = nullptr;
-        static_cast<void>(waitUntil([&] {
-            found = qobject_cast<T*>(window->currentPage());
-            return found != nullptr;
-        }));
-        return found;
-    }
-
-    // A new current order, opened on the order screen.
-    QString openNewOrder()
-    {
-        const std::optional<QJsonValue> created = testenv::run(createOrder());
-        const QString id = created ? (*created)["order"]["_id"].toString() : QString();
-        EXPECT_FALSE(id.isEmpty());
-        replacePage([&] { window->navigate(routes::order); });
-        return id;
-    }
-
-    // Runs `navigation` and waits until the page it replaced is gone, as the app's event loop does
-    // before the next tap.
-    void replacePage(const std::function<void()>& navigation)
-    {
-        QPointer<QWidget> before = window->currentPage();
-        navigation();
-        EXPECT_TRUE(waitUntil([&] { return before.isNull(); }));
-    }
-
-    // The order screen's "+": the add-line page, with the cart it shows.
-    OrderAddLinePage* openAddLines()
-    {
-        auto* order = page<phone::OrderPage>();
-        if (!order)
-            return nullptr;
-        auto* add = order->findChild<QAbstractButton*>(u"addProductButton"_s);
-        if (!add)
-            return nullptr;
-        replacePage([&] { add->click(); });
-        return page<OrderAddLinePage>();
+        const QString name = QString::fromLatin1(model);
+        startTerminal({.model = name, .size = name == u"A920" ? grab::kTallPhone : grab::kLarge});
     }
 
     // Taps the product's tile on the bar's button page of the screen's catalogue.
@@ -244,9 +148,6 @@ protected:
     }
 
     const QStringList kFilled{u"prd_espresso"_s, u"prd_soda"_s};
-    testenv::InFrench french;
-    std::unique_ptr<TerminalSimulator> simulator;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

@@ -5,12 +5,9 @@
 // comes while the page reloads the stock on its way; the add-line page opened again shows the lines
 // and one validation posts them once. The close control still drops the cart. A room booked through
 // the add-slot sheet leaves the page where it is, its slot line beside the lines already there.
-#include "core/config/deployment_settings.h"
 #include "core/device.h"
 #include "core/json_path.h"
 #include "core/platform.h"
-#include "core/realtime/socket_io_helper.h"
-#include "core/realtime/socketio_client.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
@@ -21,9 +18,9 @@
 #include "domain/slots/slot_days.h"
 #include "domain/slots/slot_grid.h"
 #include "support/api_paths.h"
-#include "support/backend_fixture.h"
 #include "support/grab_helper.h"
 #include "support/open_dialogs.h"
+#include "support/started_terminal.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/catalogue/catalogue_grid_view.h"
@@ -34,7 +31,6 @@
 #include "ui/order_dialogs/dialog_order_discount.h"
 #include "ui/product/choice_tile.h"
 #include "ui/product/quantity_selector.h"
-#include "ui/shell/init_app.h"
 #include "ui/shell/main_window.h"
 #include "ui/slots/add_slot_wizard.h"
 #include "ui/slots/calendar_full.h"
@@ -58,21 +54,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TestClock* g_clock = nullptr;
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    return testenv::waitFollowing(g_clock, done, timeoutMs);
-}
-
-QStringList productsIn(const QJsonArray& lines)
-{
-    QStringList products;
-    for (const QJsonValue& line : lines)
-        products << line["product"].toString();
-    return products;
-}
-
 QStringList lineTypesIn(const QJsonArray& lines)
 {
     QStringList types;
@@ -81,93 +62,19 @@ QStringList lineTypesIn(const QJsonArray& lines)
     return types;
 }
 
-class PhoneCartRoadsE2eTest : public ProvisionedBackendFixture
+class PhoneCartRoadsE2eTest : public StartedTerminalFixture
 {
 protected:
-    // The real start of an A920 (its native side simulated, as `scripts/demo --device A920` runs it)
-    // whose organisation has no grid layouts, up to a PIN login, with its real-time connection.
+    // The real start of an A920 whose organisation has no grid layouts, up to a PIN login, with its
+    // real-time connection.
     void start()
     {
         clear({u"gridLayouts"_s});
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        profile.brand = QStringLiteral("PAX");
-        platform().setProfile(profile);
-        simulator = std::make_unique<TerminalSimulator>(TerminalSimulatorOptions{.model = u"A920"_s});
-        simulator->install();
-        DeploymentSettings deployment = DeploymentSettings::current();
-        deployment.realtimeUrl = backend().baseUrl();
-        DeploymentSettings::setForTests(deployment);
-        provision(simulator->serial());
+        startTerminal({});
         if (HasFatalFailure())
             return;
-        window = std::make_unique<MainWindow>();
-        window->resize(grab::kTallPhone);
-        startViewTree(*window, true);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return window->currentRoute() == routes::login; }, 30000))
-            << window->currentRoute().toStdString();
-        store.clock().setRunAtOnce(false);
-        g_clock = &store.clock();
-        ASSERT_EQ(testenv::run(loginWithCode(u"claire"_s, u"123456"_s)), LoginOutcome::LoggedIn);
-        ASSERT_TRUE(waitUntil([] {
-            SocketIoClient* client = SocketIoHelper::instance().current();
-            return client && client->isConnected();
-        }));
         ASSERT_EQ(currentLayout(), Layout::Phone);
         ASSERT_TRUE(gridLayoutsBox().get(u"list"_s).toArray().isEmpty());
-    }
-
-    void TearDown() override
-    {
-        g_clock = nullptr;
-        if (SocketIoClient* client = SocketIoHelper::instance().current())
-            client->disconnectFromServer();
-        window.reset();
-        testenv::processEvents();
-        simulator.reset();
-        ProvisionedBackendFixture::TearDown();
-    }
-
-    template <typename T>
-    T* page()
-    {
-        T* found = nullptr;
-        static_cast<void>(waitUntil([&] {
-            found = qobject_cast<T*>(window->currentPage());
-            return found != nullptr;
-        }));
-        return found;
-    }
-
-    // Runs `step` and waits until the page shown before is gone.
-    void replacePage(const std::function<void()>& step)
-    {
-        QPointer<QWidget> before = window->currentPage();
-        step();
-        EXPECT_TRUE(waitUntil([&] { return before.isNull(); })) << "still on " << window->currentRoute().toStdString();
-    }
-
-    QString openNewOrder()
-    {
-        const std::optional<QJsonValue> created = testenv::run(createOrder());
-        const QString id = created ? (*created)["order"]["_id"].toString() : QString();
-        EXPECT_FALSE(id.isEmpty());
-        replacePage([&] { window->navigate(routes::order); });
-        return id;
-    }
-
-    // The order screen's "+": the add-line page.
-    OrderAddLinePage* openAddLines()
-    {
-        auto* order = page<phone::OrderPage>();
-        if (!order)
-            return nullptr;
-        auto* add = order->findChild<QAbstractButton*>(u"addProductButton"_s);
-        if (!add)
-            return nullptr;
-        replacePage([&] { add->click(); });
-        return page<OrderAddLinePage>();
     }
 
     static ProductsBrowserView* browserOf(OrderAddLinePage* addLines)
@@ -213,9 +120,6 @@ protected:
     }
 
     const QStringList kFilled{u"prd_espresso"_s, u"prd_soda"_s};
-    testenv::InFrench french;
-    std::unique_ptr<TerminalSimulator> simulator;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

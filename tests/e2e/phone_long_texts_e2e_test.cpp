@@ -4,7 +4,6 @@
 // texts within it, and the amounts and the menu stay on the screen. Both windows are tried: the one the
 // program makes for the terminal (it keeps the screen's size) and one free to grow, which only the
 // screens' own texts keep at its width.
-#include "core/config/deployment_settings.h"
 #include "core/device.h"
 #include "core/platform.h"
 #include "core/routing/routes.h"
@@ -12,15 +11,14 @@
 #include "domain/account.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_model.h"
-#include "support/backend_fixture.h"
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
+#include "support/started_terminal.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/dashboard/dashboard_page.h"
 #include "ui/order/order_resume_card.h"
 #include "ui/order/phone/order_page.h"
-#include "ui/shell/init_app.h"
 #include "ui/shell/main_window.h"
 
 #include <QJsonArray>
@@ -42,74 +40,22 @@ constexpr QSize kA920(400, 760);
 
 const QString kObservation = u"Anniversaire de Lucie, prevoir bougies et gateau au chocolat a 15h30 table du fond"_s;
 
-TestClock* g_clock = nullptr;
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    return testenv::waitFollowing(g_clock, done, timeoutMs);
-}
-
 // How the window stands for the A920's screen.
 enum class Window {
     Screen, // as the program makes it for a phone terminal: it keeps the screen's size
     Free,   // a window of the screen's size that may grow
 };
 
-class PhoneLongTextsE2eTest : public ProvisionedBackendFixture, public ::testing::WithParamInterface<Window>
+class PhoneLongTextsE2eTest : public StartedTerminalFixture, public ::testing::WithParamInterface<Window>
 {
 protected:
-    void TearDown() override
-    {
-        g_clock = nullptr;
-        window.reset();
-        testenv::processEvents();
-        simulator.reset();
-        ProvisionedBackendFixture::TearDown();
-    }
-
     // The real start of an A920 up to a PIN login.
     void start()
     {
-        PlatformProfile profile = platform().profile();
-        profile.desktop = false;
-        profile.brand = QStringLiteral("PAX");
-        platform().setProfile(profile);
-        simulator = std::make_unique<TerminalSimulator>(TerminalSimulatorOptions{.model = u"A920"_s});
-        simulator->install();
-        provision(simulator->serial());
+        startTerminal({.size = kA920, .keepScreenSize = GetParam() == Window::Screen, .realtime = false});
         if (HasFatalFailure())
             return;
-        window = std::make_unique<MainWindow>();
-        if (GetParam() == Window::Screen)
-            window->keepScreenSize(kA920);
-        else
-            window->resize(kA920);
-        startViewTree(*window, true);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return window->currentRoute() == routes::login; }, 30000))
-            << window->currentRoute().toStdString();
-        store.clock().setRunAtOnce(false);
-        g_clock = &store.clock();
-        ASSERT_EQ(testenv::run(loginWithCode(u"claire"_s, u"123456"_s)), LoginOutcome::LoggedIn);
         ASSERT_EQ(currentLayout(), Layout::Phone);
-    }
-
-    template <typename T>
-    T* page()
-    {
-        T* found = nullptr;
-        static_cast<void>(waitUntil([&] {
-            found = qobject_cast<T*>(window->currentPage());
-            return found != nullptr;
-        }));
-        return found;
-    }
-
-    void replacePage(const std::function<void()>& navigation)
-    {
-        QPointer<QWidget> before = window->currentPage();
-        navigation();
-        EXPECT_TRUE(waitUntil([&] { return before.isNull(); }));
     }
 
     // The widget's right edge in the window.
@@ -124,11 +70,8 @@ protected:
         EXPECT_LE(window->centralWidget()->minimumSizeHint().width(), kA920.width());
     }
 
-    testenv::InFrench french;
     // The look the program applies at its start.
     kit_test::ThemeApplied theme;
-    std::unique_ptr<TerminalSimulator> simulator;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
