@@ -1,10 +1,16 @@
 #include "domain/payment/card_rest.h"
 
+#include "core/event_bus.h"
+#include "core/events.h"
 #include "core/i18n.h"
+#include "core/log.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/server_answer.h"
+#include "core/ui_services.h"
+#include "domain/order/order_fetch.h"
+#include "domain/order/order_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +51,28 @@ QCoro::Task<std::optional<CardRest>> fetchCardRest(QString orderId, QString befo
 QString pendingCardReason(qint64 pendingCents)
 {
     return i18n(u"payment.card_rest.pending"_s, {{u"amount"_s, formatCents(pendingCents)}});
+}
+
+QCoro::Task<std::optional<qint64>> cardRestToCharge(QString orderId)
+{
+    const std::optional<CardRest> rest = co_await fetchCardRest(orderId);
+    QJsonObject log{{u"order"_s, orderId}};
+    if (rest) {
+        log.insert(u"leftToPay"_s, rest->left);
+        log.insert(u"pendingCard"_s, rest->pending);
+    }
+    pushLog(u"POS: Card tile rest"_s, log);
+    // Unread (the client said why) or another order meanwhile: nothing is charged.
+    if (!rest || currentOrderId() != orderId)
+        co_return std::nullopt;
+    if (rest->rest() > 0)
+        co_return rest->rest();
+    // Nothing left, or all of it on a terminal already: another till may have paid or started it.
+    if (rest->left > 0)
+        alertBanner(pendingCardReason(rest->pending), banner_colors::red);
+    co_await fetchOrder(orderId);
+    eventBus().fire(PaymentSended{});
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<RestWithdrawal>> restTakenBefore(QString orderId, QString paymentId, qint64 cents)

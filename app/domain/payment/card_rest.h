@@ -39,6 +39,12 @@ QCoro::Task<std::optional<CardRest>> fetchCardRest(QString orderId, QString befo
 // Why a card charge for the rest was not made: card payments of `pendingCents` wait for their terminal.
 QString pendingCardReason(qint64 pendingCents);
 
+// What a card tile tapped on order `orderId` charges, read from the server at the tap: nothing when the
+// order could not be read, another order took its place meanwhile, or nothing is left beside the card
+// payments pending; then the user is told why (when pending payments take the rest) and the order is
+// fetched again, so that screens still showing a rest to pay take it as it stands.
+QCoro::Task<std::optional<qint64>> cardRestToCharge(QString orderId);
+
 // Why a card charge for the rest, already recorded as pending payment `paymentId` of `cents` on order
 // `orderId`, must be withdrawn before its terminal is asked: `reason` for the record, `banner` for the
 // user (empty when the client has already reported a failed request).

@@ -153,13 +153,7 @@ QString refundPath(const QString& orderId, const QString& paymentId)
 // payment's refundable amount.
 QCoro::Task<void> markFailed(QString paymentId, QString orderId, QString error)
 {
-    if (orderId == currentOrderId()) {
-        co_await updateOrderPayment(paymentId, failedUpdate(error));
-        co_return;
-    }
-    const std::optional<QJsonValue> answer =
-        co_await baseApi().post(refundPath(orderId, paymentId), failedUpdate(error));
-    logRefundResult(u"POS: Modification remboursement"_s, paymentId, ServerAnswer(answer).accepted());
+    co_await updatePaymentOfOrder(orderId, paymentId, failedUpdate(error));
 }
 
 QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 cents)

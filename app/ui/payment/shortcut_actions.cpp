@@ -1,17 +1,13 @@
 #include "ui/payment/shortcut_actions.h"
 
-#include "core/event_bus.h"
-#include "core/events.h"
 #include "core/i18n.h"
 #include "core/inbound/nepting_handler.h"
 #include "core/json_path.h"
-#include "core/log.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/account.h"
-#include "domain/order/order_fetch.h"
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
@@ -155,16 +151,6 @@ SuperDialog* cardDialog(const QJsonObject& mode, qint64 restCents, std::function
     return dialog;
 }
 
-QJsonObject cardRestLog(const QString& orderId, const std::optional<CardRest>& rest)
-{
-    QJsonObject log{{u"order"_s, orderId}};
-    if (rest) {
-        log.insert(u"leftToPay"_s, rest->left);
-        log.insert(u"pendingCard"_s, rest->pending);
-    }
-    return log;
-}
-
 // The rest is read from the server when the tile is tapped, never taken from when the tile was made:
 // the tile stays on screen while payments come (the phone's choice sheet stays open after one).
 QCoro::Task<void> runCardTile(QJsonObject mode, std::function<void()> refresh)
@@ -173,23 +159,9 @@ QCoro::Task<void> runCardTile(QJsonObject mode, std::function<void()> refresh)
     {
         ~Release() { cardDialogOpen() = false; }
     } release;
-    const QString orderId = currentOrderId();
-    const std::optional<CardRest> rest = co_await fetchCardRest(orderId);
-    const QJsonObject log = cardRestLog(orderId, rest);
-    pushLog(u"POS: Card tile rest"_s, log);
-    // Unread (the client said why) or another order meanwhile: nothing is charged.
-    if (!rest || currentOrderId() != orderId)
-        co_return;
-    if (rest->rest() > 0) {
-        co_await showDialog(cardDialog(mode, rest->rest(), refresh));
-        co_return;
-    }
-    // Nothing left, or all of it on a terminal already: nothing is charged, and the screens, which
-    // showed a rest to pay (another till may have paid or started it), take the order as it stands.
-    if (rest->left > 0)
-        alertBanner(pendingCardReason(rest->pending), banner_colors::red);
-    co_await fetchOrder(orderId);
-    eventBus().fire(PaymentSended{});
+    const std::optional<qint64> cents = co_await cardRestToCharge(currentOrderId());
+    if (cents)
+        co_await showDialog(cardDialog(mode, *cents, refresh));
 }
 
 QCoro::Task<void> refundOverpaid(std::function<void()> refresh)
