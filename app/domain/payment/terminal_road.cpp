@@ -477,7 +477,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         map.insert(u"_id"_s, paymentId);
         if (in.cashback)
             map.insert(kCashbackCash, QString::number(cash));
-        const AttemptEnd end = co_await neptingRoad(map, in, cents, onPaid, alive);
+        const AttemptEnd end = co_await neptingRoad(map, orderId, in, cents, onPaid, alive);
         co_return end;
     }
     case PaymentRoad::ServerTerminal: {
@@ -528,14 +528,12 @@ QCoro::Task<bool> PaymentAttempt::loginOnDemand(std::shared_ptr<bool> alive)
     co_return token && !token->isEmpty();
 }
 
-QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, PaymentAttemptInputs in, qint64 cents,
-                                                    std::function<void(QJsonObject)> onPaid,
+QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString orderId, PaymentAttemptInputs in,
+                                                    qint64 cents, std::function<void(QJsonObject)> onPaid,
                                                     std::shared_ptr<bool> alive)
 {
     const Payment payment(posted);
     const QString paymentId = payment.id;
-    // The payment's order, for an update made once the page may have gone.
-    const QString orderId = currentOrderId();
     QJsonObject data = posted;
     data.insert(u"order"_s, orderBox().get(u"order"_s));
     // When it was sent, for the start to forget a sale the terminal can no longer answer; read by

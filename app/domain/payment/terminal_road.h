@@ -147,7 +147,8 @@ public:
 
 private:
     QCoro::Task<bool> loginOnDemand(std::shared_ptr<bool> alive);
-    QCoro::Task<AttemptEnd> neptingRoad(QJsonObject posted, PaymentAttemptInputs in, qint64 cents,
+    // `orderId`: the order the payment was posted to, for an update made once the page may have gone.
+    QCoro::Task<AttemptEnd> neptingRoad(QJsonObject posted, QString orderId, PaymentAttemptInputs in, qint64 cents,
                                         std::function<void(QJsonObject)> onPaid, std::shared_ptr<bool> alive);
     QCoro::Task<AttemptEnd> serverTerminalRoad(QJsonObject posted, QString terminal, bool directMode,
                                                qint64 cashbackCents, std::function<void(QJsonObject)> onPaid,
