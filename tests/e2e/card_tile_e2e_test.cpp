@@ -5,9 +5,6 @@
 // same moment only the one the server recorded first reaches its terminal.
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/inbound/inbound_handlers.h"
-#include "core/platform.h"
-#include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_record.h"
@@ -19,6 +16,7 @@
 #include "support/kit_helpers.h"
 #include "support/open_dialogs.h"
 #include "support/payment_rows.h"
+#include "support/simulated_terminal.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/bottom_sheet.h"
@@ -29,7 +27,6 @@
 #include "ui/payment/payment_mode_panel.h"
 #include "ui/payment/shortcut_actions.h"
 
-#include "core/channels/method_channel.h"
 #include "core/task.h"
 
 #include <QApplication>
@@ -53,12 +50,12 @@ namespace {
 const QJsonObject kCard{{"_id", "pm_card"},   {"reference", "credit-card"}, {"name", "Carte bancaire"},
                         {"color", "#3B82F6"}, {"pos_allowed", true},        {"pos_payment_gateway_opening", true}};
 
-class CardTileTest : public LoggedInBackendFixture
+class CardTileTest : public SimulatedTerminalFixture
 {
 protected:
     void SetUp() override
     {
-        LoggedInBackendFixture::SetUp();
+        SimulatedTerminalFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         testenv::setDesktop(false);
@@ -67,43 +64,21 @@ protected:
         configBox().put("posPaymentCustomerTicketEnabled", true);
         configBox().put("posPaymentMerchantTicketEnabled", false);
         paymentModesBox().put("list", QJsonArray{kCard});
-        const std::optional<QJsonValue> created = testenv::run(createOrder());
-        orderId = created ? (*created)["order"]["_id"].toString() : QString();
-        ASSERT_FALSE(orderId.isEmpty());
-        // Ten teas: 30.00.
-        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
-        ASSERT_TRUE(testenv::run(addLines(lines)));
-        ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(3000));
         otherTillToken =
             backend()
                 .postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}})["token"]
                 .toString();
         ASSERT_FALSE(otherTillToken.isEmpty());
-        clearJournal();
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
-        simulator.reset();
-        for (const QString& channel :
-             {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
-            binaryMessenger().setMessageHandler(channel, {});
-        LoggedInBackendFixture::TearDown();
+        createTeaOrder();
     }
 
     void startTerminal(const QString& model)
     {
         testenv::setDeviceModel(model);
         neptingBox().put("token", "sim-token-" + model);
-        TerminalSimulatorOptions options;
-        options.model = model;
-        simulator = std::make_unique<TerminalSimulator>(options);
-        simulator->install();
-        testenv::run(registerInboundChannelHandlers());
+        startSimulator(model);
     }
 
-    const QJsonArray posts() { return requests(api("/orders/" + orderId + "/payment-json"), "POST"); }
     // This till's payment on record (the other till's carries its own serial number); empty when none.
     QJsonObject ownPayment()
     {
@@ -111,24 +86,6 @@ protected:
             if (p["pos_serial_number"] != "OTHER-TILL")
                 return p.toObject();
         return {};
-    }
-    const QJsonArray updates(const QString& paymentId)
-    {
-        return requests(api("/orders/" + orderId + "/payments/" + paymentId), "POST");
-    }
-    QJsonArray transactions() const
-    {
-        QJsonArray out;
-        for (const auto& call : simulator->calls("nepting", "transaction"))
-            out.append(call.arguments);
-        return out;
-    }
-    int logged(const QString& message) const
-    {
-        int count = 0;
-        for (const QJsonValue& entry : logBox().values())
-            count += entry["message"].toString() == message;
-        return count;
     }
     // The server's record of the order: its fetch, as another till reads it.
     QJsonObject serverOrder() { return otherTill("GET", api("/pos/orders/" + orderId + "/fetch")); }
@@ -193,8 +150,6 @@ protected:
 
     RecordingUiServices ui;
     RecordingDomainDialogs dialogs;
-    std::unique_ptr<TerminalSimulator> simulator;
-    QString orderId;
     QString otherTillToken;
     QObject guard;
 };

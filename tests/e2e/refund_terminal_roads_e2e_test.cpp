@@ -4,10 +4,8 @@
 // dialog's card refund ends once its road has (the server's terminal answered, the card terminal's
 // answer recorded) on both layouts, and a tap outside closes it while the terminal works, the refund
 // going on.
-#include "core/inbound/inbound_handlers.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_payments.h"
-#include "domain/order/order_requests.h"
 #include "domain/payment/refunds.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
@@ -15,15 +13,15 @@
 #include "support/find_dialog.h"
 #include "support/keypad.h"
 #include "support/test_env.h"
-#include "terminal_sim/terminal_simulator.h"
 #include "ui/common/dialog_layer.h"
 #include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/dialog_refund.h"
 #include "ui/payment/payment_openers.h"
 
+#include "refunds_e2e.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -39,37 +37,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class RefundTerminalRoadsTest : public LoggedInBackendFixture
+class RefundTerminalRoadsTest : public RefundsFixture
 {
 protected:
-    void SetUp() override
-    {
-        LoggedInBackendFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        testenv::setDesktop(false);
-        testenv::setDeviceModel("E800");
-        configBox().put("MERCHANT_CODE", "MC123");
-        paymentModesBox().put(
-            "list",
-            QJsonArray{QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},
-                       QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}, {"pos_allowed", true}}});
-        TerminalSimulatorOptions options;
-        options.model = QStringLiteral("E800");
-        simulator = std::make_unique<TerminalSimulator>(options);
-        simulator->install();
-        simulator->setAnswerDelay(300ms);
-        testenv::run(registerInboundChannelHandlers());
-        window.resize(1280, 800);
-        window.show();
-    }
-
-    void TearDown() override
-    {
-        simulator.reset();
-        LoggedInBackendFixture::TearDown();
-    }
-
     enum class Terminal { Server, Card };
 
     // The device's terminal: the server's own (its record names one), or the card terminal it is
@@ -87,20 +57,6 @@ protected:
     void serverTerminalAnswers(const char* outcome)
     {
         backend().postJson("/__test/payment-terminal", QJsonObject{{"outcome", outcome}});
-    }
-
-    // A current order of 30.00 (ten teas) paid as `paid`; gives the order's id.
-    QString paidOrder(const char* mode, const char* amount)
-    {
-        const std::optional<QJsonValue> created = testenv::run(createOrder());
-        const QString id = created ? (*created)["order"]["_id"].toString() : QString();
-        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
-        EXPECT_TRUE(testenv::run(addLines(lines)));
-        QJsonObject payment{{"mode", mode}, {"amount", amount}, {"status", "captured"}, {"balance", "credit"}};
-        const std::optional<QJsonValue> answer = testenv::run(addPaymentToOrder(payment, false));
-        EXPECT_TRUE(answer && (*answer)["success"].toBool());
-        clearJournal();
-        return id;
     }
 
     static QJsonObject paymentWhere(const char* balance)
@@ -144,10 +100,7 @@ protected:
         return dialog;
     }
 
-    RecordingUiServices ui;
     RecordingDomainDialogs dialogs;
-    QMainWindow window;
-    std::unique_ptr<TerminalSimulator> simulator;
 };
 
 } // namespace

@@ -6,13 +6,10 @@
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
-#include "core/inbound/inbound_handlers.h"
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
-#include "core/platform.h"
-#include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "domain/coupons/credit_coupons.h"
 #include "domain/domain_dialogs.h"
@@ -41,6 +38,8 @@
 #include "ui/payment/shortcut_actions.h"
 #include "ui/split/calculation_helper.h"
 
+#include "refunds_e2e.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
@@ -48,7 +47,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -63,58 +61,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QJsonArray tillModes()
-{
-    return {QJsonObject{{"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}},
-            QJsonObject{{"reference", "credit-card"}, {"name", "Carte bancaire"}, {"pos_allowed", true}}};
-}
-
-class RefundsE2eTest : public LoggedInBackendFixture
+class RefundsE2eTest : public RefundsFixture
 {
 protected:
     void SetUp() override
     {
-        LoggedInBackendFixture::SetUp();
+        RefundsFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        testenv::setDesktop(false);
-        testenv::setDeviceModel("E800");
-        configBox().put("MERCHANT_CODE", "MC123");
-        paymentModesBox().put("list", tillModes());
         // No server-side terminal unless a test gives the device one.
         QJsonObject device = devicesBox().get("current_device").toObject();
         device.remove("terminal");
         devicesBox().put("current_device", device);
-        TerminalSimulatorOptions options;
-        options.model = QStringLiteral("E800");
-        simulator = std::make_unique<TerminalSimulator>(options);
-        simulator->install();
-        simulator->setAnswerDelay(300ms);
-        testenv::run(registerInboundChannelHandlers());
         registerDomainDialogs();
-        window.resize(1280, 800);
-        window.show();
-    }
-
-    void TearDown() override
-    {
-        testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); });
-        simulator.reset();
-        LoggedInBackendFixture::TearDown();
-    }
-
-    // A current order of 30.00 (ten teas) paid as `paid`; gives the order's id.
-    QString paidOrder(const char* mode, const char* amount)
-    {
-        const std::optional<QJsonValue> created = testenv::run(createOrder());
-        const QString id = created ? (*created)["order"]["_id"].toString() : QString();
-        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
-        EXPECT_TRUE(testenv::run(addLines(lines)));
-        QJsonObject payment{{"mode", mode}, {"amount", amount}, {"status", "captured"}, {"balance", "credit"}};
-        const std::optional<QJsonValue> answer = testenv::run(addPaymentToOrder(payment, false));
-        EXPECT_TRUE(answer && (*answer)["success"].toBool());
-        clearJournal();
-        return id;
     }
 
     QJsonObject firstPayment() const { return paymentBox().get("list").toArray().first().toObject(); }
@@ -225,9 +184,6 @@ protected:
         helper.reset();
     }
 
-    RecordingUiServices ui;
-    QMainWindow window;
-    std::unique_ptr<TerminalSimulator> simulator;
     std::unique_ptr<CalculationHelper> helper;
     std::optional<QCoro::Task<bool>> shortcut;
 };

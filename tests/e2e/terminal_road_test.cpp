@@ -6,8 +6,6 @@
 // tablet, the server terminal, and the cashback.
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/inbound/inbound_handlers.h"
-#include "core/platform.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
@@ -20,12 +18,11 @@
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
 #include "support/open_dialogs.h"
+#include "support/simulated_terminal.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/common/super_dialog.h"
 #include "ui/payment/payment_mode_panel.h"
-
-#include "core/channels/method_channel.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -59,12 +56,12 @@ T* findOpen(const QString& name)
     return testenv::openDialog<T>(name);
 }
 
-class TerminalRoadTest : public LoggedInBackendFixture
+class TerminalRoadTest : public SimulatedTerminalFixture
 {
 protected:
     void SetUp() override
     {
-        LoggedInBackendFixture::SetUp();
+        SimulatedTerminalFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         testenv::setDesktop(false);
@@ -75,48 +72,9 @@ protected:
         configBox().put("paymentStorageLocation", QJsonObject{{"_id", "psl_main_register"}});
         neptingBox().put("token", "sim-token-E800");
         startSimulator("E800");
-        const std::optional<QJsonValue> created = testenv::run(createOrder());
-        orderId = created ? (*created)["order"]["_id"].toString() : QString();
-        ASSERT_FALSE(orderId.isEmpty());
-        // Ten teas: 30.00.
-        const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
-        ASSERT_TRUE(testenv::run(addLines(lines)));
-        ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(3000));
-        clearJournal();
+        createTeaOrder();
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(testenv::waitFor([] { return PrintTaskQueue::instance().isIdle(); }));
-        simulator.reset();
-        for (const QString& channel :
-             {channels::kFlutterNepting, channels::kFlutterHardware, channels::kFlutterBarcodeScan})
-            binaryMessenger().setMessageHandler(channel, {});
-        LoggedInBackendFixture::TearDown();
-    }
-
-    void startSimulator(const QString& model)
-    {
-        simulator.reset();
-        TerminalSimulatorOptions options;
-        options.model = model;
-        simulator = std::make_unique<TerminalSimulator>(options);
-        simulator->install();
-        testenv::run(registerInboundChannelHandlers());
-    }
-
-    const QJsonArray posts() { return requests(api("/orders/" + orderId + "/payment-json"), "POST"); }
-    const QJsonArray updates(const QString& paymentId)
-    {
-        return requests(api("/orders/" + orderId + "/payments/" + paymentId), "POST");
-    }
-    const QJsonArray transactions() const
-    {
-        QJsonArray out;
-        for (const auto& call : simulator->calls("nepting", "transaction"))
-            out.append(call.arguments);
-        return out;
-    }
     // The receipts printed through the printer channel that contain `text`.
     int printed(const QString& key, const QString& text) const
     {
@@ -144,18 +102,9 @@ protected:
             return {};
         return panel.paymentId();
     }
-    int logged(const QString& message) const
-    {
-        int count = 0;
-        for (const QJsonValue& entry : logBox().values())
-            count += entry["message"].toString() == message;
-        return count;
-    }
 
     RecordingUiServices ui;
     RecordingDomainDialogs dialogs;
-    std::unique_ptr<TerminalSimulator> simulator;
-    QString orderId;
 };
 
 } // namespace

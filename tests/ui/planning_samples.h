@@ -91,6 +91,30 @@ inline QJsonObject booking(const QString& id, const QString& customer, QJsonObje
     return out;
 }
 
+// Three tags with long names beside fillBoxes' two, for chip rows wider than their card.
+inline void addLongTags()
+{
+    QJsonArray tags = tagsBox().get("list").toArray();
+    tags.append(QJsonObject{{"_id", "tag_evjf"}, {"name", "Enterrement de vie de jeune fille"}, {"color", "#7C3AED"}});
+    tags.append(QJsonObject{{"_id", "tag_school"}, {"name", "Groupe scolaire"}, {"color", "#0891B2"}});
+    tags.append(QJsonObject{{"_id", "tag_loyal"}, {"name", "Client fidèle"}, {"color", "#16A34A"}});
+    tagsBox().put("list", tags);
+}
+
+// Famille Roux's hour in the Pirates room from `startMinutes`, with one marker of every kind: NFC ready,
+// unpaid, comment, observation, voucher, an attribute's icon and a game master (seven in all).
+inline QJsonObject eventWithEveryMarker(QDate day, int startMinutes)
+{
+    return event("room_pirates", day, startMinutes, 60, "booked-event order-status unpaid-event", "Famille Roux",
+                 {{"booking", booking("b1", "Famille Roux",
+                                      {{"is_nfc_ready", true},
+                                       {"observations", "Gâteau à 11 h"},
+                                       {"game_master", QJsonArray{"acc_claire"}}})},
+                  {"bookingIcons", QJsonArray{"ICON_COMMENT", "VOUCHER_USED"}},
+                  {"eventIcons",
+                   QJsonArray{QJsonObject{{"type", "attribute"}, {"icon", "fas fa-skull"}, {"color", "#dc2626"}}}}});
+}
+
 // The day's answer; with `shownRooms`, only their events, as the server filters them.
 inline QJsonObject answer(QDate day, const QJsonArray& shownRooms = {})
 {

@@ -307,15 +307,7 @@ TEST(PlanningScreens, CalendarTileMarkersAreCutAtTheTilesInnerEdge)
     planning_samples::fillBoxes();
     const QDate day(2026, 12, 15);
     const QJsonObject room{{"_id", "room_pirates"}, {"name", "Pirates"}};
-    const QJsonObject event = planning_samples::event(
-        "room_pirates", day, 9 * 60, 60, "booked-event order-status unpaid-event", "Famille Roux",
-        {{"booking",
-          planning_samples::booking(
-              "b1", "Famille Roux",
-              {{"is_nfc_ready", true}, {"observations", "Gâteau à 11 h"}, {"game_master", QJsonArray{"acc_claire"}}})},
-         {"bookingIcons", QJsonArray{"ICON_COMMENT", "VOUCHER_USED"}},
-         {"eventIcons",
-          QJsonArray{QJsonObject{{"type", "attribute"}, {"icon", "fas fa-skull"}, {"color", "#dc2626"}}}}});
+    const QJsonObject event = planning_samples::eventWithEveryMarker(day, 9 * 60);
     setPlanningSource([event](QJsonObject) -> QCoro::Task<std::optional<QJsonValue>> {
         co_return QJsonValue(QJsonObject{{"eventsData", QJsonArray{event}}});
     });

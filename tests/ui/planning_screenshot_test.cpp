@@ -209,10 +209,7 @@ TEST(PlanningScreenshot, Cards)
     const testenv::InFrench french;
     ASSERT_TRUE(french.loaded());
     planning_samples::fillBoxes();
-    QJsonArray tags = tagsBox().get("list").toArray();
-    tags.append(QJsonObject{{"_id", "tag_evjf"}, {"name", "Enterrement de vie de jeune fille"}, {"color", "#7C3AED"}});
-    tags.append(QJsonObject{{"_id", "tag_school"}, {"name", "Groupe scolaire"}, {"color", "#0891B2"}});
-    tagsBox().put("list", tags);
+    planning_samples::addLongTags();
     MainWindow main;
     main.window.resize(820, 380);
     const QDateTime now = appclock::now();

@@ -49,11 +49,7 @@ const QStringList kCards{"wide", "fits", "c1", "c2", "c3", "c4"};
 void fillTags()
 {
     planning_samples::fillBoxes();
-    QJsonArray tags = tagsBox().get("list").toArray();
-    tags.append(QJsonObject{{"_id", "tag_evjf"}, {"name", "Enterrement de vie de jeune fille"}, {"color", "#7C3AED"}});
-    tags.append(QJsonObject{{"_id", "tag_school"}, {"name", "Groupe scolaire"}, {"color", "#0891B2"}});
-    tags.append(QJsonObject{{"_id", "tag_loyal"}, {"name", "Client fidèle"}, {"color", "#16A34A"}});
-    tagsBox().put("list", tags);
+    planning_samples::addLongTags();
 }
 
 QJsonArray cardBookings()
@@ -265,15 +261,7 @@ TEST(PlanningSidewaysRows, CalendarTileMarkers)
 {
     TempStore store;
     planning_samples::fillBoxes();
-    const QJsonObject many = planning_samples::event(
-        "room_pirates", kDay, 9 * 60, 60, "booked-event order-status unpaid-event", "Famille Roux",
-        {{"booking",
-          planning_samples::booking(
-              "b1", "Famille Roux",
-              {{"is_nfc_ready", true}, {"observations", "Gâteau à 11 h"}, {"game_master", QJsonArray{"acc_claire"}}})},
-         {"bookingIcons", QJsonArray{"ICON_COMMENT", "VOUCHER_USED"}},
-         {"eventIcons",
-          QJsonArray{QJsonObject{{"type", "attribute"}, {"icon", "fas fa-skull"}, {"color", "#dc2626"}}}}});
+    const QJsonObject many = planning_samples::eventWithEveryMarker(kDay, 9 * 60);
     const QJsonObject one =
         planning_samples::event("room_pirates", kDay, 10 * 60, 60, "booked-event order-status", "Alice Moreau",
                                 {{"booking", planning_samples::booking("b2", "Alice Moreau", {{"is_nfc_ready", true}})},

@@ -229,11 +229,7 @@ TEST(PlanningViewsScreenshot, TimelineTagsScrolledSideways)
     TempStore store;
     const LanguageApplied french(QStringLiteral("fr"));
     planning_samples::fillBoxes();
-    QJsonArray tags = tagsBox().get("list").toArray();
-    tags.append(QJsonObject{{"_id", "tag_evjf"}, {"name", "Enterrement de vie de jeune fille"}, {"color", "#7C3AED"}});
-    tags.append(QJsonObject{{"_id", "tag_school"}, {"name", "Groupe scolaire"}, {"color", "#0891B2"}});
-    tags.append(QJsonObject{{"_id", "tag_loyal"}, {"name", "Client fidèle"}, {"color", "#16A34A"}});
-    tagsBox().put("list", tags);
+    planning_samples::addLongTags();
     configBox().put("posDefaultCalendarTimelineCardByRow", 0);
     const QDate day = appclock::now().toTimeZone(parisZone()).date();
     QJsonArray bookings = sampleBookings(day);
