@@ -23,31 +23,6 @@ namespace {
 constexpr int kTileRadius = 5;
 constexpr QMargins kGridPadding{25, AccountGrid::kTopPadding, 25, 0};
 
-// A one-line label that cuts its text with an ellipsis instead of growing.
-class ElidedLabel : public QLabel
-{
-public:
-    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setMinimumWidth(1);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QLabel::setText(text);
-    }
-    const QString& fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
 } // namespace
 
 AccountTile::AccountTile(const QJsonObject& account, QWidget* parent) : TileButton(parent), m_account(account)
@@ -64,15 +39,19 @@ AccountTile::AccountTile(const QJsonObject& account, QWidget* parent) : TileButt
     avatar->setFixedSize(35, 35);
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* name = new ElidedLabel(fullName, this);
-    name->setObjectName(QStringLiteral("accountName"));
-    name->setFont(theme::font(18));
-    ui::setTextRole(name, ui::TextRole::Body);
-
-    auto* profiles = new ElidedLabel(getAccountProfiles(account.value(QStringLiteral("profiles"))), this);
-    profiles->setObjectName(QStringLiteral("accountProfiles"));
-    profiles->setFont(theme::font(10, QFont::Light));
-    ui::setTextRole(profiles, ui::TextRole::Muted);
+    // The texts are cut at the tile's width, which they never widen; the tile takes the taps.
+    auto cutText = [this](const QString& text, ui::TextRole role, ui::LabelOptions options) {
+        options.parent = this;
+        QLabel* label = ui::elidedLabel(text, role, options);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        return label;
+    };
+    QLabel* name =
+        cutText(fullName, ui::TextRole::Body, {.objectName = QStringLiteral("accountName"), .pixelSize = 18});
+    QLabel* profiles =
+        cutText(getAccountProfiles(account.value(QStringLiteral("profiles"))), ui::TextRole::Muted,
+                {.objectName = QStringLiteral("accountProfiles"), .pixelSize = 10, .weight = QFont::Light});
 
     setLayout(ui::hbox({ui::space(10), avatar, ui::space(10), ui::vbox({ui::stretch(), name, profiles, ui::stretch()}),
                         ui::space(10)}));
