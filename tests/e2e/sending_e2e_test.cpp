@@ -154,7 +154,7 @@ TEST_F(SendingE2eTest, ARefusedCartLinkShowsTheErrorInRedAndStillReopensTheOrder
 
 TEST_F(SendingE2eTest, PaymentLinkRecordsAPendingPaymentAndSendsItsLink)
 {
-    const QString id = newOrder();
+    QString id;
     int sended = 0;
     const Subscription sub = eventBus().subscribe<PaymentSended>([&sended](const PaymentSended&) { ++sended; });
     const struct
@@ -164,6 +164,8 @@ TEST_F(SendingE2eTest, PaymentLinkRecordsAPendingPaymentAndSendsItsLink)
     } cases[] = {{nullptr, "20.0"}, {"12,50", "12.50"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.posted);
+        // An order of its own: the first link, pending, holds the whole rest of its order.
+        id = newOrder();
         clearJournal();
         ui.banners.clear();
         const int before = sended;
@@ -239,7 +241,9 @@ TEST_F(SendingE2eTest, ARefusedPaymentIsRedAndAsksForNoLink)
     EXPECT_EQ(ui.banners[0].text, u"Cette commande est verrouillée"_s);
     EXPECT_EQ(ui.banners[0].color, banner_colors::red);
     testenv::processEvents();
-    EXPECT_EQ(paths(journal()), QStringList{api("/orders/" + id + "/payment-json")});
+    // The order read again before the link's payment is recorded, then the refused post: no link.
+    EXPECT_EQ(paths(journal()),
+              (QStringList{api("/pos/orders/" + id + "/fetch"), api("/orders/" + id + "/payment-json")}));
     EXPECT_EQ(sended, 0);
 }
 

@@ -351,8 +351,9 @@ TEST_F(TerminalRoadTest, APageLeftWhileThePaymentIsRecordedAsksNoTerminal)
     auto* panel = new PaymentMode({.paymentModeSelected = kCard, .onPaid = [&paid](QJsonObject p) { paid << p; }});
     latency(300ms);
     panel->findChild<QPushButton*>("validateKey")->click();
-    delete panel;
+    // The order is read again first; the page goes once the payment's post has reached the server.
     ASSERT_TRUE(testenv::waitFor([&] { return posts().size() == 1; }, 10000));
+    delete panel;
     ASSERT_TRUE(testenv::waitFor([&] { return !paymentBox().get("list")[0]["_id"].toString().isEmpty(); }, 10000));
     const QString paymentId = paymentBox().get("list")[0]["_id"].toString();
     ASSERT_TRUE(testenv::waitFor([&] { return updates(paymentId).size() == 1; }, 10000));
@@ -387,8 +388,8 @@ TEST_F(TerminalRoadTest, APaymentLeftWhileRecordedFailsOnItsOwnOrder)
         // The server holds the payment's post long enough for the cashier to open something else.
         latency(1500ms);
         panel->findChild<QPushButton*>("validateKey")->click();
-        delete panel;
         ASSERT_TRUE(testenv::waitFor([&] { return posts().size() == 1; }, 10000));
+        delete panel;
         latency(0ms);
         if (anotherOrder)
             ASSERT_TRUE(testenv::run(fetchOrder(otherId)));

@@ -606,7 +606,7 @@ TEST_F(PaymentPageTest, ShortcutTilesPresence)
 }
 
 // The order screens' column is kept across the many writes of the order and payment boxes that change
-// none of its tiles; a change of the tiles makes it again, and a kept column pays the amount left now.
+// none of its tiles; a change of the tiles makes it again.
 TEST_F(PaymentPageTest, ShortcutColumnFollowsTheBoxes)
 {
     putOrder({}, 1500, {}, 0);
@@ -624,17 +624,11 @@ TEST_F(PaymentPageTest, ShortcutColumnFollowsTheBoxes)
     auto* column = host->findChild<ShortcutActionsList*>();
     ASSERT_TRUE(column);
 
-    // A part paid: the same tiles, the column kept; its cash tile asks for the new rest.
+    // A part paid: the same tiles, the column kept. (Its cash and card tiles read the rest from the
+    // server when tapped: tests/e2e/money_gate_e2e_test.cpp.)
     left = 900;
     paymentBox().put("leftToPay", left);
     EXPECT_EQ(host->findChild<ShortcutActionsList*>(), column);
-    QTest::mouseClick(host->findChild<QPushButton*>("shortcut_cash"), Qt::LeftButton);
-    auto* cash = testenv::openDialog<QDialog>("cashPaymentDialog");
-    ASSERT_TRUE(cash);
-    ASSERT_TRUE(cash->findChild<PaymentCash*>());
-    EXPECT_EQ(cash->findChild<PaymentCash*>()->entry().requested.cents(), 900);
-    cash->reject();
-    testenv::processEvents();
 
     // Overpaid: other tiles in the same column; the flows tile, the same in both, is kept, the pay
     // tiles go and the refund tile is made.

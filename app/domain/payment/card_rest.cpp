@@ -11,6 +11,7 @@
 #include "core/ui_services.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/order_money.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,24 +56,8 @@ QString pendingCardReason(qint64 pendingCents)
 
 QCoro::Task<std::optional<qint64>> cardRestToCharge(QString orderId)
 {
-    const std::optional<CardRest> rest = co_await fetchCardRest(orderId);
-    QJsonObject log{{u"order"_s, orderId}};
-    if (rest) {
-        log.insert(u"leftToPay"_s, rest->left);
-        log.insert(u"pendingCard"_s, rest->pending);
-    }
-    pushLog(u"POS: Card tile rest"_s, log);
-    // Unread (the client said why) or another order meanwhile: nothing is charged.
-    if (!rest || currentOrderId() != orderId)
-        co_return std::nullopt;
-    if (rest->rest() > 0)
-        co_return rest->rest();
-    // Nothing left, or all of it on a terminal already: another till may have paid or started it.
-    if (rest->left > 0)
-        alertBanner(pendingCardReason(rest->pending), banner_colors::red);
-    co_await fetchOrder(orderId);
-    eventBus().fire(PaymentSended{});
-    co_return std::nullopt;
+    std::optional<qint64> rest = co_await restToChargeAtTap(orderId, u"Card"_s);
+    co_return rest;
 }
 
 QCoro::Task<std::optional<RestWithdrawal>> restTakenBefore(QString orderId, QString paymentId, qint64 cents)

@@ -135,6 +135,31 @@ QCoro::Task<void> showOrderAsItStands(QString orderId)
 
 } // namespace
 
+QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString tile)
+{
+    const OrderMoney shown = shownOrderMoney();
+    const std::optional<OrderMoney> now = co_await readOrderMoney(orderId);
+    QJsonObject log{{u"order"_s, orderId}};
+    if (now) {
+        log.insert(u"leftToPay"_s, now->left);
+        log.insert(u"pendingCard"_s, now->pendingCard);
+    }
+    pushLog(u"POS: %1 tile rest"_s.arg(tile), log);
+    // Unread (the client said why) or another order meanwhile: nothing is charged.
+    if (!now || currentOrderId() != orderId)
+        co_return std::nullopt;
+    if (now->restToCharge() > 0) {
+        if (shown.orderId != orderId || moneyChanges(shown, *now) != 0)
+            co_await fetchOrder(orderId);
+        co_return now->restToCharge();
+    }
+    // Nothing left, or all of it on a terminal already: another till may have paid or started it.
+    if (now->left > 0)
+        alertBanner(pendingCardReason(now->pendingCard), banner_colors::red);
+    co_await showOrderAsItStands(orderId);
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<OrderMoney>> orderMoneyBeforeActing(OrderMoney shown)
 {
     const std::optional<OrderMoney> now = co_await readOrderMoney(shown.orderId);

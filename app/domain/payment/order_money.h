@@ -62,6 +62,14 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now);
 // as read: card payments pending take the rest it would charge. Empty when it may.
 QString chargeRefusal(const OrderMoney& now, qint64 cents);
 
+// What a tile that charges the order's rest charges (the card and cash tiles), read from the server at
+// the tap: the rest to charge, or nothing when the order could not be read, another order took its
+// place meanwhile, or nothing is left beside the card payments pending (the cashier is told why).
+// Whenever the order read differs from what the screens show, it is fetched into the boxes first, so
+// the screens and the dialog the tile opens show the order as it stands.
+// The read is logged as "POS: <tile> tile rest".
+QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString tile);
+
 // The gate. Reads order `shown.orderId` from the server; nothing may move (nothing is given) when it
 // could not be read, another order became the current one meanwhile, or it changed since the screen
 // showed `shown`: then the order is fetched into the boxes, so every screen shows it as it stands, and

@@ -10,6 +10,7 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/order/order_payments.h"
+#include "domain/payment/order_money.h"
 #include "domain/payment/terminal_road.h"
 
 #include <QLocale>
@@ -66,6 +67,14 @@ AmountEntry AmountEntry::prefilled(const QString& prefill, qint64 leftToPay, con
         entry.display = leftToPayFormatted.isEmpty() ? formatCents(leftToPay) : leftToPayFormatted;
     }
     return entry;
+}
+
+AmountEntry prefilledWithRest(const QString& prefill)
+{
+    const OrderMoney shown = shownOrderMoney();
+    // The server's own text reads the whole rest; beside a pending card payment the figure is ours.
+    const QString formatted = shown.pendingCard > 0 ? QString() : paymentBox().get(u"leftToPayFormatted"_s).toString();
+    return AmountEntry::prefilled(prefill, shown.restToCharge(), formatted);
 }
 
 void AmountEntry::press(const QString& key)
@@ -246,6 +255,11 @@ QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool 
 
 QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment)
 {
+    // Decided from the order as the server holds it now, as every charge is.
+    const std::optional<OrderMoney> now =
+        co_await orderMoneyBeforeCharging(shownOrderMoney(), centsFromJson(payment.value(u"amount"_s)).value_or(0));
+    if (!now)
+        co_return std::nullopt;
     std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
     if (!recorded)
         co_return std::nullopt;

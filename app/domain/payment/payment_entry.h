@@ -23,8 +23,9 @@ struct AmountEntry
     QString typed;                         // what was typed since the last clear, the pre-fill excluded
     QString display = QStringLiteral("0"); // the amount bar
 
-    // The pre-fill rule of every panel: an explicit `prefill` (cents digits) wins; else what is left to
-    // pay when it is above 0 (shown as `leftToPayFormatted` when given); else nothing.
+    // The pre-fill rule of every panel: an explicit `prefill` (cents digits) wins; else the rest to charge
+    // (what is left less the card payments pending, `OrderMoney::restToCharge`) when above 0 (shown as
+    // `leftToPayFormatted` when given); else nothing.
     static AmountEntry prefilled(const QString& prefill, qint64 leftToPay, const QString& leftToPayFormatted = {});
 
     // A digit or "00": a "0" amount is emptied first, the key appended.
@@ -36,6 +37,10 @@ struct AmountEntry
     // Whether validating records anything: the value counts, not the text ("00" is nothing).
     bool payable() const { return cents() > 0; }
 };
+
+// A panel's pre-fill now: `prefill` when given, else the rest to charge as the screens show it (the
+// order's rest less the card payments still pending on it).
+AmountEntry prefilledWithRest(const QString& prefill);
 
 // The cash panel's two steps as data: the requested amount, the received amount and the change.
 struct CashEntry
@@ -110,7 +115,9 @@ TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const 
 // Gives the map as posted (with "pos_serial_number") when the server recorded it, nothing otherwise.
 QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire = true);
 
-// Posts a cash payment (without `PaymentAdd`) and opens the cash drawer once it is recorded.
+// Posts a cash payment (without `PaymentAdd`) and opens the cash drawer once it is recorded; nothing is
+// posted when the order changed since the screen showed it, or card payments pending take the rest it
+// would pay (`orderMoneyBeforeCharging`).
 QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment);
 
 // Updates the payment a terminal result names (`typed` reaches `PaymentUpdate` as its second value)

@@ -25,6 +25,7 @@
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
@@ -380,21 +381,32 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     std::shared_ptr<bool> alive = m_alive;
     const QJsonObject startLog = orderLog(m_paymentId);
     pushLog(u"DEBUG-POS: PROCESS ADD PAYMENT"_s, startLog);
-    bool amountOk = false;
-    qint64 cents = in.amountText.toLongLong(&amountOk);
-    if (!amountOk || cents <= 0)
-        co_return AttemptEnd::Nothing;
-
     const bool gatewayOpening = in.mode.value(u"pos_payment_gateway_opening"_s).toBool(false);
     const TerminalState state = TerminalState::read(gatewayOpening);
-    // An earlier result must be settled before a new card payment starts, in direct mode too.
+    // An earlier result must be settled before a new card payment starts, in direct mode too, and
+    // whatever the keypad holds: beside the sale it answers, the keypad has nothing left to offer.
     if (storedResultBlocks(state) && hasStoredTerminalResult()) {
         if (m_ui.storedResultWarning)
             co_await m_ui.storedResultWarning();
         co_return AttemptEnd::Nothing;
     }
+    bool amountOk = false;
+    qint64 cents = in.amountText.toLongLong(&amountOk);
+    if (!amountOk || cents <= 0)
+        co_return AttemptEnd::Nothing;
 
-    const qint64 leftToPay = Order::currentLeftToPay();
+    qint64 leftToPay = Order::currentLeftToPay();
+    // The money moves only on the order as the server holds it now: a charge the screen decided from
+    // what it last showed (another till paid, or started a card payment, since) is not made. A card
+    // tile's charge of the rest was read at the tap, and is withdrawn after its post when another
+    // charge of the rest came first.
+    if (!in.restOfOrder) {
+        const qint64 forOrder = in.cashback ? std::max<qint64>(0, leftToPay) : cents;
+        const std::optional<OrderMoney> now = co_await orderMoneyBeforeCharging(shownOrderMoney(), forOrder);
+        if (!now || !*alive)
+            co_return AttemptEnd::Nothing;
+        leftToPay = now->left;
+    }
     qint64 cash = 0;
     if (in.cashback) {
         // The keypad holds the cash to hand back; the card pays it on top of what is left.

@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/server_answer.h"
@@ -16,6 +17,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_print.h"
+#include "domain/payment/order_money.h"
 #include "domain/sending/sending_rules.h"
 
 #include <exception>
@@ -57,6 +59,11 @@ QCoro::Task<void> sendCartLink(QString orderId, QString to, QString minutes)
 QCoro::Task<void> sendPaymentLinkFor(QString amountText, QString minutes)
 {
     QJsonObject payment = paymentLinkMap(amountText, minutes);
+    // A link charges the customer as a card does: decided on the order as the server holds it now.
+    const std::optional<OrderMoney> now =
+        co_await orderMoneyBeforeCharging(shownOrderMoney(), centsFromJson(payment.value(u"amount"_s)).value_or(0));
+    if (!now)
+        co_return;
     const std::optional<QJsonValue> recorded = co_await addPaymentToOrder(payment);
     const ServerAnswer paid(recorded);
     if (!paid.accepted()) {

@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "domain/payment/order_money.h"
 #include "domain/planning/booking_record.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ SharesModel::SharesModel(QObject* parent) : QObject(parent)
     m_totalPlayers = bookingPlayers(getIn(order, u"room_players", QJsonValue()));
     m_currentShares = QString::number(m_totalPlayers);
     m_amountCharged = centsOf(getIn(order, u"amount_charged", QJsonValue()));
-    m_leftToPay = boxCents(paymentBox().get(u"leftToPay"_s));
+    m_leftToPay = shownOrderMoney().restToCharge();
     eventBus().subscribe<PaymentAdd>(this, [this](const PaymentAdd&) { refresh(); });
     if (m_leftToPay > 0)
         m_mode = u"leftToPay"_s;
@@ -98,7 +99,7 @@ std::optional<QList<qint64>> SharesModel::validate()
 
 void SharesModel::refresh()
 {
-    m_leftToPay = boxCents(paymentBox().get(u"leftToPay"_s));
+    m_leftToPay = shownOrderMoney().restToCharge();
     m_amountCharged = centsOf(getIn(orderBox().get(u"order"_s), u"amount_charged", QJsonValue()));
     recompute();
 }

@@ -19,8 +19,8 @@ qint64 estimateShare(qint64 base, qint64 count);
 QList<qint64> splitShares(qint64 base, qint64 count);
 
 // The input of the shares tool. Reads the order box ("room_players", "amount_charged") and the
-// payments box ("leftToPay") when made, and again after each recorded payment (PaymentAdd). It only
-// refreshes then: the payment page runs the after-payment job for that event already.
+// rest to charge (what is left less the card payments pending) when made, and again after each recorded payment
+// (PaymentAdd). It only refreshes then: the payment page runs the after-payment job for that event already.
 class SharesModel : public QObject
 {
     Q_OBJECT

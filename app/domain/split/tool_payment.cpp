@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "domain/payment/order_money.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,7 +12,7 @@ QString freeAmountPrefill(const QString& amount)
 {
     if (!amount.isEmpty())
         return amount;
-    const qint64 left = boxCents(paymentBox().get(u"leftToPay"_s));
+    const qint64 left = shownOrderMoney().restToCharge();
     return left > 0 ? QString::number(left) : QString();
 }
 

@@ -17,7 +17,8 @@ struct ToolPayment
 };
 
 // The amount a free-amount panel is prefilled with, as the decimal text of cents: `amount` when it is
-// not empty; otherwise the payments box's "leftToPay" when above zero, else the empty text.
+// not empty; otherwise the rest to charge (what is left less the card payments pending) when above
+// zero, else the empty text.
 QString freeAmountPrefill(const QString& amount = {});
 
 // Puts `paidLines` on a payment map as "origin_paid_lines" when there are any.

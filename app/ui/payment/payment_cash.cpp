@@ -107,8 +107,7 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
 {
     setObjectName(u"paymentCash"_s);
     m_returnsMode = settings::cashDefaultReturnsMode();
-    m_cash.requested = AmountEntry::prefilled(m_options.prefillAmount, Order::currentLeftToPay(),
-                                              paymentBox().get(u"leftToPayFormatted"_s).toString());
+    m_cash.requested = prefilledWithRest(m_options.prefillAmount);
     m_cash.step = m_options.withAmountStep ? CashEntry::Step::Payment : CashEntry::Step::Returns;
 
     // Made from the outside in, each widget in its final parent: under the app's style sheet a widget

@@ -101,8 +101,7 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     // A cashback panel opens empty: the keypad takes the cash to hand back, never what is left to pay
     // (the card adds that itself).
     if (!m_options.cashback)
-        m_entry = AmountEntry::prefilled(m_options.prefillAmount, Order::currentLeftToPay(),
-                                         paymentBox().get(u"leftToPayFormatted"_s).toString());
+        m_entry = prefilledWithRest(m_options.prefillAmount);
     m_attempt = new PaymentAttempt(attemptUi(), this);
     // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
     m_scan = eventBus().subscribe<ScanResult>([this](const ScanResult& scan) {
@@ -249,6 +248,12 @@ void PaymentMode::processAddPayment()
         if (m_options.onPaid)
             m_options.onPaid(payment);
     };
-    runFor(
-        this, m_attempt->run(inputs, paid), [stop](AttemptEnd) { stop(); }, "payment by mode", stop);
+    auto ended = [this, stop](AttemptEnd end) {
+        // Nothing was charged (the order changed since the panel opened, or a card payment pending
+        // takes the rest): an amount the cashier did not type follows the order as it now stands.
+        if (end == AttemptEnd::Nothing && !m_options.cashback && m_entry.typed.isEmpty())
+            m_entry = prefilledWithRest(m_options.prefillAmount);
+        stop();
+    };
+    runFor(this, m_attempt->run(inputs, paid), ended, "payment by mode", stop);
 }

@@ -11,6 +11,7 @@
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
@@ -164,6 +165,47 @@ QCoro::Task<void> runCardTile(QJsonObject mode, std::function<void()> refresh)
         co_await showDialog(cardDialog(mode, *cents, refresh));
 }
 
+bool& cashDialogOpen()
+{
+    static bool open = false;
+    return open;
+}
+
+// Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
+SuperDialog* cashDialog(const QJsonObject& mode, qint64 restCents, std::function<void()> refresh)
+{
+    auto* panel = new PaymentCash({.paymentModeSelected = mode,
+                                   .prefillAmount = QString::number(restCents),
+                                   .withAmountStep = false,
+                                   .onPaid =
+                                       [refresh](QJsonObject) {
+                                           if (refresh)
+                                               refresh();
+                                       },
+                                   .onBack = [] {}});
+    auto* dialog = new SuperDialog({.size = DialogSize{.width = {.share = 0.5, .atLeast = 420},
+                                                       .height = {.share = 0.99, .minus = 120, .atLeast = 560}},
+                                    .showTitle = false,
+                                    .content = panel,
+                                    .showValidate = false},
+                                   hostWindow());
+    dialog->setObjectName(u"cashPaymentDialog"_s);
+    return dialog;
+}
+
+// As the card tile, the rest is read from the server at the tap: the cash the drawer takes is the rest
+// as it stands, less any card payment still waiting for its terminal.
+QCoro::Task<void> runCashTile(QJsonObject mode, std::function<void()> refresh)
+{
+    struct Release
+    {
+        ~Release() { cashDialogOpen() = false; }
+    } release;
+    const std::optional<qint64> cents = co_await restToChargeAtTap(currentOrderId(), u"Cash"_s);
+    if (cents)
+        co_await showDialog(cashDialog(mode, *cents, refresh));
+}
+
 QCoro::Task<void> refundOverpaid(std::function<void()> refresh)
 {
     const bool done = co_await openOverpaidRefundDialog();
@@ -189,26 +231,10 @@ void payLeftByCard(std::function<void()> refresh)
 void payLeftInCash(std::function<void()> refresh)
 {
     const std::optional<QJsonObject> mode = firstMode(u"cash"_s);
-    const qint64 leftToPay = Order::currentLeftToPay();
-    if (!mode || leftToPay <= 0)
+    if (!mode || cashDialogOpen() || Order::currentLeftToPay() <= 0)
         return;
-    auto* panel = new PaymentCash({.paymentModeSelected = *mode,
-                                   .prefillAmount = QString::number(leftToPay),
-                                   .withAmountStep = false,
-                                   .onPaid =
-                                       [refresh](QJsonObject) {
-                                           if (refresh)
-                                               refresh();
-                                       },
-                                   .onBack = [] {}});
-    auto* dialog = new SuperDialog({.size = DialogSize{.width = {.share = 0.5, .atLeast = 420},
-                                                       .height = {.share = 0.99, .minus = 120, .atLeast = 560}},
-                                    .showTitle = false,
-                                    .content = panel,
-                                    .showValidate = false},
-                                   hostWindow());
-    dialog->setObjectName(u"cashPaymentDialog"_s);
-    fireAndForget(showDialog(dialog), "cash shortcut");
+    cashDialogOpen() = true;
+    fireAndForget(runCashTile(*mode, refresh), "cash shortcut");
 }
 
 QWidget* createOrderShortcutCreditCard(std::function<void()> refresh)

@@ -70,8 +70,9 @@ QWidget* createOrderShortcutCreditCard(std::function<void()> refresh);
 // (domain/payment/card_rest.h), charged on the terminal; nothing when nothing is left, a banner saying
 // why when pending card payments take it all.
 void payLeftByCard(std::function<void()> refresh);
-// The cash tile's tap: the cash panel on its received-amount step, in a dialog, for the rest as the
-// payments box holds it now.
+// The cash tile's tap: the cash panel on its received-amount step, in a dialog, for the rest read from
+// the server at the tap less the card payments still pending (as the card tile); a second tap while the
+// rest is read or the dialog is open does nothing.
 void payLeftInCash(std::function<void()> refresh);
 
 // The column as the order screens place it: follows the order and its payments, with only the tiles
