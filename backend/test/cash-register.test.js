@@ -1,7 +1,7 @@
 'use strict';
 // The cash registers against the real server process: amounts computed from the last check and the
-// movements after it, transfers and checks with their refusals and request keys, the lock of a day and
-// the X ticket's listing and reports, with the rights each route needs.
+// movements after it, transfers and checks with their refusals and request keys, the lock of a day (and
+// its card payments still pending) and the X ticket's listing and reports, with the rights each route needs.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, logInAll, device, now } = require('../test-support/server-process');
@@ -144,6 +144,43 @@ describe('cash register', () => {
     assert.equal(held(after, 'cash'), 18240);
     assert.equal(held(after, 'credit-card'), 0); // auto-validated and reset at each check
     assert.equal(held(after, 'check'), entries.check.new_amount);
+  });
+
+  test('the day lists its card payments still pending, counted in none of its figures', async () => {
+    await fresh();
+    const day = today();
+    const before = (await api('GET', `/pos/lock/day?start=${day}`)).json;
+    assert.equal(before.success, true);
+    const seeded = before.pendingCardPayments;
+    assert.ok(seeded.length > 0, 'the seed holds a card payment waiting for its terminal');
+    assert.equal(before.sumPendingCardPayments, seeded.reduce((s, p) => s + p.amount, 0));
+    assert.ok(seeded.every((p) => p.status === 'pending' && p.order?.reference));
+
+    const id = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+    await api('POST', `/orders/${id}/lines`, { lines: [{ product: 'prd_tea', price: 'prc_tea', quantity: 10 }] });
+    const pay = async (body) => {
+      const answer = await api('POST', `/orders/${id}/payment-json`, { on_site: true, balance: 'credit', ...body });
+      assert.equal(answer.json.success, true, JSON.stringify(answer.json));
+      return answer.json.payment._id;
+    };
+    const cases = [
+      ['a card payment on the terminal', { mode: 'credit-card', amount: '4.0', status: 'pending', provider: 'nepting' }, true],
+      ['a payment link', { mode: 'credit-card', amount: '3.0', status: 'pending', expires_time: '30' }, true],
+      ['a holiday voucher on the terminal', { mode: 'check', amount: '2.0', status: 'pending', provider: 'nepting' }, true],
+      ['a cheque pending', { mode: 'check', amount: '1.0', status: 'pending' }, false],
+      ['a failed card payment', { mode: 'credit-card', amount: '5.0', status: 'failed' }, false],
+      ['a captured card payment', { mode: 'credit-card', amount: '6.0', status: 'captured' }, false],
+    ];
+    const listed = new Map();
+    for (const [what, body, counts] of cases) listed.set(await pay(body), [what, counts]);
+    const after = (await api('GET', `/pos/lock/day?start=${day}`)).json;
+    for (const [paymentId, [what, counts]] of listed) {
+      assert.equal(after.pendingCardPayments.some((p) => p._id === paymentId), counts, what);
+    }
+    assert.equal(after.pendingCardPayments.length, seeded.length + 3);
+    assert.equal(after.sumPendingCardPayments, before.sumPendingCardPayments + 900);
+    assert.equal(after.sumPayments, before.sumPayments + 600, 'only the captured one is in the day\'s payments');
+    assert.equal((await api('GET', '/pos/lock/day?start=2020-01-02')).json.sumPendingCardPayments, 0);
   });
 
   test('the day: its figures, a lock for one past or present day, then refused; Z ticket kept', async () => {

@@ -1,7 +1,8 @@
 'use strict';
 // Debits against the real server process: a refund never takes a payment's refunds above its amount
 // (a refund waiting for its terminal counts, a failed one does not), no debit takes the order's net
-// paid below 0, a card payment gets one cashback debit, and a terminal result on a refund passes.
+// paid below 0, a card payment gets one cashback debit, a terminal result on a refund passes, and a
+// credit note holds back refunds of the excess but not the cash back of a captured card.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, logInAll } = require('../test-support/server-process');
@@ -153,6 +154,44 @@ describe('debits', () => {
     // Without a credit note a payment is refunded past the excess (to be paid again another way).
     const { id: plain, cash: plainCash } = await overpaidOrder();
     assert.equal((await refund(plain, plainCash, '42.0', 'captured', { mode: 'cash' })).json.success, true);
+  });
+
+  // 30.00 paid 35.00 in cash, a credit note of the 5.00 too much, a line of 10.00 added: 5.00 owed, then
+  // 25.00 on the card with 20.00 of it handed back in cash.
+  test('cash back on an order with a credit note is taken; a refund past the excess is still refused', async () => {
+    await fresh();
+    const id = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+    await api('POST', `/orders/${id}/lines`, { lines: [{ product: 'prd_tea', price: 'prc_tea', quantity: 10 }] });
+    const cash = (await pay(id, { mode: 'cash', amount: '35.0', status: 'captured', balance: 'credit' })).json.payment._id;
+    assert.equal((await creditNote(id, 5)).json.success, true);
+    await api('POST', `/orders/${id}/lines`, { lines: [{ product: 'prd_water', price: 'prc_water', quantity: 5 }] });
+    assert.equal((await api('GET', `/pos/orders/${id}/fetch`)).json.leftToPay, 500);
+    const card = await pay(id, { mode: 'credit-card', amount: '25.0', status: 'captured', balance: 'credit', is_cashback: true, provider: 'nepting' });
+    assert.equal(card.json.success, true, JSON.stringify(card.json));
+    const cardId = card.json.payment._id;
+
+    const cases = [
+      ['a refund of the card of 20.00, past what the credit note leaves', () => refund(id, cardId, '20.0', 'captured', { mode: 'cash' }), false],
+      ['a refund of the cash payment of 20.00 flagged as cash back', () => refund(id, cash, '20.0', 'captured', { mode: 'cash', is_cashback: true }), false],
+      ['cash back of 25.01, above the card payment', () => refund(id, cardId, '25.01', 'captured', { mode: 'cash', is_cashback: true }), false],
+      ['the cash back of 20.00', () => refund(id, cardId, '20.0', 'captured', { mode: 'cash', is_cashback: true }), true],
+    ];
+    for (const [what, post, accepted] of cases) {
+      const answer = await post();
+      assert.equal(answer.json.success, accepted, `${what}: ${JSON.stringify(answer.json)}`);
+    }
+    const fetched = (await api('GET', `/pos/orders/${id}/fetch`)).json;
+    assert.equal(fetched.leftToPay, 0, 'the order is paid once the cash is back');
+  });
+
+  test('cash back naming a card payment not captured is held to the credit notes as a refund is', async () => {
+    await fresh();
+    const { id } = await overpaidOrder();
+    assert.equal((await creditNote(id, 12)).json.success, true);
+    const waiting = (await pay(id, { mode: 'credit-card', amount: '10.0', status: 'pending', balance: 'credit', provider: 'nepting' })).json.payment._id;
+    const answer = await refund(id, waiting, '10.0', 'captured', { mode: 'cash', is_cashback: true });
+    assert.equal(answer.json.success, false);
+    assert.match(answer.json.error, /avoirs/);
   });
 
   test('a refund of an unknown payment is refused', async () => {

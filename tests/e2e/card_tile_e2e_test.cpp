@@ -1,8 +1,9 @@
 // The card tiles that charge an order's whole rest in one tap (the phone's choice sheet and payment
 // page, the large order screens' column), against the demo back-end and the terminal simulator: the
 // rest is read when the tile is tapped, never when it was made; a card payment still waiting for its
-// terminal takes its part of the rest, whichever till made it; of two tills charging the rest at the
-// same moment only the one the server recorded first reaches its terminal.
+// terminal (or a payment link waiting for the customer) takes its part of the rest, whichever till made
+// it; of two tills charging the rest at the same moment only the one the server recorded first reaches
+// its terminal.
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/store/hive_helper.h"
@@ -241,6 +242,36 @@ TEST_F(CardTileTest, APendingCardPaymentShowsOnThePageAndTheTileChargesNothingBe
     ASSERT_TRUE(testenv::waitFor([&] { return transactions().size() == 2; }, 10000));
     EXPECT_EQ(posts().size(), 2);
     EXPECT_EQ(posts()[1]["body"]["amount"], "30.0");
+}
+
+// A payment link sent for the whole rest waits for the customer as a terminal payment does: the tile
+// charges nothing beside it and its banner names the link, not a terminal.
+TEST_F(CardTileTest, APaymentLinkSentForTheRestHoldsItAndItsBannerNamesTheLink)
+{
+    startTerminal("E800");
+    const QJsonObject link{{"mode", "credit-card"},
+                           {"amount", "30.0"},
+                           {"status", "pending"},
+                           {"balance", "credit"},
+                           {"expires_time", "30"},
+                           {"is_sharepay", false},
+                           {"pos_serial_number", "OTHER-TILL"}};
+    ASSERT_EQ(otherTill("POST", api("/orders/" + orderId + "/payment-json"), link)["success"], QJsonValue(true));
+    std::unique_ptr<QWidget> column(
+        createShortcutColumn([] { return ShortcutActionsOptions{.leftToPay = Order::currentLeftToPay()}; }));
+    auto* tile = column->findChild<QPushButton*>("shortcut_card");
+    ASSERT_TRUE(tile);
+    ui.banners.clear();
+    tile->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !ui.banners.isEmpty() || posts().size() > 1; }, 10000));
+    testenv::processEvents();
+    EXPECT_EQ(posts().size(), 1) << "the other till's link only";
+    EXPECT_TRUE(transactions().isEmpty());
+    ASSERT_EQ(ui.banners.size(), 1);
+    const QString banner = ui.banners[0].text;
+    EXPECT_TRUE(banner.contains("payment link")) << banner.toStdString();
+    EXPECT_FALSE(banner.contains("terminal")) << banner.toStdString();
+    EXPECT_TRUE(banner.contains(formatCents(3000))) << banner.toStdString();
 }
 
 // Two tills on one order owing 30.00 both tap "Total CB" at the same moment: only the charge the server

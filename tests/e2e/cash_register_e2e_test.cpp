@@ -2,8 +2,8 @@
 // claire logged in: the amounts the server computes, the movements from the UTC date of the last check, a
 // movement posted once its confirmation is validated (a failed post keeps the dialog and its request
 // key), a check posted before it is printed (a refusal prints nothing and keeps the counts), the drawer,
-// the order cell, the X ticket on the pool and on the printer channel with its PDFs, and the close of a
-// business day at 02:30.
+// the order cell, the X ticket on the pool and on the printer channel with its PDFs, the close of a
+// business day at 02:30, and the day's card payments still pending on its page and confirmation.
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/i18n.h"
@@ -12,6 +12,8 @@
 #include "core/net/api_helper.h"
 #include "core/store/hive_helper.h"
 #include "domain/cash_register/cash_register_models.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
 #include "domain/payment/payment_modes.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
@@ -596,6 +598,83 @@ TEST_F(CloseDayE2eTest, WhenTheLocationCannotBeReadAgainTheHeaderKeepsTheStoredO
     EXPECT_EQ(requests(api(u"/pos/payment-storage/location/VIRTUALDEVICE"_s), u"GET"_s).size(), 1);
     EXPECT_EQ(page->model()->amountCents(), 12345);
     EXPECT_EQ(page->model()->locationName(), stored[u"name"].toString());
+}
+
+// The card payments of the day still waiting for their terminal or their link are in none of the
+// day's figures: the page and its confirmation say how many there are and their sum, as the server
+// lists them; a day without any says nothing of them.
+TEST_F(CloseDayE2eTest, ThePageAndItsConfirmationCountTheCardPaymentsStillPending)
+{
+    const QDateTime now = appclock::now().toTimeZone(parisZone());
+    if (now.time().hour() < 4)
+        store.clock().advance(std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
+    // One more, on an order of this till: 12.50 on the card terminal, never answered.
+    const std::optional<QJsonValue> created = testenv::run(createOrder());
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(testenv::run(
+        addLines({QJsonObject{{u"product"_s, u"prd_tea"_s}, {u"price"_s, u"prc_tea"_s}, {u"quantity"_s, 10}}})));
+    QJsonObject card{{u"mode"_s, u"credit-card"_s}, {u"amount"_s, u"12.5"_s},      {u"status"_s, u"pending"_s},
+                     {u"balance"_s, u"credit"_s},   {u"provider"_s, u"nepting"_s}, {u"on_site"_s, true}};
+    const std::optional<QJsonValue> paid = testenv::run(addPaymentToOrder(card, false));
+    ASSERT_TRUE(paid && (*paid)[u"success"] == QJsonValue(true));
+    const QString pendingId = (*paid)[u"payment"][u"_id"].toString();
+
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    // The server's list, read apart from the page.
+    const QString day = page->model()->day().toString(u"yyyy-MM-dd"_s);
+    const std::optional<QJsonValue> answer = testenv::run(baseApi().get(u"/pos/lock/day"_s, {{u"start"_s, day}}));
+    ASSERT_TRUE(answer);
+    const QJsonArray pending = (*answer)[u"pendingCardPayments"].toArray();
+    qint64 sum = 0;
+    bool listed = false;
+    for (const QJsonValue& p : pending) {
+        sum += centsOf(p[u"amount"], 0);
+        listed = listed || p[u"_id"] == pendingId;
+    }
+    ASSERT_TRUE(listed);
+    ASSERT_GE(pending.size(), 2) << "the seed's card payment waiting for its terminal, and this one";
+    EXPECT_EQ(page->model()->pendingCards(), (cash::PendingCards{.count = pending.size(), .cents = sum}));
+    auto* line = page->findChild<QLabel*>(u"closeDayPendingCards"_s);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisibleTo(page));
+    EXPECT_EQ(line->text(),
+              i18nPlural(u"payment_location.pending_cards"_s, pending.size(), {{u"amount"_s, formatCents(sum)}}));
+    EXPECT_TRUE(line->text().contains(formatCents(sum))) << line->text().toStdString();
+
+    page->confirmClose();
+    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
+    ASSERT_TRUE(confirm);
+    auto* warning = confirm->findChild<QLabel*>(u"closeDayConfirmPendingCards"_s);
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->text().contains(QString::number(pending.size())) && warning->text().contains(formatCents(sum)))
+        << warning->text().toStdString();
+    confirm->reject();
+    ASSERT_TRUE(testenv::waitFor([&] { return !testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s); }));
+
+    // A day whose answer lists none: nothing said of them, on the page or in the confirmation.
+    FailRule none;
+    none.method = u"GET"_s;
+    none.path = api(u"/pos/lock/day"_s);
+    none.status = 200;
+    none.body = QJsonObject{{u"success"_s, true},
+                            {u"payments"_s, QJsonArray()},
+                            {u"sumPayments"_s, 0},
+                            {u"orders"_s, QJsonArray()},
+                            {u"sumOrders"_s, 0},
+                            {u"pendingCardPayments"_s, QJsonArray()},
+                            {u"sumPendingCardPayments"_s, 0}};
+    failNext(none);
+    testenv::run(page->model()->fetchDayData());
+    ASSERT_EQ(page->model()->view(), cash::CloseDayModel::View::Open);
+    testenv::processEvents();
+    EXPECT_FALSE(page->findChild<QLabel*>(u"closeDayPendingCards"_s));
+    page->confirmClose();
+    confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
+    ASSERT_TRUE(confirm);
+    EXPECT_FALSE(confirm->findChild<QLabel*>(u"closeDayConfirmPendingCards"_s));
+    confirm->reject();
 }
 
 TEST_F(CloseDayE2eTest, NoAnswerIsAnErrorWithRetryNotAClosedDay)

@@ -6,6 +6,7 @@
 // tablet, the server terminal, and the cashback.
 #include "core/event_bus.h"
 #include "core/events.h"
+#include "core/money.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
@@ -550,6 +551,72 @@ TEST_F(TerminalRoadTest, CashbackChargesTheCardForLeftAndCashAndRecordsTheCashOn
     QTest::qWait(100);
     EXPECT_EQ(posts().size(), 2);
     EXPECT_EQ(requests(drawer, "POST").size(), 1);
+}
+
+// 30.00 paid 35.00 in cash, a credit note of the 5.00 too much, 10.00 of water added: then 5.00 plus
+// 20.00 of cash back on the card. The credit note holds back refunds of the excess, not the cash the
+// card has just paid for: the cash leaves the drawer on record and the order is paid.
+TEST_F(TerminalRoadTest, CashbackBesideACreditNoteIsRecordedAndTheDrawerOpens)
+{
+    QJsonObject cash{{"mode", "cash"}, {"amount", "35.0"}, {"status", "captured"}, {"balance", "credit"}};
+    ASSERT_TRUE(testenv::run(addPaymentToOrder(cash, false)));
+    const QJsonObject note{{"to", "a@example.com"},    {"notify", false},        {"type", "coupon"},
+                           {"max_redemptions", 1},     {"is_credit", true},      {"order", orderId},
+                           {"customer", QJsonValue()}, {"create_no_show", -500}, {"no_show_amount", 500},
+                           {"amount_off", 5}};
+    const std::optional<QJsonValue> made = testenv::run(addCoupon(note));
+    ASSERT_TRUE(made && (*made)["success"] == QJsonValue(true));
+    ASSERT_TRUE(
+        testenv::run(addLines({QJsonObject{{"product", "prd_water"}, {"price", "prc_water"}, {"quantity", 5}}})));
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(500));
+    clearJournal();
+    const QString drawer = api("/pos/payment-storage/locations/psl_main_register/cash-drawer");
+
+    PaymentMode panel({.paymentModeSelected = kCard, .cashback = true});
+    const QString paymentId = startCardPayment(panel, "2 0 0 0");
+    ASSERT_FALSE(paymentId.isEmpty());
+    EXPECT_EQ(posts()[0]["body"]["amount"], "25.0");
+    ASSERT_TRUE(testenv::waitFor([&] { return neptingBox().get("last_transaction").isObject(); }));
+    tick();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return posts().size() == 2 && requests(drawer, "POST").size() == 1; }));
+    EXPECT_EQ(posts()[1]["body"]["amount"], "20.0");
+    EXPECT_EQ(posts()[1]["body"]["origin_payment"], paymentId);
+    EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(0));
+    EXPECT_FALSE(dialogs.kinds().contains("payment_status")) << dialogs.kinds().join(", ").toStdString();
+}
+
+// The server refuses the cash back's debit after the card has taken it: the drawer stays shut and the
+// cashier reads, in a dialog that must be closed, that the cash must not be handed over, with what the
+// card took and the server's reason; the order is read again and shows the excess.
+TEST_F(TerminalRoadTest, ARefusedCashbackDebitTellsTheCashierToKeepTheCash)
+{
+    const QString drawer = api("/pos/payment-storage/locations/psl_main_register/cash-drawer");
+    PaymentMode panel({.paymentModeSelected = kCard, .cashback = true});
+    const QString paymentId = startCardPayment(panel, "1 5 0 0");
+    ASSERT_FALSE(paymentId.isEmpty());
+    EXPECT_EQ(posts()[0]["body"]["amount"], "45.0");
+    // The next payment post, the debit, is refused.
+    failNext(FailRule{.method = "POST",
+                      .path = api("/orders/" + orderId + "/payment-json"),
+                      .status = 200,
+                      .body = QJsonObject{{"success", false}, {"error", "Rendu de monnaie refusé"}}});
+    ASSERT_TRUE(testenv::waitFor([&] { return neptingBox().get("last_transaction").isObject(); }));
+    tick();
+    ASSERT_TRUE(testenv::waitFor([&] { return !panel.addInProgress(); }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return dialogs.kinds().contains("payment_status"); }));
+    const OpenedDialog told = dialogs.opened[dialogs.kinds().indexOf("payment_status")];
+    EXPECT_EQ(told.told["success"], QJsonValue(false));
+    const QString message = told.told["message"].toString();
+    EXPECT_TRUE(message.contains(formatCents(1500))) << message.toStdString();
+    EXPECT_TRUE(message.contains(formatCents(4500))) << message.toStdString();
+    EXPECT_TRUE(message.contains("not hand")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Rendu de monnaie refusé")) << message.toStdString();
+
+    EXPECT_EQ(posts().size(), 2);
+    EXPECT_TRUE(requests(drawer, "POST").isEmpty()) << "no drawer opens for cash not on record";
+    EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1500)) << "the order read again shows the excess";
+    EXPECT_EQ(logged("POS: Cashback debit not recorded"), 1);
 }
 
 // A cashback handed to the server terminal: the card takes what is owed and the cash handed back, the

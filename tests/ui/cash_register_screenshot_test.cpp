@@ -1,7 +1,8 @@
 // Pictures of the cash register against the demo back-end, written to docs/ with POS_WRITE_SCREENSHOTS=1:
 // the actions page, the movement dialog (form, confirmation), the check (rows,
 // counting, typing), the float step (observations, adjustment), the X ticket in both layouts and the
-// close of day (open, confirming, closed). Each also checks what it shows.
+// close of day (open with its card payments still pending, confirming, closed). Each also checks what
+// it shows.
 #include "support/backend_fixture.h"
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
@@ -175,6 +176,9 @@ TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
     const QAbstractItemModel* payments = page->findChild<QTableView*>(u"closeDayPaymentsGrid"_s)->model();
     EXPECT_EQ(payments->headerData(close_day::Payments::Order, Qt::Horizontal).toString(), u"Commande"_s);
     EXPECT_EQ(payments->index(0, close_day::Payments::Mode).data().toString(), u"Espèces"_s);
+    // The seed's card payments still waiting for their terminal or link, counted in no figure.
+    ASSERT_GT(page->model()->pendingCards().count, 0);
+    EXPECT_TRUE(page->findChild<QLabel*>(u"closeDayPendingCards"_s));
     shoot(&main.window, u"cash_register_close_day_open"_s);
     page->confirmClose();
     SuperDialog* confirm = nullptr;
@@ -182,6 +186,7 @@ TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
         confirm = main.window.findChild<SuperDialog*>(u"closeDayConfirm"_s);
         return confirm && confirm->isVisible();
     }));
+    EXPECT_TRUE(confirm->findChild<QLabel*>(u"closeDayConfirmPendingCards"_s));
     shoot(&main.window, u"cash_register_close_day_confirm"_s, {confirm});
     confirm->validateButton()->click();
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));

@@ -1,6 +1,7 @@
 // The cash register's rules: typing and counting an amount, the check's entries in the location's
 // order, the cash float adjustment, the movement amount, the day the movements start on, the business
-// day of the close, the X ticket's groups, the customer type and the day's tiles.
+// day of the close, the X ticket's groups, the customer type, the day's tiles and its card payments
+// still pending.
 #include "core/clock.h"
 #include "domain/cash_register/cash_register_models.h"
 #include "domain/cash_register/cash_rules.h"
@@ -317,6 +318,27 @@ TEST(CashRegisterCloseDay, CustomerTypeTilesAndStatus)
     EXPECT_EQ(cash::dayPaymentStatus(obj(R"({"status": "captured", "balance": "debit"})")), "refunded");
     EXPECT_EQ(cash::dayPaymentStatus(obj(R"({"status": "captured", "balance": "credit"})")), "captured");
     EXPECT_EQ(cash::dayPaymentStatus(obj(R"({"status": "pending", "balance": "debit"})")), "pending");
+}
+
+// The day's card payments still pending, which its figures leave out, from the day's answer.
+TEST(CashRegisterCloseDay, PendingCardPaymentsOfTheDay)
+{
+    const struct
+    {
+        const char* answer;
+        cash::PendingCards pending;
+    } cases[] = {
+        {R"({"payments": [], "sumPayments": 0})", {}},
+        {R"({"pendingCardPayments": [], "sumPendingCardPayments": 0})", {}},
+        {R"({"pendingCardPayments": [{"amount": 2000}, {"amount": 1250}], "sumPendingCardPayments": 3250})",
+         {.count = 2, .cents = 3250}},
+        {R"({"pendingCardPayments": [{"amount": 2000}, {"amount": "1250"}]})", {.count = 2, .cents = 3250}},
+        {R"({"pendingCardPayments": [{"amount": 2000}], "sumPendingCardPayments": "2000"})",
+         {.count = 1, .cents = 2000}},
+        {R"({"pendingCardPayments": {"amount": 2000}, "sumPendingCardPayments": 2000})", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cash::pendingCardsOfDay(obj(c.answer)), c.pending) << c.answer;
 }
 
 TEST(CashRegisterPosts, RequestKeysStayForARetryOfTheSameContent)

@@ -2,6 +2,7 @@
 // state, the road a posted payment takes, which result belongs to which payment, what is sent to and
 // logged for the terminal, and the memory of results already applied.
 #include "core/inbound/nepting_handler.h"
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/payment/card_rest.h"
 #include "domain/payment/terminal_road.h"
@@ -162,26 +163,87 @@ TEST(TerminalRoadRules, AppliedResultsAreRememberedByPaymentStatusAndAmount)
     EXPECT_FALSE(claimTerminalCall(""));
 }
 
-// The rest a card tile charges: what is left less the card payments still waiting for a terminal, in
-// the server's order; with a payment named, only those recorded before it.
+// How a failed comparison shows a card rest.
+void PrintTo(const CardRest& rest, std::ostream* out)
+{
+    *out << "{left " << rest.left << ", pending " << rest.pending << ", linked " << rest.linked << ", undecided "
+         << rest.undecided << "}";
+}
+
+namespace {
+
+QJsonValue cardPayment(const char* id, const char* mode, const char* status, qint64 cents,
+                       const QJsonObject& extra = {})
+{
+    QJsonObject p{{"_id", id}, {"mode", mode}, {"status", status}, {"amount", cents}, {"balance", "credit"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        p.insert(it.key(), it.value());
+    return QJsonValue(p);
+}
+
+QJsonObject at(const char* createdOn) { return QJsonObject{{"created_on", createdOn}}; }
+QJsonObject at(const char* createdOn, const QJsonObject& more)
+{
+    QJsonObject extra = more;
+    extra.insert("created_on", createdOn);
+    return extra;
+}
+
+} // namespace
+
+// Which pending payments hold a card's rest back: the card mode, a terminal's, a payment link (in any
+// mode); never a refund, a settled payment or another mode's pending payment.
+TEST(TerminalRoadRules, PendingCardPaymentsAndPaymentLinks)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue payment;
+        bool card;
+        bool link;
+    };
+    const QJsonObject link{{"expires_time", "30"}};
+    const Case cases[] = {
+        {"a card payment waiting for its terminal", cardPayment("p", "credit-card", "pending", 100), true, false},
+        {"a holiday voucher on the terminal", cardPayment("p", "ancv", "pending", 100, {{"provider", "nepting"}}), true,
+         false},
+        {"a payment link", cardPayment("p", "credit-card", "pending", 100, link), true, true},
+        {"a payment link already sent", cardPayment("p", "credit-card", "pending", 100, {{"link", "https://pay/x"}}),
+         true, true},
+        {"a payment link in another mode", cardPayment("p", "gift-voucher", "pending", 100, link), true, true},
+        {"a pending cheque", cardPayment("p", "check", "pending", 100), false, false},
+        {"a cheque with no validity", cardPayment("p", "check", "pending", 100, {{"expires_time", QJsonValue()}}),
+         false, false},
+        {"a paid payment link", cardPayment("p", "credit-card", "captured", 100, link), false, false},
+        {"a refund", cardPayment("p", "credit-card", "pending", 100, {{"balance", "debit"}, {"expires_time", "30"}}),
+         false, false},
+        {"handed to a terminal, with a validity",
+         cardPayment("p", "credit-card", "pending", 100, {{"provider", "nepting"}, {"expires_time", "30"}}), true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pendingCardPayment(Payment(c.payment)), c.card);
+        EXPECT_EQ(pendingPaymentLink(Payment(c.payment)), c.link);
+    }
+}
+
+// The rest a card tile charges: what is left less the card payments still waiting for a terminal or a
+// link; with a payment named, only those the server recorded before it, by the times it stamped on
+// them, whatever order it lists them in (here newest first).
 TEST(TerminalRoadRules, CardRestCountsThePendingCardPaymentsRecordedBefore)
 {
-    auto pay = [](const char* id, const char* mode, const char* status, qint64 cents, const QJsonObject& extra = {}) {
-        QJsonObject p{{"_id", id}, {"mode", mode}, {"status", status}, {"amount", cents}, {"balance", "credit"}};
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            p.insert(it.key(), it.value());
-        return QJsonValue(p);
-    };
     const QJsonArray payments{
-        pay("p_cash", "cash", "captured", 500),
-        pay("p_card", "credit-card", "pending", 1000),
-        pay("p_failed", "credit-card", "failed", 700),
-        pay("p_ancv", "ancv", "pending", 300, {{"provider", "nepting"}}),
-        pay("p_server", "credit-card", "pending", 200, {{"provider", "zaroruziveri"}}),
-        pay("p_refund", "credit-card", "pending", 400, {{"balance", "debit"}}),
-        pay("p_check", "check", "pending", 600),
-        pay("p_print", "credit-card", "charged", 800, {{"is_cardprint", true}}),
-        pay("p_last", "credit-card", "pending", 900),
+        cardPayment("p_last", "credit-card", "pending", 900, at("2026-12-16T10:00:04.000Z")),
+        cardPayment("p_check", "check", "pending", 600, at("2026-12-16T10:00:03.500Z")),
+        cardPayment("p_print", "credit-card", "charged", 800, at("2026-12-16T10:00:03.200Z", {{"is_cardprint", true}})),
+        cardPayment("p_refund", "credit-card", "pending", 400, at("2026-12-16T10:00:03.000Z", {{"balance", "debit"}})),
+        cardPayment("p_server", "credit-card", "pending", 200,
+                    at("2026-12-16T11:00:02.000+01:00", {{"provider", "zaroruziveri"}})),
+        cardPayment("p_ancv", "ancv", "pending", 300, at("2026-12-16T10:00:01.000Z", {{"provider", "nepting"}})),
+        cardPayment("p_failed", "credit-card", "failed", 700, at("2026-12-16T10:00:00.500Z")),
+        cardPayment("p_card", "credit-card", "pending", 1000, at("2026-12-16T10:00:00.000Z")),
+        cardPayment("p_cash", "cash", "captured", 500, at("2026-12-16T09:59:00.000Z")),
     };
     struct Case
     {
@@ -202,4 +264,78 @@ TEST(TerminalRoadRules, CardRestCountsThePendingCardPaymentsRecordedBefore)
     }
     EXPECT_EQ(cardRestOf(3000, payments)->rest(), 600);
     EXPECT_EQ(cardRestOf(-500, {})->rest(), -500);
+}
+
+// Two pending card payments of one order, this till's ("mine", 2000) and another (1000): the other
+// counts when it was recorded first; when the times cannot say (a time missing or unreadable, the
+// same instant) it counts too, as undecided, so that both tills withdraw rather than both charge.
+TEST(TerminalRoadRules, CardRestWeighsTheOtherPaymentByTheRecordedTimes)
+{
+    const QJsonValue none;
+    struct Case
+    {
+        const char* name;
+        QJsonValue mine;
+        QJsonValue other;
+        bool otherListedFirst;
+        CardRest rest;
+    };
+    const QJsonObject link{{"expires_time", "30"}};
+    const Case cases[] = {
+        {"the other recorded first, listed after", "2026-12-16T10:00:01.000Z", "2026-12-16T10:00:00.000Z", false,
+         CardRest{.left = 3000, .pending = 1000}},
+        {"the other recorded after, listed first", "2026-12-16T10:00:00.000Z", "2026-12-16T10:00:01.000Z", true,
+         CardRest{.left = 3000}},
+        {"a millisecond apart", "2026-12-16T10:00:00.121Z", "2026-12-16T10:00:00.120Z", false,
+         CardRest{.left = 3000, .pending = 1000}},
+        {"the same instant in two zones", "2026-12-16T11:00:00.000+01:00", "2026-12-16T10:00:00.000Z", false,
+         CardRest{.left = 3000, .pending = 1000, .undecided = 1000}},
+        {"the same instant, the other listed first", "2026-12-16T10:00:00.000Z", "2026-12-16T10:00:00.000Z", true,
+         CardRest{.left = 3000, .pending = 1000, .undecided = 1000}},
+        {"the other without a time", "2026-12-16T10:00:00.000Z", none, false,
+         CardRest{.left = 3000, .pending = 1000, .undecided = 1000}},
+        {"mine without a time", none, "2026-12-16T10:00:01.000Z", true,
+         CardRest{.left = 3000, .pending = 1000, .undecided = 1000}},
+        {"the other's time unreadable", "2026-12-16T10:00:00.000Z", "hier", false,
+         CardRest{.left = 3000, .pending = 1000, .undecided = 1000}},
+        {"the other's time a number", "2026-12-16T10:00:00.000Z", 1765879200000.0, false,
+         CardRest{.left = 3000, .pending = 1000, .undecided = 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject mine = cardPayment("mine", "credit-card", "pending", 2000).toObject();
+        QJsonObject other = cardPayment("other", "credit-card", "pending", 1000, {{"provider", "nepting"}}).toObject();
+        if (!c.mine.isNull())
+            mine.insert("created_on", c.mine);
+        if (!c.other.isNull())
+            other.insert("created_on", c.other);
+        const QJsonArray payments = c.otherListedFirst ? QJsonArray{other, mine} : QJsonArray{mine, other};
+        EXPECT_EQ(cardRestOf(3000, payments, "mine"), c.rest);
+    }
+
+    // A payment link sent before counts as a link.
+    const QJsonArray linked{
+        cardPayment("mine", "credit-card", "pending", 2000, at("2026-12-16T10:00:01.000Z")),
+        cardPayment("sent", "credit-card", "pending", 1000, at("2026-12-16T10:00:00.000Z", link)),
+        cardPayment("terminal", "credit-card", "pending", 500, at("2026-12-16T10:00:00.500Z")),
+    };
+    EXPECT_EQ(cardRestOf(3000, linked, "mine"), (CardRest{.left = 3000, .pending = 1500, .linked = 1000}));
+}
+
+// The cashier reads what holds the rest: a terminal, a payment link, or both, with the amounts.
+TEST(TerminalRoadRules, ThePendingReasonNamesALinkOrATerminal)
+{
+    const QString terminal = pendingCardReason(CardRest{.left = 3000, .pending = 1200});
+    EXPECT_EQ(terminal, pendingCardReason(1200));
+    EXPECT_TRUE(terminal.contains("terminal")) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains(formatCents(1200)));
+
+    const QString link = pendingCardReason(CardRest{.left = 3000, .pending = 1200, .linked = 1200});
+    EXPECT_TRUE(link.contains("payment link")) << link.toStdString();
+    EXPECT_FALSE(link.contains("terminal")) << link.toStdString();
+    EXPECT_TRUE(link.contains(formatCents(1200)));
+
+    const QString both = pendingCardReason(CardRest{.left = 3000, .pending = 1200, .linked = 500});
+    EXPECT_TRUE(both.contains("payment link") && both.contains("terminal")) << both.toStdString();
+    EXPECT_TRUE(both.contains(formatCents(700)) && both.contains(formatCents(500))) << both.toStdString();
 }

@@ -440,6 +440,7 @@ QCoro::Task<void> CloseDayModel::fetchDayData()
         m_sumPayments = centsOf(json.value(u"sumPayments"_s), 0);
         m_sumOrders = centsOf(json.value(u"sumOrders"_s), 0);
         m_tiles = dayTiles(m_payments);
+        m_pendingCards = pendingCardsOfDay(json);
         m_view = View::Open;
     }
     emit changed();

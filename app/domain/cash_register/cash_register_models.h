@@ -159,6 +159,8 @@ public:
     qint64 sumPayments() const { return m_sumPayments; }
     qint64 sumOrders() const { return m_sumOrders; }
     const std::vector<DayTile>& tiles() const { return m_tiles; }
+    // The day's card payments still pending, counted in none of the figures above.
+    const PendingCards& pendingCards() const { return m_pendingCards; }
 
 signals:
     void changed();
@@ -173,6 +175,7 @@ private:
     qint64 m_sumPayments = 0;
     qint64 m_sumOrders = 0;
     std::vector<DayTile> m_tiles;
+    PendingCards m_pendingCards;
     LoadTag m_load;
 };
 

@@ -35,6 +35,8 @@ OrderMoney orderMoneyOf(const QString& orderId, qint64 leftToPay, const QJsonArr
         const Payment payment(value);
         if (pendingCardPayment(payment))
             money.pendingCard += payment.cents;
+        if (pendingPaymentLink(payment))
+            money.pendingLink += payment.cents;
         if (payment.status == u"captured")
             money.paid += payment.debit ? -payment.cents : payment.cents;
         else if (payment.status == u"charged" && !payment.debit)
@@ -104,13 +106,18 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
     return i18n(u"order_money.changed"_s, {{u"changes"_s, parts.join(u' ')}});
 }
 
+QString pendingCardReason(const OrderMoney& money)
+{
+    return pendingCardReason(CardRest{.left = money.left, .pending = money.pendingCard, .linked = money.pendingLink});
+}
+
 QString chargeRefusal(const OrderMoney& now, qint64 cents)
 {
     // Beside a card payment still pending, a charge past the rest it leaves would charge twice should
     // that payment be approved. With none pending, paying more than is left stays the cashier's call.
     if (now.pendingCard <= 0 || cents <= now.restToCharge())
         return {};
-    return pendingCardReason(now.pendingCard);
+    return pendingCardReason(now);
 }
 
 namespace {
@@ -155,7 +162,7 @@ QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString ti
     }
     // Nothing left, or all of it on a terminal already: another till may have paid or started it.
     if (now->left > 0)
-        alertBanner(pendingCardReason(now->pendingCard), banner_colors::red);
+        alertBanner(pendingCardReason(*now), banner_colors::red);
     co_await showOrderAsItStands(orderId);
     co_return std::nullopt;
 }

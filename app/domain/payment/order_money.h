@@ -20,6 +20,7 @@ struct OrderMoney
     QString orderId;
     qint64 left = 0;            // the server's "leftToPay"; below 0 when paid too much
     qint64 pendingCard = 0;     // card payments (and payment links) still waiting for their outcome
+    qint64 pendingLink = 0;     // of which payment links waiting for the customer
     qint64 refundsUnderWay = 0; // refunds neither failed nor captured (waiting for a terminal)
     qint64 credited = 0;        // the credit notes made for the order
     qint64 paid = 0;            // captured credits (and charged ones) less captured debits
@@ -57,6 +58,10 @@ enum class MoneyChange : unsigned {
 unsigned moneyChanges(const OrderMoney& shown, const OrderMoney& now);
 // The cashier's words for the changes (several joined); empty for none.
 QString moneyChangeText(unsigned changes, const OrderMoney& now);
+
+// Why nothing more may be charged beside the card payments pending: the banner names a payment link,
+// a terminal, or both.
+QString pendingCardReason(const OrderMoney& money);
 
 // Why a charge of `cents` (on top of a cash back, which is not the order's) may not be made on the order
 // as read: card payments pending take the rest it would charge. Empty when it may.

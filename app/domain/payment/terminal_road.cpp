@@ -133,6 +133,25 @@ bool debitAlreadyListed(const QString& cardPaymentId)
     return false;
 }
 
+// What the cashier reads when the cash of a card's cash back was not recorded: the cash not to hand
+// over, what the card took (from the order as last read), and the server's refusal when it gave one.
+QString cashbackNotRecordedText(const QString& cardPaymentId, qint64 cashCents, const std::optional<QJsonValue>& answer)
+{
+    std::optional<qint64> card;
+    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray()) {
+        const Payment payment(value);
+        if (payment.id == cardPaymentId && !payment.debit && payment.cents > 0)
+            card = payment.cents;
+    }
+    QString text = card ? i18n(u"payment.cash_back.refused"_s,
+                               {{u"cash"_s, formatCents(cashCents)}, {u"card"_s, formatCents(*card)}})
+                        : i18n(u"payment.cash_back.refused_card_unknown"_s, {{u"cash"_s, formatCents(cashCents)}});
+    const ServerAnswer read(answer);
+    if (read.refused() && !read.error().isEmpty())
+        text += u"\n"_s + read.error();
+    return text;
+}
+
 QString poolReceiptPath() { return apiPath({u"pool-printers"_s, printerReference(), u"print-receipt-ticket"_s}); }
 
 QCoro::Task<void> printGatewayReceipt(QString model, QString receipt)
@@ -342,11 +361,18 @@ QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents, b
         || debitAlreadyListed(cardPaymentId))
         co_return false;
     cashbackRecorded().insert(cardPaymentId);
+    const QString orderId = currentOrderId();
     QJsonObject debit = cashbackDebit(cardPaymentId, cashCents);
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(debit, announce);
     if (!ServerAnswer(answer).accepted()) {
-        // Refused: nothing was handed back on record; a later reconciliation may try again.
+        // Not recorded: no drawer opens, and a later reconciliation may try again. The card has taken
+        // the cash on top of what was owed, so the cashier is told plainly, with the amounts, before
+        // handing any of it over; the order is read again so that its screens show the excess.
         cashbackRecorded().remove(cardPaymentId);
+        pushLog(u"POS: Cashback debit not recorded"_s,
+                keyed(u"paymentId"_s, cardPaymentId, u"error"_s, ServerAnswer(answer).error()));
+        co_await refreshCurrentOrder(orderId);
+        co_await processDialogPaymentStatus(false, cashbackNotRecordedText(cardPaymentId, cashCents, answer));
         co_return false;
     }
     try {

@@ -171,5 +171,7 @@ bool claimTerminalCall(const QString& paymentId);
 // Records the cash handed back with card payment `cardPaymentId` (a debit "cash" of `cashCents` with
 // "is_cashback"), once per card payment whoever asks, and opens the cash drawer once it is recorded.
 // Nothing for a cash amount of 0. True when this call recorded it. Without `announce` the debit is
-// posted without `PaymentAdd` (the caller runs the after-payment job itself).
+// posted without `PaymentAdd` (the caller runs the after-payment job itself). When the debit is not
+// recorded (refused, or no answer), the order is read again and the payment-status dialog tells the
+// cashier not to hand the cash over, with what the card took; it completes once that is closed.
 QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents, bool announce = true);

@@ -228,8 +228,16 @@ QWidget* SettingsPaymentLocationCloseDayPage::buildOpen()
         tile->setObjectName(u"closeDayTile_"_s + (t.key.isEmpty() ? u"others"_s : t.key));
         tiles.push_back({tile, 1});
     }
-    totals->setLayout(
-        ui::vbox({counts, ui::hbox(tiles, {.spacing = 10})}, {.margins = {16, 12, 16, 12}, .spacing = 12}));
+    std::vector<ui::Item> totalRows{counts};
+    // Card payments still waiting for their terminal or their link are in none of the figures: staff
+    // settle them before the day is locked.
+    const cash::PendingCards& pending = m_model->pendingCards();
+    if (pending.count > 0)
+        totalRows.emplace_back(ui::label(
+            i18nPlural(u"payment_location.pending_cards"_s, pending.count, {{u"amount"_s, formatCents(pending.cents)}}),
+            ui::TextRole::Error, {.objectName = u"closeDayPendingCards"_s, .pixelSize = 18}));
+    totalRows.emplace_back(ui::hbox(tiles, {.spacing = 10}));
+    totals->setLayout(ui::vbox(totalRows, {.margins = {16, 12, 16, 12}, .spacing = 12}));
 
     // Two tabs: the payments grid and the orders grid.
     auto* stack = new QStackedWidget;
@@ -273,16 +281,23 @@ void SettingsPaymentLocationCloseDayPage::confirmClose()
     const QString dayName = formatSkeleton(QDateTime(m_model->day(), QTime(12, 0), parisZone()), u"MMMMEEEEd");
     options.title = SuperDialog::titleLabel(u"Clôture de la journée en cours"_s);
     auto* content = new QWidget;
-    content->setLayout(ui::vbox(
-        {ui::label(dayName, ui::TextRole::Title, {.objectName = u"closeDayConfirmDay"_s, .pixelSize = 20}),
-         ui::label(u"La journée n'est pas finie !"_s),
-         ui::label(u"Attention, vous pouvez clôturer la journée de façon anticipée, mais les paiements reçus et saisis "
-                   u"après la clôture n'apparaitront pas dans le ticket Z."_s),
-         ui::label(u"Attention, une fois validé, l'ensemble des commandes jouées et paiements encaissés sur la journée "
-                   u"seront vérouillés et inscrits dans votre ticket Z. Le ticket Z ne peut être regénéré (sauf cas "
-                   u"exceptionnel avec demande officielle non prioritaire)."_s),
-         ui::stretch()},
-        {.spacing = 12}));
+    std::vector<ui::Item> rows{
+        ui::label(dayName, ui::TextRole::Title, {.objectName = u"closeDayConfirmDay"_s, .pixelSize = 20})};
+    const cash::PendingCards& pending = m_model->pendingCards();
+    if (pending.count > 0)
+        rows.emplace_back(ui::label(i18nPlural(u"payment_location.pending_cards_confirm"_s, pending.count,
+                                               {{u"amount"_s, formatCents(pending.cents)}}),
+                                    ui::TextRole::Error, {.objectName = u"closeDayConfirmPendingCards"_s}));
+    rows.emplace_back(ui::label(u"La journée n'est pas finie !"_s));
+    rows.emplace_back(
+        ui::label(u"Attention, vous pouvez clôturer la journée de façon anticipée, mais les paiements reçus et saisis "
+                  u"après la clôture n'apparaitront pas dans le ticket Z."_s));
+    rows.emplace_back(
+        ui::label(u"Attention, une fois validé, l'ensemble des commandes jouées et paiements encaissés sur la journée "
+                  u"seront vérouillés et inscrits dans votre ticket Z. Le ticket Z ne peut être regénéré (sauf cas "
+                  u"exceptionnel avec demande officielle non prioritaire)."_s));
+    rows.push_back(ui::stretch());
+    content->setLayout(ui::vbox(rows, {.spacing = 12}));
     options.content = content;
     options.closeLabel = i18n(u"general.cancel"_s);
     auto* dialog = new SuperDialog(options);

@@ -8,12 +8,17 @@
 // still under way (not failed, not yet captured: a captured one is already out of the paid amount) and
 // the credit notes made for the order (coupons "is_credit" naming it, "amount_off" in cents). A credit
 // note changes nothing of the order's figures ("leftToPay" keeps the excess), so once an order has
-// one, a debit may give back only what is left of the excess: a refund of a payment past it would
+// one, a refund may give back only what is left of the excess: a refund of a payment past it would
 // leave the order reading settled while the customer holds that excess twice (in hand and as a note).
+// Cash back is no refund of the excess: the cash handed over with a card payment was charged on that
+// card on top of what was owed, so its debit (one "is_cashback" naming a captured card payment) is
+// bounded by that payment and the order's paid amount, whatever credit notes the order has.
 const P = require('./pricing');
 const { storedCents } = require('../values');
 
 const holds = (p) => p.balance === 'debit' && p.status !== 'failed';
+const isCard = (p) => p.mode === 'credit-card' || p.provider === 'nepting' || p.provider === 'zaroruziveri';
+const capturedCard = (p) => !!p && p.balance !== 'debit' && p.status === 'captured' && isCard(p);
 const sum = (list) => list.reduce((s, p) => s + p.amount, 0);
 const underWay = (payments) => sum(payments.filter((p) => holds(p) && p.status !== 'captured'));
 
@@ -39,8 +44,8 @@ function checkDebit(book, order, body, amount, fail, { exclude = null, status = 
   const payments = book.paymentsOf(order).filter((p) => p !== exclude);
   const originId = exclude ? exclude.origin_payment : body.origin_payment;
   const isCashback = exclude ? exclude.is_cashback === true : body.is_cashback === true;
+  const origin = originId ? payments.find((p) => p._id === originId) : null;
   if (originId) {
-    const origin = payments.find((p) => p._id === originId);
     if (!origin) fail("Paiement d'origine introuvable");
     if (origin.balance === 'debit') fail("Un remboursement ne peut pas être remboursé");
     const refunds = payments.filter((p) => holds(p) && p.origin_payment === originId);
@@ -49,7 +54,8 @@ function checkDebit(book, order, body, amount, fail, { exclude = null, status = 
   }
   const waiting = sum(payments.filter((p) => p.balance === 'debit' && p.status === 'pending'));
   if (amount > P.paidAmount(payments) - waiting) fail('Le remboursement dépasse le montant payé de la commande');
-  if (creditNotesOf(book, order) > 0 && amount > excessLeft(book, order, { exclude })) {
+  const cashBack = isCashback && capturedCard(origin);
+  if (!cashBack && creditNotesOf(book, order) > 0 && amount > excessLeft(book, order, { exclude })) {
     fail('Le remboursement dépasse le trop-perçu que les avoirs de la commande laissent');
   }
 }

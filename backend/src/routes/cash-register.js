@@ -2,14 +2,15 @@
 // The cash registers (payment storage locations): what each one holds, computed on every answer from
 // its last check and the movements after it; the movements themselves (captured payments of the
 // location's devices, transfers between locations); the checks of the amounts; the lock of a business
-// day with its Z ticket; the X ticket's listing and its two PDF reports. The books and their rules are
-// in src/cash-register/model.js. Refusals are HTTP 200 {"success": false, "error"}.
+// day with its Z ticket (the day's answer also lists its card payments still pending, counted nowhere);
+// the X ticket's listing and its two PDF reports. The books and their rules are in
+// src/cash-register/model.js. Refusals are HTTP 200 {"success": false, "error"}.
 const express = require('express');
 const { userAuth } = require('../auth');
 const { refuse, badRequest, requireQuery, isPlainObject, requireAllPos } = require('../http-helpers');
 const { parisDay } = require('../orders/paris-time');
 const { sendPdf } = require('../pdf');
-const { books, movementsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
+const { books, movementsOf, pendingCardPaymentsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
 const { accountView } = require('../accounts');
 const { storedCents } = require('../values');
 const clock = require('../clock');
@@ -130,12 +131,16 @@ module.exports = function cashRegisterRoutes(state) {
     if (books(state).lockedDays.includes(day)) return refuse(res, 'La journée est déjà clôturée');
     const payments = dayPayments(day);
     const orders = dayOrders(day);
+    // Counted nowhere above: staff settle them before the day is locked.
+    const pending = pendingCardPaymentsOf(state, day);
     return res.json({
       success: true,
       payments,
       sumPayments: payments.reduce((s, p) => s + (p.balance === 'debit' ? -p.amount : p.amount), 0),
       orders,
       sumOrders: orders.reduce((s, o) => s + (o.amount_charged || 0), 0),
+      pendingCardPayments: pending,
+      sumPendingCardPayments: pending.reduce((s, p) => s + p.amount, 0),
     });
   });
 
