@@ -149,6 +149,13 @@ protected:
         limit->closeButton()->click();
     }
 
+    void TearDown() override
+    {
+        // An entry awaited by atLogEntry that never came: its action must not run once the test is over.
+        QObject::disconnect(&logBox(), nullptr, &guard, nullptr);
+        SimulatedTerminalFixture::TearDown();
+    }
+
     RecordingUiServices ui;
     RecordingDomainDialogs dialogs;
     QString otherTillToken;
@@ -277,83 +284,94 @@ TEST_F(CardTileTest, APaymentLinkSentForTheRestHoldsItAndItsBannerNamesTheLink)
 // Two tills on one order owing 30.00 both tap "Total CB" at the same moment: only the charge the server
 // recorded first reaches a terminal. The other till is played by requests; this till (an E800, its
 // order screen's column) is on each side in turn.
-TEST_F(CardTileTest, TwoTillsChargingTheRestChargeOnce)
-{
-    struct Case
-    {
-        const char* name;
-        const char* otherTillAt; // the log entry of this till at which the other till records its payment
-        bool thisTillCharges;
-    };
-    const Case cases[] = {
-        {"the other till's payment recorded before this till's tap", nullptr, false},
-        {"recorded after this till read the rest, before its own payment", "DEBUG-POS: PROCESS ADD PAYMENT", false},
-        {"recorded after this till's own payment", "POS: Ajout paiement", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (&c != &cases[0]) {
-            TearDown();
-            SetUp();
-            ASSERT_FALSE(HasFatalFailure());
-        }
-        startTerminal("E800");
-        QString other;
-        if (!c.otherTillAt)
-            other = otherTillPending(3000);
-        else
-            atLogEntry(c.otherTillAt, [&] { other = otherTillPending(3000); });
-        ui.banners.clear();
-        std::unique_ptr<QWidget> column(
-            createShortcutColumn([] { return ShortcutActionsOptions{.leftToPay = Order::currentLeftToPay()}; }));
-        auto* tile = column->findChild<QPushButton*>("shortcut_card");
-        ASSERT_TRUE(tile);
-        const int withdrawals = logged("POS: Card payment of the rest withdrawn");
-        tile->click();
-        ASSERT_TRUE(testenv::waitFor(
-            [&] { return !other.isEmpty() && (transactions().size() == 1 || !ui.banners.isEmpty()); }, 10000));
-        if (transactions().size() == 1) {
-            ASSERT_TRUE(testenv::waitFor([&] {
-                store.clock().advance(2s);
-                return ownPayment()["status"] == "captured";
-            }));
-        }
-        ASSERT_TRUE(testenv::waitFor([] { return !testenv::openDialog<SuperDialog>("cardPaymentDialog"); }));
+namespace {
 
-        const QJsonArray payments = serverPayments();
-        qint64 charged = 0;
-        int pendingOthers = 0;
-        for (const QJsonValue& p : payments) {
-            if (p["status"] == "captured")
-                charged += p["amount"].toInteger();
-            pendingOthers += p["_id"] == other && p["status"] == "pending";
-        }
-        EXPECT_EQ(pendingOthers, 1) << "the other till's payment is its terminal's business";
-        EXPECT_EQ(transactions().size(), c.thisTillCharges ? 1 : 0);
-        EXPECT_EQ(charged, c.thisTillCharges ? 3000 : 0);
-        // This till's own payment: none when the rest was already taken at the tap; withdrawn before its
-        // terminal was asked when the other payment was recorded first.
-        const QString ownId = ownPayment()["_id"].toString();
-        if (!c.otherTillAt) {
-            EXPECT_TRUE(ownId.isEmpty());
-            // The screens showed the rest unpaid: they take the order as the server holds it.
-            EXPECT_TRUE(testenv::waitFor([&] {
-                for (const QJsonValue& p : paymentBox().get("list").toArray())
-                    if (p["_id"] == other)
-                        return true;
-                return false;
-            }));
-        } else if (!c.thisTillCharges) {
-            ASSERT_FALSE(ownId.isEmpty());
-            ASSERT_TRUE(testenv::waitFor([&] { return !updates(ownId).isEmpty(); }));
-            EXPECT_EQ(updates(ownId)[0]["body"]["status"], "failed");
-            EXPECT_EQ(logged("POS: Card payment of the rest withdrawn"), withdrawals + 1);
-        }
-        EXPECT_EQ(ui.banners.size(), c.thisTillCharges ? 0 : 1);
-        if (!c.thisTillCharges && !ui.banners.isEmpty()) {
-            EXPECT_TRUE(ui.banners[0].text.contains(formatCents(3000))) << ui.banners[0].text.toStdString();
-        }
-        column.reset();
-        QObject::disconnect(&logBox(), nullptr, &guard, nullptr);
+struct TwoTillsCase
+{
+    const char* name;        // the case's part of the test's name
+    const char* otherTillAt; // the log entry of this till at which the other till records its payment
+    bool thisTillCharges;
+};
+
+// A failure names its case by that name rather than by the struct's bytes.
+void PrintTo(const TwoTillsCase& c, std::ostream* out) { *out << c.name; }
+
+const TwoTillsCase kTwoTillsCases[] = {
+    // The other till's payment recorded before this till's tap.
+    {"OtherRecordedBeforeTheTap", nullptr, false},
+    // Recorded after this till read the rest, before its own payment.
+    {"OtherRecordedBeforeThisTillsPayment", "DEBUG-POS: PROCESS ADD PAYMENT", false},
+    // Recorded after this till's own payment.
+    {"OtherRecordedAfterThisTillsPayment", "POS: Ajout paiement", true},
+};
+
+class TwoTillsTest : public CardTileTest, public ::testing::WithParamInterface<TwoTillsCase>
+{};
+
+} // namespace
+
+TEST_P(TwoTillsTest, ChargingTheRestChargesOnce)
+{
+    const TwoTillsCase& c = GetParam();
+    startTerminal("E800");
+    QString other;
+    if (!c.otherTillAt)
+        other = otherTillPending(3000);
+    else
+        atLogEntry(c.otherTillAt, [&] { other = otherTillPending(3000); });
+    ui.banners.clear();
+    std::unique_ptr<QWidget> column(
+        createShortcutColumn([] { return ShortcutActionsOptions{.leftToPay = Order::currentLeftToPay()}; }));
+    auto* tile = column->findChild<QPushButton*>("shortcut_card");
+    ASSERT_TRUE(tile);
+    const int withdrawals = logged("POS: Card payment of the rest withdrawn");
+    tile->click();
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return !other.isEmpty() && (transactions().size() == 1 || !ui.banners.isEmpty()); }, 10000));
+    if (transactions().size() == 1) {
+        ASSERT_TRUE(testenv::waitFor([&] {
+            store.clock().advance(2s);
+            return ownPayment()["status"] == "captured";
+        }));
+    }
+    ASSERT_TRUE(testenv::waitFor([] { return !testenv::openDialog<SuperDialog>("cardPaymentDialog"); }));
+
+    const QJsonArray payments = serverPayments();
+    qint64 charged = 0;
+    int pendingOthers = 0;
+    for (const QJsonValue& p : payments) {
+        if (p["status"] == "captured")
+            charged += p["amount"].toInteger();
+        pendingOthers += p["_id"] == other && p["status"] == "pending";
+    }
+    EXPECT_EQ(pendingOthers, 1) << "the other till's payment is its terminal's business";
+    EXPECT_EQ(transactions().size(), c.thisTillCharges ? 1 : 0);
+    EXPECT_EQ(charged, c.thisTillCharges ? 3000 : 0);
+    // This till's own payment: none when the rest was already taken at the tap; withdrawn before its
+    // terminal was asked when the other payment was recorded first.
+    const QString ownId = ownPayment()["_id"].toString();
+    if (!c.otherTillAt) {
+        EXPECT_TRUE(ownId.isEmpty());
+        // The screens showed the rest unpaid: they take the order as the server holds it.
+        EXPECT_TRUE(testenv::waitFor([&] {
+            for (const QJsonValue& p : paymentBox().get("list").toArray())
+                if (p["_id"] == other)
+                    return true;
+            return false;
+        }));
+    } else if (!c.thisTillCharges) {
+        ASSERT_FALSE(ownId.isEmpty());
+        ASSERT_TRUE(testenv::waitFor([&] { return !updates(ownId).isEmpty(); }));
+        EXPECT_EQ(updates(ownId)[0]["body"]["status"], "failed");
+        EXPECT_EQ(logged("POS: Card payment of the rest withdrawn"), withdrawals + 1);
+    }
+    EXPECT_EQ(ui.banners.size(), c.thisTillCharges ? 0 : 1);
+    if (!c.thisTillCharges && !ui.banners.isEmpty()) {
+        EXPECT_TRUE(ui.banners[0].text.contains(formatCents(3000))) << ui.banners[0].text.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CardTileTest, TwoTillsTest, ::testing::ValuesIn(kTwoTillsCases),
+                         [](const ::testing::TestParamInfo<TwoTillsCase>& info) {
+                             return std::string(info.param.name);
+                         });

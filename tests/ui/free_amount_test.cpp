@@ -1,5 +1,6 @@
 // The hand-over every calculation tool ends with: which panel a chosen mode opens, what it is
-// prefilled with, and how a new amount or a back tap returns to the grid.
+// prefilled with, how a new amount or a back tap returns to the grid, and the grid's columns at each
+// width.
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,4 +102,46 @@ TEST_F(FreeAmountTest, ValidateButtonShowsItsTextAndIsNeverDisabled)
     EXPECT_EQ(taps, 1);
     button.setAmountText("0,00 €");
     EXPECT_TRUE(button.text().endsWith("0,00 €"));
+}
+
+// The grid takes the columns its width holds at the tiles' minimum width (three at most in a tool),
+// again at each resize: the tiles never stand over one another nor past the tool's edge.
+TEST_F(FreeAmountTest, ModeTilesTakeTheColumnsTheWidthHolds)
+{
+    QJsonArray modes{kCash, kCheck};
+    for (const char* reference : {"gift-voucher", "coupon", "holiday-voucher"})
+        modes.append(QJsonObject{{"_id", QString("pm_") + reference},
+                                 {"reference", reference},
+                                 {"name", reference},
+                                 {"pos_allowed", true}});
+    paymentModesBox().put("list", modes);
+    FreeAmount tool({});
+    tool.show();
+    auto* grid = tool.findChild<OrderPaymentModesGrid*>();
+    ASSERT_TRUE(grid);
+    const struct
+    {
+        int width;
+        int columns;
+    } cases[] = {{700, 3}, {352, 2}, {420, 3}, {409, 2}, {200, 1}, {130, 1}, {700, 3}};
+    for (const auto& c : cases) {
+        tool.resize(c.width, 800);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(grid->columns(), c.columns) << c.width;
+        const QList<QPushButton*> tiles = grid->findChildren<QPushButton*>();
+        ASSERT_EQ(tiles.size(), 5);
+        QList<QRect> placed;
+        QSet<int> lefts;
+        for (QPushButton* tile : tiles) {
+            const QRect at(tile->mapTo(&tool, QPoint(0, 0)), tile->size());
+            EXPECT_GE(at.width(), 130) << c.width;
+            EXPECT_GE(at.left(), 0) << c.width;
+            EXPECT_LE(at.right(), c.width - 1) << c.width;
+            for (const QRect& other : placed)
+                EXPECT_FALSE(at.intersects(other)) << c.width;
+            placed.append(at);
+            lefts.insert(at.left());
+        }
+        EXPECT_EQ(lefts.size(), c.columns) << c.width;
+    }
 }

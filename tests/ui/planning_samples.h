@@ -196,4 +196,23 @@ inline QJsonObject answer(QDate day, const QJsonArray& shownRooms = {})
     return QJsonObject{{"success", true}, {"eventsData", events}, {"minTime", "0.08:00:00"}, {"maxTime", "0.22:00:00"}};
 }
 
+// The answer to a planning request's body as the server gives it: the day of its "start", the events of
+// its "rooms", and the free slots' "disabledDetails" only when "slotDisabledDetails" asks for them (the
+// large layout's request does, the phone's does not).
+inline QJsonObject answerTo(const QJsonObject& body)
+{
+    QJsonObject out =
+        answer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"), body["rooms"].toArray());
+    if (body["slotDisabledDetails"].toBool())
+        return out;
+    QJsonArray events;
+    for (const QJsonValue& e : out["eventsData"].toArray()) {
+        QJsonObject event = e.toObject();
+        event.remove("disabledDetails");
+        events.append(event);
+    }
+    out["eventsData"] = events;
+    return out;
+}
+
 } // namespace planning_samples

@@ -22,6 +22,7 @@
 #include "ui/planning/planning_page.h"
 #include "ui/planning/slot_action_tile.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,18 +35,16 @@ namespace {
 
 using namespace kit_test;
 
-QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QDate day, QJsonArray rooms)
+QCoro::Task<std::optional<QJsonValue>> sampleAnswer(QJsonObject body)
 {
-    co_return QJsonValue(planning_samples::answer(day, rooms));
+    co_return QJsonValue(planning_samples::answerTo(body));
 }
 
+// The samples answer each layout's request as the server would: each picture shows what its device receives.
 void useSamples()
 {
     planning_samples::fillBoxes();
-    setPlanningSource([](QJsonObject body) {
-        return sampleAnswer(QDate::fromString(body["start"].toString().left(10), "yyyy-MM-dd"),
-                            body["rooms"].toArray());
-    });
+    setPlanningSource([](QJsonObject body) { return sampleAnswer(std::move(body)); });
 }
 
 struct Screen
@@ -152,29 +151,41 @@ TEST(PlanningScreenshot, CalendarTileMarkersScrolledSideways)
     large.save("planning_calendar_markers_scrolled");
 }
 
+// The past free slot of the Pirates room tapped on each layout's calendar, as that layout's request
+// received it: the large layout asks for the reasons a slot is unavailable and shows them, the phone
+// asks for none and shows none.
 TEST(PlanningScreenshot, EmptySlotClosedSlotAndSharedList)
 {
     const ThemeApplied themed;
     TempStore store;
     useSamples();
-    const QJsonObject data{{"startTime", "2026-12-15 14:00:00.000"},
-                           {"endTime", "2026-12-15 15:00:00.000"},
-                           {"slot", QJsonObject{{"_id", "s"}, {"room", "room_pirates"}}},
-                           {"disabledDetails", QJsonArray{"SLOT_PAST_FAILED"}}};
-    for (const auto& [model, size, suffix] : {std::tuple{QString("WINDOWS"), grab::kLarge, QString("large")},
-                                              std::tuple{QString("A920"), grab::kPhone, QString("phone")}}) {
+    for (const auto& [model, size, suffix, reason] :
+         {std::tuple{QString("WINDOWS"), grab::kLarge, QString("large"), true},
+          std::tuple{QString("A920"), grab::kPhone, QString("phone"), false}}) {
         const testenv::InFrench french;
         ASSERT_TRUE(french.loaded());
         Screen screen(model, size);
-        QCoro::Task<void> shown = EventEmptyDialogController::render(data, {}, {});
+        auto* view = screen.page->findChild<PlanningCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(testenv::waitFor([&] { return !view->loading() && !view->day().events.isEmpty(); }));
+        const CalendarEvent* past = nullptr;
+        for (const CalendarEvent& e : view->day().events)
+            if (e.roomId == "room_pirates" && e.has(u"unavailable-booking-delay"))
+                past = &e;
+        ASSERT_NE(past, nullptr) << suffix.toStdString();
+        handleCalendarTap(view, *past);
         auto* dialog = openDialog<EventEmptyDialogBase>("eventEmptyDialog");
         ASSERT_NE(dialog, nullptr);
+        auto* reasons = dialog->findChild<QWidget*>("emptySlotReasons");
+        ASSERT_NE(reasons, nullptr);
+        EXPECT_EQ(reasons->isVisible(), reason) << suffix.toStdString();
+        EXPECT_EQ(dialog->findChild<QLabel*>("emptySlotReason") != nullptr, reason) << suffix.toStdString();
         screen.save("planning_empty_slot_" + suffix, {dialog});
         QTest::mouseClick(dialog->findChild<SlotActionTile*>("closeSlotTile"), Qt::LeftButton);
         dialog->findChild<QPlainTextEdit*>("closeSlotComment")->setPlainText("Panne du décor");
         screen.save("planning_empty_slot_comment_" + suffix, {dialog});
         dialog->reject();
-        QCoro::waitFor(shown);
+        EXPECT_TRUE(testenv::waitFor([] { return !testenv::openDialog<EventEmptyDialogBase>("eventEmptyDialog"); }));
     }
 
     Screen screen("WINDOWS", grab::kLarge);

@@ -23,14 +23,15 @@
 #include "ui/payment/payment_openers.h"
 #include "ui/payment/shortcut_actions.h"
 
-#include <QGridLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -62,16 +63,111 @@ protected:
     }
 };
 
+constexpr QSize kTileMinimum(130, 80);
+constexpr int kTileSpacing = 10;
+
 QPushButton* modeTile(const QString& text, const QString& name, Argb color, QWidget* grid)
 {
     auto* tile = new ModeTile(text, grid);
     tile->setObjectName(name);
-    tile->setMinimumSize(130, 80);
+    tile->setMinimumSize(kTileMinimum);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tile->setFont(theme::font(16, QFont::DemiBold));
     ui::setButtonColors(tile, color, app_colors::white);
     return tile;
 }
+
+// The tiles in rows of as many columns as the width holds at the tiles' minimum width, never more than
+// `maxColumns` nor than there are tiles; the columns share the width and the rows the height, no row
+// lower than a tile's minimum. Laid out again at every width, so a narrow sheet takes fewer columns
+// where a fixed grid would draw its tiles over one another past the sheet's edge.
+class FittingColumnsLayout : public QLayout
+{
+public:
+    FittingColumnsLayout(int maxColumns, QWidget* parent) : QLayout(parent), m_maxColumns(std::max(1, maxColumns))
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(kTileSpacing);
+    }
+    ~FittingColumnsLayout() override { qDeleteAll(m_items); }
+
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QMargins m = contentsMargins();
+        return rowsHeight(rowsFor(columnsFor(width - m.left() - m.right()))) + m.top() + m.bottom();
+    }
+    QSize minimumSize() const override
+    {
+        // One column; the height the rows need comes from heightForWidth at the width given.
+        const QMargins m = contentsMargins();
+        return {kTileMinimum.width() + m.left() + m.right(), rowsHeight(count() > 0 ? 1 : 0) + m.top() + m.bottom()};
+    }
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int columns = std::min(m_maxColumns, std::max(1, count()));
+        const int width = columns * kTileMinimum.width() + (columns - 1) * spacing() + m.left() + m.right();
+        return {width, heightForWidth(width)};
+    }
+
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        const int columns = columnsFor(area.width());
+        const int rows = rowsFor(columns);
+        if (rows == 0)
+            return;
+        const int gap = spacing();
+        const Share across = share(area.width() - (columns - 1) * gap, columns, kTileMinimum.width());
+        const Share down = share(area.height() - (rows - 1) * gap, rows, kTileMinimum.height());
+        for (int i = 0; i < count(); ++i) {
+            const int column = i % columns;
+            const int row = i / columns;
+            m_items[i]->setGeometry(QRect(area.left() + column * gap + across.start(column),
+                                          area.top() + row * gap + down.start(row), across.size(column),
+                                          down.size(row)));
+        }
+    }
+
+    int columnsFor(int width) const
+    {
+        const int fit = (width + spacing()) / (kTileMinimum.width() + spacing());
+        return std::clamp(fit, 1, std::max(1, std::min(m_maxColumns, count())));
+    }
+
+private:
+    // `room` shared by `parts` cells of at least `minimum` each: the remainder goes to the first cells,
+    // a pixel each, so that the cells fill the room exactly.
+    struct Share
+    {
+        int base;
+        int remainder;
+        int size(int index) const { return base + (index < remainder ? 1 : 0); }
+        int start(int index) const { return index * base + std::min(index, remainder); }
+    };
+    static Share share(int room, int parts, int minimum)
+    {
+        if (room / parts < minimum)
+            return {minimum, 0};
+        return {room / parts, room % parts};
+    }
+
+    int rowsFor(int columns) const { return (count() + columns - 1) / columns; }
+    int rowsHeight(int rows) const { return rows > 0 ? rows * kTileMinimum.height() + (rows - 1) * spacing() : 0; }
+
+    int m_maxColumns;
+    QList<QLayoutItem*> m_items;
+};
 
 } // namespace
 
@@ -81,15 +177,12 @@ bool OrderPaymentModesGrid::modelShowsCashback()
     return !model.contains(u"A920"_s) && model != u"MOBILE";
 }
 
-OrderPaymentModesGrid::OrderPaymentModesGrid(int columns, std::function<void(QJsonObject, bool)> onModeSelected,
+OrderPaymentModesGrid::OrderPaymentModesGrid(int maxColumns, std::function<void(QJsonObject, bool)> onModeSelected,
                                              QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"paymentModesGrid"_s);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(10);
-    int index = 0;
+    auto* grid = new FittingColumnsLayout(maxColumns, this);
     std::optional<QJsonObject> creditCard;
     for (const QJsonValue& value : paymentModesBox().get(u"list"_s).toArray()) {
         const QJsonObject mode = value.toObject();
@@ -101,15 +194,19 @@ OrderPaymentModesGrid::OrderPaymentModesGrid(int columns, std::function<void(QJs
         auto* tile = modeTile(jsonToText(mode.value(u"name"_s)), u"modeTile_"_s + reference,
                               convertToColorFromRGB(mode.value(u"color"_s).toString()), this);
         connect(tile, &QPushButton::clicked, this, [onModeSelected, mode] { onModeSelected(mode, false); });
-        grid->addWidget(tile, index / columns, index % columns);
-        ++index;
+        grid->addWidget(tile);
     }
     if (creditCard && modelShowsCashback()) {
         auto* tile = modeTile(u"CASHBACK"_s, u"modeTile_cashback"_s, tw_colors::amber500, this);
         connect(tile, &QPushButton::clicked, this,
                 [onModeSelected, mode = *creditCard] { onModeSelected(mode, true); });
-        grid->addWidget(tile, index / columns, index % columns);
+        grid->addWidget(tile);
     }
+}
+
+int OrderPaymentModesGrid::columns() const
+{
+    return static_cast<const FittingColumnsLayout*>(layout())->columnsFor(contentsRect().width());
 }
 
 QWidget* buildPaymentMode(const QJsonObject& mode, const QString& amount, std::function<void()> onPaid,

@@ -40,6 +40,9 @@ namespace large {
 
 namespace {
 // The catalogue region; a pick that went through a wizard or a request refreshes the order shown.
+// Without a reset: the cart region stays where it is, since the cart's lines are not sent yet and a
+// reset would put the order in their place (a coupon or the discount applied beside them), or show the
+// order for a turn until the wizard's new line brings the cart back with its selection lost.
 QWidget* createCatalogue(QPointer<OrderScreenModel> model, QWidget* parent)
 {
     QWidget* catalogue = createOrderCatalogue(parent, [model] {
