@@ -3,7 +3,7 @@
 // a business refusal is HTTP 200 {"success": false, "error"} (the app only reads
 // refusals on a 2xx answer), a malformed request 400 {"error"}, missing
 // credentials 401 {"error"} (see auth.js). Beside them, the opening lines handlers share: the JSON
-// body, a missing record, a missing right.
+// body, a missing record, a missing right, a request key.
 
 function refuse(res, error, extra = {}) {
   return res.status(200).json({ success: false, error, ...extra });
@@ -59,6 +59,40 @@ function requireQuery(...names) {
   };
 }
 
+// Request keys ("Idempotency-Key"). A post that moves money (a payment, a credit note, a cash movement,
+// a hand-over to a terminal) sent again under the same key gets its first answer again instead of
+// acting twice: the till sends the same key when the cashier validates again after an answer that never
+// came, and its client sends a keyed post again by itself when the connection closes before the answer.
+// Middleware of the routes of one `kind` (each kind's keys are kept apart, in "data.requestKeys"):
+// - a key seen before gets the answer kept for it, or its line cut again when its first post acted and
+//   never answered (a terminal that never answered);
+// - otherwise the route runs, and its accepted answer ("success" true) is kept for the key: a refused
+//   post acted on nothing and may be tried again under its key. A route whose act is done before its
+//   answer is known (a terminal asked) calls `res.locals.requestKeyActed()`: whatever it answers then,
+//   refusal included, is kept, and a repeat meanwhile gets its line cut.
+function requestKeyOnce(state, kind) {
+  return (req, res, next) => {
+    res.locals.requestKeyActed = () => {};
+    const key = req.get('Idempotency-Key');
+    if (!key) return next();
+    const all = state.data.requestKeys || (state.data.requestKeys = {});
+    const keys = all[kind] || (all[kind] = {});
+    const first = keys[key];
+    if (first) return 'answer' in first ? res.json(first.answer) : req.socket.destroy();
+    const entry = {};
+    res.locals.requestKeyActed = () => { keys[key] = entry; };
+    const json = res.json.bind(res);
+    res.json = (answer) => {
+      if (keys[key] === entry || (answer && answer.success === true)) {
+        entry.answer = answer;
+        keys[key] = entry;
+      }
+      return json(answer);
+    };
+    return next();
+  };
+}
+
 function isPlainObject(value) {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
@@ -73,5 +107,6 @@ function forDevicePremises(list, device) {
 }
 
 module.exports = {
-  refuse, badRequest, notFound, forbidden, FORBIDDEN, bodyOf, posRights, requireAllPos, requireQuery, isPlainObject, forDevicePremises,
+  refuse, badRequest, notFound, forbidden, FORBIDDEN, bodyOf, posRights, requireAllPos, requireQuery, requestKeyOnce, isPlainObject,
+  forDevicePremises,
 };

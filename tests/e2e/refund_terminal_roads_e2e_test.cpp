@@ -105,8 +105,8 @@ protected:
 
 } // namespace
 
-// A payment row's card refund handed to the server's terminal: one post carrying its request key
-// whatever the terminal does (Qt's own second try on a cut line included), one hand-over on the
+// A payment row's card refund handed to the server's terminal: every try carries the same request key
+// whatever the terminal does (Qt sends a keyed post again on a cut line), one hand-over on the
 // server; a refund the terminal did not make is failed on record by the time the user is told, and
 // no longer holds back the payment.
 TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndFailsWhenNotMade)
@@ -140,9 +140,13 @@ TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndF
         const QString refundId = paymentWhere("debit")["_id"].toString();
         ASSERT_FALSE(refundId.isEmpty());
         const QJsonArray sent = handOvers(refundId);
-        ASSERT_EQ(sent.size(), 1);
+        ASSERT_FALSE(sent.isEmpty());
         EXPECT_EQ(sent[0]["body"]["terminal"], "term_accueil");
         EXPECT_FALSE(sent[0]["headers"]["idempotency-key"].toString().isEmpty());
+        for (const QJsonValue& again : sent) {
+            EXPECT_EQ(again["body"], sent[0]["body"]);
+            EXPECT_EQ(again["headers"]["idempotency-key"], sent[0]["headers"]["idempotency-key"]);
+        }
         EXPECT_EQ(handOversMade(refundId), 1);
 
         ASSERT_TRUE(testenv::waitFor([&] { return refundStatus() == c.status; })) << refundStatus().toStdString();
@@ -191,7 +195,7 @@ TEST_F(RefundTerminalRoadsTest, TheOverpaymentDialogsCardRefundEndsWithItsRoad)
             const QJsonObject refund = paymentWhere("debit");
             EXPECT_EQ(refund["amount"], QJsonValue(500));
             if (road.terminal == Terminal::Server) {
-                EXPECT_EQ(handOvers(refund["_id"].toString()).size(), 1);
+                EXPECT_EQ(handOversMade(refund["_id"].toString()), 1);
                 EXPECT_TRUE(simulator->calls("nepting", "transaction").isEmpty());
             } else {
                 EXPECT_EQ(simulator->calls("nepting", "transaction").size(), 1);

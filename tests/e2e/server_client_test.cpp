@@ -2,8 +2,11 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/device_client.h"
+#include "core/net/request_keys.h"
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/planning/calendar_events.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
 
@@ -223,54 +226,104 @@ TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
     EXPECT_EQ(metadata[QStringLiteral("type")].toString(), QStringLiteral("receive timeout"));
 }
 
-// Qt sends a request again, once, when its connection closes before the answer has begun. A read goes
-// again and gets its answer; a post, which the server may already have acted on, goes once, with or
-// without a body and from either client, and its failure is reported once as a cut connection.
-TEST_F(ServerClientTest, ACutConnectionSendsAReadAgainAndAPostOnce)
+// Qt sends a request again, once, when its connection closes before the answer has begun: a server
+// closing a kept-alive connection as the request arrives, before acting on it. What is harmless twice
+// goes again and gets its answer with nothing reported: a read, a post that only reads (the planning's
+// day, a cart's estimate), a post under a request key (both tries carry the same key, the server acts
+// once). A post that may act goes once, with or without a body and from either client, and its failure
+// is reported once as a cut connection.
+TEST_F(ServerClientTest, ACutConnectionSendsAgainOnlyWhatIsHarmlessTwice)
 {
-    FailRule drop;
-    drop.mode = FailMode::Drop;
-    drop.method = QStringLiteral("GET");
-    drop.path = QStringLiteral("/api/v2/devices/VIRTUALDEVICE");
-    failNext(drop);
-    const QJsonValue device = testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
-    EXPECT_EQ(device[QStringLiteral("device")][QStringLiteral("reference")].toString(), kSerial);
-    EXPECT_EQ(apiRequests(QStringLiteral("/devices/VIRTUALDEVICE")).size(), 2);
-    EXPECT_TRUE(ui.banners.isEmpty());
-
+    ASSERT_FALSE(logInAs(QStringLiteral("claire"), QStringLiteral("123456")).isEmpty());
+    const QJsonObject coupon{{QStringLiteral("amount_off"), 5}, {QStringLiteral("name"), QStringLiteral("Bon test")}};
     const struct
     {
         const char* what;
+        const char* method;
         const char* path;
-        std::function<void(const QString&)> post;
-    } posts[] = {
-        {"user client, a body", "/coupons/add",
-         [](const QString& path) {
-             EXPECT_FALSE(testenv::run(baseApi().post(path, QJsonObject{{QStringLiteral("amount_off"), 5}})));
-         }},
-        {"user client, no body", "/orders/add",
-         [](const QString& path) { EXPECT_FALSE(testenv::run(baseApi().post(path))); }},
-        {"device client", "/devices/VIRTUALDEVICE/logger",
-         [](const QString& path) {
-             EXPECT_THROW(testenv::run(getDioDevice().post(path, QJsonObject())), RequestError);
-         }},
+        std::function<bool()> send; // true when the answer came and was accepted
+        int sent;                   // the tries the server received
+    } cases[] = {
+        {"a read, device client", "GET", "/devices/VIRTUALDEVICE",
+         [] {
+             const QJsonValue device = testenv::run(getDioDevice().get(apiPath({QStringLiteral("devices"), kSerial})));
+             return device[QStringLiteral("device")][QStringLiteral("reference")].toString() == kSerial;
+         },
+         2},
+        {"a post that only reads: the planning's day", "POST", "/planning/json",
+         [] {
+             const QJsonObject day{{QStringLiteral("start"), QStringLiteral("2026-12-16")}};
+             return ServerAnswer(testenv::run(postPlanning(day))).accepted();
+         },
+         2},
+        {"a post that only reads: a cart's estimate", "POST", "/pos/estimate-cart-json",
+         [] {
+             const QJsonArray items{QJsonObject{{"product", "prd_soda"}, {"price", "prc_soda"}, {"quantity", 2}}};
+             return testenv::run(estimateCart(items)).has_value();
+         },
+         2},
+        {"a post under a request key", "POST", "/coupons/add",
+         [&coupon] {
+             const HeaderList key = requestKeyHeader("coupon-attempt-1");
+             return ServerAnswer(testenv::run(baseApi().post(QStringLiteral("/coupons/add"), coupon, {}, key)))
+                 .accepted();
+         },
+         2},
+        {"a post that acts, with a body", "POST", "/coupons/add",
+         [&coupon] { return testenv::run(baseApi().post(QStringLiteral("/coupons/add"), coupon)).has_value(); }, 1},
+        {"a post that acts, no body", "POST", "/orders/add",
+         [] { return testenv::run(baseApi().post(QStringLiteral("/orders/add"))).has_value(); }, 1},
+        {"a post that acts, device client", "POST", "/devices/VIRTUALDEVICE/logger",
+         [] {
+             try {
+                 testenv::run(getDioDevice().post(QStringLiteral("/devices/VIRTUALDEVICE/logger"), QJsonObject()));
+             } catch (const RequestError&) {
+                 return false;
+             }
+             return true;
+         },
+         1},
     };
-    for (const auto& p : posts) {
-        SCOPED_TRACE(p.what);
-        const QString path = QString::fromLatin1(p.path);
-        drop.method = QStringLiteral("POST");
+    const auto couponsMade = [this, &coupon] {
+        int made = 0;
+        for (const QJsonValue& c : backend().getJson(QStringLiteral("/__test/state"))[u"data"][u"coupons"].toArray())
+            made += c[u"name"] == coupon[u"name"] ? 1 : 0;
+        return made;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QString::fromLatin1(c.path);
+        FailRule drop;
+        drop.mode = FailMode::Drop;
+        drop.method = QString::fromLatin1(c.method);
         drop.path = QStringLiteral("/api/v2") + path;
         failNext(drop);
+        clearJournal();
         ui.banners.clear();
         logBox().clear();
-        p.post(path);
-        EXPECT_EQ(apiRequests(path).size(), 1);
-        ASSERT_EQ(ui.banners.size(), 1);
-        EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred ") + kConnection);
-        const QList<QJsonObject> reported = entriesWithMessage(QStringLiteral("POS: Dio Request Error"));
-        ASSERT_EQ(reported.size(), 1);
-        EXPECT_EQ(reported[0][QStringLiteral("metadata")][QStringLiteral("type")].toString(),
-                  QStringLiteral("connection error"));
+        const int couponsBefore = couponsMade();
+        const bool answered = c.send();
+        const QJsonArray tries = apiRequests(path);
+        ASSERT_EQ(tries.size(), c.sent);
+        if (c.sent == 1) {
+            EXPECT_FALSE(answered);
+            ASSERT_EQ(ui.banners.size(), 1);
+            EXPECT_EQ(ui.banners[0].text, QStringLiteral("An error occurred ") + kConnection);
+            const QList<QJsonObject> reported = entriesWithMessage(QStringLiteral("POS: Dio Request Error"));
+            ASSERT_EQ(reported.size(), 1);
+            EXPECT_EQ(reported[0][QStringLiteral("metadata")][QStringLiteral("type")].toString(),
+                      QStringLiteral("connection error"));
+            EXPECT_EQ(couponsMade(), couponsBefore);
+            continue;
+        }
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(ui.banners.isEmpty());
+        EXPECT_TRUE(entriesWithMessage(QStringLiteral("POS: Dio Request Error")).isEmpty());
+        EXPECT_EQ(tries[1][u"body"], tries[0][u"body"]) << "the same body again";
+        EXPECT_EQ(tries[1][u"headers"][u"idempotency-key"], tries[0][u"headers"][u"idempotency-key"]);
+        if (path == u"/coupons/add") {
+            EXPECT_EQ(couponsMade(), couponsBefore + 1) << "made once";
+        }
     }
 }
 

@@ -341,19 +341,6 @@ TEST(CashRegisterCloseDay, PendingCardPaymentsOfTheDay)
         EXPECT_EQ(cash::pendingCardsOfDay(obj(c.answer)), c.pending) << c.answer;
 }
 
-TEST(CashRegisterPosts, RequestKeysStayForARetryOfTheSameContent)
-{
-    cash::RequestKeys keys;
-    const QJsonObject a{{u"amount"_s, u"12.5"_s}};
-    const QJsonObject b{{u"amount"_s, u"13"_s}};
-    const QByteArray first = keys.keyFor(a);
-    keys.settled(a, false);
-    EXPECT_EQ(keys.keyFor(a), first);
-    EXPECT_NE(keys.keyFor(b), first);
-    keys.settled(a, true);
-    EXPECT_NE(keys.keyFor(a), first);
-}
-
 TEST(CashRegisterMovements, FormNeedsModeDayAndAReadableAmountThenGivesTheBody)
 {
     const QJsonArray locations = arr(R"([{"_id": "a", "name": "A"}, {"_id": "b", "name": "B", "enabled": false},

@@ -50,7 +50,7 @@ void ApiHelper::fillHeaders()
 }
 
 QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonObject query, QJsonValue body,
-                                        ResponseType type, HeaderList extraHeaders, QByteArray jsonText)
+                                        ResponseType type, HeaderList extraHeaders, QByteArray jsonText, bool readOnly)
 {
     // Made before the configuration file was read, the client would otherwise keep an empty
     // address for the whole run.
@@ -65,6 +65,7 @@ QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonOb
     request.body = std::move(body);
     request.jsonText = std::move(jsonText);
     request.responseType = type;
+    request.readOnly = readOnly;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.headers.append({it.key(), it.value()});
     request.headers.append(extraHeaders);
@@ -109,6 +110,22 @@ QCoro::Task<std::optional<QByteArray>> ApiHelper::getBytes(const QString& path, 
 QCoro::Task<std::optional<QByteArray>> ApiHelper::postBytes(const QString& path, const QJsonValue& body)
 {
     const HttpResult result = co_await send("POST", path, {}, body, ResponseType::Bytes);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.bytes;
+}
+
+QCoro::Task<std::optional<QJsonValue>> ApiHelper::readByPost(const QString& path, const QJsonValue& body)
+{
+    const HttpResult result = co_await send("POST", path, {}, body, ResponseType::Json, {}, {}, true);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.data;
+}
+
+QCoro::Task<std::optional<QByteArray>> ApiHelper::readBytesByPost(const QString& path, const QJsonValue& body)
+{
+    const HttpResult result = co_await send("POST", path, {}, body, ResponseType::Bytes, {}, {}, true);
     if (!result.ok())
         co_return std::nullopt;
     co_return result.bytes;

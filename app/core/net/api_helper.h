@@ -23,7 +23,7 @@ public:
 
     // `query` is sent as the address's query parameters (every value as text).
     QCoro::Task<std::optional<QJsonValue>> get(const QString& path, const QJsonObject& query = {});
-    // `extraHeaders` go with this request only (a payment's request key).
+    // `extraHeaders` go with this request only (a payment's request key, see request_keys.h).
     QCoro::Task<std::optional<QJsonValue>> post(const QString& path, const QJsonValue& body = QJsonValue(),
                                                 const QJsonObject& query = {}, HeaderList extraHeaders = {});
     // As post, with a body already written as JSON text (keys in the order written).
@@ -31,6 +31,11 @@ public:
     // As get/post, with the answer kept as raw bytes (PDF documents, exports).
     QCoro::Task<std::optional<QByteArray>> getBytes(const QString& path, const QJsonObject& query = {});
     QCoro::Task<std::optional<QByteArray>> postBytes(const QString& path, const QJsonValue& body = QJsonValue());
+    // As post and postBytes, for a post that only reads (a listing, an estimate, a document made of
+    // records: the server changes nothing). It goes again as a read does when its connection closes
+    // before the answer; a post that acts goes once unless it carries a request key.
+    QCoro::Task<std::optional<QJsonValue>> readByPost(const QString& path, const QJsonValue& body = QJsonValue());
+    QCoro::Task<std::optional<QByteArray>> readBytesByPost(const QString& path, const QJsonValue& body = QJsonValue());
 
     // Rewrites "authorization" and "user-agent" from the account and config boxes; every request
     // does it first, so a request sent just after a login or logout carries the new token.
@@ -47,7 +52,7 @@ public:
 private:
     ApiHelper();
     QCoro::Task<HttpResult> send(QByteArray method, QString path, QJsonObject query, QJsonValue body, ResponseType type,
-                                 HeaderList extraHeaders = {}, QByteArray jsonText = {});
+                                 HeaderList extraHeaders = {}, QByteArray jsonText = {}, bool readOnly = false);
 
     void readBaseUrl();
 

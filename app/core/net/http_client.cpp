@@ -7,6 +7,8 @@
 #include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/api_path.h"
+#include "core/net/one_pass_body.h"
+#include "core/net/request_keys.h"
 #include "core/ui_services.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,6 @@
 
 #include <QCoroNetworkReply>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -117,38 +118,6 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && int(error) < int(QNetworkReply::ProxyConnectionRefusedError);
 }
 
-// The body of a request that must not reach the server twice. Qt's HTTP/1 channel sends a request
-// again, once, when its connection closes before the answer has begun (a fresh connection as well as
-// a kept-alive one): a post the server had already acted on (a payment handed to a terminal, a line
-// added, an order made) would be acted on twice. A body that reads only once cannot be sent again,
-// so Qt ends the reply with ContentReSendError instead, which is reported as a cut connection.
-class OnePassBody final : public QIODevice
-{
-public:
-    explicit OnePassBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
-
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
-    bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_read);
-        if (count <= 0)
-            return -1;
-        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
-        m_read += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_read = 0;
-};
-
 QUrl buildUrl(const HttpRequest& request)
 {
     if (!request.absoluteUrl.isEmpty()) {
@@ -178,6 +147,12 @@ QNetworkAccessManager& networkManager(int lane)
 }
 
 std::chrono::milliseconds requestTimeout() { return g_timeout; }
+
+bool maySendAgain(const HttpRequest& request)
+{
+    return request.method == "GET" || request.method == "HEAD" || request.readOnly
+           || carriesRequestKey(request.headers);
+}
 
 void setRequestTimeout(std::chrono::milliseconds timeout)
 {
@@ -306,8 +281,12 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
     if (request.method == "GET") {
         // A read may go again: Qt's own second try on a closed connection stays.
         reply = manager.get(netRequest);
+    } else if (maySendAgain(request)) {
+        // Harmless twice: Qt keeps the body and sends it again on a closed connection, as for a read.
+        reply = request.method == "POST" ? manager.post(netRequest, payload)
+                                         : manager.sendCustomRequest(netRequest, request.method, payload);
     } else {
-        // Anything else may act on the server: sent once (see OnePassBody).
+        // Anything else may act on the server: sent once, but for a body not yet written (see OnePassBody).
         netRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
         netRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         auto* body = new OnePassBody(payload);

@@ -52,7 +52,16 @@ struct HttpRequest
     ResponseType responseType = ResponseType::Json;
     // Which manager carries it (0: the app's own; see kNetworkLanes).
     int lane = 0;
+    // A post that only reads (a listing, an estimate): the server changes nothing for it.
+    bool readOnly = false;
 };
+
+// Whether a request may reach the server twice, so that Qt may send it again when its connection closes
+// before the answer has begun (a server closing a kept-alive connection as the request arrives): a read,
+// a post that only reads, and a post carrying a request key (the server answers a repeat with its first
+// answer, see request_keys.h). Any other request may act on the server and goes once; only its body not
+// yet written may go again (see one_pass_body.h).
+bool maySendAgain(const HttpRequest& request);
 
 // What a failed request leaves behind: the fields of its log entry, the answer when one came.
 struct RequestFailure
@@ -77,8 +86,8 @@ struct HttpResult
     bool ok() const { return !failure.has_value(); }
 };
 
-// Sends one request and waits for its end. A failure is reported once (fetchDioException) before
-// it is returned; nothing is thrown.
+// Sends one request and waits for its end (sent again by Qt on a closed connection only when
+// maySendAgain). A failure is reported once (fetchDioException) before it is returned; nothing is thrown.
 QCoro::Task<HttpResult> sendRequest(HttpRequest request);
 
 // The report of a failed request: the "POS: Dio Request Error" log entry, then one red banner.

@@ -70,7 +70,7 @@ QCoro::Task<std::optional<BookingDetailData>> loadBookingDetail(QJsonObject slot
     const std::optional<QJsonValue> order = co_await baseApi().get(orderPath);
     if (!order || !getIn(*order, u"order", QJsonValue()).isObject())
         co_return std::nullopt;
-    const std::optional<QJsonValue> comments = co_await baseApi().post(commentsPath, QJsonObject());
+    const std::optional<QJsonValue> comments = co_await baseApi().readByPost(commentsPath, QJsonObject());
     const BookingDetailAnswers answers{*booking, order->toObject(),
                                        comments ? getIn(*comments, u"comments", QJsonArray()).toArray() : QJsonArray()};
     co_return bookingDetailOf(slotData, answers, sources);

@@ -295,7 +295,8 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
 QCoro::Task<std::optional<QJsonObject>> estimateCart(QJsonArray items)
 {
     const QJsonObject body{{"cart_items", items}};
-    const std::optional<QJsonValue> answer = co_await baseApi().post(QStringLiteral("/pos/estimate-cart-json"), body);
+    const std::optional<QJsonValue> answer =
+        co_await baseApi().readByPost(QStringLiteral("/pos/estimate-cart-json"), body);
     if (!answer || !answer->isObject())
         co_return std::nullopt;
     co_return answer->toObject();

@@ -19,10 +19,6 @@
 #include "domain/lookups.h"
 #include "domain/settings.h"
 
-#include <QCryptographicHash>
-#include <QJsonDocument>
-#include <QUuid>
-
 using namespace Qt::StringLiterals;
 
 namespace cash {
@@ -38,26 +34,7 @@ QString locationPath(const QString& id, const QString& tail)
     return apiPath({u"pos"_s, u"payment-storage"_s, u"locations"_s, id, tail});
 }
 
-HeaderList keyHeader(const QByteArray& key) { return HeaderList{{QByteArrayLiteral("Idempotency-Key"), key}}; }
-
 } // namespace
-
-QByteArray RequestKeys::keyFor(const QJsonObject& content)
-{
-    const QByteArray digest =
-        QCryptographicHash::hash(QJsonDocument(content).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1);
-    auto it = m_keys.find(digest);
-    if (it == m_keys.end())
-        it = m_keys.insert(digest, QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
-    return it.value();
-}
-
-void RequestKeys::settled(const QJsonObject& content, bool recorded)
-{
-    if (recorded)
-        m_keys.remove(
-            QCryptographicHash::hash(QJsonDocument(content).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1));
-}
 
 QCoro::Task<void> printVerification(QJsonObject payments, QString observations)
 {
@@ -190,7 +167,7 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
     body.insert(u"pos_serial_number"_s, serialNumber());
     const QByteArray key = m_movementKeys.keyFor(body);
     const std::optional<QJsonValue> raw =
-        co_await baseApi().post(locationPath(locationId(), u"movements"_s), body, {}, keyHeader(key));
+        co_await baseApi().post(locationPath(locationId(), u"movements"_s), body, {}, requestKeyHeader(key));
     const ServerAnswer answer(raw);
     if (!self)
         co_return answer;
@@ -209,7 +186,7 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postVerification(QJsonObject a
     const QJsonObject body{{u"amount_details"_s, amountDetails}, {u"observations"_s, observations}};
     const QByteArray key = m_checkKeys.keyFor(body);
     const std::optional<QJsonValue> raw =
-        co_await baseApi().post(locationPath(locationId(), u"amount-details"_s), body, {}, keyHeader(key));
+        co_await baseApi().post(locationPath(locationId(), u"amount-details"_s), body, {}, requestKeyHeader(key));
     const ServerAnswer answer(raw);
     if (!self)
         co_return answer;

@@ -4,11 +4,11 @@
 // QObject with one `changed()`; its views only draw what it holds and call its actions.
 
 #include "core/load_tag.h"
+#include "core/net/request_keys.h"
 #include "domain/cash_register/cash_rules.h"
 
 #include <QByteArray>
 #include <QDate>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -24,18 +24,6 @@
 class ServerAnswer;
 
 namespace cash {
-
-// A request key per content: the same content sent again after a post that failed or was refused
-// carries the same key (the server may have recorded the first one); an accepted post retires it.
-class RequestKeys
-{
-public:
-    QByteArray keyFor(const QJsonObject& content);
-    void settled(const QJsonObject& content, bool recorded);
-
-private:
-    QHash<QByteArray, QByteArray> m_keys;
-};
 
 // Prints a verification once the server took it: the printer pool or the printer channel, only when
 // the printer says "Success".

@@ -5,6 +5,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/checked_post.h"
+#include "core/net/request_keys.h"
 #include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -32,6 +33,24 @@ QJsonObject commonBody(const CouponContext& context, const QString& email)
     body.insert(u"customer"_s, customer.isUndefined() ? QJsonValue(QJsonValue::Null) : customer);
     body.insert(u"create_no_show"_s, context.leftToPay.isDouble() ? context.leftToPay : QJsonValue(false));
     return body;
+}
+
+// The keys of the coupons posted whose answer did not make them: the same coupon validated again (the
+// dialog's validate key tapped after a cut line or a lost answer) carries its first key, and the server
+// answers the coupon it may already have made instead of making a second one.
+RequestKeys& couponKeys()
+{
+    static RequestKeys keys;
+    return keys;
+}
+
+// Posts `body` under its request key; the refusal's red banner. True when the coupon was created.
+QCoro::Task<bool> postCoupon(QJsonObject body)
+{
+    const HeaderList key = requestKeyHeader(couponKeys().keyFor(body));
+    const ServerAnswer answer(co_await addCoupon(body, key));
+    couponKeys().settled(body, answer.accepted());
+    co_return acceptedElseBanner(answer);
 }
 
 } // namespace
@@ -103,8 +122,8 @@ QString freeCouponRefusalKey(const QString& email, const QString& amountText, qi
 
 QCoro::Task<bool> createCreditCoupon(QJsonObject body)
 {
-    const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
-    if (!acceptedElseBanner(ServerAnswer(answer)))
+    const bool created = co_await postCoupon(std::move(body));
+    if (!created)
         co_return false;
     alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
     co_await reloadProductsStock();
@@ -114,8 +133,8 @@ QCoro::Task<bool> createCreditCoupon(QJsonObject body)
 
 QCoro::Task<bool> createFreeCoupon(QJsonObject body)
 {
-    const std::optional<QJsonValue> answer = co_await addCoupon(std::move(body));
-    if (!acceptedElseBanner(ServerAnswer(answer)))
+    const bool created = co_await postCoupon(std::move(body));
+    if (!created)
         co_return false;
     alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
     co_return true;

@@ -54,6 +54,10 @@ QJsonObject buildFreeCouponBody(const CouponContext& context, const QString& ema
 // when it may.
 QString freeCouponRefusalKey(const QString& email, const QString& amountText, qint64 bound);
 
+// Both posts carry a request key (core/net/request_keys.h): the same body posted again after a post
+// that did not make its coupon (a cut line, a lost answer, a refusal) carries the same key, so a coupon
+// the server made without its answer arriving is answered again, not made twice.
+
 // Posts the credit coupon; on success a green banner, the stock reloaded and the order screen opened
 // afresh, otherwise a red banner with the server's error. True when the coupon was created.
 QCoro::Task<bool> createCreditCoupon(QJsonObject body);

@@ -268,7 +268,7 @@ QCoro::Task<std::optional<QByteArray>> LineTicketsState::mergedPdf()
     emit changed();
     const QJsonObject body{{u"tickets"_s, line_tickets::ids(m_tickets)}};
     const QString path = apiPath({u"tickets"_s, u"merged-pdf"_s});
-    co_return co_await baseApi().postBytes(path, body);
+    co_return co_await baseApi().readBytesByPost(path, body);
 }
 
 void LineTicketsState::endPrint()

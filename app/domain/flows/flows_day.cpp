@@ -19,7 +19,7 @@ QCoro::Task<std::optional<QJsonArray>> fetchFlows(QDate day, QString rooms, bool
                      {QStringLiteral("rooms"), rooms},
                      {QStringLiteral("onlyAvailableFlow"), onlyAvailable}};
     const QString path = QStringLiteral("/rooms/flows");
-    const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
+    const std::optional<QJsonValue> answer = co_await baseApi().readByPost(path, body);
     // Flows that are not a list (reported once) are the loader's failure, not a day without flows.
     co_return answerList(answer, u"flows", path);
 }

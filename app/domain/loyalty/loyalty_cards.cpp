@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/request_keys.h"
 #include "core/net/server_answer.h"
 #include "core/ui_services.h"
 #include "domain/order/order_requests.h"
@@ -141,9 +142,15 @@ QCoro::Task<void> removeCardFromOrder()
 
 QCoro::Task<void> convertPoints(QString uuid, bool applyVoucher)
 {
+    // A conversion tapped again after an answer that never came carries its first request key: the
+    // server answers the coupon it made then, rather than that the card has no points left.
+    static RequestKeys conversionKeys;
+    const QJsonObject conversionOf{{u"card"_s, uuid}};
     const QString couponPath = apiPath({u"loyalty-cards"_s, uuid, u"coupon"_s});
-    const std::optional<QJsonValue> converted = co_await baseApi().post(couponPath, QJsonObject());
+    const HeaderList key = requestKeyHeader(conversionKeys.keyFor(conversionOf));
+    const std::optional<QJsonValue> converted = co_await baseApi().post(couponPath, QJsonObject(), {}, key);
     const ServerAnswer conversion(converted);
+    conversionKeys.settled(conversionOf, conversion.accepted());
     if (!conversion.arrived())
         co_return;
     if (!conversion.accepted()) {

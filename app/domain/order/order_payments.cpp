@@ -7,13 +7,13 @@
 #include "core/log.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/request_keys.h"
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 
 #include <QCoreApplication>
-#include <QUuid>
 
 #include <exception>
 
@@ -32,43 +32,32 @@ QJsonValue errorOf(const std::optional<QJsonValue>& answer)
     return error.isUndefined() ? QJsonValue(u""_s) : error;
 }
 
-// The last post that did not record its payment, with the key it went out with.
-struct UnsettledPost
+// The keys of the payment posts whose answer did not record them.
+RequestKeys& paymentKeys()
 {
-    QString orderId;
-    QJsonObject payment;
-    QByteArray key;
-};
-std::optional<UnsettledPost>& unsettledPost()
-{
-    static std::optional<UnsettledPost> post;
-    return post;
+    static RequestKeys keys;
+    return keys;
 }
 
-// What makes two posts the same payment: everything but the moment and the till it was sent from.
-QJsonObject samePaymentShape(QJsonObject payment)
+// What makes two posts the same payment: its order, and its map less the moment and the till it was
+// sent from.
+QJsonObject samePayment(const QString& orderId, QJsonObject payment)
 {
     payment.remove(u"charged_on"_s);
     payment.remove(u"pos_serial_number"_s);
-    return payment;
+    return QJsonObject{{u"order"_s, orderId}, {u"payment"_s, payment}};
 }
 
 } // namespace
 
 QByteArray paymentRequestKey(const QString& orderId, const QJsonObject& payment)
 {
-    const QJsonObject shape = samePaymentShape(payment);
-    std::optional<UnsettledPost>& last = unsettledPost();
-    if (!last || last->orderId != orderId || last->payment != shape)
-        last = UnsettledPost{orderId, shape, QUuid::createUuid().toByteArray(QUuid::WithoutBraces)};
-    return last->key;
+    return paymentKeys().keyFor(samePayment(orderId, payment));
 }
 
 void paymentRequestSettled(const QString& orderId, const QJsonObject& payment, bool recorded)
 {
-    std::optional<UnsettledPost>& last = unsettledPost();
-    if (recorded && last && last->orderId == orderId && last->payment == samePaymentShape(payment))
-        last.reset();
+    paymentKeys().settled(samePayment(orderId, payment), recorded);
 }
 
 std::chrono::seconds paymentUpdatePause(int attempt) { return std::chrono::seconds((attempt + 1) * 3 / 2); }
@@ -83,8 +72,7 @@ QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, b
         co_return std::nullopt;
 
     const QString path = apiPath({u"orders"_s, orderId, u"payment-json"_s});
-    HeaderList headers;
-    headers.append({QByteArrayLiteral("Idempotency-Key"), paymentRequestKey(orderId, posted)});
+    const HeaderList headers = requestKeyHeader(paymentRequestKey(orderId, posted));
     std::optional<QJsonValue> answer = co_await baseApi().post(path, posted, {}, headers);
     pushLog(u"POS: Ajout paiement"_s, posted);
     paymentRequestSettled(orderId, posted, ServerAnswer(answer).accepted());

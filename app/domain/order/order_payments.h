@@ -26,10 +26,10 @@
 // and when the answer's "success" is true fetches the order and, with `fire`, fires `PaymentAdd` with
 // the posted map. Gives the answer (nothing when the request failed).
 //
-// Each post carries a request key ("Idempotency-Key"). A post whose answer never came may still have
-// been recorded, so the same payment validated again after a failed or refused post carries the same
-// key and the server answers its first recording instead of making a second one; any other payment, or
-// any payment after a recorded one, gets a new key.
+// Each post carries a request key ("Idempotency-Key", core/net/request_keys.h). A post whose answer
+// never came may still have been recorded, so the same payment validated again after a failed or
+// refused post carries the same key and the server answers its first recording instead of making a
+// second one; any other payment, or any payment after a recorded one, gets a new key.
 QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire = true);
 
 // The key the next post of `payment` on order `orderId` carries (see addPaymentToOrder), and the

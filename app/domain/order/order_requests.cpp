@@ -16,9 +16,9 @@ QJsonValue serialNumber() { return configBox().get(u"SN"_s); }
 
 // Posts `body` to `path`, then fetches `orderId` again while it is still the current order.
 QCoro::Task<std::optional<QJsonValue>> postThenRefresh(QString orderId, QString path, QJsonValue body,
-                                                       QJsonObject query = {})
+                                                       QJsonObject query = {}, HeaderList headers = {})
 {
-    std::optional<QJsonValue> answer = co_await baseApi().post(path, body, query);
+    std::optional<QJsonValue> answer = co_await baseApi().post(path, body, query, std::move(headers));
     co_await refreshCurrentOrder(orderId);
     co_return answer;
 }
@@ -215,10 +215,10 @@ QCoro::Task<std::optional<QJsonValue>> removeOrder(QString orderId)
     co_return co_await baseApi().post(path, QJsonObject());
 }
 
-QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body)
+QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body, HeaderList headers)
 {
     const QString path = apiPath({u"coupons"_s, u"add"_s});
-    std::optional<QJsonValue> answer = co_await postThenRefresh(currentOrderId(), path, body);
+    std::optional<QJsonValue> answer = co_await postThenRefresh(currentOrderId(), path, body, {}, std::move(headers));
     eventBus().fire(CouponAdd{});
     co_return answer;
 }

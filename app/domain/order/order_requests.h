@@ -14,6 +14,8 @@
 //   after the user moved to another order does not bring the old one back;
 // - ids go into paths as single encoded segments.
 
+#include "core/net/http_client.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -97,5 +99,6 @@ QCoro::Task<std::optional<QJsonValue>> orderValidatePreparation(QString orderId)
 QCoro::Task<std::optional<QJsonValue>> removeOrder(QString orderId);
 
 // POST /coupons/add with the body unchanged (a new coupon: a credit after an overpayment, a discount
-// coupon), then a fetch of the current order whatever the answer, then `CouponAdd`.
-QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body);
+// coupon) and `headers` (its request key), then a fetch of the current order whatever the answer, then
+// `CouponAdd`.
+QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body, HeaderList headers = {});

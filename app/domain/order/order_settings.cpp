@@ -76,7 +76,7 @@ QCoro::Task<std::optional<QJsonValue>> saveOrderDiscount(QJsonObject discount)
 QCoro::Task<std::optional<QJsonArray>> listOrderComments(QString orderId)
 {
     const QString path = apiPath({u"comments"_s, u"listing"_s, u"order"_s, orderId});
-    const std::optional<QJsonValue> answer = co_await baseApi().post(path, QJsonObject());
+    const std::optional<QJsonValue> answer = co_await baseApi().readByPost(path, QJsonObject());
     if (!answer)
         co_return std::nullopt;
     co_return (*answer)[u"comments"_s].toArray();

@@ -99,7 +99,7 @@ QCoro::Task<std::optional<QJsonValue>> postPlanning(QJsonObject body)
 {
     if (source())
         co_return co_await source()(body);
-    co_return co_await baseApi().post(u"/planning/json"_s, body);
+    co_return co_await baseApi().readByPost(u"/planning/json"_s, body);
 }
 
 namespace {
@@ -255,7 +255,7 @@ QCoro::Task<void> PlanningDayLoader::load(QJsonObject body)
     if (source())
         answer = co_await source()(body);
     else
-        answer = co_await baseApi().post(u"/planning/json"_s, body);
+        answer = co_await baseApi().readByPost(u"/planning/json"_s, body);
     if (!self || !self->m_generation.isCurrent(generation))
         co_return;
     self->m_failed = !answerList(answer, u"eventsData", u"/planning/json"_s);

@@ -469,7 +469,7 @@ int attendanceLabelStep(double top, double plotHeight)
 QCoro::Task<std::optional<Attendance>> loadAttendance(QDateTime shownDay)
 {
     const QString path = u"/statistics/attendance"_s;
-    const std::optional<QJsonValue> answer = co_await baseApi().post(path, attendanceBody(shownDay));
+    const std::optional<QJsonValue> answer = co_await baseApi().readByPost(path, attendanceBody(shownDay));
     if (!answerList(answer, u"datas", path))
         co_return std::nullopt;
     co_return parseAttendance(answer);

@@ -60,7 +60,7 @@ QCoro::Task<void> StatisticsModel::loadStatistics()
     // The request names no period: the answer covers the server's current one.
     const QString path = QStringLiteral("/dashboard/json");
     const QJsonValue body = QJsonObject();
-    const std::optional<QJsonValue> answer = co_await baseApi().post(path, body);
+    const std::optional<QJsonValue> answer = co_await baseApi().readByPost(path, body);
     if (!self || !m_loadTag.isCurrent(tag) || !usableAnswer(answer, path))
         co_return;
     apply(*answer);

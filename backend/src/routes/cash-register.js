@@ -7,7 +7,7 @@
 // src/cash-register/model.js. Refusals are HTTP 200 {"success": false, "error"}.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, badRequest, requireQuery, isPlainObject, requireAllPos } = require('../http-helpers');
+const { refuse, badRequest, requireQuery, isPlainObject, requireAllPos, requestKeyOnce } = require('../http-helpers');
 const { parisDay } = require('../orders/paris-time');
 const { sendPdf } = require('../pdf');
 const { books, movementsOf, pendingCardPaymentsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
@@ -26,18 +26,7 @@ module.exports = function cashRegisterRoutes(state) {
   const findLocation = (id) => (state.data.storageLocations || []).find((l) => l._id === id) || null;
 
   // A post carrying a request key answers its first accepted answer again instead of recording twice.
-  const once = (req, res, next) => {
-    const key = req.get('Idempotency-Key');
-    if (!key) return next();
-    const keys = books(state).requestKeys;
-    if (keys[key]) return res.json(keys[key]);
-    const json = res.json.bind(res);
-    res.json = (answer) => {
-      if (answer && answer.success === true) keys[key] = answer;
-      return json(answer);
-    };
-    return next();
-  };
+  const once = requestKeyOnce(state, 'cash-register');
 
   router.get('/pos/payment-storage/locations/:id/movements', ...manage, (req, res) => {
     const location = findLocation(req.params.id);

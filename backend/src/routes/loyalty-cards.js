@@ -5,7 +5,7 @@
 const crypto = require('node:crypto');
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { refuse, bodyOf } = require('../http-helpers');
+const { refuse, bodyOf, requestKeyOnce } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { modelAnswer: run } = require('./model-answer');
 const { textOf: text } = require('../values');
@@ -100,8 +100,8 @@ module.exports = function loyaltyCardRoutes(state) {
     }));
   });
 
-  // The whole balance becomes a single-use coupon of the card's converted amount.
-  router.post('/loyalty-cards/:uuid/coupon', auth, (req, res) => {
+  // The whole balance becomes a single-use coupon of the card's converted amount (once per request key).
+  router.post('/loyalty-cards/:uuid/coupon', auth, requestKeyOnce(state, 'loyalty-coupons'), (req, res) => {
     const b = body(req, res);
     if (!b) return undefined;
     const card = book().loyaltyCard(req.params.uuid);

@@ -8,7 +8,7 @@
 // cut again when it had none), and no terminal is asked twice.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, bodyOf } = require('../http-helpers');
+const { refuse, bodyOf, requestKeyOnce } = require('../http-helpers');
 const { SEEDED_TERMINALS } = require('../seed/payment-terminals');
 const clock = require('../clock');
 
@@ -44,16 +44,8 @@ module.exports = function paymentTerminalRoutes(state) {
 
   router.get('/payment-terminals', auth, (req, res) => res.json({ success: true, terminals: terminals() }));
 
-  const requestKeys = () => {
-    if (!state.data.paymentTerminalRequestKeys) state.data.paymentTerminalRequestKeys = {};
-    return state.data.paymentTerminalRequestKeys;
-  };
-
-  router.post('/payments/:paymentId/terminals', auth, (req, res) => {
+  router.post('/payments/:paymentId/terminals', auth, requestKeyOnce(state, 'terminal-hand-overs'), (req, res) => {
     if (!bodyOf(req, res)) return undefined;
-    const key = req.get('Idempotency-Key');
-    const first = key ? requestKeys()[key] : undefined;
-    if (first) return first.answer ? res.json(first.answer) : req.socket.destroy();
     const terminalId = req.body && req.body.terminal;
     const payment = state.orderBook.payments.find((p) => p._id === req.params.paymentId);
     if (!payment) return refuse(res, 'Paiement introuvable');
@@ -61,13 +53,9 @@ module.exports = function paymentTerminalRoutes(state) {
     if (!terminal) return refuse(res, 'Terminal inconnu');
     const outcome = state.data.paymentTerminalOutcome || state.defaultTerminalOutcome || 'approved';
     handOvers().push({ payment: payment._id, terminal: terminal._id, amount: payment.amount, outcome, at: clock.now().toISOString() });
-    // What the repeats of this hand-over get: its answer once given, or the line cut again.
-    const handedOver = {};
-    if (key) requestKeys()[key] = handedOver;
-    const answer = (json) => {
-      handedOver.answer = json;
-      return res.json(json);
-    };
+    // The terminal has been asked: the repeats of this hand-over get its answer, refusal included, or
+    // the line cut again.
+    res.locals.requestKeyActed();
     if (outcome === 'none') return req.socket.destroy();
     const approved = outcome === 'approved';
     let updated;
@@ -78,10 +66,10 @@ module.exports = function paymentTerminalRoutes(state) {
         metadata: { terminal: terminal._id, outcome },
       }).payment;
     } catch (e) {
-      return answer({ success: false, error: e.message });
+      return res.json({ success: false, error: e.message });
     }
-    if (!approved) return answer({ success: false, error: 'Paiement refusé par le terminal', payment: updated });
-    return answer({
+    if (!approved) return res.json({ success: false, error: 'Paiement refusé par le terminal', payment: updated });
+    return res.json({
       success: true,
       payment: updated,
       terminal: terminal._id,

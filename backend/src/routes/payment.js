@@ -4,7 +4,7 @@
 // (src/orders/model.js) records the payment and works the totals out from what it holds.
 const express = require('express');
 const { userAuth } = require('../auth');
-const { refuse, posRights } = require('../http-helpers');
+const { refuse, posRights, requestKeyOnce } = require('../http-helpers');
 const { centsOfUnits } = require('../values');
 
 // The posted amount in cents, a sign allowed so that a negative amount is refused as such.
@@ -14,11 +14,7 @@ module.exports = function paymentRoutes(state) {
   const router = express.Router();
   const auth = userAuth(state);
 
-  router.post('/orders/:id/payment-json', auth, (req, res, next) => {
-    const keys = state.data.paymentRequestKeys || (state.data.paymentRequestKeys = {});
-    const key = req.get('Idempotency-Key');
-    if (key && keys[key]) return res.json(keys[key].answer);
-
+  router.post('/orders/:id/payment-json', auth, requestKeyOnce(state, 'payments'), (req, res, next) => {
     const b = req.body || {};
     const rights = posRights(state, req.account);
     if (!rights.includes('addPayment')) return refuse(res, 'Droit insuffisant pour ajouter un paiement');
@@ -32,14 +28,6 @@ module.exports = function paymentRoutes(state) {
     if (order && order.locked) return refuse(res, 'Cette commande est verrouillée');
     if (order && (order.source === 'public' || !order.source) && order.expires_on) {
       return refuse(res, 'Cette commande est un panier client en attente');
-    }
-    if (key) {
-      // The first answer that recorded the payment is kept for the repeats of the same attempt.
-      const json = res.json.bind(res);
-      res.json = (answer) => {
-        if (answer && answer.success === true) keys[key] = { answer };
-        return json(answer);
-      };
     }
     return next();
   });

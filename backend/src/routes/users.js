@@ -4,7 +4,8 @@
 const crypto = require('node:crypto');
 const express = require('express');
 const { issueToken, userAuth, requirePermission } = require('../auth');
-const { refuse, badRequest, requireQuery, isPlainObject, forDevicePremises } = require('../http-helpers');
+const { refuse, badRequest, requireQuery, requestKeyOnce, isPlainObject, forDevicePremises } = require('../http-helpers');
+const { sendMail, EMAIL } = require('../outbox');
 const { publicAccount } = require('../state');
 const clock = require('../clock');
 const { centsOfUnits } = require('../values');
@@ -69,8 +70,9 @@ module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSec
     return res.json({ success: true, products });
   });
 
-  // Credit coupons after an overpayment and discount coupons: needs a discount or refund right.
-  router.post('/coupons/add', auth, requirePermission(state, ['pos', 'addDiscount'], ['pos', 'addRefund']), (req, res) => {
+  // Credit coupons after an overpayment and discount coupons: needs a discount or refund right. A coupon
+  // posted again under its request key is made once; a credit note asked to notify is mailed to "to".
+  router.post('/coupons/add', auth, requirePermission(state, ['pos', 'addDiscount'], ['pos', 'addRefund']), requestKeyOnce(state, 'coupons'), (req, res) => {
     const body = req.body;
     if (!isPlainObject(body)) return badRequest(res, 'Corps JSON attendu');
     // The body carries the amount in currency units (12.5); the coupon record holds it in cents, as
@@ -104,6 +106,9 @@ module.exports = function userRoutes(state, { loginMaxAttempts = 5, loginLockSec
       created_at: clock.now().toISOString(),
     };
     state.data.coupons.push(coupon);
+    if (coupon.is_credit === true && coupon.notify === true && typeof body.to === 'string' && EMAIL.test(body.to)) {
+      sendMail(state, { kind: 'credit_note', to: body.to, coupon: coupon._id, reference: coupon.reference, order: coupon.order ?? null });
+    }
     return res.json({ success: true, coupon });
   });
 

@@ -14,7 +14,7 @@ function seedCashRegister(data) {
     pos_closing_cash_float_payment_storage_location_to: 'psl_safe',
   });
   Object.assign(mode('credit-card'), { pos_closing_auto_validation: true, pos_closing_reset_amount: true });
-  data.cashRegister = { checks: {}, transfers: [], lockedDays: [], zTickets: [], requestKeys: {} };
+  data.cashRegister = { checks: {}, transfers: [], lockedDays: [], zTickets: [] };
 }
 
 // Today's extra records: the bar register checked at 23:30 UTC the day before (just after midnight in

@@ -28,7 +28,6 @@ function seedPayment(data) {
     pos_allowed: true, color: '#F97316', pos_payment_gateway_opening: true, pos_cash_drawer_opening: false });
   add({ _id: 'pm_passculture', reference: 'passculture', name: 'pass Culture', system: true, enabled: true, weight: 10,
     pos_allowed: true, color: '#A855F7', pos_payment_gateway_opening: false, pos_cash_drawer_opening: false });
-  data.paymentRequestKeys = {};
 }
 
 // Orders of the payment screens beside the day's: partly paid in cash with a refused card, a card

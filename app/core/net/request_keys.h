@@ -1,0 +1,35 @@
+#pragma once
+// Request keys. A post that moves money (a payment, a refund, a credit note, a cash movement) carries a
+// key ("Idempotency-Key") that the server keeps with its first accepted answer: the same key again gets
+// that answer back instead of a second act. A post whose answer never came may still have acted, so the
+// same post validated again carries the same key; an accepted post retires its key, and the next post,
+// however alike, is a new act. Carrying a key also lets the client send the post again on a connection
+// that closed before the answer (see sendRequest).
+
+#include "core/net/http_client.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+
+inline constexpr char kRequestKeyHeader[] = "Idempotency-Key";
+
+// The header that carries `key`.
+HeaderList requestKeyHeader(const QByteArray& key);
+// Whether `headers` carry a request key (a non-empty "Idempotency-Key", the name in any case).
+bool carriesRequestKey(const HeaderList& headers);
+
+// The keys of one kind of post, by content: what makes two posts the same act (for a payment, its map
+// less the moment and the till it was sent from).
+class RequestKeys
+{
+public:
+    // The key the next post of `content` carries: the one its last post went out with while no post
+    // of that content was accepted since, else a new one.
+    QByteArray keyFor(const QJsonObject& content);
+    // The outcome of a post of `content`: an accepted post retires its key.
+    void settled(const QJsonObject& content, bool accepted);
+
+private:
+    QHash<QByteArray, QByteArray> m_keys; // the content's digest -> its key
+};
