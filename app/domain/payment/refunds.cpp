@@ -85,6 +85,15 @@ std::optional<qint64> waitingCents(const QJsonObject& waiting, const QString& pa
     return cents.toInteger();
 }
 
+// The amount of payment `paymentId` as the payments box lists it; 0 when it does not.
+qint64 listedCents(const QString& paymentId)
+{
+    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray())
+        if (const Payment payment(value); payment.id == paymentId)
+            return payment.cents;
+    return 0;
+}
+
 QJsonObject waitingRefund(const QString& orderId, qint64 cents)
 {
     return QJsonObject{{u"orderId"_s, orderId},
@@ -521,7 +530,7 @@ QCoro::Task<void> record(QJsonObject result)
     const bool made = status != u"failed"_s;
     // Whatever screen is shown: the money did not go back.
     if (!made)
-        alertBanner(refundRefusedMessage(postedCents.value_or(0)), banner_colors::red);
+        alertBanner(refundRefusedMessage(postedCents.value_or(listedCents(paymentId))), banner_colors::red);
     eventBus().fire(RefundTerminalAnswered{paymentId, made});
 }
 
