@@ -519,9 +519,9 @@ TEST_F(AfterPaymentTest, AnotherOrderIsPrintedFromItsOwnLinesAndTheBoxesStay)
 TEST_F(AfterPaymentTest, APaymentHandedToAServerTerminalIsLogged)
 {
     const QJsonObject payment = pay("credit-card", "pending", 300);
-    const std::optional<QJsonValue> answer = run(sendPaymentToTerminal(payment["_id"].toString(), "term_accueil"));
-    ASSERT_TRUE(answer);
-    EXPECT_TRUE((*answer)["success"].toBool());
+    const TerminalHandOver answer = run(sendPaymentToTerminal(payment["_id"].toString(), "term_accueil"));
+    EXPECT_EQ(answer.outcome, TerminalOutcome::Made);
+    EXPECT_TRUE(answer.answer["success"].toBool());
     const QJsonArray sent = requests("/api/v2/payments/" + payment["_id"].toString() + "/terminals", "POST");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0]["body"].toObject(), (QJsonObject{{"terminal", "term_accueil"}}));
@@ -530,9 +530,9 @@ TEST_F(AfterPaymentTest, APaymentHandedToAServerTerminalIsLogged)
     EXPECT_EQ(handOvers[0]["payment"].toString(), payment["_id"].toString());
 
     // Logged whatever the answer: a refusal too.
-    const std::optional<QJsonValue> refused = run(sendPaymentToTerminal(payment["_id"].toString(), "term_nowhere"));
-    ASSERT_TRUE(refused);
-    EXPECT_FALSE((*refused)["success"].toBool());
+    const TerminalHandOver refused = run(sendPaymentToTerminal(payment["_id"].toString(), "term_nowhere"));
+    EXPECT_EQ(refused.outcome, TerminalOutcome::Refused);
+    EXPECT_FALSE(refused.answer["success"].toBool());
     int logged = 0;
     for (const QJsonValue& entry : logBox().values())
         if (entry["message"].toString() == "POS: Paiement vers TPE")

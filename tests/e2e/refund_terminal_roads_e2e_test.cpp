@@ -1,9 +1,12 @@
 // A card refund handed to a terminal, against the demo back-end and the terminal simulator: a payment
-// row's refund handed to the server's terminal goes once, with its request key, and one the terminal
-// did not make (the line cut, a refusal) is failed on record before the user is told; the overpayment
-// dialog's card refund ends once its road has (the server's terminal answered, the card terminal's
-// answer recorded) on both layouts, and a tap outside closes it while the terminal works, the refund
+// row's refund handed to the server's terminal goes once, with its request key; one an answer says was
+// not made is failed on record before the user is told it failed, one with no answer stays pending and
+// is told as to check; the overpayment dialog's card refund ends once its road has (the server's
+// terminal answered or did not, the card terminal's answer recorded) on both layouts, answering true
+// only when the money went back, and a tap outside closes it while the terminal works, the refund
 // going on.
+#include "core/i18n.h"
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_payments.h"
 #include "domain/payment/refunds.h"
@@ -106,23 +109,36 @@ protected:
 } // namespace
 
 // A payment row's card refund handed to the server's terminal: every try carries the same request key
-// whatever the terminal does (Qt sends a keyed post again on a cut line), one hand-over on the
-// server; a refund the terminal did not make is failed on record by the time the user is told, and
-// no longer holds back the payment.
-TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndFailsWhenNotMade)
+// whatever the terminal does (Qt sends a keyed post again on a cut line), one hand-over on the server
+// when the post reaches it. A refund an answer says was not made (the terminal refused, the server's
+// own error) is failed on record by the time the user is told it failed, and no longer holds back the
+// payment; one with no answer (the line cut, a gateway's 502) may still be made by the terminal: it
+// stays pending, holding back what it may give, and the user is told it is to check.
+TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndFailsOnlyWhenNotMade)
 {
     useTerminal(Terminal::Server);
+    enum class Told { Nothing, Failed, ToCheck };
     const struct
     {
-        const char* outcome;
-        const char* status;     // the refund's, at the end
+        const char* what;
+        const char* outcome; // the demo terminal's, for a hand-over that reaches it
+        int failStatus;      // the next hand-over answered with this status instead; 0: none
+        const char* status;  // the refund's, at the end
+        Told told;
         qint64 stillRefundable; // of the 30.00 card payment
-    } cases[] = {{"approved", "captured", 2000}, {"none", "failed", 3000}, {"refused", "failed", 3000}};
+        int handOvers;
+    } cases[] = {{"approved", "approved", 0, "captured", Told::Nothing, 2000, 1},
+                 {"the terminal refuses", "refused", 0, "failed", Told::Failed, 3000, 1},
+                 {"the server's own error", "approved", 500, "failed", Told::Failed, 3000, 0},
+                 {"the line cut", "none", 0, "pending", Told::ToCheck, 2000, 1},
+                 {"a gateway's 502", "approved", 502, "pending", Told::ToCheck, 2000, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.outcome);
+        SCOPED_TRACE(c.what);
         serverTerminalAnswers(c.outcome);
-        paidOrder("credit-card", "30.0");
+        const QString orderId = paidOrder("credit-card", "30.0");
         const QJsonObject card = paymentWhere("credit");
+        if (c.failStatus != 0)
+            failNext("POST", api("/payments/*"), c.failStatus);
         dialogs.opened.clear();
         QString statusWhenTold;
         dialogs.onOpen = [&statusWhenTold](const OpenedDialog& opened) {
@@ -147,15 +163,27 @@ TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndF
             EXPECT_EQ(again["body"], sent[0]["body"]);
             EXPECT_EQ(again["headers"]["idempotency-key"], sent[0]["headers"]["idempotency-key"]);
         }
-        EXPECT_EQ(handOversMade(refundId), 1);
+        EXPECT_EQ(handOversMade(refundId), c.handOvers);
 
         ASSERT_TRUE(testenv::waitFor([&] { return refundStatus() == c.status; })) << refundStatus().toStdString();
-        if (QString::fromLatin1(c.outcome) == u"approved") {
+        switch (c.told) {
+        case Told::Nothing:
             EXPECT_FALSE(dialogs.kinds().contains("payment_status"));
-        } else {
+            break;
+        case Told::Failed:
             ASSERT_EQ(dialogs.kinds().count("payment_status"), 1);
             EXPECT_EQ(dialogs.opened.last().told["success"], false);
+            EXPECT_EQ(dialogs.opened.last().told["message"], i18n("payment.payment_failed"));
             EXPECT_EQ(statusWhenTold, "failed");
+            break;
+        case Told::ToCheck:
+            ASSERT_EQ(dialogs.kinds().count("payment_status"), 1);
+            EXPECT_EQ(dialogs.opened.last().told["message"],
+                      i18n("payment.terminal_outcome.refund_unknown", {{"amount", formatCents(1000)}}));
+            EXPECT_EQ(statusWhenTold, "pending");
+            EXPECT_TRUE(requests(api("/orders/" + orderId + "/payments/" + refundId), "POST").isEmpty())
+                << "a refund the terminal may still make is not failed on record";
+            break;
         }
         EXPECT_EQ(refundBoundFor(card, paymentBox().get("list").toArray()), c.stillRefundable);
     }
@@ -163,25 +191,38 @@ TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndF
 
 // The overpayment dialog's card refund of the excess (30.00 paid 35.00 in cash) on both layouts' devices
 // and each terminal road: the refund recorded, the dialog ends with the road, answering as after a
-// refund by hand.
+// refund by hand only when the terminal gave the money back. Refused (failed on record with the amount
+// it was posted with) or with no answer (pending, to check), it answers nothing, so that its opener
+// (the leave-order guard, the after-payment job) does not go on as if the excess had gone back.
 TEST_F(RefundTerminalRoadsTest, TheOverpaymentDialogsCardRefundEndsWithItsRoad)
 {
     const struct
     {
         const char* what;
         Terminal terminal;
-        const char* outcome; // the server terminal's
-        const char* status;  // the refund's, at the end
-    } roads[] = {{"server terminal approves", Terminal::Server, "approved", "captured"},
-                 {"server terminal's line cut", Terminal::Server, "none", "failed"},
-                 {"card terminal approves", Terminal::Card, "approved", "captured"}};
+        const char* outcome;                  // the server terminal's
+        TerminalSimulator::Outcome terminal2; // the card terminal's
+        const char* status;                   // the refund's, at the end
+        bool answersDone;
+    } roads[] = {
+        {"server terminal approves", Terminal::Server, "approved", TerminalSimulator::Outcome::Approved, "captured",
+         true},
+        {"server terminal refuses", Terminal::Server, "refused", TerminalSimulator::Outcome::Approved, "failed", false},
+        {"server terminal's line cut", Terminal::Server, "none", TerminalSimulator::Outcome::Approved, "pending",
+         false},
+        {"card terminal approves", Terminal::Card, "approved", TerminalSimulator::Outcome::Approved, "captured", true},
+        {"card terminal refuses", Terminal::Card, "approved", TerminalSimulator::Outcome::Refused, "failed", false},
+        {"card terminal abandons", Terminal::Card, "approved", TerminalSimulator::Outcome::Abandoned, "failed", false},
+    };
     for (const char* model : {"A920", "E800"}) {
         for (const auto& road : roads) {
             SCOPED_TRACE(std::string(model) + ", " + road.what);
             testenv::setDeviceModel(model);
             useTerminal(road.terminal);
             serverTerminalAnswers(road.outcome);
+            simulator->setOutcome(road.terminal2);
             simulator->clearCalls();
+            ui.banners.clear();
             paidOrder("cash", "35.0");
             ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-500));
 
@@ -189,9 +230,15 @@ TEST_F(RefundTerminalRoadsTest, TheOverpaymentDialogsCardRefundEndsWithItsRoad)
             QPointer<large::DialogRefund> dialog = validateCardRefundOfTheExcess("C 5 0 0");
             ASSERT_TRUE(dialog);
             ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 10000));
-            EXPECT_EQ(testenv::run(std::move(asked)), QJsonValue(true));
+            const QJsonValue answer = testenv::run(std::move(asked));
+            if (road.answersDone)
+                EXPECT_EQ(answer, QJsonValue(true));
+            else
+                EXPECT_TRUE(answer.isNull() || answer.isUndefined())
+                    << "answered " << answer.toVariant().toString().toStdString();
 
-            EXPECT_EQ(refundStatus(), road.status);
+            ASSERT_TRUE(testenv::waitFor([&] { return refundStatus() == road.status; }))
+                << refundStatus().toStdString();
             const QJsonObject refund = paymentWhere("debit");
             EXPECT_EQ(refund["amount"], QJsonValue(500));
             if (road.terminal == Terminal::Server) {
@@ -200,9 +247,18 @@ TEST_F(RefundTerminalRoadsTest, TheOverpaymentDialogsCardRefundEndsWithItsRoad)
             } else {
                 EXPECT_EQ(simulator->calls("nepting", "transaction").size(), 1);
                 EXPECT_TRUE(refund_recorder::waiting().isEmpty());
+                if (!road.answersDone) {
+                    QStringList banners;
+                    for (const RecordedBanner& banner : ui.banners)
+                        banners << banner.text;
+                    EXPECT_TRUE(banners.contains(
+                        i18n("payment.terminal_outcome.refund_refused", {{"amount", formatCents(500)}})))
+                        << banners.join(" | ").toStdString();
+                }
             }
         }
     }
+    simulator->setOutcome(TerminalSimulator::Outcome::Approved);
 }
 
 // While the terminal works, a tap outside closes the overpayment dialog without an answer; the refund

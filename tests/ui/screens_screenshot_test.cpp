@@ -263,7 +263,8 @@ TEST(ScreensScreenshot, FinishDialogPhoneAndLarge)
 }
 
 // Both outcomes in French on both screens: half the window each way, the success text whatever the
-// message, the warning word over a failure's message.
+// message, the warning word over a failure's message; and the longest message it shows, a card payment
+// whose outcome is not known, on the narrowest phone.
 TEST(ScreensScreenshot, PaymentStatusPhoneAndLarge)
 {
     const ThemeApplied themed;
@@ -274,25 +275,34 @@ TEST(ScreensScreenshot, PaymentStatusPhoneAndLarge)
         QSize size;
         const char* name;
         bool success;
+        const char* messageKey = "payment.payment_failed";
     };
     for (const Shot& shot :
          {Shot{grab::kTallPhone, "payment_status_phone", false}, Shot{grab::kLarge, "payment_status_large", false},
           Shot{grab::kTallPhone, "payment_status_success_phone", true},
-          Shot{grab::kLarge, "payment_status_success_large", true}}) {
+          Shot{grab::kLarge, "payment_status_success_large", true},
+          Shot{grab::kPhone, "payment_status_to_check_phone", false, "payment.terminal_outcome.sale_unknown"}}) {
         SCOPED_TRACE(shot.name);
         static bool success = false;
+        static QString message;
         success = shot.success;
+        message = i18n(QString::fromLatin1(shot.messageKey), {{QStringLiteral("amount"), QStringLiteral("8,50 €")}});
         const QSize window = shot.size;
         grabDialogOver(
             shot.size, QString::fromLatin1(shot.name),
-            [](QWidget* parent) -> QDialog* {
-                return new DialogPaymentStatus(success, i18n(QStringLiteral("payment.payment_failed")), parent);
-            },
+            [](QWidget* parent) -> QDialog* { return new DialogPaymentStatus(success, message, parent); },
             [window](const QImage&, QDialog* dialog, QPoint) {
                 auto* message = dialog->findChild<QLabel*>("paymentStatusMessage");
                 ASSERT_NE(message, nullptr);
                 EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(Qt::white));
-                EXPECT_EQ(dialog->findChild<QWidget*>("contentBox")->size(), window / 2);
+                auto* box = dialog->findChild<QWidget*>("contentBox");
+                // The narrow phone's box is wider than half the window, and taller for a long message,
+                // which it shows whole.
+                if (window != grab::kPhone) {
+                    EXPECT_EQ(box->size(), window / 2);
+                }
+                EXPECT_TRUE(box->rect().contains(message->mapTo(box, message->rect().bottomRight())));
+                EXPECT_GE(message->height(), message->heightForWidth(message->width()));
             });
     }
 }

@@ -252,7 +252,7 @@ TEST(RefundResult, BodyOfATerminalsAnswer)
          "12.0",
          "charged",
          "credit-card"},
-        {{{"POS_FINAL_AMOUNT", "0"}, {"GLOBAL_STATUS", "3"}}, "0.0", "failed", "credit-card"},
+
         {{{"POS_FINAL_AMOUNT", "1000"}}, "10.0", "pending", "credit-card"},
         {{{"POS_FINAL_AMOUNT", "1000"}, {"GLOBAL_STATUS", "1"}, {"SCHEME", "Cheque-Vacances"}},
          "10.0",
@@ -272,6 +272,43 @@ TEST(RefundResult, BodyOfATerminalsAnswer)
     }
     EXPECT_FALSE(refundResultBody({{"GLOBAL_STATUS", "1"}}, "x"));
     EXPECT_FALSE(refundResultBody({{"POS_FINAL_AMOUNT", ""}, {"GLOBAL_STATUS", "1"}}, "x"));
+}
+
+// A refund the terminal refused or abandoned gave nothing back: it is failed on record with the amount
+// it was posted with (never "0.0", which the server refuses as an amount, and an abandoned one, with no
+// amount at all, is recorded too).
+TEST(RefundResult, ARefusedOrAbandonedRefundIsFailedWithThePostedAmount)
+{
+    const struct
+    {
+        const char* what;
+        QJsonObject result;
+        std::optional<qint64> posted;
+        const char* amount; // nullptr: no "amount" in the body
+        const char* status;
+    } cases[] = {
+        {"refused", {{"POS_FINAL_AMOUNT", "0"}, {"GLOBAL_STATUS", "3"}}, 1000, "10.0", "failed"},
+        {"refused, its amount not kept", {{"POS_FINAL_AMOUNT", "0"}, {"GLOBAL_STATUS", "3"}}, {}, nullptr, "failed"},
+        {"abandoned",
+         {{"GLOBAL_STATUS", "2"}, {"EXTENDED_RESULT_TEXT", "30 Transaction abandonnee"}},
+         1250,
+         "12.5",
+         "failed"},
+        {"cancelled", {{"GLOBAL_STATUS", "4"}}, 500, "5.0", "failed"},
+        {"made for less than posted", {{"POS_FINAL_AMOUNT", "800"}, {"GLOBAL_STATUS", "1"}}, 1000, "8.0", "captured"},
+        {"made, its amount not given", {{"GLOBAL_STATUS", "1"}}, 1000, "10.0", "captured"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QJsonObject> body = refundResultBody(c.result, "2024-05-03 14:07:09", c.posted);
+        ASSERT_TRUE(body) << c.what;
+        if (c.amount)
+            EXPECT_EQ(body->value("amount"), c.amount) << c.what;
+        else
+            EXPECT_FALSE(body->contains("amount")) << c.what;
+        EXPECT_EQ(body->value("status"), c.status) << c.what;
+        EXPECT_EQ(body->value("balance"), "debit");
+        EXPECT_EQ(body->value("metadata"), c.result);
+    }
 }
 
 TEST(CreditCoupons, BodiesOfBothDialogs)

@@ -1,10 +1,12 @@
 // The rules of the card-terminal road without a terminal: the gateway decision over the device's
 // state, the road a posted payment takes, which result belongs to which payment, what is sent to and
-// logged for the terminal, and the memory of results already applied.
+// logged for the terminal, the memory of results already applied, and what an answer to a hand-over
+// says of it.
 #include "core/inbound/nepting_handler.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/terminal_outcome.h"
 #include "domain/payment/terminal_road.h"
 #include "support/test_env.h"
 
@@ -338,4 +340,64 @@ TEST(TerminalRoadRules, ThePendingReasonNamesALinkOrATerminal)
     const QString both = pendingCardReason(CardRest{.left = 3000, .pending = 1200, .linked = 500});
     EXPECT_TRUE(both.contains("payment link") && both.contains("terminal")) << both.toStdString();
     EXPECT_TRUE(both.contains(formatCents(700)) && both.contains(formatCents(500))) << both.toStdString();
+}
+
+// Only an answer that says so is a refusal; a gateway's error, an unreadable answer or none at all
+// leaves the outcome unknown (the terminal may still take the card).
+TEST(TerminalRoadRules, WhatAHandOversAnswerSaysOfIt)
+{
+    const QJsonObject error{{"error", "Paiement refusé"}};
+    const struct
+    {
+        const char* what;
+        std::optional<int> status;
+        QJsonValue body;
+        TerminalOutcome outcome;
+    } cases[] = {
+        {"taken", 200, QJsonObject{{"success", true}}, TerminalOutcome::Made},
+        {"refused in a 200", 200, QJsonObject{{"success", false}, {"error", "Refusé"}}, TerminalOutcome::Refused},
+        {"refused as text", 200, QJsonObject{{"success", "false"}}, TerminalOutcome::Refused},
+        {"a 200 that says neither", 200, QJsonObject{{"payment", QJsonObject()}}, TerminalOutcome::Unknown},
+        {"a 200 page", 200, QStringLiteral("<html>Wi-Fi</html>"), TerminalOutcome::Unknown},
+        {"the server's 500", 500, error, TerminalOutcome::Refused},
+        {"the server's 400", 400, error, TerminalOutcome::Refused},
+        {"the server's 404", 404, error, TerminalOutcome::Refused},
+        {"a gateway's 502", 502, error, TerminalOutcome::Unknown},
+        {"a gateway's 503", 503, error, TerminalOutcome::Unknown},
+        {"a gateway's 504", 504, error, TerminalOutcome::Unknown},
+        {"a 500 page from a proxy", 500, QStringLiteral("Internal Server Error"), TerminalOutcome::Unknown},
+        {"a redirect", 302, QJsonObject(), TerminalOutcome::Unknown},
+        {"no answer", std::nullopt, QJsonValue(), TerminalOutcome::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(handOverOutcome(c.status, c.body), c.outcome) << c.what;
+}
+
+TEST(TerminalRoadRules, AHandOverReadFromTheClientsResult)
+{
+    HttpResult made;
+    made.statusCode = 200;
+    made.data = QJsonObject{{"success", true}, {"payment", QJsonObject{{"status", "captured"}}}};
+    EXPECT_EQ(readHandOver(made).outcome, TerminalOutcome::Made);
+    EXPECT_FALSE(readHandOver(made).recordedFailed());
+
+    HttpResult refused;
+    refused.statusCode = 200;
+    refused.data = QJsonObject{{"success", false}, {"error", "Refusé"}, {"payment", QJsonObject{{"status", "failed"}}}};
+    EXPECT_EQ(readHandOver(refused).outcome, TerminalOutcome::Refused);
+    EXPECT_TRUE(readHandOver(refused).recordedFailed());
+    EXPECT_EQ(readHandOver(refused).error, "Refusé");
+
+    HttpResult serverError;
+    serverError.statusCode = 500;
+    serverError.data = QJsonObject{{"error", "Échec"}};
+    serverError.failure = RequestFailure{.statusCode = 500, .body = serverError.data, .hasAnswer = true};
+    EXPECT_EQ(readHandOver(serverError).outcome, TerminalOutcome::Refused);
+    EXPECT_FALSE(readHandOver(serverError).recordedFailed()) << "the payment is left as it was";
+    EXPECT_EQ(readHandOver(serverError).error, "Échec");
+
+    HttpResult cut;
+    cut.failure = RequestFailure{.kind = "connection error", .hasAnswer = false};
+    EXPECT_EQ(readHandOver(cut).outcome, TerminalOutcome::Unknown);
+    EXPECT_TRUE(readHandOver(cut).answer.isNull());
 }

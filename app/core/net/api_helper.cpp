@@ -90,6 +90,11 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, cons
     co_return result.data;
 }
 
+QCoro::Task<HttpResult> ApiHelper::postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders)
+{
+    co_return co_await send("POST", path, {}, body, ResponseType::Json, std::move(extraHeaders));
+}
+
 QCoro::Task<std::optional<QJsonValue>> ApiHelper::postJsonText(const QString& path, QByteArray jsonText)
 {
     const HttpResult result =

@@ -26,6 +26,10 @@ public:
     // `extraHeaders` go with this request only (a payment's request key, see request_keys.h).
     QCoro::Task<std::optional<QJsonValue>> post(const QString& path, const QJsonValue& body = QJsonValue(),
                                                 const QJsonObject& query = {}, HeaderList extraHeaders = {});
+    // As post, with the whole result: the HTTP status and the decoded answer whatever its status (a
+    // failure is reported all the same). For a caller that must tell the server's own error answer
+    // from no answer at all (a cut line, a gateway's 502).
+    QCoro::Task<HttpResult> postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders = {});
     // As post, with a body already written as JSON text (keys in the order written).
     QCoro::Task<std::optional<QJsonValue>> postJsonText(const QString& path, QByteArray jsonText);
     // As get/post, with the answer kept as raw bytes (PDF documents, exports).

@@ -24,17 +24,19 @@ QByteArray handOverRequestKey(const QString& paymentId, const QString& terminalI
 }
 } // namespace
 
-QCoro::Task<std::optional<QJsonValue>> sendPaymentToTerminal(QString paymentId, QString terminalId)
+QCoro::Task<TerminalHandOver> sendPaymentToTerminal(QString paymentId, QString terminalId)
 {
-    std::optional<QJsonValue> answer;
-    // "/payments//terminals" must never go out.
+    TerminalHandOver handOver;
+    // "/payments//terminals" must never go out: no terminal was asked.
+    handOver.outcome = TerminalOutcome::Refused;
     if (!paymentId.isEmpty()) {
         const QString path = apiPath({u"payments"_s, paymentId, u"terminals"_s});
         const QJsonObject body{{u"terminal"_s, terminalId}};
         HeaderList headers;
         headers.append({QByteArrayLiteral("Idempotency-Key"), handOverRequestKey(paymentId, terminalId)});
-        answer = co_await baseApi().post(path, body, {}, headers);
+        const HttpResult result = co_await baseApi().postForResult(path, body, headers);
+        handOver = readHandOver(result);
     }
     pushLog(u"POS: Paiement vers TPE"_s, QJsonObject{{u"paymentId"_s, paymentId}, {u"terminalId"_s, terminalId}});
-    co_return answer;
+    co_return handOver;
 }

@@ -2,6 +2,8 @@
 // The payment's status as the user reads it, the dialog that tells whether a card or gateway payment
 // went through, and the hand-over of a recorded payment to one of the server's payment terminals.
 
+#include "domain/payment/terminal_outcome.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -17,10 +19,11 @@ QString getPaymentStatusTranslated(const QString& status);
 QCoro::Task<void> processDialogPaymentStatus(bool success, QString message);
 
 // Asks the server to take payment `paymentId` on its terminal `terminalId` (POST
-// /payments/<id>/terminals). Logged whatever the answer; the caller reads the answer's "success".
-// Nothing when the request failed (already reported by the client).
+// /payments/<id>/terminals). Logged whatever the answer; gives what the answer says of the hand-over
+// (made, refused, or not known: see terminal_outcome.h), a failed request already reported by the
+// client.
 //
 // The post carries a request key ("Idempotency-Key") made of the payment and the terminal: one payment
 // is handed to one terminal once, so a repeat of the same hand-over gets the first one's answer and
 // the terminal does not take the card twice.
-QCoro::Task<std::optional<QJsonValue>> sendPaymentToTerminal(QString paymentId, QString terminalId);
+QCoro::Task<TerminalHandOver> sendPaymentToTerminal(QString paymentId, QString terminalId);

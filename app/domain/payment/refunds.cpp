@@ -25,6 +25,7 @@
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
+#include "domain/payment/terminal_outcome.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -64,8 +65,8 @@ QString fieldText(const QJsonObject& map, const QString& key)
 }
 
 // The nepting box key of the refunds sent to the card terminal and not yet answered: {refund payment
-// id: {"orderId", "sentAt" (ms since the epoch)}}. Kept in the store, which the start leaves, so that
-// an answer coming after a restart still finds its refund.
+// id: {"orderId", "cents" (the amount it was posted with), "sentAt" (ms since the epoch)}}. Kept in the store, which
+// the start leaves, so that an answer coming after a restart still finds its refund.
 const QString& kWaitingRefunds = awaited_terminal_answers::refunds;
 
 QJsonObject waitingRefunds() { return neptingBox().get(kWaitingRefunds).toObject(); }
@@ -73,6 +74,31 @@ QJsonObject waitingRefunds() { return neptingBox().get(kWaitingRefunds).toObject
 QString waitingOrderId(const QJsonObject& waiting, const QString& paymentId)
 {
     return waiting.value(paymentId).toObject().value(u"orderId"_s).toString();
+}
+
+// The amount the refund was posted with; nothing for a refund kept before the amount was.
+std::optional<qint64> waitingCents(const QJsonObject& waiting, const QString& paymentId)
+{
+    const QJsonValue cents = waiting.value(paymentId).toObject().value(u"cents"_s);
+    if (!cents.isDouble())
+        return std::nullopt;
+    return cents.toInteger();
+}
+
+// The amount of payment `paymentId` as the payments box lists it; 0 when it does not.
+qint64 listedCents(const QString& paymentId)
+{
+    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray())
+        if (const Payment payment(value); payment.id == paymentId)
+            return payment.cents;
+    return 0;
+}
+
+QJsonObject waitingRefund(const QString& orderId, qint64 cents)
+{
+    return QJsonObject{{u"orderId"_s, orderId},
+                       {u"cents"_s, double(cents)},
+                       {u"sentAt"_s, double(appclock::now().toMSecsSinceEpoch())}};
 }
 
 void putWaitingRefunds(const QJsonObject& waiting)
@@ -156,7 +182,9 @@ QCoro::Task<void> markFailed(QString paymentId, QString orderId, QString error)
     co_await updatePaymentOfOrder(orderId, paymentId, failedUpdate(error));
 }
 
-QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 cents)
+// Gives Refused when the card terminal could not be asked (the refund is then failed on record),
+// nothing once it was: its answer comes later to the refund recorder.
+QCoro::Task<std::optional<TerminalOutcome>> sendToCardTerminal(QString paymentId, QString orderId, qint64 cents)
 {
     NeptingTransactionArgs args;
     args.token = isNeptingLoggedIn().value_or(QString());
@@ -165,7 +193,7 @@ QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 
     args.isCardPrint = false;
     args.isRefund = true;
     args.amountCents = cents;
-    refund_recorder::expect(paymentId, orderId);
+    refund_recorder::expect(paymentId, orderId, cents);
     QString failure;
     try {
         co_await nepting_channel::transaction(args);
@@ -174,28 +202,29 @@ QCoro::Task<void> sendToCardTerminal(QString paymentId, QString orderId, qint64 
     }
     logRefundSent(paymentId, cents);
     if (failure.isEmpty())
-        co_return;
+        co_return std::nullopt;
     forgetWaitingRefund(paymentId);
     alertBanner(i18n(u"payment.payment_failed"_s), banner_colors::red);
     co_await markFailed(paymentId, orderId, failure);
+    co_return TerminalOutcome::Refused;
 }
 
-QCoro::Task<void> sendToServerTerminal(QString paymentId, QString terminalId, QString orderId)
+QCoro::Task<TerminalOutcome> sendToServerTerminal(QString paymentId, QString terminalId, QString orderId, qint64 cents)
 {
-    const std::optional<QJsonValue> answer = co_await sendPaymentToTerminal(paymentId, terminalId);
-    const ServerAnswer read(answer);
-    // No answer (the line cut, the server down) or a refusal that left the refund pending: the refund
-    // is failed on record, so that it no longer holds back the payment. A refusal the server already
-    // recorded as failed keeps the terminal's own record.
-    if (!read.accepted() && getInString(read.json(), u"payment.status") != u"failed") {
-        const QString error = read.error().isEmpty() ? u"the payment terminal gave no answer"_s : read.error();
+    const TerminalHandOver handOver = co_await sendPaymentToTerminal(paymentId, terminalId);
+    // The server said its terminal did not make the refund: it is failed on record (unless the server
+    // already recorded it so), so that it no longer holds back the payment. Without an answer the
+    // terminal may still make it: it stays pending, holding back what it may give, to be checked.
+    if (handOver.outcome == TerminalOutcome::Refused && !handOver.recordedFailed()) {
+        const QString error =
+            handOver.error.isEmpty() ? u"the server did not hand the refund to its terminal"_s : handOver.error;
         co_await markFailed(paymentId, orderId, error);
     }
     // The list behind the message shows the refund as it now stands.
     co_await fetchOrder(orderId);
-    if (!read.accepted())
-        co_await processDialogPaymentStatus(false, i18n(u"payment.payment_failed"_s));
+    co_await tellTerminalOutcome(TerminalAct::Refund, handOver.outcome, cents, paymentId);
     eventBus().fire(PaymentSended{});
+    co_return handOver.outcome;
 }
 
 } // namespace
@@ -382,30 +411,42 @@ QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode,
         eventBus().fire(PaymentRefundAdd{});
     switch (outcome.road) {
     case RefundRoad::ServerTerminal:
-        co_await sendToServerTerminal(outcome.paymentId, terminalId, orderId);
+        outcome.outcome = co_await sendToServerTerminal(outcome.paymentId, terminalId, orderId, cents);
         break;
     case RefundRoad::CardTerminal:
-        co_await sendToCardTerminal(outcome.paymentId, orderId, cents);
+        outcome.outcome = co_await sendToCardTerminal(outcome.paymentId, orderId, cents);
         break;
     case RefundRoad::ByHand:
+        outcome.outcome = TerminalOutcome::Made;
+        break;
     case RefundRoad::NoTerminal:
         break;
     }
     co_return outcome;
 }
 
-std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QString& chargedOn)
+std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QString& chargedOn,
+                                            std::optional<qint64> postedCents)
 {
-    const QString finalAmount = fieldText(result, u"POS_FINAL_AMOUNT"_s);
-    if (finalAmount.isEmpty())
+    const QString status = terminalStatus(result);
+    bool finalOk = false;
+    const qint64 finalCents = fieldText(result, u"POS_FINAL_AMOUNT"_s).trimmed().toLongLong(&finalOk);
+    // What the terminal gave back when it made the refund; a refund it refused or abandoned gave back
+    // nothing (its "0", or no amount at all) and is failed on record with the amount it was posted with.
+    QJsonValue amount(QJsonValue::Undefined);
+    if (status != u"failed" && finalOk)
+        amount = moneyText(finalCents);
+    else if (postedCents)
+        amount = moneyText(*postedCents);
+    else if (status != u"failed")
         return std::nullopt;
-    bool ok = false;
-    const qint64 cents = finalAmount.trimmed().toLongLong(&ok);
     const QString mode = result.value(u"SCHEME"_s) == u"Cheque-Vacances"_s ? u"ancv"_s : u"credit-card"_s;
     QJsonObject body;
     body.insert(u"mode"_s, mode);
-    body.insert(u"amount"_s, moneyText(ok ? cents : 0));
-    body.insert(u"status"_s, terminalStatus(result));
+    // A refusal whose posted amount is not known (sent before it was kept) leaves the amount recorded.
+    if (!amount.isUndefined())
+        body.insert(u"amount"_s, amount);
+    body.insert(u"status"_s, status);
     body.insert(u"balance"_s, u"debit"_s);
     body.insert(u"provider"_s, u"nepting"_s);
     body.insert(u"charged_on"_s, chargedOn);
@@ -437,14 +478,13 @@ void install()
         putWaitingRefunds(kept);
 }
 
-void expect(const QString& paymentId, const QString& orderId)
+void expect(const QString& paymentId, const QString& orderId, qint64 cents)
 {
     recorder();
     if (paymentId.isEmpty())
         return;
     QJsonObject waiting = waitingRefunds();
-    waiting.insert(paymentId,
-                   QJsonObject{{u"orderId"_s, orderId}, {u"sentAt"_s, double(appclock::now().toMSecsSinceEpoch())}});
+    waiting.insert(paymentId, waitingRefund(orderId, cents));
     neptingBox().put(kWaitingRefunds, waiting);
 }
 
@@ -452,18 +492,29 @@ QStringList waiting() { return waitingRefunds().keys(); }
 
 QCoro::Task<void> record(QJsonObject result)
 {
-    const std::optional<QJsonObject> body = refundResultBody(result, chargedOnNow());
-    if (!body)
-        co_return;
-    const QString paymentId = fieldText(result, u"MERCHANT_PRIVATE_DATA"_s);
     const QJsonObject waiting = waitingRefunds();
+    QString paymentId = fieldText(result, u"MERCHANT_PRIVATE_DATA"_s);
+    // A refund the terminal abandoned (cancelled on its keypad, the card taken away) names none: it
+    // is the refund the terminal was given when only one waits; with more, which one is not known,
+    // and all stay pending.
+    if (paymentId.isEmpty() && waiting.size() == 1 && terminalStatus(result) == u"failed") {
+        paymentId = waiting.begin().key();
+        logRefundResult(u"POS: Remboursement TPE abandonné"_s, paymentId);
+    }
     if (paymentId.isEmpty() || !waiting.contains(paymentId)) {
+        logRefundResult(u"POS: Résultat de remboursement ignoré"_s, paymentId);
+        co_return;
+    }
+    const std::optional<qint64> postedCents = waitingCents(waiting, paymentId);
+    const std::optional<QJsonObject> body = refundResultBody(result, chargedOnNow(), postedCents);
+    if (!body) {
         logRefundResult(u"POS: Résultat de remboursement ignoré"_s, paymentId);
         co_return;
     }
     const QString orderId = waitingOrderId(waiting, paymentId);
     // A result that is not final leaves the refund waiting for the next one.
-    const bool final = body->value(u"status"_s) != u"pending"_s;
+    const QString status = body->value(u"status"_s).toString();
+    const bool final = status != u"pending"_s;
     if (final)
         forgetWaitingRefund(paymentId);
     if (orderId == currentOrderId()) {
@@ -474,8 +525,13 @@ QCoro::Task<void> record(QJsonObject result)
         const std::optional<QJsonValue> answer = co_await baseApi().post(path, *body);
         logRefundResult(u"POS: Modification remboursement"_s, paymentId, ServerAnswer(answer).accepted());
     }
-    if (final)
-        eventBus().fire(RefundTerminalAnswered{paymentId});
+    if (!final)
+        co_return;
+    const bool made = status != u"failed"_s;
+    // Whatever screen is shown: the money did not go back.
+    if (!made)
+        alertBanner(refundRefusedMessage(postedCents.value_or(listedCents(paymentId))), banner_colors::red);
+    eventBus().fire(RefundTerminalAnswered{paymentId, made});
 }
 
 } // namespace refund_recorder

@@ -8,6 +8,8 @@
 // the device's server-side terminal when its record names one, else the card terminal the app is
 // logged in to; with neither, a card refund is refused before anything is recorded.
 
+#include "domain/payment/terminal_outcome.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -114,21 +116,32 @@ struct RefundOutcome
     bool recorded = false; // the server took the refund
     RefundRoad road = RefundRoad::ByHand;
     QString paymentId; // the refund payment's id once recorded
+    // What became of the money once recorded: Made (by hand, or the server's terminal made it),
+    // Refused (failed on record), Unknown (no answer: it stays pending, to be checked). Nothing while
+    // the card terminal's answer is still to come: the refund recorder records it and says whether it
+    // was made (`RefundTerminalAnswered`).
+    std::optional<TerminalOutcome> outcome;
+
+    bool made() const { return recorded && outcome == TerminalOutcome::Made; }
 };
 
 // The refund action: refuses a card refund without a terminal (red banner, nothing sent), posts the
 // record without its "tpe_amount" (a refusal shows the server's "error"), fires `PaymentRefundAdd`
-// with `fireRefundAdd`, then starts a card refund on the device's server terminal (a refusal shows
-// the payment-failed dialog; the order is fetched again and `PaymentSended` fired either way) or on
-// the card terminal (its answer is recorded by the refund recorder).
+// with `fireRefundAdd`, then starts a card refund on the device's server terminal (a refusal fails it
+// on record and shows the payment-failed dialog, no answer leaves it pending and shows that its
+// outcome is to check; the order is fetched again and `PaymentSended` fired either way) or on the card
+// terminal (its answer is recorded by the refund recorder).
 QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd = false);
 
 // The body that records a terminal's refund result on its refund payment: "mode" ("ancv" for
-// "Cheque-Vacances", else "credit-card"), "amount" ("POS_FINAL_AMOUNT" cents as a decimal text),
-// "status" (captured, failed, pending or charged as for payments), "balance" "debit", "provider"
-// "nepting", "charged_on", "metadata" (the whole result). Nothing for a result without a
-// "POS_FINAL_AMOUNT".
-std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QString& chargedOn);
+// "Cheque-Vacances", else "credit-card"), "amount", "status" (captured, failed, pending or charged as
+// for payments), "balance" "debit", "provider" "nepting", "charged_on", "metadata" (the whole result).
+// The amount is what the terminal gave back ("POS_FINAL_AMOUNT" cents as a decimal text), except for a
+// refund it refused or abandoned, which gave back nothing: that one is failed with `postedCents`, the
+// amount the refund was posted with (left out when not known). A result that is not a failure and
+// carries no amount falls back on `postedCents` too; nothing when there is none either.
+std::optional<QJsonObject> refundResultBody(const QJsonObject& result, const QString& chargedOn,
+                                            std::optional<qint64> postedCents = std::nullopt);
 
 // How long a refund sent to the card terminal may still be answered. The terminal answers when its
 // transaction ends (the card presented, or the wait for it given up), a matter of a minute or two;
@@ -138,19 +151,24 @@ inline constexpr std::chrono::minutes kRefundAnswerLimit{10};
 // The app-lifetime recorder of card-terminal refunds: it remembers every refund sent to the card
 // terminal with its order (in the nepting box, so across a restart) and, whatever screen is shown,
 // records the terminal's answer that names one of them; answers naming no refund it sent are left
-// alone. A refund is forgotten once its final answer is recorded, or at the start after its answer
-// limit. Started at start-up (and by the first refund sent).
-// Fired by the recorder once it has recorded the final answer of refund payment `paymentId`.
+// alone, except a refund the terminal abandoned, which names none: it is the one refund waiting, when
+// only one waits. A refund is forgotten once its final answer is recorded, or at the start after its
+// answer limit. Started at start-up (and by the first refund sent).
+// Fired by the recorder once it has recorded the final answer of refund payment `paymentId`: `made`
+// when the terminal gave the money back, false when it refused or abandoned the refund (failed on
+// record, told by a red banner whatever screen is shown).
 struct RefundTerminalAnswered
 {
     QString paymentId;
+    bool made = false;
 };
 
 namespace refund_recorder {
 // Starts listening to the terminal's refund results and forgets the refunds whose answer limit passed.
 void install();
-// Remembers refund payment `paymentId` of order `orderId` as sent to the card terminal.
-void expect(const QString& paymentId, const QString& orderId);
+// Remembers refund payment `paymentId` of order `orderId`, posted for `cents`, as sent to the card
+// terminal.
+void expect(const QString& paymentId, const QString& orderId, qint64 cents);
 // The refunds still waiting for their answer.
 QStringList waiting();
 // Records one terminal answer (what the recorder does for each refund result it hears).

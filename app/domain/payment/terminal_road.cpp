@@ -25,10 +25,12 @@
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
+#include "domain/payment/terminal_outcome.h"
 #include "domain/settings.h"
 
 #include <QSet>
@@ -521,7 +523,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     case PaymentRoad::ServerTerminal: {
         map.insert(u"_id"_s, paymentId);
         const AttemptEnd end =
-            co_await serverTerminalRoad(map, state.serverTerminal, in.directMode, cash, onPaid, alive);
+            co_await serverTerminalRoad(map, orderId, state.serverTerminal, in.directMode, cash, onPaid, alive);
         co_return end;
     }
     }
@@ -572,6 +574,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
 {
     const Payment payment(posted);
     const QString paymentId = payment.id;
+    const FollowedCardPayment followed;
     QJsonObject data = posted;
     data.insert(u"order"_s, orderBox().get(u"order"_s));
     // When it was sent, for the start to forget a sale the terminal can no longer answer; read by
@@ -672,45 +675,67 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
             onPaid(paidPayload(rec, result));
         co_return rec.body.value(u"status"_s) == u"failed"_s ? AttemptEnd::Failed : AttemptEnd::Paid;
     }
+    if (!ServerAnswer(answer).arrived()) {
+        // The terminal answered, but its result never reached the server: the payment stays pending
+        // on record, its result stays stored for the warning dialog, and what it became is to check
+        // (a card the terminal charged must not be told as failed and charged again).
+        m_paymentId.clear();
+        co_await tellTerminalOutcome(TerminalAct::Sale, TerminalOutcome::Unknown, cents, paymentId);
+        co_return AttemptEnd::Unknown;
+    }
     co_await processDialogPaymentStatus(false, ServerAnswer(answer).error());
     co_return AttemptEnd::Failed;
 }
 
-QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, QString terminal, bool directMode,
-                                                           qint64 cashbackCents,
+QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, QString orderId, QString terminal,
+                                                           bool directMode, qint64 cashbackCents,
                                                            std::function<void(QJsonObject)> onPaid,
                                                            std::shared_ptr<bool> alive)
 {
     const QString paymentId = Payment(posted).id;
+    // The posted map holds the amount as a decimal text.
+    const qint64 cents = centsFromJson(posted.value(u"amount"_s)).value_or(0);
+    const FollowedCardPayment followed;
     if (!directMode && m_ui.openWaiting) {
         m_waitingOpen = true;
         m_ui.openWaiting(false);
     }
-    std::optional<QJsonValue> answer;
+    // A payment already handed to a terminal in this run is not handed again: what that hand-over
+    // made of it is not known here.
+    TerminalHandOver handOver;
     if (claimTerminalCall(paymentId))
-        answer = co_await sendPaymentToTerminal(paymentId, terminal);
-    if (ServerAnswer(answer).accepted()) {
-        const QJsonObject payment = answer->toObject().value(u"payment"_s).toObject();
+        handOver = co_await sendPaymentToTerminal(paymentId, terminal);
+    if (handOver.outcome == TerminalOutcome::Made) {
+        const QJsonObject made = handOver.answer.toObject().value(u"payment"_s).toObject();
         // The card took the cash handed back on top of what was owed: the cash leaves the drawer on
         // record before the after-payment job weighs what is left to pay. Its own announcement is
         // left out: the job below runs once, for the card payment.
-        if (cashbackCents > 0 && serverTerminalCaptured(payment))
+        if (cashbackCents > 0 && serverTerminalCaptured(made))
             co_await recordCashbackDebit(paymentId, cashbackCents, false);
         co_await refetchAndAnnounce();
-        co_await queueServerTerminalReceipts(paymentId, answer->toObject());
+        co_await queueServerTerminalReceipts(paymentId, handOver.answer.toObject());
         if (*alive)
             closeWaiting();
         // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
-        std::function<void()> paid = [alive, onPaid, payment] {
+        std::function<void()> paid = [alive, onPaid, made] {
             if (*alive && onPaid)
-                onPaid(payment);
+                onPaid(made);
         };
-        co_await processActionAfterOrderPaid(payment, std::move(paid));
+        co_await processActionAfterOrderPaid(made, std::move(paid));
         co_return AttemptEnd::Paid;
     }
     if (*alive)
         closeWaiting();
-    co_await processDialogPaymentStatus(false, i18n(u"payment.payment_failed"_s));
+    // The server said the hand-over was not made: nothing waits for the payment any more, so it fails
+    // on record (unless the server already recorded it so) and no longer holds back the rest. Without
+    // an answer the terminal may still take the card: the payment stays pending, to be checked.
+    if (handOver.outcome == TerminalOutcome::Refused && !handOver.recordedFailed() && !paymentId.isEmpty()) {
+        const QString reason =
+            handOver.error.isEmpty() ? u"the server did not hand the payment to its terminal"_s : handOver.error;
+        co_await updatePaymentOfOrder(orderId, paymentId, channelFailureUpdate(reason));
+    }
+    // The list behind the message shows the payment as it now stands.
     co_await refetchAndAnnounce();
-    co_return AttemptEnd::Failed;
+    co_await tellTerminalOutcome(TerminalAct::Sale, handOver.outcome, cents, paymentId);
+    co_return handOver.outcome == TerminalOutcome::Refused ? AttemptEnd::Failed : AttemptEnd::Unknown;
 }

@@ -127,6 +127,7 @@ enum class AttemptEnd {
     Paid,          // recorded (plain road) or reconciled / handed over (terminal roads)
     Failed,        // the terminal or the server terminal reported a failure, or its channel failed
     FinishedLater, // the user stopped waiting; the payment stays pending
+    Unknown,       // no answer said what became of it: it stays pending, and the user was told to check it
 };
 
 class PaymentAttempt : public QObject
@@ -150,7 +151,8 @@ private:
     // `orderId`: the order the payment was posted to, for an update made once the page may have gone.
     QCoro::Task<AttemptEnd> neptingRoad(QJsonObject posted, QString orderId, PaymentAttemptInputs in, qint64 cents,
                                         std::function<void(QJsonObject)> onPaid, std::shared_ptr<bool> alive);
-    QCoro::Task<AttemptEnd> serverTerminalRoad(QJsonObject posted, QString terminal, bool directMode,
+    // `orderId` as for neptingRoad: a refused hand-over fails the payment on its own order.
+    QCoro::Task<AttemptEnd> serverTerminalRoad(QJsonObject posted, QString orderId, QString terminal, bool directMode,
                                                qint64 cashbackCents, std::function<void(QJsonObject)> onPaid,
                                                std::shared_ptr<bool> alive);
     void closeWaiting();

@@ -1,10 +1,12 @@
 #include "domain/realtime/realtime_handlers.h"
 
 #include "core/clock.h"
+#include "core/colors.h"
 #include "core/date_format.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/hardware/printer_channel.h"
+#include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
 #include "core/net/api_path.h"
@@ -19,6 +21,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_lines.h"
 #include "domain/order/order_print.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/realtime/button_sound.h"
 #include "domain/settings.h"
 
@@ -139,6 +142,23 @@ QCoro::Task<void> onPrintLines(QJsonValue payload, Device device)
     co_await fetchAndPrintLines(device, *orderId, groupUuidsOf(payload, QJsonArray()));
 }
 
+QCoro::Task<void> onRedirect(QJsonValue payload);
+
+// A card payment this till follows keeps its screen: its wait, its terminal's time-out question and
+// its outcome must still come, naming its own order. The pushed order opens once it has ended (the
+// newest push only), and the cashier is told that it waits.
+void holdRedirect(const QJsonValue& payload, const QString& orderId)
+{
+    const quint64 generation = ++g_redirectGeneration;
+    pushLog(QStringLiteral("POS: Commande reçue pendant un paiement par carte"),
+            QJsonObject{{QStringLiteral("orderId"), orderId}});
+    alertBanner(i18n(QStringLiteral("payment.terminal_outcome.order_waiting")), banner_colors::green600);
+    afterFollowedCardPayments([payload, generation] {
+        if (generation == g_redirectGeneration)
+            fireAndForget(onRedirect(payload), "realtime: order:redirect held");
+    });
+}
+
 QCoro::Task<void> onRedirect(QJsonValue payload)
 {
     // Someone is logging in: nobody is there to see the order.
@@ -147,6 +167,10 @@ QCoro::Task<void> onRedirect(QJsonValue payload)
     const std::optional<QString> orderId = orderIdOrIgnore(serialNumber() + kRedirect, payload);
     if (!orderId)
         co_return;
+    if (cardPaymentFollowed()) {
+        holdRedirect(payload, *orderId);
+        co_return;
+    }
     const quint64 generation = ++g_redirectGeneration;
     const std::optional<QJsonObject> order = co_await fetchOrder(*orderId);
     // A failed fetch leaves the previous order in the boxes: opening the order screen now would show

@@ -8,7 +8,8 @@
 //   "order:status:updated"       the order events
 //   "order:lines:updated"        the order events
 //   "booking:updated"            the order events, then the booking events
-//   SN ":order:redirect"         open the pushed order here (not while a login screen is shown)
+//   SN ":order:redirect"         open the pushed order here (not while a login screen is shown); while
+//                                a card payment is followed here, once it has ended (the cashier told)
 //   SN ":print-lines"            the order events, the sound, print the lines ("groupUUIDS" defaults
 //                                to [])
 //   SN ":order:first-add-lines"  print the order's kiosk QR ticket when this device is the central

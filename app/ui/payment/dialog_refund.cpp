@@ -25,6 +25,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The card terminal answered before the dialog could wait for it: what it recorded says.
+bool refundCaptured(const QString& paymentId)
+{
+    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray())
+        if (value.toObject().value(u"_id"_s).toString() == paymentId)
+            return value.toObject().value(u"status"_s).toString() == u"captured"_s;
+    return false;
+}
+
 SuperDialogOptions outerOptions(QWidget* host)
 {
     SuperDialogOptions options;
@@ -168,11 +177,15 @@ QWidget* DialogRefundBase::refundStepWidget()
                 }
                 // The refund's road has ended once the refund action has, except on the card terminal,
                 // whose answer comes later to the refund recorder: the dialog waits for it (a tap
-                // outside still closes it), then ends as after a refund by hand.
-                if (outcome.road == RefundRoad::CardTerminal && refund_recorder::waiting().contains(outcome.paymentId))
+                // outside still closes it). It answers true only when the money went back; a refund
+                // refused, or whose outcome is not known, ends it without that answer (the user has
+                // been told which).
+                if (outcome.outcome)
+                    answerRefund(outcome.made());
+                else if (refund_recorder::waiting().contains(outcome.paymentId))
                     endOnTerminalAnswer(outcome.paymentId);
                 else
-                    answerDone();
+                    answerRefund(refundCaptured(outcome.paymentId));
             },
             "overpaid refund",
             [guard] {
@@ -184,20 +197,25 @@ QWidget* DialogRefundBase::refundStepWidget()
     return step;
 }
 
-void DialogRefundBase::answerDone()
+void DialogRefundBase::answerDone() { answerRefund(true); }
+
+void DialogRefundBase::answerRefund(bool made)
 {
     // Closed already (a tap outside while a terminal worked): its opener has gone on.
     if (!isVisible())
         return;
-    Q_EMIT answered(true);
-    accept();
+    Q_EMIT answered(made);
+    if (made)
+        accept();
+    else
+        reject();
 }
 
 void DialogRefundBase::endOnTerminalAnswer(const QString& paymentId)
 {
     eventBus().subscribe<RefundTerminalAnswered>(this, [this, paymentId](const RefundTerminalAnswered& event) {
         if (event.paymentId == paymentId)
-            answerDone();
+            answerRefund(event.made);
     });
 }
 

@@ -10,11 +10,12 @@
 // credit notes or is on its way back by a refund waiting for its terminal: `overpaidRefundBound`)
 // every step asked shows instead that no credit is given, in the credit dialog's words, with only a
 // close button. Its openers fetch the order first and decide from what the server holds now. The steps' close buttons
-// close the whole dialog without result. A refused refund or coupon leaves its step usable so that
-// the user may try again. A refund on a terminal shows the step's progress ring until its road has
-// ended (the server's terminal answered its hand-over, or the card terminal's answer was recorded),
-// then answers true as a refund by hand does; a tap outside closes it before that without result,
-// the refund going on.
+// close the whole dialog without result. A refund or coupon the server refused to record leaves its
+// step usable so that the user may try again. A refund on a terminal shows the step's progress ring
+// until its road has ended (the server's terminal answered its hand-over or gave no answer, or the
+// card terminal's answer was recorded), then answers true as a refund by hand does only when the
+// terminal made it; refused, or with no answer, it closes answering false (the excess did not go
+// back, or is to check). A tap outside closes it before that without result, the refund going on.
 
 #include "ui/common/super_dialog.h"
 
@@ -43,7 +44,8 @@ public:
     OrderDialogGenerateFreeCoupon* couponStep() const { return m_coupon; }
 
 Q_SIGNALS:
-    // The dialog's answer, true once a refund by hand or a coupon was recorded; the dialog closes.
+    // The dialog's answer, true once a refund by hand or a coupon was recorded or a terminal made the
+    // refund, false when a terminal refused it or its outcome is not known; the dialog closes.
     void answered(bool done);
 
 protected:
@@ -55,9 +57,11 @@ private:
         QWidget* host;
         QStackedLayout* stack;
     };
-    // Answers true and closes: a refund by hand or a coupon was recorded, or a refund's terminal road
-    // has ended.
+    // Answers true and closes: a refund by hand or a coupon was recorded, or a terminal made the refund.
     void answerDone();
+    // Closes once a refund's terminal road has ended, answering true when the money went back, false
+    // when the refund was refused or its outcome is not known.
+    void answerRefund(bool made);
     // Answers once the card terminal's final answer to refund payment `paymentId` has been recorded.
     void endOnTerminalAnswer(const QString& paymentId);
     static Parts makeParts();
