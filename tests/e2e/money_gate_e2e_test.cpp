@@ -145,6 +145,9 @@ TEST_F(MoneyGateTest, AKeypadOpenedBeforeAnotherTillActedChargesNothing)
             ASSERT_FALSE(ui.banners.isEmpty());
             EXPECT_TRUE(ui.banners.last().text.contains(formatCents(std::max<qint64>(0, left))))
                 << ui.banners.last().text.toStdString();
+            // The keypad's own pre-fill follows the order as it now stands; a tool's amount stays.
+            EXPECT_EQ(panel.entry().cents(),
+                      entry.prefill.isEmpty() ? shownOrderMoney().restToCharge() : entry.prefill.toLongLong());
         }
     }
 }

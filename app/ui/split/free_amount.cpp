@@ -99,7 +99,7 @@ QWidget* FreeAmount::buildPanel()
     if (reference == u"cash")
         return new PaymentCash({.paymentModeSelected = m_mode,
                                 .paidLines = m_options.paidLines,
-                                .prefillAmount = prefill(),
+                                .prefillAmount = m_options.amount,
                                 .withAmountStep = true,
                                 .onPaid =
                                     [self](QJsonObject payment) {
@@ -110,7 +110,7 @@ QWidget* FreeAmount::buildPanel()
                                this);
     const bool drawer = m_mode.value(u"pos_cash_drawer_opening"_s).toBool();
     return new PaymentMode({.paymentModeSelected = m_mode,
-                            .prefillAmount = prefill(),
+                            .prefillAmount = m_options.amount,
                             .paidLines = m_options.paidLines,
                             .cashback = m_cashback,
                             .showBackArrow = true,

@@ -32,7 +32,9 @@ public:
     // The chosen mode, empty while the grid shows.
     const QJsonObject& paymentModeSelected() const { return m_mode; }
     bool cashback() const { return m_cashback; }
-    // What the next panel opens with.
+    // What the next panel opens with: the tool's amount, or without one the rest to charge. The panel
+    // is handed the tool's amount only, so that a free amount follows the order as it stands (a panel
+    // whose charge the order's change stopped takes the new rest).
     QString prefill() const;
 
     void selectMode(const QJsonObject& mode, bool cashback);
