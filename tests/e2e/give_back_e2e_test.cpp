@@ -19,6 +19,7 @@
 #include "support/api_paths.h"
 #include "support/find_dialog.h"
 #include "support/keypad.h"
+#include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/coupons/dialog_generate_coupon.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -114,14 +116,172 @@ struct Change
     qint64 cashRowLeft; // what the cash payment's own refund may give back afterwards
 };
 
+// The acts that give money back.
+enum class Entry { RowRefund, RefundStep, CouponStep, CreditButton, AfterPayment };
+
+class GiveBackTableTest : public GiveBackE2eTest
+{
+protected:
+    // One cell: the screen of `entry` shows the order, `change` is made behind it, the act is
+    // validated as shown; then validated again on the order as it stands.
+    void runCell(Entry entry, const Change& change);
+};
+
 } // namespace
+
+void GiveBackTableTest::runCell(Entry entry, const Change& change)
+{
+    // Whatever an earlier cell left open goes first.
+    for (QWidget* open : testenv::openDialogs())
+        if (auto* dialog = qobject_cast<QDialog*>(open))
+            dialog->reject();
+    QTest::qWait(50);
+
+    const auto amount = [](qint64 cents) { return QJsonValue(double(cents) / 100.0); };
+    const QString orderId = paidOrder("cash", "42.0");
+    ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1200));
+    const QJsonObject cashRow = paymentBox().get("list").toArray().first().toObject();
+    ui.banners.clear();
+
+    // The screen shows the order; another till changes it; the act is validated as shown.
+    std::optional<QCoro::Task<bool>> row;
+    std::optional<QCoro::Task<QJsonValue>> overpayment;
+    std::optional<QCoro::Task<void>> credit;
+    QPointer<DialogRefundBase> dialog;
+    QPointer<DialogPaymentRefundBase> rowDialog;
+    QPointer<OrderDialogGenerateCoupon> creditDialog;
+    switch (entry) {
+    case Entry::RowRefund:
+        row.emplace(openPaymentRefundDialog(cashRow));
+        rowDialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+        ASSERT_TRUE(rowDialog);
+        EXPECT_EQ(rowDialog->currentAmount(), "4200");
+        change.make(*this, orderId);
+        clearJournal();
+        rowDialog->chooseMode("cash");
+        rowDialog->findChild<QPushButton*>("refundValidate")->click();
+        break;
+    case Entry::RefundStep:
+    case Entry::CouponStep:
+    case Entry::AfterPayment: {
+        const bool coupon = entry == Entry::CouponStep;
+        if (entry == Entry::AfterPayment) {
+            // The job decides on the order as this till last had it.
+            change.make(*this, orderId);
+            clearJournal();
+            const QJsonObject paid{{"mode", "cash"}, {"status", "captured"}, {"balance", "credit"}};
+            testenv::run(processActionAfterOrderPaid(paid, {}));
+        } else {
+            overpayment.emplace(openRefundDialog(coupon ? "coupon" : "refund"));
+        }
+        dialog = openDialog<DialogRefundBase>("dialogRefund");
+        ASSERT_TRUE(dialog);
+        if (entry == Entry::AfterPayment)
+            break;
+        if (coupon) {
+            ASSERT_TRUE(dialog->couponStep());
+            EXPECT_EQ(dialog->couponStep()->currentAmount(), "1200");
+        } else {
+            ASSERT_TRUE(dialog->refundStep());
+            EXPECT_EQ(dialog->refundStep()->currentAmount(), "1200");
+        }
+        change.make(*this, orderId);
+        clearJournal();
+        if (coupon) {
+            dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+            dialog->couponStep()->findChild<QPushButton*>("validateButton")->click();
+        } else {
+            dialog->refundStep()->chooseMode("cash");
+            dialog->refundStep()->findChild<QPushButton*>("refundValidate")->click();
+        }
+        break;
+    }
+    case Entry::CreditButton:
+        credit.emplace(OrderDialogGenerateCoupon::present());
+        creditDialog = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+        ASSERT_TRUE(creditDialog);
+        EXPECT_EQ(creditDialog->findChild<QLabel*>("couponText")->text(),
+                  i18n("order.generate_coupon_text", {{"amount", formatCents(1200)}}));
+        change.make(*this, orderId);
+        clearJournal();
+        creditDialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        creditDialog->validateButton()->click();
+        break;
+    }
+
+    // Told, nothing given back, the screen on the order as it stands.
+    const bool told = testenv::waitFor([&] { return toldChanged(lastBanner(), change.told); });
+    EXPECT_TRUE(refundPosts(orderId).isEmpty());
+    EXPECT_TRUE(couponPosts().isEmpty());
+    ASSERT_TRUE(told) << lastBanner().toStdString();
+    switch (entry) {
+    case Entry::RowRefund: {
+        const QString left = QString::number(change.cashRowLeft);
+        ASSERT_TRUE(testenv::waitFor([&] {
+            rowDialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+            return rowDialog && rowDialog->currentAmount() == left;
+        }));
+        rowDialog->chooseMode("cash");
+        rowDialog->findChild<QPushButton*>("refundValidate")->click();
+        EXPECT_TRUE(testenv::run(std::move(*row)));
+        break;
+    }
+    case Entry::RefundStep:
+    case Entry::AfterPayment:
+        ASSERT_TRUE(testenv::waitFor([&] {
+            return dialog && dialog->refundStep()
+                   && dialog->refundStep()->currentAmount() == QString::number(change.excess);
+        }));
+        dialog->refundStep()->chooseMode("cash");
+        dialog->refundStep()->findChild<QPushButton*>("refundValidate")->click();
+        ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }));
+        if (overpayment) {
+            EXPECT_EQ(testenv::run(std::move(*overpayment)), QJsonValue(true));
+        }
+        break;
+    case Entry::CouponStep:
+        ASSERT_TRUE(testenv::waitFor([&] {
+            return dialog && dialog->couponStep()
+                   && dialog->couponStep()->currentAmount() == QString::number(change.excess);
+        }));
+        dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        dialog->couponStep()->findChild<QPushButton*>("validateButton")->click();
+        EXPECT_EQ(testenv::run(std::move(*overpayment)), QJsonValue(true));
+        break;
+    case Entry::CreditButton: {
+        const QString offered = i18n("order.generate_coupon_text", {{"amount", formatCents(change.excess)}});
+        ASSERT_TRUE(testenv::waitFor([&] {
+            creditDialog = testenv::openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+            return creditDialog && creditDialog->findChild<QLabel*>("couponText")->text() == offered;
+        }));
+        creditDialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        creditDialog->validateButton()->click();
+        testenv::run(std::move(*credit));
+        break;
+    }
+    }
+
+    // Validated again: what the order now holds, taken by the server.
+    const bool coupon = entry == Entry::CouponStep || entry == Entry::CreditButton;
+    const qint64 expected = entry == Entry::RowRefund ? change.cashRowLeft : change.excess;
+    const QJsonArray posts = coupon ? couponPosts() : refundPosts(orderId);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0]["body"][coupon ? "amount_off" : "amount"], amount(expected));
+    if (!coupon) {
+        EXPECT_TRUE(testenv::waitFor([&] {
+            for (const QJsonValue& p : paymentBox().get("list").toArray())
+                if (p["balance"] == "debit" && p["amount"] == expected && p["status"] == "captured")
+                    return true;
+            return false;
+        })) << "the server took the refund";
+    }
+}
 
 // Every act that gives money back, against an order changed behind its screen: nothing reaches the
 // server from the act, the cashier reads what changed, the screen shows the order as it stands, and
 // validated again the act gives back what the order now holds, which the server takes.
-TEST_F(GiveBackE2eTest, EveryGiveBackMeetsAnOrderChangedBehindItsScreen)
+TEST_F(GiveBackTableTest, EveryGiveBackMeetsAnOrderChangedBehindItsScreen)
 {
-    const auto amount = [](qint64 cents) { return QJsonValue(double(cents) / 100.0); };
     const Change changes[] = {
         {"another till paid 5.00",
          [](GiveBackE2eTest& t, const QString& id) {
@@ -150,8 +310,6 @@ TEST_F(GiveBackE2eTest, EveryGiveBackMeetsAnOrderChangedBehindItsScreen)
          },
          i18n("order_money.change.overpaid", {{"amount", formatCents(900)}}), 900, 3900},
     };
-
-    enum class Entry { RowRefund, RefundStep, CouponStep, CreditButton, AfterPayment };
     const struct
     {
         const char* what;
@@ -161,147 +319,10 @@ TEST_F(GiveBackE2eTest, EveryGiveBackMeetsAnOrderChangedBehindItsScreen)
                    {"the overpayment dialog's coupon step", Entry::CouponStep},
                    {"the credit button", Entry::CreditButton},
                    {"the after-payment job", Entry::AfterPayment}};
-
     for (const auto& entry : entries) {
         for (const Change& change : changes) {
             SCOPED_TRACE(std::string(entry.what) + ", " + change.what);
-            const QString orderId = paidOrder("cash", "42.0");
-            ASSERT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1200));
-            const QJsonObject cashRow = paymentBox().get("list").toArray().first().toObject();
-            ui.banners.clear();
-
-            // The screen shows the order; another till changes it; the act is validated as shown.
-            std::optional<QCoro::Task<bool>> row;
-            std::optional<QCoro::Task<QJsonValue>> overpayment;
-            std::optional<QCoro::Task<void>> credit;
-            QPointer<DialogRefundBase> dialog;
-            QPointer<DialogPaymentRefundBase> rowDialog;
-            QPointer<OrderDialogGenerateCoupon> creditDialog;
-            switch (entry.entry) {
-            case Entry::RowRefund:
-                row.emplace(openPaymentRefundDialog(cashRow));
-                rowDialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
-                ASSERT_TRUE(rowDialog);
-                EXPECT_EQ(rowDialog->currentAmount(), "4200");
-                change.make(*this, orderId);
-                clearJournal();
-                rowDialog->chooseMode("cash");
-                rowDialog->findChild<QPushButton*>("refundValidate")->click();
-                break;
-            case Entry::RefundStep:
-            case Entry::CouponStep:
-            case Entry::AfterPayment: {
-                const bool coupon = entry.entry == Entry::CouponStep;
-                if (entry.entry == Entry::AfterPayment) {
-                    // The job decides on the order as this till last had it.
-                    change.make(*this, orderId);
-                    clearJournal();
-                    const QJsonObject paid{{"mode", "cash"}, {"status", "captured"}, {"balance", "credit"}};
-                    testenv::run(processActionAfterOrderPaid(paid, {}));
-                } else {
-                    overpayment.emplace(openRefundDialog(coupon ? "coupon" : "refund"));
-                }
-                dialog = openDialog<DialogRefundBase>("dialogRefund");
-                ASSERT_TRUE(dialog);
-                if (entry.entry == Entry::AfterPayment)
-                    break;
-                if (coupon) {
-                    ASSERT_TRUE(dialog->couponStep());
-                    EXPECT_EQ(dialog->couponStep()->currentAmount(), "1200");
-                } else {
-                    ASSERT_TRUE(dialog->refundStep());
-                    EXPECT_EQ(dialog->refundStep()->currentAmount(), "1200");
-                }
-                change.make(*this, orderId);
-                clearJournal();
-                if (coupon) {
-                    dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
-                    dialog->couponStep()->findChild<QPushButton*>("validateButton")->click();
-                } else {
-                    dialog->refundStep()->chooseMode("cash");
-                    dialog->refundStep()->findChild<QPushButton*>("refundValidate")->click();
-                }
-                break;
-            }
-            case Entry::CreditButton:
-                credit.emplace(OrderDialogGenerateCoupon::present());
-                creditDialog = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
-                ASSERT_TRUE(creditDialog);
-                EXPECT_EQ(creditDialog->findChild<QLabel*>("couponText")->text(),
-                          i18n("order.generate_coupon_text", {{"amount", formatCents(1200)}}));
-                change.make(*this, orderId);
-                clearJournal();
-                creditDialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
-                creditDialog->validateButton()->click();
-                break;
-            }
-
-            // Told, nothing given back, the screen on the order as it stands.
-            ASSERT_TRUE(testenv::waitFor([&] { return toldChanged(lastBanner(), change.told); }))
-                << lastBanner().toStdString();
-            EXPECT_TRUE(refundPosts(orderId).isEmpty());
-            EXPECT_TRUE(couponPosts().isEmpty());
-            switch (entry.entry) {
-            case Entry::RowRefund: {
-                const QString left = QString::number(change.cashRowLeft);
-                ASSERT_TRUE(testenv::waitFor([&] {
-                    rowDialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
-                    return rowDialog && rowDialog->currentAmount() == left;
-                }));
-                rowDialog->chooseMode("cash");
-                rowDialog->findChild<QPushButton*>("refundValidate")->click();
-                EXPECT_TRUE(testenv::run(std::move(*row)));
-                break;
-            }
-            case Entry::RefundStep:
-            case Entry::AfterPayment:
-                ASSERT_TRUE(testenv::waitFor([&] {
-                    return dialog && dialog->refundStep()
-                           && dialog->refundStep()->currentAmount() == QString::number(change.excess);
-                }));
-                dialog->refundStep()->chooseMode("cash");
-                dialog->refundStep()->findChild<QPushButton*>("refundValidate")->click();
-                ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }));
-                if (overpayment) {
-                    EXPECT_EQ(testenv::run(std::move(*overpayment)), QJsonValue(true));
-                }
-                break;
-            case Entry::CouponStep:
-                ASSERT_TRUE(testenv::waitFor([&] {
-                    return dialog && dialog->couponStep()
-                           && dialog->couponStep()->currentAmount() == QString::number(change.excess);
-                }));
-                dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
-                dialog->couponStep()->findChild<QPushButton*>("validateButton")->click();
-                EXPECT_EQ(testenv::run(std::move(*overpayment)), QJsonValue(true));
-                break;
-            case Entry::CreditButton: {
-                const QString offered = i18n("order.generate_coupon_text", {{"amount", formatCents(change.excess)}});
-                ASSERT_TRUE(testenv::waitFor([&] {
-                    creditDialog = testenv::openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
-                    return creditDialog && creditDialog->findChild<QLabel*>("couponText")->text() == offered;
-                }));
-                creditDialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
-                creditDialog->validateButton()->click();
-                testenv::run(std::move(*credit));
-                break;
-            }
-            }
-
-            // Validated again: what the order now holds, taken by the server.
-            const bool coupon = entry.entry == Entry::CouponStep || entry.entry == Entry::CreditButton;
-            const qint64 expected = entry.entry == Entry::RowRefund ? change.cashRowLeft : change.excess;
-            const QJsonArray posts = coupon ? couponPosts() : refundPosts(orderId);
-            ASSERT_EQ(posts.size(), 1);
-            EXPECT_EQ(posts[0]["body"][coupon ? "amount_off" : "amount"], amount(expected));
-            if (!coupon) {
-                EXPECT_TRUE(testenv::waitFor([&] {
-                    for (const QJsonValue& p : paymentBox().get("list").toArray())
-                        if (p["balance"] == "debit" && p["amount"] == expected && p["status"] == "captured")
-                            return true;
-                    return false;
-                })) << "the server took the refund";
-            }
+            runCell(entry.entry, change);
         }
     }
 }
