@@ -428,6 +428,42 @@ TEST_F(GiveBackE2eTest, ThePaymentPageAnnouncesTheExcessLeftAfterACreditNoteMade
     }
 }
 
+// The page under a give-back dialog agrees with it: another till's refund of the whole excess waits
+// for its terminal behind this till's page, which reads "too much paid 8.00"; the credit button's
+// dialog reads the order and says the excess is on its way back, and the page then reads it settled,
+// with the refund waiting named, on either layout.
+TEST_F(GiveBackE2eTest, ThePageUnderAGiveBackDialogShowsTheOrderTheDialogShows)
+{
+    for (const char* model : {"A920", "E800"}) {
+        SCOPED_TRACE(model);
+        testenv::setDeviceModel(model);
+        const QString orderId = paidOrder("cash", "38.0");
+        QPointer<QWidget> page = OrderPaymentPageController::render();
+        ASSERT_TRUE(page);
+        window.setCentralWidget(page);
+        const auto shown = [&] {
+            auto* button = page->findChild<QWidget*>("leftToPayButton");
+            return button ? button->property("amountCents").toLongLong() : 1;
+        };
+        ASSERT_EQ(shown(), -800);
+        otherTillPays(orderId, {{"mode", "credit-card"},
+                                {"amount", "8.0"},
+                                {"status", "pending"},
+                                {"balance", "debit"},
+                                {"origin_payment", ""}});
+
+        QCoro::Task<void> credit = OrderDialogGenerateCoupon::present();
+        auto* creditDialog = openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
+        ASSERT_TRUE(creditDialog);
+        EXPECT_EQ(creditDialog->findChild<QLabel*>("couponText")->text(), i18n("give_back.excess_on_its_way"));
+        EXPECT_TRUE(testenv::waitFor([&] { return shown() == 0; })) << shown();
+        EXPECT_TRUE(testenv::waitFor([&] { return page->findChild<QLabel*>("refundWaitingNotice") != nullptr; }));
+        creditDialog->closeButton()->click();
+        testenv::run(std::move(credit));
+        delete page.data();
+    }
+}
+
 // A refund of the excess whose terminal never answered (made before the till was started again: no
 // road on this till waits for it) is read from the payments list by every screen that says nothing
 // may go back: they say a refund of 12.00 waits for its terminal and that its row is removed if it

@@ -316,8 +316,13 @@ QCoro::Task<bool> fetchBeforeGivingBack()
         co_return false;
     fetching = true;
     const auto done = qScopeGuard([] { fetching = false; });
-    if (const QString orderId = currentOrderId(); !orderId.isEmpty())
+    if (const QString orderId = currentOrderId(); !orderId.isEmpty()) {
+        const OrderMoney before = shownOrderMoney();
         co_await fetchOrder(orderId);
+        // The screens under the dialog show the order the dialog is about to show.
+        if (!(shownOrderMoney() == before))
+            eventBus().fire(PaymentSended{});
+    }
     co_return true;
 }
 

@@ -86,7 +86,8 @@ QString refundWaitingText(qint64 underWayCents);
 
 // Fetches the current order before a screen offers to give its excess back, so that what it offers is
 // decided from the server's latest (a credit note or refund made on another till counts). Whatever the
-// fetch gives, the boxes then hold the newest the till knows. False, with nothing fetched, while
+// fetch gives, the boxes then hold the newest the till knows; when its money moved, the screens showing
+// the order are told (`PaymentSended`), so that they agree with the dialog. False, with nothing fetched, while
 // another such fetch is under way (a second tap on an opener opens nothing more).
 QCoro::Task<bool> fetchBeforeGivingBack();
 
