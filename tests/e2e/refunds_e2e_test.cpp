@@ -157,13 +157,14 @@ protected:
         return close;
     }
 
-    // The dialog says the order was not overpaid, offers no step and no choice, and is closed by its one
-    // button.
-    void expectNothingToGiveBackThenClose(QPointer<DialogRefundBase> dialog)
+    // The dialog says why nothing goes back (`why`: the order was not overpaid), offers no step and no
+    // choice, and is closed by its one button.
+    void expectNothingToGiveBackThenClose(QPointer<DialogRefundBase> dialog,
+                                          const QString& why = i18n("order.generate_coupon_not_overpaid"))
     {
         auto* text = dialog->findChild<QLabel*>("couponText");
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->text(), i18n("order.generate_coupon_not_overpaid"));
+        EXPECT_EQ(text->text(), why);
         EXPECT_FALSE(dialog->refundStep());
         EXPECT_FALSE(dialog->couponStep());
         EXPECT_FALSE(dialog->findChild<QPushButton*>("refundChoiceCoupon"));
@@ -330,9 +331,10 @@ TEST_F(RefundsE2eTest, ADeviceWithAServerTerminalHandsTheRefundToIt)
     EXPECT_TRUE(testenv::waitFor([&] { return sended == 1; }));
 }
 
-// What each road proposes, on the terminals of both layouts: a payment row its whole payment (what is
-// left of it after an earlier refund), the overpaid order's refund its excess; the title names the
-// amount typed, and the server receives that amount.
+// What each road proposes, on the terminals of both layouts: the overpaid order's refund its excess, a
+// payment row its whole payment as far as the order may still give it back (what is left of it after
+// its earlier refund, and no more than the order paid less what went back: 2.50 of the 34.00 did);
+// the title names the amount typed, and the server receives that amount.
 TEST_F(RefundsE2eTest, EachRoadProposesItsAmountAndTheTitleFollowsTheKeypad)
 {
     auto title = [](QWidget* dialog) { return dialog->findChild<QLabel*>("refundTitle")->text(); };
@@ -364,12 +366,13 @@ TEST_F(RefundsE2eTest, EachRoadProposesItsAmountAndTheTitleFollowsTheKeypad)
         EXPECT_EQ(first[0]["body"]["amount"].toDouble(), 2.5);
         EXPECT_EQ(first[0]["body"]["origin_payment"], "");
 
-        // The payment row: the whole payment, then 1.50 typed and given back.
+        // The payment row: what the order still holds of it (34.00 less the 2.50 gone back), then 1.50
+        // typed and given back.
         QCoro::Task<bool> row = openPaymentRefundDialog(cash);
         auto* dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->currentAmount(), "3400");
-        EXPECT_EQ(title(dialog), refundOf(3400));
+        EXPECT_EQ(dialog->currentAmount(), "3150");
+        EXPECT_EQ(title(dialog), refundOf(3150));
         dialog->findChild<QPushButton*>("key_C")->click();
         press(dialog, "1 5 0");
         EXPECT_EQ(title(dialog), refundOf(150));
@@ -381,7 +384,7 @@ TEST_F(RefundsE2eTest, EachRoadProposesItsAmountAndTheTitleFollowsTheKeypad)
         EXPECT_EQ(both[1]["body"]["origin_payment"], cash["_id"]);
         EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(0));
 
-        // The same row again: what is left of the payment after its refund.
+        // The same row again: what the order still holds after its refund.
         QJsonObject paid;
         for (const QJsonValue& p : paymentBox().get("list").toArray())
             if (p["_id"] == cash["_id"])
@@ -389,8 +392,8 @@ TEST_F(RefundsE2eTest, EachRoadProposesItsAmountAndTheTitleFollowsTheKeypad)
         QCoro::Task<bool> again = openPaymentRefundDialog(paid);
         dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->currentAmount(), "3250");
-        EXPECT_EQ(title(dialog), refundOf(3250));
+        EXPECT_EQ(dialog->currentAmount(), "3000");
+        EXPECT_EQ(title(dialog), refundOf(3000));
         dialog->closeButton()->click();
         testenv::run(std::move(again));
     }
@@ -758,12 +761,16 @@ TEST_F(RefundsE2eTest, AnExcessOnItsWayBackToTheCardIsOfferedAgainByNoRoad)
         SCOPED_TRACE(what);
         QPointer<DialogRefundBase> again = openOverpayment(opener);
         ASSERT_TRUE(again);
-        expectNothingToGiveBackThenClose(again);
+        // Not "not overpaid": the excess is on its way back, and the refund holding it is named.
+        auto* waiting = again->findChild<QLabel*>("refundWaitingNotice");
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(waiting->text(), i18n("give_back.refund_waiting", {{"amount", formatCents(1200)}}));
+        expectNothingToGiveBackThenClose(again, i18n("give_back.excess_on_its_way"));
     }
     QCoro::Task<void> credit = OrderDialogGenerateCoupon::present();
     auto* coupon = shownDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
     ASSERT_TRUE(coupon);
-    EXPECT_EQ(coupon->findChild<QLabel*>("couponText")->text(), i18n("order.generate_coupon_not_overpaid"));
+    EXPECT_EQ(coupon->findChild<QLabel*>("couponText")->text(), i18n("give_back.excess_on_its_way"));
     EXPECT_FALSE(coupon->validateButton() && coupon->validateButton()->isVisibleTo(coupon));
     coupon->closeButton()->click();
     testenv::run(std::move(credit));

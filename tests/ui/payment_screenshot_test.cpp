@@ -105,8 +105,8 @@ TEST(PaymentScreenshots, PagePhoneAndLarge)
 
 // An order of 30.00 paid 42.00 in cash, 5.00 of the excess given back as a credit note and 3.00 on
 // its way back to a card (the terminal has not answered): "too much paid" reads the 4.00 that may
-// still go back, in both layouts, in French as the tills run (payment_page_excess_left_phone,
-// payment_page_excess_left_large).
+// still go back, and the page names the refund waiting for its terminal, in both layouts, in French
+// as the tills run (payment_page_excess_left_phone, payment_page_excess_left_large).
 TEST(PaymentScreenshots, TooMuchPaidIsWhatMayStillGoBack)
 {
     const ThemeApplied themed;
@@ -131,6 +131,9 @@ TEST(PaymentScreenshots, TooMuchPaidIsWhatMayStillGoBack)
         ASSERT_TRUE(left);
         EXPECT_EQ(left->property("amountCents").toLongLong(), -400) << name;
         EXPECT_EQ(left->property("caption").toString(), "order.too_much_paid") << name;
+        auto* waiting = page->findChild<QLabel*>("refundWaitingNotice");
+        ASSERT_TRUE(waiting) << name;
+        EXPECT_EQ(waiting->text(), i18n("give_back.refund_waiting", {{"amount", formatCents(300)}})) << name;
         grab::save(image, name);
     }
 }

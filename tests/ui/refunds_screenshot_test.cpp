@@ -1,12 +1,15 @@
 // Pictures of the refund dialogs in both layouts, over an order overpaid by 5.00 with one card
 // payment of 30.00: refund_payment_*, overpaid_choice_*, overpaid_refund_*, overpaid_coupon_* (in
 // French, as the tills run), overpaid_owing_* (the overpayment dialog over the same order owing
-// 69.03), credit_coupon_*, and credit_coupon_owing_*. Written to docs/ with POS_WRITE_SCREENSHOTS=1.
+// 69.03), overpaid_refund_waiting_* and refund_payment_waiting_* (the excess on its way back by a
+// refund waiting for its terminal), credit_coupon_*, and credit_coupon_owing_*. Written to docs/ with
+// POS_WRITE_SCREENSHOTS=1.
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
+#include "domain/payment/refunds.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/theme.h"
 #include "ui/coupons/dialog_generate_coupon.h"
@@ -105,6 +108,26 @@ TEST(RefundsScreenshot, EveryRefundDialogInBothLayouts)
             grabDialogOver(size, "overpaid_owing" + suffix,
                            [&](QWidget* parent) { return overpayment(parent, nullptr); });
             paymentBox().put("leftToPay", -500);
+            // The excess on its way back by a card refund still waiting for its terminal: the dialog
+            // names it, and the payment's own refund offers only what the order may still give back.
+            paymentBox().put("list", QJsonArray{QJsonObject{{"_id", "pay_card"},
+                                                            {"amount", 3500},
+                                                            {"mode", "credit-card"},
+                                                            {"status", "captured"},
+                                                            {"balance", "credit"}},
+                                                QJsonObject{{"_id", "pay_r"},
+                                                            {"amount", 500},
+                                                            {"mode", "credit-card"},
+                                                            {"status", "pending"},
+                                                            {"balance", "debit"}}});
+            grabDialogOver(size, "overpaid_refund_waiting" + suffix,
+                           [&](QWidget* parent) { return overpayment(parent, nullptr); });
+            grabDialogOver(size, "refund_payment_waiting" + suffix, [&](QWidget* parent) -> QDialog* {
+                const PaymentRefundOptions options{.payment = card, .bound = 3000, .notice = refundWaitingText(500)};
+                return large ? static_cast<DialogPaymentRefundBase*>(new large::DialogPaymentRefund(options, parent))
+                             : new phone::DialogPaymentRefund(options, parent);
+            });
+            paymentBox().remove("list");
         }
         grabDialogOver(size, "credit_coupon" + suffix,
                        [](QWidget* parent) -> QDialog* { return new OrderDialogGenerateCoupon(parent); });

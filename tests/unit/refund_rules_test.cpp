@@ -159,6 +159,58 @@ TEST(RefundBounds, APaymentsRefundAfterACreditNoteStaysWithinWhatIsLeftOfTheExce
     }
 }
 
+// A payment's own refund beside the order's other refunds under way, as the server bounds a debit:
+// no more than what is left of the payment, nor than what the order paid less the refunds still
+// waiting for their terminal, whichever payment they name (a refund of the excess names none). 30.00
+// of teas; read through the payments, "leftToPay" and coupons as fetched, and through the boxes.
+TEST(RefundBounds, APaymentsRefundCountsTheOrdersRefundsUnderWay)
+{
+    const QJsonObject cash{{"_id", "pay_cash"}, {"amount", 3800}, {"status", "captured"}, {"balance", "credit"}};
+    const QJsonObject card{{"_id", "pay_card"}, {"amount", 1000}, {"status", "captured"}, {"balance", "credit"}};
+    const struct
+    {
+        const char* what;
+        QJsonArray others; // beside the cash payment
+        qint64 credited;
+        qint64 bound; // of a refund of the cash payment
+    } cases[] = {
+        {"alone", {}, 0, 3800},
+        {"the excess refunded, waiting for its terminal", {debit(800, "pending", "")}, 0, 3000},
+        {"the excess refund failed", {debit(800, "failed", "")}, 0, 3800},
+        {"the excess refunded and captured", {debit(800, "captured", "")}, 0, 3000},
+        {"a card payment beside it, the excess waiting", {card, debit(800, "pending", "")}, 0, 3800},
+        {"a card payment's refund and the excess waiting",
+         {card, debit(1000, "pending", "pay_card"), debit(800, "pending", "")},
+         0,
+         3000},
+        {"its own refund and the excess waiting",
+         {debit(1000, "pending", "pay_cash"), debit(800, "pending", "")},
+         0,
+         2000},
+        {"a credit note of part of the excess, a refund of the rest waiting", {debit(300, "pending", "")}, 500, 0},
+        {"a credit note of part of the excess, nothing waiting", {}, 500, 300},
+    };
+    for (const auto& c : cases) {
+        QJsonArray payments{cash};
+        for (const QJsonValue& p : c.others)
+            payments.append(p);
+        qint64 paid = 0;
+        for (const QJsonValue& p : payments) {
+            const bool debitRow = p["balance"] == "debit";
+            if (p["status"] == "captured")
+                paid += debitRow ? -p["amount"].toInteger() : p["amount"].toInteger();
+        }
+        const qint64 leftToPay = 3000 - paid;
+        const QJsonArray coupons{QJsonObject{{"is_credit", true}, {"amount_off", c.credited}}};
+        EXPECT_EQ(refundBoundFor(cash, payments, leftToPay, coupons), c.bound) << c.what;
+        TempStore store;
+        paymentBox().put("leftToPay", leftToPay);
+        paymentBox().put("list", payments);
+        orderBox().put("coupons", coupons);
+        EXPECT_EQ(refundBoundNow(cash), c.bound) << c.what;
+    }
+}
+
 TEST(RefundChecks, TableOfTypedAmounts)
 {
     const QString tpe = refund_modes::terminal;

@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/log.h"
 #include "core/money.h"
 #include "core/net/checked_post.h"
 #include "core/net/request_keys.h"
@@ -81,6 +82,7 @@ CouponContext CouponContext::current()
     context.coupons = currentCreditCoupons();
     context.leftToPay = paymentBox().get(u"leftToPay"_s);
     context.payments = paymentBox().get(u"list"_s).toArray();
+    context.money = shownOrderMoney();
     return context;
 }
 
@@ -120,22 +122,54 @@ QString freeCouponRefusalKey(const QString& email, const QString& amountText, qi
     return {};
 }
 
-QCoro::Task<bool> createCreditCoupon(QJsonObject body)
+namespace {
+
+// Whether a credit note of `body` may be posted, decided from the order read from the server now (see
+// `createCreditCoupon`); `outcome` learns when the dialog should show the order again.
+QCoro::Task<bool> mayCredit(OrderMoney shown, QJsonObject body, CreditNoteOutcome& outcome)
 {
-    const bool created = co_await postCoupon(std::move(body));
-    if (!created)
+    const std::optional<OrderMoney> now = co_await orderMoneyBeforeActing(shown);
+    if (!now) {
+        outcome.orderChanged = shownMoneyMoved(shown);
         co_return false;
-    alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
-    co_await reloadProductsStock();
-    uiServices().navigate(routes::order);
+    }
+    const qint64 cents = centsFromUnits(body.value(u"amount_off"_s).toDouble());
+    if (cents > now->excessLeft()) {
+        pushLog(u"POS: Avoir au-delà du trop-perçu"_s, QJsonObject{{u"order"_s, now->orderId},
+                                                                   {u"amount"_s, moneyText(cents)},
+                                                                   {u"excessLeft"_s, moneyText(now->excessLeft())}});
+        alertBanner(i18n(u"payment.refund_warning_greater"_s), banner_colors::red);
+        co_return false;
+    }
     co_return true;
 }
 
-QCoro::Task<bool> createFreeCoupon(QJsonObject body)
+} // namespace
+
+QCoro::Task<CreditNoteOutcome> createCreditCoupon(QJsonObject body, OrderMoney shown)
 {
-    const bool created = co_await postCoupon(std::move(body));
-    if (!created)
-        co_return false;
+    CreditNoteOutcome outcome;
+    const bool may = co_await mayCredit(shown, body, outcome);
+    if (!may)
+        co_return outcome;
+    outcome.created = co_await postCoupon(std::move(body));
+    if (!outcome.created)
+        co_return outcome;
     alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
-    co_return true;
+    co_await reloadProductsStock();
+    uiServices().navigate(routes::order);
+    co_return outcome;
+}
+
+QCoro::Task<CreditNoteOutcome> createFreeCoupon(QJsonObject body, OrderMoney shown)
+{
+    CreditNoteOutcome outcome;
+    const bool may = co_await mayCredit(shown, body, outcome);
+    if (!may)
+        co_return outcome;
+    outcome.created = co_await postCoupon(std::move(body));
+    if (!outcome.created)
+        co_return outcome;
+    alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
+    co_return outcome;
 }

@@ -5,6 +5,7 @@
 // overpayment dialog (an amount chosen on a keypad, bounded by the excess).
 
 #include "core/money.h"
+#include "domain/payment/order_money.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,6 +32,7 @@ struct CouponContext
     QJsonArray coupons;   // the credit coupons of the order box's "coupons"
     QJsonValue leftToPay; // the payments box's "leftToPay" as stored (cents; undefined when absent)
     QJsonArray payments;  // the payments box's "list": the refunds still under way count
+    OrderMoney money;     // the order's money as the dialog shows it (`shownOrderMoney`)
 
     static CouponContext current();
     qint64 leftToPayCents() const { return centsOf(leftToPay); }
@@ -54,14 +56,26 @@ QJsonObject buildFreeCouponBody(const CouponContext& context, const QString& ema
 // when it may.
 QString freeCouponRefusalKey(const QString& email, const QString& amountText, qint64 bound);
 
+struct CreditNoteOutcome
+{
+    bool created = false;
+    // Nothing was posted: the order is no longer what the dialog showed (`shownMoneyMoved`). The
+    // boxes hold it as it stands and the cashier was told what changed; the dialog shows it again.
+    bool orderChanged = false;
+};
+
+// Both creations first decide from the order read from the server at that moment: nothing is posted
+// when it changed since the dialog showed `shown` (`orderMoneyBeforeActing`), nor a credit past what
+// is left of its excess (red banner).
+//
 // Both posts carry a request key (core/net/request_keys.h): the same body posted again after a post
 // that did not make its coupon (a cut line, a lost answer, a refusal) carries the same key, so a coupon
 // the server made without its answer arriving is answered again, not made twice.
 
 // Posts the credit coupon; on success a green banner, the stock reloaded and the order screen opened
-// afresh, otherwise a red banner with the server's error. True when the coupon was created.
-QCoro::Task<bool> createCreditCoupon(QJsonObject body);
+// afresh, otherwise a red banner with the server's error.
+QCoro::Task<CreditNoteOutcome> createCreditCoupon(QJsonObject body, OrderMoney shown);
 
 // Posts the coupon step's body; a green banner on success, a red one with the server's error
-// otherwise. True when the coupon was created.
-QCoro::Task<bool> createFreeCoupon(QJsonObject body);
+// otherwise.
+QCoro::Task<CreditNoteOutcome> createFreeCoupon(QJsonObject body, OrderMoney shown);

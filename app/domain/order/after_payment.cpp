@@ -44,6 +44,17 @@ QCoro::Task<void> sendToPreparation(QString orderId)
     co_await swallow(fetchOrder(currentId), "after payment: fetch");
 }
 
+// Whether the excess the job was decided on is still offered, read from the server now: as decided
+// when the order is as it was; when it changed (the cashier told what, the boxes now holding it),
+// only if some excess is still left to go back; never when it could not be read.
+QCoro::Task<bool> excessStillOffered(OrderMoney shown)
+{
+    const std::optional<OrderMoney> now = co_await orderMoneyBeforeActing(shown);
+    if (now)
+        co_return now->excessLeft() > 0;
+    co_return shownMoneyMoved(shown) && overpaidRefundBoundNow() > 0;
+}
+
 QCoro::Task<void> runJob(AfterPaymentInputs inputs, AfterPaymentPlan plan, std::function<void()> callback)
 {
     const QJsonObject order = orderBox().get(u"order"_s).toObject();
@@ -69,13 +80,17 @@ QCoro::Task<void> runJob(AfterPaymentInputs inputs, AfterPaymentPlan plan, std::
         }
         break;
     }
-    case AfterPaymentPlan::Ending::Refund:
-        uiServices().closeTopDialog();
-        co_await openRefundDialog(u"refund"_s);
-        uiServices().closeTopDialog();
+    case AfterPaymentPlan::Ending::Refund: {
+        const bool offer = co_await excessStillOffered(inputs.shown);
+        if (offer) {
+            uiServices().closeTopDialog();
+            co_await openRefundDialog(u"refund"_s);
+            uiServices().closeTopDialog();
+        }
         if (callback)
             callback();
         break;
+    }
     case AfterPaymentPlan::Ending::Callback:
         if (callback)
             callback();
@@ -103,6 +118,7 @@ AfterPaymentInputs readAfterPaymentInputs(const QJsonObject& payment)
     inputs.excessLeft = overpaidRefundBoundNow();
     inputs.action = settings::actionAfterOrderPaid();
     inputs.qrTicketEnabled = settings::orderQrCodeTicketEnabled();
+    inputs.shown = shownOrderMoney();
     return inputs;
 }
 

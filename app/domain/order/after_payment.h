@@ -4,6 +4,8 @@
 // products to the preparation devices and ask whether to stay on the order or leave it; an overpaid
 // order opens the refund dialog.
 
+#include "domain/payment/order_money.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -25,6 +27,7 @@ struct AfterPaymentInputs
     qint64 excessLeft = 0;  // what of an excess may still go back (`overpaidRefundBound`), cents
     QString action;         // "none", "goto_dashboard", "goto_planning" or any other text
     bool qrTicketEnabled = false;
+    OrderMoney shown; // the order's money the decisions were read from (`shownOrderMoney`)
 };
 
 struct AfterPaymentPlan
@@ -60,5 +63,8 @@ QCoro::Task<void> leaveOrderAfterPayment(QString action);
 // Called after every payment recorded on the current order, with the payment record. Completes once
 // the payment-status dialog, when one is shown, has been closed; the job then runs on its own (500 ms
 // later after a dialog, at once otherwise) and calls `callback` at its end, or leaves it to the
-// finish dialog's "stay" tile.
+// finish dialog's "stay" tile. Before it offers the excess back, it reads the order from the server
+// (`orderMoneyBeforeActing` against what it was decided from): when the order changed meanwhile the
+// cashier is told what changed and the refund dialog opens only if some excess is still left to go
+// back, on the order as it now stands; an order that could not be read is offered nothing.
 QCoro::Task<void> processActionAfterOrderPaid(QJsonObject payment, std::function<void()> callback);

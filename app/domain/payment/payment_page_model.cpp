@@ -88,13 +88,10 @@ OrderPaymentPageModel::OrderPaymentPageModel(Layout layout, QObject* parent)
     m_subscriptions.push_back(
         bus.subscribe<PaymentUpdate>([this](const PaymentUpdate& e) { onPaymentUpdate(e.payment); }));
     m_subscriptions.push_back(bus.subscribe<PaymentSended>([this](const PaymentSended&) { rebuild(); }));
-    if (m_layout != Layout::Large) {
-        m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) {
-            m_coupons = couponsFromBox();
-            rebuild();
-        }));
-        m_subscriptions.push_back(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { rebuild(); }));
-    }
+    // A credit note or a refund made from the page (or its dialogs) has fetched the order: the page,
+    // whichever its layout, announces what is left of the excess from it.
+    m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) { rebuild(); }));
+    m_subscriptions.push_back(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { rebuild(); }));
 }
 
 OrderPaymentPageModel::~OrderPaymentPageModel() { *m_alive = false; }
@@ -110,6 +107,11 @@ bool OrderPaymentPageModel::publicOnHold() const
 }
 
 qint64 OrderPaymentPageModel::leftToPay() const { return leftToPayShownNow(); }
+
+QString OrderPaymentPageModel::refundWaitingNotice() const
+{
+    return refundWaitingText(refundsUnderWayCents(payments()));
+}
 
 qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::currentAlreadyPaid()); }
 
@@ -158,6 +160,8 @@ void OrderPaymentPageModel::rebuild()
         return;
     }
     m_stale = false;
+    // The credit notes are read with the rest: a credit note made anywhere changes what is announced.
+    m_coupons = couponsFromBox();
     Q_EMIT changed();
 }
 

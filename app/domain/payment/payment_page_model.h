@@ -6,7 +6,9 @@
 // through `PaymentPageDialogs`, which the ui fills in and tests script.
 //
 // It asks nothing of the server on creation: the order and the totals come from the boxes that the
-// order fetch writes. Subscriptions end with the model.
+// order fetch writes. What it announces is read again after every act of its own (a payment, a
+// refund, a credit note: each fetched the order first), on both layouts. Subscriptions end with the
+// model.
 
 #include "core/device.h"
 #include "core/event_bus.h"
@@ -75,6 +77,9 @@ public:
     const QJsonObject& currentOrder() const { return m_order; }
     // The credit notes already made for the order (its coupons marked "is_credit").
     const QJsonArray& orderCoupons() const { return m_coupons; }
+    // That refunds of the order still wait for their terminal, and what to do if they did not go
+    // through (`refundWaitingText`, read from the payments list); empty when none does.
+    QString refundWaitingNotice() const;
     const QJsonObject& selectedPayment() const { return m_selected; }
 
     bool locked() const;

@@ -22,6 +22,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
@@ -287,19 +288,54 @@ qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft)
 
 qint64 leftToPayShownNow() { return leftToPayShown(Order::currentLeftToPay(), overpaidRefundBoundNow()); }
 
+qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, const OrderMoney& money)
+{
+    const qint64 bound = std::min(refundBoundFor(payment, payments), money.refundableOfOrder());
+    if (money.credited <= 0)
+        return bound;
+    return std::min(bound, money.excessLeft());
+}
+
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, qint64 leftToPay,
                       const QJsonArray& coupons)
 {
-    const qint64 bound = refundBoundFor(payment, payments);
-    if (creditNotesCents(coupons) <= 0)
-        return bound;
-    return std::min(bound, overpaidRefundBoundOf(leftToPay, payments, coupons));
+    return refundBoundFor(payment, payments, orderMoneyOf(QString(), leftToPay, payments, coupons));
 }
 
 qint64 refundBoundNow(const QJsonObject& payment)
 {
-    return refundBoundFor(payment, paymentBox().get(u"list"_s).toArray(), Order::currentLeftToPay(),
-                          orderBox().get(u"coupons"_s).toArray());
+    return refundBoundFor(payment, paymentBox().get(u"list"_s).toArray(), shownOrderMoney());
+}
+
+qint64 refundBoundOfRecord(const QJsonObject& record, const QJsonArray& payments, const OrderMoney& now)
+{
+    const QString origin = idText(record.value(u"origin_payment"_s));
+    if (origin.isEmpty())
+        return now.excessLeft();
+    for (const QJsonValue& value : payments)
+        if (idText(value.toObject().value(u"_id"_s)) == origin)
+            return refundBoundFor(value.toObject(), payments, now);
+    return 0;
+}
+
+bool shownMoneyMoved(const OrderMoney& shown)
+{
+    return !shown.orderId.isEmpty() && currentOrderId() == shown.orderId
+           && moneyChanges(shown, shownOrderMoney()) != unsigned(MoneyChange::None);
+}
+
+QString nothingToGiveBackText(const OrderMoney& money)
+{
+    if (money.left < 0 && money.refundsUnderWay > 0)
+        return i18n(u"give_back.excess_on_its_way"_s);
+    return i18n(u"order.generate_coupon_not_overpaid"_s);
+}
+
+QString refundWaitingText(qint64 underWayCents)
+{
+    if (underWayCents <= 0)
+        return {};
+    return i18n(u"give_back.refund_waiting"_s, {{u"amount"_s, formatCents(underWayCents)}});
 }
 
 QCoro::Task<bool> fetchBeforeGivingBack()
@@ -309,8 +345,13 @@ QCoro::Task<bool> fetchBeforeGivingBack()
         co_return false;
     fetching = true;
     const auto done = qScopeGuard([] { fetching = false; });
-    if (const QString orderId = currentOrderId(); !orderId.isEmpty())
+    if (const QString orderId = currentOrderId(); !orderId.isEmpty()) {
+        const OrderMoney before = shownOrderMoney();
         co_await fetchOrder(orderId);
+        // The screens under the dialog show the order the dialog is about to show.
+        if (!(shownOrderMoney() == before))
+            eventBus().fire(PaymentSended{});
+    }
     co_return true;
 }
 
@@ -385,7 +426,33 @@ RefundRoad refundRoadNow(const QString& refundMode)
     return refundRoadFor(refundMode, deviceTerminal(), isNeptingLoggedIn().has_value());
 }
 
-QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd)
+namespace {
+
+// Whether refund `record` of `cents` may be posted, decided from the order read from the server now:
+// not when it changed since its screen showed `shown` (the gate told the cashier and put the order
+// as it stands in the boxes; `outcome` says so when its figures moved), nor past what it may still
+// give back.
+QCoro::Task<bool> mayGiveBack(OrderMoney shown, QJsonObject record, qint64 cents, RefundOutcome& outcome)
+{
+    const std::optional<OrderMoney> now = co_await orderMoneyBeforeActing(shown);
+    if (!now) {
+        outcome.orderChanged = shownMoneyMoved(shown);
+        co_return false;
+    }
+    if (const qint64 bound = refundBoundOfRecord(record, paymentBox().get(u"list"_s).toArray(), *now); cents > bound) {
+        pushLog(
+            u"POS: Remboursement au-delà de ce que la commande peut rendre"_s,
+            QJsonObject{{u"order"_s, now->orderId}, {u"amount"_s, moneyText(cents)}, {u"bound"_s, moneyText(bound)}});
+        alertBanner(i18n(u"payment.refund_warning_greater"_s), banner_colors::red);
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd,
+                                         std::optional<OrderMoney> shown)
 {
     RefundOutcome outcome;
     outcome.road = refundRoadNow(refundMode);
@@ -394,10 +461,18 @@ QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode,
         co_return outcome;
     }
     const QString terminalId = terminalIdOf(deviceTerminal());
-    const qint64 cents = record.take(u"tpe_amount"_s).toString().toLongLong();
+    const QJsonValue typed = record.take(u"tpe_amount"_s);
+    const qint64 cents =
+        typed.isUndefined() ? centsFromUnits(record.value(u"amount"_s).toDouble()) : typed.toString().toLongLong();
     if (outcome.road != RefundRoad::ByHand)
         record.insert(u"status"_s, u"pending"_s);
     const QString orderId = currentOrderId();
+    // (Awaited in a statement of its own: GCC 12 resumes a co_await inside a condition into a broken
+    // frame.)
+    const OrderMoney seen = shown ? *shown : shownOrderMoney();
+    const bool may = co_await mayGiveBack(seen, record, cents, outcome);
+    if (!may)
+        co_return outcome;
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(record);
     if (!answer)
         co_return outcome;

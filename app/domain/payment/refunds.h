@@ -17,6 +17,8 @@
 
 #include <QCoroTask>
 
+#include "domain/payment/order_money.h"
+
 #include <chrono>
 #include <optional>
 
@@ -53,19 +55,41 @@ qint64 overpaidRefundBoundNow();
 // excess all given back (or on its way back) reads as settled.
 qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft);
 qint64 leftToPayShownNow();
-// The most a new refund of `payment` may give back once the order's credit notes are counted: its
-// bound alone (`refundBoundFor`) on an order without credit notes (a payment may then be refunded past
-// the excess, to be paid again another way); with credit notes, no more than what is left of the
-// excess: a credit note leaves "leftToPay" as it was, so a refund past it would leave the order
-// reading settled while the customer holds that excess twice.
+// The most a new refund of `payment` may give back on the order as it stands (`money`), as the server
+// bounds it: its own bound (`refundBoundFor`), and no more than the order may still give back
+// (`OrderMoney::refundableOfOrder`: what was paid less the refunds still under way, whichever payment
+// they name, such as a refund of the excess waiting for its terminal). Without credit notes a payment
+// may be refunded past the excess (to be paid again another way); with credit notes, no more than
+// what is left of the excess: a credit note leaves "leftToPay" as it was, so a refund past it would
+// leave the order reading settled while the customer holds that excess twice.
+qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, const OrderMoney& money);
+// The same over the payments list, "leftToPay" and the coupons as fetched.
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, qint64 leftToPay,
                       const QJsonArray& coupons);
 // The same, read from the boxes.
 qint64 refundBoundNow(const QJsonObject& payment);
+// The most refund record `record` may give back on the order as read (`now`), the payments as the
+// boxes hold them: a payment's own refund ("origin_payment" naming one of `payments`) within
+// `refundBoundFor`; the refund of an overpaid order's excess (no "origin_payment") within what is
+// left of the excess; nothing for a refund naming a payment the order no longer has.
+qint64 refundBoundOfRecord(const QJsonObject& record, const QJsonArray& payments, const OrderMoney& now);
+
+// After the gate (`orderMoneyBeforeActing`) gave nothing for an act shown on `shown`: whether the
+// boxes now hold that order with other money than the screen showed, so that the screen shows it
+// again for a new validation (rather than an order that could not be read, or another order).
+bool shownMoneyMoved(const OrderMoney& shown);
+
+// What the screens say when nothing may go back of an order (it is not overpaid, or its excess went
+// back): the credit dialog's words, unless a refund still waiting for its terminal holds the excess.
+QString nothingToGiveBackText(const OrderMoney& money);
+// That refunds of `underWayCents` still wait for their terminal and what to do if they did not go
+// through; empty when none does. Read from the payments list, so it holds after a restart.
+QString refundWaitingText(qint64 underWayCents);
 
 // Fetches the current order before a screen offers to give its excess back, so that what it offers is
 // decided from the server's latest (a credit note or refund made on another till counts). Whatever the
-// fetch gives, the boxes then hold the newest the till knows. False, with nothing fetched, while
+// fetch gives, the boxes then hold the newest the till knows; when its money moved, the screens showing
+// the order are told (`PaymentSended`), so that they agree with the dialog. False, with nothing fetched, while
 // another such fetch is under way (a second tap on an opener opens nothing more).
 QCoro::Task<bool> fetchBeforeGivingBack();
 
@@ -123,15 +147,22 @@ struct RefundOutcome
     std::optional<TerminalOutcome> outcome;
 
     bool made() const { return recorded && outcome == TerminalOutcome::Made; }
+    // Nothing was posted: the order is no longer what its screen showed. The boxes hold it as it
+    // stands and the cashier was told what changed; the screen shows it again for a new validation.
+    bool orderChanged = false;
 };
 
-// The refund action: refuses a card refund without a terminal (red banner, nothing sent), posts the
-// record without its "tpe_amount" (a refusal shows the server's "error"), fires `PaymentRefundAdd`
-// with `fireRefundAdd`, then starts a card refund on the device's server terminal (a refusal fails it
-// on record and shows the payment-failed dialog, no answer leaves it pending and shows that its
-// outcome is to check; the order is fetched again and `PaymentSended` fired either way) or on the card
-// terminal (its answer is recorded by the refund recorder).
-QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd = false);
+// The refund action: refuses a card refund without a terminal (red banner, nothing sent); then
+// decides from the order read from the server at that moment (`orderMoneyBeforeActing` against
+// `shown`, what the refund's screen showed, the boxes now when not given): nothing is posted when it
+// changed since (`orderChanged`), or when the amount passes `refundBoundOfRecord` on it (red banner);
+// posts the record without its "tpe_amount" (a refusal shows the server's "error"), fires
+// `PaymentRefundAdd` with `fireRefundAdd`, then starts a card refund on the device's server terminal
+// (a refusal fails it on record and shows the payment-failed dialog, no answer leaves it pending and
+// shows that its outcome is to check; the order is fetched again and `PaymentSended` fired either way)
+// or on the card terminal (its answer is recorded by the refund recorder).
+QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd = false,
+                                         std::optional<OrderMoney> shown = std::nullopt);
 
 // The body that records a terminal's refund result on its refund payment: "mode" ("ancv" for
 // "Cheque-Vacances", else "credit-card"), "amount", "status" (captured, failed, pending or charged as

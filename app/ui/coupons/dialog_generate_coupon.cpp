@@ -74,15 +74,31 @@ SuperDialogOptions couponOptions(QWidget* content, QSize size)
     return options;
 }
 
-// The credit offered for `overpaid` cents, or that none is when the order is not overpaid.
-QLabel* creditText(qint64 overpaid)
+// The credit offered for the excess left, or why none is (the order not overpaid, or its excess on
+// its way back by a refund waiting for its terminal).
+QLabel* creditText(const CouponContext& context)
 {
+    const qint64 overpaid = context.overpaidCents();
     const QString message = overpaid > 0 ? i18n(u"order.generate_coupon_text"_s, {{u"amount"_s, formatCents(overpaid)}})
-                                         : i18n(u"order.generate_coupon_not_overpaid"_s);
+                                         : nothingToGiveBackText(context.money);
     QLabel* text = ui::label(message, ui::TextRole::Body,
                              {.objectName = u"couponText"_s, .alignment = Qt::AlignCenter, .pixelSize = 18});
     text->setWordWrap(true);
     return text;
+}
+
+// That a refund still waits for its terminal, and what to do if it did not go through; nothing when
+// none does.
+QLabel* refundWaitingNotice(const CouponContext& context)
+{
+    const QString message = refundWaitingText(refundsUnderWayCents(context.payments));
+    if (message.isEmpty())
+        return nullptr;
+    QLabel* notice =
+        ui::label(message, ui::TextRole::Body, {.objectName = u"refundWaitingNotice"_s, .alignment = Qt::AlignCenter});
+    notice->setWordWrap(true);
+    ui::setTextColor(notice, app_colors::primary);
+    return notice;
 }
 
 // An overpaid order is offered a credit of its excess; an order that owes is offered none (a credit
@@ -92,13 +108,13 @@ SuperDialogOptions creditOptions(QLineEdit* email, const CouponContext& context)
     auto* content = new QWidget;
     content->setObjectName(u"couponContent"_s);
     const qint64 overpaid = context.overpaidCents();
-    QLabel* text = creditText(overpaid);
+    QLabel* text = creditText(context);
     auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
     emailLabel->setVisible(overpaid > 0);
     email->setVisible(overpaid > 0);
-    content->setLayout(ui::vbox(
-        {ui::stretch(), text, ui::stretch(), couponsWarning(context), ui::stretch(), emailLabel, email, ui::stretch()},
-        {.spacing = 6}));
+    content->setLayout(ui::vbox({ui::stretch(), text, refundWaitingNotice(context), ui::stretch(),
+                                 couponsWarning(context), ui::stretch(), emailLabel, email, ui::stretch()},
+                                {.spacing = 6}));
     const DialogSize size{.width = {.share = 0.3, .atLeast = 360}, .height = {.share = 0.3, .atLeast = 220}};
     SuperDialogOptions options = couponOptions(content, size.of(SuperDialog::screenSize()));
     options.showValidate = overpaid > 0;
@@ -113,7 +129,8 @@ QWidget* notOverpaidNotice(const CouponContext& context)
 {
     auto* notice = new QWidget;
     notice->setObjectName(u"notOverpaidNotice"_s);
-    notice->setLayout(ui::vbox({ui::stretch(), creditText(0), ui::stretch(), couponsWarning(context), ui::stretch()},
+    notice->setLayout(ui::vbox({ui::stretch(), creditText(context), refundWaitingNotice(context), ui::stretch(),
+                                couponsWarning(context), ui::stretch()},
                                {.spacing = 6}));
     return notice;
 }
@@ -139,8 +156,8 @@ void OrderDialogGenerateCoupon::validate()
     const std::optional<QJsonObject> body = buildCreditCouponBody(m_context, m_email->text().trimmed());
     if (!body)
         return;
-    // The coupon goes on in the domain: this dialog is gone before the answer comes.
-    fireAndForget(createCreditCoupon(*body), "credit coupon");
+    // The coupon goes on in `present`: this dialog is gone before the answer comes.
+    m_body = *body;
     accept();
 }
 
@@ -151,7 +168,19 @@ QCoro::Task<void> OrderDialogGenerateCoupon::present()
     const bool fetched = co_await fetchBeforeGivingBack();
     if (!fetched)
         co_return;
-    co_await showDialog(new OrderDialogGenerateCoupon(hostWindow()));
+    // The domain decides again from the order read as the coupon goes: when it changed since the
+    // dialog showed it, nothing is made and the dialog opens again on the order as it now stands.
+    for (;;) {
+        auto* dialog = new OrderDialogGenerateCoupon(hostWindow());
+        const OrderMoney shown = dialog->m_context.money;
+        const auto read = [dialog] { return dialog->m_body; };
+        const std::optional<QJsonObject> body = co_await ui::ask(dialog, read);
+        if (!body || body->isEmpty())
+            co_return;
+        const CreditNoteOutcome outcome = co_await createCreditCoupon(*body, shown);
+        if (!outcome.orderChanged)
+            co_return;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -169,9 +198,9 @@ OrderDialogGenerateFreeCoupon::Parts OrderDialogGenerateFreeCoupon::makeParts(co
     parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
     parts.keypad->setObjectName(u"couponKeypad"_s);
     auto* emailLabel = ui::label(i18n(u"customer.fields.email"_s), ui::TextRole::Muted);
-    parts.content->setLayout(
-        ui::vbox({couponsWarning(context), emailLabel, parts.email, parts.amount, parts.keypad, ui::stretch()},
-                 {.spacing = 10}));
+    parts.content->setLayout(ui::vbox({couponsWarning(context), refundWaitingNotice(context), emailLabel, parts.email,
+                                       parts.amount, parts.keypad, ui::stretch()},
+                                      {.spacing = 10}));
     return parts;
 }
 

@@ -2,8 +2,8 @@
 // The two coupon dialogs of an overpaid order, on every device model:
 // - `OrderDialogGenerateCoupon`: a credit coupon of the whole excess, sent to the e-mail typed; it
 //   closes, hands the coupon to the domain (createCreditCoupon) and the order screen opens afresh. On
-//   an order that is not overpaid (reached through the warning of credits already made) it offers
-//   nothing and only shows those credits;
+//   an order that is not overpaid (reached through the warning of credits already made), or whose
+//   excess is on its way back by a refund waiting for its terminal, it offers nothing and says why;
 // - `OrderDialogGenerateFreeCoupon`: the amount chosen on a keypad (starting from the excess, bounded
 //   by it: nothing passes on an order that is not overpaid); it hands the coupon body to `onValidate`
 //   and stays open (the overpayment dialog's coupon step posts it).
@@ -22,8 +22,9 @@ class QLabel;
 class QLineEdit;
 class NumericKeyboard;
 
-// That no credit is given, the order not being overpaid (the "couponText" label), over the credits
-// already made for it, if any.
+// That no credit is given, the order not being overpaid or its excess on its way back (the
+// "couponText" label), with the refunds still waiting for their terminal ("refundWaitingNotice") and
+// the credits already made for it, if any.
 QWidget* notOverpaidNotice(const CouponContext& context);
 
 class OrderDialogGenerateCoupon final : public SuperDialog
@@ -32,8 +33,9 @@ class OrderDialogGenerateCoupon final : public SuperDialog
 public:
     explicit OrderDialogGenerateCoupon(QWidget* parent = nullptr);
 
-    // Fetches the order, opens the dialog on what it then holds and completes once it has closed (the
-    // coupon, when validated, is on its way).
+    // Fetches the order, opens the dialog on what it then holds and, once it closed on a validated
+    // coupon, creates it (`createCreditCoupon`); when the order changed since the dialog showed it,
+    // nothing is made and the dialog opens again on the order as it stands. Completes at the end.
     static QCoro::Task<void> present();
 
 private:
@@ -42,6 +44,7 @@ private:
 
     QLineEdit* m_email;
     CouponContext m_context;
+    QJsonObject m_body; // the coupon validated, handed to `present` as the dialog closes
 };
 
 class OrderDialogGenerateFreeCoupon final : public SuperDialog

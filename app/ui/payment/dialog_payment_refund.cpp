@@ -100,8 +100,13 @@ DialogPaymentRefundBase::Parts DialogPaymentRefundBase::makeParts()
     ui::setRole(parts.amount, "amountField");
     parts.keypad = new NumericKeyboard(NumericKeyboardOptions{.doubleZero = true, .sound = false});
     parts.keypad->setObjectName(u"refundKeypad"_s);
-    parts.form->setLayout(
-        ui::vbox({parts.modes, parts.switchRow, parts.amount, parts.keypad, ui::stretch()}, {.spacing = 12}));
+    parts.notice = ui::label(QString(), ui::TextRole::Body,
+                             {.objectName = u"refundWaitingNotice"_s, .alignment = Qt::AlignCenter});
+    parts.notice->setWordWrap(true);
+    ui::setTextColor(parts.notice, app_colors::primary);
+    parts.notice->hide();
+    parts.form->setLayout(ui::vbox(
+        {parts.notice, parts.modes, parts.switchRow, parts.amount, parts.keypad, ui::stretch()}, {.spacing = 12}));
 
     parts.scroll = ui::scrollArea(parts.form, {.objectName = u"refundScroll"_s, .touch = false});
     // The frame's grey shows through: the form is part of the dialog, not a well in it.
@@ -133,6 +138,8 @@ DialogPaymentRefundBase::DialogPaymentRefundBase(Parts parts, PaymentRefundOptio
     if (m_mode.isEmpty() && !large)
         m_mode = u"cash"_s;
     m_refundMode = m_mode == kCard ? refund_modes::terminal : refund_modes::manual;
+    m_parts.notice->setText(m_options.notice);
+    m_parts.notice->setVisible(!m_options.notice.isEmpty());
 
     // The organisation's modes as they are listed, read once.
     if (large) {
@@ -264,23 +271,47 @@ DialogPaymentRefund::DialogPaymentRefund(PaymentRefundOptions options, QWidget* 
 {}
 } // namespace large
 
-QCoro::Task<void>
-OrderPaymentDialogRefundController::render(QJsonObject payment,
-                                           std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund)
+namespace {
+
+// The payment `paymentId` as the payments box now holds it; empty when the order no longer has it.
+QJsonObject paymentNow(const QString& paymentId)
 {
-    const PaymentRefundOptions options{.payment = payment, .bound = refundBoundNow(payment)};
-    auto* dialog = byLayout<phone::DialogPaymentRefund, large::DialogPaymentRefund, DialogPaymentRefundBase>(
-        options, hostWindow());
-    // A refund handed over closes the dialog; the refund itself runs once it is gone.
-    if (dialog)
-        QObject::connect(dialog, &DialogPaymentRefundBase::handed, dialog, &QDialog::accept);
+    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray())
+        if (value.toObject().value(u"_id"_s).toString() == paymentId)
+            return value.toObject();
+    return {};
+}
+
+} // namespace
+
+QCoro::Task<void> OrderPaymentDialogRefundController::render(QJsonObject payment, OnRefund onRefund)
+{
     struct Refund
     {
         QJsonObject record;
         QString refundMode;
     };
-    const auto read = [dialog] { return Refund{dialog->handedRecord(), dialog->refundMode()}; };
-    const std::optional<Refund> refund = co_await ui::ask(dialog, read);
-    if (refund && onRefund)
-        co_await onRefund(refund->record, refund->refundMode);
+    for (;;) {
+        // The dialog's figures and the money its refund is decided against are read together.
+        const OrderMoney shown = shownOrderMoney();
+        const PaymentRefundOptions options{.payment = payment,
+                                           .bound = refundBoundNow(payment),
+                                           .notice = refundWaitingText(shown.refundsUnderWay)};
+        auto* dialog = byLayout<phone::DialogPaymentRefund, large::DialogPaymentRefund, DialogPaymentRefundBase>(
+            options, hostWindow());
+        // A refund handed over closes the dialog; the refund itself runs once it is gone.
+        if (dialog)
+            QObject::connect(dialog, &DialogPaymentRefundBase::handed, dialog, &QDialog::accept);
+        const auto read = [dialog] { return Refund{dialog->handedRecord(), dialog->refundMode()}; };
+        const std::optional<Refund> refund = co_await ui::ask(dialog, read);
+        if (!refund || !onRefund)
+            co_return;
+        const bool changed = co_await onRefund(refund->record, refund->refundMode, shown);
+        if (!changed)
+            co_return;
+        // Shown again on the payment as it now stands, unless the order no longer has it.
+        payment = paymentNow(payment.value(u"_id"_s).toString());
+        if (payment.isEmpty())
+            co_return;
+    }
 }

@@ -10,6 +10,7 @@
 // and shows a progress ring from a validation until its opener calls `setBusy(false)` (a refusal),
 // so that it hands over one refund at a time.
 
+#include "domain/payment/order_money.h"
 #include "ui/common/super_dialog.h"
 
 #include <QCoroTask>
@@ -31,6 +32,7 @@ struct PaymentRefundOptions
 {
     QJsonObject payment;         // the payment refunded ("amount" in cents, "mode", "_id"); empty: none
     std::optional<qint64> bound; // the most the refund may give back; nothing: no upper bound
+    QString notice;              // what the domain says above the form (a refund waiting); empty: none
 };
 
 class DialogPaymentRefundBase : public SuperDialog
@@ -69,6 +71,7 @@ private:
         QWidget* content = nullptr;
         QWidget* form = nullptr;
         QScrollArea* scroll = nullptr;
+        QLabel* notice = nullptr;
         QComboBox* modes = nullptr;
         QWidget* switchRow = nullptr;
         QLabel* manualLabel = nullptr;
@@ -114,10 +117,15 @@ public:
 class OrderPaymentDialogRefundController
 {
 public:
-    // Opens the layout's refund dialog for `payment`, proposing and bounded by what is left of it once
-    // its earlier refunds are taken off. When the dialog hands a refund over, it is closed first and `onRefund`
-    // then runs with the record and the refund mode; completes once that has finished. Nothing opens
-    // on a model without a layout.
-    static QCoro::Task<void> render(QJsonObject payment,
-                                    std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund);
+    // What runs a refund handed over: the record, the refund mode and the order's money as the dialog
+    // showed it; true when nothing was given back because the order changed since (`orderChanged`).
+    using OnRefund = std::function<QCoro::Task<bool>(QJsonObject, QString, OrderMoney)>;
+
+    // Opens the layout's refund dialog for `payment`, proposing and bounded by what may still be
+    // refunded of it (`refundBoundNow`: its earlier refunds and the order's refunds under way taken
+    // off), saying when a refund waits for its terminal. When the dialog hands a refund over, it is
+    // closed first and `onRefund` then runs; when that says the order changed, the dialog opens again
+    // on the payment and order as they now stand. Completes once that has finished. Nothing opens on a
+    // model without a layout.
+    static QCoro::Task<void> render(QJsonObject payment, OnRefund onRefund);
 };

@@ -104,6 +104,8 @@ void DialogRefundBase::showStep(const QString& step)
     m_step = step;
     m_refund = nullptr;
     m_coupon = nullptr;
+    // What the step shows is the order as the boxes hold it now; a step's act is decided against it.
+    m_shown = shownOrderMoney();
     // Only what was paid too much goes back this way, whichever opener asked: an order that owes, or
     // is exactly paid, is told so and offered neither step.
     if (overpaidRefundBoundNow() <= 0)
@@ -162,13 +164,19 @@ QWidget* DialogRefundBase::refundStepWidget()
     PaymentRefundOptions options;
     options.payment = QJsonObject{{u"amount"_s, excess}};
     options.bound = excess;
+    options.notice = refundWaitingText(m_shown.refundsUnderWay);
     auto* step = new large::DialogPaymentRefund(options);
     m_refund = step;
     QPointer<DialogPaymentRefundBase> guard(step);
     connect(step, &DialogPaymentRefundBase::handed, this, [this, guard](QJsonObject record, QString refundMode) {
         runFor(
-            this, refundPayment(std::move(record), refundMode, true),
+            this, refundPayment(std::move(record), refundMode, true, m_shown),
             [this, guard](RefundOutcome outcome) {
+                if (outcome.orderChanged) {
+                    // Nothing went back: the step shows the order as it now stands, to validate again.
+                    showStep(m_step);
+                    return;
+                }
                 if (!outcome.recorded) {
                     // Refused: the step comes back so that the user may correct and try again.
                     if (guard)
@@ -226,10 +234,15 @@ QWidget* DialogRefundBase::couponStepWidget()
         if (!self)
             return;
         runFor(
-            self, createFreeCoupon(std::move(body)),
-            [self](bool created) {
-                if (created && self)
+            self, createFreeCoupon(std::move(body), self->m_shown),
+            [self](CreditNoteOutcome outcome) {
+                if (!self)
+                    return;
+                if (outcome.created)
                     self->answerDone();
+                else if (outcome.orderChanged)
+                    // Nothing was made: the step shows the order as it now stands, to validate again.
+                    self->showStep(refund_steps::coupon);
             },
             "overpaid coupon");
     });

@@ -9,14 +9,18 @@
 // order with nothing left to give back (it owes, is exactly paid, or its excess already went back as
 // credit notes or is on its way back by a refund waiting for its terminal: `overpaidRefundBound`)
 // every step asked shows instead that no credit is given, in the credit dialog's words, with only a
-// close button. Its openers fetch the order first and decide from what the server holds now. The steps' close buttons
-// close the whole dialog without result. A refund or coupon the server refused to record leaves its
-// step usable so that the user may try again. A refund on a terminal shows the step's progress ring
-// until its road has ended (the server's terminal answered its hand-over or gave no answer, or the
-// card terminal's answer was recorded), then answers true as a refund by hand does only when the
-// terminal made it; refused, or with no answer, it closes answering false (the excess did not go
-// back, or is to check). A tap outside closes it before that without result, the refund going on.
+// close button. Its openers fetch the order first and decide from what the server holds now; a
+// step's refund or coupon is decided again from the order read as it goes, and when the order changed
+// since the step showed it nothing goes back: the step is shown again on the order as it now stands
+// (the cashier told what changed) to be validated again. The steps' close buttons close the whole
+// dialog without result. A refund or coupon the server refused to record leaves its step usable so
+// that the user may try again. A refund on a terminal shows the step's progress ring until its road
+// has ended (the server's terminal answered its hand-over or gave no answer, or the card terminal's
+// answer was recorded), then answers true as a refund by hand does only when the terminal made it;
+// refused, or with no answer, it closes answering false (the excess did not go back, or is to check).
+// A tap outside closes it before that without result, the refund going on.
 
+#include "domain/payment/order_money.h"
 #include "ui/common/super_dialog.h"
 
 #include <QCoroTask>
@@ -75,6 +79,7 @@ private:
     Parts m_parts;
     bool m_large;
     QString m_step;
+    OrderMoney m_shown; // the order's money as the step shown was built on
     DialogPaymentRefundBase* m_refund = nullptr;
     OrderDialogGenerateFreeCoupon* m_coupon = nullptr;
 };

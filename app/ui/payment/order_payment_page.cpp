@@ -5,7 +5,9 @@
 #include "domain/payment/payment_page_model.h"
 #include "ui/common/bind.h"
 #include "ui/common/by_layout.h"
+#include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/order/confirm_dialogs.h"
 #include "ui/order/order_app_nav.h"
 #include "ui/order/order_resume_card.h"
@@ -15,6 +17,7 @@
 #include "ui/payment/payment_resume.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -173,20 +176,34 @@ QWidget* OrderPaymentPageBase::makeAlreadyPaidButton(QWidget* parent)
 void OrderPaymentPageBase::refreshCouponWarning()
 {
     const qsizetype coupons = m_model->orderCoupons().size();
-    if (m_couponsShown == coupons)
+    const QString waiting = m_model->refundWaitingNotice();
+    if (m_couponsShown == std::pair(coupons, waiting))
         return;
-    m_couponsShown = coupons;
-    QPushButton* warning = nullptr;
-    if (coupons > 0) {
-        warning = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, coupons), m_couponSlot->parentWidget());
-        warning->setObjectName(u"couponWarning"_s);
-        warning->setMinimumHeight(48);
-        ui::bind(warning, m_model, [](OrderPaymentPageModel* m) {
-            if (m->dialogs.order.generateCoupon)
-                fireAndForget(m->dialogs.order.generateCoupon(), "credit coupon");
-        });
+    m_couponsShown = std::pair(coupons, waiting);
+    QWidget* box = nullptr;
+    if (coupons > 0 || !waiting.isEmpty()) {
+        box = new QWidget(m_couponSlot->parentWidget());
+        box->setObjectName(u"paymentNotices"_s);
+        QPushButton* warning = nullptr;
+        if (coupons > 0) {
+            warning = new QPushButton(i18nPlural(u"order.warning_already_coupon"_s, coupons), box);
+            warning->setObjectName(u"couponWarning"_s);
+            warning->setMinimumHeight(48);
+            ui::bind(warning, m_model, [](OrderPaymentPageModel* m) {
+                if (m->dialogs.order.generateCoupon)
+                    fireAndForget(m->dialogs.order.generateCoupon(), "credit coupon");
+            });
+        }
+        QLabel* notice = nullptr;
+        if (!waiting.isEmpty()) {
+            notice = ui::label(waiting, ui::TextRole::Body,
+                               {.objectName = u"refundWaitingNotice"_s, .alignment = Qt::AlignCenter, .parent = box});
+            notice->setWordWrap(true);
+            ui::setTextColor(notice, app_colors::primary);
+        }
+        box->setLayout(ui::vbox({notice, warning}, {.spacing = 6}));
     }
-    ui::replaceIn(m_couponSlot, warning);
+    ui::replaceIn(m_couponSlot, box);
 }
 
 QWidget* OrderPaymentPageController::render()

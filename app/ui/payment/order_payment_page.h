@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class OrderPaymentPageModel;
 class PaymentResume;
@@ -36,6 +37,8 @@ protected:
     void forgetParts();
     void refreshBar();
     void refreshCard();
+    // Under the list: the warning of credit notes made, and the notice of refunds still waiting for
+    // their terminal.
     void refreshCouponWarning();
     // The amount buttons, made in the widget that holds the amounts' slot.
     QWidget* makeLeftToPayButton(bool phone, QWidget* parent);
@@ -58,7 +61,8 @@ protected:
     std::optional<AmountFacts> m_amountsShown;
 
 private:
-    std::optional<qsizetype> m_couponsShown;
+    // The credit notes counted and the refund-waiting notice shown under the list.
+    std::optional<std::pair<qsizetype, QString>> m_couponsShown;
 };
 
 namespace phone {

@@ -14,12 +14,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page's refund action: the refund is recorded (and sent to a terminal) by the domain; `byHand`
-// (the opener's, which outlives this) learns whether a refund by hand was recorded.
-QCoro::Task<void> refundThroughAction(QJsonObject record, QString refundMode, bool& byHand)
+// The page's refund action: the refund is decided from the order as it stands and recorded (and sent
+// to a terminal) by the domain; `byHand` (the opener's, which outlives this) learns whether a refund by
+// hand was recorded. True when the order changed since the dialog showed it, nothing given back.
+QCoro::Task<bool> refundThroughAction(QJsonObject record, QString refundMode, OrderMoney shown, bool& byHand)
 {
-    const RefundOutcome outcome = co_await refundPayment(std::move(record), std::move(refundMode));
+    const RefundOutcome outcome =
+        co_await refundPayment(std::move(record), std::move(refundMode), false, std::move(shown));
     byHand = outcome.recorded && outcome.road == RefundRoad::ByHand;
+    co_return outcome.orderChanged;
 }
 
 } // namespace
@@ -38,9 +41,9 @@ QCoro::Task<bool> openPaymentRefundDialog(QJsonObject payment)
     // The refund runs inside the dialog's opener, which this awaits: the answer can stay in this frame.
     bool byHand = false;
     // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
-    std::function<QCoro::Task<void>(QJsonObject, QString)> onRefund = [&byHand](QJsonObject record,
-                                                                                QString refundMode) {
-        return refundThroughAction(std::move(record), std::move(refundMode), byHand);
+    OrderPaymentDialogRefundController::OnRefund onRefund = [&byHand](QJsonObject record, QString refundMode,
+                                                                      OrderMoney shown) {
+        return refundThroughAction(std::move(record), std::move(refundMode), std::move(shown), byHand);
     };
     co_await OrderPaymentDialogRefundController::render(std::move(payment), std::move(onRefund));
     co_return byHand;
