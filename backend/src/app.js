@@ -55,7 +55,8 @@ function createBackend(options) {
   });
 
   app.use(async (req, res, next) => {
-    if (!isTestPath(req.path) && state.latencyMs > 0) await sleep(state.latencyMs);
+    const held = state.latencyPath === null || state.latencyPath === req.path;
+    if (!isTestPath(req.path) && state.latencyMs > 0 && held) await sleep(state.latencyMs);
     next();
   });
 

@@ -33,6 +33,7 @@ class State {
     this.journal = [];
     this.failRules = [];
     this.latencyMs = this.defaultLatencyMs;
+    this.latencyPath = null; // the one path the latency holds back; null: every request
     this.latestVersion = this.defaultLatestVersion; // what the download site publishes
     this.pushes = []; // real-time pushes sent by the order model
     // The order model, seeded relative to now; its pushes start after the seed.

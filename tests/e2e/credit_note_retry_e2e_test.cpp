@@ -1,8 +1,10 @@
 // A credit note whose post meets trouble is made once, through the overpayment dialog's coupon step
 // against the demo back-end: the post carries a request key that stays the same while the same note
-// has not been made, so that neither the client's own second try on a closed connection nor the
-// cashier validating again after a lost answer makes a second note (or sends a second e-mail).
+// has not been made, so that the client's own second try on a closed connection makes no second note
+// (nor a second e-mail); and the cashier validating again after a lost answer is told the note was
+// made: the order is read before anything goes back.
 #include "core/i18n.h"
+#include "core/money.h"
 #include "core/net/http_client.h"
 #include "core/store/hive_helper.h"
 #include "domain/domain_dialogs.h"
@@ -105,9 +107,10 @@ TEST_F(CreditNoteRetryTest, ACreditNoteWhosePostMeetsTroubleIsMadeOnce)
         const QString path = api("/coupons/add");
 
         if (c.answerLost) {
-            // The till gives up at 1 s; the server makes the note at 1.5 s.
+            // The till gives up at 1 s; the server makes the note at 1.5 s. (Only the note's post is
+            // held back: the order is read at once before it.)
             setRequestTimeout(1000ms);
-            latency(1500ms);
+            latency(1500ms, path);
             validate->click();
             ASSERT_TRUE(testenv::waitFor([&] { return requests(path, "POST").size() == 1; }));
             latency(0ms);
@@ -126,6 +129,20 @@ TEST_F(CreditNoteRetryTest, ACreditNoteWhosePostMeetsTroubleIsMadeOnce)
             validate->click();
         }
 
+        if (c.answerLost) {
+            // The order read again shows the note the server made: nothing is posted a second time,
+            // and the step shows the order as it stands.
+            ASSERT_TRUE(testenv::waitFor([&] { return ui.banners.last().text.contains(formatCents(300)); }, 10000))
+                << ui.banners.last().text.toStdString();
+            testenv::processEvents();
+            EXPECT_EQ(requests(path, "POST").size(), 1);
+            EXPECT_EQ(notesOf(orderId).size(), 1);
+            EXPECT_EQ(mailsOf(orderId), 1);
+            ASSERT_TRUE(dialog && dialog->isVisible()) << "the step shown again on the order as it stands";
+            dialog->reject();
+            EXPECT_NE(testenv::run(std::move(asked)), QJsonValue(true)) << "closed without the excess going back";
+            continue;
+        }
         ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 10000))
             << "the note made, the dialog ends";
         EXPECT_EQ(testenv::run(std::move(asked)), QJsonValue(true));

@@ -251,6 +251,15 @@ void BackendFixture::latency(std::chrono::milliseconds delay)
     expectSuccess(answer, status, "latency");
 }
 
+void BackendFixture::latency(std::chrono::milliseconds delay, const QString& path)
+{
+    int status = 0;
+    const QJsonValue answer = backend().postJson(
+        QStringLiteral("/__test/latency"),
+        QJsonObject{{QStringLiteral("ms"), qint64(delay.count())}, {QStringLiteral("path"), path}}, &status);
+    expectSuccess(answer, status, "latency");
+}
+
 void BackendFixture::publishVersion(const QString& version)
 {
     int status = 0;

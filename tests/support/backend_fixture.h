@@ -92,6 +92,8 @@ protected:
     int emitEvent(const QString& event, const QJsonValue& data = QJsonValue(), const QString& room = {});
     // Delays every later request.
     void latency(std::chrono::milliseconds delay);
+    // Delays the later requests of `path` only (exact, with "/api/v2"), every other going at once.
+    void latency(std::chrono::milliseconds delay, const QString& path);
     // The version the download site publishes until the next reset.
     void publishVersion(const QString& version);
     // Reseeds the back-end around the app clock's now, as every test's set-up does: a test that needs

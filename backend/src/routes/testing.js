@@ -68,8 +68,11 @@ module.exports = function testRoutes(state, getRealtime) {
   router.post('/__test/latency', (req, res) => {
     const ms = isPlainObject(req.body) ? Number(req.body.ms) : NaN;
     if (!Number.isFinite(ms) || ms < 0) return badRequest(res, '"ms" doit être un nombre >= 0');
+    const path = isPlainObject(req.body) ? req.body.path : undefined;
+    if (path !== undefined && path !== null && typeof path !== 'string') return badRequest(res, '"path" doit être un texte');
     state.latencyMs = ms;
-    res.json({ success: true, ms });
+    state.latencyPath = path || null;
+    res.json({ success: true, ms, path: state.latencyPath });
   });
 
   router.post('/__test/emit', (req, res) => {
