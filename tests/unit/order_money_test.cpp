@@ -172,6 +172,11 @@ TEST(OrderMoney, TheCashierReadsWhatChangedWithTheOrdersFigures)
     const OrderMoney overpaid{.orderId = "o1", .left = -2400, .credited = 1234};
     EXPECT_TRUE(moneyChangeText(unsigned(MoneyChange::CreditNote), overpaid).contains(formatCents(1234)));
     EXPECT_TRUE(moneyChangeText(unsigned(MoneyChange::LessLeft), overpaid).contains(formatCents(1166)));
+    // An excess all on its way back reads as the screens show it: nothing left to pay, nothing to give.
+    const OrderMoney givenBack{.orderId = "o1", .left = -800, .refundsUnderWay = 800};
+    const QString settled = moneyChangeText(unsigned(MoneyChange::LessLeft), givenBack);
+    EXPECT_TRUE(settled.contains(formatCents(0))) << settled.toStdString();
+    EXPECT_FALSE(settled.contains(formatCents(800))) << settled.toStdString();
 }
 
 TEST(OrderMoney, AChargeBesideAPendingCardPaymentStaysWithinTheRestItLeaves)

@@ -90,9 +90,10 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
         return {};
     QStringList parts;
     const auto has = [changes](MoneyChange change) { return (changes & unsigned(change)) != 0; };
+    // As the screens show it: an excess all on its way back (or in credit notes) reads as settled.
     if (has(MoneyChange::LessLeft) || has(MoneyChange::MoreLeft))
         parts.append(
-            now.left < 0
+            now.excessLeft() > 0
                 ? i18n(u"order_money.change.overpaid"_s, {{u"amount"_s, formatCents(now.excessLeft())}})
                 : i18n(u"order_money.change.left"_s, {{u"amount"_s, formatCents(std::max<qint64>(0, now.left))}}));
     if (has(MoneyChange::CardPending))
