@@ -16,6 +16,7 @@
 #include "support/dialog_recorder.h"
 #include "support/kit_helpers.h"
 #include "support/open_dialogs.h"
+#include "support/other_till.h"
 #include "support/payment_rows.h"
 #include "support/simulated_terminal.h"
 #include "support/test_env.h"
@@ -31,12 +32,8 @@
 #include "core/task.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,62 +62,31 @@ protected:
         configBox().put("posPaymentCustomerTicketEnabled", true);
         configBox().put("posPaymentMerchantTicketEnabled", false);
         paymentModesBox().put("list", QJsonArray{kCard});
-        otherTillToken =
-            backend()
-                .postJson("/api/v2/auth/token-pos", QJsonObject{{"username", "claire"}, {"code", "123456"}})["token"]
-                .toString();
-        ASSERT_FALSE(otherTillToken.isEmpty());
+        other = std::make_unique<OtherTill>(backend());
+        ASSERT_FALSE(other->token().isEmpty());
         createTeaOrder();
     }
 
-    void startTerminal(const QString& model)
-    {
-        testenv::setDeviceModel(model);
-        neptingBox().put("token", "sim-token-" + model);
-        startSimulator(model);
-    }
+    void startTerminal(const QString& model) { startTerminalTill(model); }
 
     // This till's payment on record (the other till's carries its own serial number); empty when none.
     QJsonObject ownPayment()
     {
         for (const QJsonValue& p : serverPayments())
-            if (p["pos_serial_number"] != "OTHER-TILL")
+            if (p["pos_serial_number"] != OtherTill::kSerial)
                 return p.toObject();
         return {};
     }
     // The server's record of the order: its fetch, as another till reads it.
-    QJsonObject serverOrder() { return otherTill("GET", api("/pos/orders/" + orderId + "/fetch")); }
+    QJsonObject serverOrder() { return other->order(orderId); }
     const QJsonArray serverPayments() { return serverOrder()["payments"].toArray(); }
 
     // Another till on the same order: a card payment of `cents` it recorded pending for its terminal.
-    QString otherTillPending(qint64 cents)
-    {
-        const QJsonObject body{{"mode", "credit-card"}, {"amount", QString::number(double(cents) / 100.0, 'f', 1)},
-                               {"on_site", true},       {"status", "pending"},
-                               {"balance", "credit"},   {"provider", "nepting"},
-                               {"is_cardprint", false}, {"pos_serial_number", "OTHER-TILL"}};
-        const QJsonObject answer = otherTill("POST", api("/orders/" + orderId + "/payment-json"), body);
-        return answer["payment"].toObject()["_id"].toString();
-    }
-
+    QString otherTillPending(qint64 cents) { return other->pay(orderId, cents, "credit-card", "pending"); }
     // A request of the other till (its own user session), answered before it returns.
     QJsonObject otherTill(const QByteArray& verb, const QString& path, const QJsonObject& body = {})
     {
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(backend().baseUrl() + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setRawHeader("Authorization", "JWT " + otherTillToken.toUtf8());
-        request.setRawHeader("x-auth-type", "jwt");
-        QNetworkReply* reply = verb == "GET"
-                                   ? manager.get(request)
-                                   : manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        return answer;
+        return other->request(verb, path, body);
     }
 
     // Runs `action` once, at the moment this till writes the log entry `message`.
@@ -158,7 +124,7 @@ protected:
 
     RecordingUiServices ui;
     RecordingDomainDialogs dialogs;
-    QString otherTillToken;
+    std::unique_ptr<OtherTill> other;
     QObject guard;
 };
 

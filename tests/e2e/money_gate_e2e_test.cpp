@@ -52,9 +52,7 @@ protected:
         SimulatedTerminalFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        testenv::setDesktop(false);
         accountBox().put("permissions", QJsonObject{{"pos", QJsonArray{"addPayment", "removePayment"}}});
-        configBox().put("MERCHANT_CODE", "7654321");
         configBox().put("posPaymentCustomerTicketEnabled", false);
         configBox().put("posPaymentMerchantTicketEnabled", false);
         paymentModesBox().put("list", QJsonArray{kCard, kCheque, kCash});
@@ -63,9 +61,7 @@ protected:
         createTeaOrder();
         if (HasFatalFailure())
             return;
-        testenv::setDeviceModel("A920");
-        neptingBox().put("token", "sim-token-A920");
-        startSimulator("A920");
+        startTerminalTill("A920");
     }
 
     // The payments this till posted (the other till's carry its serial number).

@@ -45,11 +45,7 @@ protected:
         SimulatedTerminalFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        testenv::setDesktop(false);
-        testenv::setDeviceModel("A920");
-        configBox().put("MERCHANT_CODE", "7654321");
-        neptingBox().put("token", "sim-token-A920");
-        startSimulator("A920");
+        startTerminalTill("A920");
         DeploymentSettings settings;
         settings.realtimeUrl = backend().baseUrl();
         DeploymentSettings::setForTests(settings);

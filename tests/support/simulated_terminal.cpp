@@ -44,6 +44,15 @@ void SimulatedTerminalFixture::createTeaOrder()
     clearJournal();
 }
 
+void SimulatedTerminalFixture::startTerminalTill(const QString& model)
+{
+    testenv::setDesktop(false);
+    testenv::setDeviceModel(model);
+    configBox().put("MERCHANT_CODE", "7654321");
+    neptingBox().put("token", "sim-token-" + model);
+    startSimulator(model);
+}
+
 const QJsonArray SimulatedTerminalFixture::posts()
 {
     return requests(api("/orders/" + orderId + "/payment-json"), "POST");

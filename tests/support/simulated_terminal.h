@@ -20,6 +20,9 @@ protected:
     // The simulator of terminal `model` on the channels (in place of one installed before), and the
     // app's handlers of what the terminal sends.
     void startSimulator(const QString& model);
+    // This till as payment terminal `model` (phone layout) logged in to its card terminal (a merchant
+    // code and a token), the simulator on its channels.
+    void startTerminalTill(const QString& model);
     // A new current order of ten teas, 30.00 left to pay, in `orderId`; the journal emptied after it.
     // Callers return when HasFatalFailure().
     void createTeaOrder();

@@ -144,18 +144,27 @@ QCoro::Task<bool> mayCredit(OrderMoney shown, QJsonObject body, CreditNoteOutcom
     co_return true;
 }
 
-} // namespace
-
-QCoro::Task<CreditNoteOutcome> createCreditCoupon(QJsonObject body, OrderMoney shown)
+// A credit note decided on the order as it stands (`mayCredit`), then posted under its request key;
+// the success banner once the server made it.
+QCoro::Task<CreditNoteOutcome> createCreditNote(QJsonObject body, OrderMoney shown)
 {
     CreditNoteOutcome outcome;
     const bool may = co_await mayCredit(shown, body, outcome);
     if (!may)
         co_return outcome;
     outcome.created = co_await postCoupon(std::move(body));
+    if (outcome.created)
+        alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
+    co_return outcome;
+}
+
+} // namespace
+
+QCoro::Task<CreditNoteOutcome> createCreditCoupon(QJsonObject body, OrderMoney shown)
+{
+    const CreditNoteOutcome outcome = co_await createCreditNote(std::move(body), std::move(shown));
     if (!outcome.created)
         co_return outcome;
-    alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
     co_await reloadProductsStock();
     uiServices().navigate(routes::order);
     co_return outcome;
@@ -163,13 +172,6 @@ QCoro::Task<CreditNoteOutcome> createCreditCoupon(QJsonObject body, OrderMoney s
 
 QCoro::Task<CreditNoteOutcome> createFreeCoupon(QJsonObject body, OrderMoney shown)
 {
-    CreditNoteOutcome outcome;
-    const bool may = co_await mayCredit(shown, body, outcome);
-    if (!may)
-        co_return outcome;
-    outcome.created = co_await postCoupon(std::move(body));
-    if (!outcome.created)
-        co_return outcome;
-    alertBanner(i18n(u"order.generate_coupon_success"_s), banner_colors::green600);
+    CreditNoteOutcome outcome = co_await createCreditNote(std::move(body), std::move(shown));
     co_return outcome;
 }
