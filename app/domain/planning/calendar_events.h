@@ -32,6 +32,8 @@ struct CalendarEvent
     QString className;  // the markers
     QJsonValue booking; // the "booking" map; the empty text when absent
     QJsonValue slot;    // the "slot" map; null when absent
+    QString bookingId;  // "booking._id" as text; empty without a booking (a free slot)
+    QString slotId;     // "slot._id" as text; empty without a slot
     QJsonArray disabledDetails;
     std::optional<EventIconStyle> icon;
     QList<EventIconItem> eventIcons; // distinct (icon, colour) squares of "eventIcons"

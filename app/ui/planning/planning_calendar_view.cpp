@@ -4,7 +4,6 @@
 #include "core/dates.h"
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/planning/planning.h"
@@ -144,11 +143,10 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
     painter.restore();
 }
 
-// A tile's marker row keeps its offset across reloads of the day: the same room, start and booking.
+// A tile's marker row keeps its offset across reloads of the day: the same room, start, booking and slot.
 QString tileKey(const CalendarEvent& event)
 {
-    return event.roomId + u'|' + event.start.toString(Qt::ISODate) + u'|' + jsonToText(getIn(event.booking, u"_id"))
-           + u'|' + jsonToText(getIn(event.slot, u"_id"));
+    return event.roomId + u'|' + event.start.toString(Qt::ISODate) + u'|' + event.bookingId + u'|' + event.slotId;
 }
 
 } // namespace
