@@ -86,7 +86,7 @@ TEST(PlanningTaps, EventsWithoutABookingReadWithoutAReadingFault)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.event.hasBooking());
-        EXPECT_EQ(c.event.bookingId, "");
+        EXPECT_EQ(c.event.bookingId(), "");
         EXPECT_EQ(calendarTap(c.event), c.tap);
         EXPECT_EQ(closedSlotNote(c.event), "");
         EXPECT_EQ(emptySlotPayload(c.event)["slot"], c.event.slot);

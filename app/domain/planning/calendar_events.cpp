@@ -136,6 +136,10 @@ void removeWord(QString& text, QStringView word)
 
 } // namespace
 
+QString CalendarEvent::bookingId() const { return hasBooking() ? fieldText(booking.toObject(), "_id"_L1) : QString(); }
+
+QString CalendarEvent::slotId() const { return slot.isObject() ? fieldText(slot.toObject(), "_id"_L1) : QString(); }
+
 QString cleanEventTitle(QString title)
 {
     removeWord(title, u"ICONS");
@@ -187,11 +191,8 @@ std::optional<CalendarEvent> calendarEventOf(const QJsonObject& event)
     out.icon = look.icon;
     out.color = look.color;
     out.textColor = look.textColor;
-    if (out.slot.isObject())
-        out.slotId = fieldText(out.slot.toObject(), "_id"_L1);
     if (out.hasBooking()) {
         const QJsonObject booking = out.booking.toObject();
-        out.bookingId = fieldText(booking, "_id"_L1);
         out.observations = observationsOf(booking);
         out.nfcReady = flagOf(fieldOf(booking, "is_nfc_ready"_L1, QJsonValue()), false);
         out.gameMasters = fieldOf(booking, "game_master"_L1, QJsonArray()).toArray();

@@ -32,8 +32,6 @@ struct CalendarEvent
     QString className;  // the markers
     QJsonValue booking; // the "booking" map; the empty text when absent
     QJsonValue slot;    // the "slot" map; null when absent
-    QString bookingId;  // "booking._id" as text; empty without a booking (a free slot)
-    QString slotId;     // "slot._id" as text; empty without a slot
     QJsonArray disabledDetails;
     std::optional<EventIconStyle> icon;
     QList<EventIconItem> eventIcons; // distinct (icon, colour) squares of "eventIcons"
@@ -53,6 +51,10 @@ struct CalendarEvent
 
     bool has(QStringView marker) const { return className.contains(marker); }
     bool hasBooking() const { return booking.isObject(); }
+    // "booking._id" and "slot._id" as texts, read when asked (only a tile painted or tapped needs
+    // them); empty without a booking (a free slot) or a slot.
+    QString bookingId() const;
+    QString slotId() const;
 };
 
 // The title as shown: every "ICONS" and "GROUPS" taken out, the spaces around them kept.

@@ -74,7 +74,7 @@ QList<Marker> markersOf(const CalendarEvent& event, const QJsonArray& members)
 // A tile's marker row keeps its offset across reloads of the day: the same room, start, booking and slot.
 QString tileKey(const CalendarEvent& event)
 {
-    return event.roomId + u'|' + event.start.toString(Qt::ISODate) + u'|' + event.bookingId + u'|' + event.slotId;
+    return event.roomId + u'|' + event.start.toString(Qt::ISODate) + u'|' + event.bookingId() + u'|' + event.slotId();
 }
 
 QRectF tileInner(const QRectF& tile) { return tile.adjusted(3, 2, -3, -2); }
