@@ -1,7 +1,7 @@
-// The planning against the demo back-end, journal checked: the day's bodies of both layouts, a free
-// slot booked on a new order, refusals that stop with a banner, closing and reopening a slot (each
-// also refused), the shared laser slot's list and its add-order tile (refused, then booked), the
-// listing's PDF, and the flows switch.
+// The planning against the demo back-end, journal checked: the day's bodies of both layouts, its load
+// without a reading fault in the log, a free slot booked on a new order, refusals that stop with a
+// banner, closing and reopening a slot (each also refused), the shared laser slot's list and its
+// add-order tile (refused, then booked), the listing's PDF, and the flows switch.
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
@@ -189,6 +189,34 @@ TEST_F(PlanningE2e, DayBodiesOfBothLayouts)
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0].toObject().keys(), (QStringList{"end", "rooms", "start"}));
     EXPECT_EQ(bodies[0][u"rooms"], QJsonArray{roomsBox().get("list")[0][u"_id"]});
+}
+
+// The demo's day holds many free slots, which come without a booking: the desktop's and the phone's
+// loads and paints of the day write no reading fault to the log (it goes up to the server's logger).
+TEST_F(PlanningE2e, ADaysLoadWritesNoReadingFaultToTheLog)
+{
+    const auto faults = [] {
+        int count = 0;
+        for (const QJsonValue& entry : logBox().values())
+            count += entry[u"message"] == QJsonValue("POS: getIn error") ? 1 : 0;
+        return count;
+    };
+    for (const char* model : {"WINDOWS", "A920"}) {
+        SCOPED_TRACE(model);
+        PlanningCalendarView* view = calendar(open(model));
+        ASSERT_NE(view, nullptr);
+        int free = 0;
+        for (const CalendarEvent& event : view->day().events)
+            free += event.hasBooking() ? 0 : 1;
+        EXPECT_GT(free, 0) << "the day holds free slots";
+        view->viewport()->repaint();
+        view->reload();
+        ASSERT_TRUE(testenv::waitFor([view] { return !view->loading(); }));
+        view->viewport()->repaint();
+        EXPECT_EQ(faults(), 0);
+        delete window;
+        window = nullptr;
+    }
 }
 
 TEST_F(PlanningE2e, FreeSlotBookedOnANewOrder)

@@ -287,6 +287,64 @@ TEST(PlanningScreens, CalendarTilesAndTaps)
 
 namespace {
 
+// The log's "getIn error" entries (a record read as a map where it is none), which go up to the server.
+int readingFaults()
+{
+    int count = 0;
+    for (const QJsonValue& entry : logBox().values())
+        count += entry[u"message"] == QJsonValue("POS: getIn error") ? 1 : 0;
+    return count;
+}
+
+// Paints the whole of the calendar's day, a viewport at a time; gives the tiles painted.
+int paintWholeDay(PlanningCalendarView* view)
+{
+    int painted = 0;
+    QScrollBar* across = view->horizontalScrollBar();
+    QScrollBar* down = view->verticalScrollBar();
+    for (int x = 0;; x = std::min(x + across->pageStep(), across->maximum())) {
+        across->setValue(x);
+        for (int y = 0;; y = std::min(y + down->pageStep(), down->maximum())) {
+            down->setValue(y);
+            view->viewport()->repaint();
+            painted += view->lastPaintedTiles();
+            if (y == down->maximum())
+                break;
+        }
+        if (x == across->maximum())
+            break;
+    }
+    return painted;
+}
+
+} // namespace
+
+// A day's free slots come without a booking: its loads and paints read them without a reading fault,
+// so no "getIn error" goes to the log (and up to the server) for each free slot at each load. Both
+// layouts, the whole day painted, and loaded again.
+TEST(PlanningScreens, ADaysFreeSlotsWriteNothingToTheLog)
+{
+    TempStore store;
+    for (const char* model : {"WINDOWS", "A920"}) {
+        SCOPED_TRACE(model);
+        PlanningWindow w(model);
+        auto* view = w.find<PlanningCalendarView>("planningCalendarView");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
+        int free = 0;
+        for (const CalendarEvent& event : view->day().events)
+            free += event.hasBooking() ? 0 : 1;
+        ASSERT_GT(free, 1) << "the day holds free slots";
+        EXPECT_GE(paintWholeDay(view), free);
+        view->reload();
+        ASSERT_TRUE(testenv::waitFor([&] { return !view->loading(); }));
+        EXPECT_GE(paintWholeDay(view), free);
+        EXPECT_EQ(readingFaults(), 0);
+    }
+}
+
+namespace {
+
 // The rightmost pixel of row `y` between `from` and `to` (both included) that is not `background`; -1 when none.
 int rightmostPainted(const QImage& image, int y, int from, int to, QRgb background)
 {

@@ -4,6 +4,7 @@
 // dashboard's grid) and on the calendar's tiles: a drag along a row that overflows moves that row and
 // no other, one along a row that fits moves nothing and opens nothing, a tap on the row still opens
 // the card or the event, and a drag up from the row scrolls the view. The mouse and a finger alike.
+// The rows are laid out once for the day shown, and again for a new day, new members or a new width.
 #include "planning_samples.h"
 #include "support/find_dialog.h"
 #include "support/pointer_drags.h"
@@ -163,6 +164,39 @@ TEST(PlanningSidewaysRows, BookingCardChipsInTheTimeline)
     }
 }
 
+// The timeline measures a card's chips once and keeps them for the day shown: a new day's answer
+// measures them again (the same booking with other tags), and a narrower view holds the same chips in
+// a shorter row.
+TEST(PlanningSidewaysRows, TimelineChipsFollowTheDayAndTheWidth)
+{
+    TempStore store;
+    fillTags();
+    PlanningTimelineView view(QDateTime(kDay, QTime(9, 0), parisZone()), {}, {});
+    view.resize(520, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QDateTime now(kDay, QTime(9, 0), parisZone());
+    QJsonArray bookings = cardBookings();
+    QJsonObject fits = bookings[1].toObject();
+    bookings = QJsonArray{fits};
+    view.applyBookings(bookings, now);
+    view.viewport()->repaint();
+    ASSERT_EQ(view.chipMaximum(0, 0), 0) << "one chip fits";
+
+    QJsonObject customer = fits["customer"].toObject();
+    customer["tags"] = QJsonArray{"tag_vip", "tag_bday", "tag_evjf", "tag_school", "tag_loyal"};
+    fits["customer"] = customer;
+    view.applyBookings(QJsonArray{fits}, now);
+    const QRectF card(view.cardRect(0, 0));
+    const int wide = view.chipMaximum(0, 0);
+    EXPECT_GT(wide, 0) << "the same booking's new tags overflow";
+    EXPECT_EQ(wide, booking_card::chipRowMaximum(card, bookingCardFacts(fits)));
+
+    view.resize(420, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.chipMaximum(0, 0), wide + int(card.width() - view.cardRect(0, 0).width()));
+}
+
 TEST(PlanningSidewaysRows, BookingCardChipsInTheSharedSlotList)
 {
     TempStore store;
@@ -319,6 +353,40 @@ TEST(PlanningSidewaysRows, CalendarTileMarkers)
         ASSERT_TRUE(testenv::waitFor([&] { return !view.loading(); }));
         EXPECT_EQ(view.markerOffset(0), moved);
     }
+}
+
+// The calendar lays a tile's markers out once for the day shown: a change of the members (a game
+// master's square reads the member) lays them out again, and so does a new day's answer.
+TEST(PlanningSidewaysRows, CalendarMarkersFollowTheMembersAndTheDay)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    QJsonArray events{planning_samples::eventWithEveryMarker(kDay, 9 * 60)};
+    setPlanningSource([&events](QJsonObject) -> QCoro::Task<std::optional<QJsonValue>> {
+        co_return QJsonValue(QJsonObject{{"eventsData", events}, {"minTime", "0.08:00:00"}, {"maxTime", "0.22:00:00"}});
+    });
+    PlanningCalendarView view(QDateTime(kDay, QTime(9, 0), parisZone()), {{"_id", "room_pirates"}});
+    view.resize(160, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(testenv::waitFor([&] { return !view.loading(); }));
+    view.viewport()->repaint();
+    const int seven = view.markerMaximum(0);
+    ASSERT_GT(seven, 40) << "seven markers overflow the row";
+
+    const QJsonValue members = configBox().get("members");
+    configBox().put("members", QJsonArray{});
+    view.viewport()->repaint();
+    EXPECT_EQ(view.markerMaximum(0), seven - 20) << "no square for a game master no member names";
+    configBox().put("members", members);
+    EXPECT_EQ(view.markerMaximum(0), seven);
+
+    QJsonObject event = events[0].toObject();
+    event.remove("bookingIcons"); // neither the comment nor the voucher square
+    events = QJsonArray{event};
+    view.reload();
+    ASSERT_TRUE(testenv::waitFor([&] { return !view.loading(); }));
+    EXPECT_EQ(view.markerMaximum(0), seven - 40);
 }
 
 TEST(PlanningSidewaysRows, TheLargeCalendarStillPansOffTheRows)

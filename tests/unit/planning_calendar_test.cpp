@@ -63,6 +63,8 @@ TEST(PlanningCalendarEvents, ReadOnceWithWhatTheTileNeeds)
     EXPECT_EQ(booked.start, QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC))
         << "wall-clock time, no zone moves it";
     EXPECT_EQ(booked.roomId, "room_pirates");
+    EXPECT_EQ(booked.bookingId(), "b1");
+    EXPECT_EQ(booked.slotId(), "s1");
     EXPECT_EQ(booked.observations, "Gâteau") << "the order's public comment when the booking has none";
     EXPECT_TRUE(booked.nfcReady);
     EXPECT_TRUE(booked.euro);
@@ -78,6 +80,8 @@ TEST(PlanningCalendarEvents, ReadOnceWithWhatTheTileNeeds)
     const CalendarEvent& closed = day.events[1];
     EXPECT_TRUE(closed.icon.has_value()) << "a closed slot shows its icon, not its title";
     EXPECT_EQ(closed.booking, QJsonValue("")) << "no booking reads as the empty text";
+    EXPECT_EQ(closed.bookingId(), "");
+    EXPECT_EQ(closed.slotId(), "");
     EXPECT_TRUE(closed.bookingIcons.isEmpty()) << "missing bookingIcons is an empty list";
     EXPECT_FALSE(closed.euro);
     EXPECT_TRUE(closed.slot.isNull());

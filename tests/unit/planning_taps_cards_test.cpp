@@ -1,11 +1,16 @@
-// What a calendar tap opens, the shared slot's add-order rule, the players of a booking made from a
-// slot, the payload handed back by the empty-slot dialog, the closed slot's note, and the facts of a
-// booking card (lines, marks, squares, payment state, game masters, countdown).
+// What a calendar tap opens (an event without a booking read without a reading fault), the shared
+// slot's add-order rule, the players of a booking made from a slot, the payload handed back by the
+// empty-slot dialog, the closed slot's note, and the facts of a booking card (lines, marks, squares,
+// payment state, game masters, countdown).
+#include "support/test_env.h"
+
 #include "core/colors.h"
 #include "core/date_format.h"
 #include "core/dates.h"
 #include "core/i18n.h"
+#include "core/json_path.h"
 #include "core/money.h"
+#include "core/store/hive_helper.h"
 #include "domain/planning/booking_card_facts.h"
 #include "domain/planning/calendar_taps.h"
 
@@ -61,6 +66,36 @@ TEST(PlanningTaps, Dispatch)
     };
     for (const Case& c : cases)
         EXPECT_EQ(calendarTap(c.event), c.tap) << c.what;
+}
+
+// A free slot and a closed slot may come without a booking (the event then holds the empty text):
+// what a tap does, the closed slot's note and the payloads read them without a reading fault, which
+// would go to the log and up to the server. A text read as a record is still logged.
+TEST(PlanningTaps, EventsWithoutABookingReadWithoutAReadingFault)
+{
+    TempStore store;
+    const struct
+    {
+        const char* what;
+        CalendarEvent event;
+        CalendarTap tap;
+    } cases[] = {
+        {"a free slot", event("empty-event", QJsonValue(), kPrivate), CalendarTap::EmptySlot},
+        {"a closed slot without its booking", event("closing-event"), CalendarTap::ClosedSlot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.event.hasBooking());
+        EXPECT_EQ(c.event.bookingId(), "");
+        EXPECT_EQ(calendarTap(c.event), c.tap);
+        EXPECT_EQ(closedSlotNote(c.event), "");
+        EXPECT_EQ(emptySlotPayload(c.event)["slot"], c.event.slot);
+        EXPECT_EQ(bookedEventPayload(c.event)["booking"], QJsonValue(""));
+        EXPECT_EQ(logBox().size(), 0);
+    }
+    EXPECT_EQ(getIn(QJsonValue(""), u"_id"), QJsonValue(""));
+    ASSERT_EQ(logBox().size(), 1) << "a text handed to the reader as a record is still a fault";
+    EXPECT_EQ(getIn(logBox().values().first(), u"message"), QJsonValue("POS: getIn error"));
 }
 
 TEST(PlanningTaps, SharedSlotAddOrderTileAndDefaultPlayers)

@@ -136,6 +136,10 @@ void removeWord(QString& text, QStringView word)
 
 } // namespace
 
+QString CalendarEvent::bookingId() const { return hasBooking() ? fieldText(booking.toObject(), "_id"_L1) : QString(); }
+
+QString CalendarEvent::slotId() const { return slot.isObject() ? fieldText(slot.toObject(), "_id"_L1) : QString(); }
+
 QString cleanEventTitle(QString title)
 {
     removeWord(title, u"ICONS");

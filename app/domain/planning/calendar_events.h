@@ -51,6 +51,10 @@ struct CalendarEvent
 
     bool has(QStringView marker) const { return className.contains(marker); }
     bool hasBooking() const { return booking.isObject(); }
+    // "booking._id" and "slot._id" as texts, read when asked (only a tile painted or tapped needs
+    // them); empty without a booking (a free slot) or a slot.
+    QString bookingId() const;
+    QString slotId() const;
 };
 
 // The title as shown: every "ICONS" and "GROUPS" taken out, the spaces around them kept.

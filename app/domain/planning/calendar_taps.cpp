@@ -9,8 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A closed slot's booking may be absent (the event then holds the empty text): it has no order.
 bool hasOrder(const QJsonValue& booking)
 {
+    if (!booking.isObject())
+        return false;
     const QJsonValue order = getIn(booking, u"order", QJsonValue());
     if (order.isNull() || order.isUndefined())
         return false;
@@ -113,5 +116,7 @@ QJsonObject withOrderPayments(QJsonObject booking, const QJsonValue& fetchAnswer
 
 QString closedSlotNote(const CalendarEvent& event)
 {
+    if (!event.hasBooking())
+        return {};
     return decodeHtmlEntities(jsonToText(getIn(event.booking, u"observations")));
 }

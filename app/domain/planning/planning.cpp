@@ -187,14 +187,18 @@ Argb eventIconColor(const EventIconItem& item)
     return item.color.isEmpty() ? app_colors::primary : convertToColorFromHex(item.color);
 }
 
-std::optional<QJsonObject> findMember(const QJsonValue& memberId)
+std::optional<QJsonObject> findMember(const QJsonValue& memberId) { return findMember(settings::members(), memberId); }
+
+std::optional<QJsonObject> findMember(const QJsonArray& members, const QJsonValue& memberId)
 {
     std::optional<QJsonObject> found;
-    for (const QJsonValue& member : settings::members())
+    for (const QJsonValue& member : members)
         if (member.toObject().value(u"_id") == memberId)
             found = member.toObject();
     return found;
 }
+
+quint64 membersRevision() { return configBox().revision(); }
 
 QString memberDisplayName(const QJsonObject& member)
 {

@@ -76,6 +76,11 @@ Argb eventIconColor(const EventIconItem& item);
 
 // The last entry of the config box's "members" with that "_id", or nothing.
 std::optional<QJsonObject> findMember(const QJsonValue& memberId);
+// The same in `members` (settings::members() read once for many look-ups).
+std::optional<QJsonObject> findMember(const QJsonArray& members, const QJsonValue& memberId);
+// A number that changes whenever the members may have changed (the config box's revision): a view that
+// keeps what it drew from them lays it out again when the number is not the one it drew at.
+quint64 membersRevision();
 // The name shown for a member without one.
 QString memberDisplayName(const QJsonObject& member);
 

@@ -101,11 +101,25 @@ const QFont& chipFont()
     return font;
 }
 
-qreal chipWidth(const CardChip& chip) { return QFontMetricsF(chipFont()).horizontalAdvance(chip.text) + 10; }
-
 } // namespace
 
 namespace booking_card {
+
+Chips chipsOf(const BookingCardFacts& facts)
+{
+    Chips chips;
+    if (facts.tags.isEmpty())
+        return chips;
+    const QFontMetricsF metrics(chipFont());
+    chips.widths.reserve(facts.tags.size());
+    chips.width = -kChipGap;
+    for (const CardChip& chip : facts.tags) {
+        const qreal width = metrics.horizontalAdvance(chip.text) + 10;
+        chips.widths.append(width);
+        chips.width += width + kChipGap;
+    }
+    return chips;
+}
 
 QRectF chipRow(const QRectF& card)
 {
@@ -113,23 +127,22 @@ QRectF chipRow(const QRectF& card)
     return QRectF(left, card.top() + kChipsTop, card.right() - 10 - left, kChipHeight);
 }
 
-int chipRowMaximum(const QRectF& card, const BookingCardFacts& facts)
+int chipRowMaximum(const QRectF& card, const Chips& chips)
 {
-    if (facts.tags.isEmpty())
+    if (chips.widths.isEmpty())
         return 0;
-    qreal width = -kChipGap;
-    for (const CardChip& chip : facts.tags)
-        width += chipWidth(chip) + kChipGap;
-    return std::max(0, int(std::ceil(width - chipRow(card).width())));
+    return std::max(0, int(std::ceil(chips.width - chipRow(card).width())));
 }
 
-std::optional<ui::SidewaysRow> chipSidewaysRow(const QRectF& card, const BookingCardFacts& facts, QPointF point,
-                                               int offset, std::function<void(int offset)> scrollTo)
+int chipRowMaximum(const QRectF& card, const BookingCardFacts& facts) { return chipRowMaximum(card, chipsOf(facts)); }
+
+std::optional<ui::SidewaysRow> chipSidewaysRow(const QRectF& card, const Chips& chips, QPointF point, int offset,
+                                               std::function<void(int offset)> scrollTo)
 {
     const QRectF row = chipRow(card);
     if (!row.adjusted(0, -kChipGrip, 0, kChipGrip).contains(point))
         return std::nullopt;
-    const int maximum = chipRowMaximum(card, facts);
+    const int maximum = chipRowMaximum(card, chips);
     return ui::SidewaysRow{.offset = std::clamp(offset, 0, maximum),
                            .maximum = maximum,
                            .scrollTo = std::move(scrollTo)};
@@ -139,6 +152,12 @@ std::optional<ui::SidewaysRow> chipSidewaysRow(const QRectF& card, const Booking
 
 void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts, const QString& countdown,
                       int chipOffset)
+{
+    paintBookingCard(painter, rect, facts, booking_card::chipsOf(facts), countdown, chipOffset);
+}
+
+void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts,
+                      const booking_card::Chips& chips, const QString& countdown, int chipOffset)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     frame(painter, rect, facts, false);
@@ -177,16 +196,17 @@ void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFa
     text(painter, QRectF(left, top + 42, right - left, 20), facts.customerLine, theme::font(14), white);
 
     // Tag chips: a row of their own that scrolls sideways within the lines' width, cut at its edges.
-    const QRectF chips = booking_card::chipRow(rect);
-    qreal x = chips.left() - std::clamp(chipOffset, 0, booking_card::chipRowMaximum(rect, facts));
+    const QRectF row = booking_card::chipRow(rect);
+    qreal x = row.left() - std::clamp(chipOffset, 0, booking_card::chipRowMaximum(rect, chips));
     painter.save();
-    painter.setClipRect(chips, Qt::IntersectClip);
-    for (const CardChip& chip : facts.tags) {
-        const qreal width = chipWidth(chip);
-        if (x >= chips.right())
+    painter.setClipRect(row, Qt::IntersectClip);
+    for (qsizetype i = 0; i < facts.tags.size() && i < chips.widths.size(); ++i) {
+        const CardChip& chip = facts.tags[i];
+        const qreal width = chips.widths[i];
+        if (x >= row.right())
             break;
-        if (x + width > chips.left()) {
-            const QRectF box(x, chips.top(), width, chips.height());
+        if (x + width > row.left()) {
+            const QRectF box(x, row.top(), width, row.height());
             painter.setPen(Qt::NoPen);
             painter.setBrush(theme::color(chip.color));
             painter.drawRoundedRect(box, 3, 3);
@@ -238,7 +258,7 @@ void paintDepartureCard(QPainter& painter, const QRectF& rect, const BookingCard
 
 BookingCard::BookingCard(QJsonObject booking, bool showCountdown, QWidget* parent)
     : TileButton(parent), m_booking(std::move(booking)), m_facts(bookingCardFacts(m_booking)),
-      m_showCountdown(showCountdown)
+      m_chips(booking_card::chipsOf(m_facts)), m_showCountdown(showCountdown)
 {
     setObjectName(u"bookingCard_"_s + m_facts.id);
     setAccessibleName(m_facts.roomName + u' ' + m_facts.timeLine() + u' ' + m_facts.customerLine);
@@ -266,7 +286,7 @@ QSize BookingCard::sizeHint() const { return {360, booking_card::kHeight}; }
 std::optional<ui::SidewaysRow> BookingCard::sidewaysRowAt(QPoint point)
 {
     // The row may be moved by a drag that outlives the card (a list made again).
-    return booking_card::chipSidewaysRow(QRectF(rect()), m_facts, point, m_chipOffset,
+    return booking_card::chipSidewaysRow(QRectF(rect()), m_chips, point, m_chipOffset,
                                          [card = QPointer<BookingCard>(this)](int offset) {
                                              if (!card)
                                                  return;
@@ -278,7 +298,7 @@ std::optional<ui::SidewaysRow> BookingCard::sidewaysRowAt(QPoint point)
 void BookingCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintBookingCard(painter, QRectF(rect()), m_facts, countdown(), m_chipOffset);
+    paintBookingCard(painter, QRectF(rect()), m_facts, m_chips, countdown(), m_chipOffset);
     painter.setClipping(false);
     paintFocusMark(painter, kRadius);
 }
@@ -322,7 +342,8 @@ std::optional<ui::SidewaysRow> BookingCardDelegate::sidewaysRowAt(QAbstractItemV
     const QRectF box = QRectF(view->visualRect(index)).adjusted(0, 0, 0, -m_spacing);
     const QJsonObject booking = record(index);
     const QString id = booking.value(u"_id").toString();
-    return booking_card::chipSidewaysRow(box, bookingCardFacts(booking), viewportPoint, chipOffset(id),
+    return booking_card::chipSidewaysRow(box, booking_card::chipsOf(bookingCardFacts(booking)), viewportPoint,
+                                         chipOffset(id),
                                          [this, id, viewport = QPointer<QWidget>(view->viewport())](int offset) {
                                              m_chipOffsets.insert(id, offset);
                                              if (viewport)

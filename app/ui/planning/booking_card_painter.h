@@ -30,20 +30,36 @@ inline constexpr int kHeight = 150;
 inline constexpr int kDepartureHeight = 76;
 inline constexpr int kMinWidth = 300;
 
+// A card's tag chips measured in the chip font: each chip's width and the row's (the chips and the
+// gaps between them). Measuring shapes every chip's text, so a view that paints a card more than once
+// keeps its chips beside its facts and measures them again only when the facts change.
+struct Chips
+{
+    QList<qreal> widths; // by chip, in the facts' order
+    qreal width = 0;
+
+    bool operator==(const Chips&) const = default;
+};
+Chips chipsOf(const BookingCardFacts& facts);
+
 // The strip the tag chips of a card painted in `card` show in, and how far the row scrolls sideways:
 // 0 when every chip shows.
 QRectF chipRow(const QRectF& card);
+int chipRowMaximum(const QRectF& card, const Chips& chips);
 int chipRowMaximum(const QRectF& card, const BookingCardFacts& facts);
 // The chip row as a row the kit's touch scrolling moves, when `point` lies on it (the strip and a few
 // pixels above and below, for a finger): `offset` is where the row stands now and `scrollTo` moves it.
-std::optional<ui::SidewaysRow> chipSidewaysRow(const QRectF& card, const BookingCardFacts& facts, QPointF point,
-                                               int offset, std::function<void(int offset)> scrollTo);
+std::optional<ui::SidewaysRow> chipSidewaysRow(const QRectF& card, const Chips& chips, QPointF point, int offset,
+                                               std::function<void(int offset)> scrollTo);
 } // namespace booking_card
 
 // Paints the booking card in `rect`; a non-empty `countdown` is drawn at the top right; the tag chips
-// are scrolled `chipOffset` pixels sideways (held within their range).
+// are scrolled `chipOffset` pixels sideways (held within their range). `chips` are the facts' chips
+// measured (chipsOf); the first form measures them itself.
 void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts,
                       const QString& countdown = QString(), int chipOffset = 0);
+void paintBookingCard(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts,
+                      const booking_card::Chips& chips, const QString& countdown, int chipOffset);
 // Paints the departure card in `rect`.
 void paintDepartureCard(QPainter& painter, const QRectF& rect, const BookingCardFacts& facts);
 
@@ -71,6 +87,7 @@ private:
 
     QJsonObject m_booking;
     BookingCardFacts m_facts;
+    booking_card::Chips m_chips; // measured once: the facts never change
     bool m_showCountdown = false;
     int m_chipOffset = 0;
 };

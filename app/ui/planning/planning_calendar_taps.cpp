@@ -52,7 +52,7 @@ QCoro::Task<bool> closeThenReload(QPointer<PlanningCalendarView> view, QJsonObje
 QCoro::Task<void> openClosedSlot(QPointer<PlanningCalendarView> view, CalendarEvent event)
 {
     SuperDialog* dialog = makeClosedSlotDialog(event);
-    const QString closingId = jsonToText(getIn(event.booking, u"_id"));
+    const QString closingId = event.bookingId();
     bool reopen = false;
     if (auto* button = dialog->findChild<QPushButton*>(u"removeClosing"_s))
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, &reopen] {
@@ -66,7 +66,7 @@ QCoro::Task<void> openClosedSlot(QPointer<PlanningCalendarView> view, CalendarEv
 
 QCoro::Task<void> openSharedList(CalendarEvent event)
 {
-    const QString slotId = jsonToText(getIn(event.slot, u"_id"));
+    const QString slotId = event.slotId();
     const std::optional<QJsonArray> bookings = co_await loadSharedSlotBookings(slotId);
     if (!bookings)
         co_return; // refused (its error shown) or no answer: nothing opens

@@ -4,10 +4,10 @@
 #include "core/dates.h"
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/json_path.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/planning/planning.h"
+#include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/loader.h"
@@ -37,39 +37,44 @@ QDateTime parisWallClockNow()
     return QDateTime(paris.date(), paris.time(), Qt::UTC);
 }
 
-// One square of a tile's marker row: a glyph on a rounded square, or a game master's initial on a
-// plain one.
-struct Marker
-{
-    Argb fill = 0;
-    std::optional<char32_t> glyph;
-    QString letter;
-};
+using Marker = PlanningCalendarView::Marker;
 
-// The tile's markers in their order along its foot.
-QList<Marker> markersOf(const CalendarEvent& event)
+// A glyph's square; an icon the font does not hold is a plain square without one.
+Marker glyph(Argb fill, std::optional<char32_t> code)
+{
+    return code ? Marker{fill, true, app_icons::glyph(*code)} : Marker{fill, false, QString()};
+}
+
+// An event's markers in their order along its tile's foot.
+QList<Marker> markersOf(const CalendarEvent& event, const QJsonArray& members)
 {
     QList<Marker> markers;
     if (event.hasBooking() && event.nfcReady)
-        markers.append({booking_colors::nfcReady, icons::wifi, {}});
+        markers.append(glyph(booking_colors::nfcReady, icons::wifi));
     if (event.euro)
-        markers.append({booking_colors::unpaid, icons::euroSign, {}});
+        markers.append(glyph(booking_colors::unpaid, icons::euroSign));
     if (event.commentIcon)
-        markers.append({booking_colors::comment, icons::comment, {}});
+        markers.append(glyph(booking_colors::comment, icons::comment));
     if (event.observationComment)
-        markers.append({booking_colors::comment, icons::comment, {}});
+        markers.append(glyph(booking_colors::comment, icons::comment));
     if (event.voucherUsed)
-        markers.append({booking_colors::voucher, icons::tag, {}});
+        markers.append(glyph(booking_colors::voucher, icons::tag));
     for (const EventIconItem& item : event.eventIcons)
-        markers.append({eventIconColor(item), app_icons::getIconSolid(item.icon), {}});
+        markers.append(glyph(eventIconColor(item), app_icons::getIconSolid(item.icon)));
     for (const QJsonValue& id : event.gameMasters) {
-        const std::optional<QJsonObject> member = findMember(id);
+        const std::optional<QJsonObject> member = findMember(members, id);
         if (!member)
             continue;
-        markers.append({convertToColorFromRGB(member->value(u"color").toString()), std::nullopt,
+        markers.append({convertToColorFromRGB(member->value(u"color").toString()), false,
                         memberDisplayName(*member).left(1).toUpper()});
     }
     return markers;
+}
+
+// A tile's marker row keeps its offset across reloads of the day: the same room, start, booking and slot.
+QString tileKey(const CalendarEvent& event)
+{
+    return event.roomId + u'|' + event.start.toString(Qt::ISODate) + u'|' + event.bookingId() + u'|' + event.slotId();
 }
 
 QRectF tileInner(const QRectF& tile) { return tile.adjusted(3, 2, -3, -2); }
@@ -91,7 +96,8 @@ int markerMaximumOf(const QRectF& strip, qsizetype markers)
     return std::max(0, int(std::ceil(width - strip.width())));
 }
 
-void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event, int markerOffset)
+void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event,
+               const PlanningCalendarView::LaidTile& laid, int markerOffset)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::color(event.color));
@@ -110,13 +116,19 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
         static const QFont font = theme::font(13);
         painter.setFont(font);
         painter.setPen(theme::color(event.textColor));
-        const QString shown = QFontMetricsF(font).elidedText(event.title, Qt::ElideRight, top.width());
-        painter.drawText(top, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+        // Cut to the tile once for its width, not at every paint.
+        if (laid.titleWidth != top.width()) {
+            laid.title = QFontMetricsF(font).elidedText(event.title, Qt::ElideRight, top.width());
+            laid.titleWidth = top.width();
+        }
+        painter.drawText(top, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, laid.title);
     }
     if (!strip)
         return;
     // The row of markers scrolls sideways on its own; what lies past its edges is cut there.
-    const QList<Marker> markers = markersOf(event);
+    static const QFont glyphFont = theme::iconFont(10);
+    static const QFont letterFont = theme::font(9, QFont::Bold);
+    const QList<Marker>& markers = laid.markers;
     qreal x = strip->left() - std::clamp(markerOffset, 0, markerMaximumOf(*strip, markers.size()));
     painter.save();
     painter.setClipRect(*strip, Qt::IntersectClip);
@@ -132,23 +144,15 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
         if (marker.glyph) {
             painter.drawRoundedRect(box, 3, 3);
             painter.setPen(Qt::white);
-            painter.setFont(theme::iconFont(10));
-            painter.drawText(box, Qt::AlignCenter, app_icons::glyph(*marker.glyph));
+            painter.setFont(glyphFont);
         } else {
             painter.drawRect(box);
             painter.setPen(Qt::white);
-            painter.setFont(theme::font(9, QFont::Bold));
-            painter.drawText(box, Qt::AlignCenter, marker.letter);
+            painter.setFont(letterFont);
         }
+        painter.drawText(box, Qt::AlignCenter, marker.text);
     }
     painter.restore();
-}
-
-// A tile's marker row keeps its offset across reloads of the day: the same room, start and booking.
-QString tileKey(const CalendarEvent& event)
-{
-    return event.roomId + u'|' + event.start.toString(Qt::ISODate) + u'|' + jsonToText(getIn(event.booking, u"_id"))
-           + u'|' + jsonToText(getIn(event.slot, u"_id"));
 }
 
 } // namespace
@@ -201,6 +205,7 @@ void PlanningCalendarView::applyDay()
         return;
     m_layout.setDay(m_day, m_loader->day(), m_resources);
     m_layout.setViewport(viewport()->size());
+    m_laidTilesMembers.reset(); // the rows of the day before
     updateBars();
     // Open on the present hour when the day shown is today; a reload keeps where the user scrolled.
     const std::optional<double> now = m_scrolled ? std::nullopt : m_layout.timePosition(parisWallClockNow());
@@ -266,18 +271,50 @@ std::optional<QRect> PlanningCalendarView::markerRow(int event) const
     return strip->translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toRect();
 }
 
+void PlanningCalendarView::checkLaidTiles() const
+{
+    const quint64 members = membersRevision();
+    const size_t events = size_t(m_loader->day().events.size());
+    if (m_laidTilesMembers == members && m_laidTiles.size() == events)
+        return;
+    m_laidTiles.assign(events, LaidTile());
+    m_laidTilesMembers = members;
+}
+
+const PlanningCalendarView::LaidTile& PlanningCalendarView::laidTile(int event) const
+{
+    LaidTile& laid = m_laidTiles.at(size_t(event));
+    if (!laid.laidOut) {
+        const CalendarEvent& shown = m_loader->day().events.at(event);
+        laid.key = tileKey(shown);
+        laid.markers = markersOf(shown, shown.gameMasters.isEmpty() ? QJsonArray() : settings::members());
+        laid.laidOut = true;
+    }
+    return laid;
+}
+
+int PlanningCalendarView::keptOffset(const LaidTile& laid) const
+{
+    // Most days no row was ever moved: no key is looked up then.
+    return m_markerOffsets.isEmpty() ? 0 : m_markerOffsets.value(laid.key, 0);
+}
+
 int PlanningCalendarView::markerMaximum(int event) const
 {
     const CalendarLayout::Tile* tile = tileOf(event);
     const std::optional<QRectF> strip = tile ? markerStrip(tile->rect) : std::nullopt;
-    return strip ? markerMaximumOf(*strip, markersOf(m_loader->day().events.at(event)).size()) : 0;
+    if (!strip)
+        return 0;
+    checkLaidTiles();
+    return markerMaximumOf(*strip, laidTile(event).markers.size());
 }
 
 int PlanningCalendarView::markerOffset(int event) const
 {
     if (event < 0 || event >= m_loader->day().events.size())
         return 0;
-    return std::clamp(m_markerOffsets.value(tileKey(m_loader->day().events.at(event)), 0), 0, markerMaximum(event));
+    checkLaidTiles();
+    return std::clamp(keptOffset(laidTile(event)), 0, markerMaximum(event));
 }
 
 std::optional<ui::SidewaysRow> PlanningCalendarView::sidewaysRowAt(QPoint viewportPoint)
@@ -293,7 +330,8 @@ std::optional<ui::SidewaysRow> PlanningCalendarView::sidewaysRowAt(QPoint viewpo
         || !QRectF(tile->rect.left(), strip->top() - 4, tile->rect.width(), tile->rect.bottom() - strip->top() + 4)
                 .contains(point))
         return std::nullopt;
-    const QString key = tileKey(m_loader->day().events.at(*event));
+    checkLaidTiles();
+    const QString key = laidTile(*event).key;
     return ui::SidewaysRow{.offset = markerOffset(*event),
                            .maximum = markerMaximum(*event),
                            .scrollTo = [this, key](int offset) {
@@ -356,9 +394,11 @@ void PlanningCalendarView::paintEvent(QPaintEvent*)
     const std::vector<int> shown = m_layout.visibleTiles(visible);
     m_lastPainted = int(shown.size());
     const QList<CalendarEvent>& events = m_loader->day().events;
+    checkLaidTiles();
     for (int tile : shown) {
         const CalendarLayout::Tile& t = m_layout.tiles()[tile];
-        paintTile(painter, t.rect, events[t.event], m_markerOffsets.value(tileKey(events[t.event]), 0));
+        const LaidTile& laid = laidTile(t.event);
+        paintTile(painter, t.rect, events[t.event], laid, keptOffset(laid));
     }
     // The present time in Paris, whatever zone the device runs in.
     if (const std::optional<double> now = m_layout.timePosition(parisWallClockNow())) {

@@ -5,7 +5,9 @@
 // tile goes to the calendar's tap handler (planning_calendar_taps.h). It loads its day when made, on
 // `reload()` and on `PlanningDialogBookingClose`, never on paint; `Loader` covers it while it loads.
 // Each tile's row of markers scrolls sideways on its own under a drag along it (its offset kept by
-// tile, across reloads); a drag anywhere else scrolls and pans the day.
+// tile, across reloads); a drag anywhere else scrolls and pans the day. A tile's markers and its title
+// as shown are laid out once for the day shown (again when the members change, and the title when its
+// width does), not at every paint.
 
 #include "domain/planning/calendar_events.h"
 #include "domain/planning/calendar_layout.h"
@@ -18,6 +20,8 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class Loader;
 
@@ -55,6 +59,26 @@ public:
     int markerOffset(int event) const;
     int markerMaximum(int event) const;
 
+    // One square of a tile's marker row: a glyph on a rounded square, or a game master's initial on a
+    // plain one.
+    struct Marker
+    {
+        Argb fill = 0;
+        bool glyph = false;
+        QString text; // the glyph, or the initial
+    };
+    // An event's tile as laid out for the day shown: its row of markers in their order along its foot,
+    // the key the row's offset is kept under across reloads (the same room, start, booking and slot),
+    // and its title as last shown, cut to the width it was shown in.
+    struct LaidTile
+    {
+        bool laidOut = false;
+        QString key;
+        QList<Marker> markers;
+        mutable qreal titleWidth = -1;
+        mutable QString title;
+    };
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +95,15 @@ private:
     // The marker row of the tile under a viewport point, for the kit's touch scrolling.
     std::optional<ui::SidewaysRow> sidewaysRowAt(QPoint viewportPoint);
 
+    // An event's tile, laid out the first time it is needed after the day arrives (a day holds
+    // thousands of events, a paint shows a few hundred), and again after the members change (a game
+    // master's square reads the member's colour and name).
+    const LaidTile& laidTile(int event) const;
+    // Drops the tiles laid out for another day or other members.
+    void checkLaidTiles() const;
+    // Where a row stands sideways, as it was left (not yet held within its range).
+    int keptOffset(const LaidTile& laid) const;
+
     CalendarLayout m_layout;
     QDate m_day;
     QJsonObject m_body;
@@ -79,6 +112,8 @@ private:
     Loader* m_spinner = nullptr;
     TapHandler m_tap;
     int m_lastPainted = 0;
-    QHash<QString, int> m_markerOffsets; // by tile
+    QHash<QString, int> m_markerOffsets;               // by tile
+    mutable std::vector<LaidTile> m_laidTiles;         // by event of the day shown
+    mutable std::optional<quint64> m_laidTilesMembers; // the members' revision they were laid out at
     bool m_scrolled = false;
 };

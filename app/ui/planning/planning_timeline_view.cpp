@@ -69,7 +69,7 @@ void PlanningTimelineView::applyBookings(const QJsonArray& bookings, const QDate
 {
     loadApplied();
     m_spinner->hide();
-    m_facts.clear();
+    m_cards.clear();
     m_day = buildTimeline(bookings, m_shownDay.toTimeZone(parisZone()).date(), now, m_perRow);
     layoutContent();
     verticalScrollBar()->setValue(currentGroupTop());
@@ -121,15 +121,21 @@ std::pair<int, int> PlanningTimelineView::cardAt(const QPoint& point) const
     return {-1, -1};
 }
 
+int PlanningTimelineView::keptChipOffset(const QJsonObject& booking) const
+{
+    // Most days no row was ever moved: no key is looked up then.
+    return m_chipOffsets.isEmpty() ? 0 : m_chipOffsets.value(booking.value(u"_id").toString(), 0);
+}
+
 int PlanningTimelineView::chipOffset(int group, int index) const
 {
-    const QString id = m_day.groups.at(group).bookings.at(index).value(u"_id").toString();
-    return std::clamp(m_chipOffsets.value(id, 0), 0, chipMaximum(group, index));
+    return std::clamp(keptChipOffset(m_day.groups.at(group).bookings.at(index)), 0, chipMaximum(group, index));
 }
 
 int PlanningTimelineView::chipMaximum(int group, int index) const
 {
-    return booking_card::chipRowMaximum(cardRect(group, index), factsOf(m_day.groups.at(group).bookings.at(index)));
+    return booking_card::chipRowMaximum(cardRect(group, index),
+                                        cardOf(m_day.groups.at(group).bookings.at(index)).chips);
 }
 
 std::optional<ui::SidewaysRow> PlanningTimelineView::sidewaysRowAt(QPoint viewportPoint)
@@ -141,22 +147,25 @@ std::optional<ui::SidewaysRow> PlanningTimelineView::sidewaysRowAt(QPoint viewpo
     if (group < 0)
         return std::nullopt;
     const QString id = m_day.groups.at(group).bookings.at(index).value(u"_id").toString();
-    return booking_card::chipSidewaysRow(cardRect(group, index), factsOf(m_day.groups.at(group).bookings.at(index)),
-                                         point, chipOffset(group, index), [this, id](int offset) {
+    return booking_card::chipSidewaysRow(cardRect(group, index),
+                                         cardOf(m_day.groups.at(group).bookings.at(index)).chips, point,
+                                         chipOffset(group, index), [this, id](int offset) {
                                              m_chipOffsets.insert(id, offset);
                                              viewport()->update();
                                          });
 }
 
-const BookingCardFacts& PlanningTimelineView::factsOf(const QJsonObject& booking) const
+const PlanningTimelineView::Card& PlanningTimelineView::cardOf(const QJsonObject& booking) const
 {
     const QString id = booking.value(u"_id").toString();
-    auto it = m_facts.find(id);
-    if (it == m_facts.end()) {
+    auto it = m_cards.find(id);
+    if (it == m_cards.end()) {
         // The end of the shown day is handed to the card through the facts' day, never written into
         // the record the dialogs share.
         const QDateTime dayStart = parisMidnight(m_shownDay.toTimeZone(parisZone()).date());
-        it = m_facts.insert(id, bookingCardFacts(booking, m_sources, dayStart));
+        BookingCardFacts facts = bookingCardFacts(booking, m_sources, dayStart);
+        booking_card::Chips chips = booking_card::chipsOf(facts);
+        it = m_cards.insert(id, Card{std::move(facts), std::move(chips)});
     }
     return *it;
 }
@@ -199,9 +208,11 @@ void PlanningTimelineView::paintEvent(QPaintEvent*)
             const QRect card = cardRect(g, i);
             if (card.bottom() < visibleTop || card.top() > visibleBottom)
                 continue;
+            const QJsonObject& booking = group.bookings.at(i);
+            const Card& shown = cardOf(booking);
             // The card's painter leaves its rounded clip behind.
             painter.save();
-            paintBookingCard(painter, card, factsOf(group.bookings.at(i)), QString(), chipOffset(g, i));
+            paintBookingCard(painter, card, shown.facts, shown.chips, QString(), keptChipOffset(booking));
             painter.restore();
         }
     }

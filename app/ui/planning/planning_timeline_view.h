@@ -5,11 +5,14 @@
 // cards' own painter. When the shown day is today the current group is marked and scrolled to (its
 // label at the top). A tap on a card opens the large booked-event dialog on every device. Each card's
 // row of tag chips scrolls sideways on its own under a drag along it (its offset kept by booking); a
-// drag anywhere else scrolls the day.
+// drag anywhere else scrolls the day. A card's facts and its chips measured are made once, when it is
+// first painted after the day arrives, and kept until the next day; a change of width only moves the
+// end of the chips' row.
 
 #include "domain/planning/booking_card_facts.h"
 #include "domain/planning/planning_views_model.h"
 #include "ui/common/touch_scroll.h"
+#include "ui/planning/booking_card_painter.h"
 #include "ui/planning/planning_day_view_loads.h"
 
 #include <QAbstractScrollArea>
@@ -54,9 +57,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What a booking's card paints: its facts and its chips measured.
+    struct Card
+    {
+        BookingCardFacts facts;
+        booking_card::Chips chips;
+    };
     void endFailedLoad();
     void layoutContent();
-    const BookingCardFacts& factsOf(const QJsonObject& booking) const;
+    const Card& cardOf(const QJsonObject& booking) const;
+    // Where a card's chips stand sideways, as they were left (not yet held within their range).
+    int keptChipOffset(const QJsonObject& booking) const;
     // The chip row of the card under a viewport point, for the kit's touch scrolling.
     std::optional<ui::SidewaysRow> sidewaysRowAt(QPoint viewportPoint);
 
@@ -66,8 +77,8 @@ private:
     int m_perRow = 1;
     TimelineDay m_day;
     QList<int> m_tops;
-    mutable QHash<QString, BookingCardFacts> m_facts;
-    QHash<QString, int> m_chipOffsets; // by booking
+    mutable QHash<QString, Card> m_cards; // by booking
+    QHash<QString, int> m_chipOffsets;    // by booking
     CardSources m_sources;
     Loader* m_spinner = nullptr;
     TapHandler m_tap;
