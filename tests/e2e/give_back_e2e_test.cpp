@@ -57,9 +57,8 @@ protected:
         RefundsFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QJsonObject device = devicesBox().get("current_device").toObject();
-        device.remove("terminal");
-        devicesBox().put("current_device", device);
+        // No server-side terminal unless a test gives the device one.
+        withoutServerTerminal();
         registerDomainDialogs();
     }
 

@@ -37,6 +37,14 @@ protected:
         window.show();
     }
 
+    // The device without a server-side terminal: its card refunds go to the card terminal, or nowhere.
+    static void withoutServerTerminal()
+    {
+        QJsonObject device = devicesBox().get("current_device").toObject();
+        device.remove("terminal");
+        devicesBox().put("current_device", device);
+    }
+
     // A current order of 30.00 (ten teas) paid as `paid`; gives the order's id.
     QString paidOrder(const char* mode, const char* amount)
     {

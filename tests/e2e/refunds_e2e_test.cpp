@@ -70,9 +70,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // No server-side terminal unless a test gives the device one.
-        QJsonObject device = devicesBox().get("current_device").toObject();
-        device.remove("terminal");
-        devicesBox().put("current_device", device);
+        withoutServerTerminal();
         registerDomainDialogs();
     }
 
