@@ -3,6 +3,8 @@
 // counting, typing), the float step (observations, adjustment), the X ticket in both layouts and the
 // close of day (open with its card payments still pending, confirming, closed). Each also checks what
 // it shows.
+#include "core/net/api_helper.h"
+#include "domain/cash_register/cash_rules.h"
 #include "support/backend_fixture.h"
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
@@ -168,6 +170,22 @@ TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
     // In French, as the demo shows it: the grids' headers, dates, modes and statuses translated, the
     // balance as the server writes it.
     const kit_test::LanguageApplied french(u"fr"_s);
+    // The seed lays its pending card payments on the calendar day; before the business day turns (the
+    // small hours), the day shown is the one before, which the seed leaves without any: one is
+    // recorded on it, at its noon.
+    const QString day = cash::businessDay(appclock::now()).toString(Qt::ISODate);
+    const std::optional<QJsonValue> shown =
+        testenv::run(baseApi().get(u"/pos/lock/day"_s, QJsonObject{{u"start"_s, day}, {u"end"_s, day}}));
+    ASSERT_TRUE(shown);
+    if ((*shown)[u"pendingCardPayments"].toArray().isEmpty()) {
+        const QString orderId = backend().getJson(u"/__test/state"_s)[u"orders"][u"orders"][0][u"_id"].toString();
+        const QJsonObject pending{{u"mode"_s, u"credit-card"_s}, {u"amount"_s, u"70.0"_s},
+                                  {u"status"_s, u"pending"_s},   {u"balance"_s, u"credit"_s},
+                                  {u"provider"_s, u"nepting"_s}, {u"charged_on"_s, day + u" 12:00:00"_s}};
+        const std::optional<QJsonValue> posted =
+            testenv::run(baseApi().post(u"/orders/"_s + orderId + u"/payment-json"_s, pending));
+        ASSERT_TRUE(posted && (*posted)[u"success"].toBool());
+    }
     kit_test::MainWindow main;
     main.window.resize(grab::kLarge);
     auto* page = new SettingsPaymentLocationCloseDayPage;
