@@ -11,6 +11,7 @@
 
 #include "core/event_bus.h"
 #include "core/hardware/terminal_channels.h"
+#include "domain/payment/order_money.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -118,6 +119,8 @@ struct PaymentAttemptInputs
     // The payment charges the order's rest by card (a card tile): once recorded pending, it is withdrawn
     // before its terminal is asked when card payments of the rest recorded before it are pending.
     bool restOfOrder = false;
+    // The order's money the amount was decided from; the charge passes the gate against it.
+    std::optional<OrderMoney> basis;
 };
 
 // How an attempt ended.

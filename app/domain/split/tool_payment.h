@@ -6,14 +6,21 @@
 // lines it settles) to the payment panel the view shows, and is told of the recorded payment through
 // its completion function.
 
+#include "domain/payment/order_money.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 struct ToolPayment
 {
     qint64 amount = 0;    // cents, above zero
     QJsonArray paidLines; // "origin_paid_lines" entries; empty but for the lines tool
+    // The order's money the amount was computed from: the charge passes the gate against it, so that a
+    // refresh between the tool's computation and the validation cannot let a stale amount through.
+    std::optional<OrderMoney> basis;
 };
 
 // The amount a free-amount panel is prefilled with, as the decimal text of cents: `amount` when it is

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -28,6 +29,9 @@ struct PaymentModeOptions
 {
     QJsonObject paymentModeSelected;
     QString prefillAmount; // cents digits; empty: what is left to pay
+    // The order's money `prefillAmount` was decided from (a tool's computation); empty: the panel takes
+    // the order's money when it fills its keypad.
+    std::optional<OrderMoney> basis;
     QJsonArray paidLines;
     bool cashback = false;
     bool showBackArrow = false;

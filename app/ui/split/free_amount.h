@@ -6,17 +6,21 @@
 // FreeAmount posts nothing itself: the mode's panel records the payment, refreshes the order and the
 // payments box, and only then reports it, so an `onPaid` that reads the boxes sees the new payment.
 
+#include "domain/payment/order_money.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 struct FreeAmountOptions
 {
-    QString amount;       // cents as decimal text; empty: what is left to pay
-    QJsonArray paidLines; // "origin_paid_lines" entries; empty but for the lines tool
+    QString amount;                  // cents as decimal text; empty: what is left to pay
+    QJsonArray paidLines;            // "origin_paid_lines" entries; empty but for the lines tool
+    std::optional<OrderMoney> basis; // what `amount` was decided from (see PaymentModeOptions::basis)
     std::function<void(QJsonObject payment)> onPaid;
 };
 
