@@ -5,6 +5,7 @@
 // after-payment steps for every cash payment, change or not (`onPaid` is their last step). The keys
 // are locked while the payment is being recorded.
 
+#include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
 
 #include <QJsonArray>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QCheckBox;
@@ -43,6 +45,9 @@ struct PaymentCashOptions
     QJsonObject paymentModeSelected;
     QJsonArray paidLines;
     QString prefillAmount;
+    // The order's money `prefillAmount` was decided from (a tool's computation); empty: the panel takes
+    // the order's money when it fills its amount.
+    std::optional<OrderMoney> basis;
     bool withAmountStep = true;
     std::function<void(QJsonObject)> onPaid;
     std::function<void()> onBack;
