@@ -1,6 +1,6 @@
 #pragma once
 // Precompiled header of the tests: the Qt, QCoro and test headers almost every test file includes. The app's
-// own files build without one: with line tables only, a precompiled header costs an app file more than it saves.
+// layers have their own (POS_PCH_HEADERS in app/CMakeLists.txt).
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -53,6 +53,8 @@ QPalette darkTheme();
 // (QLabel[textRole="..."], see ui/common/label.h), widget roles (QFrame[role="divider"],
 // QPushButton[role="link"], QWidget[role="card"], QAbstractScrollArea[role="bare"], ...) and the thin
 // scroll bars of touch lists (ui/common/touch_scroll.h). Looks chosen at run time: ui/common/look.h.
+// Under it a widget put into another parent is styled again with everything it holds, so pages are made
+// from the outside in: each container in its final parent before it is filled.
 QString styleSheet();
 // The sheet of a button whose colours the caller chooses (a dialog's action buttons, the keypad's
 // validation key): the one place outside the application sheet where a colour becomes style text.
