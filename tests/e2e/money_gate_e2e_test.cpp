@@ -140,13 +140,14 @@ struct Change
     const char* name;
     std::function<void(OtherTill&, const QString& orderId)> make;
     qint64 restAfter; // the rest a tile reading the server then charges; 0: nothing
+    bool cardPending; // a card payment of the rest is then pending
 };
 
 const Change kChanges[] = {
-    {"another till paid the rest", [](OtherTill& t, const QString& order) { t.pay(order, 3000); }, 0},
-    {"another till paid a part", [](OtherTill& t, const QString& order) { t.pay(order, 1000); }, 2000},
+    {"another till paid the rest", [](OtherTill& t, const QString& order) { t.pay(order, 3000); }, 0, false},
+    {"another till paid a part", [](OtherTill& t, const QString& order) { t.pay(order, 1000); }, 2000, false},
     {"another till's card payment of the rest is pending",
-     [](OtherTill& t, const QString& order) { t.pay(order, 3000, "credit-card", "pending"); }, 0},
+     [](OtherTill& t, const QString& order) { t.pay(order, 3000, "credit-card", "pending"); }, 0, true},
 };
 
 // When another till changed the order, against this till's panel.
@@ -175,6 +176,7 @@ const Moment kMoments[] = {
 // Validated again, an untouched keypad charges the rest as the gate read it; a tool's amount stays.
 TEST_F(MoneyGateTest, AKeypadDecidedBeforeAnotherTillActedChargesNothing)
 {
+    kit_test::MainWindow main;
     struct Entry
     {
         const char* name;
@@ -314,10 +316,12 @@ TEST_F(MoneyGateTest, TheCashStepDecidedBeforeAnotherTillActedTakesNothingThenFo
                 EXPECT_EQ(panel->entry().requested.cents(), follows);
                 auto* title = panel->findChild<QWidget*>("cashReturnsStep")->findChild<QLabel*>("paymentModeTitle");
                 ASSERT_TRUE(title);
-                EXPECT_EQ(title->text(), "Espèces (" + formatCents(follows) + ")");
-                // Validated again (the 50.00 received stays): what the step shows is recorded, and only
-                // when there is something to record beside the card payments pending.
-                const bool records = follows > 0 && change.restAfter >= follows;
+                // (An empty amount reads "0", as the amount bar shows it.)
+                EXPECT_EQ(title->text(), "Espèces (" + (follows > 0 ? formatCents(follows) : QString("0")) + ")");
+                // Validated again (the 50.00 received stays): what the step shows is recorded, when there
+                // is something to record and no card payment pending takes it (past the rest, a typed
+                // amount stays the cashier's call).
+                const bool records = follows > 0 && !change.cardPending;
                 cashKeys->findChild<QPushButton*>("validateKey")->click();
                 if (records) {
                     ASSERT_TRUE(testenv::waitFor([&] { return ownPosts().size() == 1; }, 10000));
@@ -672,6 +676,7 @@ TEST_F(MoneyGateTest, ThePhoneSheetsHeaderFollowsTheKeypadTheGateMoved)
 {
     BuildBottomSheetContentAddPayment sheet([] {});
     sheet.selectMode(kCheque);
+    testenv::processEvents(); // the modes' grid goes
     auto* header = sheet.findChild<QLabel*>("sheetLeftToPay");
     ASSERT_TRUE(header);
     EXPECT_EQ(header->text(), formatCents(3000));
