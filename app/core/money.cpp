@@ -180,6 +180,18 @@ qint64 centsOfOther(const QJsonValue& value, qint64 fallback)
     return qRound64(cents);
 }
 
+std::optional<qint64> wholeCentsOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double cents = value.toDouble();
+    // Past 2^53 a double no longer holds every whole number: such a figure is no amount of an order.
+    constexpr double exact = 9007199254740992.0;
+    if (!std::isfinite(cents) || std::abs(cents) > exact || cents != std::trunc(cents))
+        return std::nullopt;
+    return qint64(cents);
+}
+
 std::optional<qint64> centsFromJson(const QJsonValue& value)
 {
     if (value.isDouble())

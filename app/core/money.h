@@ -62,6 +62,13 @@ inline qint64 centsOf(const QJsonValue& value, qint64 fallback)
     return centsOfOther(value, fallback);
 }
 
+// The strict rule for an amount of an order read to move money ("leftToPay", a payment's "amount", a
+// credit note's "amount_off"): a JSON number holding whole cents (1500, -300). Anything else (a text
+// such as "15.00", a fraction, null, missing, a boolean, a number past what a double holds exactly)
+// gives nothing: a figure guessed there would charge or give back the wrong amount. Display code keeps
+// `centsOf`.
+std::optional<qint64> wholeCentsOf(const QJsonValue& value);
+
 // An amount from a JSON record: a number in currency units (as centsFromUnits), or a numeric text with
 // a dot or a comma as decimal separator ("15.05", "15,05", "-3", " 7.5 ") under the same rounding.
 // Anything else (other texts, grouping, exponents, null, booleans, non-finite or out-of-range numbers)

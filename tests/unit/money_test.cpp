@@ -10,6 +10,7 @@
 
 #include <iomanip>
 #include <limits>
+#include <optional>
 
 TEST(MoneyText, ServerDecimalForm)
 {
@@ -219,4 +220,34 @@ TEST(CentsFromJson, AmountsParsedFromAServerAnswer)
     EXPECT_EQ(centsFromJson(answer["left"]), 999999999);
     EXPECT_EQ(centsFromJson(answer["fee"]), -5);
     EXPECT_EQ(centsFromJson(answer["missing"]), std::nullopt);
+}
+
+// The amounts of an order read to move money: whole cents as a JSON number, nothing else.
+TEST(WholeCentsOf, OnlyAJsonNumberOfWholeCents)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue value;
+        std::optional<qint64> cents;
+    };
+    const Case cases[] = {
+        {"cents", 1500, 1500},
+        {"nothing left", 0, 0},
+        {"overpaid", -300, -300},
+        {"a large order", 123456789012.0, 123456789012},
+        {"a text of units", "15.00", std::nullopt},
+        {"a text of cents", "1500", std::nullopt},
+        {"a comma text", "15,00", std::nullopt},
+        {"a fraction of a cent", 1500.5, std::nullopt},
+        {"null", QJsonValue(), std::nullopt},
+        {"missing", QJsonValue(QJsonValue::Undefined), std::nullopt},
+        {"a boolean", true, std::nullopt},
+        {"a map", QJsonObject{{"amount", 1500}}, std::nullopt},
+        {"past what a double holds exactly", 1e17, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wholeCentsOf(c.value), c.cents);
+    }
 }

@@ -1,5 +1,6 @@
 #include "domain/payment/card_rest.h"
 
+#include "core/clock.h"
 #include "core/dates.h"
 #include "core/event_bus.h"
 #include "core/events.h"
@@ -9,10 +10,13 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/ui_services.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/order_money.h"
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -30,79 +34,52 @@ bool given(const QJsonObject& record, QLatin1StringView key)
     return !value.isNull() && !value.isUndefined() && !(value.isString() && value.toString().isEmpty());
 }
 
-// When the server recorded a payment; nothing when the record does not say it readably.
-std::optional<QDateTime> recordedAt(const Payment& payment)
+// When a link's validity runs out: "expires_time" minutes after "created_on"; nothing when either
+// cannot be read.
+std::optional<QDateTime> linkEnd(const Payment& payment)
 {
-    return instantOf(payment.json.value(QLatin1StringView("created_on")));
+    const std::optional<QDateTime> recorded = instantOf(payment.json.value(QLatin1StringView("created_on")));
+    const std::optional<double> minutes = numberOf(payment.json.value(QLatin1StringView("expires_time")));
+    if (!recorded || !minutes || !std::isfinite(*minutes) || *minutes <= 0)
+        return std::nullopt;
+    return recorded->addSecs(qint64(*minutes * 60));
+}
+
+} // namespace
+
+namespace {
+
+// A payment link (whether still open or not): a credit carrying a link's validity or address, handed to
+// no terminal.
+bool paymentLink(const Payment& payment)
+{
+    return !onTerminal(payment)
+           && (given(payment.json, QLatin1StringView("expires_time"))
+               || given(payment.json, QLatin1StringView("link")));
+}
+
+bool linkOpen(const Payment& payment)
+{
+    // Past its validity the customer can no longer pay it: it holds no part of the rest any more.
+    const std::optional<QDateTime> end = linkEnd(payment);
+    return !end || appclock::now() < *end;
 }
 
 } // namespace
 
 bool pendingPaymentLink(const Payment& payment)
 {
-    if (payment.debit || payment.status != u"pending" || onTerminal(payment))
-        return false;
-    return given(payment.json, QLatin1StringView("expires_time")) || given(payment.json, QLatin1StringView("link"));
+    return !payment.debit && payment.status == u"pending" && paymentLink(payment) && linkOpen(payment);
 }
 
 bool pendingCardPayment(const Payment& payment)
 {
     if (payment.debit || payment.status != u"pending")
         return false;
-    return payment.mode == u"credit-card" || onTerminal(payment) || pendingPaymentLink(payment);
-}
-
-std::optional<CardRest> cardRestOf(qint64 leftToPay, const QJsonArray& payments, const QString& before)
-{
-    CardRest rest{.left = leftToPay};
-    // The named payment's own time: the others are weighed against it, wherever the list puts them.
-    std::optional<QDateTime> ownAt;
-    if (!before.isEmpty()) {
-        bool listed = false;
-        for (const QJsonValue& value : payments) {
-            const Payment payment(value);
-            if (payment.id == before) {
-                listed = true;
-                ownAt = recordedAt(payment);
-                break;
-            }
-        }
-        if (!listed)
-            return std::nullopt;
-    }
-    for (const QJsonValue& value : payments) {
-        const Payment payment(value);
-        if (!pendingCardPayment(payment))
-            continue;
-        bool undecided = false;
-        if (!before.isEmpty()) {
-            if (payment.id == before)
-                continue;
-            const std::optional<QDateTime> at = recordedAt(payment);
-            // Recorded after this one: its own till withdraws it.
-            if (ownAt && at && *at > *ownAt)
-                continue;
-            undecided = !ownAt || !at || *at == *ownAt;
-        }
-        rest.pending += payment.cents;
-        if (pendingPaymentLink(payment))
-            rest.linked += payment.cents;
-        if (undecided)
-            rest.undecided += payment.cents;
-    }
-    return rest;
-}
-
-QCoro::Task<std::optional<CardRest>> fetchCardRest(QString orderId, QString before)
-{
-    if (orderId.isEmpty())
-        co_return std::nullopt;
-    const QString path = apiPath({u"pos"_s, u"orders"_s, orderId, u"fetch"_s});
-    const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-    const std::optional<QJsonArray> payments = answerList(answer, u"payments", path);
-    if (!payments || !answer->isObject() || !answer->toObject().contains(u"leftToPay"_s))
-        co_return std::nullopt;
-    co_return cardRestOf(centsOf(answer->toObject().value(u"leftToPay"_s)), *payments, before);
+    // A link is sent in the card mode: its validity decides, not its mode.
+    if (paymentLink(payment))
+        return linkOpen(payment);
+    return payment.mode == u"credit-card" || onTerminal(payment);
 }
 
 QString pendingCardReason(qint64 pendingCents)
@@ -110,14 +87,15 @@ QString pendingCardReason(qint64 pendingCents)
     return i18n(u"payment.card_rest.pending"_s, {{u"amount"_s, formatCents(pendingCents)}});
 }
 
-QString pendingCardReason(const CardRest& rest)
+QString pendingCardReason(const OrderMoney& money)
 {
-    if (rest.linked <= 0)
-        return pendingCardReason(rest.pending);
-    if (rest.linked >= rest.pending)
-        return i18n(u"payment.card_rest.pending_link"_s, {{u"amount"_s, formatCents(rest.linked)}});
+    if (money.pendingLink <= 0)
+        return pendingCardReason(money.pendingCard);
+    if (money.pendingLink >= money.pendingCard)
+        return i18n(u"payment.card_rest.pending_link"_s, {{u"amount"_s, formatCents(money.pendingLink)}});
     return i18n(u"payment.card_rest.pending_both"_s,
-                {{u"terminal"_s, formatCents(rest.pending - rest.linked)}, {u"link"_s, formatCents(rest.linked)}});
+                {{u"terminal"_s, formatCents(money.pendingCard - money.pendingLink)},
+                 {u"link"_s, formatCents(money.pendingLink)}});
 }
 
 QCoro::Task<std::optional<qint64>> cardRestToCharge(QString orderId)
@@ -128,16 +106,17 @@ QCoro::Task<std::optional<qint64>> cardRestToCharge(QString orderId)
 
 QCoro::Task<std::optional<RestWithdrawal>> restTakenBefore(QString orderId, QString paymentId, qint64 cents)
 {
-    const std::optional<CardRest> rest = co_await fetchCardRest(orderId, paymentId);
+    const std::optional<OrderMoney> rest = co_await readOrderMoney(orderId, paymentId);
     if (!rest)
         co_return RestWithdrawal{.reason = u"the order could not be read again before asking the terminal"_s};
-    if (rest->rest() >= cents)
+    const qint64 covered = rest->left - rest->pendingCard;
+    if (covered >= cents)
         co_return std::nullopt;
-    if (rest->undecided > 0 && rest->rest() + rest->undecided >= cents)
+    if (rest->undecided > 0 && covered + rest->undecided >= cents)
         co_return RestWithdrawal{
             .reason = u"a card payment of the rest recorded at a time that cannot be told from this one's is pending"_s,
             .banner = i18n(u"payment.card_rest.which_first"_s, {{u"amount"_s, formatCents(rest->undecided)}})};
-    if (rest->pending > 0)
+    if (rest->pendingCard > 0)
         co_return RestWithdrawal{.reason = u"a card payment of the rest recorded before this one is pending"_s,
                                  .banner = pendingCardReason(*rest)};
     co_return RestWithdrawal{.reason = u"less was left to pay than this payment when the terminal was to be asked"_s,

@@ -1,6 +1,7 @@
 #include "domain/payment/order_money.h"
 
 #include "core/colors.h"
+#include "core/dates.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
@@ -28,15 +29,58 @@ qint64 OrderMoney::excessLeft() const { return overpaidRefundBound(left, refunds
 
 qint64 OrderMoney::refundableOfOrder() const { return std::max<qint64>(0, paid - refundsUnderWay); }
 
-OrderMoney orderMoneyOf(const QString& orderId, qint64 leftToPay, const QJsonArray& payments, const QJsonArray& coupons)
+namespace {
+
+// When the server recorded a payment; nothing when the record does not say it readably.
+std::optional<QDateTime> recordedAt(const Payment& payment)
+{
+    return instantOf(payment.json.value(QLatin1StringView("created_on")));
+}
+
+// What the log keeps of an answer that could not be read: the figures it gave, as given.
+QJsonObject unreadableLog(const QString& orderId, const QJsonObject& order)
+{
+    return QJsonObject{{u"order"_s, orderId},
+                       {u"leftToPay"_s, order.value(u"leftToPay"_s)},
+                       {u"success"_s, order.value(u"success"_s)},
+                       {u"error"_s, order.value(u"error"_s)}};
+}
+
+} // namespace
+
+std::optional<OrderMoney> orderMoneyBefore(const QString& orderId, qint64 leftToPay, const QJsonArray& payments,
+                                           const QJsonArray& coupons, const QString& before)
 {
     OrderMoney money{.orderId = orderId, .left = leftToPay};
+    // The named payment's own time: the others are weighed against it, wherever the list puts them.
+    std::optional<QDateTime> ownAt;
+    if (!before.isEmpty()) {
+        const auto own = std::find_if(payments.begin(), payments.end(),
+                                      [&before](const QJsonValue& value) { return Payment(value).id == before; });
+        if (own == payments.end())
+            return std::nullopt;
+        ownAt = recordedAt(Payment(*own));
+    }
     for (const QJsonValue& value : payments) {
         const Payment payment(value);
-        if (pendingCardPayment(payment))
-            money.pendingCard += payment.cents;
-        if (pendingPaymentLink(payment))
-            money.pendingLink += payment.cents;
+        // The named payment never counts itself.
+        if (pendingCardPayment(payment) && (before.isEmpty() || payment.id != before)) {
+            bool counts = true;
+            bool undecided = false;
+            if (!before.isEmpty()) {
+                const std::optional<QDateTime> at = recordedAt(payment);
+                // Recorded after the named one: its own till withdraws it.
+                counts = !(ownAt && at && *at > *ownAt);
+                undecided = !ownAt || !at || *at == *ownAt;
+            }
+            if (counts) {
+                money.pendingCard += payment.cents;
+                if (pendingPaymentLink(payment))
+                    money.pendingLink += payment.cents;
+                if (undecided)
+                    money.undecided += payment.cents;
+            }
+        }
         if (payment.status == u"captured")
             money.paid += payment.debit ? -payment.cents : payment.cents;
         else if (payment.status == u"charged" && !payment.debit)
@@ -47,23 +91,64 @@ OrderMoney orderMoneyOf(const QString& orderId, qint64 leftToPay, const QJsonArr
     return money;
 }
 
+OrderMoney orderMoneyOf(const QString& orderId, qint64 leftToPay, const QJsonArray& payments, const QJsonArray& coupons)
+{
+    return *orderMoneyBefore(orderId, leftToPay, payments, coupons, QString());
+}
+
+bool moneyReadable(const QJsonObject& order)
+{
+    if (!wholeCentsOf(order.value(u"leftToPay"_s)))
+        return false;
+    // A list absent or null is none, as every answer's lists are read.
+    const auto listOf = [&order](const QString& key) -> std::optional<QJsonArray> {
+        const QJsonValue value = order.value(key);
+        if (value.isUndefined() || value.isNull())
+            return QJsonArray();
+        if (!value.isArray())
+            return std::nullopt;
+        return value.toArray();
+    };
+    const std::optional<QJsonArray> payments = listOf(u"payments"_s);
+    const std::optional<QJsonArray> coupons = listOf(u"coupons"_s);
+    if (!payments || !coupons)
+        return false;
+    for (const QJsonValue& value : *payments) {
+        const QJsonObject payment = value.toObject();
+        const QJsonValue status = payment.value(u"status"_s);
+        if (!value.isObject() || !wholeCentsOf(payment.value(u"amount"_s)) || !status.isString()
+            || status.toString().isEmpty())
+            return false;
+    }
+    for (const QJsonValue& coupon : creditCouponsOf(*coupons))
+        if (!wholeCentsOf(coupon.toObject().value(u"amount_off"_s)))
+            return false;
+    return true;
+}
+
 OrderMoney shownOrderMoney()
 {
     return orderMoneyOf(currentOrderId(), centsOf(paymentBox().get(u"leftToPay"_s)),
                         paymentBox().get(u"list"_s).toArray(), orderBox().get(u"coupons"_s).toArray());
 }
 
-QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId)
+QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString before)
 {
     if (orderId.isEmpty())
         co_return std::nullopt;
     const QString path = apiPath({u"pos"_s, u"orders"_s, orderId, u"fetch"_s});
     const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-    const std::optional<QJsonArray> payments = answerList(answer, u"payments", path);
-    const std::optional<QJsonArray> coupons = answerList(answer, u"coupons", path);
-    if (!payments || !coupons || !answer->toObject().contains(u"leftToPay"_s))
+    // No answer, or no map (the client or the reader reported it).
+    const std::optional<QJsonObject> order = answerMap(answer, path);
+    if (!order)
         co_return std::nullopt;
-    co_return orderMoneyOf(orderId, centsOf(answer->toObject().value(u"leftToPay"_s)), *payments, *coupons);
+    if (!moneyReadable(*order)) {
+        pushLog(u"POS: Order money unreadable"_s, unreadableLog(orderId, *order));
+        alertBanner(i18n(u"order_money.unreadable"_s), banner_colors::red);
+        co_return std::nullopt;
+    }
+    co_return orderMoneyBefore(orderId, *wholeCentsOf(order->value(u"leftToPay"_s)),
+                               order->value(u"payments"_s).toArray(), order->value(u"coupons"_s).toArray(), before);
 }
 
 unsigned moneyChanges(const OrderMoney& shown, const OrderMoney& now)
@@ -96,8 +181,14 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
             now.excessLeft() > 0
                 ? i18n(u"order_money.change.overpaid"_s, {{u"amount"_s, formatCents(now.excessLeft())}})
                 : i18n(u"order_money.change.left"_s, {{u"amount"_s, formatCents(std::max<qint64>(0, now.left))}}));
-    if (has(MoneyChange::CardPending))
-        parts.append(i18n(u"order_money.change.card_pending"_s, {{u"amount"_s, formatCents(now.pendingCard)}}));
+    // A payment link waits for the customer, not for a terminal: each is named as what it is.
+    if (has(MoneyChange::CardPending)) {
+        const qint64 onTerminal = now.pendingCard - now.pendingLink;
+        if (onTerminal > 0)
+            parts.append(i18n(u"order_money.change.card_pending"_s, {{u"amount"_s, formatCents(onTerminal)}}));
+        if (now.pendingLink > 0)
+            parts.append(i18n(u"order_money.change.link_pending"_s, {{u"amount"_s, formatCents(now.pendingLink)}}));
+    }
     if (has(MoneyChange::CardSettled))
         parts.append(i18n(u"order_money.change.card_settled"_s));
     if (has(MoneyChange::RefundPending))
@@ -105,11 +196,6 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
     if (has(MoneyChange::CreditNote))
         parts.append(i18n(u"order_money.change.credit_note"_s, {{u"amount"_s, formatCents(now.credited)}}));
     return i18n(u"order_money.changed"_s, {{u"changes"_s, parts.join(u' ')}});
-}
-
-QString pendingCardReason(const OrderMoney& money)
-{
-    return pendingCardReason(CardRest{.left = money.left, .pending = money.pendingCard, .linked = money.pendingLink});
 }
 
 QString chargeRefusal(const OrderMoney& now, qint64 cents)
@@ -143,7 +229,7 @@ QCoro::Task<void> showOrderAsItStands(QString orderId)
 
 } // namespace
 
-QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString tile)
+QCoro::Task<std::optional<OrderMoney>> orderMoneyAtTap(QString orderId, QString tile)
 {
     const OrderMoney shown = shownOrderMoney();
     const std::optional<OrderMoney> now = co_await readOrderMoney(orderId);
@@ -153,45 +239,84 @@ QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString ti
         log.insert(u"pendingCard"_s, now->pendingCard);
     }
     pushLog(u"POS: %1 tile rest"_s.arg(tile), log);
-    // Unread (the client said why) or another order meanwhile: nothing is charged.
+    // Unread (the cashier was told why) or another order meanwhile: nothing is charged.
     if (!now || currentOrderId() != orderId)
         co_return std::nullopt;
     if (now->restToCharge() > 0) {
         if (shown.orderId != orderId || moneyChanges(shown, *now) != 0)
             co_await fetchOrder(orderId);
-        co_return now->restToCharge();
+        co_return now;
     }
-    // Nothing left, or all of it on a terminal already: another till may have paid or started it.
+    // All of the rest on a terminal or a link already (another till may have started it), or nothing
+    // left at all: the tile says why it charges nothing.
     if (now->left > 0)
         alertBanner(pendingCardReason(*now), banner_colors::red);
+    else if (now->left < 0)
+        alertBanner(i18n(u"order_money.nothing_to_charge_overpaid"_s, {{u"amount"_s, formatCents(-now->left)}}),
+                    banner_colors::red);
+    else
+        alertBanner(i18n(u"order_money.nothing_to_charge"_s), banner_colors::red);
     co_await showOrderAsItStands(orderId);
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString tile)
+{
+    const std::optional<OrderMoney> now = co_await orderMoneyAtTap(orderId, tile);
+    if (!now)
+        co_return std::nullopt;
+    co_return now->restToCharge();
+}
+
+namespace {
+
+// The gate's read and its verdict on the changes since `shown`: true when nothing changed. Told and
+// shown when something did.
+QCoro::Task<bool> unchangedSince(OrderMoney shown, OrderMoney now)
+{
+    const unsigned changes = moneyChanges(shown, now);
+    if (changes == 0)
+        co_return true;
+    pushLog(u"POS: Order changed before money moved"_s, gateLog(shown, now, changes));
+    alertBanner(moneyChangeText(changes, now), banner_colors::red);
+    co_await showOrderAsItStands(shown.orderId);
+    co_return false;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<OrderMoney>> orderMoneyBeforeActing(OrderMoney shown)
 {
     const std::optional<OrderMoney> now = co_await readOrderMoney(shown.orderId);
-    // Unread (the client said why), or another order took this one's place meanwhile.
+    // Unread (the cashier was told why), or another order took this one's place meanwhile.
     if (!now || currentOrderId() != shown.orderId)
         co_return std::nullopt;
-    const unsigned changes = moneyChanges(shown, *now);
-    if (changes == 0)
-        co_return now;
-    pushLog(u"POS: Order changed before money moved"_s, gateLog(shown, *now, changes));
-    alertBanner(moneyChangeText(changes, *now), banner_colors::red);
-    co_await showOrderAsItStands(shown.orderId);
-    co_return std::nullopt;
+    if (!co_await unchangedSince(shown, *now))
+        co_return std::nullopt;
+    co_return now;
+}
+
+QCoro::Task<ChargeGate> gateCharge(OrderMoney basis, qint64 cents)
+{
+    ChargeGate gate;
+    gate.read = co_await readOrderMoney(basis.orderId);
+    if (!gate.read || currentOrderId() != basis.orderId) {
+        gate.read.reset();
+        co_return gate;
+    }
+    if (!co_await unchangedSince(basis, *gate.read))
+        co_return gate;
+    if (const QString refusal = chargeRefusal(*gate.read, cents); !refusal.isEmpty()) {
+        pushLog(u"POS: Charge refused beside a pending card payment"_s, gateLog(basis, *gate.read, 0));
+        alertBanner(refusal, banner_colors::red);
+        co_return gate;
+    }
+    gate.passed = gate.read;
+    co_return gate;
 }
 
 QCoro::Task<std::optional<OrderMoney>> orderMoneyBeforeCharging(OrderMoney shown, qint64 cents)
 {
-    std::optional<OrderMoney> now = co_await orderMoneyBeforeActing(shown);
-    if (!now)
-        co_return std::nullopt;
-    if (const QString refusal = chargeRefusal(*now, cents); !refusal.isEmpty()) {
-        pushLog(u"POS: Charge refused beside a pending card payment"_s, gateLog(shown, *now, 0));
-        alertBanner(refusal, banner_colors::red);
-        co_return std::nullopt;
-    }
-    co_return now;
+    const ChargeGate gate = co_await gateCharge(shown, cents);
+    co_return gate.passed;
 }

@@ -7,8 +7,15 @@
 // `overpaidRefundBound` (refunds.h). Every act that moves money (the tiles, the keypads, the split
 // tools, a row's refund, the overpayment dialog, the credit button, the after-payment job) decides from
 // the order read from the server at that moment: a screen's figures are only what it last showed.
+// Every act carries the `OrderMoney` its amount was decided from (its basis: what the keypad, the tile
+// or the tool read when it set the amount), and passes the gate with it.
+//
+// The read that moves money is strict (`moneyReadable`): amounts are whole cents, every payment has its
+// amount and status. An answer that is anything else moves nothing, and the cashier is told the order
+// could not be read.
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <QCoroTask>
@@ -24,6 +31,8 @@ struct OrderMoney
     qint64 refundsUnderWay = 0; // refunds neither failed nor captured (waiting for a terminal)
     qint64 credited = 0;        // the credit notes made for the order
     qint64 paid = 0;            // captured credits (and charged ones) less captured debits
+    // Of `pendingCard`, the payments whose order against a named one cannot be told (`orderMoneyBefore`).
+    qint64 undecided = 0;
 
     // What a new payment may charge without charging twice beside the card payments pending.
     qint64 restToCharge() const;
@@ -39,11 +48,27 @@ struct OrderMoney
 // Over an order's payments and coupons as the server gives them.
 OrderMoney orderMoneyOf(const QString& orderId, qint64 leftToPay, const QJsonArray& payments,
                         const QJsonArray& coupons);
-// What the screens show now: the order and payments boxes.
+// The same as a charge recorded pending (payment `before`) weighs it once posted: only the pending card
+// payments the server recorded before that one count ("created_on", whatever the order of the list; it
+// never counts itself). Of two tills charging the same rest at once, the one recorded first charges and
+// the other withdraws before its terminal is asked. Where the times cannot tell which came first (one
+// missing or unreadable, two equal), the other payment counts as the earlier one, and as `undecided`:
+// both tills may then withdraw, which costs a banner, where both charging would cost the customer.
+// Nothing when `before` is not listed.
+std::optional<OrderMoney> orderMoneyBefore(const QString& orderId, qint64 leftToPay, const QJsonArray& payments,
+                                           const QJsonArray& coupons, const QString& before);
+// Whether an order as the server answered it may be read to move money: "leftToPay" whole cents,
+// "payments" and "coupons" lists (absent: none), every payment a map with whole cents "amount" and a
+// "status" text, every credit note's "amount_off" whole cents (`wholeCentsOf`).
+bool moneyReadable(const QJsonObject& order);
+// What the screens show now: the order and payments boxes. For what a screen shows and a panel fills
+// its amount from; an act passes the gate with the money it was decided from, never this at validation.
 OrderMoney shownOrderMoney();
-// The order as the server holds it now (GET /pos/orders/<id>/fetch, nothing stored); nothing when it
-// could not be read (the client reported why).
-QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId);
+// The order as the server holds it now (GET /pos/orders/<id>/fetch, nothing stored), read strictly;
+// with `before`, as orderMoneyBefore counts it. Nothing when it could not be read (the client reported
+// a failed request; an answer `moneyReadable` refuses is logged and told in a red banner), or `before`
+// is not listed.
+QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString before = {});
 
 // What changed between what a screen showed and the server's order, for an act that moves money.
 enum class MoneyChange : unsigned {
@@ -68,11 +93,15 @@ QString pendingCardReason(const OrderMoney& money);
 QString chargeRefusal(const OrderMoney& now, qint64 cents);
 
 // What a tile that charges the order's rest charges (the card and cash tiles), read from the server at
-// the tap: the rest to charge, or nothing when the order could not be read, another order took its
-// place meanwhile, or nothing is left beside the card payments pending (the cashier is told why).
+// the tap: the order as read (its `restToCharge` is the charge, and the basis of the act), or nothing
+// when the order could not be read, another order took its place meanwhile, or nothing is left beside
+// the card payments pending, or at all (the cashier is told why: the payments pending, or that nothing
+// is to charge on an order paid or paid too much).
 // Whenever the order read differs from what the screens show, it is fetched into the boxes first, so
 // the screens and the dialog the tile opens show the order as it stands.
 // The read is logged as "POS: <tile> tile rest".
+QCoro::Task<std::optional<OrderMoney>> orderMoneyAtTap(QString orderId, QString tile);
+// The same giving the rest to charge alone.
 QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString tile);
 
 // The gate. Reads order `shown.orderId` from the server; nothing may move (nothing is given) when it
@@ -82,3 +111,14 @@ QCoro::Task<std::optional<qint64>> restToChargeAtTap(QString orderId, QString ti
 QCoro::Task<std::optional<OrderMoney>> orderMoneyBeforeActing(OrderMoney shown);
 // The same before a charge of `cents`: also nothing when `chargeRefusal` says no (told in a red banner).
 QCoro::Task<std::optional<OrderMoney>> orderMoneyBeforeCharging(OrderMoney shown, qint64 cents);
+
+// The gate before a charge, with what it read: `passed` the order when the charge may go (as
+// orderMoneyBeforeCharging), `read` the order as the gate read it whenever it could (passed or not).
+// A keypad the gate stopped follows `read`: its untouched amount becomes `read`'s rest to charge, and
+// its next validation is decided from `read`.
+struct ChargeGate
+{
+    std::optional<OrderMoney> passed;
+    std::optional<OrderMoney> read;
+};
+QCoro::Task<ChargeGate> gateCharge(OrderMoney basis, qint64 cents);

@@ -77,6 +77,11 @@ AmountEntry prefilledWithRest(const QString& prefill)
     return AmountEntry::prefilled(prefill, shown.restToCharge(), formatted);
 }
 
+AmountEntry prefilledWithRest(const QString& prefill, const OrderMoney& money)
+{
+    return AmountEntry::prefilled(prefill, money.restToCharge());
+}
+
 void AmountEntry::press(const QString& key)
 {
     if (amount == u"0")
@@ -127,6 +132,13 @@ bool CashEntry::validateRequested()
         return false;
     step = Step::Returns;
     return true;
+}
+
+void CashEntry::setRequested(const AmountEntry& amount)
+{
+    requested = amount;
+    if (!received.isEmpty())
+        recompute();
 }
 
 void CashEntry::recompute()
@@ -253,13 +265,18 @@ QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool 
     co_return payment;
 }
 
-QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment)
+QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, OrderMoney basis,
+                                                          std::function<void(OrderMoney)> stopped)
 {
-    // Decided from the order as the server holds it now, as every charge is.
-    const std::optional<OrderMoney> now =
-        co_await orderMoneyBeforeCharging(shownOrderMoney(), centsFromJson(payment.value(u"amount"_s)).value_or(0));
-    if (!now)
+    // Decided from the order as the server holds it now, against the order the amount was decided from,
+    // as every charge is.
+    const ChargeGate gate =
+        co_await gateCharge(std::move(basis), centsFromJson(payment.value(u"amount"_s)).value_or(0));
+    if (!gate.passed) {
+        if (gate.read && stopped)
+            stopped(*gate.read);
         co_return std::nullopt;
+    }
     std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
     if (!recorded)
         co_return std::nullopt;

@@ -4,6 +4,8 @@
 // terminal's result with the payment it was waiting for. Pure functions and small value types; the
 // panels only show them and the posting functions below record them.
 
+#include "domain/payment/order_money.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,6 +15,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // An amount typed on a keypad, kept as a text of cents digits as the user typed it ("00" stays "00"),
@@ -41,6 +44,9 @@ struct AmountEntry
 // A panel's pre-fill now: `prefill` when given, else the rest to charge as the screens show it (the
 // order's rest less the card payments still pending on it).
 AmountEntry prefilledWithRest(const QString& prefill);
+// The same from an order's money as read (a tile's read at the tap, the gate's read that stopped a
+// charge).
+AmountEntry prefilledWithRest(const QString& prefill, const OrderMoney& money);
 
 // The cash panel's two steps as data: the requested amount, the received amount and the change.
 struct CashEntry
@@ -65,6 +71,9 @@ struct CashEntry
     void resetReturns();
     // The requested step's validation: to the received step when something is requested.
     bool validateRequested();
+    // A new requested amount (the order's rest moved); the change is worked out again on what was
+    // received.
+    void setRequested(const AmountEntry& amount);
 
     // The amount the payment records: what was handed over when it is less than requested.
     qint64 amountToRecord() const;
@@ -116,9 +125,11 @@ TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const 
 QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire = true);
 
 // Posts a cash payment (without `PaymentAdd`) and opens the cash drawer once it is recorded; nothing is
-// posted when the order changed since the screen showed it, or card payments pending take the rest it
-// would pay (`orderMoneyBeforeCharging`).
-QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment);
+// posted when the order changed since `basis` (the order's money its amount was decided from), or card
+// payments pending take the rest it would pay (`gateCharge`): then `stopped` hears the order as the gate
+// read it, when it could read it.
+QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, OrderMoney basis,
+                                                          std::function<void(OrderMoney)> stopped = {});
 
 // Updates the payment a terminal result names (`typed` reaches `PaymentUpdate` as its second value)
 // and, once the server accepted it: forgets the stored result and its waiting data, remembers the

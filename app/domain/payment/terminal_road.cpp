@@ -423,18 +423,31 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     if (!amountOk || cents <= 0)
         co_return AttemptEnd::Nothing;
 
-    qint64 leftToPay = Order::currentLeftToPay();
-    // The money moves only on the order as the server holds it now: a charge the screen decided from
-    // what it last showed (another till paid, or started a card payment, since) is not made. A card
-    // tile's charge of the rest was read at the tap, and is withdrawn after its post when another
-    // charge of the rest came first.
+    m_stoppedOn.reset();
+    // The money moves only on the order as the server holds it now, compared with the order the amount
+    // was decided from: a charge decided on what a screen showed before another till paid, or started a
+    // card payment, is not made, even when this till's screens took the change meanwhile. A card tile's
+    // charge of the rest was read at the tap.
+    if (!in.basis) {
+        pushLog(u"POS: Charge without the order it was decided from"_s, orderLog(QString()));
+        co_return AttemptEnd::Nothing;
+    }
+    qint64 leftToPay = in.basis->left;
     if (!in.restOfOrder) {
         const qint64 forOrder = in.cashback ? std::max<qint64>(0, leftToPay) : cents;
-        const std::optional<OrderMoney> now = co_await orderMoneyBeforeCharging(shownOrderMoney(), forOrder);
-        if (!now || !*alive)
+        const ChargeGate gate = co_await gateCharge(*in.basis, forOrder);
+        if (!*alive)
             co_return AttemptEnd::Nothing;
-        leftToPay = now->left;
+        if (!gate.passed) {
+            m_stoppedOn = gate.read;
+            co_return AttemptEnd::Nothing;
+        }
+        leftToPay = gate.passed->left;
     }
+    // What of the order's rest the charge takes (a cash back's cash is not the order's; a charge past the
+    // rest takes the rest): what must still be left beside earlier pending charges once it is recorded.
+    const qint64 ofRest =
+        std::min(in.cashback ? std::max<qint64>(0, leftToPay) : cents, std::max<qint64>(0, leftToPay));
     qint64 cash = 0;
     if (in.cashback) {
         // The keypad holds the cash to hand back; the card pays it on top of what is left.
@@ -483,10 +496,10 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     }
     const QString paymentId = getInString(*answer, u"payment._id");
     const PaymentRoad road = paymentRoadFor(map);
-    if (in.restOfOrder && road != PaymentRoad::Plain) {
+    if (road != PaymentRoad::Plain) {
         // Another till (or this one, earlier) may be charging the same rest: only the charge the server
         // recorded first goes to a terminal.
-        const std::optional<RestWithdrawal> withdrawn = co_await restTakenBefore(orderId, paymentId, cents);
+        const std::optional<RestWithdrawal> withdrawn = co_await restTakenBefore(orderId, paymentId, ofRest);
         if (withdrawn) {
             pushLog(u"POS: Card payment of the rest withdrawn"_s,
                     keyed(u"paymentId"_s, paymentId, u"reason"_s, withdrawn->reason));

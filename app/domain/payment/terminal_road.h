@@ -116,10 +116,13 @@ struct PaymentAttemptInputs
     QString modeReference;
     bool cardPrint = false;
     bool directMode = false;
-    // The payment charges the order's rest by card (a card tile): once recorded pending, it is withdrawn
-    // before its terminal is asked when card payments of the rest recorded before it are pending.
+    // The payment charges the order's rest by card (a card tile), read at the tap: it does not pass the
+    // gate again before its post.
     bool restOfOrder = false;
-    // The order's money the amount was decided from; the charge passes the gate against it.
+    // The order's money the amount was decided from; the charge passes the gate against it (the card
+    // tile's is the order read at the tap). Without it nothing is charged. Every charge that goes to a
+    // terminal is, once recorded pending, withdrawn before its terminal is asked when card payments
+    // recorded before it take what it charges of the rest (`restTakenBefore`).
     std::optional<OrderMoney> basis;
 };
 
@@ -148,6 +151,9 @@ public:
     // The payment waiting for the terminal; empty between attempts.
     const QString& paymentId() const { return m_paymentId; }
     bool loginAnswered() const { return m_loginAnswered; }
+    // The order as the gate read it when it stopped the last attempt's charge; empty when the last
+    // attempt passed the gate or ended before it.
+    const std::optional<OrderMoney>& stoppedOn() const { return m_stoppedOn; }
 
 private:
     QCoro::Task<bool> loginOnDemand(std::shared_ptr<bool> alive);
@@ -162,6 +168,7 @@ private:
 
     TerminalAttemptUi m_ui;
     QString m_paymentId;
+    std::optional<OrderMoney> m_stoppedOn;
     bool m_loginAnswered = false; // set by the terminal's token call, never reset
     bool m_waitingOpen = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/log.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
@@ -17,9 +18,12 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_print.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/payment_entry.h"
 #include "domain/sending/sending_rules.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -40,6 +44,20 @@ void reportNotDone(const ServerAnswer& answer, Argb color, const QString& fallba
         alertBanner(answer.banner(), color);
 }
 
+// Built outside the coroutines: GCC 12 cannot keep an initializer list in a coroutine frame.
+QJsonObject linkWithdrawnLog(const QString& paymentId, const QString& reason)
+{
+    return QJsonObject{{u"paymentId"_s, paymentId}, {u"reason"_s, reason}};
+}
+
+// A link withdrawn before its mail: it fails on record with the reason, and holds the rest no more.
+QJsonObject linkWithdrawal(const QString& reason)
+{
+    return QJsonObject{{u"status"_s, u"failed"_s},
+                       {u"charged_on"_s, chargedOnNow()},
+                       {u"metadata"_s, QJsonObject{{u"error"_s, reason}}}};
+}
+
 } // namespace
 
 QCoro::Task<void> sendCartLink(QString orderId, QString to, QString minutes)
@@ -56,14 +74,16 @@ QCoro::Task<void> sendCartLink(QString orderId, QString to, QString minutes)
     uiServices().navigate(routes::order);
 }
 
-QCoro::Task<void> sendPaymentLinkFor(QString amountText, QString minutes)
+QCoro::Task<void> sendPaymentLinkFor(QString amountText, QString minutes, OrderMoney basis)
 {
     QJsonObject payment = paymentLinkMap(amountText, minutes);
-    // A link charges the customer as a card does: decided on the order as the server holds it now.
-    const std::optional<OrderMoney> now =
-        co_await orderMoneyBeforeCharging(shownOrderMoney(), centsFromJson(payment.value(u"amount"_s)).value_or(0));
+    // A link charges the customer as a card does: decided on the order as the server holds it now,
+    // against the order the amount was decided from.
+    const qint64 cents = centsFromJson(payment.value(u"amount"_s)).value_or(0);
+    const std::optional<OrderMoney> now = co_await orderMoneyBeforeCharging(std::move(basis), cents);
     if (!now)
         co_return;
+    const QString orderId = now->orderId;
     const std::optional<QJsonValue> recorded = co_await addPaymentToOrder(payment);
     const ServerAnswer paid(recorded);
     if (!paid.accepted()) {
@@ -71,6 +91,19 @@ QCoro::Task<void> sendPaymentLinkFor(QString amountText, QString minutes)
         co_return;
     }
     const QString paymentId = getInString(paid.json(), u"payment._id");
+    // Another till may have started a card payment or a link of the same rest meanwhile: only the one
+    // the server recorded first goes to the customer.
+    if (!paymentId.isEmpty()) {
+        const qint64 ofRest = std::min(cents, std::max<qint64>(0, now->left));
+        if (const std::optional<RestWithdrawal> withdrawn = co_await restTakenBefore(orderId, paymentId, ofRest)) {
+            pushLog(u"POS: Payment link withdrawn"_s, linkWithdrawnLog(paymentId, withdrawn->reason));
+            if (!withdrawn->banner.isEmpty())
+                alertBanner(withdrawn->banner, banner_colors::red);
+            co_await updatePaymentOfOrder(orderId, paymentId, linkWithdrawal(withdrawn->reason));
+            eventBus().fire(PaymentSended{});
+            co_return;
+        }
+    }
     std::optional<QJsonValue> linked;
     if (!paymentId.isEmpty())
         linked = co_await sendPaymentLink(paymentId);

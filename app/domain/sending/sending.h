@@ -5,6 +5,8 @@
 // beneath: green only when the server said it was done, red with its "error" when it refused, and
 // nothing more when no answer came (the server client has already said so).
 
+#include "domain/payment/order_money.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -21,7 +23,10 @@ QCoro::Task<void> sendCartLink(QString orderId, QString to, QString minutes);
 // /payments/<id>/link asks the server to send it; `PaymentSended` fires either way; green
 // "general.operation_done" only when the link answer is a success, else red (its error, or
 // "sending.link_not_sent" when the payment came back without an id or the link answer has no error).
-QCoro::Task<void> sendPaymentLinkFor(QString amountText, QString minutes);
+// `basis` is the order's money the amount was decided from (when the dialog opened): the link passes
+// the gate with it, and once recorded pending it is withdrawn (failed on record, no mail sent) when card
+// payments recorded before it take what it charges of the rest (`restTakenBefore`).
+QCoro::Task<void> sendPaymentLinkFor(QString amountText, QString minutes, OrderMoney basis);
 
 // One plain "order:redirect" {"orderId", "serial_number"} per till, in the order given, on the app's
 // real-time connection (held there while it is down). Nothing else: no banner, no request.

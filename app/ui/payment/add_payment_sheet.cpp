@@ -274,6 +274,13 @@ void BuildBottomSheetContentAddPayment::rebuild()
         {.objectName = u"sheetLeftToPay"_s, .alignment = Qt::AlignCenter, .pixelSize = 24, .weight = QFont::Bold});
     auto* caption = ui::label(i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s), ui::TextRole::Muted,
                               {.alignment = Qt::AlignCenter});
+    // The header follows the order as the boxes take it (the gate read it again and moved the keypad,
+    // another till paid): it never states a rest the keypad below no longer charges.
+    connect(&paymentBox(), &Box::changed, amount, [amount, caption] {
+        const qint64 now = leftToPayShownNow();
+        amount->setText(formatCents(now));
+        caption->setText(i18n(now < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s));
+    });
     auto* middle = ui::vbox({amount, caption});
     QWidget* backCell = back ? static_cast<QWidget*>(back) : new QWidget;
     backCell->setFixedWidth(44);

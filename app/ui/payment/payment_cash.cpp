@@ -107,7 +107,11 @@ PaymentCash::PaymentCash(PaymentCashOptions options, QWidget* parent) : QWidget(
 {
     setObjectName(u"paymentCash"_s);
     m_returnsMode = settings::cashDefaultReturnsMode();
-    m_cash.requested = prefilledWithRest(m_options.prefillAmount);
+    // Decided now, from the order as given (a tool's computation, a tile's read) or as the screens show
+    // it: the payment passes the gate with that, whatever the screens take meanwhile.
+    m_basis = m_options.basis.value_or(shownOrderMoney());
+    m_cash.requested = m_options.basis ? prefilledWithRest(m_options.prefillAmount, m_basis)
+                                       : prefilledWithRest(m_options.prefillAmount);
     m_cash.step = m_options.withAmountStep ? CashEntry::Step::Payment : CashEntry::Step::Returns;
 
     // Made from the outside in, each widget in its final parent: under the app's style sheet a widget
@@ -330,7 +334,9 @@ void PaymentCash::rebuild()
 
 void PaymentCash::processAddPayment()
 {
-    if (m_addInProgress)
+    // Nothing to record: the rest it followed is gone (another till paid it, or a card payment pending
+    // takes it).
+    if (m_addInProgress || !m_cash.requested.payable())
         return;
     m_addInProgress = true;
     rebuild();
@@ -349,8 +355,18 @@ void PaymentCash::processAddPayment()
         m_addInProgress = false;
         rebuild();
     };
+    // The gate stopped it: the next validation is decided from the order as the gate read it, and an
+    // amount the cashier did not type follows its rest, the step's header with it (the cash received
+    // stays, its change worked out again).
+    auto stopped = [self](OrderMoney read) {
+        if (!self)
+            return;
+        self->m_basis = read;
+        if (self->m_cash.requested.typed.isEmpty())
+            self->m_cash.setRequested(prefilledWithRest(self->m_options.prefillAmount, read));
+    };
     runFor(
-        this, recordCashPayment(map),
+        this, recordCashPayment(map, m_basis, stopped),
         [failed, changeDue, changeText, onPaid](std::optional<QJsonObject> posted) {
             if (!posted)
                 return failed();

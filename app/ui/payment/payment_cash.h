@@ -60,6 +60,8 @@ public:
     explicit PaymentCash(PaymentCashOptions options, QWidget* parent = nullptr);
 
     const CashEntry& entry() const { return m_cash; }
+    // The order's money the requested amount was decided from: what the payment passes the gate with.
+    const OrderMoney& basis() const { return m_basis; }
     bool addInProgress() const { return m_addInProgress; }
     QString returnsMode() const { return m_returnsMode; }
     void processAddPayment();
@@ -81,6 +83,7 @@ private:
 
     PaymentCashOptions m_options;
     CashEntry m_cash;
+    OrderMoney m_basis;
     QString m_returnsMode;
     bool m_addInProgress = false;
     QStackedWidget* m_steps;

@@ -98,10 +98,14 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     setObjectName(u"paymentMode"_s);
     const QJsonObject& mode = m_options.paymentModeSelected;
     m_gatewayOpening = mode.value(u"pos_payment_gateway_opening"_s).toBool(false);
+    // The amount is decided now, from the order as given (a tool's computation, a tile's read) or as
+    // the screens show it: the charge passes the gate with that, whatever the screens take meanwhile.
+    m_basis = m_options.basis.value_or(shownOrderMoney());
     // A cashback panel opens empty: the keypad takes the cash to hand back, never what is left to pay
     // (the card adds that itself).
     if (!m_options.cashback)
-        m_entry = prefilledWithRest(m_options.prefillAmount);
+        m_entry = m_options.basis ? prefilledWithRest(m_options.prefillAmount, m_basis)
+                                  : prefilledWithRest(m_options.prefillAmount);
     m_attempt = new PaymentAttempt(attemptUi(), this);
     // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
     m_scan = eventBus().subscribe<ScanResult>([this](const ScanResult& scan) {
@@ -238,7 +242,8 @@ void PaymentMode::processAddPayment()
                                 .modeReference = m_reference ? m_reference->text() : QString(),
                                 .cardPrint = m_cardPrint && m_cardPrint->isChecked(),
                                 .directMode = m_options.directMode,
-                                .restOfOrder = m_options.restOfOrder};
+                                .restOfOrder = m_options.restOfOrder,
+                                .basis = m_basis};
     auto paid = [this](QJsonObject payment) {
         // A terminal payment empties the keypad once reconciled; the plain road keeps it to the host.
         if (payment.value(u"provider"_s) == u"nepting"_s && !payment.contains(u"pos_serial_number"_s)) {
@@ -249,10 +254,14 @@ void PaymentMode::processAddPayment()
             m_options.onPaid(payment);
     };
     auto ended = [this, stop](AttemptEnd end) {
-        // Nothing was charged (the order changed since the panel opened, or a card payment pending
-        // takes the rest): an amount the cashier did not type follows the order as it now stands.
-        if (end == AttemptEnd::Nothing && !m_options.cashback && m_entry.typed.isEmpty())
-            m_entry = prefilledWithRest(m_options.prefillAmount);
+        // The gate stopped the charge (the order changed since the amount was decided, or a card payment
+        // pending takes the rest): the next validation is decided from the order as the gate read it, and
+        // an amount the cashier did not type follows it.
+        if (end == AttemptEnd::Nothing && m_attempt->stoppedOn()) {
+            m_basis = *m_attempt->stoppedOn();
+            if (!m_options.cashback && m_entry.typed.isEmpty())
+                m_entry = prefilledWithRest(m_options.prefillAmount, m_basis);
+        }
         stop();
     };
     runFor(this, m_attempt->run(inputs, paid), ended, "payment by mode", stop);

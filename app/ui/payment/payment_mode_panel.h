@@ -57,6 +57,8 @@ public:
     ~PaymentMode() override;
 
     const AmountEntry& entry() const { return m_entry; }
+    // The order's money the amount was decided from: what the charge passes the gate with.
+    const OrderMoney& basis() const { return m_basis; }
     bool addInProgress() const { return m_addInProgress; }
     // The payment waiting for the terminal; empty between attempts.
     QString paymentId() const;
@@ -73,6 +75,7 @@ private:
 
     PaymentModeOptions m_options;
     AmountEntry m_entry;
+    OrderMoney m_basis;
     bool m_addInProgress = false;
     bool m_gatewayOpening = false;
     QLabel* m_display = nullptr;

@@ -119,11 +119,12 @@ bool& cardDialogOpen()
 }
 
 // Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
-SuperDialog* cardDialog(const QJsonObject& mode, qint64 restCents, std::function<void()> refresh)
+SuperDialog* cardDialog(const QJsonObject& mode, const OrderMoney& atTap, std::function<void()> refresh)
 {
     auto guard = std::make_shared<QPointer<SuperDialog>>();
+    // The rest to charge is the order's as read at the tap, and that read is the charge's basis.
     auto* panel = new PaymentMode({.paymentModeSelected = mode,
-                                   .prefillAmount = QString::number(restCents),
+                                   .basis = atTap,
                                    .directMode = true,
                                    .restOfOrder = true,
                                    .onPaid =
@@ -160,9 +161,9 @@ QCoro::Task<void> runCardTile(QJsonObject mode, std::function<void()> refresh)
     {
         ~Release() { cardDialogOpen() = false; }
     } release;
-    const std::optional<qint64> cents = co_await cardRestToCharge(currentOrderId());
-    if (cents)
-        co_await showDialog(cardDialog(mode, *cents, refresh));
+    const std::optional<OrderMoney> atTap = co_await orderMoneyAtTap(currentOrderId(), u"Card"_s);
+    if (atTap)
+        co_await showDialog(cardDialog(mode, *atTap, refresh));
 }
 
 bool& cashDialogOpen()
@@ -172,10 +173,12 @@ bool& cashDialogOpen()
 }
 
 // Built outside the coroutine: GCC 12 cannot keep an initializer list in a coroutine frame.
-SuperDialog* cashDialog(const QJsonObject& mode, qint64 restCents, std::function<void()> refresh)
+SuperDialog* cashDialog(const QJsonObject& mode, const OrderMoney& atTap, std::function<void()> refresh)
 {
+    // The amount is the rest as read at the tap, that read its basis: stopped by the gate, an amount the
+    // cashier did not type follows the order as the gate read it.
     auto* panel = new PaymentCash({.paymentModeSelected = mode,
-                                   .prefillAmount = QString::number(restCents),
+                                   .basis = atTap,
                                    .withAmountStep = false,
                                    .onPaid =
                                        [refresh](QJsonObject) {
@@ -201,9 +204,9 @@ QCoro::Task<void> runCashTile(QJsonObject mode, std::function<void()> refresh)
     {
         ~Release() { cashDialogOpen() = false; }
     } release;
-    const std::optional<qint64> cents = co_await restToChargeAtTap(currentOrderId(), u"Cash"_s);
-    if (cents)
-        co_await showDialog(cashDialog(mode, *cents, refresh));
+    const std::optional<OrderMoney> atTap = co_await orderMoneyAtTap(currentOrderId(), u"Cash"_s);
+    if (atTap)
+        co_await showDialog(cashDialog(mode, *atTap, refresh));
 }
 
 QCoro::Task<void> refundOverpaid(std::function<void()> refresh)

@@ -104,7 +104,7 @@ DialogSendPayment::DialogSendPayment(QWidget* parent)
 
 DialogSendPayment::DialogSendPayment(Parts parts, qint64 leftToPay, QWidget* parent)
     : SuperDialog(linkOptions(u"order.send_payment_link"_s, parts.content), parent), m_amount(parts.amount),
-      m_error(parts.error), m_minutes(parts.minutes), m_leftToPay(leftToPay)
+      m_error(parts.error), m_minutes(parts.minutes), m_leftToPay(leftToPay), m_basis(shownOrderMoney())
 {
     setObjectName(u"dialogSendPayment"_s);
     connect(this, &SuperDialog::validateClicked, this, &DialogSendPayment::send);
@@ -121,7 +121,7 @@ void DialogSendPayment::send()
         m_amount->setFocus();
         return;
     }
-    fireAndForget(sendPaymentLinkFor(amount.text, m_minutes->text()), "payment link");
+    fireAndForget(sendPaymentLinkFor(amount.text, m_minutes->text(), m_basis), "payment link");
     accept();
 }
 

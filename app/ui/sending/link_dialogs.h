@@ -3,6 +3,7 @@
 // public cart the customer completes) and the payment link (a pending card payment the customer pays
 // from a link). Each closes first and leaves the sending to the domain (domain/sending/sending.h).
 
+#include "domain/payment/order_money.h"
 #include "ui/common/super_dialog.h"
 
 #include <QCoroTask>
@@ -63,4 +64,6 @@ private:
     QLabel* m_error;
     QLineEdit* m_minutes;
     qint64 m_leftToPay;
+    // The order's money the amount was decided from: the order as the screens showed it at the opening.
+    OrderMoney m_basis;
 };

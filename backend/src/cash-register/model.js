@@ -7,6 +7,7 @@
 // Amounts are integer cents everywhere but in a movement body, whose "amount" is a decimal text in
 // currency units as the till types it.
 const { parisDay, parisParts, shiftDay } = require('../orders/paris-time');
+const { isCardPayment } = require('../orders/card-payments');
 const { accountView } = require('../accounts');
 const { centsOfUnits, storedCents } = require('../values');
 const { seedCashRegister } = require('../seed/cash-register');
@@ -74,10 +75,8 @@ function movementsOf(state, id) {
 // captured, oldest first.
 function pendingCardPaymentsOf(state, day) {
   const book = state.orderBook;
-  const card = (p) => p.mode === 'credit-card' || p.provider === 'nepting' || p.provider === 'zaroruziveri'
-    || (p.expires_time !== undefined && p.expires_time !== null && p.expires_time !== '');
   return book.payments
-    .filter((p) => p.status === 'pending' && p.balance !== 'debit' && card(p) && parisDay(new Date(p.charged_on || p.created_on)) === day)
+    .filter((p) => p.status === 'pending' && p.balance !== 'debit' && isCardPayment(p) && parisDay(new Date(p.charged_on || p.created_on)) === day)
     .map((p) => {
       const order = book.order(p.order);
       return {

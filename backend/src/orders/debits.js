@@ -15,10 +15,10 @@
 // bounded by that payment and the order's paid amount, whatever credit notes the order has.
 const P = require('./pricing');
 const { storedCents } = require('../values');
+const { isCardPayment } = require('./card-payments');
 
 const holds = (p) => p.balance === 'debit' && p.status !== 'failed';
-const isCard = (p) => p.mode === 'credit-card' || p.provider === 'nepting' || p.provider === 'zaroruziveri';
-const capturedCard = (p) => !!p && p.balance !== 'debit' && p.status === 'captured' && isCard(p);
+const capturedCard = (p) => !!p && p.balance !== 'debit' && p.status === 'captured' && isCardPayment(p);
 const sum = (list) => list.reduce((s, p) => s + p.amount, 0);
 const underWay = (payments) => sum(payments.filter((p) => holds(p) && p.status !== 'captured'));
 
