@@ -15,6 +15,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/refunds.h"
 
@@ -42,6 +43,7 @@ OrderMoney orderMoneyOf(const QString& orderId, qint64 leftToPay, const QJsonArr
         else if (payment.status == u"charged" && !payment.debit)
             money.paid += payment.cents;
     }
+    money.cardToCheck = cardPaymentsToCheckCents(payments);
     money.refundsUnderWay = refundsUnderWayCents(payments);
     money.credited = creditNotesCents(coupons);
     return money;
@@ -109,7 +111,12 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
 
 QString pendingCardReason(const OrderMoney& money)
 {
-    return pendingCardReason(CardRest{.left = money.left, .pending = money.pendingCard, .linked = money.pendingLink});
+    // Those nothing follows any more are told apart: no result will come for them unasked.
+    const qint64 followed = money.pendingCard - money.cardToCheck;
+    return cardPaymentsToCheckReason(
+        money.cardToCheck,
+        followed > 0 ? pendingCardReason(CardRest{.left = money.left, .pending = followed, .linked = money.pendingLink})
+                     : QString());
 }
 
 QString chargeRefusal(const OrderMoney& now, qint64 cents)
