@@ -14,11 +14,11 @@
 // check here.
 
 #include "domain/payment/payment_record.h"
-#include <QtGlobal>
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <chrono>
 #include <functional>
