@@ -22,15 +22,22 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_print.h"
+#include "domain/payment/card_rest.h"
+#include "domain/payment/followed_payments.h"
+#include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
+#include "domain/payment/payment_page_model.h"
 #include "domain/payment/refunds.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/find_dialog.h"
 #include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/payment/dialog_card_print.h"
+#include "ui/payment/dialog_payment_refund.h"
 #include "ui/payment/payment_mode_panel.h"
+#include "ui/payment/payment_openers.h"
 #include "ui/payment/register_dialogs.h"
 #include "ui/shell/init_app.h"
 
@@ -745,4 +752,99 @@ TEST_F(TerminalAnswersAcrossAStartTest, AClockSetBackBeforeTheStartLengthensNoWa
     EXPECT_TRUE(refund_recorder::waiting().isEmpty());
     EXPECT_FALSE(closingKept(sent.imprintId()));
     EXPECT_FALSE(neptingBox().contains("last_transaction_data"));
+}
+
+// The app ends while the E800's terminal has a card sale (on the payment page) and a card refund, and
+// starts again: nothing follows either any more, so the payment page shows both as to check with how
+// to settle them, the order screen says so, and a charge beside the sale is refused with those words.
+// Until then, while the page's attempt and the refund recorder follow them, the words are those of a
+// payment waiting for its terminal. The terminal's later result still settles the sale.
+TEST_F(TerminalAnswersAcrossAStartTest, ACardSaleAndARefundTheEndOfTheAppLeftPendingAreToCheck)
+{
+    startApp();
+    const Requests sent = sendRequests();
+    ASSERT_FALSE(HasFailure());
+    simulator->clearCalls();
+    CardSale sale;
+    const std::optional<QJsonValue> created = testenv::run(createOrder());
+    sale.orderId = created ? (*created)["order"]["_id"].toString() : QString();
+    const QJsonArray lines{QJsonObject{{"product", "prd_tea"}, {"price", "prc_tea"}, {"quantity", 10}}};
+    ASSERT_TRUE(testenv::run(addLines(lines)));
+    auto page = std::make_unique<PaymentMode>(PaymentModeOptions{.paymentModeSelected = kCard});
+    page->findChild<QPushButton*>("validateKey")->click();
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return !page->paymentId().isEmpty() && simulator->calls("nepting", "transaction").size() == 1; }, 10000))
+        << "the card payment did not reach the terminal";
+    sale.paymentId = page->paymentId();
+
+    // What the payment page shows of a payment of the order, and what a charge of 10.00 is told.
+    const auto status = [](const QString& paymentId) {
+        for (const QJsonValue& p : paymentBox().get("list").toArray())
+            if (p["_id"] == paymentId)
+                return displayedPaymentStatus(p.toObject());
+        return QString();
+    };
+    const auto notice = [] { return OrderPaymentPageModel(Layout::Large).refundWaitingNotice(); };
+    // What the refund dialog of the order's card payment says of the refund under way.
+    const auto refundNotice = [] {
+        QJsonObject card;
+        for (const QJsonValue& p : paymentBox().get("list").toArray())
+            if (p["status"] == "captured" && p["balance"] == "credit")
+                card = p.toObject();
+        QCoro::Task<bool> opened = openPaymentRefundDialog(card);
+        auto* dialog = openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+        if (!dialog) {
+            ADD_FAILURE() << "the refund dialog did not open";
+            return QString();
+        }
+        auto* label = dialog->findChild<QLabel*>("refundWaitingNotice");
+        const QString text = label && label->isVisibleTo(dialog) ? label->text() : QString();
+        dialog->reject();
+        testenv::run(std::move(opened));
+        return text;
+    };
+    const auto refusal = [&](const QString& orderId) {
+        ui.banners.clear();
+        EXPECT_FALSE(testenv::run(orderMoneyBeforeCharging(shownOrderMoney(), 1000)));
+        const QString charged = ui.banners.isEmpty() ? QString() : ui.banners.last().text;
+        ui.banners.clear();
+        EXPECT_FALSE(testenv::run(restToChargeAtTap(orderId, "Card")));
+        EXPECT_EQ(ui.banners.isEmpty() ? QString() : ui.banners.last().text, charged) << "the card tile says the same";
+        return charged;
+    };
+
+    ASSERT_TRUE(testenv::run(fetchOrder(sale.orderId)));
+    EXPECT_EQ(status(sale.paymentId), "pending");
+    EXPECT_EQ(notice(), "");
+    EXPECT_EQ(paymentsToCheckWord(), "");
+    EXPECT_EQ(refusal(sale.orderId), pendingCardReason(3000));
+    ASSERT_TRUE(testenv::run(fetchOrder(sent.orderId)));
+    EXPECT_EQ(status(sent.refundId), "pending");
+    EXPECT_EQ(notice(), refundWaitingText(1000));
+    EXPECT_EQ(refundNotice(), refundWaitingText(1000));
+
+    restartApp();
+    ASSERT_FALSE(HasFatalFailure());
+    // The ended process's page and attempt are gone with it.
+    page.reset();
+
+    ASSERT_TRUE(testenv::run(fetchOrder(sale.orderId)));
+    EXPECT_EQ(status(sale.paymentId), "to_check");
+    EXPECT_EQ(notice(), cardPaymentsToCheckText(3000));
+    EXPECT_TRUE(paymentsToCheckWord().contains(formatCents(3000))) << paymentsToCheckWord().toStdString();
+    EXPECT_EQ(refusal(sale.orderId), cardPaymentsToCheckReason(3000));
+    EXPECT_NE(cardPaymentsToCheckReason(3000), pendingCardReason(3000));
+    ASSERT_TRUE(testenv::run(fetchOrder(sent.orderId)));
+    EXPECT_EQ(status(sent.refundId), "to_check");
+    EXPECT_EQ(notice(), refundsToCheckText(1000));
+    EXPECT_EQ(refundNotice(), refundsToCheckText(1000));
+    EXPECT_TRUE(paymentsToCheckWord().contains(formatCents(1000))) << paymentsToCheckWord().toStdString();
+
+    // The terminal's result, come after the start, is offered on the payment page and settles the sale.
+    answerSale(sale);
+    ASSERT_TRUE(testenv::waitFor([] { return hasStoredTerminalResult(); }));
+    settleOnThePaymentPage(sale);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(status(sale.paymentId), "captured");
+    EXPECT_EQ(paymentsToCheckWord(), "");
 }

@@ -277,3 +277,42 @@ TEST(PaymentScreenshots, ChoiceSheetFollowsTheOrderAndThePageShowsAPendingCardPa
     EXPECT_EQ(testenv::paymentList(page.get())->rowOf("p9"), 1);
     grab::save(image, "payment_page_phone_pending_card");
 }
+
+// A card payment and a refund recorded longer ago than a terminal may answer them, nothing following
+// them: the rows read "to check" and the page says how to settle each, on both layouts, in French
+// (payment_page_to_check_phone, payment_page_to_check_large).
+TEST(PaymentScreenshots, ThePageTellsAPaymentAndARefundNothingFollowsAsToCheck)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    seed();
+    const testenv::InFrench french;
+    const QString longAgo = store.clock().now().addSecs(-3600).toUTC().toString(Qt::ISODateWithMs);
+    paymentBox().put(
+        "list",
+        QJsonArray{
+            testenv::paymentRecord("p1", "cash", 2000),
+            testenv::paymentRecord(
+                "p8", "credit-card", 1000,
+                {{"status", "pending"}, {"balance", "debit"}, {"amount", 1000}, {"created_on", longAgo}}),
+            testenv::paymentRecord(
+                "p9", "credit-card", 1650,
+                {{"status", "pending"}, {"provider", "zaroruziveri"}, {"amount", 1650}, {"created_on", longAgo}})});
+    for (const auto& [model, size, name] : {std::tuple{"A920", grab::kPhone, "payment_page_to_check_phone"},
+                                            std::tuple{"E800", grab::kLarge, "payment_page_to_check_large"}}) {
+        testenv::setDeviceModel(model);
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        const QImage image = grab::page(page.get(), size);
+        ASSERT_TRUE(testenv::paymentList(page.get()));
+        const QJsonArray listed = paymentBox().get("list").toArray();
+        EXPECT_EQ(paymentRowTexts(listed[1].toObject())[3], "À vérifier") << name;
+        EXPECT_EQ(paymentRowTexts(listed[2].toObject())[3], "À vérifier") << name;
+        auto* notice = page->findChild<QLabel*>("refundWaitingNotice");
+        ASSERT_TRUE(notice) << name;
+        EXPECT_TRUE(notice->text().startsWith(i18n("followed_payments.card_to_check", {{"amount", formatCents(1650)}})))
+            << notice->text().toStdString();
+        EXPECT_TRUE(notice->text().endsWith(i18n("followed_payments.refund_to_check", {{"amount", formatCents(1000)}})))
+            << notice->text().toStdString();
+        grab::save(image, name);
+    }
+}

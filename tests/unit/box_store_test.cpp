@@ -70,7 +70,8 @@ TEST(BoxStore, ClearingRules)
     const QJsonArray closings{QJsonObject{{"paymentId", "pay2"}}};
     neptingBox().put("refundsWaiting", refunds);
     neptingBox().put("cardprintClosings", closings);
-    for (const char* key : {"token", "last_transaction", "last_transaction_data", "settled_transactions"})
+    for (const char* key :
+         {"token", "last_transaction", "last_transaction_data", "settled_transactions", "terminal_hand_overs"})
         neptingBox().put(key, "x");
 
     helper.clearBoxes(false);
@@ -82,8 +83,9 @@ TEST(BoxStore, ClearingRules)
         }
     }
     EXPECT_EQ(neptingBox().keys(), (QStringList{"cardprintClosings", "last_transaction", "last_transaction_data",
-                                                "refundsWaiting", "settled_transactions"}))
-        << "the card sale sent to the terminal, its result and the results applied stay; the token goes";
+                                                "refundsWaiting", "settled_transactions", "terminal_hand_overs"}))
+        << "the card sale sent to the terminal, its result, the results applied and the hand-overs stay; the "
+           "token goes";
     store.restart();
     EXPECT_EQ(configBox().get("k").toString(), "config");
     EXPECT_TRUE(cartBox().isEmpty()) << "the clearing reached the disk";

@@ -98,7 +98,10 @@ void HiveHelper::clearBoxes(bool all)
 
 const QStringList& awaited_terminal_answers::keys()
 {
-    static const QStringList all{refunds, cardPrintClosings, cardSale, cardSaleResult, settledResults};
+    // With them, the card payments and refunds this till handed to a terminal (followed_payments), so
+    // that one still pending after a start reads as to check.
+    static const QStringList all{refunds,        cardPrintClosings, cardSale,
+                                 cardSaleResult, settledResults,    QStringLiteral("terminal_hand_overs")};
     return all;
 }
 

@@ -14,6 +14,7 @@
 #include "core/ui_services.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/order_money.h"
 
 #include <cmath>
@@ -87,15 +88,27 @@ QString pendingCardReason(qint64 pendingCents)
     return i18n(u"payment.card_rest.pending"_s, {{u"amount"_s, formatCents(pendingCents)}});
 }
 
+namespace {
+
+// The card payments and links a till still follows: a link is never to check.
+QString followedCardReason(qint64 pending, qint64 linked)
+{
+    if (linked <= 0)
+        return pendingCardReason(pending);
+    if (linked >= pending)
+        return i18n(u"payment.card_rest.pending_link"_s, {{u"amount"_s, formatCents(linked)}});
+    return i18n(u"payment.card_rest.pending_both"_s,
+                {{u"terminal"_s, formatCents(pending - linked)}, {u"link"_s, formatCents(linked)}});
+}
+
+} // namespace
+
 QString pendingCardReason(const OrderMoney& money)
 {
-    if (money.pendingLink <= 0)
-        return pendingCardReason(money.pendingCard);
-    if (money.pendingLink >= money.pendingCard)
-        return i18n(u"payment.card_rest.pending_link"_s, {{u"amount"_s, formatCents(money.pendingLink)}});
-    return i18n(u"payment.card_rest.pending_both"_s,
-                {{u"terminal"_s, formatCents(money.pendingCard - money.pendingLink)},
-                 {u"link"_s, formatCents(money.pendingLink)}});
+    // Those nothing follows any more are told apart: no result will come for them unasked.
+    const qint64 followed = money.pendingCard - money.cardToCheck;
+    return cardPaymentsToCheckReason(money.cardToCheck,
+                                     followed > 0 ? followedCardReason(followed, money.pendingLink) : QString());
 }
 
 QCoro::Task<std::optional<qint64>> cardRestToCharge(QString orderId)

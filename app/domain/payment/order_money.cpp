@@ -16,6 +16,7 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/refunds.h"
 
@@ -86,6 +87,7 @@ std::optional<OrderMoney> orderMoneyBefore(const QString& orderId, qint64 leftTo
         else if (payment.status == u"charged" && !payment.debit)
             money.paid += payment.cents;
     }
+    money.cardToCheck = cardPaymentsToCheckCents(payments);
     money.refundsUnderWay = refundsUnderWayCents(payments);
     money.credited = creditNotesCents(coupons);
     return money;

@@ -28,6 +28,7 @@ struct OrderMoney
     qint64 left = 0;            // the server's "leftToPay"; below 0 when paid too much
     qint64 pendingCard = 0;     // card payments (and payment links) still waiting for their outcome
     qint64 pendingLink = 0;     // of which payment links waiting for the customer
+    qint64 cardToCheck = 0;     // of which card payments nothing follows any more (followed_payments)
     qint64 refundsUnderWay = 0; // refunds neither failed nor captured (waiting for a terminal)
     qint64 credited = 0;        // the credit notes made for the order
     qint64 paid = 0;            // captured credits (and charged ones) less captured debits

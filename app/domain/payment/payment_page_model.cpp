@@ -12,6 +12,7 @@
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
 #include "domain/order/order_settings.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/refunds.h"
 #include "domain/settings.h"
@@ -60,6 +61,8 @@ QStringList paymentActionsFor(const QJsonObject& payment, const PaymentRights& r
 QString displayedPaymentStatus(const QJsonObject& payment)
 {
     const Payment p(payment);
+    if (terminalOutcomeToCheck(p))
+        return u"to_check"_s;
     return p.status == u"captured" && p.debit ? u"refunded"_s : p.status;
 }
 
@@ -69,6 +72,8 @@ quint32 paymentStatusColor(const QString& status)
         return payment_status_colors::pending;
     if (status == u"processing")
         return payment_status_colors::processing;
+    if (status == u"to_check")
+        return toCheckColor();
     if (status == u"charged")
         return payment_status_colors::charged;
     if (status == u"captured")
@@ -110,7 +115,10 @@ qint64 OrderPaymentPageModel::leftToPay() const { return leftToPayShownNow(); }
 
 QString OrderPaymentPageModel::refundWaitingNotice() const
 {
-    return refundWaitingText(refundsUnderWayCents(payments()));
+    const QJsonArray list = payments();
+    QStringList notices{cardPaymentsToCheckText(cardPaymentsToCheckCents(list)), refundsUnderWayText(list)};
+    notices.removeAll(QString());
+    return notices.join(u'\n');
 }
 
 qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::currentAlreadyPaid()); }

@@ -48,7 +48,8 @@ struct PaymentRights
 // proof always.
 QStringList paymentActionsFor(const QJsonObject& payment, const PaymentRights& rights);
 
-// The status a row shows: "refunded" for a captured debit, else the payment's "status".
+// The status a row shows: "to_check" for a card payment or refund pending that nothing follows any
+// more (`terminalOutcomeToCheck`), "refunded" for a captured debit, else the payment's "status".
 QString displayedPaymentStatus(const QJsonObject& payment);
 // The badge colour of a displayed status.
 quint32 paymentStatusColor(const QString& displayedStatus);
@@ -78,7 +79,9 @@ public:
     // The credit notes already made for the order (its coupons marked "is_credit").
     const QJsonArray& orderCoupons() const { return m_coupons; }
     // That refunds of the order still wait for their terminal, and what to do if they did not go
-    // through (`refundWaitingText`, read from the payments list); empty when none does.
+    // through (`refundWaitingText`, read from the payments list); before them, the card payments and
+    // refunds nothing follows any more, as to check, with how to settle them (followed_payments);
+    // empty when none is so.
     QString refundWaitingNotice() const;
     const QJsonObject& selectedPayment() const { return m_selected; }
 

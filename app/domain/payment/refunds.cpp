@@ -22,6 +22,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/payment_record.h"
@@ -195,6 +196,7 @@ QCoro::Task<std::optional<TerminalOutcome>> sendToCardTerminal(QString paymentId
     args.isRefund = true;
     args.amountCents = cents;
     refund_recorder::expect(paymentId, orderId, cents);
+    followAnswerWithin(paymentId, kRefundAnswerLimit);
     QString failure;
     try {
         co_await nepting_channel::transaction(args);
@@ -212,6 +214,7 @@ QCoro::Task<std::optional<TerminalOutcome>> sendToCardTerminal(QString paymentId
 
 QCoro::Task<TerminalOutcome> sendToServerTerminal(QString paymentId, QString terminalId, QString orderId, qint64 cents)
 {
+    const FollowedTerminalAnswer followed(paymentId);
     const TerminalHandOver handOver = co_await sendPaymentToTerminal(paymentId, terminalId);
     // The server said its terminal did not make the refund: it is failed on record (unless the server
     // already recorded it so), so that it no longer holds back the payment. Without an answer the

@@ -587,7 +587,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
 {
     const Payment payment(posted);
     const QString paymentId = payment.id;
-    const FollowedCardPayment followed;
+    const FollowedCardPayment followed(paymentId);
     QJsonObject data = posted;
     data.insert(u"order"_s, orderBox().get(u"order"_s));
     // When it was sent, for the start to forget a sale the terminal can no longer answer; read by
@@ -708,7 +708,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, Q
     const QString paymentId = Payment(posted).id;
     // The posted map holds the amount as a decimal text.
     const qint64 cents = centsFromJson(posted.value(u"amount"_s)).value_or(0);
-    const FollowedCardPayment followed;
+    const FollowedCardPayment followed(paymentId);
     if (!directMode && m_ui.openWaiting) {
         m_waitingOpen = true;
         m_ui.openWaiting(false);

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/task.h"
 #include "core/ui_services.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
@@ -91,7 +92,7 @@ QLabel* creditText(const CouponContext& context)
 // none does.
 QLabel* refundWaitingNotice(const CouponContext& context)
 {
-    const QString message = refundWaitingText(refundsUnderWayCents(context.payments));
+    const QString message = refundsUnderWayText(context.payments);
     if (message.isEmpty())
         return nullptr;
     QLabel* notice =

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_record.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
@@ -296,7 +297,7 @@ QCoro::Task<void> OrderPaymentDialogRefundController::render(QJsonObject payment
         const OrderMoney shown = shownOrderMoney();
         const PaymentRefundOptions options{.payment = payment,
                                            .bound = refundBoundNow(payment),
-                                           .notice = refundWaitingText(shown.refundsUnderWay)};
+                                           .notice = refundsUnderWayText(paymentBox().get(u"list"_s).toArray())};
         auto* dialog = byLayout<phone::DialogPaymentRefund, large::DialogPaymentRefund, DialogPaymentRefundBase>(
             options, hostWindow());
         // A refund handed over closes the dialog; the refund itself runs once it is gone.

@@ -6,6 +6,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/coupons/credit_coupons.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
@@ -164,7 +165,7 @@ QWidget* DialogRefundBase::refundStepWidget()
     PaymentRefundOptions options;
     options.payment = QJsonObject{{u"amount"_s, excess}};
     options.bound = excess;
-    options.notice = refundWaitingText(m_shown.refundsUnderWay);
+    options.notice = refundsUnderWayText(paymentBox().get(u"list"_s).toArray());
     auto* step = new large::DialogPaymentRefund(options);
     m_refund = step;
     QPointer<DialogPaymentRefundBase> guard(step);

@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "domain/cart/cart.h"
 #include "domain/order/order_screen_model.h"
+#include "domain/payment/followed_payments.h"
 #include "ui/cart/cart_line_actions.h"
 #include "ui/cart/cart_view.h"
 #include "ui/catalogue/order_catalogue.h"
@@ -107,6 +108,15 @@ QWidget* cartLineActionsFor(OrderScreenModel* model)
                 column->setLine(held.toObject());
     });
     return column;
+}
+
+// The word for the order's card payments and refunds to check, above its amounts.
+QLabel* toCheckWord(const QString& word)
+{
+    QLabel* label = ui::label(word, ui::TextRole::Body,
+                              {.objectName = QStringLiteral("paymentsToCheckWord"), .alignment = Qt::AlignCenter});
+    ui::setTextColor(label, toCheckColor());
+    return label;
 }
 
 } // namespace
@@ -365,12 +375,14 @@ void OrderPage::refreshFoot()
                           .notPrinted = m_model->notPrinted(),
                           .coupons = m_model->orderCoupons().size(),
                           .paid = std::max<qint64>(0, m_model->alreadyPaid()),
-                          .left = m_model->amountLeft()};
+                          .left = m_model->amountLeft(),
+                          .toCheck = m_model->hasOrder() ? paymentsToCheckWord() : QString()};
     if (m_footShown == facts)
         return;
     // A payment or a fetch that changes only the amounts: the two buttons standing show the new ones.
     const bool sameButtons = m_footShown && m_footShown->hasOrder == facts.hasOrder
-                             && m_footShown->notPrinted == facts.notPrinted && m_footShown->coupons == facts.coupons;
+                             && m_footShown->notPrinted == facts.notPrinted && m_footShown->coupons == facts.coupons
+                             && m_footShown->toCheck == facts.toCheck;
     m_footShown = facts;
     if (sameButtons && m_alreadyPaidButton && m_leftToPayButton) {
         m_alreadyPaidButton->setLook(double(facts.paid) / 100.0, i18n(u"order.already_paid"_s), tw_colors::grey600,
@@ -398,6 +410,8 @@ void OrderPage::refreshFoot()
         });
         m_footSlot->addWidget(coupons);
     }
+    if (!facts.toCheck.isEmpty())
+        m_footSlot->addWidget(toCheckWord(facts.toCheck));
     auto* row = new QWidget;
     auto* buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);

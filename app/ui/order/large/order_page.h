@@ -61,6 +61,7 @@ private:
         qsizetype coupons = 0;
         qint64 paid = 0;
         qint64 left = 0;
+        QString toCheck; // the word for its card payments and refunds to check
         bool operator==(const FootFacts&) const = default;
     };
     std::optional<FootFacts> m_footShown;

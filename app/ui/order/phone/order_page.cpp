@@ -5,9 +5,11 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/order_screen_model.h"
+#include "domain/payment/followed_payments.h"
 #include "ui/common/bind.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
+#include "ui/common/look.h"
 #include "ui/common/theme.h"
 #include "ui/nav/nav_icon_button.h"
 #include "ui/order/line_action.h"
@@ -18,6 +20,7 @@
 #include "ui/product/bottom_sheet_edit_line.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -36,6 +39,15 @@ QWidget* orderBar(QWidget* parent)
     QObject::connect(&orderBox(), &Box::changed, bar, refresh);
     QObject::connect(&paymentBox(), &Box::changed, bar, refresh);
     return bar;
+}
+
+// The word for the order's card payments and refunds to check, above its amounts.
+QLabel* toCheckWord(const QString& word)
+{
+    QLabel* label = ui::label(word, ui::TextRole::Body,
+                              {.objectName = QStringLiteral("paymentsToCheckWord"), .alignment = Qt::AlignCenter});
+    ui::setTextColor(label, toCheckColor());
+    return label;
 }
 
 } // namespace
@@ -150,6 +162,8 @@ void OrderPage::refreshFoot()
         });
         m_footSlot->addWidget(coupons);
     }
+    if (const QString word = paymentsToCheckWord(); !word.isEmpty())
+        m_footSlot->addWidget(toCheckWord(word));
     const qint64 paid = std::max<qint64>(0, m_model->alreadyPaid());
     const qint64 left = m_model->amountLeft();
     auto* already = new OrderResumeBottomButton(double(paid) / 100.0, i18n(u"order.already_paid"_s), tw_colors::grey600,
