@@ -264,3 +264,18 @@ TEST_F(SplitViewsTest, LinesToolRowsBandResetAndValidate)
     EXPECT_EQ(steps->currentWidget()->objectName(), "linesCapture");
     EXPECT_TRUE(tool.model()->isTicked(1)) << "the ticks survive the back row";
 }
+
+// The lines tool's "Reset" speaks the screen's language, as every other text of the tool.
+TEST_F(SplitViewsTest, LinesResetSpeaksTheScreensLanguage)
+{
+    const struct
+    {
+        const char* language;
+        QString text;
+    } cases[] = {{"fr", "Réinitialiser"}, {"de", "Zurücksetzen"}, {"en", "Reset"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Translator::instance().load(c.language)) << c.language;
+        Lines tool;
+        EXPECT_EQ(tool.findChild<QPushButton*>("linesReset")->text(), c.text) << c.language;
+    }
+}

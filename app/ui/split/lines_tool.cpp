@@ -148,7 +148,7 @@ Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
     m_steps = new QStackedWidget;
     m_capture = new QWidget;
     m_capture->setObjectName(u"linesCapture"_s);
-    auto* reset = new QPushButton(u"Reset"_s);
+    auto* reset = new QPushButton(i18n(u"payment.lines_reset"_s));
     reset->setObjectName(u"linesReset"_s);
     ui::setRole(reset, "link");
     reset->setCursor(Qt::PointingHandCursor);
