@@ -159,8 +159,9 @@ TEST_F(SplitTwoTillsTest, NoShareTakesMoreThanTheRest)
                     if (paidHere == otherTurn && !otherPaid) {
                         otherPaid = true;
                         other->pay(orderId, 1066);
-                        if (refreshed)
+                        if (refreshed) {
                             ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+                        }
                     }
                     FreeAmount* free = paymentOf(drawer.get(), phoneDrawer);
                     ASSERT_TRUE(free);

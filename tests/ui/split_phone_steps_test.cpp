@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -177,12 +178,18 @@ TEST_P(SplitPhoneStepsTest, ModeTilesStandSideBySideInsideTheSheet)
             EXPECT_FALSE(at.intersects(other)) << name << " covers another tile";
         placed.append(at);
         lefts.insert(at.left());
-        // The name reads whole, on two lines at most.
+        // The name reads whole within the tile's padding, on two lines at most, in the tile's font or
+        // one at least 11 px high.
         const QRect box = tile->rect().adjusted(8, 4, -8, -4);
-        const QRect text = tile->fontMetrics().boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, tile->text());
-        EXPECT_LE(text.height(), box.height()) << name;
-        EXPECT_LE(text.width(), box.width()) << name;
-        EXPECT_LE(text.height(), 2 * tile->fontMetrics().lineSpacing()) << name;
+        QFont font = tile->font();
+        bool whole = false;
+        for (int pixels = font.pixelSize(); pixels >= 11 && !whole; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetrics metrics(font);
+            const QRect text = metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, tile->text());
+            whole = text.width() <= box.width() && text.height() <= std::min(box.height(), 2 * metrics.lineSpacing());
+        }
+        EXPECT_TRUE(whole) << name << " is cut";
     }
     EXPECT_EQ(lefts.size(), 3);
 

@@ -103,7 +103,7 @@ TEST_F(SplitModelsTest, SharesKeypadReplacesTheZeroAndClearMakesTheWholeBase)
     EXPECT_EQ(shares.validate(), std::nullopt);
 }
 
-TEST_F(SplitModelsTest, SharesOnlyRefreshOnARecordedPayment)
+TEST_F(SplitModelsTest, SharesRefreshOnARecordedPaymentWithoutItsAfterPaymentJob)
 {
     RecordingDomainDialogs dialogs;
     setOrder(4, 5000, 3000);
@@ -381,8 +381,9 @@ TEST_F(SplitModelsTest, ToolAmountsNeverPassTheRestTheirFiguresAssumed)
             calculator.press(key);
         const std::optional<ToolPayment> byCalculator = calculator.validate(shown);
         EXPECT_EQ(byCalculator ? std::optional(byCalculator->amount) : std::nullopt, c.handed) << c.name;
-        if (byCalculator)
+        if (byCalculator) {
             EXPECT_EQ(byCalculator->basis, shown) << c.name;
+        }
     }
 }
 

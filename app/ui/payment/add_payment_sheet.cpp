@@ -41,11 +41,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A mode's tile: its name wraps onto a second line rather than being cut at both ends in a narrow
-// column ("Chèques-Vacances" on a phone).
+// column ("Chèques-Vacances" on a phone), in a smaller font where a word of it is wider than the tile
+// ("Titre-restaurant" three to a row on the A920).
 class ModeTile : public QPushButton
 {
 public:
     using QPushButton::QPushButton;
+
+    static constexpr int kSmallestPixels = 11;
+
+    // The font the name reads whole in, wrapped, within `box`: the tile's own, or a smaller one down to
+    // kSmallestPixels.
+    QFont fittingFont(const QRect& box) const
+    {
+        QFont fitting = font();
+        for (int pixels = fitting.pixelSize(); pixels > kSmallestPixels; --pixels) {
+            const QRect needed = QFontMetrics(fitting).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text());
+            if (needed.width() <= box.width() && needed.height() <= box.height())
+                break;
+            fitting.setPixelSize(pixels - 1);
+        }
+        return fitting;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -57,9 +74,11 @@ protected:
         painter.drawControl(QStyle::CE_PushButton, option);
         painter.setPen(option.palette.color(QPalette::ButtonText));
         const QRect box = rect().adjusted(8, 4, -8, -4);
-        const QString shown = fontMetrics().boundingRect(box, Qt::TextWordWrap, text()).height() <= box.height()
+        painter.setFont(fittingFont(box));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const QString shown = metrics.boundingRect(box, Qt::TextWordWrap, text()).height() <= box.height()
                                   ? text()
-                                  : fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+                                  : metrics.elidedText(text(), Qt::ElideRight, box.width());
         painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, shown);
     }
 };
