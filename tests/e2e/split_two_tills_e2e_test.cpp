@@ -208,9 +208,11 @@ TEST_F(SplitTwoTillsTest, LinesAndCalculatorNeverChargePastTheRestTheyAssumed)
                         tool->findChild<QPushButton*>(key)->click();
                 } else {
                     auto* list = tool->findChild<QListView*>("lineUnits");
-                    for (int row = 0; row < list->model()->rowCount(); ++row)
+                    for (int row = 0; row < list->model()->rowCount(); ++row) {
+                        list->scrollTo(list->model()->index(row, 0));
                         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                                           list->visualRect(list->model()->index(row, 0)).center());
+                    }
                 }
                 tool->findChild<ButtonValidateAmount*>()->click();
             };
