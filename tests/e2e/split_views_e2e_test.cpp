@@ -10,6 +10,7 @@
 #include "domain/split/shares_model.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/free_amount_panels.h"
 #include "support/test_env.h"
 #include "ui/payment/payment_cash.h"
 #include "ui/payment/payment_mode_panel.h"
@@ -133,7 +134,7 @@ TEST_F(SplitViewsE2eTest, SharesOfWhatIsLeftPaidInCashThroughTheLargeDrawer)
     EXPECT_TRUE(drawer.model()->isPaid(2));
     EXPECT_FALSE(drawer.model()->isPaid(0) || drawer.model()->isPaid(1));
     EXPECT_EQ(drawer.model()->selectedPayments(), QList<int>{0});
-    EXPECT_EQ(drawer.findChild<FreeAmount*>()->prefill(), "750");
+    EXPECT_EQ(free_amount_panels::keypadOpensWith(drawer.findChild<FreeAmount*>(), tillModes()[1].toObject()), "750");
     tapRow(list, 3); // a paid share cannot be selected again
     EXPECT_EQ(drawer.model()->selectedPayments(), QList<int>{0});
 
@@ -153,7 +154,7 @@ TEST_F(SplitViewsE2eTest, SharesOfWhatIsLeftPaidInCashThroughTheLargeDrawer)
     // The two shares left, paid at once: every share is paid and the host is told once.
     // Selecting the second share takes the open panel back to the grid with both shares' amount.
     tapRow(list, 1);
-    EXPECT_EQ(free->prefill(), "1500");
+    EXPECT_EQ(free_amount_panels::keypadOpensWith(free, tillModes()[1].toObject()), "1500");
     payInCash(&drawer, {1000, 500});
     ASSERT_TRUE(QTest::qWaitFor([&] { return allPaid == 1; }, 10000));
     EXPECT_TRUE(drawer.model()->allPaid());

@@ -2,6 +2,7 @@
 // of the selection, a tool made afresh on each selection, and the end drawer the shares open (over
 // the whole window, titled with their number, the red band counting the payments that settle no
 // line, closed by its control or once every share is paid, which selects the free amount).
+#include "support/free_amount_panels.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
 
@@ -116,7 +117,8 @@ TEST_F(CalculationHelperTest, TileSelectsItsToolAndMarksItAlone)
     EXPECT_EQ(helper.selectedHelper(), "free_amount");
     EXPECT_EQ(selectedTiles(helper), QStringList{"helperTile_free_amount"});
     EXPECT_TRUE(qobject_cast<FreeAmount*>(helper.content()));
-    EXPECT_EQ(qobject_cast<FreeAmount*>(helper.content())->prefill(), "3000") << "what is left to pay";
+    EXPECT_EQ(free_amount_panels::keypadOpensWith(qobject_cast<FreeAmount*>(helper.content()), kVoucher), "3000")
+        << "what is left to pay";
 
     const struct
     {

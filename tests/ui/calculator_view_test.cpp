@@ -1,5 +1,6 @@
 // The calculator as the user drives it: keys tapped on the view, what the expression, the log and the
 // validate button then show, and which amount the payment step opens with (or that it does not open).
+#include "support/free_amount_panels.h"
 #include "support/test_env.h"
 
 #include "core/money.h"
@@ -67,7 +68,7 @@ std::optional<QString> payingAmount(Calculator& calculator)
     auto* pay = calculator.findChild<FreeAmount*>();
     if (!pay || !pay->isVisibleTo(&calculator))
         return std::nullopt;
-    return pay->prefill();
+    return free_amount_panels::keypadOpensWith(pay, kVoucher);
 }
 
 class CalculatorViewTest : public ::testing::Test
@@ -171,4 +172,65 @@ TEST_F(CalculatorViewTest, LogScrollsToItsNewestLine)
     EXPECT_EQ(scroll->state(), QAbstractAnimation::Running);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->state() == QAbstractAnimation::Stopped; }, 2000));
     EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+}
+
+// The calculator never charges past the rest the order showed when its result was validated: a result
+// above it hands the rest over, and with nothing left to charge (all paid, or a card payment pending
+// takes the rest) no step opens and the cashier is told why.
+TEST_F(CalculatorViewTest, AResultNeverChargesPastTheRestItWasValidatedOn)
+{
+    RecordingUiServices ui;
+    const QJsonObject pendingCard{{"_id", "pay_card"},   {"mode", "credit-card"}, {"provider", "nepting"},
+                                  {"status", "pending"}, {"amount", 2500},        {"balance", "credit"}};
+    const struct
+    {
+        const char* name;
+        qint64 left;
+        QJsonArray payments;
+        std::optional<QString> paid;
+        bool told;
+    } cases[] = {
+        {"below the rest", 4000, {}, "2100", false},
+        {"above the rest", 1500, {}, "1500", false},
+        {"beside a card payment pending", 4000, {pendingCard}, "1500", false},
+        {"nothing left", 0, {}, std::nullopt, true},
+        {"paid too much", -500, {}, std::nullopt, true},
+        {"all of it on a terminal", 2500, {pendingCard}, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        paymentBox().put("leftToPay", c.left);
+        paymentBox().put("list", c.payments);
+        ui.banners.clear();
+        Calculator calculator;
+        tap(calculator, "7 * 3 =");
+        validateButton(calculator)->click();
+        EXPECT_EQ(payingAmount(calculator), c.paid) << c.name;
+        EXPECT_EQ(calculator.model()->currentStep(), c.paid ? "payment" : "capture") << c.name;
+        EXPECT_EQ(ui.banners.size(), c.told ? 1 : 0) << c.name;
+    }
+}
+
+// A payment step decided on the order as it then stood goes back to the keys, the expression kept,
+// once the order read shows other money (another till paid, this till fetched the order again): its
+// panel must not charge the former bound. Validated again, it takes the order as it now stands.
+TEST_F(CalculatorViewTest, AStepDecidedOnFormerMoneyGoesBackToTheKeys)
+{
+    Calculator calculator;
+    tap(calculator, "3 0 =");
+    validateButton(calculator)->click();
+    ASSERT_EQ(payingAmount(calculator), "3000");
+    calculator.findChild<QPushButton*>("modeTile_meal-voucher")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calculator.findChild<PaymentMode*>() != nullptr; }));
+
+    // The same money read again changes nothing.
+    paymentBox().put("leftToPay", 4000);
+    EXPECT_EQ(calculator.model()->currentStep(), "payment");
+
+    paymentBox().put("leftToPay", 1200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(calculator.model()->currentStep(), "capture");
+    EXPECT_FALSE(calculator.findChild<PaymentMode*>());
+    EXPECT_EQ(operation(calculator), "30.00");
+    validateButton(calculator)->click();
+    EXPECT_EQ(payingAmount(calculator), "1200");
 }

@@ -1,6 +1,6 @@
 // The hand-over every calculation tool ends with: which panel a chosen mode opens, what it is
-// prefilled with, how a new amount or a back tap returns to the grid, and the grid's columns at each
-// width.
+// prefilled with, how a new amount or a back tap returns to the grid, and the grid's three columns of
+// tiles at every width.
 #include "support/test_env.h"
 
 #include "core/store/hive_helper.h"
@@ -16,6 +16,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,7 +50,6 @@ TEST_F(FreeAmountTest, ChosenModeOpensItsPanelWithTheAmount)
     for (const auto& c : cases) {
         paymentBox().put("leftToPay", c.left);
         FreeAmount tool({.amount = c.amount});
-        EXPECT_EQ(tool.prefill(), c.prefill) << c.amount << " " << c.left;
         EXPECT_TRUE(tool.findChild<OrderPaymentModesGrid*>());
 
         tool.selectMode(kCheck, false);
@@ -104,9 +106,10 @@ TEST_F(FreeAmountTest, ValidateButtonShowsItsTextAndIsNeverDisabled)
     EXPECT_TRUE(button.text().endsWith("0,00 €"));
 }
 
-// The grid takes the columns its width holds at the tiles' minimum width (three at most in a tool),
-// again at each resize: the tiles never stand over one another nor past the tool's edge.
-TEST_F(FreeAmountTest, ModeTilesTakeTheColumnsTheWidthHolds)
+// The tiles stand three a row at every width the tool is given, 10 px apart both ways, each 1.618
+// times as wide as high: a narrow tool has narrower tiles, never fewer columns, and no tile stands over
+// another nor past the tool's edge.
+TEST_F(FreeAmountTest, ModeTilesStandThreeARowAtEveryWidth)
 {
     QJsonArray modes{kCash, kCheck};
     for (const char* reference : {"gift-voucher", "coupon", "holiday-voucher"})
@@ -119,29 +122,34 @@ TEST_F(FreeAmountTest, ModeTilesTakeTheColumnsTheWidthHolds)
     tool.show();
     auto* grid = tool.findChild<OrderPaymentModesGrid*>();
     ASSERT_TRUE(grid);
-    const struct
-    {
-        int width;
-        int columns;
-    } cases[] = {{700, 3}, {352, 2}, {420, 3}, {409, 2}, {200, 1}, {130, 1}, {700, 3}};
-    for (const auto& c : cases) {
-        tool.resize(c.width, 800);
+    EXPECT_EQ(grid->columns(), 3);
+    for (const int width : {700, 409, 352, 300, 200, 700}) {
+        tool.resize(width, 800);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        EXPECT_EQ(grid->columns(), c.columns) << c.width;
-        const QList<QPushButton*> tiles = grid->findChildren<QPushButton*>();
+        QList<QPushButton*> tiles = grid->findChildren<QPushButton*>();
         ASSERT_EQ(tiles.size(), 5);
+        std::sort(tiles.begin(), tiles.end(), [&](QPushButton* a, QPushButton* b) {
+            const QPoint pa = a->mapTo(&tool, QPoint(0, 0));
+            const QPoint pb = b->mapTo(&tool, QPoint(0, 0));
+            return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+        });
         QList<QRect> placed;
         QSet<int> lefts;
         for (QPushButton* tile : tiles) {
             const QRect at(tile->mapTo(&tool, QPoint(0, 0)), tile->size());
-            EXPECT_GE(at.width(), 130) << c.width;
-            EXPECT_GE(at.left(), 0) << c.width;
-            EXPECT_LE(at.right(), c.width - 1) << c.width;
+            // To the pixel: the height is the width over 1.618, rounded.
+            EXPECT_NEAR(at.width(), at.height() * 1.618, 1.7) << width;
+            EXPECT_GE(at.left(), 0) << width;
+            EXPECT_LE(at.right(), width - 1) << width;
             for (const QRect& other : placed)
-                EXPECT_FALSE(at.intersects(other)) << c.width;
+                EXPECT_FALSE(at.intersects(other)) << width;
             placed.append(at);
             lefts.insert(at.left());
         }
-        EXPECT_EQ(lefts.size(), c.columns) << c.width;
+        EXPECT_EQ(lefts.size(), 3) << width;
+        // Side by side and one above the other, 10 px apart.
+        EXPECT_EQ(placed[1].left() - placed[0].right() - 1, 10) << width;
+        EXPECT_EQ(placed[3].top() - placed[0].bottom() - 1, 10) << width;
+        EXPECT_EQ(placed[2].right(), width - 1) << "the row fills the tool's width at " << width;
     }
 }

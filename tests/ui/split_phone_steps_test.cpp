@@ -1,7 +1,7 @@
 // The payment step of the phone's three calculation tools (shares, lines, calculator) on the A920's
-// screen, reached as the user reaches it from the payment choice: the mode tiles stand side by side,
-// none over another and none past the sheet's edge. The shares step's picture goes to docs/ with
-// POS_WRITE_SCREENSHOTS=1.
+// screen, reached as the user reaches it from the payment choice: the mode tiles stand three a row,
+// 1.618 times as wide as high, none over another nor past the sheet's edge, each name read whole. The
+// shares step's picture goes to docs/ with POS_WRITE_SCREENSHOTS=1.
 #include "support/grab_helper.h"
 #include "support/keypad.h"
 #include "support/kit_helpers.h"
@@ -18,12 +18,14 @@
 #include <QJsonObject>
 #include <QListView>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <QCoroTask>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -152,24 +154,44 @@ TEST_P(SplitPhoneStepsTest, ModeTilesStandSideBySideInsideTheSheet)
     BottomSheet* sheet = BottomSheet::of(step);
     ASSERT_TRUE(sheet);
     auto* grid = step->findChild<OrderPaymentModesGrid*>();
-    QTest::qWait(20);
-
-    EXPECT_EQ(grid->columns(), 2) << "about 350 px hold two tiles of at least 130";
-    const QRect panel(sheet->panel()->mapTo(&main.window, QPoint(0, 0)), sheet->panel()->size());
     const QList<QPushButton*> tiles = grid->findChildren<QPushButton*>();
     ASSERT_EQ(tiles.size(), 7);
+    // The grid laid out at its present width: as high as that width makes its rows, the last row's
+    // tile at its bottom edge.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return grid->width() > 0 && grid->height() == grid->heightForWidth(grid->width())
+               && tiles.last()->geometry().bottom() == grid->height() - 1;
+    }));
+
+    EXPECT_EQ(grid->columns(), 3) << "the split step's grid has three columns, on the A920 too";
+    const QRect panel(sheet->panel()->mapTo(&main.window, QPoint(0, 0)), sheet->panel()->size());
     QList<QRect> placed;
+    QSet<int> lefts;
     for (QPushButton* tile : tiles) {
-        ASSERT_TRUE(tile->isVisible()) << tile->objectName().toStdString();
+        const std::string name = tile->objectName().toStdString();
+        ASSERT_TRUE(tile->isVisible()) << name;
         const QRect at(tile->mapTo(&main.window, QPoint(0, 0)), tile->size());
-        EXPECT_GE(at.width(), tile->minimumWidth()) << tile->objectName().toStdString();
-        EXPECT_GE(at.height(), tile->minimumHeight()) << tile->objectName().toStdString();
+        EXPECT_NEAR(at.width(), at.height() * 1.618, 1.7) << name << " is 1.618 times as wide as high";
         EXPECT_TRUE(panel.contains(at.topLeft()) && panel.contains(at.topRight()))
-            << tile->objectName().toStdString() << " reaches past the sheet's edge";
+            << name << " reaches past the sheet's edge";
         for (const QRect& other : placed)
-            EXPECT_FALSE(at.intersects(other)) << tile->objectName().toStdString() << " covers another tile";
+            EXPECT_FALSE(at.intersects(other)) << name << " covers another tile";
         placed.append(at);
+        lefts.insert(at.left());
+        // The name reads whole within the tile's padding, on two lines at most, in the tile's font or
+        // one at least 11 px high.
+        const QRect box = tile->rect().adjusted(8, 4, -8, -4);
+        QFont font = tile->font();
+        bool whole = false;
+        for (int pixels = font.pixelSize(); pixels >= 11 && !whole; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetrics metrics(font);
+            const QRect text = metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, tile->text());
+            whole = text.width() <= box.width() && text.height() <= std::min(box.height(), 2 * metrics.lineSpacing());
+        }
+        EXPECT_TRUE(whole) << name << " is cut";
     }
+    EXPECT_EQ(lefts.size(), 3);
 
     if (QString::fromLatin1(road.name) == u"shares")
         grab::save(grab::composeWindow(&main.window), "split_payment_step_phone");

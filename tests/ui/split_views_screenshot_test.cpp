@@ -111,7 +111,7 @@ TEST(SplitViewsScreenshot, SharesDrawers)
         grab::save(image, QStringLiteral("split_shares_drawer_large"));
     }
     {
-        phone::SharesDrawer drawer({1666, 1666, 1668}, [] {});
+        phone::SharesDrawer drawer({1000, 1000, 1000}, [] {});
         const QImage image = grab::page(&drawer, grab::kPhone);
         grab::save(image, QStringLiteral("split_shares_drawer_phone"));
     }

@@ -2,6 +2,7 @@
 // the estimate and the validate buttons say, what the keypad does, which amount the payment step
 // opens on, and what a selection change does to a panel already open.
 #include "support/dialog_recorder.h"
+#include "support/free_amount_panels.h"
 #include "support/keypad.h"
 #include "support/test_env.h"
 
@@ -32,6 +33,9 @@ namespace {
 const QJsonObject kCheck{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"pos_allowed", true}};
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// What the cheque panel of `free` opens with.
+std::optional<QString> opensWith(FreeAmount* free) { return free_amount_panels::keypadOpensWith(free, kCheck); }
 
 // Taps the row of a painted list as a finger would.
 void tapRow(QListView* list, int row)
@@ -134,18 +138,19 @@ TEST_F(SplitViewsTest, SharesToolOnlyRefreshesAfterARecordedPayment)
 
 TEST_F(SplitViewsTest, LargeDrawerHandsTheSelectionToItsPanel)
 {
+    order(4, 3000, 3000);
     large::SharesDrawer drawer({750, 750, 750, 750}, [] {});
     auto* list = drawer.findChild<QListView*>("shareList");
     auto* free = drawer.findChild<FreeAmount*>();
     ASSERT_TRUE(list && free);
     drawer.resize(900, 600);
     drawer.show();
-    EXPECT_EQ(free->prefill(), "750");
+    EXPECT_EQ(opensWith(free), "750");
     EXPECT_TRUE(free->isEnabled());
 
     tapRow(list, 1);
     EXPECT_EQ(drawer.model()->selectedPayments(), (QList<int>{0, 1}));
-    EXPECT_EQ(free->prefill(), "1500");
+    EXPECT_EQ(opensWith(free), "1500");
     EXPECT_EQ(drawer.findChild<QLabel*>("sharesStatus")->text(), formatCents(1500));
 
     // A panel opened on 15.00; a new selection takes it back to the grid with the new amount.
@@ -157,7 +162,7 @@ TEST_F(SplitViewsTest, LargeDrawerHandsTheSelectionToItsPanel)
     settle();
     EXPECT_TRUE(free->paymentModeSelected().isEmpty());
     EXPECT_TRUE(free->findChild<OrderPaymentModesGrid*>());
-    EXPECT_EQ(free->prefill(), "2250");
+    EXPECT_EQ(opensWith(free), "2250");
     EXPECT_EQ(drawer.model()->handedPositions(), (QList<int>{0, 1, 2}));
 
     // Deselecting every share falls back to the first one.
@@ -165,12 +170,13 @@ TEST_F(SplitViewsTest, LargeDrawerHandsTheSelectionToItsPanel)
     tapRow(list, 1);
     tapRow(list, 2);
     EXPECT_EQ(drawer.model()->selectedPayments(), QList<int>{0});
-    EXPECT_EQ(free->prefill(), "750");
+    EXPECT_EQ(opensWith(free), "750");
 }
 
 TEST_F(SplitViewsTest, AShareOfZeroIsNeverHandedToAPanel)
 {
     // 5 cents in 3 shares: 0, 0 and 5.
+    order(3, 5, 5);
     large::SharesDrawer large({0, 0, 5}, [] {});
     auto* free = large.findChild<FreeAmount*>();
     EXPECT_FALSE(free->isEnabled());
@@ -184,6 +190,7 @@ TEST_F(SplitViewsTest, AShareOfZeroIsNeverHandedToAPanel)
 
 TEST_F(SplitViewsTest, PhoneDrawerTwoStepsWithABackRow)
 {
+    order(3, 3001, 3001);
     phone::SharesDrawer drawer({1000, 1000, 1001}, [] {});
     drawer.resize(420, 700);
     drawer.show();
@@ -197,7 +204,7 @@ TEST_F(SplitViewsTest, PhoneDrawerTwoStepsWithABackRow)
     EXPECT_EQ(steps->currentWidget()->objectName(), "sharesPayment");
     auto* free = steps->currentWidget()->findChild<FreeAmount*>();
     ASSERT_TRUE(free);
-    EXPECT_EQ(free->prefill(), "2001");
+    EXPECT_EQ(opensWith(free), "2001");
 
     steps->currentWidget()->findChild<QPushButton*>("backInput")->click();
     EXPECT_EQ(steps->currentWidget()->objectName(), "sharesCapture");
@@ -222,6 +229,7 @@ TEST_F(SplitViewsTest, LinesToolRowsBandResetAndValidate)
          }},
         {"lines_discount", QJsonArray{QJsonObject{{"discount_line", "L2"}, {"amount_charged", -150}}}}};
     orderBox().put("order", order);
+    paymentBox().put("leftToPay", 3050);
     paymentBox().put(
         "list",
         QJsonArray{QJsonObject{{"status", "captured"},
@@ -259,8 +267,73 @@ TEST_F(SplitViewsTest, LinesToolRowsBandResetAndValidate)
     EXPECT_EQ(steps->currentWidget()->objectName(), "linesPayment");
     auto* free = steps->currentWidget()->findChild<FreeAmount*>();
     ASSERT_TRUE(free);
-    EXPECT_EQ(free->prefill(), "1000");
+    EXPECT_EQ(opensWith(free), "1000");
     steps->currentWidget()->findChild<QPushButton*>("backInput")->click();
     EXPECT_EQ(steps->currentWidget()->objectName(), "linesCapture");
     EXPECT_TRUE(tool.model()->isTicked(1)) << "the ticks survive the back row";
+}
+
+// The lines tool's "Reset" speaks the screen's language, as every other text of the tool.
+TEST_F(SplitViewsTest, LinesResetSpeaksTheScreensLanguage)
+{
+    const struct
+    {
+        const char* language;
+        QString text;
+    } cases[] = {{"fr", "Réinitialiser"}, {"de", "Zurücksetzen"}, {"en", "Reset"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Translator::instance().load(c.language)) << c.language;
+        Lines tool;
+        EXPECT_EQ(tool.findChild<QPushButton*>("linesReset")->text(), c.text) << c.language;
+    }
+}
+
+// Both drawers take the order each time it is read: another till paid a share of 10,66 €, so one share
+// shows paid and the two left add up to the rest; a panel or a payment step opened on the former
+// money goes back (to the grid, to the list) and opens again on the shares as they now stand.
+TEST_F(SplitViewsTest, DrawersFollowEveryReadOfTheOrder)
+{
+    order(3, 3200, 3200);
+    large::SharesDrawer large({1066, 1066, 1068}, [] {});
+    phone::SharesDrawer phone({1066, 1066, 1068}, [] {});
+    auto* free = large.findChild<FreeAmount*>();
+    free->selectMode(kCheck, false);
+    settle();
+    ASSERT_TRUE(free->findChild<PaymentMode*>());
+    phone.findChild<ButtonValidateAmount*>()->click();
+    ASSERT_EQ(phone.model()->currentStep(), "payment");
+
+    paymentBox().put("leftToPay", 2134);
+    settle();
+    for (const SharesDrawerModel* model : {large.model(), phone.model()}) {
+        QList<qint64> amounts;
+        QList<bool> paid;
+        for (int i = 0; i < model->count(); ++i) {
+            amounts << model->amountAt(i);
+            paid << model->isPaid(i);
+        }
+        EXPECT_EQ(amounts, (QList<qint64>{1066, 1068, 1066}));
+        EXPECT_EQ(paid, (QList<bool>{false, false, true}));
+    }
+    EXPECT_TRUE(free->paymentModeSelected().isEmpty());
+    EXPECT_TRUE(free->findChild<OrderPaymentModesGrid*>());
+    EXPECT_EQ(opensWith(free), "1066");
+    EXPECT_EQ(phone.model()->currentStep(), "capture");
+    EXPECT_EQ(phone.findChild<QStackedWidget*>()->currentWidget()->objectName(), "sharesCapture");
+
+    // Then 10,68 € of it: the one share left is the rest.
+    paymentBox().put("leftToPay", 1066);
+    EXPECT_EQ(large.model()->amountAt(0), 1066);
+    EXPECT_EQ(large.findChild<QLabel*>("sharesStatus")->text(), formatCents(1066));
+    EXPECT_EQ(validateText(&phone), formatCents(1066));
+}
+
+// The shares input reads the rest again whenever the order is read, not only after its own payments.
+TEST_F(SplitViewsTest, SharesToolFollowsEveryReadOfTheOrder)
+{
+    order(4, 5000, 3000);
+    Shares tool([](QList<qint64>) {});
+    paymentBox().put("leftToPay", 2000);
+    EXPECT_TRUE(tool.findChild<QPushButton*>("sharesTile_leftToPay")->text().contains(formatCents(2000)));
+    EXPECT_EQ(validateText(&tool), "4 x " + formatCents(500));
 }

@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "domain/payment/order_money.h"
 #include "domain/split/calculator_model.h"
 #include "domain/split/lines_model.h"
 #include "domain/split/shares_model.h"
@@ -17,7 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
+
+// An order whose rest bounds none of the amounts typed here.
+const OrderMoney kPlenty{.orderId = "ord_1", .left = 1000000};
 
 class SplitModelsTest : public ::testing::Test
 {
@@ -97,7 +103,7 @@ TEST_F(SplitModelsTest, SharesKeypadReplacesTheZeroAndClearMakesTheWholeBase)
     EXPECT_EQ(shares.validate(), std::nullopt);
 }
 
-TEST_F(SplitModelsTest, SharesOnlyRefreshOnARecordedPayment)
+TEST_F(SplitModelsTest, SharesRefreshOnARecordedPaymentWithoutItsAfterPaymentJob)
 {
     RecordingDomainDialogs dialogs;
     setOrder(4, 5000, 3000);
@@ -194,17 +200,191 @@ TEST_F(SplitModelsTest, DrawerRefusesAZeroShare)
     EXPECT_EQ(drawer.handOver()->amount, 5);
 }
 
-TEST_F(SplitModelsTest, FreeAmountPrefillIsTheGivenAmountOrWhatIsLeft)
+// What another till took meanwhile, read with the order, and the unpaid shares that follow it: they
+// always add up to the rest to charge. Shares the money taken covers in full show paid (first ones
+// first); the last unpaid share takes what is left over.
+TEST_F(SplitModelsTest, DrawerSharesFollowTheRestOfTheOrderRead)
 {
-    setOrder(0, 5000, 3000);
-    EXPECT_EQ(freeAmountPrefill("1250"), "1250");
-    EXPECT_EQ(freeAmountPrefill(), "3000");
-    paymentBox().put("leftToPay", 0);
-    EXPECT_EQ(freeAmountPrefill(), "");
-    paymentBox().put("leftToPay", -200);
-    EXPECT_EQ(freeAmountPrefill(), "");
-    paymentBox().remove("leftToPay");
-    EXPECT_EQ(freeAmountPrefill(), "");
+    const QJsonObject pendingCard{{"mode", "credit-card"},
+                                  {"provider", "nepting"},
+                                  {"status", "pending"},
+                                  {"amount", 1066},
+                                  {"balance", "credit"}};
+    const struct
+    {
+        const char* name;
+        QList<qint64> shares;
+        OrderMoney now;
+        QList<qint64> amounts; // unpaid first
+        QList<bool> paid;
+    } cases[] = {
+        {"nothing changed", {1066, 1066, 1068}, {.left = 3200}, {1066, 1066, 1068}, {false, false, false}},
+        {"another till paid a share", {1066, 1066, 1068}, {.left = 2134}, {1066, 1068, 1066}, {false, false, true}},
+        {"another till paid the last share's amount",
+         {1066, 1066, 1068},
+         {.left = 2132},
+         {1066, 1066, 1066},
+         {false, false, true}},
+        {"another till paid two shares at once",
+         {1066, 1066, 1068},
+         {.left = 1068},
+         {1068, 1066, 1066},
+         {false, true, true}},
+        {"another till's card payment of a share is pending",
+         {1066, 1066, 1068},
+         orderMoneyOf("ord_1", 3200, QJsonArray{pendingCard}, {}),
+         {1066, 1068, 1066},
+         {false, false, true}},
+        {"another till paid less than a share",
+         {1066, 1066, 1068},
+         {.left = 2700},
+         {1066, 1066, 568},
+         {false, false, false}},
+        {"what is left is below a share", {1066, 1066, 1068}, {.left = 500}, {500, 1066, 1066}, {false, true, true}},
+        {"a payment was removed elsewhere",
+         {1066, 1066, 1068},
+         {.left = 3500},
+         {1066, 1066, 1368},
+         {false, false, false}},
+        {"nothing is left", {1066, 1066, 1068}, {.left = 0}, {1066, 1066, 1068}, {true, true, true}},
+        {"paid too much", {1066, 1066, 1068}, {.left = -300}, {1066, 1066, 1068}, {true, true, true}},
+        {"shares of zero", {0, 0, 5}, {.left = 5}, {0, 0, 5}, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SharesDrawerModel drawer(c.shares);
+        drawer.followOrder({.left = std::accumulate(c.shares.begin(), c.shares.end(), qint64(0))});
+        QSignalSpy allPaid(&drawer, &SharesDrawerModel::allPaidReached);
+        drawer.followOrder(c.now);
+        EXPECT_EQ(amountsOf(drawer), c.amounts) << c.name;
+        EXPECT_EQ(paidOf(drawer), c.paid) << c.name;
+        EXPECT_EQ(allPaid.size(), drawer.allPaid() ? 1 : 0) << c.name;
+        if (const std::optional<ToolPayment> handed = drawer.handOver()) {
+            EXPECT_LE(handed->amount, c.now.restToCharge()) << c.name;
+            EXPECT_EQ(handed->basis, c.now) << c.name;
+        }
+    }
+}
+
+// The order of the issue, paid through the drawer while another till pays one of its shares, in each
+// turn: the shares taken here and there never add up to more than the order.
+TEST_F(SplitModelsTest, DrawerSharesNeverTakeMoreThanTheOrderWhateverTillPays)
+{
+    for (const int otherTurn : {0, 1, 2}) {
+        SharesDrawerModel drawer({1066, 1066, 1068});
+        qint64 left = 3200;
+        drawer.followOrder({.left = left});
+        qint64 takenHere = 0;
+        for (int turn = 0; turn < 3 && !drawer.allPaid(); ++turn) {
+            if (turn == otherTurn) {
+                left -= 1066; // the other till's share
+                drawer.followOrder({.left = left});
+                if (drawer.allPaid())
+                    break;
+            }
+            const std::optional<ToolPayment> handed = drawer.handOver();
+            ASSERT_TRUE(handed) << otherTurn;
+            ASSERT_LE(handed->amount, left) << otherTurn;
+            takenHere += handed->amount;
+            left -= handed->amount;
+            drawer.complete(captured(), OrderMoney{.left = left});
+        }
+        EXPECT_TRUE(drawer.allPaid()) << otherTurn;
+        EXPECT_EQ(left, 0) << otherTurn;
+        EXPECT_EQ(takenHere + 1066, 3200) << otherTurn;
+    }
+}
+
+// A hand-over carries the money the shares last followed; once the order read shows other money, the
+// hand-over is withdrawn (the panel opened on it must not charge), and the same money read again
+// withdraws nothing.
+TEST_F(SplitModelsTest, DrawerWithdrawsAHandOverMadeOnFormerMoney)
+{
+    SharesDrawerModel drawer({1066, 1066, 1068});
+    QSignalSpy withdrawn(&drawer, &SharesDrawerModel::handOverWithdrawn);
+    EXPECT_FALSE(drawer.handOver()->basis.has_value()) << "never followed: the panel takes its own";
+    drawer.backToCapture();
+    drawer.followOrder({.left = 3200});
+    ASSERT_EQ(drawer.handOver()->basis, OrderMoney{.left = 3200});
+    drawer.followOrder({.left = 3200});
+    EXPECT_EQ(withdrawn.size(), 0);
+    EXPECT_TRUE(drawer.handedOver());
+
+    drawer.followOrder({.left = 3200, .credited = 500});
+    EXPECT_EQ(withdrawn.size(), 1);
+    EXPECT_FALSE(drawer.handedOver());
+    EXPECT_EQ(drawer.currentStep(), "capture");
+    EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1066, 1066, 1068})) << "the rest did not change";
+    drawer.complete(captured()); // the withdrawn panel's late completion marks nothing
+    EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, false}));
+}
+
+// After a payment made here, the shares follow the order read after it: a cashier who typed less than
+// the share leaves the difference on the last share; a failed payment leaves the shares as they were.
+TEST_F(SplitModelsTest, DrawerCompletionFollowsTheOrderReadAfterThePayment)
+{
+    SharesDrawerModel drawer({1066, 1066, 1068});
+    drawer.followOrder({.left = 3200});
+    ASSERT_TRUE(drawer.handOver());
+    drawer.complete(failed(), OrderMoney{.left = 3200});
+    EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1066, 1066, 1068}));
+    EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, false}));
+
+    ASSERT_TRUE(drawer.handOver());
+    drawer.complete(captured(), OrderMoney{.left = 2200}); // 10,00 € typed for a share of 10,66 €
+    EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1066, 1134, 1066}));
+    EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, true}));
+}
+
+// The lines tool and the calculator never hand over more than the rest to charge of the order their
+// figures were computed from, and nothing when nothing is left; their basis is that order's money.
+TEST_F(SplitModelsTest, ToolAmountsNeverPassTheRestTheirFiguresAssumed)
+{
+    const QJsonObject pendingCard{{"mode", "credit-card"},
+                                  {"provider", "nepting"},
+                                  {"status", "pending"},
+                                  {"amount", 1500},
+                                  {"balance", "credit"}};
+    const struct
+    {
+        const char* name;
+        qint64 left;
+        QJsonArray payments;
+        std::optional<qint64> handed; // of a figure of 20,00 €
+    } cases[] = {
+        {"the rest holds it", 3000, {}, 2000},
+        {"the rest is less", 1200, {}, 1200},
+        {"a card payment pending takes part of the rest", 3000, {pendingCard}, 1500},
+        {"nothing left", 0, {}, std::nullopt},
+        {"paid too much", -200, {}, std::nullopt},
+        {"a card payment pending takes all of the rest", 1500, {pendingCard}, std::nullopt},
+    };
+    const QJsonArray lines{
+        QJsonObject{{"_id", "T"}, {"quantity", 2}, {"price", QJsonObject{{"_id", "prc_t"}, {"amount_charged", 1000}}}}};
+    for (const auto& c : cases) {
+        setOrder(0, 2000, c.left, lines, c.payments);
+        const OrderMoney shown = shownOrderMoney();
+
+        LinesModel units;
+        EXPECT_EQ(units.basis(), shown) << c.name;
+        units.toggle(0);
+        units.toggle(1);
+        const std::optional<ToolPayment> byLines = units.validate();
+        EXPECT_EQ(byLines ? std::optional(byLines->amount) : std::nullopt, c.handed) << c.name;
+        EXPECT_EQ(units.currentStep(), byLines ? "payment" : "capture") << c.name;
+        if (byLines) {
+            EXPECT_EQ(byLines->basis, shown) << c.name;
+            EXPECT_EQ(byLines->paidLines[0]["quantity"], QJsonValue(2)) << c.name;
+        }
+
+        CalculatorModel calculator;
+        for (const char* key : {"2", "0"})
+            calculator.press(key);
+        const std::optional<ToolPayment> byCalculator = calculator.validate(shown);
+        EXPECT_EQ(byCalculator ? std::optional(byCalculator->amount) : std::nullopt, c.handed) << c.name;
+        if (byCalculator) {
+            EXPECT_EQ(byCalculator->basis, shown) << c.name;
+        }
+    }
 }
 
 TEST_F(SplitModelsTest, LinesTicksSumDiscountedPricesAndPayTheUndiscountedEntries)
@@ -303,7 +483,7 @@ TEST_F(SplitModelsTest, CalculatorPaysItsResultInCents)
         CalculatorModel model;
         for (const QString& key : c.keys)
             model.press(key);
-        const std::optional<ToolPayment> payment = model.validate();
+        const std::optional<ToolPayment> payment = model.validate(kPlenty);
         const std::string what = c.keys.join(' ').toStdString();
         EXPECT_EQ(payment ? std::optional<qint64>(payment->amount) : std::nullopt, c.cents) << what;
         EXPECT_EQ(model.currentStep(), payment ? "payment" : "capture") << what;
@@ -321,7 +501,7 @@ TEST_F(SplitModelsTest, CalculatorValidationWithoutEqualsKeepsTheLogAndTheButton
 
     for (const char* key : {"C", "1", "9", ".", "9", "9", "+", "1"})
         model.press(key);
-    ASSERT_EQ(model.validate()->amount, 2099);
+    ASSERT_EQ(model.validate(kPlenty)->amount, 2099);
     EXPECT_EQ(model.currentOperation(), "20.99");
     EXPECT_EQ(model.operationLogs(), QStringList{"12 + 3 = 15.00"});
     EXPECT_EQ(model.currentDisplayedOperation(), formatCurrency(15));

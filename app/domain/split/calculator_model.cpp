@@ -111,7 +111,7 @@ void CalculatorModel::evaluate()
     Q_EMIT logAppended();
 }
 
-std::optional<ToolPayment> CalculatorModel::validate()
+std::optional<ToolPayment> CalculatorModel::validate(const OrderMoney& basis)
 {
     if (m_operation.isEmpty())
         return std::nullopt;
@@ -126,9 +126,12 @@ std::optional<ToolPayment> CalculatorModel::validate()
     // A result of zero or below, or below a cent, cannot be paid.
     if (!cents || *cents <= 0)
         return std::nullopt;
+    std::optional<ToolPayment> payment = boundedToolPayment(*cents, {}, basis);
+    if (!payment)
+        return std::nullopt;
     m_step = u"payment"_s;
     Q_EMIT changed();
-    return ToolPayment{*cents, {}};
+    return payment;
 }
 
 void CalculatorModel::backToCapture()

@@ -40,8 +40,10 @@ public:
     // One key: a digit or ".", an operator, "C", "del", "%" or "=".
     void press(const QString& key);
 
-    // The validate button: the value in cents when above zero (moving to "payment"), else nothing.
-    std::optional<ToolPayment> validate();
+    // The validate button: the value in cents when above zero (moving to "payment"), at most the rest
+    // to charge of `basis` (the order as the screen shows it now), which it carries; nothing when the
+    // value is not above zero or nothing is left to charge.
+    std::optional<ToolPayment> validate(const OrderMoney& basis);
     void backToCapture();
     // After a recorded payment: back to the keys with an empty expression; the log stays.
     void complete(const QJsonObject& payment);

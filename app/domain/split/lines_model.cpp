@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "core/numbers.h"
 #include "core/store/hive_helper.h"
+#include "domain/payment/order_money.h"
 
 #include <cmath>
 #include <string_view>
@@ -242,10 +243,13 @@ std::optional<ToolPayment> LinesModel::validate()
     QJsonArray paidLines = pay_lines::buildPaidLines(m_rows, m_ticked);
     if (paidLines.isEmpty() || m_total <= 0)
         return std::nullopt;
-    m_paidLines = paidLines;
+    std::optional<ToolPayment> payment = boundedToolPayment(m_total, paidLines, m_basis);
+    if (!payment)
+        return std::nullopt;
+    m_paidLines = std::move(paidLines);
     m_step = u"payment"_s;
     Q_EMIT changed();
-    return ToolPayment{m_total, std::move(paidLines)};
+    return payment;
 }
 
 void LinesModel::backToCapture()
@@ -264,6 +268,7 @@ void LinesModel::reload()
 {
     m_order = orderBox().get(u"order"_s).toObject();
     const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
+    m_basis = shownOrderMoney();
     m_linesDiscount = m_order.value(u"lines_discount"_s).toArray();
     m_discountLines = m_order.value(u"discount_lines"_s).toArray();
     const pay_lines::PaidLines paid = pay_lines::parsePaidLines(payments);

@@ -96,12 +96,16 @@ public:
     void toggle(int row) override;
     // Unticks every row.
     void reset();
-    // The ticked units as a payment (amount and paid lines), moving to "payment"; nothing when none.
+    // The ticked units as a payment (amount and paid lines), moving to "payment"; nothing when none,
+    // or when nothing is left to charge on the order the rows were read from. The amount is the
+    // ticked units' sum, at most the rest to charge of that order, which is its basis.
     std::optional<ToolPayment> validate();
+    // The order's money as the boxes showed it when the rows were read.
+    const OrderMoney& basis() const { return m_basis; }
     void backToCapture();
     // After the panel recorded the payment (it refreshed the boxes first): everything is built again.
     void complete(const QJsonObject& payment);
-    // Reads the boxes and builds the rows again, all unticked.
+    // Reads the boxes and builds the rows again, all unticked, back on "capture".
     void reload();
 
 private:
@@ -115,4 +119,5 @@ private:
     int m_withoutPaidLines = 0;
     QString m_step = QStringLiteral("capture");
     QJsonArray m_paidLines;
+    OrderMoney m_basis;
 };

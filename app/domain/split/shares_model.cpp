@@ -46,6 +46,10 @@ SharesModel::SharesModel(QObject* parent) : QObject(parent)
     m_amountCharged = centsOf(getIn(order, u"amount_charged", QJsonValue()));
     m_leftToPay = shownOrderMoney().restToCharge();
     eventBus().subscribe<PaymentAdd>(this, [this](const PaymentAdd&) { refresh(); });
+    // Every read of the order, not only this till's payments: a cash payment or another till's
+    // payment fires no PaymentAdd here.
+    connect(&paymentBox(), &Box::changed, this, &SharesModel::followBoxes);
+    connect(&orderBox(), &Box::changed, this, &SharesModel::followBoxes);
     if (m_leftToPay > 0)
         m_mode = u"leftToPay"_s;
     recompute();
@@ -95,6 +99,14 @@ std::optional<QList<qint64>> SharesModel::validate()
     const QList<qint64> shares = splitShares(base(), m_totalPlayers);
     Q_EMIT sharesComputed(shares);
     return shares;
+}
+
+void SharesModel::followBoxes()
+{
+    const qint64 left = shownOrderMoney().restToCharge();
+    const qint64 charged = centsOf(getIn(orderBox().get(u"order"_s), u"amount_charged", QJsonValue()));
+    if (left != m_leftToPay || charged != m_amountCharged)
+        refresh();
 }
 
 void SharesModel::refresh()
@@ -166,21 +178,95 @@ std::optional<ToolPayment> SharesDrawerModel::handOver()
     m_handed = m_selected;
     m_step = u"payment"_s;
     Q_EMIT changed();
-    return ToolPayment{amount, {}};
+    return ToolPayment{amount, {}, m_basis};
 }
 
-void SharesDrawerModel::complete(const QJsonObject& payment)
+void SharesDrawerModel::followOrder(const OrderMoney& money)
 {
-    if (!m_handed)
+    if (m_basis == money)
         return;
+    const bool wasAllPaid = allPaid();
+    m_basis = money;
+    const bool sharesChanged = applyRest(money.restToCharge());
+    if (m_handed) {
+        // The open panel took its amount from the former money: it must not charge it now.
+        m_handed.reset();
+        m_step = u"capture"_s;
+        Q_EMIT handOverWithdrawn();
+    }
+    if (sharesChanged)
+        reorder();
+    Q_EMIT changed();
+    if (!wasAllPaid && allPaid())
+        Q_EMIT allPaidReached();
+}
+
+void SharesDrawerModel::complete(const QJsonObject& payment, const std::optional<OrderMoney>& now)
+{
+    if (!m_handed) {
+        // A completion of a withdrawn panel marks nothing; the order it changed is still followed.
+        if (now)
+            followOrder(*now);
+        return;
+    }
     const bool paid = !isFailedPayment(payment);
     for (const int position : std::as_const(*m_handed))
         if (position >= 0 && position < count())
             m_paid[position] = paid;
     m_handed.reset();
+    if (now) {
+        m_basis = *now;
+        applyRest(now->restToCharge());
+    }
     const bool everyPaid = allPaid();
+    reorder();
+    m_step = u"capture"_s;
+    Q_EMIT changed();
+    if (everyPaid)
+        Q_EMIT allPaidReached();
+}
 
-    // Unpaid first, each group in its former order.
+bool SharesDrawerModel::applyRest(qint64 rest)
+{
+    QList<int> unpaid;
+    qint64 sum = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (!m_paid[i]) {
+            unpaid.append(i);
+            sum += m_amounts[i];
+        }
+    }
+    if (unpaid.isEmpty())
+        return false;
+    if (rest <= 0) {
+        // Nothing left to charge: no share may be paid any more.
+        for (const int position : std::as_const(unpaid))
+            m_paid[position] = true;
+        return true;
+    }
+    bool changed = false;
+    auto settleFirst = [&] {
+        m_paid[unpaid.first()] = true;
+        sum -= m_amounts[unpaid.first()];
+        unpaid.removeFirst();
+        changed = true;
+    };
+    // Money taken meanwhile pays the first shares it covers in full.
+    while (unpaid.size() > 1 && sum - rest > 0 && m_amounts[unpaid.first()] <= sum - rest)
+        settleFirst();
+    // The last share takes the rest; the others never add up to all of it.
+    while (unpaid.size() > 1 && sum - m_amounts[unpaid.last()] >= rest)
+        settleFirst();
+    const qint64 last = rest - (sum - m_amounts[unpaid.last()]);
+    if (m_amounts[unpaid.last()] != last) {
+        m_amounts[unpaid.last()] = last;
+        changed = true;
+    }
+    return changed;
+}
+
+void SharesDrawerModel::reorder()
+{
     QList<qint64> amounts;
     QList<bool> marks;
     for (const bool wanted : {false, true}) {
@@ -193,11 +279,7 @@ void SharesDrawerModel::complete(const QJsonObject& payment)
     }
     m_amounts = amounts;
     m_paid = marks;
-    m_step = u"capture"_s;
     resetSelection();
-    Q_EMIT changed();
-    if (everyPaid)
-        Q_EMIT allPaidReached();
 }
 
 int SharesDrawerModel::firstUnpaid() const { return int(m_paid.indexOf(false)); }

@@ -3,6 +3,7 @@
 // each paid as an ordinary payment. Both are layout-free; the phone and large views only draw them.
 
 #include "core/event_bus.h"
+#include "domain/payment/order_money.h"
 #include "domain/split/tool_payment.h"
 
 #include <QList>
@@ -19,8 +20,9 @@ qint64 estimateShare(qint64 base, qint64 count);
 QList<qint64> splitShares(qint64 base, qint64 count);
 
 // The input of the shares tool. Reads the order box ("room_players", "amount_charged") and the
-// rest to charge (what is left less the card payments pending) when made, and again after each recorded payment
-// (PaymentAdd). It only refreshes then: the payment page runs the after-payment job for that event already.
+// rest to charge (what is left less the card payments pending) when made, again after each recorded
+// payment (PaymentAdd) and whenever the boxes take an order whose amounts differ. It only refreshes
+// then: the payment page runs the after-payment job for that event already.
 class SharesModel : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,7 @@ Q_SIGNALS:
 
 private:
     void recompute();
+    void followBoxes();
 
     QString m_currentShares = QStringLiteral("0");
     qint64 m_totalPlayers = 0;
@@ -72,6 +75,13 @@ private:
 // amount of the selection to a payment panel and remembers those shares; complete() marks them. A
 // change of selection while a panel holds an amount withdraws the hand-over (handOverWithdrawn: the
 // view takes its panel back to the modes grid).
+//
+// The shares follow the order each time the view reads it (followOrder): the unpaid shares always add
+// up to the rest to charge, so that no share, nor the shares together, charge past it. Money taken
+// meanwhile by another till marks paid the first unpaid shares it covers in full; the last unpaid
+// share takes what is left over (less when the other till paid less than a share, more when money
+// came back). A hand-over carries the order's money its amount came from, so that the charge passes
+// the gate against it.
 class SharesDrawerModel : public QObject
 {
     Q_OBJECT
@@ -96,16 +106,25 @@ public:
     // to the first unpaid share.
     void setSelectedPayments(int position);
 
-    // Hands the selection to a payment panel: its amount, or nothing when no unpaid share is selected
-    // or the amount is zero. On the phone it moves to "payment".
+    // Hands the selection to a payment panel: its amount, with the order's money the shares last
+    // followed as its basis, or nothing when no unpaid share is selected or the amount is zero. On the
+    // phone it moves to "payment".
     std::optional<ToolPayment> handOver();
     bool handedOver() const { return m_handed.has_value(); }
     QList<int> handedPositions() const { return m_handed.value_or(QList<int>()); }
 
-    // The recorded payment: the shares handed over become paid unless its "status" is "failed"; unpaid
-    // shares move first; the selection is the first unpaid share. Runs allPaidReached once every share
-    // is paid.
-    void complete(const QJsonObject& payment);
+    // The order as read now: when its money differs from the last one followed, the unpaid shares are
+    // recomputed from its rest to charge (see the class comment), and a hand-over made on the former
+    // money is withdrawn (handOverWithdrawn; on the phone back to "capture"). Runs allPaidReached when
+    // no share is left unpaid by it.
+    void followOrder(const OrderMoney& money);
+    // The money the shares last followed; empty before the first followOrder.
+    const std::optional<OrderMoney>& basis() const { return m_basis; }
+
+    // The recorded payment: the shares handed over become paid unless its "status" is "failed"; with
+    // `now` (the order as read after the payment) the shares then follow it; unpaid shares move
+    // first; the selection is the first unpaid share. Runs allPaidReached once every share is paid.
+    void complete(const QJsonObject& payment, const std::optional<OrderMoney>& now = std::nullopt);
 
 Q_SIGNALS:
     void changed();
@@ -115,10 +134,15 @@ Q_SIGNALS:
 private:
     int firstUnpaid() const;
     void resetSelection();
+    // Recomputes the unpaid shares so that they add up to `rest`; true when a share changed.
+    bool applyRest(qint64 rest);
+    // Unpaid shares first, each group in its former order; the selection back on the first unpaid.
+    void reorder();
 
     QList<qint64> m_amounts;
     QList<bool> m_paid;
     QList<int> m_selected;
     std::optional<QList<int>> m_handed;
+    std::optional<OrderMoney> m_basis;
     QString m_step = QStringLiteral("capture");
 };

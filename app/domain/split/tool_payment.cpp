@@ -1,19 +1,28 @@
 #include "domain/split/tool_payment.h"
 
+#include "core/i18n.h"
 #include "core/money.h"
-#include "core/store/hive_helper.h"
 #include "domain/payment/order_money.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 qint64 boxCents(const QJsonValue& value) { return centsOf(value); }
 
-QString freeAmountPrefill(const QString& amount)
+std::optional<ToolPayment> boundedToolPayment(qint64 amount, QJsonArray paidLines, const OrderMoney& basis)
 {
-    if (!amount.isEmpty())
-        return amount;
-    const qint64 left = shownOrderMoney().restToCharge();
-    return left > 0 ? QString::number(left) : QString();
+    const qint64 bounded = std::min(amount, basis.restToCharge());
+    if (bounded <= 0)
+        return std::nullopt;
+    return ToolPayment{bounded, std::move(paidLines), basis};
+}
+
+QString nothingToChargeReason(const OrderMoney& basis)
+{
+    if (basis.left > 0 && basis.pendingCard > 0)
+        return pendingCardReason(basis);
+    return i18n(u"payment.nothing_left_to_charge"_s);
 }
 
 void attachPaidLines(QJsonObject& payment, const QJsonArray& paidLines)

@@ -1,6 +1,7 @@
 #pragma once
 // What the calculation tools hand to a payment panel, and the rules around it that need no screen: the
-// amount a free-amount panel opens with, and the count of payments that settle no line.
+// bound of a tool's amount by the rest of the order it was computed from, and the count of payments
+// that settle no line.
 //
 // A tool never posts: it gives a ToolPayment (the amount in cents, and for the lines tool the order
 // lines it settles) to the payment panel the view shows, and is told of the recorded payment through
@@ -23,10 +24,13 @@ struct ToolPayment
     std::optional<OrderMoney> basis;
 };
 
-// The amount a free-amount panel is prefilled with, as the decimal text of cents: `amount` when it is
-// not empty; otherwise the rest to charge (what is left less the card payments pending) when above
-// zero, else the empty text.
-QString freeAmountPrefill(const QString& amount = {});
+// A tool's amount as a payment of the order as `basis` shows it: at most the rest to charge there (what
+// is left less the card payments pending), so that no tool charges past the rest its own figures
+// assumed. Nothing for an amount of zero or below, or when nothing is left to charge.
+std::optional<ToolPayment> boundedToolPayment(qint64 amount, QJsonArray paidLines, const OrderMoney& basis);
+// Why a tool's amount found nothing to charge on `basis`: card payments pending take the rest, or
+// nothing is left to pay.
+QString nothingToChargeReason(const OrderMoney& basis);
 
 // Puts `paidLines` on a payment map as "origin_paid_lines" when there are any.
 void attachPaidLines(QJsonObject& payment, const QJsonArray& paidLines);

@@ -32,6 +32,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -40,11 +41,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A mode's tile: its name wraps onto a second line rather than being cut at both ends in a narrow
-// column ("Chèques-Vacances" on a phone).
+// column ("Chèques-Vacances" on a phone), in a smaller font where a word of it is wider than the tile
+// ("Titre-restaurant" three to a row on the A920).
 class ModeTile : public QPushButton
 {
 public:
     using QPushButton::QPushButton;
+
+    static constexpr int kSmallestPixels = 11;
+
+    // The font the name reads whole in, wrapped, within `box`: the tile's own, or a smaller one down to
+    // kSmallestPixels.
+    QFont fittingFont(const QRect& box) const
+    {
+        QFont fitting = font();
+        for (int pixels = fitting.pixelSize(); pixels > kSmallestPixels; --pixels) {
+            const QRect needed = QFontMetrics(fitting).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text());
+            if (needed.width() <= box.width() && needed.height() <= box.height())
+                break;
+            fitting.setPixelSize(pixels - 1);
+        }
+        return fitting;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -56,40 +74,41 @@ protected:
         painter.drawControl(QStyle::CE_PushButton, option);
         painter.setPen(option.palette.color(QPalette::ButtonText));
         const QRect box = rect().adjusted(8, 4, -8, -4);
-        const QString shown = fontMetrics().boundingRect(box, Qt::TextWordWrap, text()).height() <= box.height()
+        painter.setFont(fittingFont(box));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const QString shown = metrics.boundingRect(box, Qt::TextWordWrap, text()).height() <= box.height()
                                   ? text()
-                                  : fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+                                  : metrics.elidedText(text(), Qt::ElideRight, box.width());
         painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, shown);
     }
 };
 
-constexpr QSize kTileMinimum(130, 80);
+constexpr double kTileRatio = 1.618; // a tile's width over its height
 constexpr int kTileSpacing = 10;
 
 QPushButton* modeTile(const QString& text, const QString& name, Argb color, QWidget* grid)
 {
     auto* tile = new ModeTile(text, grid);
     tile->setObjectName(name);
-    tile->setMinimumSize(kTileMinimum);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tile->setFont(theme::font(16, QFont::DemiBold));
     ui::setButtonColors(tile, color, app_colors::white);
     return tile;
 }
 
-// The tiles in rows of as many columns as the width holds at the tiles' minimum width, never more than
-// `maxColumns` nor than there are tiles; the columns share the width and the rows the height, no row
-// lower than a tile's minimum. Laid out again at every width, so a narrow sheet takes fewer columns
-// where a fixed grid would draw its tiles over one another past the sheet's edge.
-class FittingColumnsLayout : public QLayout
+// The tiles `columns` per row, 10 px apart both ways, each 1.618 times as wide as high: the columns
+// share the width and the rows are as high as that width makes the tiles. A narrower grid has narrower
+// tiles, their names on two lines, never fewer columns: no minimum width makes a tile stand over
+// another or past the grid's edge.
+class ModeTilesLayout : public QLayout
 {
 public:
-    FittingColumnsLayout(int maxColumns, QWidget* parent) : QLayout(parent), m_maxColumns(std::max(1, maxColumns))
+    ModeTilesLayout(int columns, QWidget* parent) : QLayout(parent), m_columns(std::max(1, columns))
     {
         setContentsMargins(0, 0, 0, 0);
         setSpacing(kTileSpacing);
     }
-    ~FittingColumnsLayout() override { qDeleteAll(m_items); }
+    ~ModeTilesLayout() override { qDeleteAll(m_items); }
 
     void addItem(QLayoutItem* item) override { m_items.append(item); }
     int count() const override { return int(m_items.size()); }
@@ -98,24 +117,27 @@ public:
     {
         return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
     }
-    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
         const QMargins m = contentsMargins();
-        return rowsHeight(rowsFor(columnsFor(width - m.left() - m.right()))) + m.top() + m.bottom();
+        const int rows = (count() + m_columns - 1) / m_columns;
+        if (rows == 0)
+            return m.top() + m.bottom();
+        return rows * tileHeight(width - m.left() - m.right()) + (rows - 1) * spacing() + m.top() + m.bottom();
     }
     QSize minimumSize() const override
     {
-        // One column; the height the rows need comes from heightForWidth at the width given.
         const QMargins m = contentsMargins();
-        return {kTileMinimum.width() + m.left() + m.right(), rowsHeight(count() > 0 ? 1 : 0) + m.top() + m.bottom()};
+        const int width = (m_columns - 1) * spacing() + m.left() + m.right();
+        return {width, heightForWidth(width)};
     }
     QSize sizeHint() const override
     {
+        // Room for a name of a dozen letters on one line; any width works.
         const QMargins m = contentsMargins();
-        const int columns = std::min(m_maxColumns, std::max(1, count()));
-        const int width = columns * kTileMinimum.width() + (columns - 1) * spacing() + m.left() + m.right();
+        const int width = m_columns * 160 + (m_columns - 1) * spacing() + m.left() + m.right();
         return {width, heightForWidth(width)};
     }
 
@@ -123,49 +145,32 @@ public:
     {
         QLayout::setGeometry(rect);
         const QRect area = rect.marginsRemoved(contentsMargins());
-        const int columns = columnsFor(area.width());
-        const int rows = rowsFor(columns);
-        if (rows == 0)
-            return;
         const int gap = spacing();
-        const Share across = share(area.width() - (columns - 1) * gap, columns, kTileMinimum.width());
-        const Share down = share(area.height() - (rows - 1) * gap, rows, kTileMinimum.height());
+        // The remainder of the width goes to the first columns, a pixel each, so that the tiles fill
+        // the row exactly.
+        const int room = std::max(0, area.width() - (m_columns - 1) * gap);
+        const int base = room / m_columns;
+        const int remainder = room % m_columns;
+        const int height = tileHeight(area.width());
         for (int i = 0; i < count(); ++i) {
-            const int column = i % columns;
-            const int row = i / columns;
-            m_items[i]->setGeometry(QRect(area.left() + column * gap + across.start(column),
-                                          area.top() + row * gap + down.start(row), across.size(column),
-                                          down.size(row)));
+            const int column = i % m_columns;
+            const int row = i / m_columns;
+            const int left = area.left() + column * (base + gap) + std::min(column, remainder);
+            m_items[i]->setGeometry(
+                QRect(left, area.top() + row * (height + gap), base + (column < remainder ? 1 : 0), height));
         }
     }
 
-    int columnsFor(int width) const
-    {
-        const int fit = (width + spacing()) / (kTileMinimum.width() + spacing());
-        return std::clamp(fit, 1, std::max(1, std::min(m_maxColumns, count())));
-    }
+    int columns() const { return m_columns; }
 
 private:
-    // `room` shared by `parts` cells of at least `minimum` each: the remainder goes to the first cells,
-    // a pixel each, so that the cells fill the room exactly.
-    struct Share
+    int tileHeight(int width) const
     {
-        int base;
-        int remainder;
-        int size(int index) const { return base + (index < remainder ? 1 : 0); }
-        int start(int index) const { return index * base + std::min(index, remainder); }
-    };
-    static Share share(int room, int parts, int minimum)
-    {
-        if (room / parts < minimum)
-            return {minimum, 0};
-        return {room / parts, room % parts};
+        const int room = std::max(0, width - (m_columns - 1) * spacing());
+        return int(std::lround(room / m_columns / kTileRatio));
     }
 
-    int rowsFor(int columns) const { return (count() + columns - 1) / columns; }
-    int rowsHeight(int rows) const { return rows > 0 ? rows * kTileMinimum.height() + (rows - 1) * spacing() : 0; }
-
-    int m_maxColumns;
+    int m_columns;
     QList<QLayoutItem*> m_items;
 };
 
@@ -177,12 +182,12 @@ bool OrderPaymentModesGrid::modelShowsCashback()
     return !model.contains(u"A920"_s) && model != u"MOBILE";
 }
 
-OrderPaymentModesGrid::OrderPaymentModesGrid(int maxColumns, std::function<void(QJsonObject, bool)> onModeSelected,
+OrderPaymentModesGrid::OrderPaymentModesGrid(int columns, std::function<void(QJsonObject, bool)> onModeSelected,
                                              QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"paymentModesGrid"_s);
-    auto* grid = new FittingColumnsLayout(maxColumns, this);
+    auto* grid = new ModeTilesLayout(columns, this);
     std::optional<QJsonObject> creditCard;
     for (const QJsonValue& value : paymentModesBox().get(u"list"_s).toArray()) {
         const QJsonObject mode = value.toObject();
@@ -204,10 +209,7 @@ OrderPaymentModesGrid::OrderPaymentModesGrid(int maxColumns, std::function<void(
     }
 }
 
-int OrderPaymentModesGrid::columns() const
-{
-    return static_cast<const FittingColumnsLayout*>(layout())->columnsFor(contentsRect().width());
-}
+int OrderPaymentModesGrid::columns() const { return static_cast<const ModeTilesLayout*>(layout())->columns(); }
 
 QWidget* buildPaymentMode(const QJsonObject& mode, const QString& amount, std::function<void()> onPaid,
                           std::function<void()> onBack)

@@ -13,14 +13,14 @@ class QStackedWidget;
 
 // The allowed modes ("pos_allowed" true) in list order; with `withCashback` and a credit-card mode
 // among them, one more "CASHBACK" tile (large-layout models only: not an A920, not "MOBILE"). The tiles
-// stand in as many columns as the grid's width holds, up to `maxColumns`, laid out again on every resize.
+// stand `columns` per row, 10 px apart, each 1.618 times as wide as high, at any width.
 class OrderPaymentModesGrid : public QWidget
 {
     Q_OBJECT
 public:
-    OrderPaymentModesGrid(int maxColumns, std::function<void(QJsonObject mode, bool cashback)> onModeSelected,
+    OrderPaymentModesGrid(int columns, std::function<void(QJsonObject mode, bool cashback)> onModeSelected,
                           QWidget* parent = nullptr);
-    // The columns the tiles stand in at the grid's present width.
+    // The tiles per row, whatever the grid's width.
     int columns() const;
     // Whether this device's model shows the cashback tile.
     static bool modelShowsCashback();

@@ -1,6 +1,9 @@
 #include "ui/split/calculator.h"
 
 #include "core/i18n.h"
+#include "core/money.h"
+#include "core/ui_services.h"
+#include "domain/payment/order_money.h"
 #include "domain/split/calculator_model.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bind.h"
@@ -12,6 +15,7 @@
 #include "ui/common/theme.h"
 #include "ui/common/touch_scroll.h"
 #include "ui/split/free_amount.h"
+#include "ui/split/tool_parts.h"
 
 #include <QGridLayout>
 #include <QJsonArray>
@@ -69,6 +73,19 @@ Calculator::Calculator(QWidget* parent) : QWidget(parent), m_model(new Calculato
 
     connect(m_model, &CalculatorModel::changed, this, &Calculator::showModel);
     connect(m_model, &CalculatorModel::logAppended, this, &Calculator::appendLog);
+    // The amount handed over was bounded by the order's money as it then stood: once that changed, the
+    // payment step goes back to the keys (the expression kept), to be validated on the order as it now
+    // stands.
+    split_ui::followOrderReads(
+        this,
+        [this] {
+            const auto* free = m_payment ? m_payment->findChild<FreeAmount*>() : nullptr;
+            return free && free->paying();
+        },
+        [this] {
+            if (m_payment && m_handed && shownOrderMoney() != m_handed->basis)
+                m_model->backToCapture();
+        });
     showModel();
 }
 
@@ -146,10 +163,11 @@ QWidget* Calculator::buildPaymentStep()
     ui::setRole(back, "leftText");
     QPointer<CalculatorModel> model(m_model);
     ui::bind(back, m_model, &CalculatorModel::backToCapture);
-    auto* pay = new FreeAmount({.amount = QString::number(m_handed->amount), .onPaid = [model](QJsonObject payment) {
-                                    if (model)
-                                        model->complete(payment);
-                                }});
+    auto* pay = new FreeAmount(
+        {.amount = QString::number(m_handed->amount), .basis = m_handed->basis, .onPaid = [model](QJsonObject payment) {
+             if (model)
+                 model->complete(payment);
+         }});
     step->setLayout(ui::vbox({back, {pay, 1}}, {.spacing = 8}));
     return step;
 }
@@ -192,9 +210,14 @@ void Calculator::appendLog()
 void Calculator::validate()
 {
     // The model moves to "payment" before it hands the amount back: the step is built once both are known.
-    std::optional<ToolPayment> handed = m_model->validate();
-    if (!handed)
+    const OrderMoney shown = shownOrderMoney();
+    std::optional<ToolPayment> handed = m_model->validate(shown);
+    if (!handed) {
+        // A result above zero with nothing left to charge: the cashier is told why nothing opens.
+        if (centsDroppingFraction(m_model->currentOperation()).value_or(0) > 0)
+            alertBanner(nothingToChargeReason(shown), banner_colors::red);
         return;
+    }
     m_handed = std::move(handed);
     showModel();
 }

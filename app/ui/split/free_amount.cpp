@@ -3,7 +3,6 @@
 #include "core/hardware/cash_drawer.h"
 #include "core/i18n.h"
 #include "core/task.h"
-#include "domain/split/tool_payment.h"
 #include "ui/common/layout.h"
 #include "ui/common/theme.h"
 #include "ui/payment/add_payment_sheet.h"
@@ -34,13 +33,21 @@ FreeAmount::FreeAmount(FreeAmountOptions options, QWidget* parent) : QWidget(par
     rebuild();
 }
 
-QString FreeAmount::prefill() const { return freeAmountPrefill(m_options.amount); }
-
-void FreeAmount::setAmount(const QString& amount)
+void FreeAmount::setAmount(const QString& amount, const std::optional<OrderMoney>& basis)
 {
     m_options.amount = amount;
+    m_options.basis = basis;
     if (!m_mode.isEmpty())
         showGrid();
+}
+
+bool FreeAmount::paying() const
+{
+    if (const auto* mode = qobject_cast<const PaymentMode*>(m_panel.data()))
+        return mode->addInProgress();
+    if (const auto* cash = qobject_cast<const PaymentCash*>(m_panel.data()))
+        return cash->addInProgress();
+    return false;
 }
 
 void FreeAmount::selectMode(const QJsonObject& mode, bool cashback)
@@ -71,9 +78,11 @@ void FreeAmount::rebuild()
             },
             this));
         static_cast<QVBoxLayout*>(layout())->addStretch();
+        m_panel = nullptr;
         return;
     }
-    layout()->addWidget(buildPanel());
+    m_panel = buildPanel();
+    layout()->addWidget(m_panel);
 }
 
 QWidget* FreeAmount::buildPanel()
@@ -100,6 +109,7 @@ QWidget* FreeAmount::buildPanel()
         return new PaymentCash({.paymentModeSelected = m_mode,
                                 .paidLines = m_options.paidLines,
                                 .prefillAmount = m_options.amount,
+                                .basis = m_options.basis,
                                 .withAmountStep = true,
                                 .onPaid =
                                     [self](QJsonObject payment) {
@@ -111,6 +121,7 @@ QWidget* FreeAmount::buildPanel()
     const bool drawer = m_mode.value(u"pos_cash_drawer_opening"_s).toBool();
     return new PaymentMode({.paymentModeSelected = m_mode,
                             .prefillAmount = m_options.amount,
+                            .basis = m_options.basis,
                             .paidLines = m_options.paidLines,
                             .cashback = m_cashback,
                             .showBackArrow = true,

@@ -1,7 +1,8 @@
 #pragma once
 // The two pieces every calculation tool ends with: `FreeAmount`, through which a tool's amount becomes a
-// payment (the modes grid, then the chosen mode's panel prefilled with the amount and carrying the lines
-// it settles), and `ButtonValidateAmount`, the block under each tool's amount.
+// payment (the modes grid in three columns, then the chosen mode's panel prefilled with the amount,
+// charging against the order's money the amount was decided from and carrying the lines it settles),
+// and `ButtonValidateAmount`, the block under each tool's amount.
 //
 // FreeAmount posts nothing itself: the mode's panel records the payment, refreshes the order and the
 // payments box, and only then reports it, so an `onPaid` that reads the boxes sees the new payment.
@@ -10,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -30,16 +32,16 @@ class FreeAmount : public QWidget
 public:
     explicit FreeAmount(FreeAmountOptions options, QWidget* parent = nullptr);
 
-    // A new amount for the next panel. A panel already open took its amount when it opened, so it goes
-    // back to the grid: a payment never records an amount the tool no longer shows.
-    void setAmount(const QString& amount);
+    // A new amount for the next panel, with the order's money it was decided from. A panel already
+    // open took its amount when it opened, so it goes back to the grid: a payment never records an
+    // amount the tool no longer shows.
+    void setAmount(const QString& amount, const std::optional<OrderMoney>& basis = std::nullopt);
     // The chosen mode, empty while the grid shows.
     const QJsonObject& paymentModeSelected() const { return m_mode; }
     bool cashback() const { return m_cashback; }
-    // What the next panel opens with: the tool's amount, or without one the rest to charge. The panel
-    // is handed the tool's amount only, so that a free amount follows the order as it stands (a panel
-    // whose charge the order's change stopped takes the new rest).
-    QString prefill() const;
+    // The open panel is recording its payment (posting, waiting for a terminal, giving change): its
+    // host leaves it alone until it reports.
+    bool paying() const;
 
     void selectMode(const QJsonObject& mode, bool cashback);
     void showGrid();
@@ -52,6 +54,7 @@ private:
     FreeAmountOptions m_options;
     QJsonObject m_mode;
     bool m_cashback = false;
+    QPointer<QWidget> m_panel;
 };
 
 // "payment.validate_amount" above `text`, in the primary colour; never disabled: the tool's

@@ -3,6 +3,8 @@
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "core/ui_services.h"
+#include "domain/payment/order_money.h"
 #include "domain/split/lines_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -148,15 +150,18 @@ Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
     m_steps = new QStackedWidget;
     m_capture = new QWidget;
     m_capture->setObjectName(u"linesCapture"_s);
-    auto* reset = new QPushButton(u"Reset"_s);
+    auto* reset = new QPushButton(i18n(u"payment.lines_reset"_s));
     reset->setObjectName(u"linesReset"_s);
     ui::setRole(reset, "link");
     reset->setCursor(Qt::PointingHandCursor);
     m_warning = split_ui::warningBand(u"linesWarning"_s);
     m_validate = new ButtonValidateAmount(QString(), [this] {
-        // Nothing ticked: nothing happens.
+        // Nothing ticked: nothing happens. Units ticked on an order with nothing left to charge: the
+        // cashier is told why nothing opens.
         if (const std::optional<ToolPayment> payment = m_model->validate())
-            showPayment(payment->amount, payment->paidLines);
+            showPayment(*payment);
+        else if (m_model->totalAmount() > 0)
+            alertBanner(nothingToChargeReason(m_model->basis()), banner_colors::red);
     });
     m_capture->setLayout(ui::vbox(
         {ui::hbox({ui::stretch(), reset}), m_warning, {new LineUnitList(m_model), 1}, m_validate}, {.spacing = 8}));
@@ -168,20 +173,36 @@ Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
     connect(reset, &QPushButton::clicked, m_model, &LinesModel::reset);
     connect(m_model, &LinesModel::changed, this, &Lines::refresh);
     connect(m_model, &LinesModel::rowToggled, this, [this] { m_validate->setAmountText(m_model->buttonText()); });
+    // The order's money changed since the rows were read (another till paid, this till fetched the
+    // order again): the rows, their paid marks and any payment step taken on them are stale, so they
+    // are read again.
+    split_ui::followOrderReads(
+        this,
+        [this] {
+            const auto* free = m_payment->findChild<FreeAmount*>();
+            return free && free->paying();
+        },
+        [this] {
+            if (shownOrderMoney() != m_model->basis())
+                m_model->reload();
+        });
     refresh();
 }
 
-void Lines::showPayment(qint64 amount, const QJsonArray& paidLines)
+void Lines::showPayment(const ToolPayment& payment)
 {
     QPointer<Lines> self(this);
-    m_payment = split_ui::replacePaymentStep(
-        m_steps, m_payment, u"linesPayment"_s, [this] { m_model->backToCapture(); },
-        {.amount = QString::number(amount), .paidLines = paidLines, .onPaid = [self](QJsonObject payment) {
-             // The panel refreshed the order and the payments
-             // before reporting: the rows are read again.
-             if (self)
-                 self->m_model->complete(payment);
-         }});
+    m_payment =
+        split_ui::replacePaymentStep(m_steps, m_payment, u"linesPayment"_s, [this] { m_model->backToCapture(); },
+                                     {.amount = QString::number(payment.amount),
+                                      .paidLines = payment.paidLines,
+                                      .basis = payment.basis,
+                                      .onPaid = [self](QJsonObject recorded) {
+                                          // The panel refreshed the order and the payments
+                                          // before reporting: the rows are read again.
+                                          if (self)
+                                              self->m_model->complete(recorded);
+                                      }});
     refresh();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The view of pay by lines over LinesModel (domain/split): the order unit by unit in a painted list
 // (only rows in view are drawn, so a big order opens at once), ticks summed on the validate button,
-// then the payment of the ticked units through `FreeAmount`, which carries them as paid lines.
+// then the payment of the ticked units through `FreeAmount`, which carries them as paid lines. The
+// rows are read again whenever the order's money changes under them.
 
 #include "ui/order/order_row_text.h"
 
@@ -14,6 +15,7 @@
 
 class ButtonValidateAmount;
 class LinesModel;
+struct ToolPayment;
 class UnitListSource;
 class QLabel;
 class QStackedWidget;
@@ -50,7 +52,7 @@ public:
 
 private:
     void refresh();
-    void showPayment(qint64 amount, const QJsonArray& paidLines);
+    void showPayment(const ToolPayment& payment);
 
     LinesModel* m_model;
     QStackedWidget* m_steps;

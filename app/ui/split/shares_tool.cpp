@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/task.h"
+#include "domain/payment/order_money.h"
 #include "domain/split/shares_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -172,8 +173,9 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
         {.objectName = u"sharesStatus"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
     QPointer<SharesDrawer> self(this);
     m_freeAmount = new FreeAmount({.onPaid = [self](QJsonObject payment) {
+        // The panel refreshed the boxes before reporting: the shares follow the order after it.
         if (self)
-            self->m_model->complete(payment);
+            self->m_model->complete(payment, shownOrderMoney());
     }});
     setLayout(ui::hbox({{ui::vbox({{list, 1}, m_status}, {.spacing = 8}), 2}, {m_freeAmount, 3}},
                        {.margins = {12, 12, 12, 12}, .spacing = 16}));
@@ -185,12 +187,17 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
         if (!m_model->handedOver())
             handOverSelection();
     });
+    // The order as it stands when the drawer opens: shares it leaves nothing for show paid at once (the
+    // drawer stays open on them: the host is told only of shares paid while it is shown).
+    m_model->followOrder(shownOrderMoney());
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
         onNextTurn(this, [this] {
             if (m_onAllPaid)
                 m_onAllPaid();
         });
     });
+    split_ui::followOrderReads(
+        this, [this] { return m_freeAmount->paying(); }, [this] { m_model->followOrder(shownOrderMoney()); });
     handOverSelection();
 }
 
@@ -198,7 +205,7 @@ void large::SharesDrawer::handOverSelection()
 {
     const std::optional<ToolPayment> handed = m_model->handOver();
     // Nothing to pay (every share paid, or a selection worth 0): the grid stays out of reach.
-    m_freeAmount->setAmount(handed ? QString::number(handed->amount) : u"0"_s);
+    m_freeAmount->setAmount(handed ? QString::number(handed->amount) : u"0"_s, handed ? handed->basis : std::nullopt);
     m_freeAmount->setEnabled(handed.has_value());
     // The sum the panels open with, under the list; once every share is paid, that they all are.
     m_status->setText(m_model->buttonText());
@@ -217,7 +224,7 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
         // With no unpaid share selected, or a selection worth 0, there is nothing to pay: the button
         // says so (all shares paid) or simply does nothing.
         if (const std::optional<ToolPayment> handed = m_model->handOver())
-            showPayment(handed->amount);
+            showPayment(*handed);
     });
     m_capture->setLayout(ui::vbox({{new ShareList(m_model), 1}, m_validate}, {.spacing = 10}));
     m_payment = new QWidget;
@@ -226,24 +233,34 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
     setLayout(ui::vbox({m_steps}, {.margins = {12, 12, 12, 12}}));
 
     connect(m_model, &SharesDrawerModel::changed, this, &SharesDrawer::refresh);
+    m_model->followOrder(shownOrderMoney()); // as the large drawer
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
         onNextTurn(this, [this] {
             if (m_onAllPaid)
                 m_onAllPaid();
         });
     });
+    // A payment step taken on the former money goes back to the list (the model withdraws it).
+    split_ui::followOrderReads(
+        this,
+        [this] {
+            const auto* free = m_payment->findChild<FreeAmount*>();
+            return free && free->paying();
+        },
+        [this] { m_model->followOrder(shownOrderMoney()); });
     refresh();
 }
 
-void phone::SharesDrawer::showPayment(qint64 amount)
+void phone::SharesDrawer::showPayment(const ToolPayment& handed)
 {
     QPointer<SharesDrawer> self(this);
-    m_payment =
-        split_ui::replacePaymentStep(m_steps, m_payment, u"sharesPayment"_s, [this] { m_model->backToCapture(); },
-                                     {.amount = QString::number(amount), .onPaid = [self](QJsonObject payment) {
-                                          if (self)
-                                              self->m_model->complete(payment);
-                                      }});
+    m_payment = split_ui::replacePaymentStep(
+        m_steps, m_payment, u"sharesPayment"_s, [this] { m_model->backToCapture(); },
+        {.amount = QString::number(handed.amount), .basis = handed.basis, .onPaid = [self](QJsonObject payment) {
+             // The panel refreshed the boxes before reporting.
+             if (self)
+                 self->m_model->complete(payment, shownOrderMoney());
+         }});
     refresh();
 }
 

@@ -2,7 +2,8 @@
 // The views of the equal-shares tool over SharesModel and SharesDrawerModel (domain/split): the input
 // (base, number of shares, estimate) and the drawer listing the computed shares, paid through
 // `FreeAmount`. The large drawer shows the list beside the modes grid; the phone drawer shows the list,
-// then the payment of the selection.
+// then the payment of the selection. Both drawers have their shares follow every read of the order
+// (but while a panel records its payment), so that no share charges past the rest.
 
 #include <QList>
 #include <QListView>
@@ -17,6 +18,7 @@ class QPushButton;
 class QStackedWidget;
 class SharesDrawerModel;
 class SharesModel;
+struct ToolPayment;
 
 // Equal shares of the total or of what is left; `onShares` gets the share amounts (cents) computed.
 // It refreshes its amounts after a recorded payment (PaymentAdd) and nothing more: the payment page
@@ -87,7 +89,7 @@ public:
 
 private:
     void refresh();
-    void showPayment(qint64 amount);
+    void showPayment(const ToolPayment& handed);
 
     std::function<void()> m_onAllPaid;
     SharesDrawerModel* m_model;

@@ -2,6 +2,8 @@
 
 #include "core/i18n.h"
 #include "core/money.h"
+#include "core/store/hive_helper.h"
+#include "core/task.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/label.h"
@@ -37,6 +39,22 @@ QWidget* backInputRow(std::function<void()> onBack, QWidget* owner)
             onBack();
     });
     return row;
+}
+
+void followOrderReads(QObject* owner, std::function<bool()> paying, std::function<void()> follow)
+{
+    auto onRead = [owner, paying = std::move(paying), follow = std::move(follow)] {
+        if (!paying()) {
+            follow();
+            return;
+        }
+        onNextTurn(owner, [paying, follow] {
+            if (!paying())
+                follow();
+        });
+    };
+    QObject::connect(&orderBox(), &Box::changed, owner, onRead);
+    QObject::connect(&paymentBox(), &Box::changed, owner, std::move(onRead));
 }
 
 QLabel* warningBand(const QString& objectName)

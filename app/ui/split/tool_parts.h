@@ -26,6 +26,13 @@ QWidget* backInputRow(std::function<void()> onBack, QWidget* owner);
 QWidget* replacePaymentStep(QStackedWidget* steps, QWidget* previous, const QString& objectName,
                             std::function<void()> onBack, FreeAmountOptions options);
 
+// A tool's figures follow the order read: `follow` runs after each write of the order or payments
+// boxes (a fetch of the order writes all of them, then announces each), for as long as `owner` lives,
+// but not while `paying()` says the tool's panel records a payment (that payment's completion follows
+// the order). A read made while it records is looked at again on the next turn: a charge the gate
+// stopped has ended by then, its panel idle on the order read.
+void followOrderReads(QObject* owner, std::function<bool()> paying, std::function<void()> follow);
+
 // White text on a red band; hidden while its text is empty.
 QLabel* warningBand(const QString& objectName);
 void setWarning(QLabel* band, const QString& text);
