@@ -579,7 +579,7 @@ QCoro::Task<void> tellWhenUnanswered(QString paymentId, qint64 cents, qint64 sen
         co_return;
     // Answered meanwhile, or sent to the terminal again since.
     const QJsonValue still = waitingRefunds().value(paymentId).toObject().value(u"sentAt"_s);
-    if (!still.isDouble() || qint64(still.toDouble()) != sentAt)
+    if (!still.isDouble() || still.toInteger() != sentAt)
         co_return;
     // Still followed: an answer coming later is recorded all the same.
     co_await tellTerminalOutcome(TerminalAct::Refund, TerminalOutcome::Unknown, cents, paymentId);
@@ -592,7 +592,7 @@ void toCheckWhenUnanswered(const QString& paymentId, qint64 cents)
     const QJsonValue sentAt = waitingRefunds().value(paymentId).toObject().value(u"sentAt"_s);
     if (!sentAt.isDouble())
         return;
-    fireAndForget(tellWhenUnanswered(paymentId, cents, qint64(sentAt.toDouble())), "terminal refund unanswered");
+    fireAndForget(tellWhenUnanswered(paymentId, cents, sentAt.toInteger()), "terminal refund unanswered");
 }
 
 QCoro::Task<void> record(QJsonObject result)
