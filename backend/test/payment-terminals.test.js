@@ -78,6 +78,23 @@ describe('payment terminals and pool documents', () => {
     assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome: 'maybe' } })).status, 400);
   });
 
+  test('a terminal that approved, then a recording that fails: an error status, not a refusal', async () => {
+    await fresh();
+    assert.equal((await srv.request('POST', '/__test/payment-terminal', { body: { outcome: 'approved' } })).json.success, true);
+    const order = (await api('POST', '/orders/add', { pos_serial_number: 'E800SERIAL01' })).json.order._id;
+    const card = (await api('POST', `/orders/${order}/payment-json`, { mode: 'credit-card', amount: '30.0', status: 'captured' })).json.payment._id;
+    const refund = (await api('POST', `/orders/${order}/payment-json`, { mode: 'credit-card', amount: '10.0', status: 'pending', balance: 'debit', origin_payment: card })).json.payment._id;
+    assert.ok(refund);
+    // The refunded payment goes away meanwhile: the refund's result can no longer be recorded.
+    assert.equal((await api('POST', `/orders/${order}/payments/${card}/remove`, {})).json.success, true);
+
+    const answer = await api('POST', `/payments/${refund}/terminals`, { terminal: 'term_accueil' });
+    assert.equal(answer.status, 500);
+    assert.equal(answer.json.success, false);
+    assert.equal(typeof answer.json.error, 'string');
+    assert.equal((await state()).data.paymentTerminalHandOvers.filter((h) => h.payment === refund).length, 1, 'the terminal was asked');
+  });
+
   test('a hand-over sent again under its request key is made once: the first answer again, or the line cut again', async () => {
     await fresh();
     const order = (await api('POST', '/orders/add', { pos_serial_number: 'E800SERIAL01' })).json.order._id;

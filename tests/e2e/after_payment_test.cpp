@@ -16,6 +16,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
+#include "domain/order/order_payments.h"
 #include "domain/order/order_print.h"
 #include "domain/payment/payment_status.h"
 #include "support/backend_fixture.h"
@@ -35,6 +36,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -340,6 +342,53 @@ TEST_F(AfterPaymentTest, AnOverpaidOrderOpensTheRefundEvenWithActionNone)
     EXPECT_EQ(closedWhenRefundOpened, 1);
     EXPECT_EQ(ui.closedDialogs, 2);
     EXPECT_TRUE(printedMethods().isEmpty()) << "an overpaid order is not paid exactly: no QR ticket";
+}
+
+// A card payment overpays the order by the cash it gave back; the job is planned on the excess while
+// its status dialog is open, and the cash back's debit is then recorded. Recorded by this till (the
+// order fetched again after it), the debit is no change to tell: nothing is left to give back, so no
+// refund is offered and no banner says the order changed. Recorded by another till (this one still
+// showing the excess), the cashier is told what changed.
+TEST_F(AfterPaymentTest, ThisTillsOwnActAfterThePlanIsNoChangeToTell)
+{
+    settings("none", false, false);
+    paymentModesBox().put("list", QJsonArray{}); // the card mode is unknown: the status is told
+    for (const bool ownAct : {true, false}) {
+        SCOPED_TRACE(ownAct ? "this till records the debit" : "another till records the debit");
+        orderId = newOrder();
+        ASSERT_TRUE(run(fetchOrder(orderId)));
+        const qint64 total = leftToPay();
+        const QJsonObject card = pay("credit-card", "captured", total + 500);
+        ASSERT_EQ(leftToPay(), -500);
+        ui.banners.clear();
+        dialogs.opened.clear();
+        callbacks = 0;
+
+        dialogs.holdPaymentStatus = true;
+        QCoro::Task<void> operation = processActionAfterOrderPaid(card, callback);
+        ASSERT_TRUE(testenv::waitFor([&] { return dialogs.paymentStatusOpen(); }));
+        QJsonObject debit{{"mode", "cash"},      {"amount", "5.0"},      {"origin_payment", card["_id"]},
+                          {"is_cashback", true}, {"status", "captured"}, {"balance", "debit"},
+                          {"on_site", true}};
+        if (ownAct)
+            ASSERT_TRUE(run(addPaymentToOrder(debit, false)));
+        else
+            post("/orders/" + orderId + "/payment-json", debit);
+        dialogs.closePaymentStatus();
+        run(std::move(operation));
+        store.clock().advance(kAfterPaymentDelay);
+        ASSERT_TRUE(testenv::waitFor([&] { return callbacks == 1; }));
+
+        QStringList banners;
+        for (const RecordedBanner& banner : ui.banners)
+            banners << banner.text;
+        const bool toldChanged =
+            std::any_of(banners.cbegin(), banners.cend(), [](const QString& text) { return text.contains("changed"); });
+        EXPECT_EQ(toldChanged, !ownAct) << banners.join(" | ").toStdString();
+        EXPECT_FALSE(dialogs.kinds().contains("refund")) << "nothing is left to give back";
+        EXPECT_EQ(leftToPay(), 0);
+        dialogs.holdPaymentStatus = false;
+    }
 }
 
 TEST_F(AfterPaymentTest, LeavingThePaidOrderGoesWhereTheActionSays)

@@ -8,8 +8,10 @@
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
 #include "domain/payment/refunds.h"
+#include "domain/payment/terminal_road.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
@@ -111,9 +113,9 @@ protected:
 // A payment row's card refund handed to the server's terminal: every try carries the same request key
 // whatever the terminal does (Qt sends a keyed post again on a cut line), one hand-over on the server
 // when the post reaches it. A refund an answer says was not made (the terminal refused, the server's
-// own error) is failed on record by the time the user is told it failed, and no longer holds back the
-// payment; one with no answer (the line cut, a gateway's 502) may still be made by the terminal: it
-// stays pending, holding back what it may give, and the user is told it is to check.
+// 400, 404 or 422) is failed on record by the time the user is told it failed, and no longer holds back
+// the payment; one no answer says anything of (the line cut, a 5xx, a 409 or 429) may still be made by
+// the terminal: it stays pending, holding back what it may give, and the user is told it is to check.
 TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndFailsOnlyWhenNotMade)
 {
     useTerminal(Terminal::Server);
@@ -129,9 +131,16 @@ TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndF
         int handOvers;
     } cases[] = {{"approved", "approved", 0, "captured", Told::Nothing, 2000, 1},
                  {"the terminal refuses", "refused", 0, "failed", Told::Failed, 3000, 1},
-                 {"the server's own error", "approved", 500, "failed", Told::Failed, 3000, 0},
+                 {"the server's 400", "approved", 400, "failed", Told::Failed, 3000, 0},
+                 {"the server's 404", "approved", 404, "failed", Told::Failed, 3000, 0},
+                 {"the server's 422", "approved", 422, "failed", Told::Failed, 3000, 0},
+                 {"the same key still at work: 409", "approved", 409, "pending", Told::ToCheck, 2000, 0},
+                 {"a 429", "approved", 429, "pending", Told::ToCheck, 2000, 0},
+                 {"the server's own error: 500", "approved", 500, "pending", Told::ToCheck, 2000, 0},
                  {"the line cut", "none", 0, "pending", Told::ToCheck, 2000, 1},
-                 {"a gateway's 502", "approved", 502, "pending", Told::ToCheck, 2000, 0}};
+                 {"a gateway's 502", "approved", 502, "pending", Told::ToCheck, 2000, 0},
+                 {"a 503", "approved", 503, "pending", Told::ToCheck, 2000, 0},
+                 {"a gateway's 504", "approved", 504, "pending", Told::ToCheck, 2000, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         serverTerminalAnswers(c.outcome);
@@ -187,6 +196,96 @@ TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndF
         }
         EXPECT_EQ(refundBoundFor(card, paymentBox().get("list").toArray()), c.stillRefundable);
     }
+}
+
+// An A920's row refund sent to its card terminal, which gives no answer: once a sale's result limit has
+// passed, the cashier is told the refund is to check (its dialog was closed when it was handed over),
+// and it stays followed and pending: the answer coming later is still recorded.
+TEST_F(RefundTerminalRoadsTest, ACardTerminalRefundWithNoAnswerIsToldToCheck)
+{
+    testenv::setDeviceModel("A920");
+    useTerminal(Terminal::Card);
+    simulator->setOutcome(TerminalSimulator::Outcome::NoAnswer);
+    paidOrder("credit-card", "30.0");
+    const QJsonObject card = paymentWhere("credit");
+    dialogs.opened.clear();
+
+    QCoro::Task<bool> row = openPaymentRefundDialog(card);
+    auto* dialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+    ASSERT_TRUE(dialog);
+    press(dialog, "C 1 0 0 0");
+    dialog->findChild<QPushButton*>("refundValidate")->click();
+    EXPECT_FALSE(testenv::run(std::move(row)));
+    ASSERT_TRUE(testenv::waitFor([] { return refund_recorder::waiting().size() == 1; }));
+    const QString refundId = refund_recorder::waiting().first();
+    EXPECT_FALSE(dialogs.kinds().contains("payment_status")) << "nothing is known yet";
+
+    store.clock().advance(terminalTimings().resultLimit - 1s);
+    testenv::processEvents();
+    EXPECT_FALSE(dialogs.kinds().contains("payment_status")) << "the terminal may still answer";
+    store.clock().advance(1s);
+    ASSERT_TRUE(testenv::waitFor([&] { return dialogs.kinds().contains("payment_status"); }));
+    EXPECT_EQ(dialogs.opened.last().told["success"], false);
+    EXPECT_EQ(dialogs.opened.last().told["message"],
+              i18n("payment.terminal_outcome.refund_unknown", {{"amount", formatCents(1000)}}));
+    EXPECT_EQ(refundStatus(), "pending");
+    EXPECT_EQ(refund_recorder::waiting(), QStringList{refundId}) << "still followed";
+
+    testenv::run(simulator->sendNeptingCall(
+        "result_nepting_transaction_refund",
+        QVariant(
+            QJsonObject{{"MERCHANT_PRIVATE_DATA", refundId}, {"POS_FINAL_AMOUNT", "1000"}, {"GLOBAL_STATUS", "1"}})));
+    EXPECT_TRUE(testenv::waitFor([] { return refundStatus() == u"captured"; }, 10000)) << refundStatus().toStdString();
+    EXPECT_TRUE(refund_recorder::waiting().isEmpty());
+    simulator->setOutcome(TerminalSimulator::Outcome::Approved);
+}
+
+// The card terminal made the refund, but its result never reached the server (the line dropped on
+// every try): the refund stays followed and pending, and the cashier is told it is to check, neither
+// made nor failed. The same result heard again is then recorded, and the refund forgotten.
+TEST_F(RefundTerminalRoadsTest, ACardRefundWhoseResultIsNotRecordedStaysFollowedAndIsToCheck)
+{
+    testenv::setDeviceModel("A920");
+    useTerminal(Terminal::Card);
+    const QString orderId = paidOrder("credit-card", "30.0");
+    const QJsonObject card = paymentWhere("credit");
+    dialogs.opened.clear();
+    ui.banners.clear();
+    failNext(FailRule{.method = "POST",
+                      .path = api("/orders/" + orderId + "/payments/*"),
+                      .times = -1,
+                      .mode = FailMode::Drop});
+
+    QCoro::Task<bool> row = openPaymentRefundDialog(card);
+    auto* dialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+    ASSERT_TRUE(dialog);
+    press(dialog, "C 1 0 0 0");
+    dialog->findChild<QPushButton*>("refundValidate")->click();
+    EXPECT_FALSE(testenv::run(std::move(row)));
+    ASSERT_TRUE(testenv::waitFor([] { return refund_recorder::waiting().size() == 1; }));
+    const QString refundId = refund_recorder::waiting().first();
+    // The result is heard, then its update tried again and again on the app clock.
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            store.clock().advance(2s);
+            return dialogs.kinds().contains("payment_status");
+        },
+        20000));
+    EXPECT_EQ(dialogs.opened.last().told["message"],
+              i18n("payment.terminal_outcome.refund_not_recorded", {{"amount", formatCents(1000)}}));
+    EXPECT_EQ(refund_recorder::waiting(), QStringList{refundId}) << "still followed";
+    for (const RecordedBanner& banner : ui.banners)
+        EXPECT_NE(banner.text, i18n("payment.terminal_outcome.refund_refused", {{"amount", formatCents(1000)}}));
+    backend().deleteJson("/__test/fail");
+    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+    EXPECT_EQ(refundStatus(), "pending");
+
+    testenv::run(simulator->sendNeptingCall(
+        "result_nepting_transaction_refund",
+        QVariant(
+            QJsonObject{{"MERCHANT_PRIVATE_DATA", refundId}, {"POS_FINAL_AMOUNT", "1000"}, {"GLOBAL_STATUS", "1"}})));
+    EXPECT_TRUE(testenv::waitFor([] { return refundStatus() == u"captured"; }, 10000)) << refundStatus().toStdString();
+    EXPECT_TRUE(refund_recorder::waiting().isEmpty());
 }
 
 // The overpayment dialog's card refund of the excess (30.00 paid 35.00 in cash) on both layouts' devices

@@ -6,10 +6,13 @@
 // never reaches the server is told as to check too, never as failed.
 #include "core/i18n.h"
 #include "core/money.h"
+#include "core/net/api_helper.h"
 #include "core/net/http_client.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/payment_status.h"
+#include "domain/payment/terminal_outcome.h"
 #include "domain/payment/terminal_road.h"
 #include "support/api_paths.h"
 #include "support/dialog_recorder.h"
@@ -19,6 +22,7 @@
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/payment/payment_mode_panel.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
@@ -116,12 +120,21 @@ protected:
 } // namespace
 
 // A card payment of 10.00 of a 30.00 order handed to the server's terminal, for each way the hand-over
-// can end without a payment: the payment's state on the server, the words staff read, and what the
-// card tile charges afterwards (what is left less the card payments still pending).
+// can be answered: the payment's state on the server, the words staff read, and what the card tile
+// charges afterwards (what is left less the card payments still pending). Only an answer that says the
+// card was not taken fails the payment (the payment it carries failed, a 2xx saying no, a 400, 404 or
+// 422); a 5xx, a 409 or 429, a page, the line cut or the wait passed leave it pending, to check, and the
+// tile does not charge the whole rest again beside it.
 TEST_F(TerminalOutcomeTest, AServerTerminalSaleFailsOnlyWhenAnAnswerSaysSoAndIsOtherwiseToCheck)
 {
     useServerTerminal();
-    enum class Told { Failed, ToCheck };
+    enum class Told { Made, Failed, ToCheck };
+    const auto answered = [](int status, const QJsonValue& body = QJsonValue(QJsonValue::Undefined)) {
+        return FailRule{.method = "POST", .path = api("/payments/*"), .status = status, .body = body};
+    };
+    const auto carrying = [](bool success, const char* status) {
+        return QJsonObject{{"success", success}, {"payment", QJsonObject{{"status", status}}}};
+    };
     const struct
     {
         const char* what;
@@ -131,18 +144,32 @@ TEST_F(TerminalOutcomeTest, AServerTerminalSaleFailsOnlyWhenAnAnswerSaysSoAndIsO
         Told told;
         qint64 tileCharges;
         int handOvers;
+        std::chrono::milliseconds handOverWait = kHandOverWait;
     } cases[] = {
-        {"the terminal refuses", "refused", std::nullopt, "failed", Told::Failed, 3000, 1},
-        {"the server's own error, no hand-over made", "approved",
-         FailRule{.method = "POST", .path = api("/payments/*"), .status = 500}, "failed", Told::Failed, 3000, 0},
+        {"the terminal takes the card", "approved", std::nullopt, "captured", Told::Made, 2000, 1},
+        {"the terminal refuses (the payment failed in the answer)", "refused", std::nullopt, "failed", Told::Failed,
+         3000, 1},
+        {"a 200 saying no, without the payment", "approved",
+         answered(200, QJsonObject{{"success", false}, {"error", "Refusé"}}), "failed", Told::Failed, 3000, 0},
+        {"a 200 saying yes with the payment still pending", "approved", answered(200, carrying(true, "pending")),
+         "pending", Told::ToCheck, 2000, 0},
+        {"the server's 400", "approved", answered(400), "failed", Told::Failed, 3000, 0},
+        {"the server's 404", "approved", answered(404), "failed", Told::Failed, 3000, 0},
+        {"the server's 422", "approved", answered(422), "failed", Told::Failed, 3000, 0},
+        {"a 409: the same key still at work", "approved", answered(409), "pending", Told::ToCheck, 2000, 0},
+        {"a 429", "approved", answered(429), "pending", Told::ToCheck, 2000, 0},
+        {"the server's 500", "approved", answered(500), "pending", Told::ToCheck, 2000, 0},
+        {"the server's 500 saying no", "approved", answered(500, QJsonObject{{"success", false}, {"error", "Échec"}}),
+         "pending", Told::ToCheck, 2000, 0},
+        {"a gateway's 502", "approved", answered(502), "pending", Told::ToCheck, 2000, 0},
+        {"a 503", "approved", answered(503), "pending", Told::ToCheck, 2000, 0},
+        {"a gateway's 504", "approved", answered(504), "pending", Told::ToCheck, 2000, 0},
+        {"a portal's page", "approved", FailRule{.method = "POST", .path = api("/payments/*"), .mode = FailMode::Html},
+         "pending", Told::ToCheck, 2000, 0},
         {"the line cut under the hand-over", "none", std::nullopt, "pending", Told::ToCheck, 2000, 1},
-        {"a gateway's 502", "approved", FailRule{.method = "POST", .path = api("/payments/*"), .status = 502},
-         "pending", Told::ToCheck, 2000, 0},
-        {"a gateway's 504", "approved", FailRule{.method = "POST", .path = api("/payments/*"), .status = 504},
-         "pending", Told::ToCheck, 2000, 0},
-        {"the client's deadline passed", "approved",
+        {"the hand-over's wait passed", "approved",
          FailRule{.method = "POST", .path = api("/payments/*"), .mode = FailMode::Trickle, .intervalMs = 400},
-         "pending", Told::ToCheck, 2000, 0},
+         "pending", Told::ToCheck, 2000, 0, 1500ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,28 +180,65 @@ TEST_F(TerminalOutcomeTest, AServerTerminalSaleFailsOnlyWhenAnAnswerSaysSoAndIsO
         backend().postJson("/__test/payment-terminal", QJsonObject{{"outcome", c.terminal}});
         if (c.fail)
             failNext(*c.fail);
-        setRequestTimeout(c.fail && c.fail->mode == FailMode::Trickle ? 1500ms : kDefaultRequestTimeout);
+        setHandOverWait(c.handOverWait);
 
         const QString paymentId = payTenByCard();
         ASSERT_FALSE(paymentId.isEmpty());
-        setRequestTimeout(kDefaultRequestTimeout);
+        setHandOverWait(kHandOverWait);
+        backend().deleteJson("/__test/fail");
         EXPECT_EQ(handOversMade(paymentId), c.handOvers);
         const QJsonObject payment = serverPayment(paymentId);
         EXPECT_EQ(payment["status"], c.status);
         EXPECT_EQ(payment["amount"], QJsonValue(1000));
-        if (c.told == Told::Failed) {
+        switch (c.told) {
+        case Told::Made:
+            EXPECT_EQ(told(), i18n("payment.payment_added"));
+            break;
+        case Told::Failed:
             EXPECT_EQ(told(), i18n("payment.payment_failed"));
-        } else {
+            break;
+        case Told::ToCheck:
             EXPECT_EQ(told(), toCheck(1000));
-            EXPECT_NE(told(), i18n("payment.payment_failed"));
             EXPECT_TRUE(updates(paymentId).isEmpty()) << "a payment the terminal may still take stays pending";
+            break;
         }
         EXPECT_EQ(dialogs.kinds().count("payment_status"), 1);
 
         // The card tile charges what is really left: the whole rest beside a payment failed on record,
-        // the rest beside one still pending.
+        // the rest beside one captured or still pending.
         EXPECT_EQ(testenv::run(cardRestToCharge(orderId)), std::optional<qint64>(c.tileCharges));
     }
+}
+
+// The server's terminal answers the hand-over once the customer has finished there, long after a usual
+// request would have been cut: the hand-over waits for it, and the payment is taken, not left to check.
+// Any other request keeps the client's deadline (shortened here).
+TEST_F(TerminalOutcomeTest, AHandOverWaitsForTheCustomerPastTheUsualDeadline)
+{
+    createTeaOrder();
+    if (HasFatalFailure())
+        return;
+    backend().postJson("/__test/payment-terminal", QJsonObject{{"outcome", "approved"}});
+    const QJsonObject pending{{"mode", "credit-card"}, {"amount", "10.0"}, {"status", "pending"}};
+    const std::optional<QJsonValue> posted =
+        testenv::run(baseApi().post("/orders/" + orderId + "/payment-json", pending));
+    ASSERT_TRUE(posted);
+    const QString paymentId = (*posted)["payment"]["_id"].toString();
+    ASSERT_FALSE(paymentId.isEmpty());
+
+    const QString handOverPath = "/payments/" + paymentId + "/terminals";
+    setRequestTimeout(1000ms);
+    latency(2500ms, api(handOverPath));
+    const TerminalHandOver handOver = testenv::run(sendPaymentToTerminal(paymentId, "term_e800"));
+    EXPECT_EQ(handOver.outcome, TerminalOutcome::Made);
+    EXPECT_EQ(handOversMade(paymentId), 1);
+    EXPECT_EQ(serverPayment(paymentId)["status"], "captured");
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(testenv::run(baseApi().get(handOverPath)).has_value()) << "cut at the usual deadline";
+    EXPECT_LT(clock.elapsed(), 2400);
+    latency(0ms);
 }
 
 // The card terminal beside the till took the card and answered, but its result never reached the
@@ -207,4 +271,34 @@ TEST_F(TerminalOutcomeTest, ACardTerminalResultThatNeverReachesTheServerIsToChec
     EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId) << "kept for the warning dialog";
     backend().deleteJson("/__test/fail");
     EXPECT_EQ(serverPayment(paymentId)["status"], "pending");
+}
+
+// The card terminal beside the till took the card, but the payment it was taken for was removed meanwhile
+// (another till removed the pending row): the server answers the update that the payment is not found.
+// Staff read that the card was charged and the payment is no longer on record, to check; never that
+// it failed. The result stays stored for the warning dialog.
+TEST_F(TerminalOutcomeTest, ACardChargedForAPaymentNoLongerOnRecordIsToCheckNotFailed)
+{
+    neptingBox().put("token", "sim-token-E800");
+    createTeaOrder();
+    if (HasFatalFailure())
+        return;
+    PaymentMode panel({.paymentModeSelected = kCard});
+    press(&panel, "C 1 0 0 0");
+    panel.findChild<QPushButton*>("validateKey")->click();
+    QString paymentId;
+    ASSERT_TRUE(testenv::waitFor([&] { return !(paymentId = panel.paymentId()).isEmpty(); }, 10000));
+    // While the customer is at the terminal, the pending row is removed from another till.
+    ASSERT_TRUE(
+        testenv::run(baseApi().post("/orders/" + orderId + "/payments/" + paymentId + "/remove", QJsonObject())));
+    ASSERT_TRUE(testenv::waitFor(
+        [&] {
+            store.clock().advance(2s);
+            return !panel.addInProgress();
+        },
+        60000));
+    EXPECT_EQ(told(), i18n("payment.terminal_outcome.sale_charged_not_on_record", {{"amount", formatCents(1000)}}));
+    EXPECT_NE(told(), i18n("payment.payment_failed"));
+    EXPECT_EQ(dialogs.kinds().count("payment_status"), 1);
+    EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId) << "kept for the warning dialog";
 }

@@ -6,7 +6,9 @@
 // tablet, the server terminal, and the cashback.
 #include "core/event_bus.h"
 #include "core/events.h"
+#include "core/i18n.h"
 #include "core/money.h"
+#include "core/net/api_helper.h"
 #include "core/print_queue.h"
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
@@ -617,6 +619,53 @@ TEST_F(TerminalRoadTest, ARefusedCashbackDebitTellsTheCashierToKeepTheCash)
     EXPECT_TRUE(requests(drawer, "POST").isEmpty()) << "no drawer opens for cash not on record";
     EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(-1500)) << "the order read again shows the excess";
     EXPECT_EQ(logged("POS: Cashback debit not recorded"), 1);
+}
+
+// The answer to a cash back's debit never came (the line dropped on every try): the order read then
+// says what the server holds. When it holds the debit, the cash leaves the drawer with no word. When it
+// does not, nobody knows whether it will (the request may still be under way there): the cashier is
+// told it is to check, never that it was not recorded, and this run posts no second debit.
+TEST_F(TerminalRoadTest, ACashbackDebitWhoseAnswerWasLostIsSettledFromTheOrderRead)
+{
+    const QString drawer = api("/pos/payment-storage/locations/psl_main_register/cash-drawer");
+    const QString paymentPath = "/orders/" + orderId + "/payment-json";
+    for (const bool onRecord : {true, false}) {
+        SCOPED_TRACE(onRecord ? "the server recorded the debit" : "the server holds no debit");
+        QJsonObject card{{"mode", "credit-card"},
+                         {"amount", "45.0"},
+                         {"status", "captured"},
+                         {"balance", "credit"},
+                         {"is_cashback", true}};
+        const std::optional<QJsonValue> cardAnswer = testenv::run(addPaymentToOrder(card, false));
+        ASSERT_TRUE(cardAnswer);
+        const QString cardId = (*cardAnswer)["payment"]["_id"].toString();
+        if (onRecord) {
+            // Recorded on the server, this till never having read it.
+            const QJsonObject debit{{"mode", "cash"},      {"amount", "15.0"},     {"origin_payment", cardId},
+                                    {"is_cashback", true}, {"status", "captured"}, {"balance", "debit"},
+                                    {"on_site", true}};
+            ASSERT_TRUE(testenv::run(baseApi().post(paymentPath, debit)));
+        }
+        clearJournal();
+        dialogs.opened.clear();
+        failNext(FailRule{.method = "POST", .path = api(paymentPath), .times = -1, .mode = FailMode::Drop});
+
+        const bool handedOver = testenv::run(recordCashbackDebit(cardId, 1500));
+        backend().deleteJson("/__test/fail");
+        EXPECT_EQ(handedOver, onRecord);
+        if (onRecord) {
+            EXPECT_EQ(requests(drawer, "POST").size(), 1);
+            EXPECT_FALSE(dialogs.kinds().contains("payment_status")) << dialogs.kinds().join(", ").toStdString();
+        } else {
+            EXPECT_TRUE(requests(drawer, "POST").isEmpty());
+            ASSERT_EQ(dialogs.kinds().count("payment_status"), 1);
+            EXPECT_EQ(dialogs.opened.last().told["message"],
+                      i18n("payment.cash_back.unknown", {{"cash", formatCents(1500)}}));
+            const qsizetype tries = requests(api(paymentPath), "POST").size();
+            EXPECT_FALSE(testenv::run(recordCashbackDebit(cardId, 1500)));
+            EXPECT_EQ(requests(api(paymentPath), "POST").size(), tries) << "no second debit for one cash back";
+        }
+    }
 }
 
 // A cashback handed to the server terminal: the card takes what is owed and the cash handed back, the

@@ -320,6 +320,19 @@ TEST(ScreensScreenshot, TerminalWaitingAndTimeLimitPhoneAndLarge)
                 ASSERT_NE(text, nullptr);
                 EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty()) << "nothing to press while it waits";
             });
+        // Handed to the server's terminal: how long it may take, whole, under the waiting text.
+        grabDialogOver(
+            size, QStringLiteral("terminal_waiting_server_") + QString::fromLatin1(suffix),
+            [](QWidget* parent) -> QDialog* {
+                return new DialogPaymentGatewayWaiting(parent, false, std::chrono::minutes(3));
+            },
+            [](const QImage&, QDialog* dialog, QPoint) {
+                auto* limit = dialog->findChild<QLabel*>("gatewayWaitingLimit");
+                ASSERT_NE(limit, nullptr);
+                EXPECT_EQ(limit->text(), i18n("payment.gateway_waiting_limit", {{"minutes", "3"}}));
+                EXPECT_TRUE(dialog->rect().contains(limit->mapTo(dialog, limit->rect().bottomRight())));
+                EXPECT_GE(limit->height(), limit->heightForWidth(limit->width()));
+            });
         const bool large = size == grab::kLarge;
         grabDialogOver(
             size, QStringLiteral("terminal_time_limit_") + QString::fromLatin1(suffix),

@@ -165,11 +165,20 @@ TEST(TerminalRoadRules, AppliedResultsAreRememberedByPaymentStatusAndAmount)
     EXPECT_FALSE(claimTerminalCall(""));
 }
 
-// Only an answer that says so is a refusal; a gateway's error, an unreadable answer or none at all
-// leaves the outcome unknown (the terminal may still take the card).
+// Only an answer that says so is a refusal: the payment it carries when it carries one, else a 2xx
+// saying no, or an error status by which the server says it did not act (400, 401, 403, 404, 422). Any
+// other answer (a 5xx, whatever the server or a gateway meant by it; a 408, 409 or 429; a redirect; a
+// page; no answer) leaves the outcome unknown: the terminal may have taken the card.
 TEST(TerminalRoadRules, WhatAHandOversAnswerSaysOfIt)
 {
     const QJsonObject error{{"error", "Paiement refusé"}};
+    const auto carrying = [](const QJsonValue& success, const char* status) {
+        QJsonObject body{{"payment", QJsonObject{{"_id", "pay_1"}, {"status", status}}}};
+        if (!success.isUndefined())
+            body.insert("success", success);
+        return body;
+    };
+    const QJsonValue noSuccess(QJsonValue::Undefined);
     const struct
     {
         const char* what;
@@ -178,18 +187,37 @@ TEST(TerminalRoadRules, WhatAHandOversAnswerSaysOfIt)
         TerminalOutcome outcome;
     } cases[] = {
         {"taken", 200, QJsonObject{{"success", true}}, TerminalOutcome::Made},
+        {"taken, the payment captured", 200, carrying(true, "captured"), TerminalOutcome::Made},
+        {"taken, the payment still pending", 200, carrying(true, "pending"), TerminalOutcome::Unknown},
+        {"taken, the payment failed", 200, carrying(true, "failed"), TerminalOutcome::Refused},
         {"refused in a 200", 200, QJsonObject{{"success", false}, {"error", "Refusé"}}, TerminalOutcome::Refused},
         {"refused as text", 200, QJsonObject{{"success", "false"}}, TerminalOutcome::Refused},
+        {"refused, the payment failed", 200, carrying(false, "failed"), TerminalOutcome::Refused},
+        {"refused, the payment captured", 200, carrying(false, "captured"), TerminalOutcome::Made},
+        {"refused, the payment pending", 200, carrying(false, "pending"), TerminalOutcome::Unknown},
         {"a 200 that says neither", 200, QJsonObject{{"payment", QJsonObject()}}, TerminalOutcome::Unknown},
+        {"a 200 with only the payment captured", 200, carrying(noSuccess, "captured"), TerminalOutcome::Made},
         {"a 200 page", 200, QStringLiteral("<html>Wi-Fi</html>"), TerminalOutcome::Unknown},
-        {"the server's 500", 500, error, TerminalOutcome::Refused},
         {"the server's 400", 400, error, TerminalOutcome::Refused},
+        {"the server's 401", 401, error, TerminalOutcome::Refused},
+        {"the server's 403", 403, error, TerminalOutcome::Refused},
         {"the server's 404", 404, error, TerminalOutcome::Refused},
+        {"the server's 422", 422, error, TerminalOutcome::Refused},
+        {"a 404 page", 404, QStringLiteral("<html>Not Found</html>"), TerminalOutcome::Unknown},
+        {"a 408", 408, error, TerminalOutcome::Unknown},
+        {"the same key still at work: 409", 409, error, TerminalOutcome::Unknown},
+        {"a 429", 429, error, TerminalOutcome::Unknown},
+        {"another 4xx", 405, error, TerminalOutcome::Unknown},
+        {"the server's 500", 500, error, TerminalOutcome::Unknown},
+        {"a 500 saying no", 500, QJsonObject{{"success", false}, {"error", "Échec"}}, TerminalOutcome::Unknown},
+        {"a 500 after the terminal captured", 500, carrying(false, "captured"), TerminalOutcome::Made},
+        {"a 500 with the payment failed", 500, carrying(false, "failed"), TerminalOutcome::Refused},
         {"a gateway's 502", 502, error, TerminalOutcome::Unknown},
         {"a gateway's 503", 503, error, TerminalOutcome::Unknown},
         {"a gateway's 504", 504, error, TerminalOutcome::Unknown},
         {"a 500 page from a proxy", 500, QStringLiteral("Internal Server Error"), TerminalOutcome::Unknown},
         {"a redirect", 302, QJsonObject(), TerminalOutcome::Unknown},
+        {"a redirect saying no", 302, QJsonObject{{"success", false}}, TerminalOutcome::Unknown},
         {"no answer", std::nullopt, QJsonValue(), TerminalOutcome::Unknown},
     };
     for (const auto& c : cases)
@@ -215,9 +243,16 @@ TEST(TerminalRoadRules, AHandOverReadFromTheClientsResult)
     serverError.statusCode = 500;
     serverError.data = QJsonObject{{"error", "Échec"}};
     serverError.failure = RequestFailure{.statusCode = 500, .body = serverError.data, .hasAnswer = true};
-    EXPECT_EQ(readHandOver(serverError).outcome, TerminalOutcome::Refused);
+    EXPECT_EQ(readHandOver(serverError).outcome, TerminalOutcome::Unknown) << "the server failed, not where";
     EXPECT_FALSE(readHandOver(serverError).recordedFailed()) << "the payment is left as it was";
     EXPECT_EQ(readHandOver(serverError).error, "Échec");
+
+    HttpResult notFound;
+    notFound.statusCode = 404;
+    notFound.data = QJsonObject{{"success", false}, {"error", "Paiement introuvable"}};
+    notFound.failure = RequestFailure{.statusCode = 404, .body = notFound.data, .hasAnswer = true};
+    EXPECT_EQ(readHandOver(notFound).outcome, TerminalOutcome::Refused);
+    EXPECT_EQ(readHandOver(notFound).error, "Paiement introuvable");
 
     HttpResult cut;
     cut.failure = RequestFailure{.kind = "connection error", .hasAnswer = false};

@@ -1,6 +1,7 @@
 #include "core/net/api_helper.h"
 
 #include "core/net/http_client.h"
+#include "core/net/request_within.h"
 #include "core/seams.h"
 #include "core/store/box_store.h"
 #include "core/store/hive_helper.h"
@@ -93,6 +94,29 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, cons
 QCoro::Task<HttpResult> ApiHelper::postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders)
 {
     co_return co_await send("POST", path, {}, body, ResponseType::Json, std::move(extraHeaders));
+}
+
+QCoro::Task<HttpResult> postForResultWithin(QString path, QJsonValue body, HeaderList extraHeaders,
+                                            std::chrono::milliseconds timeout)
+{
+    ApiHelper& api = baseApi();
+    // The client reads its base address before its first request; without one yet, it goes the
+    // client's own way (and its usual deadline).
+    if (api.baseUrl().isEmpty()) {
+        const HttpResult result = co_await api.postForResult(path, body, std::move(extraHeaders));
+        co_return result;
+    }
+    api.fillHeaders();
+    HttpRequest request;
+    request.method = "POST";
+    request.base = api.baseUrl();
+    request.path = std::move(path);
+    request.body = std::move(body);
+    for (auto it = api.headers().cbegin(); it != api.headers().cend(); ++it)
+        request.headers.append({it.key(), it.value()});
+    request.headers.append(extraHeaders);
+    const HttpResult result = co_await sendRequestWithin(std::move(request), timeout);
+    co_return result;
 }
 
 QCoro::Task<std::optional<QJsonValue>> ApiHelper::postJsonText(const QString& path, QByteArray jsonText)

@@ -9,6 +9,7 @@
 #include "core/net/api_path.h"
 #include "core/net/one_pass_body.h"
 #include "core/net/request_keys.h"
+#include "core/net/request_within.h"
 #include "core/ui_services.h"
 
 #include <QCoreApplication>
@@ -242,7 +243,9 @@ QString jsonTypeName(const QJsonValue& value)
     return QStringLiteral("nothing");
 }
 
-QCoro::Task<HttpResult> sendRequest(HttpRequest request)
+QCoro::Task<HttpResult> sendRequest(HttpRequest request) { return sendRequestWithin(std::move(request), g_timeout); }
+
+QCoro::Task<HttpResult> sendRequestWithin(HttpRequest request, std::chrono::milliseconds timeout)
 {
     HttpResult result;
     QUrl url;
@@ -262,7 +265,7 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
 
     QNetworkRequest netRequest(url);
     netRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
-    netRequest.setTransferTimeout(int(g_timeout.count()));
+    netRequest.setTransferTimeout(int(timeout.count()));
     for (const auto& [name, value] : request.headers)
         netRequest.setRawHeader(name, value);
 
@@ -303,7 +306,7 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
-    deadline.start(g_timeout);
+    deadline.start(timeout);
 
     co_await reply;
     deadline.stop();

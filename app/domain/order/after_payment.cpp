@@ -44,11 +44,18 @@ QCoro::Task<void> sendToPreparation(QString orderId)
     co_await swallow(fetchOrder(currentId), "after payment: fetch");
 }
 
-// Whether the excess the job was decided on is still offered, read from the server now: as decided
-// when the order is as it was; when it changed (the cashier told what, the boxes now holding it),
-// only if some excess is still left to go back; never when it could not be read.
-QCoro::Task<bool> excessStillOffered(OrderMoney shown)
+// Whether the excess the job was decided on is still offered, read from the server now. This till's
+// own acts since the job was planned (a cash back's debit recorded after its card payment, the order
+// fetched again after them) are in the boxes already and are no change to tell: the order read is
+// compared with what the screens show now. When it differs (another till acted; the cashier is told
+// what, the boxes then holding it), only if some excess is still left to go back; never when it could
+// not be read.
+QCoro::Task<bool> excessStillOffered(OrderMoney planned)
 {
+    OrderMoney shown = shownOrderMoney();
+    // Another order on the screens now: the gate refuses it, as it would the order the job was planned on.
+    if (shown.orderId != planned.orderId)
+        shown = planned;
     const std::optional<OrderMoney> now = co_await orderMoneyBeforeActing(shown);
     if (now)
         co_return now->excessLeft() > 0;

@@ -64,7 +64,9 @@ QCoro::Task<void> leaveOrderAfterPayment(QString action);
 // the payment-status dialog, when one is shown, has been closed; the job then runs on its own (500 ms
 // later after a dialog, at once otherwise) and calls `callback` at its end, or leaves it to the
 // finish dialog's "stay" tile. Before it offers the excess back, it reads the order from the server
-// (`orderMoneyBeforeActing` against what it was decided from): when the order changed meanwhile the
-// cashier is told what changed and the refund dialog opens only if some excess is still left to go
-// back, on the order as it now stands; an order that could not be read is offered nothing.
+// (`orderMoneyBeforeActing` against what the screens show then: this till's own acts since the job was
+// planned, such as a cash back's debit, have been fetched into them and are no change): when the order
+// changed meanwhile the cashier is told what changed and the refund dialog opens only if some excess
+// is still left to go back, on the order as it now stands; an order that could not be read is offered
+// nothing.
 QCoro::Task<void> processActionAfterOrderPaid(QJsonObject payment, std::function<void()> callback);

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/request_within.h"
 #include "domain/domain_dialogs.h"
 
 #include <QJsonObject>
@@ -34,7 +35,8 @@ QCoro::Task<TerminalHandOver> sendPaymentToTerminal(QString paymentId, QString t
         const QJsonObject body{{u"terminal"_s, terminalId}};
         HeaderList headers;
         headers.append({QByteArrayLiteral("Idempotency-Key"), handOverRequestKey(paymentId, terminalId)});
-        const HttpResult result = co_await baseApi().postForResult(path, body, headers);
+        // The server answers once the customer has finished at its terminal.
+        const HttpResult result = co_await postForResultWithin(path, body, headers, handOverWait());
         handOver = readHandOver(result);
     }
     pushLog(u"POS: Paiement vers TPE"_s, QJsonObject{{u"paymentId"_s, paymentId}, {u"terminalId"_s, terminalId}});

@@ -28,6 +28,7 @@
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_status.h"
 #include "domain/payment/terminal_outcome.h"
+#include "domain/payment/terminal_road.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -124,6 +125,8 @@ void forgetWaitingRefund(const QString& paymentId)
 struct Recorder
 {
     Subscription subscription;
+    // What the waits for an answer hang on: they end with the recorder.
+    QObject waits;
 };
 
 std::unique_ptr<Recorder>& recorderSlot()
@@ -204,8 +207,10 @@ QCoro::Task<std::optional<TerminalOutcome>> sendToCardTerminal(QString paymentId
         failure = QString::fromUtf8(error.what());
     }
     logRefundSent(paymentId, cents);
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
+        refund_recorder::toCheckWhenUnanswered(paymentId, cents);
         co_return std::nullopt;
+    }
     forgetWaitingRefund(paymentId);
     alertBanner(i18n(u"payment.payment_failed"_s), banner_colors::red);
     co_await markFailed(paymentId, orderId, failure);
@@ -568,6 +573,31 @@ void expect(const QString& paymentId, const QString& orderId, qint64 cents)
 
 QStringList waiting() { return waitingRefunds().keys(); }
 
+namespace {
+
+QCoro::Task<void> tellWhenUnanswered(QString paymentId, qint64 cents, qint64 sentAt)
+{
+    const bool awake = co_await appclock::sleepFor(terminalTimings().resultLimit, &recorder().waits);
+    if (!awake)
+        co_return;
+    // Answered meanwhile, or sent to the terminal again since.
+    const QJsonValue still = waitingRefunds().value(paymentId).toObject().value(u"sentAt"_s);
+    if (!still.isDouble() || still.toInteger() != sentAt)
+        co_return;
+    // Still followed: an answer coming later is recorded all the same.
+    co_await tellTerminalOutcome(TerminalAct::Refund, TerminalOutcome::Unknown, cents, paymentId);
+}
+
+} // namespace
+
+void toCheckWhenUnanswered(const QString& paymentId, qint64 cents)
+{
+    const QJsonValue sentAt = waitingRefunds().value(paymentId).toObject().value(u"sentAt"_s);
+    if (!sentAt.isDouble())
+        return;
+    fireAndForget(tellWhenUnanswered(paymentId, cents, sentAt.toInteger()), "terminal refund unanswered");
+}
+
 QCoro::Task<void> record(QJsonObject result)
 {
     const QJsonObject waiting = waitingRefunds();
@@ -590,25 +620,34 @@ QCoro::Task<void> record(QJsonObject result)
         co_return;
     }
     const QString orderId = waitingOrderId(waiting, paymentId);
-    // A result that is not final leaves the refund waiting for the next one.
     const QString status = body->value(u"status"_s).toString();
-    const bool final = status != u"pending"_s;
-    if (final)
-        forgetWaitingRefund(paymentId);
+    std::optional<QJsonValue> answer;
     if (orderId == currentOrderId()) {
-        co_await updateOrderPayment(paymentId, *body);
+        answer = co_await updateOrderPayment(paymentId, *body);
     } else {
         // The user has moved to another order: the refund's own order is updated all the same.
         const QString path = refundPath(orderId, paymentId);
-        const std::optional<QJsonValue> answer = co_await baseApi().post(path, *body);
+        answer = co_await baseApi().post(path, *body);
         logRefundResult(u"POS: Modification remboursement"_s, paymentId, ServerAnswer(answer).accepted());
     }
-    if (!final)
+    const qint64 cents = postedCents.value_or(listedCents(paymentId));
+    if (!ServerAnswer(answer).accepted()) {
+        // The terminal's result is on no record: the refund stays followed (a result sent again is
+        // still recorded), pending on the server, and what the terminal did is to check: neither made
+        // nor failed is told.
+        logRefundResult(u"POS: Résultat de remboursement non enregistré"_s, paymentId);
+        co_await processDialogPaymentStatus(false, refundNotRecordedMessage(cents));
         co_return;
+    }
+    // A result that is not final leaves the refund waiting for the next one; a final one is forgotten
+    // once it is on record.
+    if (status == u"pending"_s)
+        co_return;
+    forgetWaitingRefund(paymentId);
     const bool made = status != u"failed"_s;
     // Whatever screen is shown: the money did not go back.
     if (!made)
-        alertBanner(refundRefusedMessage(postedCents.value_or(listedCents(paymentId))), banner_colors::red);
+        alertBanner(refundRefusedMessage(cents), banner_colors::red);
     eventBus().fire(RefundTerminalAnswered{paymentId, made});
 }
 

@@ -202,6 +202,11 @@ void install();
 void expect(const QString& paymentId, const QString& orderId, qint64 cents);
 // The refunds still waiting for their answer.
 QStringList waiting();
-// Records one terminal answer (what the recorder does for each refund result it hears).
+// Tells staff that refund `paymentId` of `cents` is to check when the card terminal has not answered it
+// within a sale's result limit (`terminalTimings().resultLimit`); it stays followed meanwhile and after.
+void toCheckWhenUnanswered(const QString& paymentId, qint64 cents);
+// Records one terminal answer (what the recorder does for each refund result it hears). The refund is
+// forgotten only once a final result is on record; a result the server did not take leaves it
+// followed, and staff are told it is to check.
 QCoro::Task<void> record(QJsonObject result);
 } // namespace refund_recorder

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/money.h"
 #include "core/net/server_answer.h"
+#include "core/seams.h"
 #include "domain/payment/payment_status.h"
 
 #include <QJsonObject>
@@ -13,10 +14,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A gateway or proxy in front of the server answers these when the server behind did not answer it
-// in time, or could not be reached: whether the request reached the server, and what it did there,
-// is not known.
-bool gatewayStatus(int status) { return status == 502 || status == 503 || status == 504; }
+// The statuses by which the server says it did not act on the request as sent: it could not read it,
+// the user may not, the payment or terminal it names is not there, or it would not take it. Any other
+// error status says nothing of what was done: a 500 may come after the terminal took the card (the
+// server then failed to save), a 409 while the same request key is still at work, a 408 or 429 from
+// whatever stands in front of the server.
+bool refusalStatus(int status)
+{
+    return status == 400 || status == 401 || status == 403 || status == 404 || status == 422;
+}
+
+// What the payment carried by the answer says, whatever the status: its own record decides.
+std::optional<TerminalOutcome> carriedPaymentOutcome(const QJsonObject& body)
+{
+    const QJsonValue payment = body.value(u"payment"_s);
+    if (!payment.isObject())
+        return std::nullopt;
+    const QJsonValue status = payment.toObject().value(u"status"_s);
+    if (!status.isString())
+        return std::nullopt;
+    if (status == u"captured"_s)
+        return TerminalOutcome::Made;
+    if (status == u"failed"_s)
+        return TerminalOutcome::Refused;
+    return TerminalOutcome::Unknown;
+}
+
+std::chrono::milliseconds& handOverWaitSlot()
+{
+    static std::chrono::milliseconds wait = kHandOverWait;
+    return wait;
+}
+
+const bool kReset = registerSeamReset([] { handOverWaitSlot() = kHandOverWait; });
 
 QJsonObject outcomeLog(const QString& paymentId, TerminalAct act, qint64 cents)
 {
@@ -31,16 +61,20 @@ TerminalOutcome handOverOutcome(std::optional<int> status, const QJsonValue& bod
 {
     if (!status || !body.isObject())
         return TerminalOutcome::Unknown;
+    if (const std::optional<TerminalOutcome> carried = carriedPaymentOutcome(body.toObject()))
+        return *carried;
     if (*status >= 200 && *status <= 299) {
         const ServerAnswer read(body);
         if (read.accepted())
             return TerminalOutcome::Made;
         return read.refused() ? TerminalOutcome::Refused : TerminalOutcome::Unknown;
     }
-    if (*status >= 400 && *status <= 599 && !gatewayStatus(*status))
-        return TerminalOutcome::Refused;
-    return TerminalOutcome::Unknown;
+    return refusalStatus(*status) ? TerminalOutcome::Refused : TerminalOutcome::Unknown;
 }
+
+std::chrono::milliseconds handOverWait() { return handOverWaitSlot(); }
+
+void setHandOverWait(std::chrono::milliseconds wait) { handOverWaitSlot() = wait; }
 
 bool TerminalHandOver::recordedFailed() const { return getInString(answer, u"payment.status") == u"failed"; }
 
@@ -62,6 +96,16 @@ QString outcomeUnknownMessage(TerminalAct act, qint64 cents)
     const QString key = act == TerminalAct::Sale ? u"payment.terminal_outcome.sale_unknown"_s
                                                  : u"payment.terminal_outcome.refund_unknown"_s;
     return i18n(key, {{u"amount"_s, formatCents(cents)}});
+}
+
+QString chargedNotOnRecordMessage(qint64 cents)
+{
+    return i18n(u"payment.terminal_outcome.sale_charged_not_on_record"_s, {{u"amount"_s, formatCents(cents)}});
+}
+
+QString refundNotRecordedMessage(qint64 cents)
+{
+    return i18n(u"payment.terminal_outcome.refund_not_recorded"_s, {{u"amount"_s, formatCents(cents)}});
 }
 
 QString refundRefusedMessage(qint64 cents)

@@ -3,11 +3,11 @@
 // or a refund, on one of the server's terminals or on the card terminal beside the till).
 //
 // Made: the terminal took the card. Refused: an answer says it did not (the terminal refused, or the
-// server answered its own error and made no hand-over); the payment or refund is failed on record and
-// staff read that it failed. Unknown: no answer says anything (the line cut, the client's deadline
-// passed while the customer was still at the terminal, a gateway's 502, 503 or 504, an answer that
-// cannot be read): the terminal may still have taken the card, so the payment or refund stays pending
-// on record and staff are told the outcome is to check, never that it failed.
+// server said it would not act on the hand-over); the payment or refund is failed on record and staff
+// read that it failed. Unknown: no answer says anything (the line cut, the client's wait passed while
+// the customer was still at the terminal, a 5xx, a 409 or 429, an answer that cannot be read): the
+// terminal may have taken the card, so the payment or refund stays pending on record and staff are
+// told the outcome is to check, never that it failed.
 
 #include "core/net/http_client.h"
 
@@ -16,15 +16,25 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 enum class TerminalOutcome { Made, Refused, Unknown };
 
-// An answer to a hand-over (POST /payments/<id>/terminals) by its HTTP status and body: a 2xx map
-// with "success" true is Made, with "success" false Refused; an error status whose body is one of the
-// server's JSON maps is Refused, except a gateway's 502, 503 and 504 (the server behind may have acted);
-// no status, or any other answer, is Unknown.
+// An answer to a hand-over (POST /payments/<id>/terminals) by its HTTP status and body. When the
+// answer carries the payment with its status, that status decides: "captured" Made, "failed" Refused,
+// any other Unknown. Otherwise a 2xx map with "success" true is Made, with "success" false Refused; a
+// 400, 401, 403, 404 or 422 map is Refused; no status, any other status (5xx, 3xx, 408, 409, 429...)
+// or an answer that is not a map is Unknown.
 TerminalOutcome handOverOutcome(std::optional<int> status, const QJsonValue& body);
+
+// How long a hand-over (a sale's or a refund's) waits for the server's answer. The server answers once
+// the customer has finished at its terminal (card, PIN, the slips printed), which a terminal itself
+// allows up to a few minutes: the client's usual deadline would cut the wait while the customer is
+// still typing. Only the hand-overs wait this long; replaceable so that a test may shorten it.
+inline constexpr std::chrono::milliseconds kHandOverWait{std::chrono::minutes(3)};
+std::chrono::milliseconds handOverWait();
+void setHandOverWait(std::chrono::milliseconds wait);
 
 // A hand-over as its answer says.
 struct TerminalHandOver
@@ -43,6 +53,11 @@ enum class TerminalAct { Sale, Refund };
 // The words an unknown outcome of a sale or refund of `cents` is told with: not known, check the
 // terminal's slip, remove the pending row if it did not go through.
 QString outcomeUnknownMessage(TerminalAct act, qint64 cents);
+// The words of a card the terminal charged `cents` for a payment no longer on record (removed while
+// the terminal worked): the money is on no record, to check.
+QString chargedNotOnRecordMessage(qint64 cents);
+// The words of a card terminal's refund whose answer came but could not be recorded: to check.
+QString refundNotRecordedMessage(qint64 cents);
 // The words of a card terminal's refund refused or abandoned, which was failed on record.
 QString refundRefusedMessage(qint64 cents);
 

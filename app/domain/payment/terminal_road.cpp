@@ -154,6 +154,12 @@ QString cashbackNotRecordedText(const QString& cardPaymentId, qint64 cashCents, 
     return text;
 }
 
+// What the cashier reads when nobody knows whether the cash of a card's cash back was recorded.
+QString cashbackUnknownText(qint64 cashCents)
+{
+    return i18n(u"payment.cash_back.unknown"_s, {{u"cash"_s, formatCents(cashCents)}});
+}
+
 QString poolReceiptPath() { return apiPath({u"pool-printers"_s, printerReference(), u"print-receipt-ticket"_s}); }
 
 QCoro::Task<void> printGatewayReceipt(QString model, QString receipt)
@@ -366,7 +372,24 @@ QCoro::Task<bool> recordCashbackDebit(QString cardPaymentId, qint64 cashCents, b
     const QString orderId = currentOrderId();
     QJsonObject debit = cashbackDebit(cardPaymentId, cashCents);
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(debit, announce);
-    if (!ServerAnswer(answer).accepted()) {
+    bool recorded = ServerAnswer(answer).accepted();
+    if (!recorded && !ServerAnswer(answer).arrived()) {
+        // The answer was lost: the server may have recorded the debit, or may still do so (the request
+        // can be under way there yet). The order read now says so when it holds the debit; otherwise
+        // nobody knows, and the cash is not handed over before someone has checked. The debit is not
+        // posted again in this run either.
+        std::optional<QJsonObject> read;
+        if (currentOrderId() == orderId)
+            read = co_await fetchOrder(orderId);
+        if (!read || !debitAlreadyListed(cardPaymentId)) {
+            pushLog(u"POS: Cashback debit outcome unknown"_s, keyed(u"paymentId"_s, cardPaymentId));
+            co_await processDialogPaymentStatus(false, cashbackUnknownText(cashCents));
+            co_return false;
+        }
+        pushLog(u"POS: Cashback debit found recorded after a lost answer"_s, keyed(u"paymentId"_s, cardPaymentId));
+        recorded = true;
+    }
+    if (!recorded) {
         // Not recorded: no drawer opens, and a later reconciliation may try again. The card has taken
         // the cash on top of what was owed, so the cashier is told plainly, with the amounts, before
         // handing any of it over; the order is read again so that its screens show the excess.
@@ -596,7 +619,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
     neptingBox().put(kLastTransactionData, data);
     if (!in.directMode && m_ui.openWaiting) {
         m_waitingOpen = true;
-        m_ui.openWaiting(in.cashback);
+        m_ui.openWaiting(in.cashback, std::nullopt);
     }
     m_paymentId = paymentId;
     pushLog(u"DEBUG-POS: BEFORE START FIND LAST TRANSACTION"_s, orderLog(paymentId));
@@ -696,6 +719,18 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
         co_await tellTerminalOutcome(TerminalAct::Sale, TerminalOutcome::Unknown, cents, paymentId);
         co_return AttemptEnd::Unknown;
     }
+    const QString settled = rec.body.value(u"status"_s).toString();
+    if (ServerAnswer(answer).error() == u"404" && (settled == u"captured"_s || settled == u"charged"_s)) {
+        // The terminal took the card, but the payment it was taken for is no longer on record (removed
+        // meanwhile): the money is on no record, which is no failure of the card. Its result stays
+        // stored, and staff are told to check before charging again.
+        m_paymentId.clear();
+        const qint64 charged = centsFromJson(rec.body.value(u"amount"_s)).value_or(cents);
+        pushLog(u"POS: Terminal charged a payment no longer on record"_s,
+                keyed(u"paymentId"_s, paymentId, u"amount"_s, moneyText(charged)));
+        co_await processDialogPaymentStatus(false, chargedNotOnRecordMessage(charged));
+        co_return AttemptEnd::Unknown;
+    }
     co_await processDialogPaymentStatus(false, ServerAnswer(answer).error());
     co_return AttemptEnd::Failed;
 }
@@ -711,7 +746,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, Q
     const FollowedCardPayment followed(paymentId);
     if (!directMode && m_ui.openWaiting) {
         m_waitingOpen = true;
-        m_ui.openWaiting(false);
+        m_ui.openWaiting(false, handOverWait());
     }
     // A payment already handed to a terminal in this run is not handed again: what that hand-over
     // made of it is not known here.

@@ -90,7 +90,9 @@ struct TerminalAttemptUi
     // The terminal-disconnected notice after a failed on-demand login.
     std::function<QCoro::Task<void>()> terminalDisconnected;
     // The waiting dialog; the attempt closes it by its own handle, and only while it is open.
-    std::function<void(bool dismissible)> openWaiting;
+    // `answerWait`: how long the server's terminal may take to answer, told to the cashier; nothing for
+    // the card terminal beside the till (its own time limit asks).
+    std::function<void(bool dismissible, std::optional<std::chrono::milliseconds> answerWait)> openWaiting;
     std::function<void()> closeWaiting;
     // Asked when a wait passed its time limit: true to keep waiting, false to finish later.
     std::function<QCoro::Task<bool>(TerminalWait)> keepWaiting;

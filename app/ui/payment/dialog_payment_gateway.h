@@ -8,6 +8,9 @@
 #include <QCoroTask>
 #include <QJsonObject>
 
+#include <chrono>
+#include <optional>
+
 // The status the warning shows for a stored result: the one its update records (terminalStatus in
 // domain/payment/payment_entry.h: "1" captured or charged, "2" "3" "4" failed, anything else pending).
 QString estimatedTerminalStatus(const QJsonObject& result);
@@ -62,7 +65,9 @@ class DialogPaymentGatewayWaiting : public SuperDialog
     Q_OBJECT
 public:
     // `dismissible`: the user may close it (a cashback payment's waiting dialog) with its close key.
-    explicit DialogPaymentGatewayWaiting(QWidget* parent = nullptr, bool dismissible = false);
+    // `answerWait`: how long the terminal may take to answer, said under the waiting text when set.
+    explicit DialogPaymentGatewayWaiting(QWidget* parent = nullptr, bool dismissible = false,
+                                         std::optional<std::chrono::milliseconds> answerWait = std::nullopt);
 };
 
 // Shown after an on-demand terminal login that brought no token: the terminal is disconnected.

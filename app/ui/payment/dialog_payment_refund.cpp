@@ -119,7 +119,11 @@ DialogPaymentRefundBase::Parts DialogPaymentRefundBase::makeParts()
     parts.progress = new ProgressRing(ProgressRing::Mode::Busy, ProgressRing::medium());
     parts.progress->setObjectName(u"refundProgress"_s);
     parts.progress->hide();
-    parts.content->setLayout(ui::vbox({parts.scroll, {parts.progress, 0, Qt::AlignCenter}}));
+    parts.waitLimit =
+        ui::label(QString(), ui::TextRole::Muted, {.objectName = u"refundWaitLimit"_s, .alignment = Qt::AlignCenter});
+    parts.waitLimit->hide();
+    parts.content->setLayout(
+        ui::vbox({parts.scroll, {parts.progress, 0, Qt::AlignCenter}, {parts.waitLimit, 0, Qt::AlignCenter}}));
     return parts;
 }
 
@@ -254,6 +258,14 @@ void DialogPaymentRefundBase::refresh()
 
     m_parts.scroll->setVisible(!m_busy);
     m_parts.progress->setVisible(m_busy);
+    // A refund handed to the server's terminal is answered once the customer has finished there.
+    const bool handedToTerminal = m_busy && refundRoadNow(m_refundMode) == RefundRoad::ServerTerminal;
+    if (handedToTerminal) {
+        const auto minutes = std::chrono::ceil<std::chrono::minutes>(handOverWait()).count();
+        m_parts.waitLimit->setText(
+            i18n(u"payment.gateway_waiting_limit"_s, {{u"minutes"_s, QString::number(minutes)}}));
+    }
+    m_parts.waitLimit->setVisible(handedToTerminal);
     if (closeButton())
         closeButton()->setVisible(!m_busy);
     if (validateButton())

@@ -80,6 +80,7 @@ private:
         QLabel* amount = nullptr;
         NumericKeyboard* keypad = nullptr;
         ProgressRing* progress = nullptr;
+        QLabel* waitLimit = nullptr; // how long the terminal may take, under the ring
     };
     static Parts makeParts();
     DialogPaymentRefundBase(Parts parts, PaymentRefundOptions options, bool large, QWidget* parent);

@@ -206,8 +206,8 @@ TerminalAttemptUi PaymentMode::attemptUi()
     ui.terminalDisconnected = []() -> QCoro::Task<void> {
         co_await showDialog(new DialogTerminalDisconnected(hostWindow()));
     };
-    ui.openWaiting = [this](bool dismissible) {
-        auto* dialog = new DialogPaymentGatewayWaiting(hostWindow(), dismissible);
+    ui.openWaiting = [this](bool dismissible, std::optional<std::chrono::milliseconds> answerWait) {
+        auto* dialog = new DialogPaymentGatewayWaiting(hostWindow(), dismissible, answerWait);
         m_waiting = dialog;
         fireAndForget(showDialog(dialog), "gateway waiting");
     };

@@ -66,7 +66,9 @@ module.exports = function paymentTerminalRoutes(state) {
         metadata: { terminal: terminal._id, outcome },
       }).payment;
     } catch (e) {
-      return res.json({ success: false, error: e.message });
+      // The terminal has already answered: a refusal here would tell the till that no card was taken.
+      // An error status says the server failed, and leaves what the terminal did to be checked.
+      return res.status(500).json({ success: false, error: e.message });
     }
     if (!approved) return res.json({ success: false, error: 'Paiement refusé par le terminal', payment: updated });
     return res.json({
