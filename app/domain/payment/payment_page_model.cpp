@@ -13,6 +13,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/order/order_settings.h"
 #include "domain/payment/payment_record.h"
+#include "domain/payment/payment_removal.h"
 #include "domain/payment/refunds.h"
 #include "domain/settings.h"
 
@@ -216,10 +217,10 @@ QCoro::Task<void> OrderPaymentPageModel::paymentAction(QJsonObject payment, QStr
     if (action == payment_actions::remove) {
         if (!dialogs.confirmRemovePayment)
             co_return;
-        const bool yes = co_await dialogs.confirmRemovePayment();
+        const bool yes = co_await dialogs.confirmRemovePayment(payment);
         if (!yes)
             co_return;
-        co_await removeOrderPayment(payment);
+        co_await removePaymentAsShown(payment);
         if (self) {
             self->m_selected = {};
             self->refetchOrderData();
