@@ -3,9 +3,9 @@
 #include "core/device.h"
 #include "core/event_bus.h"
 #include "core/i18n.h"
-#include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/coupons/credit_coupons.h"
+#include "domain/payment/order_payments_read.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
@@ -24,15 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The card terminal answered before the dialog could wait for it: what it recorded says.
-bool refundCaptured(const QString& paymentId)
-{
-    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray())
-        if (value.toObject().value(u"_id"_s).toString() == paymentId)
-            return value.toObject().value(u"status"_s).toString() == u"captured"_s;
-    return false;
-}
 
 SuperDialogOptions outerOptions(QWidget* host)
 {
@@ -193,7 +184,11 @@ QWidget* DialogRefundBase::refundStepWidget()
                 else if (refund_recorder::waiting().contains(outcome.paymentId))
                     endOnTerminalAnswer(outcome.paymentId);
                 else
-                    answerRefund(refundCaptured(outcome.paymentId));
+                    // The terminal answered before the dialog could wait for it: the order as the
+                    // server records it now says whether the money went back.
+                    runFor(
+                        this, refundMadeOnRecord(outcome.paymentId), [this](bool made) { answerRefund(made); },
+                        "overpaid refund: on record");
             },
             "overpaid refund",
             [guard] {
