@@ -146,15 +146,12 @@ describe('cash register', () => {
     assert.equal(held(after, 'check'), entries.check.new_amount);
   });
 
-  test('the day lists its card payments still pending, counted in none of its figures', async () => {
+  test('the day answers the keys the close of day reads, its figures counting only captured payments', async () => {
     await fresh();
     const day = today();
     const before = (await api('GET', `/pos/lock/day?start=${day}`)).json;
     assert.equal(before.success, true);
-    const seeded = before.pendingCardPayments;
-    assert.ok(seeded.length > 0, 'the seed holds a card payment waiting for its terminal');
-    assert.equal(before.sumPendingCardPayments, seeded.reduce((s, p) => s + p.amount, 0));
-    assert.ok(seeded.every((p) => p.status === 'pending' && p.order?.reference));
+    assert.deepEqual(Object.keys(before).sort(), ['orders', 'payments', 'success', 'sumOrders', 'sumPayments']);
 
     const id = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
     await api('POST', `/orders/${id}/lines`, { lines: [{ product: 'prd_tea', price: 'prc_tea', quantity: 10 }] });
@@ -164,23 +161,20 @@ describe('cash register', () => {
       return answer.json.payment._id;
     };
     const cases = [
-      ['a card payment on the terminal', { mode: 'credit-card', amount: '4.0', status: 'pending', provider: 'nepting' }, true],
-      ['a payment link', { mode: 'credit-card', amount: '3.0', status: 'pending', expires_time: '30' }, true],
-      ['a holiday voucher on the terminal', { mode: 'check', amount: '2.0', status: 'pending', provider: 'nepting' }, true],
+      ['a card payment on the terminal', { mode: 'credit-card', amount: '4.0', status: 'pending', provider: 'nepting' }, false],
+      ['a payment link', { mode: 'credit-card', amount: '3.0', status: 'pending', expires_time: '30' }, false],
       ['a cheque pending', { mode: 'check', amount: '1.0', status: 'pending' }, false],
       ['a failed card payment', { mode: 'credit-card', amount: '5.0', status: 'failed' }, false],
-      ['a captured card payment', { mode: 'credit-card', amount: '6.0', status: 'captured' }, false],
+      ['a captured card payment', { mode: 'credit-card', amount: '6.0', status: 'captured' }, true],
     ];
     const listed = new Map();
     for (const [what, body, counts] of cases) listed.set(await pay(body), [what, counts]);
     const after = (await api('GET', `/pos/lock/day?start=${day}`)).json;
     for (const [paymentId, [what, counts]] of listed) {
-      assert.equal(after.pendingCardPayments.some((p) => p._id === paymentId), counts, what);
+      assert.equal(after.payments.some((p) => p._id === paymentId), counts, what);
     }
-    assert.equal(after.pendingCardPayments.length, seeded.length + 3);
-    assert.equal(after.sumPendingCardPayments, before.sumPendingCardPayments + 900);
     assert.equal(after.sumPayments, before.sumPayments + 600, 'only the captured one is in the day\'s payments');
-    assert.equal((await api('GET', '/pos/lock/day?start=2020-01-02')).json.sumPendingCardPayments, 0);
+    assert.deepEqual(Object.keys(after).sort(), ['orders', 'payments', 'success', 'sumOrders', 'sumPayments']);
   });
 
   test('the day: its figures, a lock for one past or present day, then refused; Z ticket kept', async () => {

@@ -3,7 +3,7 @@
 // movement posted once its confirmation is validated (a failed post keeps the dialog and its request
 // key), a check posted before it is printed (a refusal prints nothing and keeps the counts), the drawer,
 // the order cell, the X ticket on the pool and on the printer channel with its PDFs, the close of a
-// business day at 02:30, and the day's card payments still pending on its page and confirmation.
+// business day at 02:30, and its confirmation on the day as it stands when "Clôturer" is tapped.
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/i18n.h"
@@ -18,6 +18,7 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/other_till.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
 #include "ui/cash_register/cash_pages.h"
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -600,81 +602,82 @@ TEST_F(CloseDayE2eTest, WhenTheLocationCannotBeReadAgainTheHeaderKeepsTheStoredO
     EXPECT_EQ(page->model()->locationName(), stored[u"name"].toString());
 }
 
-// The card payments of the day still waiting for their terminal or their link are in none of the
-// day's figures: the page and its confirmation say how many there are and their sum, as the server
-// lists them; a day without any says nothing of them.
-TEST_F(CloseDayE2eTest, ThePageAndItsConfirmationCountTheCardPaymentsStillPending)
+// "Clôturer" confirms the day as the server counts it at the tap, not as the page first read it: a
+// payment another till took and a transfer out of this register since then show in the confirmation
+// (and on the page behind it). A card payment still pending is in no figure.
+TEST_F(CloseDayE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
 {
     const QDateTime now = appclock::now().toTimeZone(parisZone());
     if (now.time().hour() < 4)
         store.clock().advance(std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
-    // One more, on an order of this till: 12.50 on the card terminal, never answered.
     const std::optional<QJsonValue> created = testenv::run(createOrder());
     ASSERT_TRUE(created);
+    const QString orderId = (*created)[u"order"][u"_id"].toString();
     ASSERT_TRUE(testenv::run(
         addLines({QJsonObject{{u"product"_s, u"prd_tea"_s}, {u"price"_s, u"prc_tea"_s}, {u"quantity"_s, 10}}})));
-    QJsonObject card{{u"mode"_s, u"credit-card"_s}, {u"amount"_s, u"12.5"_s},      {u"status"_s, u"pending"_s},
-                     {u"balance"_s, u"credit"_s},   {u"provider"_s, u"nepting"_s}, {u"on_site"_s, true}};
-    const std::optional<QJsonValue> paid = testenv::run(addPaymentToOrder(card, false));
-    ASSERT_TRUE(paid && (*paid)[u"success"] == QJsonValue(true));
-    const QString pendingId = (*paid)[u"payment"][u"_id"].toString();
 
     auto* page = new SettingsPaymentLocationCloseDayPage;
     window.setCentralWidget(page);
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
-    // The server's list, read apart from the page.
-    const QString day = page->model()->day().toString(u"yyyy-MM-dd"_s);
-    const std::optional<QJsonValue> answer = testenv::run(baseApi().get(u"/pos/lock/day"_s, {{u"start"_s, day}}));
-    ASSERT_TRUE(answer);
-    const QJsonArray pending = (*answer)[u"pendingCardPayments"].toArray();
-    qint64 sum = 0;
-    bool listed = false;
-    for (const QJsonValue& p : pending) {
-        sum += centsOf(p[u"amount"], 0);
-        listed = listed || p[u"_id"] == pendingId;
-    }
-    ASSERT_TRUE(listed);
-    ASSERT_GE(pending.size(), 2) << "the seed's card payment waiting for its terminal, and this one";
-    EXPECT_EQ(page->model()->pendingCards(), (cash::PendingCards{.count = pending.size(), .cents = sum}));
-    auto* line = page->findChild<QLabel*>(u"closeDayPendingCards"_s);
-    ASSERT_TRUE(line);
-    EXPECT_TRUE(line->isVisibleTo(page));
-    EXPECT_EQ(line->text(),
-              i18nPlural(u"payment_location.pending_cards"_s, pending.size(), {{u"amount"_s, formatCents(sum)}}));
-    EXPECT_TRUE(line->text().contains(formatCents(sum))) << line->text().toStdString();
+    const qsizetype count = page->model()->payments().size();
+    const qint64 sum = page->model()->sumPayments();
+    const qint64 held = page->model()->amountCents();
+    ASSERT_EQ(held, centsOf(served(u"psl_main_register"_s)[u"amount"], -1));
 
-    page->confirmClose();
-    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
+    // Meanwhile, on another till: 7.00 in cash, 12.50 on a card terminal still waiting, and 50.00 in
+    // cash taken from this register to the safe.
+    const OtherTill other(backend());
+    ASSERT_FALSE(other.token().isEmpty());
+    ASSERT_FALSE(other.pay(orderId, 700).isEmpty());
+    ASSERT_FALSE(other.pay(orderId, 1250, u"credit-card"_s, u"pending"_s).isEmpty());
+    const QJsonObject transfer =
+        other.request("POST", api(u"/pos/payment-storage/locations/psl_main_register/movements"_s),
+                      {{u"amount"_s, u"50.00"_s},
+                       {u"payment_mode"_s, u"cash"_s},
+                       {u"type"_s, u"out"_s},
+                       {u"date"_s, page->model()->day().toString(u"yyyy-MM-dd"_s)},
+                       {u"payment_storage_location_from"_s, u"psl_main_register"_s},
+                       {u"payment_storage_location_to"_s, u"psl_safe"_s},
+                       {u"description"_s, u"Coffre"_s},
+                       {u"pos_serial_number"_s, QString::fromLatin1(OtherTill::kSerial)}});
+    ASSERT_EQ(transfer[u"success"_s], QJsonValue(true)) << QJsonDocument(transfer).toJson().toStdString();
+    ASSERT_EQ(centsOf(served(u"psl_main_register"_s)[u"amount"], -1), held - 5000);
+
+    const QString payments = QString::number(count + 1) + u" Paiements : "_s + formatCents(sum + 700);
+    const QString inDrawer = u"En caisse "_s + formatCents(held - 5000);
+    page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
+    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s, 10000);
     ASSERT_TRUE(confirm);
-    auto* warning = confirm->findChild<QLabel*>(u"closeDayConfirmPendingCards"_s);
-    ASSERT_TRUE(warning);
-    EXPECT_TRUE(warning->text().contains(QString::number(pending.size())) && warning->text().contains(formatCents(sum)))
-        << warning->text().toStdString();
+    auto* confirmPayments = confirm->findChild<QLabel*>(u"closeDayConfirmPayments"_s);
+    auto* confirmHeld = confirm->findChild<QLabel*>(u"closeDayConfirmAmount"_s);
+    ASSERT_TRUE(confirmPayments && confirmHeld);
+    EXPECT_EQ(confirmPayments->text(), payments);
+    EXPECT_EQ(confirmHeld->text(), inDrawer);
+    // The page behind it says the same.
+    EXPECT_EQ(page->findChild<QLabel*>(u"closeDayPayments"_s)->text(), payments);
+    EXPECT_EQ(page->findChild<QLabel*>(u"closeDayAmount"_s)->text(), inDrawer);
+
+    // Cancelled: nothing is locked.
     confirm->reject();
     ASSERT_TRUE(testenv::waitFor([&] { return !testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s); }));
+    EXPECT_TRUE(requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty());
+}
 
-    // A day whose answer lists none: nothing said of them, on the page or in the confirmation.
-    FailRule none;
-    none.method = u"GET"_s;
-    none.path = api(u"/pos/lock/day"_s);
-    none.status = 200;
-    none.body = QJsonObject{{u"success"_s, true},
-                            {u"payments"_s, QJsonArray()},
-                            {u"sumPayments"_s, 0},
-                            {u"orders"_s, QJsonArray()},
-                            {u"sumOrders"_s, 0},
-                            {u"pendingCardPayments"_s, QJsonArray()},
-                            {u"sumPendingCardPayments"_s, 0}};
-    failNext(none);
-    testenv::run(page->model()->fetchDayData());
-    ASSERT_EQ(page->model()->view(), cash::CloseDayModel::View::Open);
+// A day found closed (or unreadable) when "Clôturer" reads it again opens no confirmation.
+TEST_F(CloseDayE2eTest, ADayClosedMeanwhileOpensNoConfirmation)
+{
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    const OtherTill other(backend());
+    const QString day = page->model()->day().toString(u"yyyy-MM-dd"_s);
+    ASSERT_EQ(other.request("POST", api(u"/pos/lock/day"_s), {{u"start"_s, day}, {u"end"_s, day}})[u"success"_s],
+              QJsonValue(true));
+    page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));
     testenv::processEvents();
-    EXPECT_FALSE(page->findChild<QLabel*>(u"closeDayPendingCards"_s));
-    page->confirmClose();
-    confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
-    ASSERT_TRUE(confirm);
-    EXPECT_FALSE(confirm->findChild<QLabel*>(u"closeDayConfirmPendingCards"_s));
-    confirm->reject();
+    EXPECT_FALSE(testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s));
+    EXPECT_TRUE(requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty());
 }
 
 TEST_F(CloseDayE2eTest, NoAnswerIsAnErrorWithRetryNotAClosedDay)

@@ -1,7 +1,7 @@
 // Pictures of the cash register against the demo back-end, written to docs/ with POS_WRITE_SCREENSHOTS=1:
 // the actions page, the movement dialog (form, confirmation), the check (rows,
 // counting, typing), the float step (observations, adjustment), the X ticket in both layouts and the
-// close of day (open with its card payments still pending, confirming, closed). Each also checks what
+// close of day (open, confirming on the day read again, closed). Each also checks what
 // it shows.
 #include "core/net/api_helper.h"
 #include "domain/cash_register/cash_rules.h"
@@ -170,22 +170,6 @@ TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
     // In French, as the demo shows it: the grids' headers, dates, modes and statuses translated, the
     // balance as the server writes it.
     const kit_test::LanguageApplied french(u"fr"_s);
-    // The seed lays its pending card payments on the calendar day; before the business day turns (the
-    // small hours), the day shown is the one before, which the seed leaves without any: one is
-    // recorded on it, at its noon.
-    const QString day = cash::businessDay(appclock::now()).toString(Qt::ISODate);
-    const std::optional<QJsonValue> shown =
-        testenv::run(baseApi().get(u"/pos/lock/day"_s, QJsonObject{{u"start"_s, day}, {u"end"_s, day}}));
-    ASSERT_TRUE(shown);
-    if ((*shown)[u"pendingCardPayments"].toArray().isEmpty()) {
-        const QString orderId = backend().getJson(u"/__test/state"_s)[u"orders"][u"orders"][0][u"_id"].toString();
-        const QJsonObject pending{{u"mode"_s, u"credit-card"_s}, {u"amount"_s, u"70.0"_s},
-                                  {u"status"_s, u"pending"_s},   {u"balance"_s, u"credit"_s},
-                                  {u"provider"_s, u"nepting"_s}, {u"charged_on"_s, day + u" 12:00:00"_s}};
-        const std::optional<QJsonValue> posted =
-            testenv::run(baseApi().post(u"/orders/"_s + orderId + u"/payment-json"_s, pending));
-        ASSERT_TRUE(posted && (*posted)[u"success"].toBool());
-    }
     kit_test::MainWindow main;
     main.window.resize(grab::kLarge);
     auto* page = new SettingsPaymentLocationCloseDayPage;
@@ -194,9 +178,6 @@ TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
     const QAbstractItemModel* payments = page->findChild<QTableView*>(u"closeDayPaymentsGrid"_s)->model();
     EXPECT_EQ(payments->headerData(close_day::Payments::Order, Qt::Horizontal).toString(), u"Commande"_s);
     EXPECT_EQ(payments->index(0, close_day::Payments::Mode).data().toString(), u"Espèces"_s);
-    // The seed's card payments still waiting for their terminal or link, counted in no figure.
-    ASSERT_GT(page->model()->pendingCards().count, 0);
-    EXPECT_TRUE(page->findChild<QLabel*>(u"closeDayPendingCards"_s));
     shoot(&main.window, u"cash_register_close_day_open"_s);
     page->confirmClose();
     SuperDialog* confirm = nullptr;
@@ -204,7 +185,14 @@ TEST_F(CashRegisterScreenshot, CloseDayOpenConfirmingClosed)
         confirm = main.window.findChild<SuperDialog*>(u"closeDayConfirm"_s);
         return confirm && confirm->isVisible();
     }));
-    EXPECT_TRUE(confirm->findChild<QLabel*>(u"closeDayConfirmPendingCards"_s));
+    // Its last text reads whole, above the buttons.
+    const QLabel* last = confirm->findChild<QLabel*>(u"closeDayConfirmLast"_s);
+    ASSERT_TRUE(last);
+    const QRect lastInDialog(last->mapTo(confirm, QPoint(0, 0)), last->size());
+    EXPECT_GE(last->height(), last->heightForWidth(last->width()));
+    EXPECT_LE(lastInDialog.bottom(), confirm->validateButton()->mapTo(confirm, QPoint(0, 0)).y());
+    EXPECT_TRUE(last->visibleRegion().boundingRect() == last->rect())
+        << "shown " << last->visibleRegion().boundingRect().height() << " of " << last->height();
     shoot(&main.window, u"cash_register_close_day_confirm"_s, {confirm});
     confirm->validateButton()->click();
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));

@@ -320,27 +320,6 @@ TEST(CashRegisterCloseDay, CustomerTypeTilesAndStatus)
     EXPECT_EQ(cash::dayPaymentStatus(obj(R"({"status": "pending", "balance": "debit"})")), "pending");
 }
 
-// The day's card payments still pending, which its figures leave out, from the day's answer.
-TEST(CashRegisterCloseDay, PendingCardPaymentsOfTheDay)
-{
-    const struct
-    {
-        const char* answer;
-        cash::PendingCards pending;
-    } cases[] = {
-        {R"({"payments": [], "sumPayments": 0})", {}},
-        {R"({"pendingCardPayments": [], "sumPendingCardPayments": 0})", {}},
-        {R"({"pendingCardPayments": [{"amount": 2000}, {"amount": 1250}], "sumPendingCardPayments": 3250})",
-         {.count = 2, .cents = 3250}},
-        {R"({"pendingCardPayments": [{"amount": 2000}, {"amount": "1250"}]})", {.count = 2, .cents = 3250}},
-        {R"({"pendingCardPayments": [{"amount": 2000}], "sumPendingCardPayments": "2000"})",
-         {.count = 1, .cents = 2000}},
-        {R"({"pendingCardPayments": {"amount": 2000}, "sumPendingCardPayments": 2000})", {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(cash::pendingCardsOfDay(obj(c.answer)), c.pending) << c.answer;
-}
-
 TEST(CashRegisterMovements, FormNeedsModeDayAndAReadableAmountThenGivesTheBody)
 {
     const QJsonArray locations = arr(R"([{"_id": "a", "name": "A"}, {"_id": "b", "name": "B", "enabled": false},

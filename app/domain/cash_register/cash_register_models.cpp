@@ -363,23 +363,40 @@ CloseDayModel::CloseDayModel(QObject* parent) : QObject(parent)
 
 QString CloseDayModel::locationName() const { return m_location.value(u"name"_s).toString(); }
 
-QCoro::Task<void> CloseDayModel::start()
+QCoro::Task<void> CloseDayModel::readLocation()
 {
     QPointer<CloseDayModel> self(this);
     const QString sn = serialNumber().toString();
-    if (!sn.isEmpty()) {
-        const QString path = apiPath({u"pos"_s, u"payment-storage"_s, u"location"_s, sn});
-        const std::optional<QJsonValue> raw = co_await baseApi().get(path);
-        const ServerAnswer answer(raw);
-        if (!self)
-            co_return;
-        const QJsonValue fresh = getIn(answer.json(), u"paymentStorageLocation", QJsonValue());
-        if (answer.accepted() && fresh.isObject()) {
-            m_location = fresh.toObject();
-            m_amount = centsOf(m_location.value(u"amount"_s), 0);
-        }
+    if (sn.isEmpty())
+        co_return;
+    const QString path = apiPath({u"pos"_s, u"payment-storage"_s, u"location"_s, sn});
+    const std::optional<QJsonValue> raw = co_await baseApi().get(path);
+    const ServerAnswer answer(raw);
+    if (!self)
+        co_return;
+    const QJsonValue fresh = getIn(answer.json(), u"paymentStorageLocation", QJsonValue());
+    if (answer.accepted() && fresh.isObject()) {
+        m_location = fresh.toObject();
+        m_amount = centsOf(m_location.value(u"amount"_s), 0);
     }
+}
+
+QCoro::Task<void> CloseDayModel::start()
+{
+    QPointer<CloseDayModel> self(this);
+    co_await readLocation();
+    if (self)
+        co_await fetchDayData();
+}
+
+QCoro::Task<bool> CloseDayModel::readBeforeClosing()
+{
+    QPointer<CloseDayModel> self(this);
+    co_await readLocation();
+    if (!self)
+        co_return false;
     co_await fetchDayData();
+    co_return self&& m_view == View::Open;
 }
 
 QCoro::Task<void> CloseDayModel::fetchDayData()
@@ -417,7 +434,6 @@ QCoro::Task<void> CloseDayModel::fetchDayData()
         m_sumPayments = centsOf(json.value(u"sumPayments"_s), 0);
         m_sumOrders = centsOf(json.value(u"sumOrders"_s), 0);
         m_tiles = dayTiles(m_payments);
-        m_pendingCards = pendingCardsOfDay(json);
         m_view = View::Open;
     }
     emit changed();

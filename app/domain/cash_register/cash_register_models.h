@@ -135,6 +135,10 @@ public:
     // Reads the device's location again (the stored one when that fails), then the day.
     QCoro::Task<void> start();
     QCoro::Task<void> fetchDayData();
+    // Reads the location and the day again, as they stand when the closing is asked for: the
+    // confirmation shows these figures, not those of the page's first read (another till may have
+    // been paid or a transfer made since). True when the day is open and was read.
+    QCoro::Task<bool> readBeforeClosing();
     // POST the lock of the business day; a refusal shows the banner. Gives whether an answer came.
     QCoro::Task<bool> closeDay();
 
@@ -147,13 +151,14 @@ public:
     qint64 sumPayments() const { return m_sumPayments; }
     qint64 sumOrders() const { return m_sumOrders; }
     const std::vector<DayTile>& tiles() const { return m_tiles; }
-    // The day's card payments still pending, counted in none of the figures above.
-    const PendingCards& pendingCards() const { return m_pendingCards; }
 
 signals:
     void changed();
 
 private:
+    // The device's location as the server holds it now; the one held when it cannot be read.
+    QCoro::Task<void> readLocation();
+
     View m_view = View::Loading;
     QDate m_day;
     QJsonObject m_location;
@@ -163,7 +168,6 @@ private:
     qint64 m_sumPayments = 0;
     qint64 m_sumOrders = 0;
     std::vector<DayTile> m_tiles;
-    PendingCards m_pendingCards;
     LoadTag m_load;
 };
 

@@ -301,18 +301,6 @@ QString dayPaymentStatus(const QJsonObject& payment)
     return status;
 }
 
-PendingCards pendingCardsOfDay(const QJsonObject& dayAnswer)
-{
-    const QJsonValue list = dayAnswer.value(u"pendingCardPayments"_s);
-    if (!list.isArray())
-        return {};
-    PendingCards pending{.count = list.toArray().size()};
-    for (const QJsonValue& payment : list.toArray())
-        pending.cents += centsOf(payment.toObject().value(u"amount"_s), 0);
-    pending.cents = centsOf(dayAnswer.value(u"sumPendingCardPayments"_s), pending.cents);
-    return pending;
-}
-
 } // namespace cash
 
 namespace cash {

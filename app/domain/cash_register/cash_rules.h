@@ -151,18 +151,6 @@ std::vector<DayTile> dayTiles(const QJsonArray& payments);
 // The status shown for a day's payment: a captured debit is "refunded".
 QString dayPaymentStatus(const QJsonObject& payment);
 
-// The day's card payments still waiting for their terminal or their payment link, which none of the
-// day's figures counts: from the day's answer, "pendingCardPayments" (the list) and
-// "sumPendingCardPayments" (cents; the sum of the list's amounts when absent). None when the answer
-// does not list them.
-struct PendingCards
-{
-    qint64 count = 0;
-    qint64 cents = 0;
-    bool operator==(const PendingCards&) const = default;
-};
-PendingCards pendingCardsOfDay(const QJsonObject& dayAnswer);
-
 } // namespace cash
 
 namespace cash {

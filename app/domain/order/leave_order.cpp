@@ -1,10 +1,15 @@
 #include "domain/order/leave_order.h"
 
+#include "core/event_bus.h"
+#include "core/events.h"
 #include "core/json_path.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
 #include "domain/coupons/credit_coupons.h"
+#include "domain/order/order_fetch.h"
 #include "domain/order/order_record.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/order_money.h"
 #include "domain/payment/refunds.h"
 #include "domain/settings.h"
 
@@ -31,6 +36,28 @@ LeaveOrderInputs currentLeaveOrderInputs(const QString& currentRoute, bool skipC
     in.underWayCents = refundsUnderWayCents(paymentBox().get(u"list"_s).toArray());
     in.skipCustomerCheck = skipCustomerCheck;
     return in;
+}
+
+QCoro::Task<LeaveOrderInputs> readLeaveOrderInputs(QString currentRoute, bool skipCustomerCheck)
+{
+    LeaveOrderInputs in = currentLeaveOrderInputs(currentRoute, skipCustomerCheck);
+    const QString orderId = currentOrderId();
+    if (!onOrderScreen(currentRoute) || !in.onHoldAlert || orderId.isEmpty())
+        co_return in;
+    const OrderMoney shown = shownOrderMoney();
+    const std::optional<OrderMoney> now = co_await readOrderMoney(orderId);
+    // Unread (the client said why), or another order meanwhile: the boxes as they now stand.
+    if (!now || currentOrderId() != orderId)
+        co_return currentLeaveOrderInputs(currentRoute, skipCustomerCheck);
+    if (!(*now == shown)) {
+        co_await fetchOrder(orderId);
+        eventBus().fire(PaymentSended{});
+    }
+    in = currentLeaveOrderInputs(currentRoute, skipCustomerCheck);
+    in.leftToPay = now->left;
+    in.creditedCents = now->credited;
+    in.underWayCents = now->refundsUnderWay;
+    co_return in;
 }
 
 LeaveOrderDecision decideLeaveOrder(const LeaveOrderInputs& in)

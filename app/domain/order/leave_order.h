@@ -1,11 +1,14 @@
 #pragma once
 // Leaving the current order by a navigation button. On "/order" and "/order-payments" the
 // organisation may forbid leaving an order that still carries the point of sale's placeholder
-// customer, or warn before leaving one that is not settled. The decision is a pure function of what
-// the boxes and settings hold at the tap; the bars run it and open the dialog it names.
+// customer, or warn before leaving one that is not settled. The decision is a pure function of its
+// inputs; where it turns on the order's money, the bars take the money read from the server at the
+// tap (`readLeaveOrderInputs`), and open the dialog it names.
 
 #include <QJsonObject>
 #include <QString>
+
+#include <QCoroTask>
 
 struct LeaveOrderInputs
 {
@@ -21,8 +24,14 @@ struct LeaveOrderInputs
     bool skipCustomerCheck = false;
 };
 
-// The settings, order and amount left to pay as they stand now, for a tap on `currentRoute`.
+// The settings, order and amount left to pay as the boxes hold them now, for a tap on `currentRoute`.
 LeaveOrderInputs currentLeaveOrderInputs(const QString& currentRoute, bool skipCustomerCheck);
+// The same, with the order's money read from the server (`readOrderMoney`) whenever the warning may
+// turn on it (the alert is on, an order screen is left): a page left stale would warn of an order
+// another till has settled, or let go of one another till's removal left owing. When the order read
+// differs from the boxes, it is fetched into them, so that the screen shows what the warning says.
+// Unread: the boxes' figures, as before the read.
+QCoro::Task<LeaveOrderInputs> readLeaveOrderInputs(QString currentRoute, bool skipCustomerCheck);
 
 struct LeaveOrderDecision
 {

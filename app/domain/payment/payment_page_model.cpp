@@ -14,6 +14,7 @@
 #include "domain/order/order_settings.h"
 #include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_record.h"
+#include "domain/payment/payment_removal.h"
 #include "domain/payment/refunds.h"
 #include "domain/settings.h"
 
@@ -224,10 +225,10 @@ QCoro::Task<void> OrderPaymentPageModel::paymentAction(QJsonObject payment, QStr
     if (action == payment_actions::remove) {
         if (!dialogs.confirmRemovePayment)
             co_return;
-        const bool yes = co_await dialogs.confirmRemovePayment();
+        const bool yes = co_await dialogs.confirmRemovePayment(payment);
         if (!yes)
             co_return;
-        co_await removeOrderPayment(payment);
+        co_await removePaymentAsShown(payment);
         if (self) {
             self->m_selected = {};
             self->refetchOrderData();

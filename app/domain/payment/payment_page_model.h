@@ -58,7 +58,8 @@ quint32 paymentStatusColor(const QString& displayedStatus);
 struct PaymentPageDialogs
 {
     OrderScreenDialogs order; // customer, resources, seats, linked orders, credit coupon
-    std::function<QCoro::Task<bool>()> confirmRemovePayment;
+    // Whether the cashier confirms the removal of `payment` (the record its row shows).
+    std::function<QCoro::Task<bool>(QJsonObject payment)> confirmRemovePayment;
     // True when a refund by hand was recorded (a terminal refund goes on without the page).
     std::function<QCoro::Task<bool>(QJsonObject payment)> refund;
     std::function<QCoro::Task<void>(QJsonObject payment)> cardprint;
@@ -106,7 +107,8 @@ public:
     void refetchOrderData();
     // A tap on a row (large layout): selects it, except on a public order on hold.
     void selectPayment(const QJsonObject& payment);
-    // A payment action from a row or the action column.
+    // A payment action from a row or the action column. A removal confirmed is posted only when the
+    // payment is still as the row showed it (`removePaymentAsShown`).
     QCoro::Task<void> paymentAction(QJsonObject payment, QString action);
     // The summary card's taps.
     QCoro::Task<void> customerTap();

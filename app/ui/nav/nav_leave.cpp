@@ -102,7 +102,7 @@ QCoro::Task<QJsonValue> openOrderCustomerDialog()
 QCoro::Task<void> bindingNavbarButton(QString route, bool skipCustomerCheck)
 {
     const LeaveOrderDecision decision =
-        decideLeaveOrder(currentLeaveOrderInputs(uiServices().currentRoute(), skipCustomerCheck));
+        decideLeaveOrder(co_await readLeaveOrderInputs(uiServices().currentRoute(), skipCustomerCheck));
 
     switch (decision.step) {
     case LeaveOrderDecision::Step::Navigate:

@@ -7,6 +7,7 @@
 #include "core/task.h"
 #include "domain/coupons/credit_coupons.h"
 #include "domain/payment/followed_payments.h"
+#include "domain/payment/order_payments_read.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
@@ -25,15 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The card terminal answered before the dialog could wait for it: what it recorded says.
-bool refundCaptured(const QString& paymentId)
-{
-    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray())
-        if (value.toObject().value(u"_id"_s).toString() == paymentId)
-            return value.toObject().value(u"status"_s).toString() == u"captured"_s;
-    return false;
-}
 
 SuperDialogOptions outerOptions(QWidget* host)
 {
@@ -194,7 +186,11 @@ QWidget* DialogRefundBase::refundStepWidget()
                 else if (refund_recorder::waiting().contains(outcome.paymentId))
                     endOnTerminalAnswer(outcome.paymentId);
                 else
-                    answerRefund(refundCaptured(outcome.paymentId));
+                    // The terminal answered before the dialog could wait for it: the order as the
+                    // server records it now says whether the money went back.
+                    runFor(
+                        this, refundMadeOnRecord(outcome.paymentId), [this](bool made) { answerRefund(made); },
+                        "overpaid refund: on record");
             },
             "overpaid refund",
             [guard] {

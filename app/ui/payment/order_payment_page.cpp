@@ -1,13 +1,18 @@
 #include "ui/payment/order_payment_page.h"
 
 #include "core/i18n.h"
+#include "core/money.h"
 #include "core/task.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/payment_page_model.h"
+#include "domain/payment/payment_record.h"
 #include "ui/common/bind.h"
 #include "ui/common/by_layout.h"
+#include "ui/common/dialog_host.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
 #include "ui/common/look.h"
+#include "ui/common/super_dialog.h"
 #include "ui/order/confirm_dialogs.h"
 #include "ui/order/order_app_nav.h"
 #include "ui/order/order_resume_card.h"
@@ -25,13 +30,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<bool> confirmRemovePayment()
+// The confirmation of a card payment still waiting for its terminal: longer words than the plain
+// question's, so as wide as half the window (nearly all of a phone's) and as high as they need.
+SuperDialog* pendingCardRemovalConfirm(qint64 cents)
 {
+    SuperDialogOptions options;
+    options.size = DialogSize{.width = {.share = 0.45, .atLeast = 360}, .height = {}};
+    options.phoneSize = DialogSize{.width = {.share = 0.9}, .height = {}};
+    options.title = SuperDialog::titleLabel(i18n(u"payment.remove"_s));
+    options.content = ui::label(i18n(u"payment.warning_remove_pending_card"_s, {{u"amount"_s, formatCents(cents)}}),
+                                ui::TextRole::Body, {.objectName = u"confirmMessage"_s, .alignment = Qt::AlignCenter});
+    options.closeLabel = i18n(u"general.no"_s);
+    options.validateLabel = i18n(u"general.yes"_s);
+    auto* dialog = new SuperDialog(options, hostWindow());
+    dialog->setObjectName(u"confirmDialog"_s);
+    return dialog;
+}
+
+QCoro::Task<bool> confirmRemovePayment(QJsonObject payment)
+{
+    // A card payment still waiting may yet be approved on its terminal, the customer's card charged:
+    // the cashier waits for the terminal's end and reads its slip before removing it.
+    const Payment p(payment);
+    SuperDialog* dialog = pendingCardPayment(p) && !pendingPaymentLink(p)
+                              ? pendingCardRemovalConfirm(p.cents)
+                              : makeConfirmDialog(u"payment.remove"_s, u"payment.warning_remove"_s);
     // The confirmation runs while this waits: the answer can stay in this frame.
     bool yes = false;
     // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
     std::function<void()> onConfirm = [&yes] { yes = true; };
-    co_await dialogConfirmRemovePayment(std::move(onConfirm));
+    co_await confirmThen(dialog, std::move(onConfirm));
     co_return yes;
 }
 } // namespace
@@ -40,7 +68,7 @@ PaymentPageDialogs paymentPageDialogs()
 {
     PaymentPageDialogs d;
     d.order = orderScreenDialogs();
-    d.confirmRemovePayment = [] { return confirmRemovePayment(); };
+    d.confirmRemovePayment = [](QJsonObject payment) { return confirmRemovePayment(std::move(payment)); };
     d.refund = [](QJsonObject payment) { return openPaymentRefundDialog(std::move(payment)); };
     d.cardprint = [](QJsonObject payment) { return openPaymentCardPrintDialog(std::move(payment)); };
     d.proof = [](QJsonObject payment) { return openPaymentProofDialog(std::move(payment)); };

@@ -233,8 +233,9 @@ void payLeftByCard(std::function<void()> refresh)
 
 void payLeftInCash(std::function<void()> refresh)
 {
+    // Whether anything is left is the server's to say (`restToChargeAtTap`): the boxes may be stale.
     const std::optional<QJsonObject> mode = firstMode(u"cash"_s);
-    if (!mode || cashDialogOpen() || Order::currentLeftToPay() <= 0)
+    if (!mode || cashDialogOpen())
         return;
     cashDialogOpen() = true;
     fireAndForget(runCashTile(*mode, refresh), "cash shortcut");

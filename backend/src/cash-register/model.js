@@ -7,7 +7,6 @@
 // Amounts are integer cents everywhere but in a movement body, whose "amount" is a decimal text in
 // currency units as the till types it.
 const { parisDay, parisParts, shiftDay } = require('../orders/paris-time');
-const { isCardPayment } = require('../orders/card-payments');
 const { accountView } = require('../accounts');
 const { centsOfUnits, storedCents } = require('../values');
 const { seedCashRegister } = require('../seed/cash-register');
@@ -69,25 +68,6 @@ function movementsOf(state, id) {
   return out.sort((a, b) => (a.created_on < b.created_on ? -1 : a.created_on > b.created_on ? 1 : 0));
 }
 
-// The card payments of `day` (a Paris date, by when they were charged or else recorded) still waiting
-// for their terminal or for the customer to follow their payment link: pending credits in the card mode,
-// handed to a terminal, or carrying a link's validity. They are in no figure of the day until they are
-// captured, oldest first.
-function pendingCardPaymentsOf(state, day) {
-  const book = state.orderBook;
-  return book.payments
-    .filter((p) => p.status === 'pending' && p.balance !== 'debit' && isCardPayment(p) && parisDay(new Date(p.charged_on || p.created_on)) === day)
-    .map((p) => {
-      const order = book.order(p.order);
-      return {
-        _id: p._id, amount: p.amount, mode: p.mode, provider: p.provider ?? null, status: p.status,
-        created_on: p.created_on, pos_serial_number: p.pos_serial_number ?? null,
-        order: order ? { _id: order._id, reference: order.reference } : null,
-      };
-    })
-    .sort((a, b) => (a.created_on < b.created_on ? -1 : a.created_on > b.created_on ? 1 : 0));
-}
-
 // A location as every answer gives it: the last check's counted amounts (the seed's before any check;
 // 0 for a mode reset at each check) plus the movements recorded after that check.
 function locationView(state, location) {
@@ -126,4 +106,4 @@ const businessDay = (date) => {
   return parisParts(date).hour < 4 ? shiftDay(day, -1) : day;
 };
 
-module.exports = { books, movementsOf, pendingCardPaymentsOf, locationView, lastHistoryOf, movementCents, businessDay };
+module.exports = { books, movementsOf, locationView, lastHistoryOf, movementCents, businessDay };

@@ -10,7 +10,7 @@ const { userAuth } = require('../auth');
 const { refuse, badRequest, requireQuery, isPlainObject, requireAllPos, requestKeyOnce } = require('../http-helpers');
 const { parisDay } = require('../orders/paris-time');
 const { sendPdf } = require('../pdf');
-const { books, movementsOf, pendingCardPaymentsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
+const { books, movementsOf, locationView, movementCents, businessDay } = require('../cash-register/model');
 const { accountView } = require('../accounts');
 const { storedCents } = require('../values');
 const clock = require('../clock');
@@ -120,16 +120,12 @@ module.exports = function cashRegisterRoutes(state) {
     if (books(state).lockedDays.includes(day)) return refuse(res, 'La journée est déjà clôturée');
     const payments = dayPayments(day);
     const orders = dayOrders(day);
-    // Counted nowhere above: staff settle them before the day is locked.
-    const pending = pendingCardPaymentsOf(state, day);
     return res.json({
       success: true,
       payments,
       sumPayments: payments.reduce((s, p) => s + (p.balance === 'debit' ? -p.amount : p.amount), 0),
       orders,
       sumOrders: orders.reduce((s, o) => s + (o.amount_charged || 0), 0),
-      pendingCardPayments: pending,
-      sumPendingCardPayments: pending.reduce((s, p) => s + p.amount, 0),
     });
   });
 

@@ -1,0 +1,117 @@
+#include "domain/payment/payment_removal.h"
+
+#include "core/colors.h"
+#include "core/event_bus.h"
+#include "core/events.h"
+#include "core/i18n.h"
+#include "core/log.h"
+#include "core/money.h"
+#include "core/net/server_answer.h"
+#include "core/ui_services.h"
+#include "domain/order/order_fetch.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/order_payments_read.h"
+
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A payment's amount as the server records it: whole cents. A text, a fraction or nothing cannot be
+// told from another amount.
+std::optional<qint64> wholeCents(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double cents = value.toDouble();
+    if (!std::isfinite(cents) || std::trunc(cents) != cents || std::abs(cents) > 9.0e15)
+        return std::nullopt;
+    return qint64(cents);
+}
+
+QJsonObject paymentOf(const QJsonArray& payments, const QJsonValue& id)
+{
+    for (const QJsonValue& payment : payments)
+        if (payment.toObject().value(u"_id"_s) == id)
+            return payment.toObject();
+    return {};
+}
+
+QString amountOf(const QJsonObject& payment) { return formatCents(centsOf(payment.value(u"amount"_s), 0)); }
+
+} // namespace
+
+RowPayment rowPaymentNow(const QJsonObject& shown, const QJsonArray& paymentsNow)
+{
+    const QJsonObject now = paymentOf(paymentsNow, shown.value(u"_id"_s));
+    if (now.isEmpty())
+        return RowPayment::Gone;
+    const std::optional<qint64> cents = wholeCents(now.value(u"amount"_s));
+    const QJsonValue status = now.value(u"status"_s);
+    if (!cents || !status.isString() || status.toString().isEmpty())
+        return RowPayment::Unreadable;
+    const QString statusShown = shown.value(u"status"_s).toString();
+    if (status.toString() != statusShown) {
+        if (status == u"captured"_s)
+            return RowPayment::Captured;
+        if (status == u"failed"_s)
+            return RowPayment::Failed;
+        return RowPayment::Changed;
+    }
+    return *cents == centsOf(shown.value(u"amount"_s), -1) ? RowPayment::AsShown : RowPayment::Changed;
+}
+
+QString removalRefusalText(RowPayment state, const QJsonObject& shown, const QJsonObject& now)
+{
+    switch (state) {
+    case RowPayment::AsShown:
+        return {};
+    case RowPayment::Gone:
+        return i18n(u"payment.removal.gone"_s, {{u"amount"_s, amountOf(shown)}});
+    case RowPayment::Captured:
+        return i18n(u"payment.removal.captured"_s, {{u"amount"_s, amountOf(now)}});
+    case RowPayment::Failed:
+        return i18n(u"payment.removal.failed"_s, {{u"amount"_s, amountOf(now)}});
+    case RowPayment::Changed:
+        if (centsOf(now.value(u"amount"_s), -1) != centsOf(shown.value(u"amount"_s), -1))
+            return i18n(u"payment.removal.amount_changed"_s,
+                        {{u"before"_s, amountOf(shown)}, {u"after"_s, amountOf(now)}});
+        return i18n(u"payment.removal.changed"_s, {{u"amount"_s, amountOf(now)}});
+    case RowPayment::Unreadable:
+        break;
+    }
+    return i18n(u"payment.removal.unreadable"_s);
+}
+
+QCoro::Task<bool> removePaymentAsShown(QJsonObject shown)
+{
+    const QString orderId = currentOrderId();
+    if (orderId.isEmpty())
+        co_return false;
+    const std::optional<QJsonArray> payments = co_await readOrderPayments(orderId);
+    const RowPayment state = payments ? rowPaymentNow(shown, *payments) : RowPayment::Unreadable;
+    const QJsonObject now = payments ? paymentOf(*payments, shown.value(u"_id"_s)) : QJsonObject();
+    pushLog(u"POS: Payment removal read"_s, QJsonObject{{u"order"_s, orderId},
+                                                        {u"payment"_s, shown.value(u"_id"_s)},
+                                                        {u"shownStatus"_s, shown.value(u"status"_s)},
+                                                        {u"shownAmount"_s, shown.value(u"amount"_s)},
+                                                        {u"status"_s, now.value(u"status"_s)},
+                                                        {u"amount"_s, now.value(u"amount"_s)},
+                                                        {u"read"_s, payments.has_value()}});
+    // Another order became the current one meanwhile: this removal is no longer the cashier's.
+    if (currentOrderId() != orderId)
+        co_return false;
+    if (state == RowPayment::AsShown) {
+        const ServerAnswer removed(co_await removeOrderPayment(shown));
+        co_return removed.accepted();
+    }
+    alertBanner(removalRefusalText(state, shown, now), banner_colors::red);
+    if (payments) {
+        co_await fetchOrder(orderId);
+        eventBus().fire(PaymentSended{});
+    }
+    co_return false;
+}
