@@ -50,7 +50,8 @@ void ApiHelper::fillHeaders()
 }
 
 QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonObject query, QJsonValue body,
-                                        ResponseType type, HeaderList extraHeaders, QByteArray jsonText, bool readOnly)
+                                        ResponseType type, HeaderList extraHeaders, QByteArray jsonText, bool readOnly,
+                                        bool acts)
 {
     // Made before the configuration file was read, the client would otherwise keep an empty
     // address for the whole run.
@@ -66,6 +67,7 @@ QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonOb
     request.jsonText = std::move(jsonText);
     request.responseType = type;
     request.readOnly = readOnly;
+    request.acts = acts;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.headers.append({it.key(), it.value()});
     request.headers.append(extraHeaders);
@@ -81,6 +83,14 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::get(const QString& path, const
     co_return result.data;
 }
 
+QCoro::Task<std::optional<QJsonValue>> ApiHelper::getOnce(const QString& path, const QJsonObject& query)
+{
+    const HttpResult result = co_await send("GET", path, query, QJsonValue(), ResponseType::Json, {}, {}, false, true);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.data;
+}
+
 QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, const QJsonValue& body,
                                                        const QJsonObject& query, HeaderList extraHeaders)
 {
@@ -90,9 +100,10 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, cons
     co_return result.data;
 }
 
-QCoro::Task<HttpResult> ApiHelper::postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders)
+QCoro::Task<HttpResult> ApiHelper::postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders,
+                                                 const QJsonObject& query)
 {
-    co_return co_await send("POST", path, {}, body, ResponseType::Json, std::move(extraHeaders));
+    co_return co_await send("POST", path, query, body, ResponseType::Json, std::move(extraHeaders));
 }
 
 QCoro::Task<std::optional<QJsonValue>> ApiHelper::postJsonText(const QString& path, QByteArray jsonText)

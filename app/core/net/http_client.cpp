@@ -8,7 +8,6 @@
 #include "core/log.h"
 #include "core/net/api_path.h"
 #include "core/net/one_pass_body.h"
-#include "core/net/request_keys.h"
 #include "core/ui_services.h"
 
 #include <QCoreApplication>
@@ -150,8 +149,9 @@ std::chrono::milliseconds requestTimeout() { return g_timeout; }
 
 bool maySendAgain(const HttpRequest& request)
 {
-    return request.method == "GET" || request.method == "HEAD" || request.readOnly
-           || carriesRequestKey(request.headers);
+    if (request.acts)
+        return false;
+    return request.method == "GET" || request.method == "HEAD" || request.readOnly;
 }
 
 void setRequestTimeout(std::chrono::milliseconds timeout)
@@ -278,7 +278,7 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
 
     QNetworkAccessManager& manager = networkManager(request.lane);
     QNetworkReply* reply = nullptr;
-    if (request.method == "GET") {
+    if (request.method == "GET" && maySendAgain(request)) {
         // A read may go again: Qt's own second try on a closed connection stays.
         reply = manager.get(netRequest);
     } else if (maySendAgain(request)) {
@@ -287,6 +287,8 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
                                          : manager.sendCustomRequest(netRequest, request.method, payload);
     } else {
         // Anything else may act on the server: sent once, but for a body not yet written (see OnePassBody).
+        // A read that acts goes the same way with an empty body: Qt sends a plain GET again whenever
+        // its connection closes, and only a body that cannot start again stops it.
         netRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
         netRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         auto* body = new OnePassBody(payload);

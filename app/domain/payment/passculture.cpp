@@ -15,11 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<std::optional<QJsonValue>> passcultureGet(QString step, QString code)
+// `acts`: the step uses the token up (validate, keep), so it goes once.
+QCoro::Task<std::optional<QJsonValue>> passcultureGet(QString step, QString code, bool acts = false)
 {
     QJsonObject query;
     query.insert(u"token"_s, code);
-    co_return co_await baseApi().get(u"/payments/passculture/"_s + step, query);
+    const QString path = u"/payments/passculture/"_s + step;
+    co_return acts ? co_await baseApi().getOnce(path, query) : co_await baseApi().get(path, query);
 }
 
 PassCultureAttempt ended(PassCultureAttempt::Outcome outcome, QString message = {}, QJsonObject unrecorded = {})
@@ -58,12 +60,12 @@ QCoro::Task<std::optional<QJsonValue>> checkPasscultureToken(QString code)
 
 QCoro::Task<std::optional<QJsonValue>> validatePasscultureToken(QString code)
 {
-    co_return co_await passcultureGet(u"validate-token"_s, code);
+    co_return co_await passcultureGet(u"validate-token"_s, code, true);
 }
 
 QCoro::Task<std::optional<QJsonValue>> keepPasscultureToken(QString code)
 {
-    co_return co_await passcultureGet(u"keep-token"_s, code);
+    co_return co_await passcultureGet(u"keep-token"_s, code, true);
 }
 
 std::optional<QString> passcultureCodeFromScan(const QString& scanned)
