@@ -44,7 +44,7 @@ QCoro::Task<bool> handedOver()
     save.cartLines = prepared["cartLines"].toArray();
     save.orderLines = prepared["orderLines"].toArray();
     save.slotLines = prepared["slotLines"].toArray();
-    save.validatedLines = validated;
+    save.validatedLines = prepared["validatedLines"].toArray();
     co_return (co_await handOverCart(save)).ok();
 }
 

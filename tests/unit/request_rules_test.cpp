@@ -11,32 +11,28 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(RequestRules, OnlyAReadThatDoesNotActOrAReadingPostMaySendAgain)
+TEST(RequestRules, OnlyAReadOrAReadingPostMaySendAgainNotAKeyedPost)
 {
     const struct
     {
         const char* what;
         QByteArray method;
         bool readOnly;
-        bool acts;
         HeaderList headers;
         bool again;
     } cases[] = {
-        {"a read", "GET", false, false, {}, true},
-        {"a post that only reads", "POST", true, false, {}, true},
-        {"a read that acts (a mail, a token used up)", "GET", false, true, {}, false},
-        {"a post under a request key: the server may not honour it", "POST", false, false, requestKeyHeader("k-1"),
-         false},
-        {"the key's name in lower case", "POST", false, false, {{"idempotency-key", "k-1"}}, false},
-        {"a post that acts", "POST", false, false, {{"authorization", "JWT x"}}, false},
-        {"another method that acts", "DELETE", false, false, {}, false},
+        {"a read", "GET", false, {}, true},
+        {"a post that only reads", "POST", true, {}, true},
+        {"a post under a request key: the server may not honour it", "POST", false, requestKeyHeader("k-1"), false},
+        {"the key's name in lower case", "POST", false, {{"idempotency-key", "k-1"}}, false},
+        {"a post that acts", "POST", false, {{"authorization", "JWT x"}}, false},
+        {"another method that acts", "DELETE", false, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HttpRequest request;
         request.method = c.method;
         request.readOnly = c.readOnly;
-        request.acts = c.acts;
         request.headers = c.headers;
         EXPECT_EQ(maySendAgain(request), c.again);
     }

@@ -50,8 +50,7 @@ void ApiHelper::fillHeaders()
 }
 
 QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonObject query, QJsonValue body,
-                                        ResponseType type, HeaderList extraHeaders, QByteArray jsonText, bool readOnly,
-                                        bool acts)
+                                        ResponseType type, HeaderList extraHeaders, QByteArray jsonText, bool readOnly)
 {
     // Made before the configuration file was read, the client would otherwise keep an empty
     // address for the whole run.
@@ -67,7 +66,6 @@ QCoro::Task<HttpResult> ApiHelper::send(QByteArray method, QString path, QJsonOb
     request.jsonText = std::move(jsonText);
     request.responseType = type;
     request.readOnly = readOnly;
-    request.acts = acts;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.headers.append({it.key(), it.value()});
     request.headers.append(extraHeaders);
@@ -83,14 +81,6 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::get(const QString& path, const
     co_return result.data;
 }
 
-QCoro::Task<std::optional<QJsonValue>> ApiHelper::getOnce(const QString& path, const QJsonObject& query)
-{
-    const HttpResult result = co_await send("GET", path, query, QJsonValue(), ResponseType::Json, {}, {}, false, true);
-    if (!result.ok())
-        co_return std::nullopt;
-    co_return result.data;
-}
-
 QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, const QJsonValue& body,
                                                        const QJsonObject& query, HeaderList extraHeaders)
 {
@@ -100,10 +90,9 @@ QCoro::Task<std::optional<QJsonValue>> ApiHelper::post(const QString& path, cons
     co_return result.data;
 }
 
-QCoro::Task<HttpResult> ApiHelper::postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders,
-                                                 const QJsonObject& query)
+QCoro::Task<HttpResult> ApiHelper::postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders)
 {
-    co_return co_await send("POST", path, query, body, ResponseType::Json, std::move(extraHeaders));
+    co_return co_await send("POST", path, {}, body, ResponseType::Json, std::move(extraHeaders));
 }
 
 QCoro::Task<std::optional<QJsonValue>> ApiHelper::postJsonText(const QString& path, QByteArray jsonText)

@@ -23,17 +23,13 @@ public:
 
     // `query` is sent as the address's query parameters (every value as text).
     QCoro::Task<std::optional<QJsonValue>> get(const QString& path, const QJsonObject& query = {});
-    // As get, for a read that acts (it sends a mail, uses up a token): it goes once, never sent again
-    // by the client on a closed connection.
-    QCoro::Task<std::optional<QJsonValue>> getOnce(const QString& path, const QJsonObject& query = {});
     // `extraHeaders` go with this request only (a payment's request key, see request_keys.h).
     QCoro::Task<std::optional<QJsonValue>> post(const QString& path, const QJsonValue& body = QJsonValue(),
                                                 const QJsonObject& query = {}, HeaderList extraHeaders = {});
     // As post, with the whole result: the HTTP status and the decoded answer whatever its status (a
     // failure is reported all the same). For a caller that must tell the server's own error answer
     // from no answer at all (a cut line, a gateway's 502).
-    QCoro::Task<HttpResult> postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders = {},
-                                          const QJsonObject& query = {});
+    QCoro::Task<HttpResult> postForResult(const QString& path, const QJsonValue& body, HeaderList extraHeaders = {});
     // As post, with a body already written as JSON text (keys in the order written).
     QCoro::Task<std::optional<QJsonValue>> postJsonText(const QString& path, QByteArray jsonText);
     // As get/post, with the answer kept as raw bytes (PDF documents, exports).
@@ -41,7 +37,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> postBytes(const QString& path, const QJsonValue& body = QJsonValue());
     // As post and postBytes, for a post that only reads (a listing, an estimate, a document made of
     // records: the server changes nothing). It goes again as a read does when its connection closes
-    // before the answer; a post that acts goes once, a request key or not.
+    // before the answer; a post that acts goes once unless it carries a request key.
     QCoro::Task<std::optional<QJsonValue>> readByPost(const QString& path, const QJsonValue& body = QJsonValue());
     QCoro::Task<std::optional<QByteArray>> readBytesByPost(const QString& path, const QJsonValue& body = QJsonValue());
 
@@ -60,8 +56,7 @@ public:
 private:
     ApiHelper();
     QCoro::Task<HttpResult> send(QByteArray method, QString path, QJsonObject query, QJsonValue body, ResponseType type,
-                                 HeaderList extraHeaders = {}, QByteArray jsonText = {}, bool readOnly = false,
-                                 bool acts = false);
+                                 HeaderList extraHeaders = {}, QByteArray jsonText = {}, bool readOnly = false);
 
     void readBaseUrl();
 

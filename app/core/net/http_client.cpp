@@ -6,6 +6,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
+#include "core/net/act_outcome.h"
 #include "core/net/api_path.h"
 #include "core/net/one_pass_body.h"
 #include "core/ui_services.h"
@@ -147,10 +148,10 @@ QNetworkAccessManager& networkManager(int lane)
 
 std::chrono::milliseconds requestTimeout() { return g_timeout; }
 
+// A read that does not act and a post that only reads. Any other request may act on the server and goes
+// once, a request key or not: the server is not known to honour one, so the key is only a second guard.
 bool maySendAgain(const HttpRequest& request)
 {
-    if (request.acts)
-        return false;
     return request.method == "GET" || request.method == "HEAD" || request.readOnly;
 }
 
@@ -242,7 +243,10 @@ QString jsonTypeName(const QJsonValue& value)
     return QStringLiteral("nothing");
 }
 
-QCoro::Task<HttpResult> sendRequest(HttpRequest request)
+namespace {
+
+// `once`: never sent again on a closed connection, whatever the method (a read that acts).
+QCoro::Task<HttpResult> sendHttp(HttpRequest request, bool once)
 {
     HttpResult result;
     QUrl url;
@@ -278,10 +282,11 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
 
     QNetworkAccessManager& manager = networkManager(request.lane);
     QNetworkReply* reply = nullptr;
-    if (request.method == "GET" && maySendAgain(request)) {
+    const bool again = !once && maySendAgain(request);
+    if (request.method == "GET" && again) {
         // A read may go again: Qt's own second try on a closed connection stays.
         reply = manager.get(netRequest);
-    } else if (maySendAgain(request)) {
+    } else if (again) {
         // Harmless twice: Qt keeps the body and sends it again on a closed connection, as for a read.
         reply = request.method == "POST" ? manager.post(netRequest, payload)
                                          : manager.sendCustomRequest(netRequest, request.method, payload);
@@ -367,6 +372,12 @@ QCoro::Task<HttpResult> sendRequest(HttpRequest request)
     result.failure = std::move(failure);
     co_return result;
 }
+
+} // namespace
+
+QCoro::Task<HttpResult> sendRequest(HttpRequest request) { return sendHttp(std::move(request), false); }
+
+QCoro::Task<HttpResult> sendRequestOnce(HttpRequest request) { return sendHttp(std::move(request), true); }
 
 void fetchDioException(const RequestFailure& failure)
 {

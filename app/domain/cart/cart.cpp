@@ -259,6 +259,7 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
     QJsonArray cartOut;
     QJsonArray orderOut;
     QJsonArray slotOut;
+    QJsonArray stamped;
     // What goes back into the cart, by "__uuid".
     QHash<QString, QJsonObject> written;
 
@@ -293,6 +294,7 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
         const QString uuid = line.value(u"__uuid").toString();
         if (!uuid.isEmpty())
             written.insert(uuid, line);
+        stamped.append(line);
     }
 
     if (!written.isEmpty()) {
@@ -308,7 +310,10 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
         if (changed)
             writeLines(cart);
     }
-    return QJsonObject{{"cartLines", cartOut}, {"orderLines", orderOut}, {"slotLines", slotOut}};
+    return QJsonObject{{"cartLines", cartOut},
+                       {"orderLines", orderOut},
+                       {"slotLines", slotOut},
+                       {"validatedLines", stamped}};
 }
 
 QCoro::Task<std::optional<QJsonObject>> estimateCart(QJsonArray items)

@@ -5,6 +5,7 @@
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
+#include "domain/order/acting_requests.h"
 #include "domain/order/lost_answer.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"

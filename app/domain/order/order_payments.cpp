@@ -284,5 +284,5 @@ QCoro::Task<std::optional<QJsonValue>> sendPaymentLink(QString paymentId)
         co_return std::nullopt;
     const QString path = apiPath({u"payments"_s, paymentId, u"link"_s});
     // It sends the customer a mail: once.
-    co_return co_await baseApi().getOnce(path);
+    co_return co_await getOnce(path);
 }

@@ -9,6 +9,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/acting_requests.h"
 #include "domain/order/lost_answer.h"
 #include "domain/order/order_fetch.h"
 
@@ -181,7 +182,7 @@ QCoro::Task<HttpResult> addLinesForResult(QJsonArray lines)
     const QJsonObject body{{u"lines"_s, lines}, {u"notify"_s, false}};
     const QJsonObject query{{u"serial_number"_s, serialNumber()}};
     const QString path = apiPath({u"orders"_s, id, u"lines"_s});
-    HttpResult result = co_await baseApi().postForResult(path, body, {}, query);
+    HttpResult result = co_await postForResultWithQuery(path, body, query);
     co_await refreshCurrentOrder(id);
     co_return result;
 }

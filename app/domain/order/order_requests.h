@@ -44,9 +44,6 @@ QCoro::Task<std::optional<QJsonValue>> createSubOrder();
 
 // POST /orders/<current id>/lines?serial_number=<SN> {"lines", "notify" false}, then fetch.
 QCoro::Task<std::optional<QJsonValue>> addLines(QJsonArray lines);
-// The same with the whole result, for a caller that must tell a refusal from an answer that never came
-// (an empty result, no status and no failure, without a current order).
-QCoro::Task<HttpResult> addLinesForResult(QJsonArray lines);
 
 // POST /bookings/save with the slot map unchanged, then fetch.
 QCoro::Task<std::optional<QJsonValue>> addSlotToOrder(QJsonObject slot);

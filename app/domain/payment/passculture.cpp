@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/net/act_outcome.h"
 #include "core/net/api_helper.h"
 #include "core/net/server_answer.h"
 #include "core/numbers.h"
@@ -21,7 +22,7 @@ QCoro::Task<std::optional<QJsonValue>> passcultureGet(QString step, QString code
     QJsonObject query;
     query.insert(u"token"_s, code);
     const QString path = u"/payments/passculture/"_s + step;
-    co_return acts ? co_await baseApi().getOnce(path, query) : co_await baseApi().get(path, query);
+    co_return acts ? co_await getOnce(path, query) : co_await baseApi().get(path, query);
 }
 
 PassCultureAttempt ended(PassCultureAttempt::Outcome outcome, QString message = {}, QJsonObject unrecorded = {})
