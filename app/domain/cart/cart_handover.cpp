@@ -106,7 +106,7 @@ QCoro::Task<std::optional<QSet<QString>>> groupsOnOrder()
     if (id.isEmpty() || !co_await fetchOrder(id) || currentOrderId() != id)
         co_return std::nullopt;
     QSet<QString> held;
-    collectGroups(orderBox().get(u"order"_s).toObject().value(u"lines"), held);
+    collectGroups(orderBox().get(u"order"_s), held);
     co_return held;
 }
 

@@ -41,6 +41,7 @@ public:
     // What was noted before the act, while it is in doubt.
     std::optional<QJsonValue> before(const QJsonObject& intent) const;
     void forget(const QJsonObject& intent);
+    void clear() { m_acts.clear(); }
 
 private:
     QHash<QByteArray, QJsonValue> m_acts;

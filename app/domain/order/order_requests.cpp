@@ -95,6 +95,10 @@ QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, Q
         changesInDoubt().forget(intent);
         co_return made;
     }
+    // Another change made since: the order no longer stands as any change in doubt left it, so "changed
+    // since" could no longer tell that change made; the next try of one is sent as a new change.
+    if (actOutcome(result) == ActOutcome::Done)
+        changesInDoubt().clear();
     changesInDoubt().forget(intent);
     co_await refreshCurrentOrder(id);
     if (!result.ok())
