@@ -107,6 +107,7 @@ protected:
         return false;
     }
 
+    RecordingUiServices ui;
     QString orderId;
 };
 
