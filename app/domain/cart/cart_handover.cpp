@@ -103,7 +103,10 @@ void collectGroups(const QJsonValue& value, QSet<QString>& out)
 QCoro::Task<std::optional<QSet<QString>>> groupsOnOrder()
 {
     const QString id = currentOrderId();
-    if (id.isEmpty() || !co_await fetchOrder(id) || currentOrderId() != id)
+    if (id.isEmpty())
+        co_return std::nullopt;
+    const std::optional<QJsonObject> order = co_await fetchOrder(id);
+    if (!order || currentOrderId() != id)
         co_return std::nullopt;
     QSet<QString> held;
     collectGroups(orderBox().get(u"order"_s), held);
@@ -206,7 +209,11 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
     if (!failed && !save.orderLines.isEmpty()) {
         const QJsonArray toPost = co_await linesNotHeld(save.orderLines);
         std::optional<QJsonValue> answer;
-        progress.orderLinesPosted = toPost.isEmpty() || co_await postLines(toPost, answer);
+        // GCC miscompiles a co_await in a short-circuit expression: awaited on its own.
+        bool posted = toPost.isEmpty();
+        if (!posted)
+            posted = co_await postLines(toPost, answer);
+        progress.orderLinesPosted = posted;
         failed = !progress.orderLinesPosted;
         refused = answer;
         dropLinesReached(save.validatedLines, progress);
@@ -214,7 +221,10 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
     if (!failed && !save.cartLines.isEmpty()) {
         const QJsonArray toPost = co_await linesNotHeld(save.cartLines);
         std::optional<QJsonValue> answer;
-        progress.cartLinesPosted = toPost.isEmpty() || co_await postLines(toPost, answer);
+        bool posted = toPost.isEmpty();
+        if (!posted)
+            posted = co_await postLines(toPost, answer);
+        progress.cartLinesPosted = posted;
         failed = !progress.cartLinesPosted;
         refused = answer;
         dropLinesReached(save.validatedLines, progress);

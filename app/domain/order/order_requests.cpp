@@ -50,7 +50,8 @@ QCoro::Task<std::optional<FoundAct>> changedSince(QString orderId, QJsonValue be
 {
     if (currentOrderId() != orderId)
         co_return std::nullopt;
-    if (!co_await fetchOrder(orderId) || currentOrderId() != orderId)
+    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
+    if (!order || currentOrderId() != orderId)
         co_return std::nullopt;
     co_return jsonPrint(currentOrderPrint()) == jsonPrint(before) ? FoundAct::NotRecorded : FoundAct::Recorded;
 }
@@ -314,8 +315,10 @@ QStringList couponIdsOf(const QJsonArray& coupons)
 QCoro::Task<std::optional<FoundAct>> findCoupon(QString orderId, QJsonObject body, QStringList idsBefore,
                                                 std::shared_ptr<QJsonObject> found)
 {
-    if (orderId.isEmpty() || currentOrderId() != orderId || !co_await fetchOrder(orderId)
-        || currentOrderId() != orderId)
+    if (orderId.isEmpty() || currentOrderId() != orderId)
+        co_return std::nullopt;
+    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
+    if (!order || currentOrderId() != orderId)
         co_return std::nullopt;
     const std::optional<qint64> cents = centsFromJson(body.value(u"amount_off"_s));
     for (const QJsonValue& value : orderBox().get(u"coupons"_s).toArray()) {

@@ -22,7 +22,9 @@ QCoro::Task<std::optional<QJsonValue>> passcultureGet(QString step, QString code
     QJsonObject query;
     query.insert(u"token"_s, code);
     const QString path = u"/payments/passculture/"_s + step;
-    co_return acts ? co_await getOnce(path, query) : co_await baseApi().get(path, query);
+    if (acts)
+        co_return co_await getOnce(path, query);
+    co_return co_await baseApi().get(path, query);
 }
 
 PassCultureAttempt ended(PassCultureAttempt::Outcome outcome, QString message = {}, QJsonObject unrecorded = {})
