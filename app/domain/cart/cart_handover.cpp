@@ -125,15 +125,15 @@ QCoro::Task<bool> postLines(QJsonArray lines, std::optional<QJsonValue>& answer)
     if (outcome != ActOutcome::Unknown)
         co_return outcome == ActOutcome::Done;
     const QSet<QString> posted = groupsOf(lines);
-    const FoundAct found = co_await settleLostAnswer(
-        i18n(u"lost_answer.what.lines"_s), [posted]() -> QCoro::Task<std::optional<FoundAct>> {
-            const std::optional<QSet<QString>> held = co_await groupsOnOrder();
-            if (!held || posted.isEmpty())
-                co_return std::nullopt;
-            if (held->contains(posted))
-                co_return FoundAct::Recorded;
-            co_return held->intersects(posted) ? FoundAct::Pending : FoundAct::NotRecorded;
-        });
+    const ActReader read = [posted]() -> QCoro::Task<std::optional<FoundAct>> {
+        const std::optional<QSet<QString>> held = co_await groupsOnOrder();
+        if (!held || posted.isEmpty())
+            co_return std::nullopt;
+        if (held->contains(posted))
+            co_return FoundAct::Recorded;
+        co_return held->intersects(posted) ? FoundAct::Pending : FoundAct::NotRecorded;
+    };
+    const FoundAct found = co_await settleLostAnswer(i18n(u"lost_answer.what.lines"_s), read);
     if (found == FoundAct::Recorded) {
         groupsInDoubt().subtract(posted);
         co_return true;
@@ -150,14 +150,14 @@ QCoro::Task<QJsonArray> linesNotHeld(QJsonArray lines)
     if (doubted.isEmpty())
         co_return lines;
     QSet<QString> held;
-    co_await settleLostAnswer(i18n(u"lost_answer.what.lines"_s),
-                              [doubted, &held]() -> QCoro::Task<std::optional<FoundAct>> {
-                                  const std::optional<QSet<QString>> onOrder = co_await groupsOnOrder();
-                                  if (!onOrder)
-                                      co_return std::nullopt;
-                                  held = *onOrder & doubted;
-                                  co_return held.isEmpty() ? FoundAct::NotRecorded : FoundAct::Recorded;
-                              });
+    const ActReader read = [doubted, &held]() -> QCoro::Task<std::optional<FoundAct>> {
+        const std::optional<QSet<QString>> onOrder = co_await groupsOnOrder();
+        if (!onOrder)
+            co_return std::nullopt;
+        held = *onOrder & doubted;
+        co_return held.isEmpty() ? FoundAct::NotRecorded : FoundAct::Recorded;
+    };
+    co_await settleLostAnswer(i18n(u"lost_answer.what.lines"_s), read);
     groupsInDoubt().subtract(held);
     QJsonArray left;
     for (const QJsonValue& line : lines)

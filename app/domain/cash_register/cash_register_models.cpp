@@ -219,7 +219,8 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
         if (!self)
             co_return ServerAnswer(std::nullopt);
         if (found != FoundAct::NotRecorded) {
-            co_await settleLostAnswer(words, [found]() -> QCoro::Task<std::optional<FoundAct>> { co_return found; });
+            const ActReader read = [found]() -> QCoro::Task<std::optional<FoundAct>> { co_return found; };
+            co_await settleLostAnswer(words, read);
             if (!found || !self)
                 co_return ServerAnswer(std::nullopt);
             m_movementsInDoubt.forget(body);
@@ -236,8 +237,10 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
     ServerAnswer answer(result.ok() ? std::optional<QJsonValue>(result.data) : std::nullopt);
     if (actOutcome(result) == ActOutcome::Unknown) {
         // No one can say whether it was recorded: the location's movements say.
-        const FoundAct found = co_await settleLostAnswer(
-            words, [location, start, body, idsBefore] { return findMovement(location, start, body, idsBefore); });
+        const ActReader read = [location, start, body, idsBefore] {
+            return findMovement(location, start, body, idsBefore);
+        };
+        const FoundAct found = co_await settleLostAnswer(words, read);
         if (!self)
             co_return ServerAnswer(std::nullopt);
         if (found != FoundAct::Recorded) {

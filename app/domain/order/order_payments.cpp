@@ -165,8 +165,8 @@ QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, b
             idsBefore.append(id.toString());
         co_await readPayment();
         if (seen.found != FoundAct::NotRecorded) {
-            co_await settleLostAnswer(paymentWords(posted),
-                                      [&seen]() -> QCoro::Task<std::optional<FoundAct>> { co_return seen.found; });
+            const ActReader found = [&seen]() -> QCoro::Task<std::optional<FoundAct>> { co_return seen.found; };
+            co_await settleLostAnswer(paymentWords(posted), found);
             if (seen.found == FoundAct::Pending)
                 co_return std::nullopt;
             answer = answerOfFound(seen.payment);

@@ -78,7 +78,8 @@ QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, Q
     if (const std::optional<QJsonValue> doubt = changesInDoubt().before(intent)) {
         const std::optional<FoundAct> found = co_await changedSince(id, *doubt);
         if (found != FoundAct::NotRecorded) {
-            co_await settleLostAnswer(words, [found] { return alreadyFound(found.value_or(FoundAct::Pending)); });
+            const ActReader read = [found] { return alreadyFound(found.value_or(FoundAct::Pending)); };
+            co_await settleLostAnswer(words, read);
             if (found != FoundAct::Recorded)
                 co_return std::nullopt;
             changesInDoubt().forget(intent);
@@ -88,7 +89,8 @@ QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, Q
     }
     const HttpResult result = co_await baseApi().postForResult(path, body);
     if (actOutcome(result) == ActOutcome::Unknown) {
-        const FoundAct found = co_await settleLostAnswer(words, [id, before] { return changedSince(id, before); });
+        const ActReader read = [id, before] { return changedSince(id, before); };
+        const FoundAct found = co_await settleLostAnswer(words, read);
         if (found != FoundAct::Recorded) {
             changesInDoubt().remember(intent, before);
             co_return std::nullopt;
@@ -352,9 +354,10 @@ QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body, HeaderList he
         const QString words = body.value(u"is_credit"_s).toBool(false)
                                   ? i18n(u"lost_answer.what.credit_note"_s, {{u"amount"_s, amount}})
                                   : i18n(u"lost_answer.what.change"_s);
-        if (co_await settleLostAnswer(
-                words, [orderId, body, idsBefore, found] { return findCoupon(orderId, body, idsBefore, found); })
-            == FoundAct::Recorded)
+        const ActReader read = [orderId, body, idsBefore, found] {
+            return findCoupon(orderId, body, idsBefore, found);
+        };
+        if (co_await settleLostAnswer(words, read) == FoundAct::Recorded)
             answer = QJsonObject{{u"success"_s, true}, {u"coupon"_s, *found}};
     } else {
         co_await refreshCurrentOrder(orderId);
