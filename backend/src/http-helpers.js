@@ -59,17 +59,21 @@ function requireQuery(...names) {
   };
 }
 
-// Request keys ("Idempotency-Key"). A post that moves money (a payment, a credit note, a cash movement,
-// a hand-over to a terminal) sent again under the same key gets its first answer again instead of
-// acting twice: the till sends the same key when the cashier validates again after an answer that never
-// came, and its client sends a keyed post again by itself when the connection closes before the answer.
-// Middleware of the routes of one `kind` (each kind's keys are kept apart, in "data.requestKeys"):
+// Request keys ("Idempotency-Key"), kept as a key store keeps them. A post that moves money (a payment,
+// a credit note, a cash movement, a hand-over to a terminal) sent again under the same key gets its first
+// answer again instead of acting twice: the till sends the same key when the cashier validates again
+// after an answer that never came. Middleware of the routes of one `kind` (each kind's keys are kept
+// apart, in "data.requestKeys"):
+// - a key is bound to the request it first came with (method, path and body): the same key with
+//   anything else is refused, 422, and acts on nothing;
+// - a key whose first request is still at work (a slow server, a terminal asked) gets 409: the client
+//   does not know yet what it did;
 // - a key seen before gets the answer kept for it, or its line cut again when its first post acted and
 //   never answered (a terminal that never answered);
 // - otherwise the route runs, and its accepted answer ("success" true) is kept for the key: a refused
 //   post acted on nothing and may be tried again under its key. A route whose act is done before its
 //   answer is known (a terminal asked) calls `res.locals.requestKeyActed()`: whatever it answers then,
-//   refusal included, is kept, and a repeat meanwhile gets its line cut.
+//   refusal included, is kept.
 function requestKeyOnce(state, kind) {
   return (req, res, next) => {
     res.locals.requestKeyActed = () => {};
@@ -77,20 +81,45 @@ function requestKeyOnce(state, kind) {
     if (!key) return next();
     const all = state.data.requestKeys || (state.data.requestKeys = {});
     const keys = all[kind] || (all[kind] = {});
+    const request = requestPrint(req);
     const first = keys[key];
-    if (first) return 'answer' in first ? res.json(first.answer) : req.socket.destroy();
-    const entry = {};
-    res.locals.requestKeyActed = () => { keys[key] = entry; };
+    if (first) {
+      if (first.request !== request) {
+        return res.status(422).json({ success: false, error: 'Cette clé de requête a déjà servi pour une autre requête' });
+      }
+      if (first.atWork) return res.status(409).json({ success: false, error: 'Une requête de même clé est en cours' });
+      return 'answer' in first ? res.json(first.answer) : req.socket.destroy();
+    }
+    const entry = { request, atWork: true, acted: false };
+    keys[key] = entry;
+    res.locals.requestKeyActed = () => { entry.acted = true; };
+    // The key is at work until the route answers (a till that stopped waiting does not end it: the route
+    // still runs). An answer neither accepted nor given after the act frees the key for the next try.
     const json = res.json.bind(res);
     res.json = (answer) => {
-      if (keys[key] === entry || (answer && answer.success === true)) {
-        entry.answer = answer;
-        keys[key] = entry;
-      }
+      entry.atWork = false;
+      if (entry.acted || (answer && answer.success === true)) entry.answer = answer;
+      else if (keys[key] === entry) delete keys[key];
       return json(answer);
     };
+    // A route that acted and then cut the line (a terminal that never answered): a repeat gets its line
+    // cut again.
+    res.on('close', () => { if (entry.acted && !('answer' in entry)) entry.atWork = false; });
     return next();
   };
+}
+
+// What binds a request key to its request: the method, the path and the body, its keys sorted.
+function requestPrint(req) {
+  return `${req.method} ${req.baseUrl || ''}${req.path} ${canonicalJson(req.body === undefined ? null : req.body)}`;
+}
+
+function canonicalJson(value) {
+  if (Array.isArray(value)) return `[${value.map(canonicalJson).join(',')}]`;
+  if (isPlainObject(value)) {
+    return `{${Object.keys(value).sort().map((k) => `${JSON.stringify(k)}:${canonicalJson(value[k])}`).join(',')}}`;
+  }
+  return JSON.stringify(value);
 }
 
 function isPlainObject(value) {

@@ -100,4 +100,78 @@ describe('request keys', () => {
     const unkeyed = await api('POST', `/loyalty-cards/${EMMA}/coupon`, {});
     assert.equal(unkeyed.json.success, false, 'without its key a repeat is a new conversion, of no points');
   });
+
+  test('a key is bound to its request: the same key with another body is refused and makes nothing', async () => {
+    await fresh();
+    const id = await overpaidOrder();
+    const first = await api('POST', '/coupons/add', creditNoteBody(id, 3), 'note-1');
+    assert.equal(first.json.success, true, JSON.stringify(first.json));
+    const other = await api('POST', '/coupons/add', creditNoteBody(id, 4), 'note-1');
+    assert.equal(other.status, 422);
+    assert.equal(other.json.success, false);
+    const elsewhere = await api('POST', `/orders/${id}/payment-json`, { on_site: true, mode: 'cash', amount: '1.0', status: 'captured' }, 'note-1');
+    assert.equal(elsewhere.json.success, true, 'each kind of post keeps its own keys');
+    assert.deepEqual((await creditNotes(id)).map((c) => c.amount_off), [300]);
+    assert.equal((await creditMails()).length, 1);
+    const same = await api('POST', '/coupons/add', creditNoteBody(id, 3), 'note-1');
+    assert.deepEqual(same.json, first.json, 'the same request still gets its first answer');
+  });
+
+});
+
+// The middleware alone, over a route whose act the test holds: a request under a key still at work.
+describe('request key middleware', () => {
+  const express = require('express');
+  const { requestKeyOnce } = require('../src/http-helpers');
+  let server;
+  let base;
+  let release;
+  let acts;
+  before(async () => {
+    const app = express();
+    app.use(express.json());
+    const state = { data: {} };
+    app.post('/act', requestKeyOnce(state, 'acts'), async (req, res) => {
+      if (req.body.held) await new Promise((r) => { release = r; });
+      acts += 1;
+      res.json({ success: true, act: acts });
+    });
+    server = await new Promise((resolve) => { const s = app.listen(0, '127.0.0.1', () => resolve(s)); });
+    base = `http://127.0.0.1:${server.address().port}`;
+  });
+  after(() => new Promise((resolve) => server.close(resolve)));
+  const post = (body, key) => fetch(`${base}/act`, {
+    method: 'POST', headers: { 'content-type': 'application/json', 'Idempotency-Key': key }, body: JSON.stringify(body),
+  }).then(async (r) => ({ status: r.status, json: await r.json() }));
+
+  test('a key whose first request is still at work gets 409 and acts on nothing; once answered, its answer', async () => {
+    acts = 0;
+    release = null;
+    const slow = post({ held: true }, 'k-1');
+    while (!release) await new Promise((r) => setTimeout(r, 5));
+    const meanwhile = await post({ held: true }, 'k-1');
+    assert.equal(meanwhile.status, 409);
+    assert.equal(meanwhile.json.success, false);
+    assert.equal(acts, 0);
+    release();
+    const first = await slow;
+    assert.deepEqual(first, { status: 200, json: { success: true, act: 1 } });
+    assert.deepEqual(await post({ held: true }, 'k-1'), first, 'its first answer again');
+    assert.equal(acts, 1);
+  });
+
+  test('the same key with another body is refused, 422, while at work or after', async () => {
+    acts = 0;
+    release = null;
+    const slow = post({ held: true }, 'k-2');
+    while (!release) await new Promise((r) => setTimeout(r, 5));
+    assert.equal((await post({ held: true, other: 1 }, 'k-2')).status, 422);
+    release();
+    await slow;
+    const other = await post({ held: false }, 'k-2');
+    assert.equal(other.status, 422);
+    assert.equal(other.json.success, false);
+    assert.equal(acts, 1);
+    assert.equal((await post({ held: false }, 'k-3')).json.act, 2, 'another key is another act');
+  });
 });

@@ -10,8 +10,10 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/net/api_helper.h"
+#include "core/net/http_client.h"
 #include "core/store/hive_helper.h"
 #include "domain/cash_register/cash_register_models.h"
+#include "domain/order/lost_answer.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/payment_modes.h"
@@ -263,9 +265,57 @@ TEST_F(CashRegisterE2eTest, MovementPostsOnceConfirmedAndAFailedPostKeepsTheDial
     EXPECT_EQ(body[u"pos_serial_number"], "VIRTUALDEVICE");
     EXPECT_FALSE(firstKey.toString().isEmpty());
     EXPECT_EQ(posts[0][u"headers"][u"idempotency-key"], firstKey) << "the same content again: the same key";
-    // Then the location and its movements again.
-    ASSERT_TRUE(testenv::waitFor([&] { return movementGets(u"psl_main_register"_s).size() == 1; }, 10000));
+    // The 500 said nothing of the movement: the movements were read before it went again; then the
+    // location and its movements again.
+    ASSERT_TRUE(testenv::waitFor([&] { return movementGets(u"psl_main_register"_s).size() == 2; }, 10000));
     EXPECT_EQ(requests(api(u"/pos/payment-storage/location/psl_main_register"_s), u"GET"_s).size(), 1);
+}
+
+// A movement whose answer never came (the server recorded it after the till stopped waiting): the
+// cashier is told it is not on record yet, and the same movement confirmed again reads the movements
+// first, finds it, and posts nothing more: one transfer, the dialog closed on it.
+TEST_F(CashRegisterE2eTest, AMovementWhoseAnswerNeverCameIsRecordedOnceOnTheRetry)
+{
+    SettingsPaymentLocationActionsPage* page = openActions();
+    ASSERT_TRUE(page);
+    page->findChild<QPushButton*>(u"addMovementButton"_s)->click();
+    QPointer<DialogPaymentStorageLocationMovement> dialog =
+        openDialog<DialogPaymentStorageLocationMovement>(u"dialogPaymentStorageLocationMovement"_s);
+    ASSERT_TRUE(dialog);
+    dialog->pickDay(parisToday());
+    dialog->findChild<QLineEdit*>(u"movementAmount"_s)->setText(u"12,5"_s);
+    auto* mode = dialog->findChild<QComboBox*>(u"movementMode"_s);
+    mode->setCurrentIndex(mode->findData(u"cash"_s));
+    emit mode->activated(mode->currentIndex());
+    auto* destination = dialog->findChild<QComboBox*>(u"movementDestination"_s);
+    destination->setCurrentIndex(destination->findData(u"psl_safe"_s));
+    emit destination->activated(destination->currentIndex());
+    dialog->validateButton()->click();
+    auto* confirm = dialog->findChild<QPushButton*>(u"movementConfirm"_s);
+    ASSERT_TRUE(confirm);
+
+    const QString path = api(u"/pos/payment-storage/locations/psl_main_register/movements"_s);
+    const auto transfers = [this] {
+        return backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"transfers"].toArray().size();
+    };
+    const qsizetype before = transfers();
+    const QString words = i18n(u"lost_answer.what.movement"_s, {{u"amount"_s, formatCents(1250)}});
+    setRequestTimeout(std::chrono::milliseconds(1000));
+    latency(std::chrono::milliseconds(1500), path);
+    confirm->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return lastBanner() == lostAnswerText(FoundAct::NotRecorded, words); }, 10000))
+        << lastBanner().toStdString();
+    ASSERT_TRUE(testenv::waitFor([&] { return transfers() == before + 1; }, 10000)) << "recorded all the same";
+    latency(std::chrono::milliseconds(0));
+    setRequestTimeout(kDefaultRequestTimeout);
+    ASSERT_TRUE(testenv::waitFor([&] { return !dialog->busy(); }, 10000));
+    ASSERT_TRUE(dialog->isVisible()) << "the confirmation stays";
+
+    confirm->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 10000)) << "found: done";
+    EXPECT_EQ(lastBanner(), lostAnswerText(FoundAct::Recorded, words));
+    EXPECT_EQ(requests(path, u"POST"_s).size(), 1) << "not posted a second time";
+    EXPECT_EQ(transfers(), before + 1);
 }
 
 TEST_F(CashRegisterE2eTest, RefusedMovementShowsTheServersErrorAndKeepsTheConfirmation)

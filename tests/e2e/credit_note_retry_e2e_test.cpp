@@ -1,13 +1,14 @@
 // A credit note whose post meets trouble is made once, through the overpayment dialog's coupon step
-// against the demo back-end: the post carries a request key that stays the same while the same note
-// has not been made, so that the client's own second try on a closed connection makes no second note
-// (nor a second e-mail); and the cashier validating again after a lost answer is told the note was
+// against the demo back-end: the post goes once (its request key, the same while the same note has not
+// been made, is only a second guard); a closed connection is settled from the order read again (not
+// made: validate again), and the cashier validating again after a lost answer is told the note was
 // made: the order is read before anything goes back.
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/net/http_client.h"
 #include "core/store/hive_helper.h"
 #include "domain/domain_dialogs.h"
+#include "domain/order/lost_answer.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
@@ -90,7 +91,7 @@ TEST_F(CreditNoteRetryTest, ACreditNoteWhosePostMeetsTroubleIsMadeOnce)
     {
         const char* what;
         bool answerLost; // else the connection closes as the post arrives, before the server reads it
-    } cases[] = {{"the connection closed before the post was read: the client sends it again", false},
+    } cases[] = {{"the connection closed before the post was read: told not made, validated again", false},
                  {"the answer lost while the server made the note: the cashier validates again", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,6 +127,15 @@ TEST_F(CreditNoteRetryTest, ACreditNoteWhosePostMeetsTroubleIsMadeOnce)
             drop.method = "POST";
             drop.path = path;
             failNext(drop);
+            validate->click();
+            // Not sent again by the client, key or not: the order read says the note was not made.
+            const QString notMade = lostAnswerText(
+                FoundAct::NotRecorded, i18n("lost_answer.what.credit_note", {{"amount", formatCents(300)}}));
+            ASSERT_TRUE(testenv::waitFor([&] { return ui.banners.last().text == notMade; }, 10000))
+                << ui.banners.last().text.toStdString();
+            EXPECT_EQ(requests(path, "POST").size(), 1);
+            EXPECT_EQ(notesOf(orderId).size(), 0);
+            ASSERT_TRUE(dialog && dialog->isVisible()) << "the step stays for another try";
             validate->click();
         }
 

@@ -14,8 +14,10 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/net/api_helper.h"
+#include "core/net/http_client.h"
 #include "core/store/hive_helper.h"
 #include "domain/loyalty/dialog_loyalty_card_search_state.h"
+#include "domain/loyalty/loyalty_cards.h"
 #include "domain/order/order_requests.h"
 #include "domain/scan/scan_dispatcher.h"
 #include "terminal_sim/terminal_simulator.h"
@@ -390,6 +392,37 @@ TEST_P(LoyaltyDialogsE2eTest, ACouponRefusedByTheOrderIsLoggedAndItsReferenceSho
     for (const QJsonValue& entry : logBox().values())
         logged = logged || QJsonDocument(entry.toObject()).toJson().contains(reference.toUtf8());
     EXPECT_TRUE(logged) << "the unapplied coupon is in the log";
+}
+
+// A conversion whose answer never came (the server made the coupon after the till stopped waiting),
+// then points earned again and converted later in the same run: the later conversion is another one,
+// under its own request key, and makes its own coupon rather than being answered the first.
+TEST_P(LoyaltyDialogsE2eTest, ALaterConversionOfTheSameCardMakesItsOwnCoupon)
+{
+    const QString path = api("/loyalty-cards/" + kEmma + "/coupon");
+    const auto loyaltyCoupons = [this] {
+        QStringList ids;
+        for (const QJsonValue& c : backend().getJson("/__test/state")["data"]["coupons"].toArray())
+            if (c["loyalty_card"] == "lc_emma")
+                ids << c["_id"].toString();
+        return ids;
+    };
+    setRequestTimeout(std::chrono::milliseconds(1000));
+    latency(std::chrono::milliseconds(1500), path);
+    testenv::run(loyalty::convertPoints(QJsonObject{{"uuid", kEmma}, {"points", 120}}, false));
+    ASSERT_TRUE(testenv::waitFor([&] { return loyaltyCoupons().size() == 1; }, 10000)) << "made all the same";
+    latency(std::chrono::milliseconds(0));
+    setRequestTimeout(kDefaultRequestTimeout);
+
+    patch("loyaltyCards", "lc_emma", QJsonObject{{"points", 40}, {"converted_amount", 400}});
+    testenv::run(loyalty::convertPoints(QJsonObject{{"uuid", kEmma}, {"points", 40}}, false));
+    const QStringList made = loyaltyCoupons();
+    ASSERT_EQ(made.size(), 2) << "the later conversion made its own coupon";
+    const QJsonArray posts = requests(path, u"POST"_s);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_NE(posts[1]["headers"]["idempotency-key"], posts[0]["headers"]["idempotency-key"]);
+    ASSERT_FALSE(ui.banners.isEmpty());
+    EXPECT_EQ(ui.banners.last().text, i18n(u"loyalty.coupon_created"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LoyaltyDialogsE2eTest, ::testing::Values("E800", "MOBILE"));

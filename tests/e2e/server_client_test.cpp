@@ -6,6 +6,8 @@
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
+#include "domain/order/order_payments.h"
+#include "domain/payment/passculture.h"
 #include "domain/planning/calendar_events.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
@@ -229,9 +231,9 @@ TEST_F(ServerClientTest, HangingRequestEndsAsATransportFailure)
 // Qt sends a request again, once, when its connection closes before the answer has begun: a server
 // closing a kept-alive connection as the request arrives, before acting on it. What is harmless twice
 // goes again and gets its answer with nothing reported: a read, a post that only reads (the planning's
-// day, a cart's estimate), a post under a request key (both tries carry the same key, the server acts
-// once). A post that may act goes once, with or without a body and from either client, and its failure
-// is reported once as a cut connection.
+// day, a cart's estimate). A post that may act goes once, with or without a body, under a request key
+// or not (the server is not known to honour one), from either client, and so does a read that acts (the
+// payment link's mail, a pass token used up); its failure is reported once as a cut connection.
 TEST_F(ServerClientTest, ACutConnectionSendsAgainOnlyWhatIsHarmlessTwice)
 {
     ASSERT_FALSE(logInAs(QStringLiteral("claire"), QStringLiteral("123456")).isEmpty());
@@ -268,7 +270,11 @@ TEST_F(ServerClientTest, ACutConnectionSendsAgainOnlyWhatIsHarmlessTwice)
              return ServerAnswer(testenv::run(baseApi().post(QStringLiteral("/coupons/add"), coupon, {}, key)))
                  .accepted();
          },
-         2},
+         1},
+        {"a read that acts: the payment link's mail", "GET", "/payments/pay_link_1/link",
+         [] { return testenv::run(sendPaymentLink(QStringLiteral("pay_link_1"))).has_value(); }, 1},
+        {"a read that acts: a pass token kept", "GET", "/payments/passculture/keep-token",
+         [] { return testenv::run(keepPasscultureToken(QStringLiteral("TOKEN1"))).has_value(); }, 1},
         {"a post that acts, with a body", "POST", "/coupons/add",
          [&coupon] { return testenv::run(baseApi().post(QStringLiteral("/coupons/add"), coupon)).has_value(); }, 1},
         {"a post that acts, no body", "POST", "/orders/add",
@@ -320,10 +326,6 @@ TEST_F(ServerClientTest, ACutConnectionSendsAgainOnlyWhatIsHarmlessTwice)
         EXPECT_TRUE(ui.banners.isEmpty());
         EXPECT_TRUE(entriesWithMessage(QStringLiteral("POS: Dio Request Error")).isEmpty());
         EXPECT_EQ(tries[1][u"body"], tries[0][u"body"]) << "the same body again";
-        EXPECT_EQ(tries[1][u"headers"][u"idempotency-key"], tries[0][u"headers"][u"idempotency-key"]);
-        if (path == u"/coupons/add") {
-            EXPECT_EQ(couponsMade(), couponsBefore + 1) << "made once";
-        }
     }
 }
 

@@ -313,10 +313,23 @@ TEST_F(CartTest, PreparingSplitsTheCartAndWritesBackWhatWasSent)
     EXPECT_EQ(after.at(2)["orderLines"][1]["group_uuid"].toString(), group);
     EXPECT_EQ(after.at(2)["slotLines"][0]["package_uuid"].toString(), package);
 
-    // Preparing again draws new uuids.
+    // Preparing the same lines again (a hand-over tried again after an answer that never came) keeps
+    // their ids, by which the order may already hold them; the validated lines carry them too, so lines
+    // put back into the cart after a failure keep them as well.
     const QJsonObject again = prepareCartLines(cartLines());
-    EXPECT_NE(again["cartLines"][0]["group_uuid"], productOut["group_uuid"]);
-    EXPECT_NE(again["orderLines"][0]["group_uuid"].toString(), group);
+    EXPECT_EQ(again["cartLines"][0]["group_uuid"], productOut["group_uuid"]);
+    EXPECT_EQ(again["orderLines"][0]["group_uuid"].toString(), group);
+    EXPECT_EQ(again["orderLines"][0]["package_uuid"].toString(), package);
+    const QJsonObject fromValidated = prepareCartLines(prepared["validatedLines"].toArray());
+    EXPECT_EQ(fromValidated["cartLines"][0]["group_uuid"], productOut["group_uuid"]);
+    EXPECT_FALSE(again["cartLines"][0].toObject().contains("__group_uuid")) << "the cart's own key is not posted";
+    // The same product added after that is not merged into the line handed over: it gets its own id.
+    cartAddLine(product("prd_soda", "prc_soda", 1, 250));
+    ASSERT_EQ(cartLines().size(), 4);
+    const QJsonArray both = prepareCartLines(cartLines())["cartLines"].toArray();
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both[0]["group_uuid"], productOut["group_uuid"]);
+    EXPECT_NE(both[1]["group_uuid"], productOut["group_uuid"]);
 }
 
 TEST_F(CartTest, TheHandOverFlagAllowsOneAtATime)

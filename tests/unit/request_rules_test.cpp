@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(RequestRules, OnlyAReadAReadingPostOrAKeyedPostMaySendAgain)
+TEST(RequestRules, OnlyAReadOrAReadingPostMaySendAgainNotAKeyedPost)
 {
     const struct
     {
@@ -23,10 +23,9 @@ TEST(RequestRules, OnlyAReadAReadingPostOrAKeyedPostMaySendAgain)
     } cases[] = {
         {"a read", "GET", false, {}, true},
         {"a post that only reads", "POST", true, {}, true},
-        {"a post under a request key", "POST", false, requestKeyHeader("k-1"), true},
-        {"the key's name in lower case", "POST", false, {{"idempotency-key", "k-1"}}, true},
+        {"a post under a request key: the server may not honour it", "POST", false, requestKeyHeader("k-1"), false},
+        {"the key's name in lower case", "POST", false, {{"idempotency-key", "k-1"}}, false},
         {"a post that acts", "POST", false, {{"authorization", "JWT x"}}, false},
-        {"an empty key", "POST", false, {{"Idempotency-Key", " "}}, false},
         {"another method that acts", "DELETE", false, {}, false},
     };
     for (const auto& c : cases) {

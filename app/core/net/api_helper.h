@@ -37,7 +37,8 @@ public:
     QCoro::Task<std::optional<QByteArray>> postBytes(const QString& path, const QJsonValue& body = QJsonValue());
     // As post and postBytes, for a post that only reads (a listing, an estimate, a document made of
     // records: the server changes nothing). It goes again as a read does when its connection closes
-    // before the answer; a post that acts goes once unless it carries a request key.
+    // before the answer; a post that acts goes once, a request key or not (a read that acts: getOnce in
+    // act_outcome.h).
     QCoro::Task<std::optional<QJsonValue>> readByPost(const QString& path, const QJsonValue& body = QJsonValue());
     QCoro::Task<std::optional<QByteArray>> readBytesByPost(const QString& path, const QJsonValue& body = QJsonValue());
 

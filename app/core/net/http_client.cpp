@@ -6,9 +6,9 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
+#include "core/net/act_outcome.h"
 #include "core/net/api_path.h"
 #include "core/net/one_pass_body.h"
-#include "core/net/request_keys.h"
 #include "core/net/request_within.h"
 #include "core/ui_services.h"
 
@@ -149,10 +149,11 @@ QNetworkAccessManager& networkManager(int lane)
 
 std::chrono::milliseconds requestTimeout() { return g_timeout; }
 
+// A read that does not act and a post that only reads. Any other request may act on the server and goes
+// once, a request key or not: the server is not known to honour one, so the key is only a second guard.
 bool maySendAgain(const HttpRequest& request)
 {
-    return request.method == "GET" || request.method == "HEAD" || request.readOnly
-           || carriesRequestKey(request.headers);
+    return request.method == "GET" || request.method == "HEAD" || request.readOnly;
 }
 
 void setRequestTimeout(std::chrono::milliseconds timeout)
@@ -243,9 +244,10 @@ QString jsonTypeName(const QJsonValue& value)
     return QStringLiteral("nothing");
 }
 
-QCoro::Task<HttpResult> sendRequest(HttpRequest request) { return sendRequestWithin(std::move(request), g_timeout); }
+namespace {
 
-QCoro::Task<HttpResult> sendRequestWithin(HttpRequest request, std::chrono::milliseconds timeout)
+// `once`: never sent again on a closed connection, whatever the method (a read that acts).
+QCoro::Task<HttpResult> sendHttp(HttpRequest request, bool once, std::chrono::milliseconds timeout)
 {
     HttpResult result;
     QUrl url;
@@ -281,15 +283,18 @@ QCoro::Task<HttpResult> sendRequestWithin(HttpRequest request, std::chrono::mill
 
     QNetworkAccessManager& manager = networkManager(request.lane);
     QNetworkReply* reply = nullptr;
-    if (request.method == "GET") {
+    const bool again = !once && maySendAgain(request);
+    if (request.method == "GET" && again) {
         // A read may go again: Qt's own second try on a closed connection stays.
         reply = manager.get(netRequest);
-    } else if (maySendAgain(request)) {
+    } else if (again) {
         // Harmless twice: Qt keeps the body and sends it again on a closed connection, as for a read.
         reply = request.method == "POST" ? manager.post(netRequest, payload)
                                          : manager.sendCustomRequest(netRequest, request.method, payload);
     } else {
         // Anything else may act on the server: sent once, but for a body not yet written (see OnePassBody).
+        // A read that acts goes the same way with an empty body: Qt sends a plain GET again whenever
+        // its connection closes, and only a body that cannot start again stops it.
         netRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
         netRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         auto* body = new OnePassBody(payload);
@@ -368,6 +373,17 @@ QCoro::Task<HttpResult> sendRequestWithin(HttpRequest request, std::chrono::mill
     result.failure = std::move(failure);
     co_return result;
 }
+
+} // namespace
+
+QCoro::Task<HttpResult> sendRequest(HttpRequest request) { return sendHttp(std::move(request), false, g_timeout); }
+
+QCoro::Task<HttpResult> sendRequestWithin(HttpRequest request, std::chrono::milliseconds timeout)
+{
+    return sendHttp(std::move(request), false, timeout);
+}
+
+QCoro::Task<HttpResult> sendRequestOnce(HttpRequest request) { return sendHttp(std::move(request), true, g_timeout); }
 
 void fetchDioException(const RequestFailure& failure)
 {

@@ -57,10 +57,11 @@ struct HttpRequest
 };
 
 // Whether a request may reach the server twice, so that Qt may send it again when its connection closes
-// before the answer has begun (a server closing a kept-alive connection as the request arrives): a read,
-// a post that only reads, and a post carrying a request key (the server answers a repeat with its first
-// answer, see request_keys.h). Any other request may act on the server and goes once; only its body not
-// yet written may go again (see one_pass_body.h).
+// before the answer has begun (a server closing a kept-alive connection as the request arrives): a read
+// and a post that only reads. Any other request may act on the server and goes once, a request key or
+// not (the server is not known to honour one: the key is only a second guard); only its body not yet
+// written may go again (see one_pass_body.h). A read that acts goes once too: sendRequestOnce
+// (act_outcome.h).
 bool maySendAgain(const HttpRequest& request);
 
 // What a failed request leaves behind: the fields of its log entry, the answer when one came.

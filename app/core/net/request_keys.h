@@ -3,8 +3,9 @@
 // key ("Idempotency-Key") that the server keeps with its first accepted answer: the same key again gets
 // that answer back instead of a second act. A post whose answer never came may still have acted, so the
 // same post validated again carries the same key; an accepted post retires its key, and the next post,
-// however alike, is a new act. Carrying a key also lets the client send the post again on a connection
-// that closed before the answer (see sendRequest).
+// however alike, is a new act. The key is a second guard only: the server is not known to honour it, so
+// a keyed post still goes once (see maySendAgain), and an answer that never came is settled by reading
+// what the post acts on (domain/order/lost_answer.h).
 
 #include "core/net/http_client.h"
 

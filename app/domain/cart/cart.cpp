@@ -21,6 +21,11 @@ const QString kLines = QStringLiteral("lines");
 
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
+// The group (and package) id a cart's line was first handed over with, kept on the line: a hand-over
+// tried again after an answer that never came finds on the order the lines it already holds by it.
+constexpr QLatin1StringView kHandedGroup{"__group_uuid"};
+constexpr QLatin1StringView kHandedPackage{"__package_uuid"};
+
 void writeLines(const QJsonArray& lines) { cartBox().put(kLines, lines); }
 
 bool isAbsent(const QJsonObject& line, QStringView key) { return getIn(line, key) == emptyJsonText(); }
@@ -51,7 +56,10 @@ bool isPlainProduct(const QJsonObject& line)
 
 bool canMerge(const QJsonObject& existing, const QJsonObject& incoming)
 {
-    return isPlainProduct(existing) && getIn(existing, u"product") == getIn(incoming, u"product")
+    // A line handed over once keeps the id the order may already hold it by: a unit added to it would go
+    // with it.
+    return isPlainProduct(existing) && !existing.contains(kHandedGroup)
+           && getIn(existing, u"product") == getIn(incoming, u"product")
            && getIn(existing, u"price") == getIn(incoming, u"price")
            && getInBool(existing, u"pos_picked_up_later") == getInBool(incoming, u"pos_picked_up_later");
 }
@@ -95,8 +103,8 @@ void changeQuantity(const QJsonObject& given, NewQuantity newQuantity)
 
 const QStringList& droppedKeys()
 {
-    static const QStringList keys{"amount_charged", "unit_amount_charged", "__uuid",           "line_type",
-                                  "slot_data",      "package_item",        "preparedCartLines"};
+    static const QStringList keys{"amount_charged", "unit_amount_charged", "__uuid",     "line_type",   "slot_data",
+                                  "package_item",   "preparedCartLines",   kHandedGroup, kHandedPackage};
     return keys;
 }
 
@@ -106,6 +114,17 @@ QJsonObject postedCopy(const QJsonObject& line)
     for (const QString& key : droppedKeys())
         copy.remove(key);
     return copy;
+}
+
+// The id `key` of a cart's line, made once and kept on the line.
+QString keptId(QJsonObject& line, QLatin1StringView key)
+{
+    const QString held = line.value(key).toString();
+    if (!held.isEmpty())
+        return held;
+    const QString made = newUuid();
+    line.insert(key, made);
+    return made;
 }
 
 void fillOrder(QJsonObject& line, const QJsonValue& orderId)
@@ -240,6 +259,7 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
     QJsonArray cartOut;
     QJsonArray orderOut;
     QJsonArray slotOut;
+    QJsonArray stamped;
     // What goes back into the cart, by "__uuid".
     QHash<QString, QJsonObject> written;
 
@@ -250,8 +270,8 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
         if (type == u"slot") {
             slotOut.append(postedCopy(line));
         } else if (type == u"package") {
-            const QString groupUuid = newUuid();
-            const QString packageUuid = newUuid();
+            const QString groupUuid = keptId(line, kHandedGroup);
+            const QString packageUuid = keptId(line, kHandedPackage);
             auto stamp = [&](QStringView key, QJsonArray& out) {
                 QJsonArray subLines = line.value(key).toArray();
                 for (qsizetype i = 0; i < subLines.size(); ++i) {
@@ -268,12 +288,13 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
             stamp(u"slotLines", slotOut);
         } else {
             QJsonObject copy = postedCopy(line);
-            copy.insert(u"group_uuid", newUuid());
+            copy.insert(u"group_uuid", keptId(line, kHandedGroup));
             cartOut.append(copy);
         }
         const QString uuid = line.value(u"__uuid").toString();
         if (!uuid.isEmpty())
             written.insert(uuid, line);
+        stamped.append(line);
     }
 
     if (!written.isEmpty()) {
@@ -289,7 +310,10 @@ QJsonObject prepareCartLines(const QJsonArray& lines)
         if (changed)
             writeLines(cart);
     }
-    return QJsonObject{{"cartLines", cartOut}, {"orderLines", orderOut}, {"slotLines", slotOut}};
+    return QJsonObject{{"cartLines", cartOut},
+                       {"orderLines", orderOut},
+                       {"slotLines", slotOut},
+                       {"validatedLines", stamped}};
 }
 
 QCoro::Task<std::optional<QJsonObject>> estimateCart(QJsonArray items)

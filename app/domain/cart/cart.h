@@ -71,10 +71,14 @@ QString getCartAmountFormatted();
 qint64 cartAmount();
 
 // The three lists posted to the current order: {"cartLines", "orderLines", "slotLines"}, copies
-// without the cart's own keys. Lines without "order" get the current order's id; each package's
-// sub-lines share a fresh "group_uuid" and "package_uuid"; every other non-slot line gets a fresh
-// "group_uuid". The order id and the package sub-lines' uuids are written back into the cart lines of
-// the same "__uuid", in one write (no event), so the cart records what was sent.
+// without the cart's own keys, and "validatedLines", the lines given as the cart now holds them. Lines
+// without "order" get the current order's id; each package's sub-lines share a "group_uuid" and a
+// "package_uuid"; every other non-slot line gets a "group_uuid". Those ids are made the first time a
+// line is prepared and kept on the cart's line ("__group_uuid", "__package_uuid"), so that the same
+// line handed over again after an answer that never came is known on the order by them (a line that
+// holds one takes no other unit of its product: that unit is a line of its own). The order id and the
+// ids are written back into the cart lines of the same "__uuid", in one write (no event), so the cart
+// records what was sent.
 QJsonObject prepareCartLines(const QJsonArray& lines);
 
 // The server's price of cart items before they are posted: POST "/pos/estimate-cart-json"

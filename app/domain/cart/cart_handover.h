@@ -9,6 +9,9 @@
 // or "success" not true) and leaves in the cart, as they were validated, the lines none of whose
 // parts reached the order (putting them back when the creation of the order emptied the cart):
 // nothing the user typed is lost and nothing is posted twice. Lines added to the cart meanwhile stay.
+// A post of lines whose answer never came is settled from the order read again (the lines keep their
+// group ids across tries: found there, they reached the order) and the cashier is told what was found;
+// the hand-over tried again reads the order first and posts only the lines it does not hold.
 // Printing to the preparation devices and the route that follows stay with the caller, which opens
 // no route after a failure.
 

@@ -45,7 +45,9 @@ QCoro::Task<bool> validateCart(QJsonArray lines, AssignResource assignResource)
     save.cartLines = withAttributeTitles(prepared.value(u"cartLines"_s).toArray());
     save.orderLines = withAttributeTitles(prepared.value(u"orderLines"_s).toArray(), true);
     save.slotLines = withAttributeTitles(prepared.value(u"slotLines"_s).toArray());
-    save.validatedLines = lines;
+    // As the cart now holds them, with the ids they were posted under: put back after a failure, they
+    // keep them.
+    save.validatedLines = prepared.value(u"validatedLines"_s).toArray();
     save.redirectRoute = routeAfterCartValidation(settings::actionAfterCardValidated());
     eventBus().fire(std::move(save));
     co_return true;

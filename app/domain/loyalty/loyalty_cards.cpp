@@ -140,12 +140,17 @@ QCoro::Task<void> removeCardFromOrder()
     alertBanner(i18n(u"loyalty.removed"_s), banner_colors::green600);
 }
 
-QCoro::Task<void> convertPoints(QString uuid, bool applyVoucher)
+QCoro::Task<void> convertPoints(QJsonObject card, bool applyVoucher)
 {
-    // A conversion tapped again after an answer that never came carries its first request key: the
-    // server answers the coupon it made then, rather than that the card has no points left.
+    // One conversion is the card with the points it showed: tapped again after an answer that never
+    // came, it carries its first request key, and the server answers the coupon it made then rather
+    // than that the card has no points left. Points earned since make another conversion, with its own
+    // key: it must never be answered with an earlier coupon.
     static RequestKeys conversionKeys;
-    const QJsonObject conversionOf{{u"card"_s, uuid}};
+    const QString uuid = getInString(card, u"uuid");
+    const QJsonObject conversionOf{{u"card"_s, uuid},
+                                   {u"points"_s, card.value(u"points"_s)},
+                                   {u"converted_amount"_s, card.value(u"converted_amount"_s)}};
     const QString couponPath = apiPath({u"loyalty-cards"_s, uuid, u"coupon"_s});
     const HeaderList key = requestKeyHeader(conversionKeys.keyFor(conversionOf));
     const std::optional<QJsonValue> converted = co_await baseApi().post(couponPath, QJsonObject(), {}, key);

@@ -82,7 +82,8 @@ QCoro::Task<void> removeCardFromOrder();
 // Converts the card's points into a coupon and, when `applyVoucher`, puts it on the current order
 // (the voucher request alone, no fetch). `LoyaltyCardUpdate` once when all asked for succeeded. A
 // coupon made but refused on the order is logged and its reference shown in the red banner, so that
-// it can still be typed as a code.
-QCoro::Task<void> convertPoints(QString uuid, bool applyVoucher);
+// it can still be typed as a code. `card` is the card as shown ("uuid", "points", "converted_amount"):
+// the same card with the same points is the same conversion (see the request key).
+QCoro::Task<void> convertPoints(QJsonObject card, bool applyVoucher);
 
 } // namespace loyalty

@@ -2,11 +2,18 @@
 
 #include "core/event_bus.h"
 #include "core/events.h"
+#include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
+#include "core/net/act_outcome.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/acting_requests.h"
+#include "domain/order/lost_answer.h"
 #include "domain/order/order_fetch.h"
+
+#include <memory>
 
 namespace {
 
@@ -23,15 +30,83 @@ QCoro::Task<std::optional<QJsonValue>> postThenRefresh(QString orderId, QString 
     co_return answer;
 }
 
+// What a change to the current order may alter, as the order box holds it: the order (lines, discount
+// lines, seats, customer) and its coupons.
+QJsonValue currentOrderPrint()
+{
+    return QJsonObject{{u"order"_s, orderBox().get(u"order"_s)}, {u"coupons"_s, orderBox().get(u"coupons"_s)}};
+}
+
+// The changes to an order whose answer never came and that the order read after did not show, by
+// order, path and body; each with the order's print before it.
+ActsInDoubt& changesInDoubt()
+{
+    static ActsInDoubt acts;
+    return acts;
+}
+
+// Reads order `orderId` again (still the current one) and says whether it changed from `before`.
+QCoro::Task<std::optional<FoundAct>> changedSince(QString orderId, QJsonValue before)
+{
+    if (currentOrderId() != orderId)
+        co_return std::nullopt;
+    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
+    if (!order || currentOrderId() != orderId)
+        co_return std::nullopt;
+    co_return jsonPrint(currentOrderPrint()) == jsonPrint(before) ? FoundAct::NotRecorded : FoundAct::Recorded;
+}
+
+QCoro::Task<std::optional<FoundAct>> alreadyFound(FoundAct found) { co_return found; }
+
 // POST to "/orders/<current id>/<action>" (or "/pos/orders/<current id>/<action>" with `pos`), then
 // the fetch. Nothing without a current order.
+//
+// These changes carry no request key and most are not the same twice (a second discount line, a second
+// voucher use): one whose answer never came is settled from the order read again (changed since: it was
+// made), and the same change asked again while in doubt reads the order first and is not sent when the
+// order changed meanwhile (a slow server that made it after the till stopped waiting).
 QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, QJsonValue body)
 {
     const QString id = currentOrderId();
     if (id.isEmpty())
         co_return std::nullopt;
     const QString path = pos ? apiPath({u"pos"_s, u"orders"_s, id, action}) : apiPath({u"orders"_s, id, action});
-    co_return co_await postThenRefresh(id, path, body);
+    const QJsonObject intent{{u"order"_s, id}, {u"path"_s, path}, {u"body"_s, body}};
+    const QString words = i18n(u"lost_answer.what.change"_s);
+    const QJsonValue made = QJsonObject{{u"success"_s, true}};
+    QJsonValue before = currentOrderPrint();
+    if (const std::optional<QJsonValue> doubt = changesInDoubt().before(intent)) {
+        const std::optional<FoundAct> found = co_await changedSince(id, *doubt);
+        if (found != FoundAct::NotRecorded) {
+            const ActReader read = [found] { return alreadyFound(found.value_or(FoundAct::Pending)); };
+            co_await settleLostAnswer(words, read);
+            if (found != FoundAct::Recorded)
+                co_return std::nullopt;
+            changesInDoubt().forget(intent);
+            co_return made;
+        }
+        before = currentOrderPrint();
+    }
+    const HttpResult result = co_await baseApi().postForResult(path, body);
+    if (actOutcome(result) == ActOutcome::Unknown) {
+        const ActReader read = [id, before] { return changedSince(id, before); };
+        const FoundAct found = co_await settleLostAnswer(words, read);
+        if (found != FoundAct::Recorded) {
+            changesInDoubt().remember(intent, before);
+            co_return std::nullopt;
+        }
+        changesInDoubt().forget(intent);
+        co_return made;
+    }
+    // Another change made since: the order no longer stands as any change in doubt left it, so "changed
+    // since" could no longer tell that change made; the next try of one is sent as a new change.
+    if (actOutcome(result) == ActOutcome::Done)
+        changesInDoubt().clear();
+    changesInDoubt().forget(intent);
+    co_await refreshCurrentOrder(id);
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.data;
 }
 
 // The same without the fetch.
@@ -106,15 +181,27 @@ QCoro::Task<std::optional<QJsonValue>> createSubOrder()
     co_return answer;
 }
 
-QCoro::Task<std::optional<QJsonValue>> addLines(QJsonArray lines)
+QCoro::Task<HttpResult> addLinesForResult(QJsonArray lines)
 {
     const QString id = currentOrderId();
     if (id.isEmpty())
-        co_return std::nullopt;
+        co_return HttpResult{};
     const QJsonObject body{{u"lines"_s, lines}, {u"notify"_s, false}};
     const QJsonObject query{{u"serial_number"_s, serialNumber()}};
     const QString path = apiPath({u"orders"_s, id, u"lines"_s});
-    co_return co_await postThenRefresh(id, path, body, query);
+    HttpResult result = co_await postForResultWithQuery(path, body, query);
+    co_await refreshCurrentOrder(id);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QJsonValue>> addLines(QJsonArray lines)
+{
+    if (currentOrderId().isEmpty())
+        co_return std::nullopt;
+    const HttpResult result = co_await addLinesForResult(std::move(lines));
+    if (!result.ok())
+        co_return std::nullopt;
+    co_return result.data;
 }
 
 QCoro::Task<std::optional<QJsonValue>> addSlotToOrder(QJsonObject slot)
@@ -215,10 +302,66 @@ QCoro::Task<std::optional<QJsonValue>> removeOrder(QString orderId)
     co_return co_await baseApi().post(path, QJsonObject());
 }
 
+namespace {
+
+QStringList couponIdsOf(const QJsonArray& coupons)
+{
+    QStringList ids;
+    for (const QJsonValue& c : coupons)
+        ids.append(c.toObject().value(u"_id"_s).toString());
+    return ids;
+}
+
+// Reads the current order again and looks for the coupon `body` makes among those it did not hold
+// before: a credit note or not as asked, of its amount (the body's in euros, a record's in cents).
+QCoro::Task<std::optional<FoundAct>> findCoupon(QString orderId, QJsonObject body, QStringList idsBefore,
+                                                std::shared_ptr<QJsonObject> found)
+{
+    if (orderId.isEmpty() || currentOrderId() != orderId)
+        co_return std::nullopt;
+    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
+    if (!order || currentOrderId() != orderId)
+        co_return std::nullopt;
+    const std::optional<qint64> cents = centsFromJson(body.value(u"amount_off"_s));
+    for (const QJsonValue& value : orderBox().get(u"coupons"_s).toArray()) {
+        const QJsonObject coupon = value.toObject();
+        if (idsBefore.contains(coupon.value(u"_id"_s).toString()))
+            continue;
+        if (coupon.value(u"is_credit"_s).toBool(false) == body.value(u"is_credit"_s).toBool(false) && cents
+            && centsOf(coupon.value(u"amount_off"_s)) == *cents) {
+            *found = coupon;
+            co_return FoundAct::Recorded;
+        }
+    }
+    co_return FoundAct::NotRecorded;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body, HeaderList headers)
 {
     const QString path = apiPath({u"coupons"_s, u"add"_s});
-    std::optional<QJsonValue> answer = co_await postThenRefresh(currentOrderId(), path, body, {}, std::move(headers));
+    const QString orderId = currentOrderId();
+    const QStringList idsBefore = couponIdsOf(orderBox().get(u"coupons"_s).toArray());
+    const HttpResult result = co_await baseApi().postForResult(path, body, std::move(headers));
+    std::optional<QJsonValue> answer;
+    if (result.ok())
+        answer = result.data;
+    if (actOutcome(result) == ActOutcome::Unknown) {
+        // No one can say whether the coupon was made: the order's coupons say.
+        auto found = std::make_shared<QJsonObject>();
+        const QString amount = formatCents(centsFromJson(body.value(u"amount_off"_s)).value_or(0));
+        const QString words = body.value(u"is_credit"_s).toBool(false)
+                                  ? i18n(u"lost_answer.what.credit_note"_s, {{u"amount"_s, amount}})
+                                  : i18n(u"lost_answer.what.change"_s);
+        const ActReader read = [orderId, body, idsBefore, found] {
+            return findCoupon(orderId, body, idsBefore, found);
+        };
+        if (co_await settleLostAnswer(words, read) == FoundAct::Recorded)
+            answer = QJsonObject{{u"success"_s, true}, {u"coupon"_s, *found}};
+    } else {
+        co_await refreshCurrentOrder(orderId);
+    }
     eventBus().fire(CouponAdd{});
     co_return answer;
 }

@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/money.h"
+#include "core/net/act_outcome.h"
 #include "core/net/api_helper.h"
 #include "core/net/server_answer.h"
 #include "core/numbers.h"
@@ -15,11 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<std::optional<QJsonValue>> passcultureGet(QString step, QString code)
+// `acts`: the step uses the token up (validate, keep), so it goes once.
+QCoro::Task<std::optional<QJsonValue>> passcultureGet(QString step, QString code, bool acts = false)
 {
     QJsonObject query;
     query.insert(u"token"_s, code);
-    co_return co_await baseApi().get(u"/payments/passculture/"_s + step, query);
+    const QString path = u"/payments/passculture/"_s + step;
+    if (acts)
+        co_return co_await getOnce(path, query);
+    co_return co_await baseApi().get(path, query);
 }
 
 PassCultureAttempt ended(PassCultureAttempt::Outcome outcome, QString message = {}, QJsonObject unrecorded = {})
@@ -58,12 +63,12 @@ QCoro::Task<std::optional<QJsonValue>> checkPasscultureToken(QString code)
 
 QCoro::Task<std::optional<QJsonValue>> validatePasscultureToken(QString code)
 {
-    co_return co_await passcultureGet(u"validate-token"_s, code);
+    co_return co_await passcultureGet(u"validate-token"_s, code, true);
 }
 
 QCoro::Task<std::optional<QJsonValue>> keepPasscultureToken(QString code)
 {
-    co_return co_await passcultureGet(u"keep-token"_s, code);
+    co_return co_await passcultureGet(u"keep-token"_s, code, true);
 }
 
 std::optional<QString> passcultureCodeFromScan(const QString& scanned)

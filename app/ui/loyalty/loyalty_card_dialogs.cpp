@@ -208,5 +208,5 @@ QCoro::Task<void> LoyaltyCardConvertDialogController::render(QJsonObject card)
         co_return;
     const std::optional<bool> apply = co_await ui::ask(new DialogLoyaltyCardConvert(card, hostWindow()));
     if (apply)
-        co_await loyalty::convertPoints(getInString(card, u"uuid"), *apply);
+        co_await loyalty::convertPoints(card, *apply);
 }

@@ -96,8 +96,9 @@ module.exports = function testRoutes(state, getRealtime) {
   // "bookings" is the order model's.
   router.post('/__test/patch', (req, res) => {
     const b = req.body;
-    // The order model's bookings, tickets and gift vouchers are its own copies: they are patched there.
-    const modelList = isPlainObject(b) && ['bookings', 'tickets', 'giftVouchers'].includes(b.collection) ? state.orderBook[b.collection] : null;
+    // The order model's bookings, tickets, gift vouchers and loyalty cards are its own copies: they are
+    // patched there.
+    const modelList = isPlainObject(b) && ['bookings', 'tickets', 'giftVouchers', 'loyaltyCards'].includes(b.collection) ? state.orderBook[b.collection] : null;
     const list = modelList || (isPlainObject(b) ? state.data[b.collection] : null);
     if (!Array.isArray(list) || !isPlainObject(b.set)) {
       return badRequest(res, 'Corps {"collection", "_id", "set"} attendu');

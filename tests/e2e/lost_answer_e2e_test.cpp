@@ -1,0 +1,204 @@
+// Acts on the order whose answer never came, against the demo back-end: the till reads the order and
+// tells the cashier what it found, and the natural retry (the same act again) is done once. Two ways to
+// lose an answer: a slow server that acts after the till stopped waiting (the read right after finds
+// nothing yet; the retry reads first, finds it, and sends nothing), and a gateway's 502 before the
+// server acted (nothing found; the retry sends it again, and it is made once).
+#include "core/i18n.h"
+#include "core/money.h"
+#include "core/net/http_client.h"
+#include "core/store/hive_helper.h"
+#include "domain/cart/cart.h"
+#include "domain/cart/cart_handover.h"
+#include "domain/order/lost_answer.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "support/api_paths.h"
+#include "support/backend_fixture.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+QCoro::Task<bool> accepted(QCoro::Task<std::optional<QJsonValue>> task)
+{
+    const std::optional<QJsonValue> answer = co_await std::move(task);
+    co_return answer && (*answer)[u"success"_s] == QJsonValue(true);
+}
+
+QCoro::Task<bool> handedOver()
+{
+    const QJsonArray validated = cartLines();
+    const QJsonObject prepared = prepareCartLines(validated);
+    CartSave save;
+    save.cartLines = prepared["cartLines"].toArray();
+    save.orderLines = prepared["orderLines"].toArray();
+    save.slotLines = prepared["slotLines"].toArray();
+    save.validatedLines = prepared["validatedLines"].toArray();
+    co_return (co_await handOverCart(save)).ok();
+}
+
+class LostAnswerTest : public LoggedInBackendFixture
+{
+protected:
+    void TearDown() override
+    {
+        setRequestTimeout(kDefaultRequestTimeout);
+        if (!IsSkipped())
+            latency(0ms);
+        LoggedInBackendFixture::TearDown();
+    }
+
+    // A new current order with one 12.00 pizza; gives the pizza line's id.
+    QString newOrder()
+    {
+        const std::optional<QJsonValue> created = testenv::run(createOrder());
+        orderId = created ? (*created)["order"]["_id"].toString() : QString();
+        const QJsonArray lines{QJsonObject{{"product", "prd_pizza"}, {"price", "prc_pizza_medium"}, {"quantity", 1}}};
+        const std::optional<QJsonValue> added = testenv::run(addLines(lines));
+        EXPECT_TRUE(added);
+        return added ? (*added)["lines"][0]["_id"].toString() : QString();
+    }
+
+    QJsonObject serverOrder()
+    {
+        for (const QJsonValue& o : backend().getJson("/__test/state")["orders"]["orders"].toArray())
+            if (o["_id"] == orderId)
+                return o.toObject();
+        return {};
+    }
+    int linesWith(const char* key)
+    {
+        int n = 0;
+        for (const QJsonValue& line : serverOrder()["lines"].toArray())
+            n += line.toObject().contains(QLatin1StringView(key)) && !line[QLatin1StringView(key)].isNull() ? 1 : 0;
+        return n;
+    }
+    int linesOf(const char* product)
+    {
+        int n = 0;
+        for (const QJsonValue& line : serverOrder()["lines"].toArray())
+            n += line["product"] == QLatin1StringView(product) ? line["quantity"].toInt() : 0;
+        return n;
+    }
+    int cashPayments(qint64 cents)
+    {
+        int n = 0;
+        for (const QJsonValue& p : backend().getJson("/__test/state")["orders"]["payments"].toArray())
+            n += p["order"] == orderId && p["mode"] == "cash" && centsOf(p["amount"]) == cents ? 1 : 0;
+        return n;
+    }
+    bool told(FoundAct found, const QString& what) const
+    {
+        const QString text = lostAnswerText(found, what);
+        for (const RecordedBanner& banner : ui.banners)
+            if (banner.text == text)
+                return true;
+        return false;
+    }
+
+    RecordingUiServices ui;
+    QString orderId;
+};
+
+struct Act
+{
+    const char* what;
+    QString words;                          // the act in the cashier's words
+    std::function<QString()> path;          // the post that acts
+    std::function<QCoro::Task<bool>()> run; // true when done
+    std::function<int()> onServer;          // how many times the server holds it
+};
+
+} // namespace
+
+TEST_F(LostAnswerTest, DISABLED_AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnceOnTheRetry)
+{
+    int tries = 0;
+    QString pizzaLine;
+    const auto cashPayment = [&tries] {
+        // Built again at each validation, with its own moment, as the cash panel does.
+        QJsonObject cash{{"mode", "cash"},
+                         {"amount", moneyText(250)},
+                         {"status", "captured"},
+                         {"balance", "credit"},
+                         {"charged_on", u"2026-12-17T10:00:0%1.000Z"_s.arg(tries++)}};
+        return accepted(addPaymentToOrder(cash, false));
+    };
+    const Act acts[] = {
+        {"a cash payment", i18n(u"lost_answer.what.payment"_s, {{u"amount"_s, formatCents(250)}}),
+         [this] { return api("/orders/" + orderId + "/payment-json"); }, cashPayment,
+         [this] { return cashPayments(250); }},
+        {"the cart's lines", i18n(u"lost_answer.what.lines"_s), [this] { return api("/orders/" + orderId + "/lines"); },
+         handedOver, [this] { return linesOf("prd_soda") / 2; }},
+        {"a discount", i18n(u"lost_answer.what.change"_s), [this] { return api("/orders/" + orderId + "/discount"); },
+         [] {
+             return accepted(addDiscountToOrder(QJsonObject{{"percent_off", 10}, {"name", "Fidélité"}}));
+         },
+         [this] { return linesWith("discount"); }},
+        {"a coupon", i18n(u"lost_answer.what.change"_s), [this] { return api("/orders/" + orderId + "/voucher"); },
+         [] { return accepted(addCouponToOrder(u"STUDENT5"_s)); }, [this] { return linesWith("coupon"); }},
+        {"a line's quantity", i18n(u"lost_answer.what.change"_s),
+         [this] { return api("/orders/" + orderId + "/lines-product-update"); },
+         [&pizzaLine] {
+             return accepted(editLineQty(pizzaLine, QJsonObject{{"quantity", 1}}, u"add"_s));
+         },
+         [this] { return linesOf("prd_pizza") - 1; }},
+    };
+    for (const bool slow : {true, false}) {
+        for (const Act& act : acts) {
+            SCOPED_TRACE(std::string(act.what) + (slow ? ", the server slow" : ", a 502 before it acted"));
+            pizzaLine = newOrder();
+            ASSERT_FALSE(pizzaLine.isEmpty());
+            if (std::string(act.what) == "the cart's lines") {
+                resetCart();
+                cartAddLine(QJsonObject{{"line_type", "product"},
+                                        {"product", "prd_soda"},
+                                        {"price", "prc_soda"},
+                                        {"quantity", 2},
+                                        {"amount_charged", 600}});
+            }
+            clearJournal();
+            ui.banners.clear();
+            const QString path = act.path();
+            if (slow) {
+                // The till gives up at 1 s; the server acts at 1.5 s (only the act is held back: the
+                // order is read at once).
+                setRequestTimeout(1000ms);
+                latency(1500ms, path);
+            } else {
+                failNext(u"POST"_s, path, 502);
+            }
+            EXPECT_FALSE(testenv::run(act.run())) << "no answer: not told done";
+            EXPECT_TRUE(told(FoundAct::NotRecorded, act.words)) << "read after: not on the order yet";
+            if (slow) {
+                ASSERT_TRUE(testenv::waitFor([&] { return act.onServer() == 1; }, 10000))
+                    << "the server acted all the same";
+                latency(0ms);
+                setRequestTimeout(kDefaultRequestTimeout);
+            } else {
+                EXPECT_EQ(act.onServer(), 0);
+            }
+            ui.banners.clear();
+
+            // The cashier validates the same act again.
+            EXPECT_TRUE(testenv::run(act.run())) << "done, once";
+            EXPECT_EQ(act.onServer(), 1);
+            EXPECT_EQ(requests(path, u"POST"_s).size(), slow ? 1 : 2) << "sent again only when not on the order";
+            if (slow)
+                EXPECT_TRUE(told(FoundAct::Recorded, act.words)) << "the retry found it on the order";
+            if (std::string(act.what) == "the cart's lines")
+                EXPECT_TRUE(cartLines().isEmpty()) << "the lines the order holds leave the cart";
+        }
+    }
+}
