@@ -530,6 +530,22 @@ TEST_F(PaymentPageTest, ModePanelKeypadAndScan)
     EXPECT_TRUE(QTest::qWaitFor([&] { return reference->text() == "CHK-998"; }));
 }
 
+// The cashback panel opens empty (the cash handed back is typed; the card adds what is left to pay)
+// and its bar reads that nothing as an amount, "0,00 €", as the other keypads' bars read theirs.
+TEST_F(PaymentPageTest, CashbackPanelOpensOnAFormattedZero)
+{
+    testenv::InFrench french;
+    putOrder({}, 5000, {}, 0);
+    PaymentMode panel({.paymentModeSelected = modes()[2].toObject(), .cashback = true});
+    auto* display = panel.findChild<QLabel*>("paymentAmount");
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(panel.entry().amount.isEmpty());
+    EXPECT_EQ(display->text(), formatCents(0));
+    EXPECT_TRUE(display->text().startsWith(u"0,00")) << display->text().toStdString();
+    panel.findChild<QPushButton*>("key_5")->click();
+    EXPECT_EQ(display->text(), formatCents(5));
+}
+
 TEST_F(PaymentPageTest, CashPanelStepsAndChange)
 {
     putOrder({}, 1500, {}, 0);

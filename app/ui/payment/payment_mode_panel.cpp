@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -99,9 +100,11 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     const QJsonObject& mode = m_options.paymentModeSelected;
     m_gatewayOpening = mode.value(u"pos_payment_gateway_opening"_s).toBool(false);
     // A cashback panel opens empty: the keypad takes the cash to hand back, never what is left to pay
-    // (the card adds that itself).
+    // (the card adds that itself). Its bar reads an amount of nothing as the other keypads' bars do.
     if (!m_options.cashback)
         m_entry = prefilledWithRest(m_options.prefillAmount);
+    else
+        m_entry.display = formatCents(0);
     m_attempt = new PaymentAttempt(attemptUi(), this);
     // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
     m_scan = eventBus().subscribe<ScanResult>([this](const ScanResult& scan) {
