@@ -243,7 +243,8 @@ void GiveBackTableTest::runCell(Entry entry, const Change& change)
             return dialog && dialog->couponStep()
                    && dialog->couponStep()->currentAmount() == QString::number(change.excess);
         }));
-        dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        // The e-mail typed before the order changed is still there: validated as it stands.
+        EXPECT_EQ(dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->text(), "a+b@example.com");
         dialog->couponStep()->findChild<QPushButton*>("validateButton")->click();
         EXPECT_EQ(testenv::run(std::move(*overpayment)), QJsonValue(true));
         break;
@@ -253,7 +254,8 @@ void GiveBackTableTest::runCell(Entry entry, const Change& change)
             creditDialog = testenv::openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
             return creditDialog && creditDialog->findChild<QLabel*>("couponText")->text() == offered;
         }));
-        creditDialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        // The e-mail typed before the order changed is still there: validated as it stands.
+        EXPECT_EQ(creditDialog->findChild<QLineEdit*>("couponEmail")->text(), "a+b@example.com");
         creditDialog->validateButton()->click();
         testenv::run(std::move(*credit));
         break;
@@ -298,7 +300,7 @@ TEST_F(GiveBackTableTest, EveryGiveBackMeetsAnOrderChangedBehindItsScreen)
          i18n("order_money.change.refund_pending", {{"amount", formatCents(400)}}), 800, 3800},
         {"a credit note of 5.00 made on another till",
          [](GiveBackE2eTest& t, const QString& id) { t.otherTillCredits(id, 5.0); },
-         i18n("order_money.change.credit_note", {{"amount", formatCents(500)}}), 700, 700},
+         i18nPlural("order_money.change.credit_note", 1, {{"amount", formatCents(500)}}), 700, 700},
         {"a refund of 3.00 made on another till",
          [](GiveBackE2eTest& t, const QString& id) {
              t.otherTillPays(id, {{"mode", "cash"},

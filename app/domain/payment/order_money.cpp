@@ -44,6 +44,7 @@ OrderMoney orderMoneyOf(const QString& orderId, qint64 leftToPay, const QJsonArr
     }
     money.refundsUnderWay = refundsUnderWayCents(payments);
     money.credited = creditNotesCents(coupons);
+    money.creditNotes = creditCouponsOf(coupons).size();
     return money;
 }
 
@@ -103,7 +104,8 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
     if (has(MoneyChange::RefundPending))
         parts.append(i18n(u"order_money.change.refund_pending"_s, {{u"amount"_s, formatCents(now.refundsUnderWay)}}));
     if (has(MoneyChange::CreditNote))
-        parts.append(i18n(u"order_money.change.credit_note"_s, {{u"amount"_s, formatCents(now.credited)}}));
+        parts.append(i18nPlural(u"order_money.change.credit_note"_s, now.creditNotes,
+                                {{u"amount"_s, formatCents(now.credited)}}));
     return i18n(u"order_money.changed"_s, {{u"changes"_s, parts.join(u' ')}});
 }
 

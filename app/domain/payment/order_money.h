@@ -23,6 +23,7 @@ struct OrderMoney
     qint64 pendingLink = 0;     // of which payment links waiting for the customer
     qint64 refundsUnderWay = 0; // refunds neither failed nor captured (waiting for a terminal)
     qint64 credited = 0;        // the credit notes made for the order
+    qint64 creditNotes = 0;     // how many they are
     qint64 paid = 0;            // captured credits (and charged ones) less captured debits
 
     // What a new payment may charge without charging twice beside the card payments pending.
