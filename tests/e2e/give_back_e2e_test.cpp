@@ -43,6 +43,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,11 +131,17 @@ protected:
 
 void GiveBackTableTest::runCell(Entry entry, const Change& change)
 {
-    // Whatever an earlier cell left open goes first.
+    // Whatever an earlier cell left open goes first, and is gone before this cell looks for its dialogs.
+    QList<QPointer<QWidget>> closing;
     for (QWidget* open : testenv::openDialogs())
-        if (auto* dialog = qobject_cast<QDialog*>(open))
+        if (auto* dialog = qobject_cast<QDialog*>(open)) {
+            closing << dialog;
             dialog->reject();
-    QTest::qWait(50);
+        }
+    ASSERT_TRUE(testenv::waitFor([&] {
+        const QList<QWidget*> open = testenv::openDialogs();
+        return std::ranges::none_of(closing, [&](const QPointer<QWidget>& d) { return d && open.contains(d.data()); });
+    }));
 
     const auto amount = [](qint64 cents) { return QJsonValue(double(cents) / 100.0); };
     const QString orderId = paidOrder("cash", "42.0");
