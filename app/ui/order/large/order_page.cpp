@@ -40,9 +40,9 @@ namespace large {
 
 namespace {
 // The catalogue region; a pick that went through a request (a coupon, a discount) or a wizard that
-// reports lines added refreshes the order with a reset, so the left region shows the order it changed. The cart's
-// unsent lines stay in the cart box, counted on the cart button that brings them back. The add-product wizard reports
-// none: its line shows in the cart its own event brought up.
+// reports lines added refreshes the order with a reset, so the left region shows the order it
+// changed. The cart's unsent lines stay in the cart box, counted on the cart button that brings them
+// back. The add-product wizard reports none: its line shows in the cart its own event brought up.
 QWidget* createCatalogue(QPointer<OrderScreenModel> model, QWidget* parent)
 {
     QWidget* catalogue = createOrderCatalogue(parent, [model] {
