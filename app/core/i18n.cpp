@@ -1,10 +1,14 @@
 #include "core/i18n.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include <optional>
 
@@ -26,6 +30,29 @@ QString substitute(QString text, I18nArgs args)
     for (const auto& [name, value] : args)
         text.replace(u'{' + name + u'}', value);
     return text;
+}
+
+// Qt's own texts (the print and file dialogs, the standard buttons) follow the app's language: Qt's
+// catalogue "qt_<language>" (which draws in those of its modules) from Qt's translations folder, in
+// place of the one loaded before. Without it (the English texts have none, or the system does not
+// hold Qt's translations), Qt speaks its own English.
+void loadQtTranslations(const QString& language)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    auto* translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qt_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
 }
 
 const QStringList kPluralForms{QStringLiteral("zero"), QStringLiteral("one"),  QStringLiteral("two"),
@@ -86,6 +113,8 @@ bool Translator::load(const QString& language, const QString& folder)
     m_texts = std::move(texts);
     m_language = language;
     ++m_loads;
+    // Qt's own texts speak the same language.
+    loadQtTranslations(language);
     return true;
 }
 

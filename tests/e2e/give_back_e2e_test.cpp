@@ -43,6 +43,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,11 +131,17 @@ protected:
 
 void GiveBackTableTest::runCell(Entry entry, const Change& change)
 {
-    // Whatever an earlier cell left open goes first.
+    // Whatever an earlier cell left open goes first, and is gone before this cell looks for its dialogs.
+    QList<QPointer<QWidget>> closing;
     for (QWidget* open : testenv::openDialogs())
-        if (auto* dialog = qobject_cast<QDialog*>(open))
+        if (auto* dialog = qobject_cast<QDialog*>(open)) {
+            closing << dialog;
             dialog->reject();
-    QTest::qWait(50);
+        }
+    ASSERT_TRUE(testenv::waitFor([&] {
+        const QList<QWidget*> open = testenv::openDialogs();
+        return std::ranges::none_of(closing, [&](const QPointer<QWidget>& d) { return d && open.contains(d.data()); });
+    }));
 
     const auto amount = [](qint64 cents) { return QJsonValue(double(cents) / 100.0); };
     const QString orderId = paidOrder("cash", "42.0");
@@ -243,7 +250,8 @@ void GiveBackTableTest::runCell(Entry entry, const Change& change)
             return dialog && dialog->couponStep()
                    && dialog->couponStep()->currentAmount() == QString::number(change.excess);
         }));
-        dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        // The e-mail typed before the order changed is still there: validated as it stands.
+        EXPECT_EQ(dialog->couponStep()->findChild<QLineEdit*>("couponEmail")->text(), "a+b@example.com");
         dialog->couponStep()->findChild<QPushButton*>("validateButton")->click();
         EXPECT_EQ(testenv::run(std::move(*overpayment)), QJsonValue(true));
         break;
@@ -253,7 +261,8 @@ void GiveBackTableTest::runCell(Entry entry, const Change& change)
             creditDialog = testenv::openDialog<OrderDialogGenerateCoupon>("dialogGenerateCoupon");
             return creditDialog && creditDialog->findChild<QLabel*>("couponText")->text() == offered;
         }));
-        creditDialog->findChild<QLineEdit*>("couponEmail")->setText("a+b@example.com");
+        // The e-mail typed before the order changed is still there: validated as it stands.
+        EXPECT_EQ(creditDialog->findChild<QLineEdit*>("couponEmail")->text(), "a+b@example.com");
         creditDialog->validateButton()->click();
         testenv::run(std::move(*credit));
         break;
@@ -298,7 +307,7 @@ TEST_F(GiveBackTableTest, EveryGiveBackMeetsAnOrderChangedBehindItsScreen)
          i18n("order_money.change.refund_pending", {{"amount", formatCents(400)}}), 800, 3800},
         {"a credit note of 5.00 made on another till",
          [](GiveBackE2eTest& t, const QString& id) { t.otherTillCredits(id, 5.0); },
-         i18n("order_money.change.credit_note", {{"amount", formatCents(500)}}), 700, 700},
+         i18nPlural("order_money.change.credit_note", 1, {{"amount", formatCents(500)}}), 700, 700},
         {"a refund of 3.00 made on another till",
          [](GiveBackE2eTest& t, const QString& id) {
              t.otherTillPays(id, {{"mode", "cash"},

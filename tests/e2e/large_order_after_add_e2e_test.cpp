@@ -1,6 +1,8 @@
 // The large order screen after what its catalogue adds through a wizard or a request (the add-product
-// wizard, a coupon, the global discount), against the demo back-end: the lines of the cart not sent yet
-// stay in view on the cart region, and nothing of them is posted until the cart is validated.
+// wizard, a coupon, the global discount), against the demo back-end: the wizard's line shows in the cart
+// and the order is not refreshed; a coupon or a discount refreshes the order with a reset, so the order
+// is in view while the cart's unsent lines wait in the cart, counted on the cart button that brings them
+// back. Nothing of the cart is posted until the cart is validated.
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/order/order_requests.h"
@@ -8,6 +10,7 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
 #include "ui/cart/cart_line.h"
@@ -49,7 +52,7 @@ struct AfterAdd;
 class LargeOrderAfterAddTest : public LoggedInBackendFixture, public ::testing::WithParamInterface<AfterAdd>
 {
 public:
-    // The actions, from the catalogue's first page; each ends once the catalogue's after-add action ran.
+    // The actions, from the catalogue's first page; each ends once its wizard has closed or the back-end got its fetch.
     void addThroughTheWizard()
     {
         tapTiles({"cat_food", "prd_menu_player"});
@@ -123,6 +126,9 @@ protected:
         return left && qobject_cast<Cart*>(left->currentWidget()) && left->currentWidget()->isVisible();
     }
 
+    // The app's look and French, as the screen's picture shows it.
+    kit_test::ThemeApplied themed;
+    kit_test::LanguageApplied french{u"fr"_s};
     kit_test::MainWindow main;
     RecordingUiServices ui;
     QString orderId;
@@ -132,7 +138,9 @@ protected:
 struct AfterAdd
 {
     const char* name;
-    QStringList cart; // the products of the cart once the action has ended
+    QStringList cart;    // the products of the cart once the action has ended
+    bool cartInView;     // where the left region stands once the action has ended
+    const char* picture; // the docs/ picture of the screen once the action has ended
     void (LargeOrderAfterAddTest::*act)();
 };
 
@@ -140,38 +148,70 @@ void PrintTo(const AfterAdd& c, std::ostream* out) { *out << c.name; }
 
 } // namespace
 
-// A soda put in the cart first (not sent), then the action: the cart region stays on screen with every
-// line the cart holds, and no line has been posted.
-TEST_P(LargeOrderAfterAddTest, UnsentLinesStayInView)
+// A soda put in the cart first (not sent), then the action. After the wizard the cart stays in view with
+// both lines and the order is not refreshed; after a coupon or a discount the order is refreshed and
+// shown, the cart button counts the soda and brings it back. No line has been posted either way.
+TEST_P(LargeOrderAfterAddTest, CartOrOrderInViewAndNothingSent)
 {
     const AfterAdd& c = GetParam();
     tapTiles({"cat_drinks", "cat_cold", "prd_soda", "back", "back"});
     ASSERT_TRUE(testenv::waitFor([&] { return cartShown(); })) << "a line added shows the cart";
 
-    // Every switch of the left region while the action runs: the order shown even for one turn hides
-    // the lines (a new line's own event brings the cart back after a wizard, its selection lost).
+    // The order refreshes (only the after-add action refreshes it here) and every time the left region
+    // showed the order while the action ran.
+    int refreshes = 0;
     int orderShown = 0;
+    QObject::connect(page->model(), &OrderScreenModel::orderChanged, page, [&] { ++refreshes; });
     QObject::connect(page->model(), &OrderScreenModel::regionsChanged, page, [&] {
         if (!page->model()->cartIsDisplayed())
             ++orderShown;
     });
     (this->*c.act)();
     ASSERT_FALSE(HasFatalFailure());
-    // The after-add action and the cart's events have all run.
-    for (int turn = 0; turn < 5; ++turn)
-        testenv::processEvents();
-    EXPECT_EQ(productsIn(cartLines()), c.cart);
-    EXPECT_TRUE(cartShown()) << "the lines not sent yet stay in view";
-    EXPECT_EQ(orderShown, 0) << "the cart never gave way to the order";
-    EXPECT_TRUE(page->model()->cartIsDisplayed());
-    EXPECT_EQ(page->findChild<Cart*>()->findChildren<CartLine*>().size(), c.cart.size())
-        << "the cart panel shows every line";
+    if (c.cartInView) {
+        // The wizard has closed and its opener has resumed: an after-add refresh would have run by now.
+        for (int turn = 0; turn < 5; ++turn)
+            testenv::processEvents();
+    } else {
+        ASSERT_TRUE(testenv::waitFor([&] { return refreshes > 0; })) << "the order is refreshed";
+    }
+    EXPECT_EQ(productsIn(cartLines()), c.cart) << "no unsent line dropped";
     EXPECT_TRUE(requests(orderPath("/lines"), "POST").isEmpty()) << "nothing sent yet";
+    auto* cartButton = page->findChild<QPushButton*>(u"cartButton"_s);
+    ASSERT_TRUE(cartButton);
+
+    if (c.cartInView) {
+        EXPECT_EQ(refreshes, 0) << "the wizard asks its opener for no after-add action";
+        EXPECT_EQ(orderShown, 0) << "the cart never gave way to the order";
+        EXPECT_TRUE(cartShown());
+        EXPECT_EQ(page->findChild<Cart*>()->findChildren<CartLine*>().size(), c.cart.size());
+        return;
+    }
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(page->model()->cartIsDisplayed());
+    EXPECT_FALSE(cartShown()) << "the order is in view";
+    EXPECT_TRUE(cartButton->isVisibleTo(page));
+    EXPECT_TRUE(cartButton->text().startsWith(u"(%1)"_s.arg(c.cart.size()))) << cartButton->text().toStdString();
+    if (c.picture)
+        grab::save(grab::composeWindow(&main.window), QString::fromLatin1(c.picture));
+
+    cartButton->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return cartShown(); })) << "the cart button brings the cart back";
+    EXPECT_EQ(page->findChild<Cart*>()->findChildren<CartLine*>().size(), c.cart.size());
+    EXPECT_TRUE(requests(orderPath("/lines"), "POST").isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, LargeOrderAfterAddTest,
-    ::testing::Values(AfterAdd{"Wizard", {"prd_soda", "prd_menu_player"}, &LargeOrderAfterAddTest::addThroughTheWizard},
-                      AfterAdd{"Coupon", {"prd_soda"}, &LargeOrderAfterAddTest::applyACoupon},
-                      AfterAdd{"Discount", {"prd_soda"}, &LargeOrderAfterAddTest::applyTheDiscount}),
+    ::testing::Values(AfterAdd{"Wizard",
+                               {"prd_soda", "prd_menu_player"},
+                               true,
+                               nullptr,
+                               &LargeOrderAfterAddTest::addThroughTheWizard},
+                      AfterAdd{"Coupon",
+                               {"prd_soda"},
+                               false,
+                               "order_screen_after_coupon_large",
+                               &LargeOrderAfterAddTest::applyACoupon},
+                      AfterAdd{"Discount", {"prd_soda"}, false, nullptr, &LargeOrderAfterAddTest::applyTheDiscount}),
     [](const ::testing::TestParamInfo<AfterAdd>& info) { return std::string(info.param.name); });

@@ -11,6 +11,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/payment/terminal_road.h"
 #include "domain/realtime/realtime_handlers.h"
+#include "support/api_paths.h"
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
 #include "support/open_dialogs.h"
@@ -109,8 +110,10 @@ TEST_F(OrderPushedDuringCardPaymentTest, ThePushedOrderWaitsForTheCardPaymentsEn
 
     pushOrderHere(otherId);
     const QString waiting = i18n("payment.terminal_outcome.order_waiting");
+    // The cashier is told as the push is put aside: its handler has ended there, without fetching the
+    // pushed order, which a road to its screen does before navigating.
     ASSERT_TRUE(testenv::waitFor([&] { return bannerTexts().contains(waiting); }));
-    testenv::waitFor([] { return false; }, 500);
+    EXPECT_TRUE(requests(api("/pos/orders/" + otherId + "/fetch"), "GET").isEmpty());
     EXPECT_TRUE(ui.routes.isEmpty()) << ui.routes.join(", ").toStdString();
     EXPECT_EQ(orderBox().get("id").toString(), orderId);
     EXPECT_TRUE(panel.addInProgress());

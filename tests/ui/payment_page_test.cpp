@@ -210,12 +210,34 @@ TEST_F(PaymentPageTest, PartsFollowTheModelAndAreKeptWhileTheyShowTheSame)
             EXPECT_TRUE(comment->findChild<QWidget*>()) << "the comment mark's badge";
         }
 
-        // The phone hears new coupons: the warning comes.
-        if (!large) {
-            EXPECT_FALSE(page->findChild<QWidget*>("couponWarning"));
-            orderBox().put("coupons", QJsonArray{QJsonObject{{"_id", "cp1"}, {"is_credit", true}}});
+        // The credit notes, on either layout, are read as the page opens and again after a credit note
+        // or a refund made from it, not at its other rebuilds (a fetch, a payment).
+        {
+            auto warned = [&]() -> qsizetype {
+                auto* warning = page->findChild<QPushButton*>("couponWarning");
+                for (qsizetype n : {1, 2})
+                    if (warning && warning->text() == i18nPlural("order.warning_already_coupon", n))
+                        return n;
+                return warning ? -1 : 0;
+            };
+            const QJsonObject cp1{{"_id", "cp1"}, {"is_credit", true}};
+            const QJsonObject cp2{{"_id", "cp2"}, {"is_credit", true}};
+            EXPECT_EQ(warned(), 0);
+            orderBox().put("coupons", QJsonArray{cp1});
+            model->refetchOrderData();
+            EXPECT_EQ(warned(), 0) << "a fetch keeps the list read as the page opened";
+            int rebuilt = 0;
+            QObject::connect(model, &OrderPaymentPageModel::changed, page.get(), [&] { ++rebuilt; });
+            eventBus().fire(PaymentSended{});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt > 0; })) << "the page heard the payment";
+            EXPECT_EQ(warned(), 0) << "so does a payment";
             eventBus().fire(CouponAdd{});
-            EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QWidget*>("couponWarning"); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return warned() == 1; })) << "after a credit note";
+            orderBox().put("coupons", QJsonArray{cp1, cp2});
+            model->refetchOrderData();
+            EXPECT_EQ(warned(), 1);
+            eventBus().fire(PaymentRefundAdd{});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return warned() == 2; })) << "after a refund";
         }
 
         // The large column shows the selected payment's actions, and follows the payment's record.
@@ -506,6 +528,22 @@ TEST_F(PaymentPageTest, ModePanelKeypadAndScan)
     auto* reference = panel.findChild<QLineEdit*>("modeReference");
     ASSERT_TRUE(reference);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reference->text() == "CHK-998"; }));
+}
+
+// The cashback panel opens empty (the cash handed back is typed; the card adds what is left to pay)
+// and its bar reads that nothing as an amount, "0,00 €", as the other keypads' bars read theirs.
+TEST_F(PaymentPageTest, CashbackPanelOpensOnAFormattedZero)
+{
+    testenv::InFrench french;
+    putOrder({}, 5000, {}, 0);
+    PaymentMode panel({.paymentModeSelected = modes()[2].toObject(), .cashback = true});
+    auto* display = panel.findChild<QLabel*>("paymentAmount");
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(panel.entry().amount.isEmpty());
+    EXPECT_EQ(display->text(), formatCents(0));
+    EXPECT_TRUE(display->text().startsWith(u"0,00")) << display->text().toStdString();
+    panel.findChild<QPushButton*>("key_5")->click();
+    EXPECT_EQ(display->text(), formatCents(5));
 }
 
 TEST_F(PaymentPageTest, CashPanelStepsAndChange)

@@ -404,6 +404,53 @@ TEST(PlanningScreens, CalendarTileMarkersAreCutAtTheTilesInnerEdge)
     }
 }
 
+// The corners of a tile's markers: an icon's square is rounded (radius 3), also when the icon font has
+// no glyph for its name; a game master's avatar keeps square corners. The corner pixel of a rounded
+// square shows the tile through it; the pixel below it on the square's left edge is the fill.
+TEST(PlanningScreens, CalendarIconMarkersHaveRoundedCorners)
+{
+    TempStore store;
+    planning_samples::fillBoxes();
+    const QDate day(2026, 12, 15);
+    const QJsonObject room{{"_id", "room_pirates"}, {"name", "Pirates"}};
+    const QJsonObject event = planning_samples::event(
+        "room_pirates", day, 9 * 60, 60, "booked-event order-status", "Famille Roux",
+        {{"booking", planning_samples::booking("b1", "Famille Roux", {{"game_master", QJsonArray{"acc_claire"}}})},
+         {"bookingIcons", QJsonArray{}},
+         {"eventIcons",
+          QJsonArray{QJsonObject{{"type", "attribute"}, {"icon", "fas fa-skull"}, {"color", "#dc2626"}},
+                     QJsonObject{{"type", "attribute"}, {"icon", "fas fa-no-such-icon"}, {"color", "#2563eb"}}}}});
+    setPlanningSource([event](QJsonObject) -> QCoro::Task<std::optional<QJsonValue>> {
+        co_return QJsonValue(QJsonObject{{"eventsData", QJsonArray{event}}});
+    });
+    PlanningCalendarView view(QDateTime(day, QTime(9, 0), parisZone()), room);
+    view.resize(400, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(testenv::waitFor([&] { return !view.loading(); }));
+    ASSERT_EQ(view.layout().tiles().size(), 1u);
+    const QRectF tile = view.layout().tiles()[0].rect.translated(0, -view.verticalScrollBar()->value());
+    // The markers' row: 3 pixels in from the tile's left, 2 up from its foot, squares of 15 five apart.
+    const QPointF origin(tile.left() + 3, tile.bottom() - 2 - 15);
+    ASSERT_NEAR(origin.x(), std::round(origin.x()), 0.01) << "the pixels read below lie whole inside or outside";
+    ASSERT_NEAR(origin.y(), std::round(origin.y()), 0.01);
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    view.viewport()->render(&image);
+    const struct
+    {
+        const char* name;
+        bool rounded;
+    } markers[] = {{"an icon with its glyph", true}, {"an icon the font lacks", true}, {"a game master", false}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(markers[i].name);
+        const int x = int(std::round(origin.x())) + i * 20;
+        const int y = int(std::round(origin.y()));
+        const QRgb fill = image.pixel(x, y + 7);
+        EXPECT_NE(fill, image.pixel(int(tile.right()) - 1, y + 7)) << "the marker is drawn";
+        EXPECT_EQ(image.pixel(x, y) != fill, markers[i].rounded);
+    }
+}
+
 // The tag chips' row, unscrolled: a chip that reaches the row's edge is cut where the card's lines
 // end (10 pixels in from its edge), not at the card's edge. Scrolled to its end, the last chip ends
 // there and the first chips are cut at the row's left edge, past the colour bar (20 pixels in).

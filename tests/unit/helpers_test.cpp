@@ -8,10 +8,12 @@
 #include "core/store/hive_helper.h"
 #include "support/test_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -143,6 +145,26 @@ TEST(Helpers, MoneyIsInEurosAndInTheAppsLanguage)
     EXPECT_EQ(appLocale().name(), "fr_FR");
     Translator::instance().load(language);
     QLocale::setDefault(saved);
+}
+
+// Qt's own texts (here the standard buttons', as the print dialog's) follow the app's language, from Qt's
+// translations where the system holds them; English has none and reads Qt's own words.
+TEST(Helpers, QtsOwnTextsFollowTheAppsLanguage)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qt_fr.qm"))
+        GTEST_SKIP() << "Qt's translations are not installed here (scripts/setup installs them)";
+    const QString language = Translator::instance().language();
+    const struct
+    {
+        const char* language;
+        const char* cancel;
+    } cases[] = {{"fr", "Annuler"}, {"de", "Abbrechen"}, {"en", "Cancel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(Translator::instance().load(c.language));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+    }
+    Translator::instance().load(language.isEmpty() ? QStringLiteral("en") : language);
 }
 
 TEST(Helpers, DevicePredicatesAndLayout)

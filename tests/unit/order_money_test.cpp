@@ -1,6 +1,7 @@
 // Where an order's money stands, read from its payments and coupons: the rest a new payment may charge
 // beside the card payments pending, the excess that may go back, what the order may still refund, what
 // changed between a screen and the server, and when a charge beside a pending card payment is refused.
+#include "core/i18n.h"
 #include "core/money.h"
 #include "domain/payment/card_rest.h"
 #include "domain/payment/order_money.h"
@@ -183,6 +184,37 @@ TEST(OrderMoney, TheCashierReadsWhatChangedWithTheOrdersFigures)
     const QString settled = moneyChangeText(unsigned(MoneyChange::LessLeft), givenBack);
     EXPECT_TRUE(settled.contains(formatCents(0))) << settled.toStdString();
     EXPECT_FALSE(settled.contains(formatCents(800))) << settled.toStdString();
+}
+
+// Credit notes made elsewhere are told with their number: one in the singular, in every language.
+TEST(OrderMoney, OneCreditNoteIsToldInTheSingular)
+{
+    testenv::InFrench french; // puts English back at the end
+    const struct
+    {
+        const char* language;
+        int notes;
+        const char* told;
+    } cases[] = {
+        {"fr", 1, "Un avoir de {amount} a été fait pour la commande."},
+        {"fr", 2, "Des avoirs de {amount} ont été faits pour la commande."},
+        {"en", 1, "A credit note of {amount} was made for the order."},
+        {"en", 2, "Credit notes of {amount} were made for the order."},
+        {"de", 1, "Für die Bestellung wurde eine Gutschrift über {amount} erstellt."},
+        {"de", 2, "Für die Bestellung wurden Gutschriften über {amount} erstellt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.notes));
+        ASSERT_TRUE(Translator::instance().load(QString::fromLatin1(c.language)));
+        QJsonArray coupons;
+        for (int i = 0; i < c.notes; ++i)
+            coupons.append(creditNote(300 / c.notes));
+        const OrderMoney now = orderMoneyOf("o1", -2400, {}, coupons);
+        EXPECT_EQ(now.creditNotes, c.notes);
+        const QString text = moneyChangeText(unsigned(MoneyChange::CreditNote), now);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.told).replace(QStringLiteral("{amount}"), formatCents(300))))
+            << text.toStdString();
+    }
 }
 
 TEST(OrderMoney, AChargeBesideAPendingCardPaymentStaysWithinTheRestItLeaves)

@@ -33,7 +33,8 @@ QJsonObject directProductLine(const QJsonObject& product);
 
 // Handles a tap on `product` (see productTapOutcome). A direct line goes into the cart (merging into
 // an equal line) and `onAdded` is not run: listeners hear `CartAddLine`. After a wizard, `onAdded`
-// runs when the wizard reports lines added. Completes once the wizard has closed.
+// runs when the wizard reports lines added (the large add-product dialog never does). Completes once
+// the wizard has closed.
 QCoro::Task<void> processProductClick(QJsonObject product, std::function<void()> onAdded);
 
 // Handles a tap on `room`: the add-room sheet on a phone-layout device; elsewhere the room's offers

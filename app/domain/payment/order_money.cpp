@@ -90,6 +90,7 @@ std::optional<OrderMoney> orderMoneyBefore(const QString& orderId, qint64 leftTo
     money.cardToCheck = cardPaymentsToCheckCents(payments);
     money.refundsUnderWay = refundsUnderWayCents(payments);
     money.credited = creditNotesCents(coupons);
+    money.creditNotes = creditCouponsOf(coupons).size();
     return money;
 }
 
@@ -196,7 +197,8 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
     if (has(MoneyChange::RefundPending))
         parts.append(i18n(u"order_money.change.refund_pending"_s, {{u"amount"_s, formatCents(now.refundsUnderWay)}}));
     if (has(MoneyChange::CreditNote))
-        parts.append(i18n(u"order_money.change.credit_note"_s, {{u"amount"_s, formatCents(now.credited)}}));
+        parts.append(i18nPlural(u"order_money.change.credit_note"_s, now.creditNotes,
+                                {{u"amount"_s, formatCents(now.credited)}}));
     return i18n(u"order_money.changed"_s, {{u"changes"_s, parts.join(u' ')}});
 }
 

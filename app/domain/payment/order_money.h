@@ -31,6 +31,7 @@ struct OrderMoney
     qint64 cardToCheck = 0;     // of which card payments nothing follows any more (followed_payments)
     qint64 refundsUnderWay = 0; // refunds neither failed nor captured (waiting for a terminal)
     qint64 credited = 0;        // the credit notes made for the order
+    qint64 creditNotes = 0;     // how many they are
     qint64 paid = 0;            // captured credits (and charged ones) less captured debits
     // Of `pendingCard`, the payments whose order against a named one cannot be told (`orderMoneyBefore`).
     qint64 undecided = 0;

@@ -95,9 +95,10 @@ OrderPaymentPageModel::OrderPaymentPageModel(Layout layout, QObject* parent)
         bus.subscribe<PaymentUpdate>([this](const PaymentUpdate& e) { onPaymentUpdate(e.payment); }));
     m_subscriptions.push_back(bus.subscribe<PaymentSended>([this](const PaymentSended&) { rebuild(); }));
     // A credit note or a refund made from the page (or its dialogs) has fetched the order: the page,
-    // whichever its layout, announces what is left of the excess from it.
-    m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) { rebuild(); }));
-    m_subscriptions.push_back(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { rebuild(); }));
+    // whichever its layout, announces what is left of the excess from it. Only these read the order's
+    // credit notes again; the page's other rebuilds keep the list read when it opened.
+    m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) { readCouponsAgain(); }));
+    m_subscriptions.push_back(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { readCouponsAgain(); }));
 }
 
 OrderPaymentPageModel::~OrderPaymentPageModel() { *m_alive = false; }
@@ -169,9 +170,13 @@ void OrderPaymentPageModel::rebuild()
         return;
     }
     m_stale = false;
-    // The credit notes are read with the rest: a credit note made anywhere changes what is announced.
-    m_coupons = couponsFromBox();
     Q_EMIT changed();
+}
+
+void OrderPaymentPageModel::readCouponsAgain()
+{
+    m_coupons = couponsFromBox();
+    rebuild();
 }
 
 void OrderPaymentPageModel::refetchOrderData()

@@ -77,7 +77,9 @@ public:
 
     Layout layout() const { return m_layout; }
     const QJsonObject& currentOrder() const { return m_order; }
-    // The credit notes already made for the order (its coupons marked "is_credit").
+    // The credit notes already made for the order (its coupons marked "is_credit"), as read when the
+    // page opened and again after each credit note and refund made from it (`CouponAdd`,
+    // `PaymentRefundAdd`), not at its other rebuilds.
     const QJsonArray& orderCoupons() const { return m_coupons; }
     // That refunds of the order still wait for their terminal, and what to do if they did not go
     // through (`refundWaitingText`, read from the payments list); before them, the card payments and
@@ -128,6 +130,7 @@ private:
     void onPaymentUpdate(const QJsonObject& payment);
     void afterPaid(const QJsonObject& payment);
     void rebuild();
+    void readCouponsAgain();
 
     Layout m_layout;
     bool m_shown = true;

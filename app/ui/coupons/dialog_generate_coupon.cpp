@@ -21,6 +21,8 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -170,15 +172,20 @@ QCoro::Task<void> OrderDialogGenerateCoupon::present()
     if (!fetched)
         co_return;
     // The domain decides again from the order read as the coupon goes: when it changed since the
-    // dialog showed it, nothing is made and the dialog opens again on the order as it now stands.
+    // dialog showed it, nothing is made and the dialog opens again on the order as it now stands,
+    // with the e-mail the cashier typed.
+    std::optional<QString> typed;
     for (;;) {
         auto* dialog = new OrderDialogGenerateCoupon(hostWindow());
+        if (typed)
+            dialog->m_email->setText(*typed);
         const OrderMoney shown = dialog->m_context.money;
-        const auto read = [dialog] { return dialog->m_body; };
-        const std::optional<QJsonObject> body = co_await ui::ask(dialog, read);
-        if (!body || body->isEmpty())
+        const auto read = [dialog] { return std::pair(dialog->m_body, dialog->m_email->text()); };
+        const std::optional<std::pair<QJsonObject, QString>> answer = co_await ui::ask(dialog, read);
+        if (!answer || answer->first.isEmpty())
             co_return;
-        const CreditNoteOutcome outcome = co_await createCreditCoupon(*body, shown);
+        typed = answer->second;
+        const CreditNoteOutcome outcome = co_await createCreditCoupon(answer->first, shown);
         if (!outcome.orderChanged)
             co_return;
     }
@@ -263,5 +270,9 @@ void OrderDialogGenerateFreeCoupon::validate()
     if (m_onValidate)
         m_onValidate(buildFreeCouponBody(m_context, email, m_amount.toLongLong()));
 }
+
+QString OrderDialogGenerateFreeCoupon::email() const { return m_parts.email->text(); }
+
+void OrderDialogGenerateFreeCoupon::setEmail(const QString& email) { m_parts.email->setText(email); }
 
 void OrderDialogGenerateFreeCoupon::refresh() { m_parts.amount->setText(m_display); }

@@ -55,6 +55,9 @@ public:
 
     const QString& currentAmount() const { return m_amount; }
     const QString& currentDisplayAmount() const { return m_display; }
+    // The e-mail field's text; set again when the step is made anew on a changed order.
+    QString email() const;
+    void setEmail(const QString& email);
 
     void pressKey(const QString& key);
     void clearAmount();

@@ -237,9 +237,14 @@ QWidget* DialogRefundBase::couponStepWidget()
                     return;
                 if (outcome.created)
                     self->answerDone();
-                else if (outcome.orderChanged)
-                    // Nothing was made: the step shows the order as it now stands, to validate again.
+                else if (outcome.orderChanged) {
+                    // Nothing was made: the step shows the order as it now stands, to validate again,
+                    // with the e-mail typed.
+                    const QString typed = self->m_coupon ? self->m_coupon->email() : QString();
                     self->showStep(refund_steps::coupon);
+                    if (self->m_coupon)
+                        self->m_coupon->setEmail(typed);
+                }
             },
             "overpaid coupon");
     });

@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
@@ -102,10 +103,12 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     // the screens show it: the charge passes the gate with that, whatever the screens take meanwhile.
     m_basis = m_options.basis.value_or(shownOrderMoney());
     // A cashback panel opens empty: the keypad takes the cash to hand back, never what is left to pay
-    // (the card adds that itself).
+    // (the card adds that itself). Its bar reads an amount of nothing as the other keypads' bars do.
     if (!m_options.cashback)
         m_entry = m_options.basis ? prefilledWithRest(m_options.prefillAmount, m_basis)
                                   : prefilledWithRest(m_options.prefillAmount);
+    else
+        m_entry.display = formatCents(0);
     m_attempt = new PaymentAttempt(attemptUi(), this);
     // A scan fills the reference, shown or not; it is sent only when the mode asks for one.
     m_scan = eventBus().subscribe<ScanResult>([this](const ScanResult& scan) {

@@ -30,6 +30,7 @@ namespace {
 
 constexpr qreal kMark = 15;
 constexpr qreal kMarkGap = 5;
+constexpr qreal kMarkRadius = 3;
 
 QDateTime parisWallClockNow()
 {
@@ -39,10 +40,10 @@ QDateTime parisWallClockNow()
 
 using Marker = PlanningCalendarView::Marker;
 
-// A glyph's square; an icon the font does not hold is a plain square without one.
+// An icon's square; an icon the font does not hold keeps its square, empty.
 Marker glyph(Argb fill, std::optional<char32_t> code)
 {
-    return code ? Marker{fill, true, app_icons::glyph(*code)} : Marker{fill, false, QString()};
+    return Marker{fill, false, code ? app_icons::glyph(*code) : QString()};
 }
 
 // An event's markers in their order along its tile's foot.
@@ -65,7 +66,7 @@ QList<Marker> markersOf(const CalendarEvent& event, const QJsonArray& members)
         const std::optional<QJsonObject> member = findMember(members, id);
         if (!member)
             continue;
-        markers.append({convertToColorFromRGB(member->value(u"color").toString()), false,
+        markers.append({convertToColorFromRGB(member->value(u"color").toString()), true,
                         memberDisplayName(*member).left(1).toUpper()});
     }
     return markers;
@@ -141,14 +142,15 @@ void paintTile(QPainter& painter, const QRectF& rect, const CalendarEvent& event
             continue;
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::color(marker.fill));
-        if (marker.glyph) {
-            painter.drawRoundedRect(box, 3, 3);
-            painter.setPen(Qt::white);
-            painter.setFont(glyphFont);
-        } else {
+        // The icons' squares have rounded corners, the game masters' avatars square ones.
+        if (marker.avatar) {
             painter.drawRect(box);
             painter.setPen(Qt::white);
             painter.setFont(letterFont);
+        } else {
+            painter.drawRoundedRect(box, kMarkRadius, kMarkRadius);
+            painter.setPen(Qt::white);
+            painter.setFont(glyphFont);
         }
         painter.drawText(box, Qt::AlignCenter, marker.text);
     }

@@ -64,8 +64,8 @@ public:
     struct Marker
     {
         Argb fill = 0;
-        bool glyph = false;
-        QString text; // the glyph, or the initial
+        bool avatar = false; // a game master's square-cornered initial; else an icon's rounded square
+        QString text;        // the glyph (none when the icon font lacks it), or the initial
     };
     // An event's tile as laid out for the day shown: its row of markers in their order along its foot,
     // the key the row's offset is kept under across reloads (the same room, start, booking and slot),

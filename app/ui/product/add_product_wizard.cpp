@@ -190,5 +190,9 @@ void BuildBottomSheetContentAddProcuct::onValidate()
 
 QCoro::Task<bool> presentAddProductWizard(QJsonObject product, bool phoneSheet)
 {
-    return presentWizard<DialogOrderAddProduct, BuildBottomSheetContentAddProcuct>(std::move(product), phoneSheet);
+    const bool added = co_await presentWizard<DialogOrderAddProduct, BuildBottomSheetContentAddProcuct>(
+        std::move(product), phoneSheet);
+    // The large dialog never asks its opener for an after-add action: its line is in the cart, which the
+    // line's own event has put in view on the order screen, and a refresh there would hide it again.
+    co_return phoneSheet&& added;
 }

@@ -17,7 +17,8 @@ class QLabel;
 class QStackedWidget;
 class QPushButton;
 
-// Opens the wizard for `product` (as a bottom sheet when `phoneSheet`); true when lines were added.
+// Opens the wizard for `product` (as a bottom sheet when `phoneSheet`). The sheet answers true when
+// lines were added; the large dialog always answers false, so its opener runs no after-add action.
 QCoro::Task<bool> presentAddProductWizard(QJsonObject product, bool phoneSheet);
 
 class DialogOrderAddProduct : public SuperDialog

@@ -40,15 +40,15 @@ using namespace Qt::StringLiterals;
 namespace large {
 
 namespace {
-// The catalogue region; a pick that went through a wizard or a request refreshes the order shown.
-// Without a reset: the cart region stays where it is, since the cart's lines are not sent yet and a
-// reset would put the order in their place (a coupon or the discount applied beside them), or show the
-// order for a turn until the wizard's new line brings the cart back with its selection lost.
+// The catalogue region; a pick that went through a request (a coupon, a discount) or a wizard that
+// reports lines added refreshes the order with a reset, so the left region shows the order it
+// changed. The cart's unsent lines stay in the cart box, counted on the cart button that brings them
+// back. The add-product wizard reports none: its line shows in the cart its own event brought up.
 QWidget* createCatalogue(QPointer<OrderScreenModel> model, QWidget* parent)
 {
     QWidget* catalogue = createOrderCatalogue(parent, [model] {
         if (model)
-            fireAndForget(model->refetchOrderData(false), "refresh after a catalogue pick");
+            fireAndForget(model->refetchOrderData(true), "refresh after a catalogue pick");
     });
     catalogue->setObjectName(QStringLiteral("orderCatalogue"));
     return catalogue;
