@@ -122,7 +122,7 @@ struct Act
 
 } // namespace
 
-TEST_F(LostAnswerTest, DISABLED_AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnceOnTheRetry)
+TEST_F(LostAnswerTest, AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnceOnTheRetry)
 {
     int tries = 0;
     QString pizzaLine;
@@ -195,10 +195,12 @@ TEST_F(LostAnswerTest, DISABLED_AnActWhoseAnswerNeverCameIsSettledFromTheOrderAn
             EXPECT_TRUE(testenv::run(act.run())) << "done, once";
             EXPECT_EQ(act.onServer(), 1);
             EXPECT_EQ(requests(path, u"POST"_s).size(), slow ? 1 : 2) << "sent again only when not on the order";
-            if (slow)
+            if (slow) {
                 EXPECT_TRUE(told(FoundAct::Recorded, act.words)) << "the retry found it on the order";
-            if (std::string(act.what) == "the cart's lines")
+            }
+            if (std::string(act.what) == "the cart's lines") {
                 EXPECT_TRUE(cartLines().isEmpty()) << "the lines the order holds leave the cart";
+            }
         }
     }
 }

@@ -135,9 +135,11 @@ TEST_F(SplitTwoTillsTest, NoShareTakesMoreThanTheRest)
     for (const bool phoneDrawer : {false, true}) {
         for (const int otherTurn : {0, 1}) {
             for (const bool refreshed : {false, true}) {
-                SCOPED_TRACE(std::string(phoneDrawer ? "phone" : "large") + " drawer, the other till pays before share "
-                             + std::to_string(otherTurn + 1)
-                             + (refreshed ? ", this till fetched it" : ", unseen here"));
+                SCOPED_TRACE(QStringLiteral("%1 drawer, the other till pays before share %2, %3")
+                                 .arg(phoneDrawer ? u"phone" : u"large")
+                                 .arg(otherTurn + 1)
+                                 .arg(refreshed ? u"this till fetched it" : u"unseen here")
+                                 .toStdString());
                 createBeerOrder();
                 ASSERT_FALSE(HasFatalFailure());
                 const QList<qint64> shares = splitShares(kOrder, 3);
@@ -194,8 +196,10 @@ TEST_F(SplitTwoTillsTest, LinesAndCalculatorNeverChargePastTheRestTheyAssumed)
 {
     for (const bool calculator : {false, true}) {
         for (const bool refreshed : {false, true}) {
-            SCOPED_TRACE(std::string(calculator ? "calculator" : "lines")
-                         + (refreshed ? ", this till fetched the order" : ", unseen here"));
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(calculator ? u"calculator" : u"lines")
+                             .arg(refreshed ? u"this till fetched the order" : u"unseen here")
+                             .toStdString());
             createBeerOrder();
             ASSERT_FALSE(HasFatalFailure());
             std::unique_ptr<QWidget> tool;

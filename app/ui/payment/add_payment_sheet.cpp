@@ -90,7 +90,7 @@ QPushButton* modeTile(const QString& text, const QString& name, Argb color, QWid
 {
     auto* tile = new ModeTile(text, grid);
     tile->setObjectName(name);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     tile->setFont(theme::font(16, QFont::DemiBold));
     ui::setButtonColors(tile, color, app_colors::white);
     return tile;
