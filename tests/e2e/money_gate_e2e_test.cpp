@@ -316,8 +316,8 @@ TEST_F(MoneyGateTest, TheCashStepDecidedBeforeAnotherTillActedTakesNothingThenFo
                 EXPECT_EQ(panel->entry().requested.cents(), follows);
                 auto* title = panel->findChild<QWidget*>("cashReturnsStep")->findChild<QLabel*>("paymentModeTitle");
                 ASSERT_TRUE(title);
-                // (An empty amount reads "0", as the amount bar shows it.)
-                EXPECT_EQ(title->text(), "Espèces (" + (follows > 0 ? formatCents(follows) : QString("0")) + ")");
+                // (The header reads an amount even when nothing is left: "0,00 €".)
+                EXPECT_EQ(title->text(), "Espèces (" + formatCents(std::max<qint64>(0, follows)) + ")");
                 // Validated again (the 50.00 received stays): what the step shows is recorded, when there
                 // is something to record and no card payment pending takes it (past the rest, a typed
                 // amount stays the cashier's call).

@@ -5,6 +5,7 @@
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/money.h"
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/after_payment.h"
@@ -288,7 +289,9 @@ void PaymentCash::rebuild()
     m_steps->setCurrentWidget(returns ? m_returnsStep : m_paymentStep);
     m_requestedDisplay->setText(m_cash.requested.display);
     if (m_returnsTitle)
-        m_returnsTitle->setText(modeName(m_options.paymentModeSelected) + u" ("_s + m_cash.requested.display + u")"_s);
+        // An amount, even when nothing is left to take ("0,00 €", not the keypad's bare "0").
+        m_returnsTitle->setText(modeName(m_options.paymentModeSelected) + u" ("_s
+                                + formatCents(m_cash.requested.cents()) + u")"_s);
     m_receivedDisplay->setText(m_cash.receivedDisplay);
     m_returnedDisplay->setText(m_cash.returnedDisplay);
     QString status;
