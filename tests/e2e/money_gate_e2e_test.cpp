@@ -223,9 +223,11 @@ TEST_F(MoneyGateTest, AKeypadDecidedBeforeAnotherTillActedChargesNothing)
                     }
                     continue;
                 }
+                // The terminal's calls run over the whole test (the orders before charged on it).
+                const qsizetype terminalCalls = transactions().size();
                 validateMode(panel);
                 EXPECT_TRUE(ownPosts().isEmpty()) << "charged on the order as the amount was decided";
-                EXPECT_TRUE(transactions().isEmpty());
+                EXPECT_EQ(transactions().size(), terminalCalls);
                 EXPECT_EQ(centsOf(paymentBox().get("leftToPay")), left) << "the page takes the order as it stands";
                 ASSERT_FALSE(ui.banners.isEmpty());
                 EXPECT_TRUE(ui.banners.last().text.contains(formatCents(std::max<qint64>(0, left))))

@@ -125,6 +125,8 @@ TEST_F(ReadBeforeDecidingTest, TheCashTileOnAStalePageReadsTheServer)
     paidThenRemovedBehindThePage();
     ASSERT_FALSE(HasFatalFailure());
     const int reads = logged("POS: Cash tile rest");
+    // The other till's own payment and removal went through the same path: only this till's count.
+    const qsizetype before = posts().size();
     payLeftInCash(nullptr);
     ASSERT_TRUE(testenv::waitFor([&] { return logged("POS: Cash tile rest") == reads + 1; }, 10000));
     SuperDialog* dialog = openDialog<SuperDialog>(u"cashPaymentDialog"_s);
@@ -134,7 +136,7 @@ TEST_F(ReadBeforeDecidingTest, TheCashTileOnAStalePageReadsTheServer)
     EXPECT_EQ(panel->entry().requested.amount, u"3000"_s);
     dialog->reject();
     ASSERT_TRUE(testenv::waitFor([] { return !testenv::openDialog<SuperDialog>(u"cashPaymentDialog"_s); }));
-    EXPECT_TRUE(posts().isEmpty());
+    EXPECT_EQ(posts().size(), before);
 }
 
 // Whether a refund gave the money back is what the server records of it now, not what the page last

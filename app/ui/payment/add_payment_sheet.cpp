@@ -257,9 +257,13 @@ void BuildBottomSheetContentAddPayment::clearSelection()
 void BuildBottomSheetContentAddPayment::rebuild()
 {
     delete layout();
+    // The parts that go leave the sheet at once (a search of the sheet finds only the new ones) and are
+    // deleted later: the tap that rebuilds it may come from one of them.
     const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children)
+    for (QWidget* child : children) {
+        child->setParent(nullptr);
         child->deleteLater();
+    }
 
     const qint64 left = leftToPayShownNow();
     QPushButton* back = nullptr;
