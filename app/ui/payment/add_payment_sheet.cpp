@@ -167,7 +167,7 @@ private:
     int tileHeight(int width) const
     {
         const int room = std::max(0, width - (m_columns - 1) * spacing());
-        return int(std::lround(room / m_columns / kTileRatio));
+        return int(std::lround(double(room) / m_columns / kTileRatio));
     }
 
     int m_columns;
