@@ -187,7 +187,9 @@ TEST_P(SplitPhoneStepsTest, ModeTilesStandSideBySideInsideTheSheet)
             font.setPixelSize(pixels);
             const QFontMetrics metrics(font);
             const QRect text = metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, tile->text());
-            whole = text.width() <= box.width() && text.height() <= std::min(box.height(), 2 * metrics.lineSpacing());
+            // Two lines at most: fewer than three line spacings (two lines measure a pixel over two).
+            whole = text.width() <= box.width() && text.height() <= box.height()
+                    && text.height() < 3 * metrics.lineSpacing();
         }
         EXPECT_TRUE(whole) << name << " is cut";
     }
