@@ -727,7 +727,10 @@ TEST_F(CloseDayE2eTest, ADayClosedMeanwhileOpensNoConfirmation)
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));
     testenv::processEvents();
     EXPECT_FALSE(testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s));
-    EXPECT_TRUE(requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty());
+    // The one lock on record is the other till's: this till posted none.
+    const QJsonArray posts = requests(api(u"/pos/lock/day"_s), u"POST"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0][u"headers"][u"authorization"].toString(), u"JWT "_s + other.token());
 }
 
 TEST_F(CloseDayE2eTest, NoAnswerIsAnErrorWithRetryNotAClosedDay)

@@ -121,6 +121,19 @@ void forgetWaitingRefund(const QString& paymentId)
     putWaitingRefunds(waiting);
 }
 
+// The terminal answered for the refund: whatever becomes of recording its result, the refund is no
+// longer one the terminal left unanswered.
+void markAnswered(const QString& paymentId)
+{
+    QJsonObject waiting = waitingRefunds();
+    if (!waiting.contains(paymentId))
+        return;
+    QJsonObject refund = waiting.value(paymentId).toObject();
+    refund.insert(u"answered"_s, true);
+    waiting.insert(paymentId, refund);
+    putWaitingRefunds(waiting);
+}
+
 // The app-lifetime listener of the terminal's refund results.
 struct Recorder
 {
@@ -580,9 +593,10 @@ QCoro::Task<void> tellWhenUnanswered(QString paymentId, qint64 cents, qint64 sen
     const bool awake = co_await appclock::sleepFor(terminalTimings().resultLimit, &recorder().waits);
     if (!awake)
         co_return;
-    // Answered meanwhile, or sent to the terminal again since.
-    const QJsonValue still = waitingRefunds().value(paymentId).toObject().value(u"sentAt"_s);
-    if (!still.isDouble() || still.toInteger() != sentAt)
+    // Answered meanwhile (its result recorded or still being recorded), or sent to the terminal again since.
+    const QJsonObject refund = waitingRefunds().value(paymentId).toObject();
+    const QJsonValue still = refund.value(u"sentAt"_s);
+    if (!still.isDouble() || still.toInteger() != sentAt || refund.value(u"answered"_s).toBool())
         co_return;
     // Still followed: an answer coming later is recorded all the same.
     co_await tellTerminalOutcome(TerminalAct::Refund, TerminalOutcome::Unknown, cents, paymentId);
@@ -621,6 +635,8 @@ QCoro::Task<void> record(QJsonObject result)
     }
     const QString orderId = waitingOrderId(waiting, paymentId);
     const QString status = body->value(u"status"_s).toString();
+    if (status != u"pending"_s)
+        markAnswered(paymentId);
     std::optional<QJsonValue> answer;
     if (orderId == currentOrderId()) {
         answer = co_await updateOrderPayment(paymentId, *body);
