@@ -131,8 +131,9 @@ TEST_F(CreditNoteRetryTest, ACreditNoteWhosePostMeetsTroubleIsMadeOnce)
             // Not sent again by the client, key or not: the order read says the note was not made.
             const QString notMade = lostAnswerText(
                 FoundAct::NotRecorded, i18n("lost_answer.what.credit_note", {{"amount", formatCents(300)}}));
-            ASSERT_TRUE(testenv::waitFor([&] { return ui.banners.last().text == notMade; }, 10000))
-                << ui.banners.last().text.toStdString();
+            ASSERT_TRUE(
+                testenv::waitFor([&] { return !ui.banners.isEmpty() && ui.banners.last().text == notMade; }, 10000))
+                << (ui.banners.isEmpty() ? std::string() : ui.banners.last().text.toStdString());
             EXPECT_EQ(requests(path, "POST").size(), 1);
             EXPECT_EQ(notesOf(orderId).size(), 0);
             ASSERT_TRUE(dialog && dialog->isVisible()) << "the step stays for another try";
@@ -142,8 +143,9 @@ TEST_F(CreditNoteRetryTest, ACreditNoteWhosePostMeetsTroubleIsMadeOnce)
         if (c.answerLost) {
             // The order read again shows the note the server made: nothing is posted a second time,
             // and the step shows the order as it stands.
-            ASSERT_TRUE(testenv::waitFor([&] { return ui.banners.last().text.contains(formatCents(300)); }, 10000))
-                << ui.banners.last().text.toStdString();
+            ASSERT_TRUE(testenv::waitFor(
+                [&] { return !ui.banners.isEmpty() && ui.banners.last().text.contains(formatCents(300)); }, 10000))
+                << (ui.banners.isEmpty() ? std::string() : ui.banners.last().text.toStdString());
             testenv::processEvents();
             EXPECT_EQ(requests(path, "POST").size(), 1);
             EXPECT_EQ(notesOf(orderId).size(), 1);
