@@ -92,7 +92,13 @@ QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, Q
         const ActReader read = [id, before] { return changedSince(id, before); };
         const FoundAct found = co_await settleLostAnswer(words, read);
         if (found != FoundAct::Recorded) {
-            changesInDoubt().remember(intent, before);
+            // A server that answered (even with an error) is done with the request: the order read
+            // after it is final, and the next try is a new change. Only a request left unanswered (a
+            // cut, the deadline) may still be acted on later.
+            if (!result.statusCode || found == FoundAct::Pending)
+                changesInDoubt().remember(intent, before);
+            else
+                changesInDoubt().forget(intent);
             co_return std::nullopt;
         }
         changesInDoubt().forget(intent);

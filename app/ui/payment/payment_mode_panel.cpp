@@ -260,6 +260,10 @@ void PaymentMode::processAddPayment()
         // The gate stopped the charge (the order changed since the amount was decided, or a card payment
         // pending takes the rest): the next validation is decided from the order as the gate read it, and
         // an amount the cashier did not type follows it.
+        // A panel left open after its own payment decides its next amount from the order as it shows
+        // now, that payment included (the road fetched it).
+        if (end == AttemptEnd::Paid)
+            m_basis = shownOrderMoney();
         if (end == AttemptEnd::Nothing && m_attempt->stoppedOn()) {
             m_basis = *m_attempt->stoppedOn();
             if (!m_options.cashback && m_entry.typed.isEmpty())
