@@ -165,14 +165,6 @@ QCoro::Task<void> PaymentLocationActions::loadMovements()
 
 namespace {
 
-QStringList movementIds(const QJsonArray& movements)
-{
-    QStringList ids;
-    for (const QJsonValue& m : movements)
-        ids.append(m.toObject().value(u"_id"_s).toString());
-    return ids;
-}
-
 // Reads the location's movements since `start` and looks for the movement `body` posts (its mode,
 // amount and words, going out of the location) among those not held before.
 QCoro::Task<std::optional<FoundAct>> findMovement(QString location, QDate start, QJsonObject body,
@@ -209,7 +201,7 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
                                {{u"amount"_s, formatCents(centsFromJson(body.value(u"amount"_s)).value_or(0))}});
     const ServerAnswer made(QJsonObject{{u"success"_s, true}});
     const QDate start = m_start.isValid() ? m_start : movementsStartDay(m_lastHistory, appclock::now());
-    QStringList idsBefore = movementIds(m_movements);
+    QStringList idsBefore = recordIdsOf(m_movements);
     if (const std::optional<QJsonValue> doubt = m_movementsInDoubt.before(body)) {
         // The same movement again after an answer that never came: read first, sent only when the
         // location does not hold it.

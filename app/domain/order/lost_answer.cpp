@@ -39,6 +39,14 @@ QCoro::Task<FoundAct> settleLostAnswer(QString what, ActReader read)
     co_return found;
 }
 
+QStringList recordIdsOf(const QJsonArray& records)
+{
+    QStringList ids;
+    for (const QJsonValue& record : records)
+        ids.append(record.toObject().value(QStringLiteral("_id")).toString());
+    return ids;
+}
+
 QByteArray jsonPrint(const QJsonValue& value)
 {
     // A map's keys are sorted by QJsonObject: equal values give equal bytes.

@@ -11,9 +11,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -46,6 +48,10 @@ public:
 private:
     QHash<QByteArray, QJsonValue> m_acts;
 };
+
+// The "_id" of each record of `records`: what a road held before its act, so that the read after it
+// looks only at records that were not there.
+QStringList recordIdsOf(const QJsonArray& records);
 
 // A print of a JSON value that two equal values share (map keys sorted): what a road compares.
 QByteArray jsonPrint(const QJsonValue& value);

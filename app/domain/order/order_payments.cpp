@@ -76,14 +76,6 @@ ActsInDoubt& paymentsInDoubt()
     return acts;
 }
 
-QStringList paymentIdsOf(const QJsonArray& payments)
-{
-    QStringList ids;
-    for (const QJsonValue& p : payments)
-        ids.append(p.toObject().value(u"_id"_s).toString());
-    return ids;
-}
-
 // The payment `posted` among the order's `payments`: its mode and amount, and its moment when the
 // record keeps one; a record without it counts only when it is not among the payments held before.
 std::optional<QJsonObject> paymentOnRecord(const QJsonArray& payments, const QJsonObject& posted,
@@ -148,7 +140,7 @@ QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, b
         co_return std::nullopt;
 
     const QJsonObject intent = samePayment(orderId, posted);
-    QStringList idsBefore = paymentIdsOf(paymentBox().get(u"list"_s).toArray());
+    QStringList idsBefore = recordIdsOf(paymentBox().get(u"list"_s).toArray());
     // The order as read for this payment, where the road went through a read.
     PaymentFound seen;
     const auto readPayment = [&seen, &orderId, &posted, &idsBefore]() -> QCoro::Task<std::optional<FoundAct>> {

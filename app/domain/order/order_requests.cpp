@@ -310,14 +310,6 @@ QCoro::Task<std::optional<QJsonValue>> removeOrder(QString orderId)
 
 namespace {
 
-QStringList couponIdsOf(const QJsonArray& coupons)
-{
-    QStringList ids;
-    for (const QJsonValue& c : coupons)
-        ids.append(c.toObject().value(u"_id"_s).toString());
-    return ids;
-}
-
 // Reads the current order again and looks for the coupon `body` makes among those it did not hold
 // before: a credit note or not as asked, of its amount (the body's in euros, a record's in cents).
 QCoro::Task<std::optional<FoundAct>> findCoupon(QString orderId, QJsonObject body, QStringList idsBefore,
@@ -348,7 +340,7 @@ QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body, HeaderList he
 {
     const QString path = apiPath({u"coupons"_s, u"add"_s});
     const QString orderId = currentOrderId();
-    const QStringList idsBefore = couponIdsOf(orderBox().get(u"coupons"_s).toArray());
+    const QStringList idsBefore = recordIdsOf(orderBox().get(u"coupons"_s).toArray());
     const HttpResult result = co_await baseApi().postForResult(path, body, std::move(headers));
     std::optional<QJsonValue> answer;
     if (result.ok())
