@@ -88,7 +88,7 @@ protected:
     {
         int n = 0;
         for (const QJsonValue& line : serverOrder()["lines"].toArray())
-            n += line["product"] == QLatin1StringView(product) ? line["quantity"].toInt() : 0;
+            n += line["product"]["_id"] == QLatin1StringView(product) ? line["quantity"].toInt() : 0;
         return n;
     }
     int cashPayments(qint64 cents)
@@ -122,9 +122,7 @@ struct Act
 
 } // namespace
 
-// Not run yet: the slow server case of the cart's lines never sees the server hold the lines within its
-// wait; the road is to be settled before this runs again.
-TEST_F(LostAnswerTest, DISABLED_AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnceOnTheRetry)
+TEST_F(LostAnswerTest, AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnceOnTheRetry)
 {
     int tries = 0;
     QString pizzaLine;

@@ -50,7 +50,8 @@ namespace {
 
 const QJsonObject kCard{{"_id", "pm_card"},   {"reference", "credit-card"}, {"name", "Carte bancaire"},
                         {"color", "#3B82F6"}, {"pos_allowed", true},        {"pos_payment_gateway_opening", true}};
-const QJsonObject kCheque{{"_id", "pm_cheque"}, {"reference", "cheque"}, {"name", "Chèque"}, {"pos_allowed", true}};
+// The back-end's own cheque mode: a payment in a mode it does not know is refused.
+const QJsonObject kCheque{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"pos_allowed", true}};
 const QJsonObject kCash{{"_id", "pm_cash"}, {"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}};
 
 class MoneyGateTest : public SimulatedTerminalFixture

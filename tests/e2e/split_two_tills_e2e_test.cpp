@@ -35,7 +35,8 @@
 
 namespace {
 
-const QJsonObject kCheque{{"_id", "pm_cheque"}, {"reference", "cheque"}, {"name", "Chèque"}, {"pos_allowed", true}};
+// The back-end's own cheque mode: a payment in a mode it does not know is refused.
+const QJsonObject kCheque{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"pos_allowed", true}};
 const QJsonObject kCash{{"_id", "pm_cash"}, {"reference", "cash"}, {"name", "Espèces"}, {"pos_allowed", true}};
 
 constexpr qint64 kOrder = 3200; // four beers of 8,00 €
@@ -85,7 +86,9 @@ protected:
     std::optional<qint64> payByCheque(FreeAmount* free)
     {
         const qsizetype before = ownCharges().size();
-        QPushButton* tile = free->findChild<QPushButton*>("modeTile_cheque");
+        // The tool may delete its step once the attempt ends.
+        const QPointer<FreeAmount> host(free);
+        QPushButton* tile = free->findChild<QPushButton*>("modeTile_check");
         EXPECT_TRUE(tile);
         if (!tile)
             return std::nullopt;
@@ -97,7 +100,6 @@ protected:
         panel->findChild<QPushButton*>("validateKey")->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !panel || !panel->addInProgress(); }, 10000));
         // Back on the grid, or the step holding it left for the tool's own figures.
-        const QPointer<FreeAmount> host(free);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !host || host->paymentModeSelected().isEmpty() || !host->isVisible(); }, 10000))
             << "the panel stayed open on the amount it was given";
@@ -130,10 +132,7 @@ FreeAmount* paymentOf(QWidget* drawer, bool phoneDrawer)
 
 // 32,00 € in three shares (10,66 / 10,66 / 10,68); the other till pays 10,66 € of it. This till pays
 // what its drawer lists until every share is paid: two shares, 21,34 € in all, never a third.
-// Not run yet: after a charge the gate stopped, the large drawer's panel stays open on a share whose
-// amount did not change (the money is right, the test's road expects the grid), and the lines tool's
-// payment step does not open in this fixture. Both roads are to be settled before this runs again.
-TEST_F(SplitTwoTillsTest, DISABLED_NoShareTakesMoreThanTheRest)
+TEST_F(SplitTwoTillsTest, NoShareTakesMoreThanTheRest)
 {
     for (const bool phoneDrawer : {false, true}) {
         for (const int otherTurn : {0, 1}) {
@@ -195,7 +194,7 @@ TEST_F(SplitTwoTillsTest, DISABLED_NoShareTakesMoreThanTheRest)
 // The units ticked and the calculator's result were decided on the order owing 32,00 €; the other
 // till then paid 20,00 € of it. The charge decided before is not made; the tool takes the order as it
 // stands and charges at most the 12,00 € left.
-TEST_F(SplitTwoTillsTest, DISABLED_LinesAndCalculatorNeverChargePastTheRestTheyAssumed)
+TEST_F(SplitTwoTillsTest, LinesAndCalculatorNeverChargePastTheRestTheyAssumed)
 {
     for (const bool calculator : {false, true}) {
         for (const bool refreshed : {false, true}) {
@@ -223,9 +222,12 @@ TEST_F(SplitTwoTillsTest, DISABLED_LinesAndCalculatorNeverChargePastTheRestTheyA
                 }
                 tool->findChild<ButtonValidateAmount*>()->click();
             };
+            // The step shown: a step replaced is deleted only on a later turn.
             auto payment = [&]() -> FreeAmount* {
-                auto* free = tool->findChild<FreeAmount*>();
-                return free && free->isVisibleTo(tool.get()) ? free : nullptr;
+                for (FreeAmount* free : tool->findChildren<FreeAmount*>())
+                    if (free->isVisibleTo(tool.get()))
+                        return free;
+                return nullptr;
             };
             if (calculator)
                 tool = std::make_unique<Calculator>();

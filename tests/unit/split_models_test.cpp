@@ -318,6 +318,25 @@ TEST_F(SplitModelsTest, DrawerWithdrawsAHandOverMadeOnFormerMoney)
     EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, false}));
 }
 
+// A host that hands the selection over again as soon as it is told of a withdrawal (the large drawer
+// does) hands over the share the order read leaves, never the one it had selected before: another
+// till paid the first share, so the last one, the rest, is what is selected and handed.
+TEST_F(SplitModelsTest, AHandOverRemadeOnWithdrawalTakesTheSharesAsTheyNowStand)
+{
+    SharesDrawerModel drawer({1066, 1066, 1068});
+    drawer.followOrder({.left = 2134}); // the first share paid here
+    std::optional<ToolPayment> handed = drawer.handOver();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->amount, 1066);
+    QObject::connect(&drawer, &SharesDrawerModel::handOverWithdrawn, [&] { handed = drawer.handOver(); });
+
+    drawer.followOrder({.left = 1068}); // another till paid 10,66 €
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->amount, 1068);
+    EXPECT_EQ(handed->basis, OrderMoney{.left = 1068});
+    EXPECT_EQ(drawer.selectedAmount(), 1068);
+}
+
 // After a payment made here, the shares follow the order read after it: a cashier who typed less than
 // the share leaves the difference on the last share; a failed payment leaves the shares as they were.
 TEST_F(SplitModelsTest, DrawerCompletionFollowsTheOrderReadAfterThePayment)

@@ -187,15 +187,15 @@ void SharesDrawerModel::followOrder(const OrderMoney& money)
         return;
     const bool wasAllPaid = allPaid();
     m_basis = money;
-    const bool sharesChanged = applyRest(money.restToCharge());
+    // The shares and the selection first: a host told of the withdrawal hands the selection over again.
+    if (applyRest(money.restToCharge()))
+        reorder();
     if (m_handed) {
         // The open panel took its amount from the former money: it must not charge it now.
         m_handed.reset();
         m_step = u"capture"_s;
         Q_EMIT handOverWithdrawn();
     }
-    if (sharesChanged)
-        reorder();
     Q_EMIT changed();
     if (!wasAllPaid && allPaid())
         Q_EMIT allPaidReached();
