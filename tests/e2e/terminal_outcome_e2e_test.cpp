@@ -153,6 +153,9 @@ TEST_F(TerminalOutcomeTest, AServerTerminalSaleFailsOnlyWhenAnAnswerSaysSoAndIsO
          answered(200, QJsonObject{{"success", false}, {"error", "Refusé"}}), "failed", Told::Failed, 3000, 0},
         {"a 200 saying yes with the payment still pending", "approved", answered(200, carrying(true, "pending")),
          "pending", Told::ToCheck, 2000, 0},
+        // Said made without the payment: the order read decides, and there it is still pending.
+        {"a 200 saying yes without the payment", "approved", answered(200, QJsonObject{{"success", true}}), "pending",
+         Told::ToCheck, 2000, 0},
         {"the server's 400", "approved", answered(400), "failed", Told::Failed, 3000, 0},
         {"the server's 404", "approved", answered(404), "failed", Told::Failed, 3000, 0},
         {"the server's 422", "approved", answered(422), "failed", Told::Failed, 3000, 0},

@@ -225,6 +225,29 @@ QCoro::Task<void> refetchAndAnnounce()
     eventBus().fire(PaymentSended{});
 }
 
+// A hand-over said made by an answer that does not carry the payment's status: what the payment became
+// is read on the order (fetched into the boxes), and its record decides, as it would in the answer.
+QCoro::Task<void> settleMadeFromRecord(TerminalHandOver& handOver, QString paymentId)
+{
+    if (handOver.outcome != TerminalOutcome::Made || getIn(handOver.answer, u"payment.status", QJsonValue()).isString())
+        co_return;
+    co_await refetchAndAnnounce();
+    QJsonObject recorded;
+    for (const QJsonValue& value : paymentBox().get(u"list"_s).toArray())
+        if (Payment(value).id == paymentId)
+            recorded = value.toObject();
+    const QString status = recorded.value(u"status"_s).toString();
+    handOver.outcome = status == u"captured"_s ? TerminalOutcome::Made
+                       : status == u"failed"_s ? TerminalOutcome::Refused
+                                               : TerminalOutcome::Unknown;
+    QJsonObject answer = handOver.answer.toObject();
+    if (!recorded.isEmpty())
+        answer.insert(u"payment"_s, recorded);
+    handOver.answer = answer;
+    pushLog(u"POS: Hand-over made without its payment, settled from the order"_s,
+            keyed(u"paymentId"_s, paymentId, u"status"_s, status));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -753,6 +776,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::serverTerminalRoad(QJsonObject posted, Q
     TerminalHandOver handOver;
     if (claimTerminalCall(paymentId))
         handOver = co_await sendPaymentToTerminal(paymentId, terminal);
+    co_await settleMadeFromRecord(handOver, paymentId);
     if (handOver.outcome == TerminalOutcome::Made) {
         const QJsonObject made = handOver.answer.toObject().value(u"payment"_s).toObject();
         // The card took the cash handed back on top of what was owed: the cash leaves the drawer on
