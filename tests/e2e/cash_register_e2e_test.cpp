@@ -713,6 +713,70 @@ TEST_F(CloseDayE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
     EXPECT_TRUE(requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty());
 }
 
+// "Valider" locks the day the confirmation showed, and only that one: a payment another till took while
+// the confirmation stayed open locks nothing; the page shows the day as it now stands and the banner
+// says what it holds, and the next confirmation, validated, locks the day with that payment.
+TEST_F(CloseDayE2eTest, APaymentTakenWhileTheConfirmationIsOpenIsConfirmedBeforeTheDayIsLocked)
+{
+    const QDateTime now = appclock::now().toTimeZone(parisZone());
+    if (now.time().hour() < 4)
+        store.clock().advance(std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
+    const std::optional<QJsonValue> created = testenv::run(createOrder());
+    ASSERT_TRUE(created);
+    const QString orderId = (*created)[u"order"][u"_id"].toString();
+    ASSERT_TRUE(testenv::run(
+        addLines({QJsonObject{{u"product"_s, u"prd_tea"_s}, {u"price"_s, u"prc_tea"_s}, {u"quantity"_s, 10}}})));
+
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
+    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s, 10000);
+    ASSERT_TRUE(confirm);
+    const qsizetype count = page->model()->payments().size();
+    const qint64 sum = page->model()->sumPayments();
+    const QString confirmed = QString::number(count) + u" Paiements : "_s + formatCents(sum);
+    ASSERT_EQ(confirm->findChild<QLabel*>(u"closeDayConfirmPayments"_s)->text(), confirmed);
+
+    // Another till takes 7.00 in cash while the confirmation is open; then "Valider".
+    const OtherTill other(backend());
+    ASSERT_FALSE(other.token().isEmpty());
+    ASSERT_FALSE(other.pay(orderId, 700).isEmpty());
+    const qsizetype readsBefore = requests(api(u"/pos/lock/day"_s), u"GET"_s).size();
+    ui.banners.clear();
+    confirm->validateButton()->click();
+
+    // The day read again, nothing locked, the manager told what the day now holds.
+    const QString asItStands = QString::number(count + 1) + u" Paiements : "_s + formatCents(sum + 700);
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return !ui.banners.isEmpty() || !requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty(); }, 10000));
+    EXPECT_GT(requests(api(u"/pos/lock/day"_s), u"GET"_s).size(), readsBefore);
+    EXPECT_TRUE(requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty())
+        << "the day was locked on figures not confirmed";
+    EXPECT_TRUE(backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray().isEmpty());
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners[0].text,
+              i18n(u"payment_location.day_changed"_s,
+                   {{u"payments"_s, QString::number(count + 1)},
+                    {u"sum"_s, formatCents(sum + 700)},
+                    {u"amount"_s, formatCents(centsOf(served(u"psl_main_register"_s)[u"amount"], -1))}}));
+    EXPECT_EQ(page->model()->view(), cash::CloseDayModel::View::Open);
+    EXPECT_EQ(page->findChild<QLabel*>(u"closeDayPayments"_s)->text(), asItStands);
+
+    // Confirmed again on the day as it stands, it is locked with the payment.
+    page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
+    confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s, 10000);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->findChild<QLabel*>(u"closeDayConfirmPayments"_s)->text(), asItStands);
+    confirm->validateButton()->click();
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));
+    EXPECT_EQ(requests(api(u"/pos/lock/day"_s), u"POST"_s).size(), 1);
+    const QJsonArray z = backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray();
+    ASSERT_EQ(z.size(), 1);
+    EXPECT_EQ(z[0][u"payments"].toInteger(), count + 1);
+    EXPECT_EQ(z[0][u"sumPayments"].toInteger(), sum + 700);
+}
+
 // A day found closed (or unreadable) when "Clôturer" reads it again opens no confirmation.
 TEST_F(CloseDayE2eTest, ADayClosedMeanwhileOpensNoConfirmation)
 {

@@ -375,8 +375,8 @@ TEST_F(CloseDayClosingE2e, ABrokenClosingAnswerLeavesTheDayOpen)
             continue; // the closing reads no list
         SCOPED_TRACE(body.what);
         cash::CloseDayModel model;
-        testenv::run(model.fetchDayData());
-        ASSERT_EQ(model.view(), cash::CloseDayModel::View::Open);
+        // As the confirmation reads it: the location and the day.
+        ASSERT_TRUE(testenv::run(model.readBeforeClosing()));
         ui.banners.clear();
         FailRule rule;
         rule.method = u"POST"_s;

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -141,7 +142,10 @@ public:
     // confirmation shows these figures, not those of the page's first read (another till may have
     // been paid or a transfer made since). True when the day is open and was read.
     QCoro::Task<bool> readBeforeClosing();
-    // POST the lock of the business day; a refusal shows the banner. Gives whether an answer came.
+    // POST the lock of the business day as the confirmation showed it: the day is read once more first
+    // and, when it is no longer the one confirmed (another payment, a transfer, another day), nothing is
+    // locked; the page shows the day as it stands and a banner says what it now holds, to confirm again.
+    // A refusal shows the banner. Gives whether the lock was posted and its answer came.
     QCoro::Task<bool> closeDay();
 
     View view() const { return m_view; }
@@ -160,6 +164,9 @@ signals:
 private:
     // The device's location as the server holds it now; the one held when it cannot be read.
     QCoro::Task<void> readLocation();
+    // What a confirmation shows of the day: its date, each payment (id, amount, balance, status), their
+    // sum and the register's amount.
+    QStringList figures() const;
 
     View m_view = View::Loading;
     QDate m_day;
