@@ -12,6 +12,8 @@
 #include "domain/order/lost_answer.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/order_money.h"
+#include "domain/payment/payment_entry.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
@@ -203,4 +205,45 @@ TEST_F(LostAnswerTest, AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnce
             }
         }
     }
+}
+
+// The cash panel validates again what it validated before, from the order it read before: the payment the
+// server recorded after the till stopped waiting is what moved the order since, so it is found and told
+// recorded (the change given as the panel showed it), not refused as a change of the order with nothing
+// recorded, nor sent a second time.
+TEST_F(LostAnswerTest, TheCashPanelsRetryFindsItsOwnLatePaymentThoughTheOrderMovedSince)
+{
+    ASSERT_FALSE(newOrder().isEmpty());
+    const std::optional<OrderMoney> basis = testenv::run(readOrderMoney(orderId));
+    ASSERT_TRUE(basis);
+    ASSERT_EQ(basis->left, 1200);
+    int tries = 0;
+    const auto validate = [&] {
+        // Built again at each validation, with its own moment, as the cash panel does.
+        QJsonObject cash{{"mode", "cash"},
+                         {"amount", moneyText(1200)},
+                         {"status", "captured"},
+                         {"balance", "credit"},
+                         {"metadata", QJsonObject{{"amount_received", "2000"}, {"amount_returned", "800"}}},
+                         {"charged_on", u"2026-12-17 10:00:0%1"_s.arg(tries++)}};
+        return testenv::run(recordCashPayment(cash, *basis, nullptr));
+    };
+    const QString path = api("/orders/" + orderId + "/payment-json");
+    const QString words = i18n(u"lost_answer.what.payment"_s, {{u"amount"_s, formatCents(1200)}});
+    clearJournal();
+    ui.banners.clear();
+    // The till gives up at 1 s; the server records it at 1.5 s.
+    setRequestTimeout(1000ms);
+    latency(1500ms, path);
+    EXPECT_FALSE(validate()) << "no answer: not told done";
+    ASSERT_TRUE(testenv::waitFor([&] { return cashPayments(1200) == 1; }, 10000)) << "the server recorded it";
+    latency(0ms);
+    setRequestTimeout(kDefaultRequestTimeout);
+    ui.banners.clear();
+
+    const std::optional<QJsonObject> again = validate();
+    EXPECT_TRUE(again) << "the panel hears it paid";
+    EXPECT_TRUE(told(FoundAct::Recorded, words)) << "the retry found it on the order";
+    EXPECT_EQ(cashPayments(1200), 1);
+    EXPECT_EQ(requests(path, u"POST"_s).size(), 1) << "never sent again";
 }

@@ -246,7 +246,8 @@ TEST_F(TerminalOutcomeTest, AHandOverWaitsForTheCustomerPastTheUsualDeadline)
 
 // The card terminal beside the till took the card and answered, but its result never reached the
 // server (the line cut on every try): the payment stays pending with its result kept for the warning
-// dialog, and staff read that its outcome is to check, not that it failed (it may have been charged).
+// dialog, and staff read that its outcome is to check, not that it failed (it may have been charged),
+// nor that the terminal gave no answer (its slip has one).
 TEST_F(TerminalOutcomeTest, ACardTerminalResultThatNeverReachesTheServerIsToCheck)
 {
     neptingBox().put("token", "sim-token-E800");
@@ -270,7 +271,8 @@ TEST_F(TerminalOutcomeTest, ACardTerminalResultThatNeverReachesTheServerIsToChec
         },
         60000));
     EXPECT_GT(updates(paymentId).size(), 1);
-    EXPECT_EQ(told(), toCheck(1000));
+    EXPECT_EQ(told(), i18n("payment.terminal_outcome.sale_not_recorded", {{"amount", formatCents(1000)}}));
+    EXPECT_NE(told(), toCheck(1000));
     EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId) << "kept for the warning dialog";
     backend().deleteJson("/__test/fail");
     EXPECT_EQ(serverPayment(paymentId)["status"], "pending");

@@ -449,6 +449,18 @@ TEST(OrderMoney, ThePendingReasonNamesALinkOrATerminal)
         moneyChangeText(started, OrderMoney{.left = 3000, .pendingCard = 1200, .pendingLink = 500});
     EXPECT_TRUE(bothChange.contains("payment link") && bothChange.contains("terminal")) << bothChange.toStdString();
     EXPECT_TRUE(bothChange.contains(formatCents(700)) && bothChange.contains(formatCents(500)));
+
+    // A card payment nothing follows any more (its till was restarted, its hand-over unanswered) waits
+    // for no terminal: it is named to check, beside one still followed.
+    const QString toCheck =
+        moneyChangeText(started, OrderMoney{.left = 3000, .pendingCard = 1200, .cardToCheck = 1200});
+    EXPECT_TRUE(toCheck.contains("to check")) << toCheck.toStdString();
+    EXPECT_FALSE(toCheck.contains("is waiting for its terminal")) << toCheck.toStdString();
+    const QString followedAndToCheck =
+        moneyChangeText(started, OrderMoney{.left = 3000, .pendingCard = 1200, .cardToCheck = 500});
+    EXPECT_TRUE(followedAndToCheck.contains("is waiting for its terminal") && followedAndToCheck.contains("to check"))
+        << followedAndToCheck.toStdString();
+    EXPECT_TRUE(followedAndToCheck.contains(formatCents(700)) && followedAndToCheck.contains(formatCents(500)));
 }
 
 // An order read to move money is read strictly: whole cents, every payment with its amount and status.

@@ -130,6 +130,22 @@ QJsonValue answerOfFound(const QJsonObject& payment)
 
 } // namespace
 
+QCoro::Task<bool> paymentInDoubtOnRecord(QJsonObject payment)
+{
+    const QString orderId = currentOrderId();
+    if (orderId.isEmpty())
+        co_return false;
+    const std::optional<QJsonValue> doubt = paymentsInDoubt().before(samePayment(orderId, payment));
+    if (!doubt)
+        co_return false;
+    const QJsonObject posted = doubt->toObject().value(u"posted"_s).toObject();
+    QStringList idsBefore;
+    for (const QJsonValue& id : doubt->toObject().value(u"ids"_s).toArray())
+        idsBefore.append(id.toString());
+    const PaymentFound seen = co_await findPayment(orderId, posted, idsBefore);
+    co_return seen.found != FoundAct::NotRecorded;
+}
+
 QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire)
 {
     // The caller's map: changed here, before the first suspension, and never read again.

@@ -32,6 +32,12 @@
 // second one; any other payment, or any payment after a recorded one, gets a new key.
 QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire = true);
 
+// Whether `payment` is the same payment as one of the current order whose answer never came, and the
+// order, read again now, holds it (recorded, or still pending): the payment is then settled by
+// addPaymentToOrder from what the order holds, not sent again, whatever else moved on the order since
+// (that payment itself moved it).
+QCoro::Task<bool> paymentInDoubtOnRecord(QJsonObject payment);
+
 // The key the next post of `payment` on order `orderId` carries (see addPaymentToOrder), and the
 // outcome of that post: a recorded payment retires its key.
 QByteArray paymentRequestKey(const QString& orderId, const QJsonObject& payment);

@@ -184,11 +184,15 @@ QString moneyChangeText(unsigned changes, const OrderMoney& now)
             now.excessLeft() > 0
                 ? i18n(u"order_money.change.overpaid"_s, {{u"amount"_s, formatCents(now.excessLeft())}})
                 : i18n(u"order_money.change.left"_s, {{u"amount"_s, formatCents(std::max<qint64>(0, now.left))}}));
-    // A payment link waits for the customer, not for a terminal: each is named as what it is.
+    // A payment link waits for the customer, not for a terminal, and a card payment nothing follows any
+    // more waits for nothing: each is named as what it is.
     if (has(MoneyChange::CardPending)) {
-        const qint64 onTerminal = now.pendingCard - now.pendingLink;
+        const qint64 toCheck = now.cardToCheck;
+        const qint64 onTerminal = now.pendingCard - now.pendingLink - toCheck;
         if (onTerminal > 0)
             parts.append(i18n(u"order_money.change.card_pending"_s, {{u"amount"_s, formatCents(onTerminal)}}));
+        if (toCheck > 0)
+            parts.append(i18n(u"order_money.change.card_to_check"_s, {{u"amount"_s, formatCents(toCheck)}}));
         if (now.pendingLink > 0)
             parts.append(i18n(u"order_money.change.link_pending"_s, {{u"amount"_s, formatCents(now.pendingLink)}}));
     }

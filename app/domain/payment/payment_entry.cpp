@@ -268,6 +268,15 @@ QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool 
 QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, OrderMoney basis,
                                                           std::function<void(OrderMoney)> stopped)
 {
+    // The same cash again after an answer that never came, which the server recorded since: the order
+    // moved by this very payment, so no gate would let it through; it is settled from the order (told
+    // recorded, the drawer opened, the change given as the panel showed it), never sent again.
+    if (co_await paymentInDoubtOnRecord(payment)) {
+        std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
+        if (recorded)
+            co_await openCashDrawer();
+        co_return recorded;
+    }
     // Decided from the order as the server holds it now, against the order the amount was decided from,
     // as every charge is.
     const ChargeGate gate =

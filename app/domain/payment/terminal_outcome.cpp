@@ -103,6 +103,11 @@ QString chargedNotOnRecordMessage(qint64 cents)
     return i18n(u"payment.terminal_outcome.sale_charged_not_on_record"_s, {{u"amount"_s, formatCents(cents)}});
 }
 
+QString saleNotRecordedMessage(qint64 cents)
+{
+    return i18n(u"payment.terminal_outcome.sale_not_recorded"_s, {{u"amount"_s, formatCents(cents)}});
+}
+
 QString refundNotRecordedMessage(qint64 cents)
 {
     return i18n(u"payment.terminal_outcome.refund_not_recorded"_s, {{u"amount"_s, formatCents(cents)}});

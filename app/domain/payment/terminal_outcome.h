@@ -56,6 +56,8 @@ QString outcomeUnknownMessage(TerminalAct act, qint64 cents);
 // The words of a card the terminal charged `cents` for a payment no longer on record (removed while
 // the terminal worked): the money is on no record, to check.
 QString chargedNotOnRecordMessage(qint64 cents);
+// The words of a card terminal's sale whose answer came but could not be recorded: to check.
+QString saleNotRecordedMessage(qint64 cents);
 // The words of a card terminal's refund whose answer came but could not be recorded: to check.
 QString refundNotRecordedMessage(qint64 cents);
 // The words of a card terminal's refund refused or abandoned, which was failed on record.

@@ -737,9 +737,11 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
     if (!ServerAnswer(answer).arrived()) {
         // The terminal answered, but its result never reached the server: the payment stays pending
         // on record, its result stays stored for the warning dialog, and what it became is to check
-        // (a card the terminal charged must not be told as failed and charged again).
+        // (a card the terminal charged must not be told as failed and charged again). Staff are not
+        // told the terminal gave no answer: its slip has one.
         m_paymentId.clear();
-        co_await tellTerminalOutcome(TerminalAct::Sale, TerminalOutcome::Unknown, cents, paymentId);
+        pushLog(u"POS: Terminal outcome unknown"_s, keyed(u"paymentId"_s, paymentId, u"amount"_s, moneyText(cents)));
+        co_await processDialogPaymentStatus(false, saleNotRecordedMessage(cents));
         co_return AttemptEnd::Unknown;
     }
     const QString settled = rec.body.value(u"status"_s).toString();
