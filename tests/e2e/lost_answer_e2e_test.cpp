@@ -17,9 +17,11 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/test_env.h"
+#include "ui/payment/payment_mode_panel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -93,13 +95,14 @@ protected:
             n += line["product"]["_id"] == QLatin1StringView(product) ? line["quantity"].toInt() : 0;
         return n;
     }
-    int cashPayments(qint64 cents)
+    int paymentsOf(const char* mode, qint64 cents)
     {
         int n = 0;
         for (const QJsonValue& p : backend().getJson("/__test/state")["orders"]["payments"].toArray())
-            n += p["order"] == orderId && p["mode"] == "cash" && centsOf(p["amount"]) == cents ? 1 : 0;
+            n += p["order"] == orderId && p["mode"] == mode && centsOf(p["amount"]) == cents ? 1 : 0;
         return n;
     }
+    int cashPayments(qint64 cents) { return paymentsOf("cash", cents); }
     bool told(FoundAct found, const QString& what) const
     {
         const QString text = lostAnswerText(found, what);
@@ -245,5 +248,37 @@ TEST_F(LostAnswerTest, TheCashPanelsRetryFindsItsOwnLatePaymentThoughTheOrderMov
     EXPECT_TRUE(again) << "the panel hears it paid";
     EXPECT_TRUE(told(FoundAct::Recorded, words)) << "the retry found it on the order";
     EXPECT_EQ(cashPayments(1200), 1);
+    EXPECT_EQ(requests(path, u"POST"_s).size(), 1) << "never sent again";
+}
+
+// The cheque keypad's retry, as the cash panel's: its first validation got no answer and the server
+// recorded the cheque after the till stopped waiting; the same validation again finds it on the order
+// and tells it recorded, and nothing is sent a second time.
+TEST_F(LostAnswerTest, TheChequeKeypadsRetryFindsItsOwnLatePaymentThoughTheOrderMovedSince)
+{
+    ASSERT_FALSE(newOrder().isEmpty());
+    const QJsonObject cheque{{"_id", "pm_check"}, {"reference", "check"}, {"name", "Chèque"}, {"pos_allowed", true}};
+    paymentModesBox().put("list", QJsonArray{cheque});
+    PaymentMode keypad({.paymentModeSelected = cheque});
+    ASSERT_EQ(keypad.entry().cents(), 1200);
+    const QString path = api("/orders/" + orderId + "/payment-json");
+    const auto validate = [&] {
+        keypad.findChild<QPushButton*>("validateKey")->click();
+        EXPECT_TRUE(testenv::waitFor([&] { return !keypad.addInProgress(); }, 10000));
+    };
+    clearJournal();
+    ui.banners.clear();
+    setRequestTimeout(1000ms);
+    latency(1500ms, path);
+    validate();
+    ASSERT_TRUE(testenv::waitFor([&] { return paymentsOf("check", 1200) == 1; }, 10000)) << "the server recorded it";
+    latency(0ms);
+    setRequestTimeout(kDefaultRequestTimeout);
+    ui.banners.clear();
+
+    validate();
+    EXPECT_TRUE(told(FoundAct::Recorded, i18n(u"lost_answer.what.payment"_s, {{u"amount"_s, formatCents(1200)}})))
+        << "the retry found it on the order";
+    EXPECT_EQ(paymentsOf("check", 1200), 1);
     EXPECT_EQ(requests(path, u"POST"_s).size(), 1) << "never sent again";
 }

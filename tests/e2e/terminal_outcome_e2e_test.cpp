@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,34 @@ TEST_F(TerminalOutcomeTest, AHandOverWaitsForTheCustomerPastTheUsualDeadline)
     latency(0ms);
 }
 
+// The card tile's panel (the payment runs at once, with no keypad) says under its waiting text how long
+// the server's terminal may take, as the page's waiting dialog does; beside the till's own terminal,
+// whose wait asks the cashier, it says nothing of it.
+TEST_F(TerminalOutcomeTest, TheTilesWaitingTextSaysHowLongTheServersTerminalMayTake)
+{
+    createTeaOrder();
+    if (HasFatalFailure())
+        return;
+    for (const bool server : {true, false}) {
+        SCOPED_TRACE(server ? "the server's terminal" : "the till's own terminal");
+        if (server)
+            useServerTerminal();
+        else
+            neptingBox().put("token", "sim-token-E800");
+        // Destroyed before its payment starts: only its words are read.
+        const PaymentMode tile({.paymentModeSelected = kCard, .directMode = true});
+        ASSERT_TRUE(tile.findChild<QLabel*>("gatewayWaitingText"));
+        const auto* limit = tile.findChild<QLabel*>("gatewayWaitingLimit");
+        if (server) {
+            ASSERT_TRUE(limit);
+            EXPECT_EQ(limit->text(), i18n("payment.gateway_waiting_limit", {{"minutes", "3"}}));
+        } else {
+            EXPECT_FALSE(limit);
+        }
+    }
+    EXPECT_TRUE(posts().isEmpty());
+}
+
 // The card terminal beside the till took the card and answered, but its result never reached the
 // server (the line cut on every try): the payment stays pending with its result kept for the warning
 // dialog, and staff read that its outcome is to check, not that it failed (it may have been charged),
@@ -251,31 +280,50 @@ TEST_F(TerminalOutcomeTest, AHandOverWaitsForTheCustomerPastTheUsualDeadline)
 TEST_F(TerminalOutcomeTest, ACardTerminalResultThatNeverReachesTheServerIsToCheck)
 {
     neptingBox().put("token", "sim-token-E800");
-    createTeaOrder();
-    if (HasFatalFailure())
-        return;
-    PaymentMode panel({.paymentModeSelected = kCard});
-    press(&panel, "C 1 0 0 0");
-    panel.findChild<QPushButton*>("validateKey")->click();
-    QString paymentId;
-    ASSERT_TRUE(testenv::waitFor([&] { return !(paymentId = panel.paymentId()).isEmpty(); }, 10000));
-    failNext(FailRule{.method = "POST",
-                      .path = api("/orders/" + orderId + "/payments/" + paymentId),
-                      .times = -1,
-                      .mode = FailMode::Drop});
-    // The result is polled, then its update tried again and again on the app clock.
-    ASSERT_TRUE(testenv::waitFor(
-        [&] {
-            store.clock().advance(2s);
-            return !panel.addInProgress();
-        },
-        60000));
-    EXPECT_GT(updates(paymentId).size(), 1);
-    EXPECT_EQ(told(), i18n("payment.terminal_outcome.sale_not_recorded", {{"amount", formatCents(1000)}}));
-    EXPECT_NE(told(), toCheck(1000));
-    EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId) << "kept for the warning dialog";
-    backend().deleteJson("/__test/fail");
-    EXPECT_EQ(serverPayment(paymentId)["status"], "pending");
+    // The result's update cut on every try, or refused by the server (a 2xx saying no, a 422): either
+    // way the card was taken and the payment is not recorded as paid.
+    const struct
+    {
+        const char* what;
+        FailRule rule;
+        bool triedAgain;
+    } cases[] = {
+        {"the line cut on every try", FailRule{.times = -1, .mode = FailMode::Drop}, true},
+        {"a 200 saying no",
+         FailRule{.status = 200, .times = -1, .body = QJsonObject{{"success", false}, {"error", "Refusé"}}}, false},
+        {"a 422", FailRule{.status = 422, .times = -1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        createTeaOrder();
+        if (HasFatalFailure())
+            return;
+        dialogs.opened.clear();
+        PaymentMode panel({.paymentModeSelected = kCard});
+        press(&panel, "C 1 0 0 0");
+        panel.findChild<QPushButton*>("validateKey")->click();
+        QString paymentId;
+        ASSERT_TRUE(testenv::waitFor([&] { return !(paymentId = panel.paymentId()).isEmpty(); }, 10000));
+        FailRule rule = c.rule;
+        rule.method = "POST";
+        rule.path = api("/orders/" + orderId + "/payments/" + paymentId);
+        failNext(rule);
+        // The result is polled, then its update tried again and again on the app clock.
+        ASSERT_TRUE(testenv::waitFor(
+            [&] {
+                store.clock().advance(2s);
+                return !panel.addInProgress();
+            },
+            60000));
+        if (c.triedAgain) {
+            EXPECT_GT(updates(paymentId).size(), 1);
+        }
+        EXPECT_EQ(told(), i18n("payment.terminal_outcome.sale_not_recorded", {{"amount", formatCents(1000)}}));
+        EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId) << "kept for the warning dialog";
+        backend().deleteJson("/__test/fail");
+        EXPECT_EQ(serverPayment(paymentId)["status"], "pending");
+        neptingBox().remove("last_transaction_data");
+    }
 }
 
 // The card terminal beside the till took the card, but the payment it was taken for was removed meanwhile

@@ -295,6 +295,12 @@ GatewayDecision gatewayDecision(const TerminalState& s)
 
 bool gatewayPossible(const TerminalState& s) { return gatewayDecision(s) != GatewayDecision::Unchanged; }
 
+bool handedToServerTerminal(const QJsonObject& mode)
+{
+    const bool opening = mode.value(u"pos_payment_gateway_opening"_s).toBool(false);
+    return gatewayDecision(TerminalState::read(opening)) == GatewayDecision::ServerTerminal;
+}
+
 bool storedResultBlocks(const TerminalState& s)
 {
     // A stored result belongs to the logged-in terminal; a server terminal taking the payment while no
@@ -479,7 +485,15 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         co_return AttemptEnd::Nothing;
     }
     qint64 leftToPay = in.basis->left;
-    if (!in.restOfOrder) {
+    // The same payment again after an answer that never came, which the server recorded since: the order
+    // moved by this very payment, so the gate would stop it; it is settled from the order below (told
+    // recorded), never sent again. Only a payment no terminal takes: a card payment found pending there
+    // is refused by the gate beside itself, as it should be.
+    const bool plainMode = gatewayDecision(state) == GatewayDecision::Unchanged && !in.cashback;
+    const bool foundOnRecord = plainMode && co_await paymentInDoubtOnRecord(attemptMap(in, cents));
+    if (!*alive)
+        co_return AttemptEnd::Nothing;
+    if (!in.restOfOrder && !foundOnRecord) {
         const qint64 forOrder = in.cashback ? std::max<qint64>(0, leftToPay) : cents;
         const ChargeGate gate = co_await gateCharge(*in.basis, forOrder);
         if (!*alive)
@@ -754,6 +768,15 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
         pushLog(u"POS: Terminal charged a payment no longer on record"_s,
                 keyed(u"paymentId"_s, paymentId, u"amount"_s, moneyText(charged)));
         co_await processDialogPaymentStatus(false, chargedNotOnRecordMessage(charged));
+        co_return AttemptEnd::Unknown;
+    }
+    if (settled == u"captured"_s || settled == u"charged"_s) {
+        // The terminal took the card and the server would not record it so: the payment stays pending
+        // with the result stored, and the card taken is to check, never told as a failure.
+        m_paymentId.clear();
+        pushLog(u"POS: Terminal result not recorded"_s,
+                keyed(u"paymentId"_s, paymentId, u"error"_s, ServerAnswer(answer).error()));
+        co_await processDialogPaymentStatus(false, saleNotRecordedMessage(cents));
         co_return AttemptEnd::Unknown;
     }
     co_await processDialogPaymentStatus(false, ServerAnswer(answer).error());

@@ -60,6 +60,8 @@ enum class GatewayDecision {
     ServerTerminal, // "pending", provider "zaroruziveri"
 };
 GatewayDecision gatewayDecision(const TerminalState& state);
+// Whether a payment in `mode` goes to the server's terminal now, and so waits handOverWait() for its answer.
+bool handedToServerTerminal(const QJsonObject& mode);
 // Writes the keys of the terminal road into the payment map.
 void markNeptingPayment(QJsonObject& payment, bool cardPrint);
 void markLoginFailed(QJsonObject& payment, bool cardPrint);

@@ -142,33 +142,29 @@ QCoro::Task<void> DialogPaymentGatewayWarningController::render()
                                                                                                         hostWindow());
 }
 
-namespace {
-
-// The waiting text, and under it how long the terminal may take when that is known: the customer may
-// still be at the terminal long after a usual request would have ended.
-QWidget* waitingContent(std::optional<std::chrono::milliseconds> answerWait)
+// Under the waiting text, how long the terminal may take when that is known: the customer may still be
+// at the terminal long after a usual request would have ended.
+QWidget* gatewayWaitingContent(std::optional<std::chrono::milliseconds> answerWait, QWidget* parent)
 {
     QLabel* text = ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body,
-                             {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter});
+                             {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter, .parent = parent});
     if (!answerWait)
         return text;
     const auto minutes = std::chrono::ceil<std::chrono::minutes>(*answerWait).count();
-    QLabel* limit =
-        ui::label(i18n(u"payment.gateway_waiting_limit"_s, {{u"minutes"_s, QString::number(minutes)}}),
-                  ui::TextRole::Muted, {.objectName = u"gatewayWaitingLimit"_s, .alignment = Qt::AlignCenter});
-    auto* content = new QWidget;
+    QLabel* limit = ui::label(i18n(u"payment.gateway_waiting_limit"_s, {{u"minutes"_s, QString::number(minutes)}}),
+                              ui::TextRole::Muted,
+                              {.objectName = u"gatewayWaitingLimit"_s, .alignment = Qt::AlignCenter, .parent = parent});
+    auto* content = new QWidget(parent);
     content->setLayout(ui::vbox({text, limit}, {.spacing = 8}));
     return content;
 }
-
-} // namespace
 
 DialogPaymentGatewayWaiting::DialogPaymentGatewayWaiting(QWidget* parent, bool dismissible,
                                                          std::optional<std::chrono::milliseconds> answerWait)
     : SuperDialog({.width = answerWait ? 260 : 150,
                    .height = answerWait ? 180 : 150,
                    .showTitle = false,
-                   .content = waitingContent(answerWait),
+                   .content = gatewayWaitingContent(answerWait),
                    .dismissible = dismissible,
                    .showActions = dismissible,
                    .showValidate = false},

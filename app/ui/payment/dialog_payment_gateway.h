@@ -60,6 +60,10 @@ public:
     static QCoro::Task<void> render();
 };
 
+// The waiting text of a payment under way on a terminal and, when `answerWait` is set, how long the
+// terminal may take to answer; its parts are made with `parent`.
+QWidget* gatewayWaitingContent(std::optional<std::chrono::milliseconds> answerWait, QWidget* parent = nullptr);
+
 class DialogPaymentGatewayWaiting : public SuperDialog
 {
     Q_OBJECT

@@ -10,6 +10,8 @@
 #include "core/task.h"
 #include "domain/order/order_record.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/terminal_outcome.h"
+#include "domain/payment/terminal_road.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
@@ -120,11 +122,10 @@ PaymentMode::PaymentMode(PaymentModeOptions options, QWidget* parent) : QWidget(
     // The parts are made in the panel: under the app's style sheet a widget moved into another by a
     // layout is styled again with all it holds.
     if (m_options.directMode) {
-        setLayout(
-            ui::vbox({ui::stretch(),
-                      ui::label(i18n(u"payment.gateway_waiting"_s), ui::TextRole::Body,
-                                {.objectName = u"gatewayWaitingText"_s, .alignment = Qt::AlignCenter, .parent = this}),
-                      ui::stretch()}));
+        // A server terminal's answer may take minutes (the customer at the terminal): the panel says how long.
+        const std::optional<std::chrono::milliseconds> answerWait =
+            handedToServerTerminal(mode) ? std::optional(handOverWait()) : std::nullopt;
+        setLayout(ui::vbox({ui::stretch(), gatewayWaitingContent(answerWait, this), ui::stretch()}));
         // The panel has no key to press twice, but the tile may be tapped again while it opens.
         m_addInProgress = true;
         QMetaObject::invokeMethod(

@@ -13,6 +13,7 @@
 #include "domain/payment/card_rest.h"
 #include "domain/payment/order_money.h"
 #include "domain/payment/payment_entry.h"
+#include "domain/payment/terminal_road.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
@@ -140,9 +141,10 @@ SuperDialog* cardDialog(const QJsonObject& mode, const OrderMoney& atTap, std::f
                                            if (*guard)
                                                (*guard)->reject();
                                        }});
+    const bool saysItsWait = handedToServerTerminal(mode); // the panel's waiting text says how long
     auto* dialog = new SuperDialog({.contentPadding = {},
-                                    .width = 150,
-                                    .height = 150,
+                                    .width = saysItsWait ? 260 : 150,
+                                    .height = saysItsWait ? 180 : 150,
                                     .showTitle = false,
                                     .content = panel,
                                     .dismissible = false, // a card payment is under way on the terminal
