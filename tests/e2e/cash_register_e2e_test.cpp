@@ -542,7 +542,26 @@ TEST_F(CashRegisterE2eTest, XTicketOnAnE800ListsThePaymentsThenPrintsOnTheChanne
 
 // The close of day's page.
 class CloseDayE2eTest : public CashRegisterE2eTest
-{};
+{
+protected:
+    // Past the night's first hours (whose business day is the date before), an order of ten teas for
+    // another till to pay, and the close-of-day page open on the day. Gives the order's id.
+    QString teaOrderBesideTheOpenDay(SettingsPaymentLocationCloseDayPage*& page)
+    {
+        const QDateTime now = appclock::now().toTimeZone(parisZone());
+        if (now.time().hour() < 4)
+            store.clock().advance(
+                std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
+        const std::optional<QJsonValue> created = testenv::run(createOrder());
+        EXPECT_TRUE(created);
+        EXPECT_TRUE(testenv::run(
+            addLines({QJsonObject{{u"product"_s, u"prd_tea"_s}, {u"price"_s, u"prc_tea"_s}, {u"quantity"_s, 10}}})));
+        page = new SettingsPaymentLocationCloseDayPage;
+        window.setCentralWidget(page);
+        EXPECT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+        return created ? (*created)[u"order"][u"_id"].toString() : QString();
+    }
+};
 
 // The app clock on the next 02:30 in Paris, the business day being the date before it. The clock moves
 // before the back-end is seeded, so that the server's clock is there too: moved after, the app would
@@ -657,18 +676,9 @@ TEST_F(CloseDayE2eTest, WhenTheLocationCannotBeReadAgainTheHeaderKeepsTheStoredO
 // (and on the page behind it). A card payment still pending is in no figure.
 TEST_F(CloseDayE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
 {
-    const QDateTime now = appclock::now().toTimeZone(parisZone());
-    if (now.time().hour() < 4)
-        store.clock().advance(std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
-    const std::optional<QJsonValue> created = testenv::run(createOrder());
-    ASSERT_TRUE(created);
-    const QString orderId = (*created)[u"order"][u"_id"].toString();
-    ASSERT_TRUE(testenv::run(
-        addLines({QJsonObject{{u"product"_s, u"prd_tea"_s}, {u"price"_s, u"prc_tea"_s}, {u"quantity"_s, 10}}})));
-
-    auto* page = new SettingsPaymentLocationCloseDayPage;
-    window.setCentralWidget(page);
-    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    SettingsPaymentLocationCloseDayPage* page = nullptr;
+    const QString orderId = teaOrderBesideTheOpenDay(page);
+    ASSERT_FALSE(HasFailure());
     const qsizetype count = page->model()->payments().size();
     const qint64 sum = page->model()->sumPayments();
     const qint64 held = page->model()->amountCents();
@@ -718,18 +728,9 @@ TEST_F(CloseDayE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
 // says what it holds, and the next confirmation, validated, locks the day with that payment.
 TEST_F(CloseDayE2eTest, APaymentTakenWhileTheConfirmationIsOpenIsConfirmedBeforeTheDayIsLocked)
 {
-    const QDateTime now = appclock::now().toTimeZone(parisZone());
-    if (now.time().hour() < 4)
-        store.clock().advance(std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
-    const std::optional<QJsonValue> created = testenv::run(createOrder());
-    ASSERT_TRUE(created);
-    const QString orderId = (*created)[u"order"][u"_id"].toString();
-    ASSERT_TRUE(testenv::run(
-        addLines({QJsonObject{{u"product"_s, u"prd_tea"_s}, {u"price"_s, u"prc_tea"_s}, {u"quantity"_s, 10}}})));
-
-    auto* page = new SettingsPaymentLocationCloseDayPage;
-    window.setCentralWidget(page);
-    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    SettingsPaymentLocationCloseDayPage* page = nullptr;
+    const QString orderId = teaOrderBesideTheOpenDay(page);
+    ASSERT_FALSE(HasFailure());
     page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
     auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s, 10000);
     ASSERT_TRUE(confirm);
