@@ -542,16 +542,27 @@ TEST_F(CashRegisterE2eTest, XTicketOnAnE800ListsThePaymentsThenPrintsOnTheChanne
 
 // The close of day's page.
 class CloseDayE2eTest : public CashRegisterE2eTest
+{};
+
+// Another till's payment of the day being closed: past the night's first hours, whose business day is
+// the date before while the demo back-end counts a payment on its calendar date. The clock moves before
+// the back-end is seeded, so that the server's clock is there too.
+class CloseDayBesideAnotherTillE2eTest : public CloseDayE2eTest
 {
 protected:
-    // Past the night's first hours (whose business day is the date before), an order of ten teas for
-    // another till to pay, and the close-of-day page open on the day. Gives the order's id.
-    QString teaOrderBesideTheOpenDay(SettingsPaymentLocationCloseDayPage*& page)
+    void SetUp() override
     {
         const QDateTime now = appclock::now().toTimeZone(parisZone());
         if (now.time().hour() < 4)
             store.clock().advance(
                 std::chrono::milliseconds(now.msecsTo(QDateTime(now.date(), QTime(4, 30), parisZone()))));
+        CloseDayE2eTest::SetUp();
+    }
+
+    // An order of ten teas for the other till to pay, and the close-of-day page open on the day. Gives
+    // the order's id.
+    QString teaOrderBesideTheOpenDay(SettingsPaymentLocationCloseDayPage*& page)
+    {
         const std::optional<QJsonValue> created = testenv::run(createOrder());
         EXPECT_TRUE(created);
         EXPECT_TRUE(testenv::run(
@@ -674,7 +685,7 @@ TEST_F(CloseDayE2eTest, WhenTheLocationCannotBeReadAgainTheHeaderKeepsTheStoredO
 // "Clôturer" confirms the day as the server counts it at the tap, not as the page first read it: a
 // payment another till took and a transfer out of this register since then show in the confirmation
 // (and on the page behind it). A card payment still pending is in no figure.
-TEST_F(CloseDayE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
+TEST_F(CloseDayBesideAnotherTillE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
 {
     SettingsPaymentLocationCloseDayPage* page = nullptr;
     const QString orderId = teaOrderBesideTheOpenDay(page);
@@ -726,7 +737,7 @@ TEST_F(CloseDayE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
 // "Valider" locks the day the confirmation showed, and only that one: a payment another till took while
 // the confirmation stayed open locks nothing; the page shows the day as it now stands and the banner
 // says what it holds, and the next confirmation, validated, locks the day with that payment.
-TEST_F(CloseDayE2eTest, APaymentTakenWhileTheConfirmationIsOpenIsConfirmedBeforeTheDayIsLocked)
+TEST_F(CloseDayBesideAnotherTillE2eTest, APaymentTakenWhileTheConfirmationIsOpenIsConfirmedBeforeTheDayIsLocked)
 {
     SettingsPaymentLocationCloseDayPage* page = nullptr;
     const QString orderId = teaOrderBesideTheOpenDay(page);
