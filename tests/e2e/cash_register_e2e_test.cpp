@@ -102,6 +102,31 @@ protected:
         return ready ? page : nullptr;
     }
 
+    // The movement dialog opened from the actions page.
+    QPointer<DialogPaymentStorageLocationMovement> openMovement()
+    {
+        SettingsPaymentLocationActionsPage* page = openActions();
+        if (!page)
+            return nullptr;
+        page->findChild<QPushButton*>(u"addMovementButton"_s)->click();
+        return openDialog<DialogPaymentStorageLocationMovement>(u"dialogPaymentStorageLocationMovement"_s);
+    }
+    // Today, `amount` as typed, cash, and `destination` when given, chosen as the user does.
+    static void fillMovement(DialogPaymentStorageLocationMovement* dialog, const QString& amount,
+                             const QString& destination = {})
+    {
+        dialog->pickDay(parisToday());
+        dialog->findChild<QLineEdit*>(u"movementAmount"_s)->setText(amount);
+        auto* mode = dialog->findChild<QComboBox*>(u"movementMode"_s);
+        mode->setCurrentIndex(mode->findData(u"cash"_s));
+        emit mode->activated(mode->currentIndex());
+        if (destination.isEmpty())
+            return;
+        auto* to = dialog->findChild<QComboBox*>(u"movementDestination"_s);
+        to->setCurrentIndex(to->findData(destination));
+        emit to->activated(to->currentIndex());
+    }
+
     QJsonArray movementGets(const QString& id)
     {
         QJsonArray out;
@@ -223,21 +248,10 @@ TEST_F(CashRegisterE2eTest, NoListShowsTheDevicesOwnLocationAndAFailedMovementsL
 
 TEST_F(CashRegisterE2eTest, MovementPostsOnceConfirmedAndAFailedPostKeepsTheDialogAndItsKey)
 {
-    SettingsPaymentLocationActionsPage* page = openActions();
-    ASSERT_TRUE(page);
-    page->findChild<QPushButton*>(u"addMovementButton"_s)->click();
-    QPointer<DialogPaymentStorageLocationMovement> dialog =
-        openDialog<DialogPaymentStorageLocationMovement>(u"dialogPaymentStorageLocationMovement"_s);
+    QPointer<DialogPaymentStorageLocationMovement> dialog = openMovement();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->validateButton()->isVisible()) << "no day, mode nor amount yet";
-    dialog->pickDay(parisToday());
-    dialog->findChild<QLineEdit*>(u"movementAmount"_s)->setText(u"12,5"_s);
-    auto* mode = dialog->findChild<QComboBox*>(u"movementMode"_s);
-    mode->setCurrentIndex(mode->findData(u"cash"_s));
-    emit mode->activated(mode->currentIndex());
-    auto* destination = dialog->findChild<QComboBox*>(u"movementDestination"_s);
-    destination->setCurrentIndex(destination->findData(u"psl_safe"_s));
-    emit destination->activated(destination->currentIndex());
+    fillMovement(dialog, u"12,5"_s, u"psl_safe"_s);
     ASSERT_TRUE(dialog->validateButton()->isVisible());
     dialog->validateButton()->click();
     auto* confirm = dialog->findChild<QPushButton*>(u"movementConfirm"_s);
@@ -276,20 +290,9 @@ TEST_F(CashRegisterE2eTest, MovementPostsOnceConfirmedAndAFailedPostKeepsTheDial
 // first, finds it, and posts nothing more: one transfer, the dialog closed on it.
 TEST_F(CashRegisterE2eTest, AMovementWhoseAnswerNeverCameIsRecordedOnceOnTheRetry)
 {
-    SettingsPaymentLocationActionsPage* page = openActions();
-    ASSERT_TRUE(page);
-    page->findChild<QPushButton*>(u"addMovementButton"_s)->click();
-    QPointer<DialogPaymentStorageLocationMovement> dialog =
-        openDialog<DialogPaymentStorageLocationMovement>(u"dialogPaymentStorageLocationMovement"_s);
+    QPointer<DialogPaymentStorageLocationMovement> dialog = openMovement();
     ASSERT_TRUE(dialog);
-    dialog->pickDay(parisToday());
-    dialog->findChild<QLineEdit*>(u"movementAmount"_s)->setText(u"12,5"_s);
-    auto* mode = dialog->findChild<QComboBox*>(u"movementMode"_s);
-    mode->setCurrentIndex(mode->findData(u"cash"_s));
-    emit mode->activated(mode->currentIndex());
-    auto* destination = dialog->findChild<QComboBox*>(u"movementDestination"_s);
-    destination->setCurrentIndex(destination->findData(u"psl_safe"_s));
-    emit destination->activated(destination->currentIndex());
+    fillMovement(dialog, u"12,5"_s, u"psl_safe"_s);
     dialog->validateButton()->click();
     auto* confirm = dialog->findChild<QPushButton*>(u"movementConfirm"_s);
     ASSERT_TRUE(confirm);
@@ -320,17 +323,9 @@ TEST_F(CashRegisterE2eTest, AMovementWhoseAnswerNeverCameIsRecordedOnceOnTheRetr
 
 TEST_F(CashRegisterE2eTest, RefusedMovementShowsTheServersErrorAndKeepsTheConfirmation)
 {
-    SettingsPaymentLocationActionsPage* page = openActions();
-    ASSERT_TRUE(page);
-    page->findChild<QPushButton*>(u"addMovementButton"_s)->click();
-    QPointer<DialogPaymentStorageLocationMovement> dialog =
-        openDialog<DialogPaymentStorageLocationMovement>(u"dialogPaymentStorageLocationMovement"_s);
+    QPointer<DialogPaymentStorageLocationMovement> dialog = openMovement();
     ASSERT_TRUE(dialog);
-    dialog->pickDay(parisToday());
-    dialog->findChild<QLineEdit*>(u"movementAmount"_s)->setText(u"999999"_s);
-    auto* mode = dialog->findChild<QComboBox*>(u"movementMode"_s);
-    mode->setCurrentIndex(mode->findData(u"cash"_s));
-    emit mode->activated(mode->currentIndex());
+    fillMovement(dialog, u"999999"_s);
     dialog->validateButton()->click();
     dialog->findChild<QPushButton*>(u"movementConfirm"_s)->click();
     auto* error = dialog->findChild<QLabel*>(u"movementError"_s);

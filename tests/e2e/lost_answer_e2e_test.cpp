@@ -16,6 +16,7 @@
 #include "domain/payment/payment_entry.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/cart_save.h"
 #include "support/test_env.h"
 #include "ui/payment/payment_mode_panel.h"
 
@@ -40,17 +41,7 @@ QCoro::Task<bool> accepted(QCoro::Task<std::optional<QJsonValue>> task)
     co_return answer && (*answer)[u"success"_s] == QJsonValue(true);
 }
 
-QCoro::Task<bool> handedOver()
-{
-    const QJsonArray validated = cartLines();
-    const QJsonObject prepared = prepareCartLines(validated);
-    CartSave save;
-    save.cartLines = prepared["cartLines"].toArray();
-    save.orderLines = prepared["orderLines"].toArray();
-    save.slotLines = prepared["slotLines"].toArray();
-    save.validatedLines = prepared["validatedLines"].toArray();
-    co_return (co_await handOverCart(save)).ok();
-}
+QCoro::Task<bool> handedOver() { co_return (co_await handOverCart(cartSaveOf(cartLines()))).ok(); }
 
 class LostAnswerTest : public LoggedInBackendFixture
 {

@@ -15,6 +15,7 @@
 #include "domain/packages/package_wizard.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/cart_save.h"
 #include "support/test_env.h"
 #include "ui/catalogue/grid_card.h"
 #include "ui/common/bottom_sheet.h"
@@ -64,14 +65,7 @@ protected:
     // The cart handed to the order as the panel's validation does it.
     void handOver()
     {
-        const QJsonArray validated = cartLines();
-        const QJsonObject prepared = prepareCartLines(validated);
-        CartSave save;
-        save.cartLines = prepared["cartLines"].toArray();
-        save.orderLines = prepared["orderLines"].toArray();
-        save.slotLines = prepared["slotLines"].toArray();
-        save.validatedLines = validated;
-        const CartHandOverResult result = testenv::run(handOverCart(save));
+        const CartHandOverResult result = testenv::run(handOverCart(cartSaveOf(cartLines())));
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
     }
 

@@ -86,6 +86,21 @@ protected:
         return made;
     }
 
+    // The row's own refund of 10.00 from `card`, validated: no refund is made by hand (a terminal takes it).
+    // Gives whether the dialog opened.
+    bool refundTenFromTheRow(const QJsonObject& card)
+    {
+        QCoro::Task<bool> row = openPaymentRefundDialog(card);
+        auto* dialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
+        EXPECT_TRUE(dialog);
+        if (!dialog)
+            return false;
+        press(dialog, "C 1 0 0 0");
+        dialog->findChild<QPushButton*>("refundValidate")->click();
+        EXPECT_FALSE(testenv::run(std::move(row))) << "a terminal refund is no refund by hand";
+        return true;
+    }
+
     // The overpayment dialog on its refund step, as the after-payment job and the shortcut tile open
     // it; a card refund of `keys` is validated. Gives the dialog.
     large::DialogRefund* validateCardRefundOfTheExcess(const char* keys)
@@ -155,12 +170,7 @@ TEST_F(RefundTerminalRoadsTest, ARowsRefundHandedToTheServerTerminalGoesOnceAndF
                 statusWhenTold = refundStatus();
         };
 
-        QCoro::Task<bool> row = openPaymentRefundDialog(card);
-        auto* dialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
-        ASSERT_TRUE(dialog);
-        press(dialog, "C 1 0 0 0");
-        dialog->findChild<QPushButton*>("refundValidate")->click();
-        EXPECT_FALSE(testenv::run(std::move(row))) << "a terminal refund is no refund by hand";
+        ASSERT_TRUE(refundTenFromTheRow(card));
 
         const QString refundId = paymentWhere("debit")["_id"].toString();
         ASSERT_FALSE(refundId.isEmpty());
@@ -210,12 +220,7 @@ TEST_F(RefundTerminalRoadsTest, ACardTerminalRefundWithNoAnswerIsToldToCheck)
     const QJsonObject card = paymentWhere("credit");
     dialogs.opened.clear();
 
-    QCoro::Task<bool> row = openPaymentRefundDialog(card);
-    auto* dialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
-    ASSERT_TRUE(dialog);
-    press(dialog, "C 1 0 0 0");
-    dialog->findChild<QPushButton*>("refundValidate")->click();
-    EXPECT_FALSE(testenv::run(std::move(row)));
+    ASSERT_TRUE(refundTenFromTheRow(card));
     ASSERT_TRUE(testenv::waitFor([] { return refund_recorder::waiting().size() == 1; }));
     const QString refundId = refund_recorder::waiting().first();
     EXPECT_FALSE(dialogs.kinds().contains("payment_status")) << "nothing is known yet";
@@ -256,12 +261,7 @@ TEST_F(RefundTerminalRoadsTest, ACardRefundWhoseResultIsNotRecordedStaysFollowed
                       .times = -1,
                       .mode = FailMode::Drop});
 
-    QCoro::Task<bool> row = openPaymentRefundDialog(card);
-    auto* dialog = testenv::openDialog<DialogPaymentRefundBase>("dialogPaymentRefund");
-    ASSERT_TRUE(dialog);
-    press(dialog, "C 1 0 0 0");
-    dialog->findChild<QPushButton*>("refundValidate")->click();
-    EXPECT_FALSE(testenv::run(std::move(row)));
+    ASSERT_TRUE(refundTenFromTheRow(card));
     ASSERT_TRUE(testenv::waitFor([] { return refund_recorder::waiting().size() == 1; }));
     const QString refundId = refund_recorder::waiting().first();
     // The result is heard, then its update tried again and again on the app clock.

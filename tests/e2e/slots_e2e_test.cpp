@@ -18,6 +18,7 @@
 #include "domain/slots/slot_grid.h"
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
+#include "support/cart_save.h"
 #include "support/open_dialogs.h"
 #include "support/test_env.h"
 #include "ui/catalogue/catalogue_dialogs.h"
@@ -217,13 +218,7 @@ TEST_F(SlotsE2eTest, PlayersAndAnAttributeGiveTheEstimateTheCartLineAndTheBookin
     const QJsonArray validated = cartLines();
     ASSERT_TRUE(testenv::run(createOrder()));
     clearJournal();
-    const QJsonObject prepared = prepareCartLines(validated);
-    CartSave save;
-    save.cartLines = prepared["cartLines"].toArray();
-    save.orderLines = prepared["orderLines"].toArray();
-    save.slotLines = prepared["slotLines"].toArray();
-    save.validatedLines = validated;
-    const CartHandOverResult result = testenv::run(handOverCart(save));
+    const CartHandOverResult result = testenv::run(handOverCart(cartSaveOf(validated)));
     EXPECT_TRUE(result.ok()) << result.error.toStdString();
     const QJsonArray saves = requests(api("/bookings/save"));
     ASSERT_EQ(saves.size(), 1) << paths(journal(), true).join(", ").toStdString();

@@ -166,6 +166,16 @@ QCoro::Task<QJsonArray> linesNotHeld(QJsonArray lines)
     co_return left;
 }
 
+// Posts what of `lines` the order does not hold yet (nothing posted when it holds them all): true when
+// they are all on the order. `answer` is the post's answer, when one was made and came.
+QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& answer)
+{
+    const QJsonArray toPost = co_await linesNotHeld(std::move(lines));
+    if (toPost.isEmpty())
+        co_return true;
+    co_return co_await postLines(toPost, answer);
+}
+
 } // namespace
 
 QJsonArray slotLinePlayers(const QJsonObject& slotLine)
@@ -207,24 +217,15 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
         dropLinesReached(save.validatedLines, progress);
     }
     if (!failed && !save.orderLines.isEmpty()) {
-        const QJsonArray toPost = co_await linesNotHeld(save.orderLines);
         std::optional<QJsonValue> answer;
-        // GCC miscompiles a co_await in a short-circuit expression: awaited on its own.
-        bool posted = toPost.isEmpty();
-        if (!posted)
-            posted = co_await postLines(toPost, answer);
-        progress.orderLinesPosted = posted;
+        progress.orderLinesPosted = co_await postLinesNotHeld(save.orderLines, answer);
         failed = !progress.orderLinesPosted;
         refused = answer;
         dropLinesReached(save.validatedLines, progress);
     }
     if (!failed && !save.cartLines.isEmpty()) {
-        const QJsonArray toPost = co_await linesNotHeld(save.cartLines);
         std::optional<QJsonValue> answer;
-        bool posted = toPost.isEmpty();
-        if (!posted)
-            posted = co_await postLines(toPost, answer);
-        progress.cartLinesPosted = posted;
+        progress.cartLinesPosted = co_await postLinesNotHeld(save.cartLines, answer);
         failed = !progress.cartLinesPosted;
         refused = answer;
         dropLinesReached(save.validatedLines, progress);
