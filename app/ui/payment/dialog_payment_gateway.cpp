@@ -159,10 +159,12 @@ QWidget* gatewayWaitingContent(std::optional<std::chrono::milliseconds> answerWa
     return content;
 }
 
+QSize gatewayWaitingSize(bool saysItsWait) { return saysItsWait ? QSize(260, 180) : QSize(150, 150); }
+
 DialogPaymentGatewayWaiting::DialogPaymentGatewayWaiting(QWidget* parent, bool dismissible,
                                                          std::optional<std::chrono::milliseconds> answerWait)
-    : SuperDialog({.width = answerWait ? 260 : 150,
-                   .height = answerWait ? 180 : 150,
+    : SuperDialog({.width = gatewayWaitingSize(answerWait.has_value()).width(),
+                   .height = gatewayWaitingSize(answerWait.has_value()).height(),
                    .showTitle = false,
                    .content = gatewayWaitingContent(answerWait),
                    .dismissible = dismissible,

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QSize>
 
 #include <chrono>
 #include <optional>
@@ -63,6 +64,8 @@ public:
 // The waiting text of a payment under way on a terminal and, when `answerWait` is set, how long the
 // terminal may take to answer; its parts are made with `parent`.
 QWidget* gatewayWaitingContent(std::optional<std::chrono::milliseconds> answerWait, QWidget* parent = nullptr);
+// The size of a dialog holding that content: room for the wait's limit when it is said.
+QSize gatewayWaitingSize(bool saysItsWait);
 
 class DialogPaymentGatewayWaiting : public SuperDialog
 {

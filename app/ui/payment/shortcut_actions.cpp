@@ -141,10 +141,10 @@ SuperDialog* cardDialog(const QJsonObject& mode, const OrderMoney& atTap, std::f
                                            if (*guard)
                                                (*guard)->reject();
                                        }});
-    const bool saysItsWait = handedToServerTerminal(mode); // the panel's waiting text says how long
+    const QSize size = gatewayWaitingSize(handedToServerTerminal(mode)); // its text may say how long
     auto* dialog = new SuperDialog({.contentPadding = {},
-                                    .width = saysItsWait ? 260 : 150,
-                                    .height = saysItsWait ? 180 : 150,
+                                    .width = size.width(),
+                                    .height = size.height(),
                                     .showTitle = false,
                                     .content = panel,
                                     .dismissible = false, // a card payment is under way on the terminal
