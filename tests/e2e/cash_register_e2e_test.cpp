@@ -306,7 +306,7 @@ TEST_F(CashRegisterE2eTest, AMovementWhoseAnswerNeverCameIsRecordedOnceOnTheRetr
     setRequestTimeout(std::chrono::milliseconds(1000));
     latency(std::chrono::milliseconds(1500), path);
     confirm->click();
-    ASSERT_TRUE(testenv::waitFor([&] { return lastBanner() == lostAnswerText(FoundAct::NotRecorded, words); }, 10000))
+    ASSERT_TRUE(testenv::waitFor([&] { return lastBanner() == lostAnswerText(FoundAct::NotYet, words); }, 10000))
         << lastBanner().toStdString();
     ASSERT_TRUE(testenv::waitFor([&] { return transfers() == before + 1; }, 10000)) << "recorded all the same";
     latency(std::chrono::milliseconds(0));

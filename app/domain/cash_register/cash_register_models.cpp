@@ -18,7 +18,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/lookups.h"
-#include "domain/order/lost_answer.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/settings.h"
 
 #include <QJsonDocument>
@@ -161,35 +161,25 @@ QCoro::Task<void> PaymentLocationActions::loadMovements()
         setView(View::Failed);
         co_return;
     }
+    settleRegisterRead(locationId(), *movements);
     m_movements = *movements;
     setView(View::Ready);
 }
 
 namespace {
 
-// Reads the location's movements since `start` and looks for the movement `body` posts (its mode,
-// amount and words, going out of the location) among those not held before.
-QCoro::Task<std::optional<FoundAct>> findMovement(QString location, QDate start, QJsonObject body,
-                                                  QStringList idsBefore)
+// Reads the location's movements since `start` (each read settles the movements in doubt it shows);
+// nothing when the read failed.
+QCoro::Task<std::optional<QJsonArray>> readMovements(QString location, QDate start)
 {
     const QString path = locationPath(location, u"movements"_s) + u"/"_s;
     QJsonObject query;
     query.insert(u"start"_s, dayText(start));
     const std::optional<QJsonValue> raw = co_await baseApi().get(path, query);
-    const std::optional<QJsonArray> movements = answerList(raw, u"movements", path);
-    if (!movements)
-        co_return std::nullopt;
-    const std::optional<qint64> cents = centsFromJson(body.value(u"amount"_s));
-    for (const QJsonValue& value : *movements) {
-        const QJsonObject m = value.toObject();
-        if (idsBefore.contains(m.value(u"_id"_s).toString()))
-            continue;
-        if (m.value(u"payment_mode"_s) == body.value(u"payment_mode"_s) && m.value(u"type"_s) == u"out"_s && cents
-            && centsOf(m.value(u"amount"_s)) == -*cents
-            && m.value(u"description"_s).toString() == body.value(u"description"_s).toString())
-            co_return FoundAct::Recorded;
-    }
-    co_return FoundAct::NotRecorded;
+    std::optional<QJsonArray> movements = answerList(raw, u"movements", path);
+    if (movements)
+        settleRegisterRead(location, *movements);
+    co_return movements;
 }
 
 } // namespace
@@ -199,52 +189,22 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
     QPointer<PaymentLocationActions> self(this);
     body.insert(u"pos_serial_number"_s, serialNumber());
     const QString location = locationId();
-    const QString words = i18n(u"lost_answer.what.movement"_s,
-                               {{u"amount"_s, formatCents(centsFromJson(body.value(u"amount"_s)).value_or(0))}});
-    const ServerAnswer made(QJsonObject{{u"success"_s, true}});
     const QDate start = m_start.isValid() ? m_start : movementsStartDay(m_lastHistory, appclock::now());
-    QStringList idsBefore = recordIdsOf(m_movements);
-    if (const std::optional<QJsonValue> doubt = m_movementsInDoubt.before(body)) {
-        // The same movement again after an answer that never came: read first, sent only when the
-        // location does not hold it.
-        for (const QJsonValue& id : doubt->toArray())
-            idsBefore.append(id.toString());
-        const std::optional<FoundAct> found = co_await findMovement(location, start, body, idsBefore);
-        if (!self)
-            co_return ServerAnswer(std::nullopt);
-        if (found != FoundAct::NotRecorded) {
-            const ActReader read = [found]() -> QCoro::Task<std::optional<FoundAct>> { co_return found; };
-            co_await settleLostAnswer(words, read);
-            if (!found || !self)
-                co_return ServerAnswer(std::nullopt);
-            m_movementsInDoubt.forget(body);
-            m_movementKeys.settled(body, true);
-            fireAndForget(refetchState(), "cash register: after a movement");
-            co_return made;
-        }
-    }
-    const QByteArray key = m_movementKeys.keyFor(body);
-    const HttpResult result =
-        co_await baseApi().postForResult(locationPath(location, u"movements"_s), body, requestKeyHeader(key));
+    const ScopeRead read = [location, start]() -> QCoro::Task<bool> {
+        const std::optional<QJsonArray> movements = co_await readMovements(location, start);
+        co_return movements.has_value();
+    };
+    Act act{.kind = ActKind::Movement,
+            .scope = registerScope(location),
+            .path = locationPath(location, u"movements"_s),
+            .body = body,
+            .before = recordBefore(ActKind::Movement, QJsonObject{{u"movements"_s, m_movements}}),
+            .words = i18n(u"lost_answer.what.movement"_s,
+                          {{u"amount"_s, formatCents(centsFromJson(body.value(u"amount"_s)).value_or(0))}})};
+    const ActResult done = co_await postAct(std::move(act), read);
+    const ServerAnswer answer(done.end == ActEnd::ToCheck ? std::nullopt : done.answer);
     if (!self)
-        co_return ServerAnswer(result.ok() ? std::optional<QJsonValue>(result.data) : std::nullopt);
-    ServerAnswer answer(result.ok() ? std::optional<QJsonValue>(result.data) : std::nullopt);
-    if (actOutcome(result) == ActOutcome::Unknown) {
-        // No one can say whether it was recorded: the location's movements say.
-        const ActReader read = [location, start, body, idsBefore] {
-            return findMovement(location, start, body, idsBefore);
-        };
-        const FoundAct found = co_await settleLostAnswer(words, read);
-        if (!self)
-            co_return ServerAnswer(std::nullopt);
-        if (found != FoundAct::Recorded) {
-            m_movementsInDoubt.remember(body, QJsonArray::fromStringList(idsBefore));
-            co_return answer;
-        }
-        answer = made;
-    }
-    m_movementsInDoubt.forget(body);
-    m_movementKeys.settled(body, answer.accepted());
+        co_return answer;
     if (answer.refused())
         alertBanner(answer.error(), banner_colors::red);
     // The dialog closes on the answer; the page loads the location and its movements behind it.
@@ -263,7 +223,7 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postVerification(QJsonObject a
     const ServerAnswer answer(raw);
     if (!self)
         co_return answer;
-    m_checkKeys.settled(body, answer.accepted());
+    m_checkKeys.settled(body, answer.arrived());
     if (answer.refused())
         alertBanner(answer.error(), banner_colors::red);
     if (!answer.accepted())

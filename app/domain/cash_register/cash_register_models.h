@@ -6,7 +6,6 @@
 #include "core/load_tag.h"
 #include "core/net/request_keys.h"
 #include "domain/cash_register/cash_rules.h"
-#include "domain/order/lost_answer.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -83,8 +82,6 @@ private:
     QDate m_start;
     View m_view = View::Loading;
     LoadTag m_movementsLoad;
-    RequestKeys m_movementKeys;
-    ActsInDoubt m_movementsInDoubt; // movements whose answer never came, with the ids held before
     RequestKeys m_checkKeys;
 };
 

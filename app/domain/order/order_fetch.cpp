@@ -6,6 +6,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/order_lines.h"
 #include "domain/order/parse_inputs.h"
 
@@ -222,6 +223,10 @@ QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store)
     const std::optional<QJsonValue> answer = co_await baseApi().get(path);
     if (!answer) // already reported by the client
         co_return std::nullopt;
+    // Whatever becomes of this answer, it shows what the server holds: the acts in doubt it shows are
+    // settled.
+    if (answer->isObject())
+        settleOrderRead(orderId, answer->toObject());
     const KeptParse* kept = store && g_kept && g_kept->orderId == orderId ? &*g_kept : nullptr;
     std::optional<BuiltOrder> built = buildOrder(*answer, !store, kept);
     if (!built)

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/payment/card_rest.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/refunds.h"
@@ -269,5 +270,8 @@ QString paymentsToCheckWord()
         words.append(i18n(u"followed_payments.order_word_card"_s, {{u"amount"_s, formatCents(cards)}}));
     if (const qint64 refunds = refundsToCheckCents(payments); refunds > 0)
         words.append(i18n(u"followed_payments.order_word_refund"_s, {{u"amount"_s, formatCents(refunds)}}));
+    if (const QString orderId = orderBox().get(u"id"_s).toString();
+        !orderId.isEmpty() && !ActsInDoubt::instance().on(orderId).isEmpty())
+        words.append(i18n(u"lost_answer.order_word"_s));
     return words.join(u' ');
 }

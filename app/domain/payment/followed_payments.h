@@ -88,5 +88,6 @@ QString refundsUnderWayText(const QJsonArray& payments);
 // `othersReason` (why the other pending payments hold the rest) when given.
 QString cardPaymentsToCheckReason(qint64 toCheckCents, const QString& othersReason = {});
 // The order screen's word for the current order's card payments and refunds to check (the payments
-// box's "list"), sending the cashier to its payments; empty for none.
+// box's "list") and for its acts whose answer never came (acts_in_doubt.h), sending the cashier to its
+// payments; empty for none.
 QString paymentsToCheckWord();

@@ -10,6 +10,8 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/order_money.h"
 #include "domain/payment/terminal_road.h"
 
@@ -253,6 +255,14 @@ TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const 
 
 // ---------------------------------------------------------------------------------------------------
 
+QJsonObject recordedMap(QJsonObject posted, const QJsonValue& answer)
+{
+    const QJsonValue id = getIn(answer, u"payment._id", QJsonValue());
+    if (id.isString() && !id.toString().isEmpty())
+        posted.insert(u"_id"_s, id);
+    return posted;
+}
+
 QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire)
 {
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(payment, fire);
@@ -262,7 +272,7 @@ QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool 
         alertBanner(reply.error(), banner_colors::red);
         co_return std::nullopt;
     }
-    co_return payment;
+    co_return recordedMap(payment, *answer);
 }
 
 QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, OrderMoney basis,
@@ -270,12 +280,17 @@ QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, O
 {
     // The same cash again after an answer that never came, which the server recorded since: the order
     // moved by this very payment, so no gate would let it through; it is settled from the order (told
-    // recorded, the drawer opened, the change given as the panel showed it), never sent again.
-    if (co_await paymentInDoubtOnRecord(payment)) {
-        std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
-        if (recorded)
-            co_await openCashDrawer();
-        co_return recorded;
+    // recorded, the drawer opened, the change given as the panel showed it), never sent again. A read
+    // that failed sends nothing.
+    const DoubtFound doubt = co_await paymentInDoubtOnRecord(payment);
+    if (doubt.state == DoubtRead::Unread)
+        co_return std::nullopt;
+    if (doubt.state == DoubtRead::Recorded) {
+        const std::optional<QJsonValue> answer = co_await paymentFoundOnRecord(doubt, false);
+        if (!answer)
+            co_return std::nullopt;
+        co_await openCashDrawer();
+        co_return recordedMap(doubt.posted, *answer);
     }
     // Decided from the order as the server holds it now, against the order the amount was decided from,
     // as every charge is.
@@ -286,9 +301,14 @@ QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, O
             stopped(*gate.read);
         co_return std::nullopt;
     }
+    const QString orderId = currentOrderId();
     std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
     if (!recorded)
         co_return std::nullopt;
+    // Another till may have taken the rest a moment before: said before the change is given.
+    const QString paymentId = recorded->value(u"_id"_s).toString();
+    const qint64 basisRest = gate.passed->restToCharge();
+    co_await tellExcessTakenBefore(orderId, paymentId, basisRest);
     // The drawer opens after every cash payment, whatever the mode's own drawer setting says.
     co_await openCashDrawer();
     co_return recorded;

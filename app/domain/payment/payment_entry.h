@@ -120,8 +120,12 @@ QString terminalStatus(const QJsonObject& result);
 TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const QJsonObject& waitingData,
                                                const QString& chargedOn = chargedOnNow());
 
+// A payment map as recorded: the map posted with the "_id" the server's `answer` gives it.
+QJsonObject recordedMap(QJsonObject posted, const QJsonValue& answer);
+
 // Posts a payment map on the current order. On a refusal the server's "error" shows in a red banner.
-// Gives the map as posted (with "pos_serial_number") when the server recorded it, nothing otherwise.
+// Gives the map as posted (with "pos_serial_number", and the "_id" the server gave it) when the server
+// recorded it, nothing otherwise.
 QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire = true);
 
 // Posts a cash payment (without `PaymentAdd`) and opens the cash drawer once it is recorded; nothing is

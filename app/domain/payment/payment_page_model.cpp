@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "domain/account.h"
 #include "domain/coupons/credit_coupons.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
@@ -99,6 +100,7 @@ OrderPaymentPageModel::OrderPaymentPageModel(Layout layout, QObject* parent)
     // credit notes again; the page's other rebuilds keep the list read when it opened.
     m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) { readCouponsAgain(); }));
     m_subscriptions.push_back(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { readCouponsAgain(); }));
+    connect(&ActsInDoubt::instance(), &ActsInDoubt::changed, this, &OrderPaymentPageModel::rebuild);
 }
 
 OrderPaymentPageModel::~OrderPaymentPageModel() { *m_alive = false; }
@@ -121,6 +123,21 @@ QString OrderPaymentPageModel::refundWaitingNotice() const
     QStringList notices{cardPaymentsToCheckText(cardPaymentsToCheckCents(list)), refundsUnderWayText(list)};
     notices.removeAll(QString());
     return notices.join(u'\n');
+}
+
+QString OrderPaymentPageModel::actsInDoubtNotice() const { return ::actsInDoubtNotice(currentOrderId()); }
+
+QCoro::Task<void> OrderPaymentPageModel::giveUpActsInDoubt()
+{
+    const QString orderId = currentOrderId();
+    const QString notice = ::actsInDoubtNotice(orderId);
+    if (notice.isEmpty() || !dialogs.confirmGiveUpActsInDoubt)
+        co_return;
+    const bool yes = co_await dialogs.confirmGiveUpActsInDoubt(notice);
+    if (!yes)
+        co_return;
+    for (const DoubtedAct& act : ActsInDoubt::instance().on(orderId))
+        ActsInDoubt::instance().settleByCashier(act.id);
 }
 
 qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::currentAlreadyPaid()); }

@@ -64,6 +64,9 @@ struct PaymentPageDialogs
     std::function<QCoro::Task<bool>(QJsonObject payment)> refund;
     std::function<QCoro::Task<void>(QJsonObject payment)> cardprint;
     std::function<QCoro::Task<void>(QJsonObject payment)> proof;
+    // Whether the cashier, having checked the acts of the order whose answer never came (`notice`, in
+    // their words), gives them up: no read settles them any more.
+    std::function<QCoro::Task<bool>(QString notice)> confirmGiveUpActsInDoubt;
 };
 
 class OrderPaymentPageModel : public QObject
@@ -86,6 +89,11 @@ public:
     // refunds nothing follows any more, as to check, with how to settle them (followed_payments);
     // empty when none is so.
     QString refundWaitingNotice() const;
+    // The acts of the order whose answer never came and that no read has shown yet (a payment, lines,
+    // a discount...): to check, each with when it was sent (acts_in_doubt.h); empty when none.
+    QString actsInDoubtNotice() const;
+    // The cashier checked them: asked to confirm, then they are given up (logged).
+    QCoro::Task<void> giveUpActsInDoubt();
     const QJsonObject& selectedPayment() const { return m_selected; }
 
     bool locked() const;

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 class OrderPaymentPageModel;
@@ -62,7 +63,7 @@ protected:
 
 private:
     // The credit notes counted and the refund-waiting notice shown under the list.
-    std::optional<std::pair<qsizetype, QString>> m_couponsShown;
+    std::optional<std::tuple<qsizetype, QString, QString>> m_couponsShown;
 };
 
 namespace phone {
