@@ -422,16 +422,6 @@ QCoro::Task<void> CloseDayModel::start()
         co_await fetchDayData();
 }
 
-QCoro::Task<bool> CloseDayModel::readBeforeClosing()
-{
-    QPointer<CloseDayModel> self(this);
-    co_await readLocation();
-    if (!self)
-        co_return false;
-    co_await fetchDayData();
-    co_return self&& m_view == View::Open;
-}
-
 QCoro::Task<void> CloseDayModel::fetchDayData()
 {
     QPointer<CloseDayModel> self(this);
@@ -472,37 +462,11 @@ QCoro::Task<void> CloseDayModel::fetchDayData()
     emit changed();
 }
 
-QStringList CloseDayModel::figures() const
-{
-    QStringList shown{dayText(m_day), QString::number(m_sumPayments), QString::number(m_amount)};
-    for (const QJsonValue& p : m_payments) {
-        const QJsonObject payment = p.toObject();
-        shown.append(QJsonDocument(QJsonObject{{u"_id"_s, payment.value(u"_id"_s)},
-                                               {u"amount"_s, payment.value(u"amount"_s)},
-                                               {u"balance"_s, payment.value(u"balance"_s)},
-                                               {u"status"_s, payment.value(u"status"_s)}})
-                         .toJson(QJsonDocument::Compact));
-    }
-    return shown;
-}
-
 QCoro::Task<bool> CloseDayModel::closeDay()
 {
     QPointer<CloseDayModel> self(this);
-    // The manager may take minutes over the confirmation while another till is paid or money leaves
-    // the register; the server locks what it holds when the lock comes. So the day is read once more
-    // and locked only while it is still the one the confirmation showed.
-    const QStringList confirmed = figures();
-    const bool open = co_await readBeforeClosing();
-    if (!self || !open)
-        co_return false;
-    if (figures() != confirmed) {
-        alertBanner(i18n(u"payment_location.day_changed"_s, {{u"payments"_s, QString::number(m_payments.size())},
-                                                             {u"sum"_s, formatCents(m_sumPayments)},
-                                                             {u"amount"_s, formatCents(m_amount)}}),
-                    banner_colors::red);
-        co_return false;
-    }
+    // The day the page shows: before 04:00 that is the date before, as the page's read named it. The
+    // server locks what it holds when the lock comes, payments taken since the page was read included.
     const QString day = dayText(m_day.isValid() ? m_day : businessDay(appclock::now()));
     const QString path = apiPath({u"pos"_s, u"lock"_s, u"day"_s});
     const QJsonObject body{{u"start"_s, day}, {u"end"_s, day}};
