@@ -1,7 +1,7 @@
 // Pictures of the equal-shares tool, its drawer in both layouts and the pay-by-lines tool in both
-// layouts, then the lines tool's payment step once the order moved under it, written to docs/ when
-// POS_WRITE_SCREENSHOTS=1. Each checks the marks that carry meaning (the current base tile in the
-// primary colour, the selected share on grey, the warning bands in red).
+// layouts, then the lines tool's payment step and the large drawer once the order moved under them,
+// written to docs/ when POS_WRITE_SCREENSHOTS=1. Each checks the marks that carry meaning (the current
+// base tile in the primary colour, the selected share on grey, the warning bands in red).
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
@@ -174,4 +174,30 @@ TEST(SplitViewsScreenshot, LinesPaymentStepBroughtDown)
     ASSERT_TRUE(band && band->isVisible());
     EXPECT_EQ(at(image, &tool, band, {3, band->height() / 2}), QColor(0xDC, 0x26, 0x26));
     grab::save(image, QStringLiteral("split_lines_payment_step_brought_down_large"));
+}
+
+// The large shares drawer while another till's card payment of the whole rest waits for its terminal:
+// no share paid, the modes out of reach, and why under the list.
+TEST(SplitViewsScreenshot, SharesDrawerBesideAPendingCardPayment)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    store.open();
+    seedBoxes();
+    large::SharesDrawer drawer({750, 750, 750, 750}, [] {});
+    drawer.resize(kLargeDrawer);
+    drawer.show();
+    QJsonArray payments = paymentBox().get("list").toArray();
+    payments.append(QJsonObject{{"_id", "pay_other"},
+                                {"mode", "credit-card"},
+                                {"provider", "nepting"},
+                                {"amount", 3000},
+                                {"balance", "credit"},
+                                {"status", "pending"}});
+    paymentBox().put("list", payments);
+    const QImage image = grab::page(&drawer, kLargeDrawer);
+    auto* band = drawer.findChild<QLabel*>("sharesRefusal");
+    ASSERT_TRUE(band && band->isVisible());
+    EXPECT_EQ(at(image, &drawer, band, {3, band->height() / 2}), QColor(0xDC, 0x26, 0x26));
+    grab::save(image, QStringLiteral("split_shares_drawer_pending_card_large"));
 }

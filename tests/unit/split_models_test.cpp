@@ -200,10 +200,11 @@ TEST_F(SplitModelsTest, DrawerRefusesAZeroShare)
     EXPECT_EQ(drawer.handOver()->amount, 5);
 }
 
-// What another till took meanwhile, read with the order, and the unpaid shares that follow it: they
-// always add up to the rest to charge. Shares the money taken covers in full show paid (first ones
-// first); the last unpaid share takes what is left over.
-TEST_F(SplitModelsTest, DrawerSharesFollowTheRestOfTheOrderRead)
+// What another till took meanwhile, read with the order after the drawer opened, and the unpaid shares
+// that follow it: they add up to what is left to pay. Shares the money taken covers in full show paid
+// (first ones first); the last unpaid share takes what is left over. A card payment still pending is no
+// money taken: it marks nothing, and only what it leaves may be handed over.
+TEST_F(SplitModelsTest, DrawerSharesFollowTheMoneyTakenElsewhere)
 {
     const QJsonObject pendingCard{{"mode", "credit-card"},
                                   {"provider", "nepting"},
@@ -233,8 +234,8 @@ TEST_F(SplitModelsTest, DrawerSharesFollowTheRestOfTheOrderRead)
         {"another till's card payment of a share is pending",
          {1066, 1066, 1068},
          orderMoneyOf("ord_1", 3200, QJsonArray{pendingCard}, {}),
-         {1066, 1068, 1066},
-         {false, false, true}},
+         {1066, 1066, 1068},
+         {false, false, false}},
         {"another till paid less than a share",
          {1066, 1066, 1068},
          {.left = 2700},
@@ -265,8 +266,40 @@ TEST_F(SplitModelsTest, DrawerSharesFollowTheRestOfTheOrderRead)
     }
 }
 
-// The order of the issue, paid through the drawer while another till pays one of its shares, in each
-// turn: the shares taken here and there never add up to more than the order.
+// Another till's card payment (or a payment link) of the whole rest is waiting for its outcome: that is
+// no money taken, so no share shows paid and the drawer stays open on them, though none can be charged
+// beside it. When that card fails the order owes everything again and every share is there to charge;
+// when it is captured the shares are paid.
+TEST_F(SplitModelsTest, APendingCardPaymentOfTheRestMarksNoSharePaid)
+{
+    const QJsonObject card{{"_id", "pay_other"}, {"mode", "credit-card"}, {"provider", "nepting"},
+                           {"amount", 3200},     {"balance", "credit"},   {"status", "pending"}};
+    for (const char* outcome : {"failed", "captured"}) {
+        SCOPED_TRACE(outcome);
+        SharesDrawerModel drawer({1066, 1066, 1068});
+        QSignalSpy allPaid(&drawer, &SharesDrawerModel::allPaidReached);
+        drawer.followOrder(orderMoneyOf("ord_1", 3200, {}, {}));
+        drawer.followOrder(orderMoneyOf("ord_1", 3200, QJsonArray{card}, {}));
+        EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, false}));
+        EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1066, 1066, 1068}));
+        EXPECT_EQ(allPaid.size(), 0) << "the drawer closed on a payment not taken";
+        EXPECT_EQ(drawer.handOver(), std::nullopt) << "a share charged beside the card payment of the rest";
+        EXPECT_TRUE(drawer.handOverRefusal().contains(formatCents(3200))) << "the cashier is told why";
+
+        QJsonObject ended = card;
+        ended["status"] = outcome;
+        const bool taken = QLatin1String(outcome) == QLatin1String("captured");
+        drawer.followOrder(orderMoneyOf("ord_1", taken ? 0 : 3200, QJsonArray{ended}, {}));
+        EXPECT_EQ(paidOf(drawer), (QList<bool>{taken, taken, taken}));
+        EXPECT_EQ(allPaid.size(), taken ? 1 : 0);
+        const std::optional<ToolPayment> handed = drawer.handOver();
+        EXPECT_EQ(handed ? std::optional(handed->amount) : std::nullopt,
+                  taken ? std::nullopt : std::optional<qint64>(1066));
+    }
+}
+
+// An order of 32,00 € in three shares, paid through the drawer while another till pays one of its
+// shares, in each turn: the shares taken here and there never add up to more than the order.
 TEST_F(SplitModelsTest, DrawerSharesNeverTakeMoreThanTheOrderWhateverTillPays)
 {
     for (const int otherTurn : {0, 1, 2}) {
@@ -320,11 +353,13 @@ TEST_F(SplitModelsTest, DrawerWithdrawsAHandOverMadeOnFormerMoney)
 
 // A host that hands the selection over again as soon as it is told of a withdrawal (the large drawer
 // does) hands over the share the order read leaves, never the one it had selected before: another
-// till paid the first share, so the last one, the rest, is what is selected and handed.
+// till paid the first share, then the second, so the last one, the rest, is what is selected and
+// handed.
 TEST_F(SplitModelsTest, AHandOverRemadeOnWithdrawalTakesTheSharesAsTheyNowStand)
 {
     SharesDrawerModel drawer({1066, 1066, 1068});
-    drawer.followOrder({.left = 2134}); // the first share paid here
+    drawer.followOrder({.left = 3200});
+    drawer.followOrder({.left = 2134}); // another till paid the first share
     std::optional<ToolPayment> handed = drawer.handOver();
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->amount, 1066);
@@ -337,8 +372,39 @@ TEST_F(SplitModelsTest, AHandOverRemadeOnWithdrawalTakesTheSharesAsTheyNowStand)
     EXPECT_EQ(drawer.selectedAmount(), 1068);
 }
 
+// The drawer opens on the shares as computed, whatever the order holds: shares of the order's total
+// (50,00 €) while 30,00 € is left are four unpaid shares of 12,50 €, and this till pays each as it is,
+// the third past what is left too (the excess then goes back through the refund dialog). Only money
+// taken elsewhere after the drawer opened mends them.
+TEST_F(SplitModelsTest, TheDrawerOpensOnTheSharesAsComputed)
+{
+    setOrder(4, 5000, 3000);
+    SharesModel input;
+    input.setCalculationMode("total");
+    const std::optional<QList<qint64>> shares = input.validate();
+    ASSERT_EQ(shares, (QList<qint64>{1250, 1250, 1250, 1250}));
+    SharesDrawerModel drawer(*shares);
+    QSignalSpy allPaid(&drawer, &SharesDrawerModel::allPaidReached);
+    drawer.followOrder(shownOrderMoney());
+    EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, false, false}));
+    EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1250, 1250, 1250, 1250}));
+
+    qint64 left = 3000;
+    for (const qint64 after : {1750, 500, -750}) {
+        const std::optional<ToolPayment> handed = drawer.handOver();
+        ASSERT_TRUE(handed) << left;
+        EXPECT_EQ(handed->amount, 1250) << "a share as computed, " << left << " left";
+        EXPECT_EQ(handed->basis->left, left);
+        drawer.complete(captured(), OrderMoney{.orderId = "ord_1", .left = after});
+        left = after;
+    }
+    EXPECT_TRUE(drawer.allPaid()) << "nothing is left: no share may be paid any more";
+    EXPECT_EQ(allPaid.size(), 1);
+}
+
 // After a payment made here, the shares follow the order read after it: a cashier who typed less than
-// the share leaves the difference on the last share; a failed payment leaves the shares as they were.
+// the share leaves the difference on the last share; a failed payment leaves the shares as they were;
+// a share another till paid meanwhile shows paid.
 TEST_F(SplitModelsTest, DrawerCompletionFollowsTheOrderReadAfterThePayment)
 {
     SharesDrawerModel drawer({1066, 1066, 1068});
@@ -352,6 +418,10 @@ TEST_F(SplitModelsTest, DrawerCompletionFollowsTheOrderReadAfterThePayment)
     drawer.complete(captured(), OrderMoney{.left = 2200}); // 10,00 € typed for a share of 10,66 €
     EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1066, 1134, 1066}));
     EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, true}));
+
+    ASSERT_EQ(drawer.handOver()->amount, 1066);
+    drawer.complete(captured(), OrderMoney{.left = 0}); // another till paid the last share meanwhile
+    EXPECT_TRUE(drawer.allPaid());
 }
 
 // The lines tool and the calculator hand over the amount they computed, decided on the order their
