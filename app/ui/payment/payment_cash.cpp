@@ -335,6 +335,17 @@ void PaymentCash::rebuild()
     m_modeSwitch->setEnabled(!m_addInProgress);
 }
 
+bool PaymentCash::followAmount(const QString& prefill, const OrderMoney& basis)
+{
+    if (m_addInProgress || !m_cash.requested.typed.isEmpty())
+        return false;
+    m_options.prefillAmount = prefill;
+    m_basis = basis;
+    m_cash.setRequested(prefilledWithRest(prefill, basis));
+    rebuild();
+    return true;
+}
+
 void PaymentCash::processAddPayment()
 {
     // Nothing to record: the rest it followed is gone (another till paid it, or a card payment pending
