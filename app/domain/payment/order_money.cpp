@@ -135,7 +135,7 @@ OrderMoney shownOrderMoney()
                         paymentBox().get(u"list"_s).toArray(), orderBox().get(u"coupons"_s).toArray());
 }
 
-QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString before)
+QCoro::Task<std::optional<QJsonObject>> readOrderForMoney(QString orderId)
 {
     if (orderId.isEmpty())
         co_return std::nullopt;
@@ -150,6 +150,14 @@ QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString b
         alertBanner(i18n(u"order_money.unreadable"_s), banner_colors::red);
         co_return std::nullopt;
     }
+    co_return order;
+}
+
+QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString before)
+{
+    const std::optional<QJsonObject> order = co_await readOrderForMoney(orderId);
+    if (!order)
+        co_return std::nullopt;
     co_return orderMoneyBefore(orderId, *wholeCentsOf(order->value(u"leftToPay"_s)),
                                order->value(u"payments"_s).toArray(), order->value(u"coupons"_s).toArray(), before);
 }
