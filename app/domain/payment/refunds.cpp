@@ -472,10 +472,17 @@ QCoro::Task<bool> mayGiveBack(OrderMoney shown, QJsonObject record, qint64 cents
 
 } // namespace
 
-QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd,
-                                         std::optional<OrderMoney> shown)
+QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, std::optional<OrderMoney> basis,
+                                         bool fireRefundAdd)
 {
     RefundOutcome outcome;
+    // What the screens show at validation is no basis: they may have taken another till's change since
+    // the amount was decided.
+    if (!basis) {
+        pushLog(u"POS: Refund without the order it was decided from"_s,
+                QJsonObject{{u"order"_s, currentOrderId()}, {u"origin_payment"_s, record.value(u"origin_payment"_s)}});
+        co_return outcome;
+    }
     outcome.road = refundRoadNow(refundMode);
     if (outcome.road == RefundRoad::NoTerminal) {
         alertBanner(i18n(u"payment.refund_no_terminal"_s), banner_colors::red);
@@ -490,8 +497,7 @@ QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode,
     const QString orderId = currentOrderId();
     // (Awaited in a statement of its own: GCC 12 resumes a co_await inside a condition into a broken
     // frame.)
-    const OrderMoney seen = shown ? *shown : shownOrderMoney();
-    const bool may = co_await mayGiveBack(seen, record, cents, outcome);
+    const bool may = co_await mayGiveBack(*basis, record, cents, outcome);
     if (!may)
         co_return outcome;
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(record);
