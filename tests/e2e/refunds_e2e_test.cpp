@@ -698,8 +698,8 @@ namespace {
 // as it stands.
 struct ExcessOffered
 {
-    qint64 orderScreen = 0; // the order screen's left to pay ("too much paid" below 0)
-    qint64 paymentPage = 0; // the payment page's left-to-pay button, on the layout shown
+    std::optional<qint64> orderScreen = 0; // the order screen's left to pay ("too much paid" below 0)
+    qint64 paymentPage = 0;                // the payment page's left-to-pay button, on the layout shown
     bool refundShortcut = false;
     bool leaveOrderWarns = false;
     bool afterPaymentRefund = false;

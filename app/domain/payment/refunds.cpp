@@ -307,8 +307,6 @@ qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft)
     return leftToPay > 0 ? leftToPay : -std::max<qint64>(0, excessLeft);
 }
 
-qint64 leftToPayShownNow() { return leftToPayShown(Order::currentLeftToPay(), overpaidRefundBoundNow()); }
-
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, const OrderMoney& money)
 {
     const qint64 bound = std::min(refundBoundFor(payment, payments), money.refundableOfOrder());

@@ -53,8 +53,8 @@ qint64 overpaidRefundBoundNow();
 // What the screens show as left to pay ("too much paid" when below 0): what the order owes, or on an
 // overpaid order what of its excess may still go back (`excessLeft`, the rule above), negated; an
 // excess all given back (or on its way back) reads as settled.
+// The same from the boxes is `shownLeftToPay` (shown_money.h), nothing when they cannot be read.
 qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft);
-qint64 leftToPayShownNow();
 // The most a new refund of `payment` may give back on the order as it stands (`money`), as the server
 // bounds it: its own bound (`refundBoundFor`), and no more than the order may still give back
 // (`OrderMoney::refundableOfOrder`: what was paid less the refunds still under way, whichever payment
