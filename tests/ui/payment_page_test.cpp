@@ -51,7 +51,7 @@ QJsonObject payment(const char* id, const char* mode, const char* status, qint64
                   {"mode", mode},
                   {"status", status},
                   {"balance", "credit"},
-                  {"amount", double(cents) / 100.0},
+                  {"amount", cents},
                   {"amount_formatted", formatCents(cents)},
                   {"date", "2026-12-14T09:30:00.000Z"}};
     for (auto it = extra.begin(); it != extra.end(); ++it)

@@ -177,9 +177,11 @@ void storeOrder(const QString& orderId, const QJsonObject& order, const QJsonVal
             cartBox().clear();
 
         Entries paymentEntries{{u"list"_s, listIn(answer, u"payments")}};
+        // As sent: a text or a fraction converted here could no longer be told from whole cents, and the
+        // screens show such a figure as unknown.
         for (const char16_t* key : {u"leftToPay", u"alreadyPaid"}) {
             const QString name = QString::fromUtf16(key);
-            paymentEntries.append({name, centsIn(answer, name)});
+            paymentEntries.append({name, getIn(answer, name, QJsonValue())});
             paymentEntries.append({name + u"Formatted"_s, getIn(answer, name + u"Formatted"_s)});
         }
         for (const char16_t* key : {u"alreadyLinkPaid", u"leftLinkToPay", u"totalLinkAmountCharged"}) {

@@ -13,6 +13,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/shown_money.h"
 #include "domain/payment/terminal_road.h"
 
 #include <QLocale>
@@ -73,10 +74,17 @@ AmountEntry AmountEntry::prefilled(const QString& prefill, qint64 leftToPay, con
 
 AmountEntry prefilledWithRest(const QString& prefill)
 {
-    const OrderMoney shown = shownOrderMoney();
+    const std::optional<OrderMoney> shown = readableShownMoney();
+    // A rest that cannot be read fills nothing: "15.00" is no 15 cents, and the server's own text of it
+    // would show an amount the keypad does not hold.
+    if (!shown) {
+        AmountEntry entry = AmountEntry::prefilled(prefill, 0);
+        entry.restUnknown = prefill.isEmpty();
+        return entry;
+    }
     // The server's own text reads the whole rest; beside a pending card payment the figure is ours.
-    const QString formatted = shown.pendingCard > 0 ? QString() : paymentBox().get(u"leftToPayFormatted"_s).toString();
-    return AmountEntry::prefilled(prefill, shown.restToCharge(), formatted);
+    const QString formatted = shown->pendingCard > 0 ? QString() : paymentBox().get(u"leftToPayFormatted"_s).toString();
+    return AmountEntry::prefilled(prefill, shown->restToCharge(), formatted);
 }
 
 AmountEntry prefilledWithRest(const QString& prefill, const OrderMoney& money)
@@ -91,6 +99,7 @@ void AmountEntry::press(const QString& key)
     amount += key;
     display = formatCents(digitsToCents(amount));
     typed = amount;
+    restUnknown = false;
 }
 
 void AmountEntry::clear()
@@ -98,9 +107,17 @@ void AmountEntry::clear()
     amount.clear();
     typed.clear();
     display = u"0"_s;
+    restUnknown = false;
 }
 
 qint64 AmountEntry::cents() const { return digitsToCents(amount); }
+
+std::optional<qint64> AmountEntry::shownCents() const
+{
+    if (restUnknown && amount.isEmpty())
+        return std::nullopt;
+    return cents();
+}
 
 // ---------------------------------------------------------------------------------------------------
 

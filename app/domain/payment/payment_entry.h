@@ -25,6 +25,9 @@ struct AmountEntry
     QString amount;                        // cents digits; empty when nothing is typed
     QString typed;                         // what was typed since the last clear, the pre-fill excluded
     QString display = QStringLiteral("0"); // the amount bar
+    // Not pre-filled because the rest it would take could not be read (`readableShownMoney`): what it
+    // requests is not known until something is typed.
+    bool restUnknown = false;
 
     // The pre-fill rule of every panel: an explicit `prefill` (cents digits) wins; else the rest to charge
     // (what is left less the card payments pending, `OrderMoney::restToCharge`) when above 0 (shown as
@@ -37,12 +40,15 @@ struct AmountEntry
     void clear();
     // The amount in cents; 0 for an empty or all-zero text.
     qint64 cents() const;
+    // The amount as a figure the screens show: nothing while the rest it stands for is not known.
+    std::optional<qint64> shownCents() const;
     // Whether validating records anything: the value counts, not the text ("00" is nothing).
     bool payable() const { return cents() > 0; }
 };
 
 // A panel's pre-fill now: `prefill` when given, else the rest to charge as the screens show it (the
-// order's rest less the card payments still pending on it).
+// order's rest less the card payments still pending on it). A rest the boxes do not hold readably
+// (`readableShownMoney`) fills nothing: the entry is empty and `restUnknown`.
 AmountEntry prefilledWithRest(const QString& prefill);
 // The same from an order's money as read (a tile's read at the tap, the gate's read that stopped a
 // charge).

@@ -17,6 +17,7 @@
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_removal.h"
 #include "domain/payment/refunds.h"
+#include "domain/payment/shown_money.h"
 #include "domain/settings.h"
 
 #include <QPointer>
@@ -115,7 +116,7 @@ bool OrderPaymentPageModel::publicOnHold() const
     return isPublic && !expires.isUndefined() && !expires.isNull();
 }
 
-qint64 OrderPaymentPageModel::leftToPay() const { return leftToPayShownNow(); }
+std::optional<qint64> OrderPaymentPageModel::leftToPay() const { return shownLeftToPay(); }
 
 QString OrderPaymentPageModel::refundWaitingNotice() const
 {
@@ -140,7 +141,7 @@ QCoro::Task<void> OrderPaymentPageModel::giveUpActsInDoubt()
         ActsInDoubt::instance().settleByCashier(act.id);
 }
 
-qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::currentAlreadyPaid()); }
+std::optional<qint64> OrderPaymentPageModel::alreadyPaid() const { return shownAlreadyPaid(); }
 
 bool OrderPaymentPageModel::emptyOrder() const
 {
@@ -321,6 +322,6 @@ QCoro::Task<void> OrderPaymentPageModel::leftToPayTap()
     // large layout's still offers the credit coupon for an overpaid one.
     if (m_layout == Layout::Phone && publicOnHold())
         co_return;
-    if (leftToPay() < 0 && dialogs.order.generateCoupon)
+    if (const std::optional<qint64> left = leftToPay(); left && *left < 0 && dialogs.order.generateCoupon)
         co_await dialogs.order.generateCoupon();
 }

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The action names a payment row reports.
@@ -99,9 +100,11 @@ public:
     bool locked() const;
     bool publicOnHold() const;
     // What is left to pay, or (below 0) what of an excess may still go back (`leftToPayShown`): an
-    // excess already given back, or on its way back, reads as settled.
-    qint64 leftToPay() const;
-    qint64 alreadyPaid() const;
+    // excess already given back, or on its way back, reads as settled. Nothing when the order's money
+    // cannot be read as the acts read it (`shownLeftToPay`): the page shows it unknown.
+    std::optional<qint64> leftToPay() const;
+    // What was paid, 0 when not above 0; nothing when not in whole cents (`shownAlreadyPaid`).
+    std::optional<qint64> alreadyPaid() const;
     bool emptyOrder() const;
     QJsonArray payments() const;
     int seatsMaximum() const;

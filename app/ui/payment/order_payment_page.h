@@ -54,8 +54,8 @@ protected:
     // The amounts the amount buttons show (and, on the phone, whether a payment may be added).
     struct AmountFacts
     {
-        qint64 paid = 0;
-        qint64 left = 0;
+        std::optional<qint64> paid;
+        std::optional<qint64> left;
         bool canAdd = false;
         bool operator==(const AmountFacts&) const = default;
     };
