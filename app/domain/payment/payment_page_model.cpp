@@ -118,7 +118,8 @@ qint64 OrderPaymentPageModel::leftToPay() const { return leftToPayShownNow(); }
 QString OrderPaymentPageModel::refundWaitingNotice() const
 {
     const QJsonArray list = payments();
-    QStringList notices{cardPaymentsToCheckText(cardPaymentsToCheckCents(list)), refundsUnderWayText(list)};
+    QStringList notices{chargeNotOnRecordText(), cardPaymentsToCheckText(cardPaymentsToCheckCents(list)),
+                        refundsUnderWayText(list)};
     notices.removeAll(QString());
     return notices.join(u'\n');
 }

@@ -116,6 +116,11 @@ QCoro::Task<void> updateFromStoredResult(QPointer<QDialog> dialog)
         uiServices().navigate(routes::orderPayments);
         co_return;
     }
+    // The card was taken for a payment the server no longer has: no failure of the card, to check.
+    if (const std::optional<ChargeNotOnRecord> gone = storedChargeNotOnRecord()) {
+        co_await tellChargeNotOnRecord(*gone);
+        co_return;
+    }
     // The text is a statement of its own: GCC 12 destroys twice an object a ?: makes in a statement
     // that awaits.
     const QString error = updateError(answer);
