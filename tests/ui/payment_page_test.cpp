@@ -227,7 +227,9 @@ TEST_F(PaymentPageTest, PartsFollowTheModelAndAreKeptWhileTheyShowTheSame)
             model->refetchOrderData();
             EXPECT_EQ(warned(), 0) << "a fetch keeps the list read as the page opened";
             int rebuilt = 0;
-            QObject::connect(model, &OrderPaymentPageModel::changed, page.get(), [&] { ++rebuilt; });
+            // Heard while this block lives: the model goes on changing after it (a selection below).
+            const QObject listening;
+            QObject::connect(model, &OrderPaymentPageModel::changed, &listening, [&] { ++rebuilt; });
             eventBus().fire(PaymentSended{});
             ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt > 0; })) << "the page heard the payment";
             EXPECT_EQ(warned(), 0) << "so does a payment";

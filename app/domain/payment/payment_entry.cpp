@@ -1,6 +1,8 @@
 #include "domain/payment/payment_entry.h"
 
 #include "core/clock.h"
+#include "core/event_bus.h"
+#include "core/events.h"
 #include "core/hardware/cash_drawer.h"
 #include "core/inbound/nepting_handler.h"
 #include "core/json_path.h"
@@ -13,7 +15,9 @@
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/payment_status.h"
 #include "domain/payment/shown_money.h"
+#include "domain/payment/terminal_outcome.h"
 #include "domain/payment/terminal_road.h"
 
 #include <QLocale>
@@ -39,6 +43,29 @@ QString fieldText(const QJsonObject& map, const QString& key)
 {
     const QJsonValue value = map.value(key);
     return value.isUndefined() || value.isNull() ? QString() : jsonToText(value);
+}
+
+// The stored waiting data's mark of a result whose payment the server no longer has: the payment id its
+// update was answered "404" for.
+const QString kNotOnRecord = QStringLiteral("not_on_record");
+
+// A terminal result's update answered that its payment is not found, while the card was taken.
+bool chargedNotOnRecord(const TerminalReconciliation& update, const std::optional<QJsonValue>& answer)
+{
+    const QJsonValue status = update.body.value(u"status"_s);
+    return ServerAnswer(answer).error() == u"404" && (status == u"captured"_s || status == u"charged"_s);
+}
+
+// Marks the stored result as one whose payment is no longer on record, and tells the screens (the payment
+// page and the order screen show it as to check).
+void markChargeNotOnRecord(const QString& paymentId)
+{
+    QJsonObject data = neptingBox().get(kLastTransactionData).toObject();
+    if (data.isEmpty() || !neptingBox().get(kLastTransaction).isObject())
+        return;
+    data.insert(kNotOnRecord, paymentId);
+    neptingBox().put(kLastTransactionData, data);
+    eventBus().fire(PaymentSended{});
 }
 
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
@@ -340,10 +367,13 @@ bool hasStoredTerminalResult()
 
 void dropStoredTerminalResult(const QString& why)
 {
-    pushLog(why, QJsonObject{{u"result"_s, neptingBox().get(kLastTransaction)},
-                             {u"data"_s, neptingBox().get(kLastTransactionData)}});
+    const QJsonValue data = neptingBox().get(kLastTransactionData);
+    pushLog(why, QJsonObject{{u"result"_s, neptingBox().get(kLastTransaction)}, {u"data"_s, data}});
     neptingBox().remove(kLastTransaction);
     neptingBox().remove(kLastTransactionData);
+    // A charge no longer on record was shown as to check: the screens showing it are told it is settled.
+    if (data.toObject().contains(kNotOnRecord))
+        eventBus().fire(PaymentSended{});
 }
 
 void forgetUnansweredCardSale()
@@ -370,8 +400,11 @@ QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, 
 {
     const TerminalReconciliation update = reconcileTerminalResult(result, waitingData);
     std::optional<QJsonValue> answer = co_await updateOrderPayment(update.paymentId, update.body, typed);
-    if (!ServerAnswer(answer).accepted())
+    if (!ServerAnswer(answer).accepted()) {
+        if (chargedNotOnRecord(update, answer))
+            markChargeNotOnRecord(update.paymentId);
         co_return answer;
+    }
     neptingBox().remove(kLastTransaction);
     neptingBox().remove(kLastTransactionData);
     markTerminalResultSettled(result);
@@ -386,4 +419,37 @@ QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult()
     const QJsonObject data = neptingBox().get(kLastTransactionData).toObject();
     std::optional<QJsonValue> answer = co_await settleTerminalResult(result, data);
     co_return answer;
+}
+
+std::optional<ChargeNotOnRecord> storedChargeNotOnRecord()
+{
+    const QJsonValue result = neptingBox().get(kLastTransaction);
+    const QJsonObject data = neptingBox().get(kLastTransactionData).toObject();
+    const QString paymentId = fieldText(data, kNotOnRecord);
+    if (!result.isObject() || paymentId.isEmpty())
+        return std::nullopt;
+    const QJsonObject order = data.value(u"order"_s).toObject();
+    const TerminalReconciliation update = reconcileTerminalResult(result.toObject(), data);
+    return ChargeNotOnRecord{.paymentId = paymentId,
+                             .orderId = fieldText(order, u"_id"_s),
+                             .orderReference = fieldText(order, u"reference"_s),
+                             .cents = centsFromJson(update.body.value(u"amount"_s)).value_or(0)};
+}
+
+namespace {
+// Built outside the coroutine's frame (GCC 12 and braced lists of texts).
+void logChargeNotOnRecord(const ChargeNotOnRecord& charge)
+{
+    pushLog(u"POS: Terminal charged a payment no longer on record"_s,
+            QJsonObject{{u"paymentId"_s, charge.paymentId},
+                        {u"order"_s, charge.orderId},
+                        {u"amount"_s, moneyText(charge.cents)}});
+}
+} // namespace
+
+QCoro::Task<void> tellChargeNotOnRecord(ChargeNotOnRecord charge)
+{
+    logChargeNotOnRecord(charge);
+    const QString told = chargedNotOnRecordMessage(charge.cents, charge.orderReference);
+    co_await processDialogPaymentStatus(false, told);
 }

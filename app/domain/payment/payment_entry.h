@@ -150,6 +150,22 @@ QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, 
                                                             QString typed = {});
 // The same over the stored result and waiting data (the warning dialog's update).
 QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult();
+
+// A card the terminal took ("captured" or "charged") for a payment no longer on record: the update of its
+// result was answered "404" (the payment was removed while the terminal worked, here or on another till).
+// The money is on no record: its result stays stored, marked so (`settleTerminalResult` marks it), until
+// it is applied or dropped, and the screens of its order say it is to check.
+struct ChargeNotOnRecord
+{
+    QString paymentId;
+    QString orderId;
+    QString orderReference;
+    qint64 cents = 0; // what the card was charged, as the update would have recorded it
+};
+// The stored result's charge when its update found no payment; nothing otherwise.
+std::optional<ChargeNotOnRecord> storedChargeNotOnRecord();
+// Tells staff of that charge (the payment-status dialog, logged); completes once the dialog is closed.
+QCoro::Task<void> tellChargeNotOnRecord(ChargeNotOnRecord charge);
 // Forgets the stored terminal result and its waiting data, logging both whole first under `why`.
 void dropStoredTerminalResult(const QString& why = QStringLiteral("POS: Gateway stored result dropped"));
 // Whether a terminal result still waits in the store for its payment.

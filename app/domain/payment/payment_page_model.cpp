@@ -121,7 +121,8 @@ std::optional<qint64> OrderPaymentPageModel::leftToPay() const { return shownLef
 QString OrderPaymentPageModel::refundWaitingNotice() const
 {
     const QJsonArray list = payments();
-    QStringList notices{cardPaymentsToCheckText(cardPaymentsToCheckCents(list)), refundsUnderWayText(list)};
+    QStringList notices{chargeNotOnRecordText(), cardPaymentsToCheckText(cardPaymentsToCheckCents(list)),
+                        refundsUnderWayText(list)};
     notices.removeAll(QString());
     return notices.join(u'\n');
 }

@@ -87,8 +87,8 @@ public:
     const QJsonArray& orderCoupons() const { return m_coupons; }
     // That refunds of the order still wait for their terminal, and what to do if they did not go
     // through (`refundWaitingText`, read from the payments list); before them, the card payments and
-    // refunds nothing follows any more, as to check, with how to settle them (followed_payments);
-    // empty when none is so.
+    // refunds nothing follows any more, as to check, with how to settle them, and first a card charged
+    // for a payment of the order no longer on record (followed_payments); empty when none is so.
     QString refundWaitingNotice() const;
     // The acts of the order whose answer never came and that no read has shown yet (a payment, lines,
     // a discount...): to check, each with when it was sent (acts_in_doubt.h); empty when none.

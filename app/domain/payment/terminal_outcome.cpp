@@ -90,9 +90,10 @@ QString outcomeUnknownMessage(TerminalAct act, qint64 cents)
     return i18n(key, {{u"amount"_s, formatCents(cents)}});
 }
 
-QString chargedNotOnRecordMessage(qint64 cents)
+QString chargedNotOnRecordMessage(qint64 cents, const QString& orderReference)
 {
-    return i18n(u"payment.terminal_outcome.sale_charged_not_on_record"_s, {{u"amount"_s, formatCents(cents)}});
+    return i18n(u"payment.terminal_outcome.sale_charged_not_on_record"_s,
+                {{u"amount"_s, formatCents(cents)}, {u"order"_s, orderReference}});
 }
 
 QString saleNotRecordedMessage(qint64 cents)

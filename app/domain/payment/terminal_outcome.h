@@ -52,9 +52,9 @@ enum class TerminalAct { Sale, Refund };
 // The words an unknown outcome of a sale or refund of `cents` is told with: not known, check the
 // terminal's slip, remove the pending row if it did not go through.
 QString outcomeUnknownMessage(TerminalAct act, qint64 cents);
-// The words of a card the terminal charged `cents` for a payment no longer on record (removed while
-// the terminal worked): the money is on no record, to check.
-QString chargedNotOnRecordMessage(qint64 cents);
+// The words of a card the terminal charged `cents` for a payment of order `orderReference` no longer on
+// record (removed while the terminal worked): the money is on no record, to check.
+QString chargedNotOnRecordMessage(qint64 cents, const QString& orderReference);
 // The words of a card terminal's sale whose answer came but could not be recorded: to check.
 QString saleNotRecordedMessage(qint64 cents);
 // The words of a card terminal's refund whose answer came but could not be recorded: to check.

@@ -773,15 +773,13 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
         co_return AttemptEnd::Unknown;
     }
     const QString settled = rec.body.value(u"status"_s).toString();
-    if (ServerAnswer(answer).error() == u"404" && (settled == u"captured"_s || settled == u"charged"_s)) {
+    if (const std::optional<ChargeNotOnRecord> gone = storedChargeNotOnRecord(); gone && gone->paymentId == paymentId) {
         // The terminal took the card, but the payment it was taken for is no longer on record (removed
         // meanwhile): the money is on no record, which is no failure of the card. Its result stays
-        // stored, and staff are told to check before charging again.
+        // stored, marked so, its order's screens say it is to check, and staff are told to check before
+        // charging again.
         m_paymentId.clear();
-        const qint64 charged = centsFromJson(rec.body.value(u"amount"_s)).value_or(cents);
-        pushLog(u"POS: Terminal charged a payment no longer on record"_s,
-                keyed(u"paymentId"_s, paymentId, u"amount"_s, moneyText(charged)));
-        co_await processDialogPaymentStatus(false, chargedNotOnRecordMessage(charged));
+        co_await tellChargeNotOnRecord(*gone);
         co_return AttemptEnd::Unknown;
     }
     if (settled == u"captured"_s || settled == u"charged"_s) {
