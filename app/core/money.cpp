@@ -93,6 +93,8 @@ QString formatCurrency(double units)
     return appLocale().toCurrencyString(units, QStringLiteral("€"), 2);
 }
 
+QString formatCentsOrDash(std::optional<qint64> cents) { return cents ? formatCents(*cents) : QStringLiteral("—"); }
+
 QString moneyText(qint64 cents)
 {
     // Unsigned so that the most negative amount has a magnitude too.
@@ -185,9 +187,10 @@ std::optional<qint64> wholeCentsOf(const QJsonValue& value)
     if (!value.isDouble())
         return std::nullopt;
     const double cents = value.toDouble();
-    // Past 2^53 a double no longer holds every whole number: such a figure is no amount of an order.
+    // From 2^53 on a double no longer tells neighbouring whole numbers apart: 2^53 itself may have been
+    // written as 2^53 + 1. Such a figure is no amount of an order.
     constexpr double exact = 9007199254740992.0;
-    if (!std::isfinite(cents) || std::abs(cents) > exact || cents != std::trunc(cents))
+    if (!std::isfinite(cents) || std::abs(cents) >= exact || cents != std::trunc(cents))
         return std::nullopt;
     return qint64(cents);
 }

@@ -11,6 +11,9 @@
 QString formatCurrency(double units);
 // Cents to a money text.
 inline QString formatCents(qint64 cents) { return formatCurrency(double(cents) / 100.0); }
+// A money figure the screens show, or a dash ("—") when it is not known: an order's figure that the
+// strict reading (`wholeCentsOf`) refuses is unknown, never shown as another amount, "0" or "null".
+QString formatCentsOrDash(std::optional<qint64> cents);
 
 // Money the server receives is written from integral cents by the functions of this block only, never
 // from a double's text nor from arithmetic on currency-unit doubles: a total is worked out in cents
@@ -65,8 +68,10 @@ inline qint64 centsOf(const QJsonValue& value, qint64 fallback)
 // The strict rule for an amount of an order read to move money ("leftToPay", a payment's "amount", a
 // credit note's "amount_off"): a JSON number holding whole cents (1500, -300). Anything else (a text
 // such as "15.00", a fraction, null, missing, a boolean, a number past what a double holds exactly)
-// gives nothing: a figure guessed there would charge or give back the wrong amount. Display code keeps
-// `centsOf`.
+// gives nothing: a figure guessed there would charge or give back the wrong amount. What the screens
+// show of an order's money reads it the same way (`formatCentsOrDash`). The bound is 2^53: from there on
+// a double no longer tells two neighbouring whole numbers apart, so a figure written by the server as
+// 9007199254740993 reads as ...992; below it every whole number is itself.
 std::optional<qint64> wholeCentsOf(const QJsonValue& value);
 
 // An amount from a JSON record: a number in currency units (as centsFromUnits), or a numeric text with

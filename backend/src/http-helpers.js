@@ -59,21 +59,21 @@ function requireQuery(...names) {
   };
 }
 
-// Request keys ("Idempotency-Key"), kept as a key store keeps them. A post that moves money (a payment,
-// a credit note, a cash movement, a hand-over to a terminal) sent again under the same key gets its first
-// answer again instead of acting twice: the till sends the same key when the cashier validates again
+// Request keys ("Idempotency-Key"), kept as a key store keeps them. A post that acts (a payment, a credit
+// note, a cash movement, a hand-over to a terminal, a change of an order's lines, discounts, coupons or
+// bookings) sent again under the same key gets its first answer again instead of acting twice: the till sends the same key when the cashier validates again
 // after an answer that never came. Middleware of the routes of one `kind` (each kind's keys are kept
 // apart, in "data.requestKeys"):
 // - a key is bound to the request it first came with (method, path and body): the same key with
 //   anything else is refused, 422, and acts on nothing;
 // - a key whose first request is still at work (a slow server, a terminal asked) gets 409: the client
 //   does not know yet what it did;
-// - a key seen before gets the answer kept for it, or its line cut again when its first post acted and
-//   never answered (a terminal that never answered);
-// - otherwise the route runs, and its accepted answer ("success" true) is kept for the key: a refused
-//   post acted on nothing and may be tried again under its key. A route whose act is done before its
-//   answer is known (a terminal asked) calls `res.locals.requestKeyActed()`: whatever it answers then,
-//   refusal included, is kept.
+// - a key seen before gets the answer kept for it (its status too), or its line cut again when its first
+//   post acted and never answered (a terminal that never answered);
+// - otherwise the route runs, and whatever it answers is kept for the key, a refusal as well as an
+//   acceptance: a key is one request, and a client that sends something else after a refusal must send
+//   it under a new key. A route whose act is done before its answer is known (a terminal asked) calls
+//   `res.locals.requestKeyActed()`, so that a cut line after it is cut again for a repeat.
 function requestKeyOnce(state, kind) {
   return (req, res, next) => {
     res.locals.requestKeyActed = () => {};
@@ -88,18 +88,18 @@ function requestKeyOnce(state, kind) {
         return res.status(422).json({ success: false, error: 'Cette clé de requête a déjà servi pour une autre requête' });
       }
       if (first.atWork) return res.status(409).json({ success: false, error: 'Une requête de même clé est en cours' });
-      return 'answer' in first ? res.json(first.answer) : req.socket.destroy();
+      return 'answer' in first ? res.status(first.status || 200).json(first.answer) : req.socket.destroy();
     }
     const entry = { request, atWork: true, acted: false };
     keys[key] = entry;
     res.locals.requestKeyActed = () => { entry.acted = true; };
     // The key is at work until the route answers (a till that stopped waiting does not end it: the route
-    // still runs). An answer neither accepted nor given after the act frees the key for the next try.
+    // still runs); its answer is then the key's.
     const json = res.json.bind(res);
     res.json = (answer) => {
       entry.atWork = false;
-      if (entry.acted || (answer && answer.success === true)) entry.answer = answer;
-      else if (keys[key] === entry) delete keys[key];
+      entry.answer = answer;
+      entry.status = res.statusCode;
       return json(answer);
     };
     // A route that acted and then cut the line (a terminal that never answered): a repeat gets its line

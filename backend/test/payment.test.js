@@ -101,11 +101,40 @@ describe('payments', () => {
     const again = await pay(id, { mode: 'cash', amount: '4.0', status: 'captured' }, { 'Idempotency-Key': 'attempt-1' });
     assert.deepEqual(again.json, first.json);
     assert.equal((await totals(id)).alreadyPaid, 400);
-    // A refused attempt keeps its key free for the next try.
-    await pay(id, { mode: 'cash', amount: '0.0', status: 'captured' }, { 'Idempotency-Key': 'attempt-2' });
-    const retried = await pay(id, { mode: 'cash', amount: '2.0', status: 'captured' }, { 'Idempotency-Key': 'attempt-2' });
+    // A refused attempt is its key's answer too: the same post gets it again, another body under the key
+    // is refused and records nothing, and a new key records.
+    const refused = await pay(id, { mode: 'cash', amount: '0.0', status: 'captured' }, { 'Idempotency-Key': 'attempt-2' });
+    assert.equal(refused.json.success, false);
+    assert.deepEqual((await pay(id, { mode: 'cash', amount: '0.0', status: 'captured' }, { 'Idempotency-Key': 'attempt-2' })).json, refused.json);
+    const reused = await pay(id, { mode: 'cash', amount: '2.0', status: 'captured' }, { 'Idempotency-Key': 'attempt-2' });
+    assert.equal(reused.status, 422);
+    assert.equal((await totals(id)).alreadyPaid, 400);
+    const retried = await pay(id, { mode: 'cash', amount: '2.0', status: 'captured' }, { 'Idempotency-Key': 'attempt-3' });
     assert.equal(retried.json.success, true);
     assert.equal((await totals(id)).alreadyPaid, 600);
+  });
+
+  // The till sends its wall-clock time; the server answers every date-time as an ISO text in UTC.
+  test('"charged_on" is kept and answered as an ISO instant; a text that is no date-time is refused', async () => {
+    await fresh();
+    const id = await newOrder();
+    const cases = [
+      ['2026-12-16 10:30:05', '2026-12-16T09:30:05.000Z'], // winter: Paris is UTC+1
+      ['2027-07-01 12:00:00', '2027-07-01T10:00:00.000Z'], // summer: UTC+2
+      ['2026-12-16T09:30:05.000Z', '2026-12-16T09:30:05.000Z'],
+      ['2026-12-16T10:30:05+01:00', '2026-12-16T09:30:05.000Z'],
+    ];
+    for (const [sent, kept] of cases) {
+      const answer = await pay(id, { mode: 'cash', amount: '1.0', status: 'captured', charged_on: sent });
+      assert.equal(answer.json.payment.charged_on, kept, sent);
+      const fetched = (await api('GET', `/pos/orders/${id}/fetch`)).json.payments.find((p) => p._id === answer.json.payment._id);
+      assert.equal(fetched.charged_on, kept, sent);
+    }
+    for (const wrong of ['hier', '16/12/2026 10:30', '2026-12-16']) {
+      const answer = await pay(id, { mode: 'cash', amount: '1.0', status: 'captured', charged_on: wrong });
+      assert.equal(answer.json.success, false, wrong);
+    }
+    assert.equal((await totals(id)).alreadyPaid, 400);
   });
 
   test('one terminal transaction is recorded once', async () => {

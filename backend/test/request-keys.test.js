@@ -2,7 +2,8 @@
 // Request keys on the posts that make money out of nothing but a request: a credit note and a loyalty
 // card's points turned into a coupon. A repeat under the same key gets the first answer and makes
 // nothing more, even when the first answer never reached the till (it had stopped waiting); a refused
-// post leaves its key free; another key is another act.
+// post keeps its key (its answer is the key's); another key is another act. The changes of an order
+// (lines, a discount, a coupon, a line's quantity, a booking) keep their keys the same way.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, logInAll } = require('../test-support/server-process');
@@ -55,14 +56,42 @@ describe('request keys', () => {
     assert.equal((await creditMails()).length, 2);
   });
 
-  test('a refused credit note leaves its key free for the next try', async () => {
+  test('a refused credit note keeps its key: another note under it is refused, a new key makes it', async () => {
     await fresh();
     const id = await overpaidOrder();
     const refused = await api('POST', '/coupons/add', creditNoteBody(id, 12.01), 'note-1');
     assert.equal(refused.json.success, false);
-    const made = await api('POST', '/coupons/add', creditNoteBody(id, 12), 'note-1');
+    const reused = await api('POST', '/coupons/add', creditNoteBody(id, 12), 'note-1');
+    assert.equal(reused.status, 422, JSON.stringify(reused.json));
+    assert.deepEqual(await creditNotes(id), []);
+    const made = await api('POST', '/coupons/add', creditNoteBody(id, 12), 'note-2');
     assert.equal(made.json.success, true, JSON.stringify(made.json));
     assert.deepEqual((await creditNotes(id)).map((c) => c.amount_off), [1200]);
+  });
+
+  test('a change of an order posted again under its key acts once', async () => {
+    await fresh();
+    const id = (await api('POST', '/orders/add', { pos_serial_number: 'VIRTUALDEVICE' })).json.order._id;
+    const line = { product: 'prd_tea', price: 'prc_tea', quantity: 1, group_uuid: 'g-1' };
+    const lineIds = async () => (await api('GET', `/pos/orders/${id}/fetch`)).json.order.lines.map((l) => l._id);
+    const posts = [
+      [`/orders/${id}/lines`, { lines: [line], notify: false }, 'lines-1'],
+      [`/orders/${id}/discount`, { name: 'Remise', mode: 'charged', percent_off: '10' }, 'discount-1'],
+      [`/orders/${id}/voucher`, { voucher: 'WELCOME10' }, 'voucher-1'],
+    ];
+    for (const [path, body, key] of posts) {
+      const first = await api('POST', path, body, key);
+      assert.equal(first.json.success, true, `${path} ${JSON.stringify(first.json)}`);
+      const held = await lineIds();
+      assert.deepEqual((await api('POST', path, body, key)).json, first.json, path);
+      assert.deepEqual(await lineIds(), held, `${path}: nothing more`);
+    }
+    const teaLine = (await api('GET', `/pos/orders/${id}/fetch`)).json.order.lines.find((l) => l.product?._id === 'prd_tea')._id;
+    const add = { line_id: teaLine, update_line_mode: 'add', quantity: 1 };
+    await api('POST', `/orders/${id}/lines-product-update`, add, 'qty-1');
+    await api('POST', `/orders/${id}/lines-product-update`, add, 'qty-1');
+    const tea = (await api('GET', `/pos/orders/${id}/fetch`)).json.order.lines.find((l) => l._id === teaLine);
+    assert.equal(tea.quantity, 2);
   });
 
   // The till stops waiting (its deadline) while the server is slow; the server makes the note all the

@@ -544,7 +544,9 @@ TEST_F(AfterPaymentTest, AnotherOrderIsPrintedFromItsOwnLinesAndTheBoxesStay)
     const QJsonValue paymentsBefore = paymentBox().get("leftToPay");
     clearJournal();
     int changes = 0;
-    QObject::connect(&orderBox(), &Box::changed, &orderBox(), [&] { ++changes; });
+    // Heard while the test's body lives: the box lives on with the fixture's store.
+    const QObject listening;
+    QObject::connect(&orderBox(), &Box::changed, &listening, [&] { ++changes; });
 
     ASSERT_TRUE(run(orderPrintToDevice(otherId)));
     testenv::processEvents();

@@ -3,7 +3,7 @@
 // movement posted once its confirmation is validated (a failed post keeps the dialog and its request
 // key), a check posted before it is printed (a refusal prints nothing and keeps the counts), the drawer,
 // the order cell, the X ticket on the pool and on the printer channel with its PDFs, the close of a
-// business day at 02:30, and its confirmation on the day as it stands when "Clôturer" is tapped.
+// business day at 02:30, its confirmation and the lock of every payment of the day.
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/i18n.h"
@@ -306,7 +306,7 @@ TEST_F(CashRegisterE2eTest, AMovementWhoseAnswerNeverCameIsRecordedOnceOnTheRetr
     setRequestTimeout(std::chrono::milliseconds(1000));
     latency(std::chrono::milliseconds(1500), path);
     confirm->click();
-    ASSERT_TRUE(testenv::waitFor([&] { return lastBanner() == lostAnswerText(FoundAct::NotRecorded, words); }, 10000))
+    ASSERT_TRUE(testenv::waitFor([&] { return lastBanner() == lostAnswerText(FoundAct::NotYet, words); }, 10000))
         << lastBanner().toStdString();
     ASSERT_TRUE(testenv::waitFor([&] { return transfers() == before + 1; }, 10000)) << "recorded all the same";
     latency(std::chrono::milliseconds(0));
@@ -537,7 +537,39 @@ TEST_F(CashRegisterE2eTest, XTicketOnAnE800ListsThePaymentsThenPrintsOnTheChanne
 
 // The close of day's page.
 class CloseDayE2eTest : public CashRegisterE2eTest
-{};
+{
+protected:
+    // The confirmation says what the lock does, and nothing else: no figure, no day. Its title, then
+    // its three texts one under the other.
+    static void expectTheConfirmationsTexts(SuperDialog* confirm)
+    {
+        const QStringList texts{
+            u"La journée n'est pas finie !"_s,
+            u"Attention, vous pouvez clôturer la journée de façon anticipée, mais les paiements reçus et saisis "
+            u"après la clôture n'apparaitront pas dans le ticket Z."_s,
+            u"Attention, une fois validé, l'ensemble des commandes jouées et paiements encaissés sur la journée "
+            u"seront vérouillés et inscrits dans votre ticket Z. Le ticket Z ne peut être regénéré (sauf cas "
+            u"exceptionnel avec demande officielle non prioritaire)."_s};
+        const QString title = u"Clôture de la journée en cours"_s;
+        QStringList shown;
+        for (const QLabel* label : confirm->findChildren<QLabel*>())
+            if (!label->text().isEmpty() && !qobject_cast<QPushButton*>(label->parentWidget()))
+                shown.append(label->text());
+        EXPECT_EQ(shown.removeAll(title), 1) << shown.join(u" | "_s).toStdString();
+        EXPECT_EQ(shown, texts);
+        const auto position = [confirm](const QString& text) {
+            for (const QLabel* label : confirm->findChildren<QLabel*>())
+                if (label->text() == text)
+                    return label->mapTo(confirm, QPoint(0, 0)).y();
+            return -1;
+        };
+        for (qsizetype i = 1; i < texts.size(); ++i)
+            EXPECT_LT(position(texts[i - 1]), position(texts[i])) << "one under the other";
+        ASSERT_TRUE(confirm->closeButton() && confirm->validateButton());
+        EXPECT_EQ(confirm->closeButton()->text(), i18n(u"general.cancel"_s));
+        EXPECT_EQ(confirm->validateButton()->text(), i18n(u"general.validate"_s));
+    }
+};
 
 // Another till's payment of the day being closed: past the night's first hours, whose business day is
 // the date before while the demo back-end counts a payment on its calendar date. The clock moves before
@@ -605,6 +637,7 @@ TEST_F(CloseDayAtHalfPastTwoE2eTest, BothTheDayAndTheLockNameThePreviousDateThen
     page->confirmClose();
     auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
     ASSERT_TRUE(confirm);
+    expectTheConfirmationsTexts(confirm);
     confirm->validateButton()->click();
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));
     const QJsonArray posts = requests(api(u"/pos/lock/day"_s), u"POST"_s);
@@ -677,115 +710,69 @@ TEST_F(CloseDayE2eTest, WhenTheLocationCannotBeReadAgainTheHeaderKeepsTheStoredO
     EXPECT_EQ(page->model()->locationName(), stored[u"name"].toString());
 }
 
-// "Clôturer" confirms the day as the server counts it at the tap, not as the page first read it: a
-// payment another till took and a transfer out of this register since then show in the confirmation
-// (and on the page behind it). A card payment still pending is in no figure.
-TEST_F(CloseDayBesideAnotherTillE2eTest, TheConfirmationCountsTheDayAsItStandsWhenClosing)
+// "Clôturer" opens its confirmation at once, on nothing read again: the title, the three texts and the
+// two buttons, the same at any hour (this run's here, 02:30's above). Cancelled, nothing is locked.
+TEST_F(CloseDayE2eTest, TheConfirmationOpensAtOnceWithItsThreeTextsAndCancelLocksNothing)
 {
-    SettingsPaymentLocationCloseDayPage* page = nullptr;
-    const QString orderId = teaOrderBesideTheOpenDay(page);
-    ASSERT_FALSE(HasFailure());
-    const qsizetype count = page->model()->payments().size();
-    const qint64 sum = page->model()->sumPayments();
-    const qint64 held = page->model()->amountCents();
-    ASSERT_EQ(held, centsOf(served(u"psl_main_register"_s)[u"amount"], -1));
-
-    // Meanwhile, on another till: 7.00 in cash, 12.50 on a card terminal still waiting, and 50.00 in
-    // cash taken from this register to the safe.
-    const OtherTill other(backend());
-    ASSERT_FALSE(other.token().isEmpty());
-    ASSERT_FALSE(other.pay(orderId, 700).isEmpty());
-    ASSERT_FALSE(other.pay(orderId, 1250, u"credit-card"_s, u"pending"_s).isEmpty());
-    const QJsonObject transfer =
-        other.request("POST", api(u"/pos/payment-storage/locations/psl_main_register/movements"_s),
-                      {{u"amount"_s, u"50.00"_s},
-                       {u"payment_mode"_s, u"cash"_s},
-                       {u"type"_s, u"out"_s},
-                       {u"date"_s, page->model()->day().toString(u"yyyy-MM-dd"_s)},
-                       {u"payment_storage_location_from"_s, u"psl_main_register"_s},
-                       {u"payment_storage_location_to"_s, u"psl_safe"_s},
-                       {u"description"_s, u"Coffre"_s},
-                       {u"pos_serial_number"_s, QString::fromLatin1(OtherTill::kSerial)}});
-    ASSERT_EQ(transfer[u"success"_s], QJsonValue(true)) << QJsonDocument(transfer).toJson().toStdString();
-    ASSERT_EQ(centsOf(served(u"psl_main_register"_s)[u"amount"], -1), held - 5000);
-
-    const QString payments = QString::number(count + 1) + u" Paiements : "_s + formatCents(sum + 700);
-    const QString inDrawer = u"En caisse "_s + formatCents(held - 5000);
+    auto* page = new SettingsPaymentLocationCloseDayPage;
+    window.setCentralWidget(page);
+    ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Open; }, 10000));
+    clearJournal();
     page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
-    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s, 10000);
-    ASSERT_TRUE(confirm);
-    auto* confirmPayments = confirm->findChild<QLabel*>(u"closeDayConfirmPayments"_s);
-    auto* confirmHeld = confirm->findChild<QLabel*>(u"closeDayConfirmAmount"_s);
-    ASSERT_TRUE(confirmPayments && confirmHeld);
-    EXPECT_EQ(confirmPayments->text(), payments);
-    EXPECT_EQ(confirmHeld->text(), inDrawer);
-    // The page behind it says the same.
-    EXPECT_EQ(page->findChild<QLabel*>(u"closeDayPayments"_s)->text(), payments);
-    EXPECT_EQ(page->findChild<QLabel*>(u"closeDayAmount"_s)->text(), inDrawer);
+    auto* confirm = testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s);
+    ASSERT_TRUE(confirm) << "open on the tap, before any answer";
+    expectTheConfirmationsTexts(confirm);
+    EXPECT_EQ(journal().size(), 0) << "the tap reads nothing";
 
-    // Cancelled: nothing is locked.
-    confirm->reject();
+    confirm->closeButton()->click();
     ASSERT_TRUE(testenv::waitFor([&] { return !testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s); }));
+    testenv::processEvents();
     EXPECT_TRUE(requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty());
+    EXPECT_EQ(page->model()->view(), cash::CloseDayModel::View::Open);
 }
 
-// "Valider" locks the day the confirmation showed, and only that one: a payment another till took while
-// the confirmation stayed open locks nothing; the page shows the day as it now stands and the banner
-// says what it holds, and the next confirmation, validated, locks the day with that payment.
-TEST_F(CloseDayBesideAnotherTillE2eTest, APaymentTakenWhileTheConfirmationIsOpenIsConfirmedBeforeTheDayIsLocked)
+// Every payment of the day goes into its Z: one another till took while the confirmation stayed open
+// is locked with the day, without a word, and the page then shows the day closed.
+TEST_F(CloseDayBesideAnotherTillE2eTest, APaymentTakenWhileTheConfirmationIsOpenIsLockedWithTheDay)
 {
     SettingsPaymentLocationCloseDayPage* page = nullptr;
     const QString orderId = teaOrderBesideTheOpenDay(page);
     ASSERT_FALSE(HasFailure());
-    page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
-    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s, 10000);
-    ASSERT_TRUE(confirm);
+    const QString day = page->model()->day().toString(u"yyyy-MM-dd"_s);
     const qsizetype count = page->model()->payments().size();
     const qint64 sum = page->model()->sumPayments();
-    const QString confirmed = QString::number(count) + u" Paiements : "_s + formatCents(sum);
-    ASSERT_EQ(confirm->findChild<QLabel*>(u"closeDayConfirmPayments"_s)->text(), confirmed);
+    page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
+    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
+    ASSERT_TRUE(confirm);
 
     // Another till takes 7.00 in cash while the confirmation is open; then "Valider".
     const OtherTill other(backend());
     ASSERT_FALSE(other.token().isEmpty());
     ASSERT_FALSE(other.pay(orderId, 700).isEmpty());
-    const qsizetype readsBefore = requests(api(u"/pos/lock/day"_s), u"GET"_s).size();
+    clearJournal();
     ui.banners.clear();
     confirm->validateButton()->click();
-
-    // The day read again, nothing locked, the manager told what the day now holds.
-    const QString asItStands = QString::number(count + 1) + u" Paiements : "_s + formatCents(sum + 700);
-    ASSERT_TRUE(testenv::waitFor(
-        [&] { return !ui.banners.isEmpty() || !requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty(); }, 10000));
-    EXPECT_GT(requests(api(u"/pos/lock/day"_s), u"GET"_s).size(), readsBefore);
-    EXPECT_TRUE(requests(api(u"/pos/lock/day"_s), u"POST"_s).isEmpty())
-        << "the day was locked on figures not confirmed";
-    EXPECT_TRUE(backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray().isEmpty());
-    ASSERT_EQ(ui.banners.size(), 1);
-    EXPECT_EQ(ui.banners[0].text,
-              i18n(u"payment_location.day_changed"_s,
-                   {{u"payments"_s, QString::number(count + 1)},
-                    {u"sum"_s, formatCents(sum + 700)},
-                    {u"amount"_s, formatCents(centsOf(served(u"psl_main_register"_s)[u"amount"], -1))}}));
-    EXPECT_EQ(page->model()->view(), cash::CloseDayModel::View::Open);
-    EXPECT_EQ(page->findChild<QLabel*>(u"closeDayPayments"_s)->text(), asItStands);
-
-    // Confirmed again on the day as it stands, it is locked with the payment.
-    page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
-    confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s, 10000);
-    ASSERT_TRUE(confirm);
-    EXPECT_EQ(confirm->findChild<QLabel*>(u"closeDayConfirmPayments"_s)->text(), asItStands);
-    confirm->validateButton()->click();
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));
-    EXPECT_EQ(requests(api(u"/pos/lock/day"_s), u"POST"_s).size(), 1);
+
+    // The lock first, then the day read again, which the server now says closed.
+    const QJsonArray asked = journal();
+    ASSERT_EQ(asked.size(), 2) << QJsonDocument(asked).toJson().toStdString();
+    EXPECT_EQ(asked[0][u"method"], u"POST"_s);
+    EXPECT_EQ(asked[0][u"path"], api(u"/pos/lock/day"_s));
+    EXPECT_EQ(asked[0][u"body"], QJsonObject({{u"start"_s, day}, {u"end"_s, day}}));
+    EXPECT_EQ(asked[1][u"method"], u"GET"_s);
+    EXPECT_EQ(asked[1][u"path"], api(u"/pos/lock/day"_s));
+    EXPECT_TRUE(ui.banners.isEmpty());
+    EXPECT_FALSE(testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s));
     const QJsonArray z = backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray();
     ASSERT_EQ(z.size(), 1);
     EXPECT_EQ(z[0][u"payments"].toInteger(), count + 1);
     EXPECT_EQ(z[0][u"sumPayments"].toInteger(), sum + 700);
 }
 
-// A day found closed (or unreadable) when "Clôturer" reads it again opens no confirmation.
-TEST_F(CloseDayE2eTest, ADayClosedMeanwhileOpensNoConfirmation)
+// A day another till closed after the page was read: the confirmation opens as ever, the lock is
+// refused in the server's words after "general.error_occurred", and the page then shows the day closed.
+TEST_F(CloseDayE2eTest, ADayClosedMeanwhileIsRefusedWithTheServersWordsThenShownClosed)
 {
     auto* page = new SettingsPaymentLocationCloseDayPage;
     window.setCentralWidget(page);
@@ -795,13 +782,18 @@ TEST_F(CloseDayE2eTest, ADayClosedMeanwhileOpensNoConfirmation)
     ASSERT_EQ(other.request("POST", api(u"/pos/lock/day"_s), {{u"start"_s, day}, {u"end"_s, day}})[u"success"_s],
               QJsonValue(true));
     page->findChild<QPushButton*>(u"closeDayButton"_s)->click();
+    auto* confirm = openDialog<SuperDialog>(u"closeDayConfirm"_s);
+    ASSERT_TRUE(confirm);
+    ui.banners.clear();
+    confirm->validateButton()->click();
     ASSERT_TRUE(testenv::waitFor([&] { return page->model()->view() == cash::CloseDayModel::View::Closed; }, 10000));
-    testenv::processEvents();
-    EXPECT_FALSE(testenv::openDialog<SuperDialog>(u"closeDayConfirm"_s));
-    // The one lock on record is the other till's: this till posted none.
     const QJsonArray posts = requests(api(u"/pos/lock/day"_s), u"POST"_s);
-    ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts[0][u"headers"][u"authorization"].toString(), u"JWT "_s + other.token());
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1][u"body"], QJsonObject({{u"start"_s, day}, {u"end"_s, day}}));
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners[0].text, i18n(u"general.error_occurred"_s) + u" La journée est déjà clôturée"_s);
+    EXPECT_EQ(ui.banners[0].color, banner_colors::red);
+    EXPECT_EQ(backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray().size(), 1);
 }
 
 TEST_F(CloseDayE2eTest, NoAnswerIsAnErrorWithRetryNotAClosedDay)

@@ -128,11 +128,11 @@ TEST_F(CreditNoteRetryTest, ACreditNoteWhosePostMeetsTroubleIsMadeOnce)
             drop.path = path;
             failNext(drop);
             validate->click();
-            // Not sent again by the client, key or not: the order read says the note was not made.
-            const QString notMade = lostAnswerText(
-                FoundAct::NotRecorded, i18n("lost_answer.what.credit_note", {{"amount", formatCents(300)}}));
+            // Not sent again by the client, key or not: the order read does not show the note (yet).
+            const QString notYet =
+                lostAnswerText(FoundAct::NotYet, i18n("lost_answer.what.credit_note", {{"amount", formatCents(300)}}));
             ASSERT_TRUE(
-                testenv::waitFor([&] { return !ui.banners.isEmpty() && ui.banners.last().text == notMade; }, 10000))
+                testenv::waitFor([&] { return !ui.banners.isEmpty() && ui.banners.last().text == notYet; }, 10000))
                 << (ui.banners.isEmpty() ? std::string() : ui.banners.last().text.toStdString());
             EXPECT_EQ(requests(path, "POST").size(), 1);
             EXPECT_EQ(notesOf(orderId).size(), 0);

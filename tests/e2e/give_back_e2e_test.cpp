@@ -391,7 +391,7 @@ TEST_F(GiveBackE2eTest, ARowsRefundBesideARefundOfTheExcessStillWaiting)
                                                 .paymentMode = "cash",
                                                 .originPayment = cash["_id"].toString(),
                                                 .refundMode = refund_modes::manual});
-    EXPECT_FALSE(testenv::run(refundPayment(more, refund_modes::manual)).recorded);
+    EXPECT_FALSE(testenv::run(refundPayment(more, refund_modes::manual, shownOrderMoney())).recorded);
     EXPECT_EQ(lastBanner(), i18n("payment.refund_warning_greater"));
     EXPECT_EQ(refundPosts(orderId).size(), 1);
 }

@@ -161,8 +161,10 @@ TEST_P(LargeOrderAfterAddTest, CartOrOrderInViewAndNothingSent)
     // showed the order while the action ran.
     int refreshes = 0;
     int orderShown = 0;
-    QObject::connect(page->model(), &OrderScreenModel::orderChanged, page, [&] { ++refreshes; });
-    QObject::connect(page->model(), &OrderScreenModel::regionsChanged, page, [&] {
+    // Heard while the test's body lives: the page lives on with the fixture.
+    const QObject listening;
+    QObject::connect(page->model(), &OrderScreenModel::orderChanged, &listening, [&] { ++refreshes; });
+    QObject::connect(page->model(), &OrderScreenModel::regionsChanged, &listening, [&] {
         if (!page->model()->cartIsDisplayed())
             ++orderShown;
     });

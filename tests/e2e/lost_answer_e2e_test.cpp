@@ -1,14 +1,17 @@
-// Acts on the order whose answer never came, against the demo back-end: the till reads the order and
-// tells the cashier what it found, and the natural retry (the same act again) is done once. Two ways to
-// lose an answer: a slow server that acts after the till stopped waiting (the read right after finds
-// nothing yet; the retry reads first, finds it, and sends nothing), and a gateway's 502 before the
-// server acted (nothing found; the retry sends it again, and it is made once).
+// Acts on the order whose answer never came, against the demo back-end (which answers date-times as ISO
+// texts, as the server does): the till reads the order and tells the cashier what it found, never "not
+// recorded" while the request may still land; the act stays one record in doubt until a read shows it,
+// and the natural retry (the same act again) reads first. Two ways to lose an answer: a slow server that
+// acts after the till stopped waiting (the read right after finds nothing yet; the retry reads first,
+// finds it, and sends nothing), and a gateway's 502 before the server acted (nothing found; the retry
+// sends it again under its first key, and it is made once).
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/net/http_client.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
 #include "domain/cart/cart_handover.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/lost_answer.h"
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
@@ -42,6 +45,19 @@ QCoro::Task<bool> accepted(QCoro::Task<std::optional<QJsonValue>> task)
 }
 
 QCoro::Task<bool> handedOver() { co_return (co_await handOverCart(cartSaveOf(cartLines()))).ok(); }
+
+// A free slot of a room far from the seeded bookings, one a day: a room of its kind takes one team.
+QString freeSlot(bool slow) { return slow ? u"pirates-20300102-1400"_s : u"pirates-20300103-1400"_s; }
+
+QJsonObject freeSlotLine(const QString& slot)
+{
+    return {{"line_type", "slot"},
+            {"room", "room_pirates"},
+            {"slot", slot},
+            {"mode", "validate"},
+            {"quantity", 1},
+            {"players_category", QJsonArray{QJsonObject{{"customer_category", "cc_adult"}, {"players", 3}}}}};
+}
 
 class LostAnswerTest : public LoggedInBackendFixture
 {
@@ -94,6 +110,14 @@ protected:
         return n;
     }
     int cashPayments(qint64 cents) { return paymentsOf("cash", cents); }
+    int bookingsOf(const QString& slot)
+    {
+        QSet<QString> bookings;
+        for (const QJsonValue& line : serverOrder()["lines"].toArray())
+            if (line["booking"]["slot"] == slot)
+                bookings.insert(line["booking"]["_id"].toString());
+        return int(bookings.size());
+    }
     bool told(FoundAct found, const QString& what) const
     {
         const QString text = lostAnswerText(found, what);
@@ -107,7 +131,7 @@ protected:
     QString orderId;
 };
 
-struct Act
+struct LostAct
 {
     const char* what;
     QString words;                          // the act in the cashier's words
@@ -122,47 +146,55 @@ TEST_F(LostAnswerTest, AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnce
 {
     int tries = 0;
     QString pizzaLine;
+    QString slot;
     const auto cashPayment = [&tries] {
         // Built again at each validation, with its own moment, as the cash panel does.
         QJsonObject cash{{"mode", "cash"},
                          {"amount", moneyText(250)},
                          {"status", "captured"},
                          {"balance", "credit"},
-                         {"charged_on", u"2026-12-17T10:00:0%1.000Z"_s.arg(tries++)}};
+                         {"charged_on", u"2026-12-16 10:00:0%1"_s.arg(tries++)}};
         return accepted(addPaymentToOrder(cash, false));
     };
-    const Act acts[] = {
+    const LostAct acts[] = {
         {"a cash payment", i18n(u"lost_answer.what.payment"_s, {{u"amount"_s, formatCents(250)}}),
          [this] { return api("/orders/" + orderId + "/payment-json"); }, cashPayment,
          [this] { return cashPayments(250); }},
         {"the cart's lines", i18n(u"lost_answer.what.lines"_s), [this] { return api("/orders/" + orderId + "/lines"); },
          handedOver, [this] { return linesOf("prd_soda") / 2; }},
-        {"a discount", i18n(u"lost_answer.what.change"_s), [this] { return api("/orders/" + orderId + "/discount"); },
+        {"a discount", i18n(u"lost_answer.what.discount_percent"_s, {{u"percent"_s, u"10"_s}}),
+         [this] { return api("/orders/" + orderId + "/discount"); },
          [] {
              return accepted(addDiscountToOrder(QJsonObject{{"percent_off", 10}, {"name", "Fidélité"}}));
          },
          [this] { return linesWith("discount"); }},
-        {"a coupon", i18n(u"lost_answer.what.change"_s), [this] { return api("/orders/" + orderId + "/voucher"); },
+        {"a coupon", i18n(u"lost_answer.what.voucher"_s, {{u"code"_s, u"STUDENT5"_s}}),
+         [this] { return api("/orders/" + orderId + "/voucher"); },
          [] { return accepted(addCouponToOrder(u"STUDENT5"_s)); }, [this] { return linesWith("coupon"); }},
-        {"a line's quantity", i18n(u"lost_answer.what.change"_s),
+        {"a line's quantity", i18n(u"lost_answer.what.line_quantity"_s),
          [this] { return api("/orders/" + orderId + "/lines-product-update"); },
          [&pizzaLine] {
-             return accepted(editLineQty(pizzaLine, QJsonObject{{"quantity", 1}}, u"add"_s));
+             return accepted(editLineQty(pizzaLine, QJsonObject{{"quantity", 2}}, u"update"_s));
          },
          [this] { return linesOf("prd_pizza") - 1; }},
+        {"a slot", i18n(u"lost_answer.what.slot"_s), [] { return api("/bookings/save"); }, handedOver,
+         [this, &slot] { return bookingsOf(slot); }},
     };
     for (const bool slow : {true, false}) {
-        for (const Act& act : acts) {
+        for (const LostAct& act : acts) {
             SCOPED_TRACE(std::string(act.what) + (slow ? ", the server slow" : ", a 502 before it acted"));
             pizzaLine = newOrder();
             ASSERT_FALSE(pizzaLine.isEmpty());
+            resetCart();
             if (std::string(act.what) == "the cart's lines") {
-                resetCart();
                 cartAddLine(QJsonObject{{"line_type", "product"},
                                         {"product", "prd_soda"},
                                         {"price", "prc_soda"},
                                         {"quantity", 2},
                                         {"amount_charged", 600}});
+            } else if (std::string(act.what) == "a slot") {
+                slot = freeSlot(slow);
+                cartAddLine(freeSlotLine(slot));
             }
             clearJournal();
             ui.banners.clear();
@@ -176,7 +208,8 @@ TEST_F(LostAnswerTest, AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnce
                 failNext(u"POST"_s, path, 502);
             }
             EXPECT_FALSE(testenv::run(act.run())) << "no answer: not told done";
-            EXPECT_TRUE(told(FoundAct::NotRecorded, act.words)) << "read after: not on the order yet";
+            EXPECT_TRUE(told(FoundAct::NotYet, act.words)) << "read after: not there yet, to check";
+            EXPECT_EQ(ActsInDoubt::instance().on(orderId).size(), 1) << "one act in doubt";
             if (slow) {
                 ASSERT_TRUE(testenv::waitFor([&] { return act.onServer() == 1; }, 10000))
                     << "the server acted all the same";
@@ -190,10 +223,17 @@ TEST_F(LostAnswerTest, AnActWhoseAnswerNeverCameIsSettledFromTheOrderAndDoneOnce
             // The cashier validates the same act again.
             EXPECT_TRUE(testenv::run(act.run())) << "done, once";
             EXPECT_EQ(act.onServer(), 1);
-            EXPECT_EQ(requests(path, u"POST"_s).size(), slow ? 1 : 2) << "sent again only when not on the order";
+            const QJsonArray posts = requests(path, u"POST"_s);
+            EXPECT_EQ(posts.size(), slow ? 1 : 2) << "sent again only when not on the order";
             if (slow) {
                 EXPECT_TRUE(told(FoundAct::Recorded, act.words)) << "the retry found it on the order";
+            } else if (posts.size() == 2) {
+                const QJsonValue key = posts[0]["headers"]["idempotency-key"];
+                EXPECT_TRUE(key.isString() && !key.toString().isEmpty());
+                EXPECT_EQ(posts[1]["headers"]["idempotency-key"], key) << "the same act under its first key";
+                EXPECT_EQ(posts[1]["body"], posts[0]["body"]) << "as first posted";
             }
+            EXPECT_TRUE(ActsInDoubt::instance().on(orderId).isEmpty()) << "settled";
             if (std::string(act.what) == "the cart's lines") {
                 EXPECT_TRUE(cartLines().isEmpty()) << "the lines the order holds leave the cart";
             }
@@ -219,7 +259,7 @@ TEST_F(LostAnswerTest, TheCashPanelsRetryFindsItsOwnLatePaymentThoughTheOrderMov
                          {"status", "captured"},
                          {"balance", "credit"},
                          {"metadata", QJsonObject{{"amount_received", "2000"}, {"amount_returned", "800"}}},
-                         {"charged_on", u"2026-12-17 10:00:0%1"_s.arg(tries++)}};
+                         {"charged_on", u"2026-12-16 10:00:0%1"_s.arg(tries++)}};
         return testenv::run(recordCashPayment(cash, *basis, nullptr));
     };
     const QString path = api("/orders/" + orderId + "/payment-json");

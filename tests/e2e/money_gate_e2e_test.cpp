@@ -18,6 +18,8 @@
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/terminal_road.h"
 #include "domain/sending/sending.h"
+#include "domain/split/calculator_model.h"
+#include "domain/split/lines_model.h"
 #include "support/api_paths.h"
 #include "support/dialog_recorder.h"
 #include "support/keypad.h"
@@ -32,14 +34,18 @@
 #include "ui/payment/payment_cash.h"
 #include "ui/payment/payment_mode_panel.h"
 #include "ui/payment/shortcut_actions.h"
+#include "ui/split/free_amount.h"
+#include "ui/split/split_tools.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -174,7 +180,8 @@ const Moment kMoments[] = {
 // as it stands, the panel charges its rest. Opened before the change, it charges nothing when validated,
 // even when this till's screens took the change meanwhile (a realtime fetch while the keypad stayed
 // open): the order is read again, the page takes it as it stands, and the cashier is told what changed.
-// Validated again, an untouched keypad charges the rest as the gate read it; a tool's amount stays.
+// Validated again, an untouched keypad charges the rest as the gate read it; the panel keeps a tool's
+// amount (the tool itself then brings it down to the rest: see AToolsAmountTheGateStoppedFollowsTheRest).
 TEST_F(MoneyGateTest, AKeypadDecidedBeforeAnotherTillActedChargesNothing)
 {
     kit_test::MainWindow main;
@@ -234,7 +241,7 @@ TEST_F(MoneyGateTest, AKeypadDecidedBeforeAnotherTillActedChargesNothing)
                 EXPECT_TRUE(ui.banners.last().text.contains(formatCents(std::max<qint64>(0, left))))
                     << ui.banners.last().text.toStdString();
                 // The next validation is decided from the order as the gate read it; the keypad's own
-                // pre-fill follows it, a tool's amount stays.
+                // pre-fill follows it, a tool's amount stays in the panel.
                 EXPECT_EQ(panel.basis().left, left);
                 EXPECT_EQ(panel.entry().cents(), keypad ? change.restAfter : entry.prefill.toLongLong());
                 if (!keypad)
@@ -342,6 +349,94 @@ TEST_F(MoneyGateTest, TheCashStepDecidedBeforeAnotherTillActedTakesNothingThenFo
                            && !testenv::openDialog<SuperDialog>("cashChangeDialog");
                 }));
             }
+        }
+    }
+}
+
+// A split tool's payment step, its amount computed on the order of 30,00 € and its cheque panel open,
+// against an order another till changed before this till saw it: the validation charges nothing (the
+// gate stops it and tells what changed). The step then follows the order as the gate read it, its panel
+// open on its mode: the amount stays while the rest holds it, is brought down to the rest when it
+// passes it (the step says so), and goes back to the tool, the cashier told why, when nothing is left
+// to charge. Validated again, the amount the step now shows is charged.
+TEST_F(MoneyGateTest, AToolsAmountTheGateStoppedFollowsTheRest)
+{
+    struct Entry
+    {
+        const char* name;
+        bool lines;       // every unit ticked on the lines tool, else this calculator result
+        const char* keys; // the calculator's keys
+        qint64 computed;
+    };
+    const Entry entries[] = {
+        {"the calculator's 25,00 €", false, "calcKey_2 calcKey_5 calcKey_equals", 2500},
+        {"the calculator's 15,00 €", false, "calcKey_1 calcKey_5 calcKey_equals", 1500},
+        {"every unit on the lines tool", true, "", 3000},
+    };
+    for (const Change& change : kChanges) {
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(std::string(entry.name) + ", " + change.name);
+            createTeaOrder();
+            ASSERT_FALSE(HasFatalFailure());
+            ui.banners.clear();
+            std::unique_ptr<QWidget> tool;
+            if (entry.lines) {
+                auto* lines = new Lines;
+                tool.reset(lines);
+                for (int row = 0; row < lines->model()->rowCount(); ++row)
+                    lines->model()->toggle(row);
+            } else {
+                tool = std::make_unique<Calculator>();
+                for (const QString& key : QString(entry.keys).split(' '))
+                    tool->findChild<QPushButton*>(key)->click();
+            }
+            tool->resize(500, 900);
+            tool->show();
+            tool->findChild<ButtonValidateAmount*>()->click();
+            auto shownPanel = [&]() -> PaymentMode* {
+                for (PaymentMode* panel : tool->findChildren<PaymentMode*>())
+                    if (panel->isVisibleTo(tool.get()))
+                        return panel;
+                return nullptr;
+            };
+            QPushButton* chequeTile = nullptr;
+            for (QPushButton* tile : tool->findChildren<QPushButton*>("modeTile_check"))
+                if (tile->isVisibleTo(tool.get()))
+                    chequeTile = tile;
+            ASSERT_TRUE(chequeTile);
+            chequeTile->click();
+            QPointer<PaymentMode> panel;
+            ASSERT_TRUE(testenv::waitFor([&] { return (panel = shownPanel()) != nullptr; }));
+            EXPECT_EQ(panel->entry().cents(), entry.computed);
+
+            change.make(*other, orderId);
+            validateMode(*panel);
+            EXPECT_TRUE(ownPosts().isEmpty()) << "charged on the order the amount was computed on";
+            ASSERT_FALSE(ui.banners.isEmpty()) << "the cashier is told the order changed";
+
+            if (change.restAfter <= 0) {
+                // Nothing left to charge: back to the tool, the cashier told why after what changed.
+                ASSERT_TRUE(testenv::waitFor([&] { return !shownPanel(); }));
+                EXPECT_EQ(ui.banners.size(), 2);
+                const QString why = change.cardPending ? formatCents(3000) : i18n("payment.nothing_left_to_charge");
+                EXPECT_TRUE(ui.banners.last().text.contains(why)) << ui.banners.last().text.toStdString();
+                EXPECT_TRUE(ownPosts().isEmpty());
+                continue;
+            }
+            const qint64 follows = std::min(entry.computed, change.restAfter);
+            ASSERT_TRUE(testenv::waitFor([&] { return panel && panel->entry().cents() == follows; }))
+                << "the step's panel, open on its mode, follows the order as it stands";
+            EXPECT_EQ(panel->basis().left, change.restAfter);
+            auto* notice = tool->findChild<QLabel*>("toolNotice");
+            ASSERT_TRUE(notice);
+            EXPECT_EQ(notice->isVisibleTo(tool.get()), follows < entry.computed) << "said when brought down";
+            validateMode(*panel);
+            ASSERT_EQ(ownPosts().size(), 1);
+            EXPECT_EQ(centsFromJson(ownPosts()[0]["body"]["amount"]), follows);
+            if (entry.lines) {
+                EXPECT_EQ(ownPosts()[0]["body"]["origin_paid_lines"][0]["quantity"], QJsonValue(10));
+            }
+            EXPECT_EQ(serverLeft(), change.restAfter - follows);
         }
     }
 }

@@ -109,8 +109,10 @@ TEST_F(OrderFetchTest, AFetchFillsTheBoxesAtOnce)
 
     // Each box announces one change, and by then every box already holds the new state.
     QList<QJsonObject> seen;
+    // Heard while the test's body lives: the boxes live on with the fixture's store.
+    const QObject listening;
     for (Box* box : {&orderBox(), &cartBox(), &paymentBox()})
-        QObject::connect(box, &Box::changed, box, [&seen] { seen << snapshot(); });
+        QObject::connect(box, &Box::changed, &listening, [&seen] { seen << snapshot(); });
 
     const std::optional<QJsonObject> order = QCoro::waitFor(fetchOrder(id));
     ASSERT_TRUE(order);

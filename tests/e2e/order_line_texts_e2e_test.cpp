@@ -295,7 +295,9 @@ TEST_F(OrderLineTextsE2eTest, TheCakeMessageTypedInTheWizardReachesThePackageLin
             sheet->setAnimationDuration(0);
             QPointer<BuildBottomSheetContentAddPackage> guard(content);
             bool finished = false;
-            QObject::connect(content, &BuildBottomSheetContentAddPackage::finished, sheet, [&, sheet](bool added) {
+            // Heard while this block lives: the sheet stays in the window after it.
+            const QObject listening;
+            QObject::connect(content, &BuildBottomSheetContentAddPackage::finished, &listening, [&, sheet](bool added) {
                 finished = added;
                 sheet->dismiss(added ? 1 : 0);
             });

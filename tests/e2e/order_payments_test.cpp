@@ -118,7 +118,10 @@ TEST_F(OrderPaymentsTest, PaymentsMoveWhatIsLeftToPayAndTheStatus)
     EXPECT_EQ(paymentBox().get("leftToPay"), QJsonValue(700));
     EXPECT_EQ(orderStatus(), "pending");
     ASSERT_TRUE(testenv::waitFor([&] { return added.size() == 1; }));
-    EXPECT_EQ(added[0].payment, cash);
+    // The map as posted, with the id the server gave it.
+    QJsonObject recorded = cash;
+    recorded.insert("_id", (*first)["payment"]["_id"]);
+    EXPECT_EQ(added[0].payment, recorded);
     EXPECT_EQ(logMessages(), QStringList{"POS: Ajout paiement"});
 
     // The rest, by card: nothing left, the order is completed.

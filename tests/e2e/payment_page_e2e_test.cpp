@@ -240,7 +240,7 @@ TEST_F(PaymentPageE2eTest, RefusalKeepsTheAmountAndFailureLeavesTheList)
     EXPECT_EQ(paymentBox().get("list"), before);
 }
 
-TEST_F(PaymentPageE2eTest, RequestKeyIsKeptForARetryOfTheSamePaymentOnly)
+TEST_F(PaymentPageE2eTest, RequestKeyIsKeptForARetryOfAPaymentInDoubtOnly)
 {
     auto keyOf = [this](int index) {
         return posts()[index].toObject()["headers"].toObject()["idempotency-key"].toString();
@@ -252,9 +252,9 @@ TEST_F(PaymentPageE2eTest, RequestKeyIsKeptForARetryOfTheSamePaymentOnly)
         panel.findChild<QPushButton*>("validateKey")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.addInProgress(); }, 10000));
     };
-    validate(); // refused: not allowed on the till
+    validate(); // refused: not allowed on the till; the answer retires its key
     patch("paymentModes", "pm_meal_voucher", QJsonObject{{"pos_allowed", true}});
-    validate(); // the same payment again: recorded under the first key
+    validate(); // the same payment again: a new act, under a new key (a key store would refuse the old one)
     validate(); // a new payment of the same amount: a new key
     press(&panel, "C 5 0 0");
     failNext("POST", api("/orders/" + orderId + "/payment-json"), 500);
@@ -263,7 +263,7 @@ TEST_F(PaymentPageE2eTest, RequestKeyIsKeptForARetryOfTheSamePaymentOnly)
 
     ASSERT_EQ(posts().size(), 5);
     EXPECT_FALSE(keyOf(0).isEmpty());
-    EXPECT_EQ(keyOf(1), keyOf(0));
+    EXPECT_NE(keyOf(1), keyOf(0));
     EXPECT_NE(keyOf(2), keyOf(1));
     EXPECT_NE(keyOf(3), keyOf(2));
     EXPECT_EQ(keyOf(4), keyOf(3));

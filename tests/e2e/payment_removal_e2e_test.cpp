@@ -2,6 +2,9 @@
 // till's page: the row's payment approved, failed, removed or changed in amount meanwhile is not
 // removed (nothing posted, the page takes the order as it stands, the cashier told why); the row as it
 // was shown is removed. And the words of the confirmation of a card payment still on its terminal.
+#include "core/colors.h"
+#include "core/event_bus.h"
+#include "core/events.h"
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -198,6 +202,59 @@ TEST_F(PaymentRemovalTest, TheRefusalNamesWhatBecameOfThePayment)
     EXPECT_TRUE(removalRefusalText(RowPayment::Captured, shown, captured).contains(formatCents(1200)));
     const QString changed = removalRefusalText(RowPayment::Changed, shown, less);
     EXPECT_TRUE(changed.contains(formatCents(1200)) && changed.contains(formatCents(900))) << changed.toStdString();
+}
+
+// Two tills remove the same waiting row at once: both read the order before either removed, so this
+// till finds the row as it showed it and posts its removal after the other's. The server refuses it
+// ("Paiement introuvable"): the cashier reads the server's word in a red banner and the page shows the
+// order as it now stands, never the row still waiting.
+TEST_F(PaymentRemovalTest, ARemovalRefusedAfterItsReadIsToldAndTheOrderShownAgain)
+{
+    createTeaOrder();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString paymentId = other->pay(orderId, 2000, "credit-card", "pending");
+    ASSERT_FALSE(paymentId.isEmpty());
+    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+    OrderPaymentPageModel page(Layout::Phone);
+    const QJsonObject shown = shownPayment(paymentId);
+    ASSERT_FALSE(shown.isEmpty());
+    int pageShown = 0;
+    const Subscription shownAgain =
+        eventBus().subscribe<PaymentSended>([&pageShown](const PaymentSended&) { ++pageShown; });
+
+    // The other till removes the row between this till's read of the order and its own removal: the
+    // read is logged before the removal is posted.
+    bool otherRemoved = false;
+    QObject context;
+    QObject::connect(&logBox(), &Box::changed, &context, [&] {
+        if (otherRemoved)
+            return;
+        for (const QJsonValue& entry : logBox().values())
+            if (entry["message"] == u"POS: Payment removal read"_s) {
+                otherRemoved = true;
+                const QJsonObject removed =
+                    other->request("POST", api("/orders/" + orderId + "/payments/" + paymentId + "/remove"));
+                EXPECT_EQ(removed["success"], QJsonValue(true));
+                return;
+            }
+    });
+    clearJournal();
+    ui.banners.clear();
+    page.dialogs.confirmRemovePayment = confirmed;
+    testenv::run(page.paymentAction(shown, payment_actions::remove));
+
+    ASSERT_TRUE(otherRemoved);
+    EXPECT_EQ(removals(paymentId).size(), 2) << "the other till's removal, then this till's";
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_TRUE(ui.banners[0].text.contains(u"Paiement introuvable"_s)) << ui.banners[0].text.toStdString();
+    EXPECT_EQ(ui.banners[0].color, banner_colors::red);
+    // The order read again: the row is gone from the boxes and from the page's list.
+    EXPECT_TRUE(shownPayment(paymentId).isEmpty());
+    const QJsonArray listed = page.payments();
+    EXPECT_TRUE(std::none_of(listed.begin(), listed.end(),
+                             [&paymentId](const QJsonValue& p) { return p["_id"] == paymentId; }));
+    EXPECT_EQ(paymentBox().get("leftToPay"), other->order(orderId)["leftToPay"]);
+    EXPECT_TRUE(testenv::waitFor([&pageShown] { return pageShown > 0; })) << "the screens are told";
 }
 
 // An order that cannot be read posts no removal.

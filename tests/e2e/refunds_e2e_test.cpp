@@ -299,12 +299,34 @@ TEST_F(RefundsE2eTest, CardRefundWithoutAnyTerminalIsRefusedBeforeAnythingIsReco
                                                   .paymentMode = "credit-card",
                                                   .originPayment = firstPayment()["_id"].toString(),
                                                   .refundMode = refund_modes::terminal});
-    const RefundOutcome outcome = testenv::run(refundPayment(record, refund_modes::terminal));
+    const RefundOutcome outcome = testenv::run(refundPayment(record, refund_modes::terminal, shownOrderMoney()));
     EXPECT_FALSE(outcome.recorded);
     EXPECT_EQ(outcome.road, RefundRoad::NoTerminal);
     EXPECT_EQ(lastBanner(), i18n("payment.refund_no_terminal"));
     EXPECT_TRUE(refundPosts(orderId).isEmpty());
     EXPECT_TRUE(simulator->calls("nepting", "transaction").isEmpty());
+}
+
+// A refund is decided from the order's money its dialog showed when it opened: handed none, it moves
+// nothing (what the screens show at validation may already hold another till's change), and says so
+// in the log. Nothing is read or posted.
+TEST_F(RefundsE2eTest, ARefundWithoutTheOrderItWasDecidedFromMovesNothing)
+{
+    const QString orderId = paidOrder("cash", "42.0");
+    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+    const QJsonObject record = buildRefundRecord({.amount = "1200",
+                                                  .paymentMode = "cash",
+                                                  .originPayment = firstPayment()["_id"].toString(),
+                                                  .refundMode = refund_modes::manual});
+    clearJournal();
+    const RefundOutcome outcome = testenv::run(refundPayment(record, refund_modes::manual, std::nullopt));
+    EXPECT_FALSE(outcome.recorded);
+    EXPECT_FALSE(outcome.orderChanged);
+    EXPECT_EQ(logged("POS: Refund without the order it was decided from"), 1);
+    EXPECT_TRUE(journal().isEmpty()) << "no read, no post";
+    // The same refund with the money it was decided from goes through.
+    EXPECT_TRUE(testenv::run(refundPayment(record, refund_modes::manual, shownOrderMoney())).recorded);
+    EXPECT_EQ(refundPosts(orderId).size(), 1);
 }
 
 TEST_F(RefundsE2eTest, ADeviceWithAServerTerminalHandsTheRefundToIt)
@@ -676,8 +698,8 @@ namespace {
 // as it stands.
 struct ExcessOffered
 {
-    qint64 orderScreen = 0; // the order screen's left to pay ("too much paid" below 0)
-    qint64 paymentPage = 0; // the payment page's left-to-pay button, on the layout shown
+    std::optional<qint64> orderScreen = 0; // the order screen's left to pay ("too much paid" below 0)
+    qint64 paymentPage = 0;                // the payment page's left-to-pay button, on the layout shown
     bool refundShortcut = false;
     bool leaveOrderWarns = false;
     bool afterPaymentRefund = false;

@@ -23,6 +23,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -191,10 +192,12 @@ TEST_F(SplitTwoTillsTest, NoShareTakesMoreThanTheRest)
     }
 }
 
-// The units ticked and the calculator's result were decided on the order owing 32,00 €; the other
-// till then paid 20,00 € of it. The charge decided before is not made; the tool takes the order as it
-// stands and charges at most the 12,00 € left.
-TEST_F(SplitTwoTillsTest, LinesAndCalculatorNeverChargePastTheRestTheyAssumed)
+// The units ticked and the calculator's result were decided on the order owing 32,00 €, and the step's
+// cheque panel opened on them; the other till then paid 20,00 € of it. The charge decided before is not
+// made: unseen here, the gate stops it; fetched here, the step follows the order before anything is
+// tried. Either way the step stays on its panel with its amount brought down to the 12,00 € left, and
+// says so; validated, that is what is charged. A result computed afterwards is the cashier's.
+TEST_F(SplitTwoTillsTest, LinesAndCalculatorBringTheirAmountDownToTheRestOnceTheOrderMoved)
 {
     for (const bool calculator : {false, true}) {
         for (const bool refreshed : {false, true}) {
@@ -237,30 +240,43 @@ TEST_F(SplitTwoTillsTest, LinesAndCalculatorNeverChargePastTheRestTheyAssumed)
             tool->show();
             decide();
             ASSERT_TRUE(payment());
-            EXPECT_EQ(free_amount_panels::keypadOpensWith(payment(), kCheque),
-                      QString::number(calculator ? 1600 : kOrder));
+            const qint64 computed = calculator ? 1600 : kOrder;
+            EXPECT_EQ(free_amount_panels::keypadOpensWith(payment(), kCheque), QString::number(computed));
+            payment()->findChild<QPushButton*>("modeTile_check")->click();
+            QPointer<PaymentMode> panel;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (panel = payment()->findChild<PaymentMode*>()) != nullptr; }));
+            EXPECT_EQ(panel->entry().cents(), computed);
 
             other->pay(orderId, 2000);
             if (refreshed) {
-                // The page fetched again: the step decided on 32,00 € is gone before anything is tried.
                 ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
-                EXPECT_FALSE(payment());
             } else {
-                EXPECT_FALSE(payByCheque(payment()).has_value()) << "charged on the order as it was decided";
+                panel->findChild<QPushButton*>("validateKey")->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->addInProgress(); }, 10000));
+                EXPECT_TRUE(ownCharges().isEmpty()) << "charged on the order as it was decided";
                 EXPECT_FALSE(ui.banners.isEmpty()) << "the cashier is told the order changed";
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !payment(); })) << "the step decided on 32,00 € stayed open";
             }
-            // Decided again on the order as it stands: 12,00 € at most.
-            decide();
-            ASSERT_TRUE(payment());
-            EXPECT_EQ(free_amount_panels::keypadOpensWith(payment(), kCheque), "1200");
-            EXPECT_EQ(payByCheque(payment()), 1200);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panel && panel->entry().cents() == 1200; }))
+                << "the step's panel did not follow the order as it stands";
+            auto* notice = payment()->parentWidget()->findChild<QLabel*>("toolNotice");
+            ASSERT_TRUE(notice);
+            EXPECT_TRUE(notice->isVisibleTo(tool.get()));
+            EXPECT_TRUE(notice->text().contains(formatCents(1200))) << notice->text().toStdString();
+
+            panel->findChild<QPushButton*>("validateKey")->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ownCharges().size() == 1; }, 10000));
             EXPECT_EQ(ownCharges(), QList<qint64>{1200});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel || !panel->addInProgress(); }, 10000));
             EXPECT_EQ(serverLeft(), 0);
             if (!calculator) {
                 const QJsonObject posted =
                     requests(api("/orders/" + orderId + "/payment-json"), "POST").last()["body"].toObject();
                 EXPECT_EQ(posted["origin_paid_lines"][0]["quantity"], QJsonValue(4)) << "the units ticked";
+            } else {
+                // Computed again once the order moved: the cashier's amount, as computed.
+                decide();
+                ASSERT_TRUE(payment());
+                EXPECT_EQ(free_amount_panels::keypadOpensWith(payment(), kCheque), "1600");
             }
         }
     }

@@ -203,7 +203,7 @@ protected:
                                                       .paymentMode = "credit-card",
                                                       .originPayment = (*paid)["payment"]["_id"].toString(),
                                                       .refundMode = refund_modes::terminal});
-        const RefundOutcome refund = testenv::run(refundPayment(record, refund_modes::terminal));
+        const RefundOutcome refund = testenv::run(refundPayment(record, refund_modes::terminal, shownOrderMoney()));
         EXPECT_TRUE(refund.recorded);
         EXPECT_EQ(refund.road, RefundRoad::CardTerminal);
         sent.refundId = refund.paymentId;

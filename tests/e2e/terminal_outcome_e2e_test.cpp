@@ -11,6 +11,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/order/order_fetch.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_status.h"
 #include "domain/payment/terminal_outcome.h"
 #include "domain/payment/terminal_road.h"
@@ -328,8 +329,9 @@ TEST_F(TerminalOutcomeTest, ACardTerminalResultThatNeverReachesTheServerIsToChec
 
 // The card terminal beside the till took the card, but the payment it was taken for was removed meanwhile
 // (another till removed the pending row): the server answers the update that the payment is not found.
-// Staff read that the card was charged and the payment is no longer on record, to check; never that
-// it failed. The result stays stored for the warning dialog.
+// Staff read that the card was charged and the payment is no longer on record on its order, to check;
+// never that it failed. The result stays stored for the warning dialog, and the order's screens say it
+// is to check.
 TEST_F(TerminalOutcomeTest, ACardChargedForAPaymentNoLongerOnRecordIsToCheckNotFailed)
 {
     neptingBox().put("token", "sim-token-E800");
@@ -350,8 +352,15 @@ TEST_F(TerminalOutcomeTest, ACardChargedForAPaymentNoLongerOnRecordIsToCheckNotF
             return !panel.addInProgress();
         },
         60000));
-    EXPECT_EQ(told(), i18n("payment.terminal_outcome.sale_charged_not_on_record", {{"amount", formatCents(1000)}}));
+    const QString reference = orderBox().get("order")["reference"].toString();
+    ASSERT_FALSE(reference.isEmpty());
+    EXPECT_EQ(told(), chargedNotOnRecordMessage(1000, reference));
+    EXPECT_EQ(told(), i18n("payment.terminal_outcome.sale_charged_not_on_record",
+                           {{"amount", formatCents(1000)}, {"order", reference}}));
     EXPECT_NE(told(), i18n("payment.payment_failed"));
     EXPECT_EQ(dialogs.kinds().count("payment_status"), 1);
     EXPECT_EQ(neptingBox().get("last_transaction_data")["_id"], paymentId) << "kept for the warning dialog";
+    EXPECT_EQ(chargeNotOnRecordText(),
+              i18n("followed_payments.card_charged_not_on_record", {{"amount", formatCents(1000)}}));
+    EXPECT_TRUE(paymentsToCheckWord().contains(formatCents(1000))) << paymentsToCheckWord().toStdString();
 }

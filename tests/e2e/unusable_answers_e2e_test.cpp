@@ -367,7 +367,7 @@ TEST_P(UnusableAnswersE2e, TheScreenShowsTheFailureAndKeepsWhatItShowed)
 }
 
 // The closing itself answered badly: the day stays open on the page and on the server, with the
-// client's banner; the closing's own answer is never read as done.
+// client's banner only, and is not read again; the closing's own answer is never read as done.
 TEST_F(CloseDayClosingE2e, ABrokenClosingAnswerLeavesTheDayOpen)
 {
     for (const Body& body : kBodies) {
@@ -375,16 +375,19 @@ TEST_F(CloseDayClosingE2e, ABrokenClosingAnswerLeavesTheDayOpen)
             continue; // the closing reads no list
         SCOPED_TRACE(body.what);
         cash::CloseDayModel model;
-        // As the confirmation reads it: the location and the day.
-        ASSERT_TRUE(testenv::run(model.readBeforeClosing()));
+        testenv::run(model.fetchDayData());
+        ASSERT_EQ(model.view(), cash::CloseDayModel::View::Open);
         ui.banners.clear();
         FailRule rule;
         rule.method = u"POST"_s;
         rule.path = api(u"/pos/lock/day"_s);
         rule.mode = body.mode;
         failNext(rule);
+        clearJournal();
         EXPECT_FALSE(testenv::run(model.closeDay())) << "no answer came";
         EXPECT_EQ(ui.banners.size(), 1);
+        EXPECT_EQ(paths(journal(), true), QStringList{u"POST "_s + api(u"/pos/lock/day"_s)})
+            << "the day is not read again";
         EXPECT_EQ(model.view(), cash::CloseDayModel::View::Open);
         EXPECT_TRUE(backend().getJson(u"/__test/state"_s)[u"data"][u"cashRegister"][u"zTickets"].toArray().isEmpty());
     }

@@ -20,6 +20,7 @@ inline QJsonObject paymentRecord(const char* id, const char* mode, qint64 cents,
                   {"mode", mode},
                   {"status", "captured"},
                   {"balance", "credit"},
+                  {"amount", cents},
                   {"amount_formatted", formatCents(cents)},
                   {"date", "2026-12-14T09:30:00.000Z"}};
     for (auto it = extra.begin(); it != extra.end(); ++it)

@@ -242,13 +242,13 @@ TEST_F(AppLanguageFormatsTest, PaymentPageWritesEveryAmountOneWayAndItsDatesInFr
     orderBox().put("id", "ord_1");
     orderBox().put("order", QJsonObject{{"_id", "ord_1"}, {"reference", "C-0042"}, {"amount_charged", 54590}});
     // The server writes its amounts in French whatever the till's system says.
-    auto pay = [](const char* id, const char* mode, const char* amount, const char* date) {
-        return QJsonObject{
-            {"_id", id},   {"mode", mode}, {"status", "captured"}, {"balance", "credit"}, {"amount_formatted", amount},
-            {"date", date}};
+    auto pay = [](const char* id, const char* mode, qint64 cents, const char* amount, const char* date) {
+        return QJsonObject{{"_id", id},           {"mode", mode},    {"status", "captured"},
+                           {"balance", "credit"}, {"amount", cents}, {"amount_formatted", amount},
+                           {"date", date}};
     };
-    paymentBox().put("list", QJsonArray{pay("p1", "cash", "289,90\u00A0€", "2026-12-15T09:30:00.000Z"),
-                                        pay("p2", "credit-card", "0,00\u00A0€", "2026-12-15T22:30:00.000Z")});
+    paymentBox().put("list", QJsonArray{pay("p1", "cash", 28990, "289,90\u00A0€", "2026-12-15T09:30:00.000Z"),
+                                        pay("p2", "credit-card", 0, "0,00\u00A0€", "2026-12-15T22:30:00.000Z")});
     paymentBox().put("alreadyPaid", 28990);
     paymentBox().put("leftToPay", 25600);
     paymentBox().put("leftToPayFormatted", QString(u"256,00\u00A0€"_s));

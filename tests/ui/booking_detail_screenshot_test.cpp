@@ -15,6 +15,7 @@
 #include "ui/booking_detail/event_booked_dialog_controller.h"
 #include "ui/common/pdf_print.h"
 
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
 
@@ -136,7 +137,12 @@ TEST_F(BookingDetailScreenshot, PhoneDetailCollapsedAndParticipantsOpen)
     auto* detail = dialog->findChild<phone::DialogBookingSlotData*>();
     ASSERT_TRUE(detail);
     detail->toggle(0);
-    ASSERT_TRUE(testenv::waitFor([&] { return loaded(dialog); }));
+    // Drawn once the panel has opened.
+    const QWidget* participants = detail->findChildren<QWidget*>(u"panelBody"_s).value(0);
+    ASSERT_TRUE(participants);
+    const auto* expansion = participants->findChild<QPropertyAnimation*>(u"panelExpansion"_s);
+    ASSERT_TRUE(expansion);
+    ASSERT_TRUE(testenv::waitFor([&] { return loaded(dialog) && expansion->state() == QAbstractAnimation::Stopped; }));
     QTest::qWait(100);
     grab::save(grab::composeWindow(&window.window, {dialog}), u"booking_detail_phone_participants"_s);
     dialog->reject();

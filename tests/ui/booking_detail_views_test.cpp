@@ -1,6 +1,6 @@
 // The large booking detail's buttons and blocks over answers given by the test (no server): each
 // button's rule, the header blocks, the comments' Paris times and the decoded observations; the
-// participant's check-in mark.
+// participant's check-in mark; the phone's panels opening and closing.
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
 
@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -300,6 +301,54 @@ TEST_F(BookingDetailViews, SessionFiguresAndObservationTitlesOfWhatTheAnswersHol
     EXPECT_EQ(child(view.get(), u"bookingObservationsTitle"_s), nullptr);
     EXPECT_EQ(text(view.get(), u"orderObservationsTitle"_s), i18n(u"order.fields.observations"_s));
     EXPECT_EQ(text(view.get(), u"orderObservations"_s), u"Allergie aux arachides"_s);
+}
+
+// The phone's panels start collapsed; a tap opens one from nothing to its full height in 200 ms by its
+// maximum height, and a second tap closes it the same way. Waited for on the animation's end.
+TEST_F(BookingDetailViews, APhonePanelOpensFromNothingToItsFullHeightAndClosesAgain)
+{
+    setBookingDetailSource([answers = Answers()](QJsonObject slot, BookingDetailSources sources) {
+        return ready(bookingDetailOf(slot, {answers.booking, answers.order, answers.comments}, sources));
+    });
+    phone::DialogBookingSlotData view(QJsonObject{{"booking", QJsonObject{{"_id", "b1"}}}, {"startTime", ""}});
+    view.resize(400, 900);
+    view.show();
+    ASSERT_TRUE(testenv::waitFor([&] { return view.model()->status() == BookingDetailModel::Status::Loaded; }));
+    const QList<QWidget*> bodies = view.findChildren<QWidget*>(u"panelBody"_s);
+    ASSERT_EQ(bodies.size(), 6);
+    for (QWidget* body : bodies)
+        EXPECT_TRUE(body->isHidden());
+
+    QWidget* participants = bodies[0];
+    auto* expansion = participants->findChild<QPropertyAnimation*>(u"panelExpansion"_s);
+    ASSERT_TRUE(expansion);
+    EXPECT_EQ(expansion->targetObject(), participants);
+    EXPECT_EQ(expansion->propertyName(), QByteArray("maximumHeight"));
+    EXPECT_EQ(expansion->duration(), 200);
+
+    QTest::mouseClick(view.findChildren<QPushButton*>(u"panelHeader"_s)[0], Qt::LeftButton);
+    EXPECT_EQ(view.expanded()[0], true);
+    EXPECT_FALSE(participants->isHidden());
+    EXPECT_EQ(participants->maximumHeight(), 0) << "starts collapsed";
+    EXPECT_EQ(expansion->state(), QAbstractAnimation::Running);
+    // Two places, two rows 80 high, in the body's margins.
+    const int full = participants->sizeHint().height();
+    EXPECT_EQ(full, 2 * 80 + 16);
+    EXPECT_EQ(expansion->endValue().toInt(), full);
+    ASSERT_TRUE(testenv::waitFor([&] { return expansion->state() == QAbstractAnimation::Stopped; }));
+    testenv::processEvents();
+    EXPECT_EQ(participants->height(), full);
+    EXPECT_EQ(participants->maximumHeight(), QWIDGETSIZE_MAX) << "free once open";
+
+    view.toggle(0);
+    EXPECT_EQ(expansion->startValue().toInt(), full);
+    EXPECT_EQ(expansion->endValue().toInt(), 0);
+    EXPECT_FALSE(participants->isHidden()) << "closing, still seen";
+    ASSERT_TRUE(testenv::waitFor([&] { return expansion->state() == QAbstractAnimation::Stopped; }));
+    EXPECT_TRUE(participants->isHidden());
+    EXPECT_EQ(participants->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(view.expanded(), QList<bool>(6, false));
+    ASSERT_TRUE(testenv::waitFor([&] { return !view.model()->busy(); }));
 }
 
 TEST(BookingDetailBlocks, ACheckInReadyParticipantEndsWithTheLightSignatureGlyph)

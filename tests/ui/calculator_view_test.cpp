@@ -1,6 +1,7 @@
 // The calculator as the user drives it: keys tapped on the view, what the expression, the log and the
 // validate button then show, and which amount the payment step opens with (or that it does not open).
 #include "support/free_amount_panels.h"
+#include "support/keypad.h"
 #include "support/test_env.h"
 
 #include "core/money.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
@@ -174,10 +176,10 @@ TEST_F(CalculatorViewTest, LogScrollsToItsNewestLine)
     EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
 }
 
-// The calculator never charges past the rest the order showed when its result was validated: a result
-// above it hands the rest over, and with nothing left to charge (all paid, or a card payment pending
-// takes the rest) no step opens and the cashier is told why.
-TEST_F(CalculatorViewTest, AResultNeverChargesPastTheRestItWasValidatedOn)
+// A result is handed to the payment step as computed, past what is left too (the excess is then given
+// back through the refund dialog); only beside card payments pending that take what it would charge
+// does no step open, and the cashier is told why.
+TEST_F(CalculatorViewTest, AResultIsPaidAsComputed)
 {
     RecordingUiServices ui;
     const QJsonObject pendingCard{{"_id", "pay_card"},   {"mode", "credit-card"}, {"provider", "nepting"},
@@ -188,14 +190,14 @@ TEST_F(CalculatorViewTest, AResultNeverChargesPastTheRestItWasValidatedOn)
         qint64 left;
         QJsonArray payments;
         std::optional<QString> paid;
-        bool told;
     } cases[] = {
-        {"below the rest", 4000, {}, "2100", false},
-        {"above the rest", 1500, {}, "1500", false},
-        {"beside a card payment pending", 4000, {pendingCard}, "1500", false},
-        {"nothing left", 0, {}, std::nullopt, true},
-        {"paid too much", -500, {}, std::nullopt, true},
-        {"all of it on a terminal", 2500, {pendingCard}, std::nullopt, true},
+        {"below the rest", 4000, {}, "2100"},
+        {"above the rest", 1500, {}, "2100"},
+        {"nothing left", 0, {}, "2100"},
+        {"paid too much", -500, {}, "2100"},
+        {"beside a card payment pending that leaves room for it", 5000, {pendingCard}, "2100"},
+        {"beside a card payment pending that takes part of it", 4000, {pendingCard}, std::nullopt},
+        {"all of it on a terminal", 2500, {pendingCard}, std::nullopt},
     };
     for (const auto& c : cases) {
         paymentBox().put("leftToPay", c.left);
@@ -206,31 +208,56 @@ TEST_F(CalculatorViewTest, AResultNeverChargesPastTheRestItWasValidatedOn)
         validateButton(calculator)->click();
         EXPECT_EQ(payingAmount(calculator), c.paid) << c.name;
         EXPECT_EQ(calculator.model()->currentStep(), c.paid ? "payment" : "capture") << c.name;
-        EXPECT_EQ(ui.banners.size(), c.told ? 1 : 0) << c.name;
+        EXPECT_EQ(ui.banners.size(), c.paid ? 0 : 1) << c.name;
     }
 }
 
-// A payment step decided on the order as it then stood goes back to the keys, the expression kept,
-// once the order read shows other money (another till paid, this till fetched the order again): its
-// panel must not charge the former bound. Validated again, it takes the order as it now stands.
-TEST_F(CalculatorViewTest, AStepDecidedOnFormerMoneyGoesBackToTheKeys)
+// A payment step whose order moves under it (another till paid, this till fetched the order again)
+// follows it, its panel kept open on its mode: the result stays while the rest holds it, is brought
+// down to the rest when it passes it (the step says so), and goes back to the keys, the expression
+// kept and the cashier told why, once nothing is left to charge. An amount the cashier typed on the
+// panel stays theirs.
+TEST_F(CalculatorViewTest, AStepTheOrderMovedUnderFollowsIt)
 {
+    RecordingUiServices ui;
     Calculator calculator;
     tap(calculator, "3 0 =");
     validateButton(calculator)->click();
     ASSERT_EQ(payingAmount(calculator), "3000");
     calculator.findChild<QPushButton*>("modeTile_meal-voucher")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calculator.findChild<PaymentMode*>() != nullptr; }));
+    QPointer<PaymentMode> panel;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (panel = calculator.findChild<PaymentMode*>()) != nullptr; }));
+    auto* notice = calculator.findChild<QLabel*>("toolNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isVisibleTo(&calculator));
 
-    // The same money read again changes nothing.
+    // The same money read again changes nothing; money the rest still holds the result in neither.
     paymentBox().put("leftToPay", 4000);
-    EXPECT_EQ(calculator.model()->currentStep(), "payment");
+    paymentBox().put("leftToPay", 3500);
+    EXPECT_EQ(panel->entry().amount, "3000");
+    EXPECT_EQ(panel->basis().left, 3500);
+    EXPECT_FALSE(notice->isVisibleTo(&calculator));
 
     paymentBox().put("leftToPay", 1200);
+    ASSERT_EQ(calculator.model()->currentStep(), "payment");
+    ASSERT_EQ(calculator.findChild<PaymentMode*>(), panel.data()) << "the panel stays open on its mode";
+    EXPECT_EQ(panel->entry().amount, "1200");
+    EXPECT_EQ(panel->basis().left, 1200);
+    EXPECT_TRUE(notice->isVisibleTo(&calculator));
+    EXPECT_TRUE(notice->text().contains(formatCents(3000)) && notice->text().contains(formatCents(1200)))
+        << notice->text().toStdString();
+
+    // Typed on the panel: the cashier's amount stays, decided on the money it was typed on.
+    press(panel, "C 2 0 0 0");
+    paymentBox().put("leftToPay", 1000);
+    EXPECT_EQ(panel->entry().amount, "2000");
+    EXPECT_EQ(panel->basis().left, 1200);
+
+    paymentBox().put("leftToPay", 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(calculator.model()->currentStep(), "capture");
     EXPECT_FALSE(calculator.findChild<PaymentMode*>());
     EXPECT_EQ(operation(calculator), "30.00");
-    validateButton(calculator)->click();
-    EXPECT_EQ(payingAmount(calculator), "1200");
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners[0].text, "Nothing is left to pay on this order.");
 }

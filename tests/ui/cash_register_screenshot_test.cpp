@@ -1,7 +1,7 @@
 // Pictures of the cash register against the demo back-end, written to docs/ with POS_WRITE_SCREENSHOTS=1:
 // the actions page, the movement dialog (form, confirmation), the check (rows,
 // counting, typing), the float step (observations, adjustment), the X ticket in both layouts and the
-// close of day (open, confirming on the day read again, closed). Each also checks what
+// close of day (open, confirming, closed). Each also checks what
 // it shows.
 #include "core/net/api_helper.h"
 #include "domain/cash_register/cash_rules.h"

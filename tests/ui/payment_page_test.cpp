@@ -51,7 +51,7 @@ QJsonObject payment(const char* id, const char* mode, const char* status, qint64
                   {"mode", mode},
                   {"status", status},
                   {"balance", "credit"},
-                  {"amount", double(cents) / 100.0},
+                  {"amount", cents},
                   {"amount_formatted", formatCents(cents)},
                   {"date", "2026-12-14T09:30:00.000Z"}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -227,7 +227,9 @@ TEST_F(PaymentPageTest, PartsFollowTheModelAndAreKeptWhileTheyShowTheSame)
             model->refetchOrderData();
             EXPECT_EQ(warned(), 0) << "a fetch keeps the list read as the page opened";
             int rebuilt = 0;
-            QObject::connect(model, &OrderPaymentPageModel::changed, page.get(), [&] { ++rebuilt; });
+            // Heard while this block lives: the model goes on changing after it (a selection below).
+            const QObject listening;
+            QObject::connect(model, &OrderPaymentPageModel::changed, &listening, [&] { ++rebuilt; });
             eventBus().fire(PaymentSended{});
             ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt > 0; })) << "the page heard the payment";
             EXPECT_EQ(warned(), 0) << "so does a payment";

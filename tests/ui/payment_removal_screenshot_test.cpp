@@ -41,9 +41,14 @@ TEST(PaymentRemovalScreenshot, PendingCardConfirmationReadsWhole)
         SuperDialog* dialog = nullptr;
         ASSERT_TRUE(testenv::waitFor([&] { return (dialog = testenv::openDialog<SuperDialog>(u"confirmDialog"_s)); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        QTest::qWait(50);
         auto* message = dialog->findChild<QLabel*>(u"confirmMessage"_s);
         ASSERT_TRUE(message);
+        // The layout pass after the dialog is shown: the message then has the height its width asks for
+        // (a message cut short never gets there).
+        ASSERT_TRUE(testenv::waitFor([&] {
+            return message->height() >= message->heightForWidth(message->width())
+                   && message->visibleRegion().boundingRect() == message->rect();
+        }));
         EXPECT_EQ(message->text(), i18n(u"payment.warning_remove_pending_card"_s, {{u"amount"_s, formatCents(1200)}}));
         EXPECT_GE(message->height(), message->heightForWidth(message->width()));
         EXPECT_EQ(message->visibleRegion().boundingRect(), message->rect());

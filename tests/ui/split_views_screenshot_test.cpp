@@ -1,6 +1,7 @@
 // Pictures of the equal-shares tool, its drawer in both layouts and the pay-by-lines tool in both
-// layouts, written to docs/ when POS_WRITE_SCREENSHOTS=1. Each checks the marks that carry meaning
-// (the current base tile in the primary colour, the selected share on grey, the warning band in red).
+// layouts, then the lines tool's payment step and the large drawer once the order moved under them,
+// written to docs/ when POS_WRITE_SCREENSHOTS=1. Each checks the marks that carry meaning (the current
+// base tile in the primary colour, the selected share on grey, the warning bands in red).
 #include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/test_env.h"
@@ -8,6 +9,8 @@
 #include "core/colors.h"
 #include "core/store/hive_helper.h"
 #include "ui/common/theme.h"
+#include "ui/payment/payment_mode_panel.h"
+#include "ui/split/free_amount.h"
 #include "ui/split/split_tools.h"
 
 #include <QJsonArray>
@@ -138,4 +141,63 @@ TEST(SplitViewsScreenshot, LinesTool)
         EXPECT_EQ(at(image, &tool, band, {3, band->height() / 2}), QColor(0xDC, 0x26, 0x26));
         grab::save(image, QString::fromLatin1(name));
     }
+}
+
+// The pay-by-lines tool's payment step once another till paid part of the order under it: the panel
+// open on its mode holds the units' amount brought down to what is left, and the red band above it
+// says so.
+TEST(SplitViewsScreenshot, LinesPaymentStepBroughtDown)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    store.open();
+    seedBoxes();
+    Lines tool;
+    auto* list = tool.findChild<QListView*>("lineUnits");
+    tool.resize(kLargeTool);
+    tool.show();
+    for (const int row : {0, 1, 2})
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(row, 0)).center());
+    tool.findChild<ButtonValidateAmount*>()->click();
+    auto* free = tool.findChild<QWidget*>("linesPayment")->findChild<FreeAmount*>();
+    ASSERT_TRUE(free);
+    free->selectMode(paymentModesBox().get("list").toArray().at(2).toObject(), false);
+    testenv::processEvents(); // the panel shows on the turn after it was laid in
+    auto* panel = free->findChild<PaymentMode*>();
+    ASSERT_TRUE(panel && panel->isVisible());
+    EXPECT_EQ(panel->entry().amount, "2900");
+    paymentBox().put("leftToPay", 1500);
+    EXPECT_EQ(panel->entry().amount, "1500");
+    const QImage image = grab::page(&tool, kLargeTool);
+    auto* band = tool.findChild<QLabel*>("toolNotice");
+    ASSERT_TRUE(band && band->isVisible());
+    EXPECT_EQ(at(image, &tool, band, {3, band->height() / 2}), QColor(0xDC, 0x26, 0x26));
+    grab::save(image, QStringLiteral("split_lines_payment_step_brought_down_large"));
+}
+
+// The large shares drawer while another till's card payment of the whole rest waits for its terminal:
+// no share paid, the modes out of reach, and why under the list.
+TEST(SplitViewsScreenshot, SharesDrawerBesideAPendingCardPayment)
+{
+    const ThemeApplied themed;
+    TempStore store;
+    store.open();
+    seedBoxes();
+    large::SharesDrawer drawer({750, 750, 750, 750}, [] {});
+    drawer.resize(kLargeDrawer);
+    drawer.show();
+    QJsonArray payments = paymentBox().get("list").toArray();
+    payments.append(QJsonObject{{"_id", "pay_other"},
+                                {"mode", "credit-card"},
+                                {"provider", "nepting"},
+                                {"amount", 3000},
+                                {"balance", "credit"},
+                                {"status", "pending"}});
+    paymentBox().put("list", payments);
+    const QImage image = grab::page(&drawer, kLargeDrawer);
+    auto* band = drawer.findChild<QLabel*>("sharesRefusal");
+    ASSERT_TRUE(band && band->isVisible());
+    EXPECT_EQ(at(image, &drawer, band, {3, band->height() / 2}), QColor(0xDC, 0x26, 0x26));
+    grab::save(image, QStringLiteral("split_shares_drawer_pending_card_large"));
 }

@@ -328,6 +328,69 @@ TEST_F(SplitViewsTest, DrawersFollowEveryReadOfTheOrder)
     EXPECT_EQ(validateText(&phone), formatCents(1066));
 }
 
+// Shares of the order's total (50,00 €) while 30,00 € is left: both drawers open on the four shares of
+// 12,50 € as computed, none paid, the first one handed to the panel.
+TEST_F(SplitViewsTest, DrawersOpenOnTheSharesAsComputed)
+{
+    order(4, 5000, 3000);
+    int allPaid = 0;
+    large::SharesDrawer large({1250, 1250, 1250, 1250}, [&] { ++allPaid; });
+    phone::SharesDrawer phone({1250, 1250, 1250, 1250}, [&] { ++allPaid; });
+    settle();
+    for (const SharesDrawerModel* model : {large.model(), phone.model()}) {
+        for (int i = 0; i < model->count(); ++i) {
+            EXPECT_FALSE(model->isPaid(i)) << i;
+            EXPECT_EQ(model->amountAt(i), 1250) << i;
+        }
+    }
+    EXPECT_EQ(opensWith(large.findChild<FreeAmount*>()), "1250");
+    EXPECT_EQ(validateText(&phone), formatCents(1250));
+    EXPECT_EQ(allPaid, 0);
+}
+
+// Another till's card payment of the whole rest is waiting for its terminal: the drawers mark no share
+// paid and stay open, but nothing can be paid beside it (the large drawer says why under its list, the
+// phone's validate button in a banner). When the card fails, the shares are there to pay again.
+TEST_F(SplitViewsTest, DrawersStayOnTheirSharesBesideAPendingCardPaymentOfTheRest)
+{
+    RecordingUiServices ui;
+    order(3, 3200, 3200);
+    int allPaid = 0;
+    large::SharesDrawer large({1066, 1066, 1068}, [&] { ++allPaid; });
+    phone::SharesDrawer phone({1066, 1066, 1068}, [&] { ++allPaid; });
+    auto* free = large.findChild<FreeAmount*>();
+    auto* refusal = large.findChild<QLabel*>("sharesRefusal");
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(free->isEnabled());
+    EXPECT_FALSE(refusal->isVisibleTo(&large));
+
+    QJsonObject card{{"_id", "pay_other"}, {"mode", "credit-card"}, {"provider", "nepting"},
+                     {"amount", 3200},     {"balance", "credit"},   {"status", "pending"}};
+    paymentBox().put("list", QJsonArray{card});
+    settle();
+    for (const SharesDrawerModel* model : {large.model(), phone.model()}) {
+        EXPECT_FALSE(model->allPaid());
+        EXPECT_FALSE(model->isPaid(0) || model->isPaid(1) || model->isPaid(2));
+    }
+    EXPECT_EQ(allPaid, 0);
+    EXPECT_FALSE(free->isEnabled());
+    EXPECT_TRUE(refusal->isVisibleTo(&large));
+    EXPECT_TRUE(refusal->text().contains(formatCents(3200))) << refusal->text().toStdString();
+    phone.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_EQ(phone.model()->currentStep(), "capture");
+    ASSERT_EQ(ui.banners.size(), 1);
+    EXPECT_EQ(ui.banners[0].text, refusal->text());
+
+    card["status"] = "failed";
+    paymentBox().put("list", QJsonArray{card});
+    settle();
+    EXPECT_TRUE(free->isEnabled());
+    EXPECT_FALSE(refusal->isVisibleTo(&large));
+    EXPECT_EQ(opensWith(free), "1066");
+    phone.findChild<ButtonValidateAmount*>()->click();
+    EXPECT_EQ(phone.model()->currentStep(), "payment");
+}
+
 // The shares input reads the rest again whenever the order is read, not only after its own payments.
 TEST_F(SplitViewsTest, SharesToolFollowsEveryReadOfTheOrder)
 {

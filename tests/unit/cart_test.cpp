@@ -269,7 +269,9 @@ TEST_F(CartTest, PreparingSplitsTheCartAndWritesBackWhatWasSent)
                                              {"slot_data", QJsonObject{{"slotId", "lab-2"}}}}}}});
     const QJsonArray cart = cartLines();
     int writes = 0;
-    QObject::connect(&cartBox(), &Box::changed, &cartBox(), [&writes] { ++writes; });
+    // Heard while the test's body lives: the box lives on with the fixture's store.
+    const QObject listening;
+    QObject::connect(&cartBox(), &Box::changed, &listening, [&writes] { ++writes; });
 
     const QJsonObject prepared = prepareCartLines(cart);
     const QJsonArray cartOut = prepared["cartLines"].toArray();

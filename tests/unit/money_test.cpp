@@ -245,6 +245,10 @@ TEST(WholeCentsOf, OnlyAJsonNumberOfWholeCents)
         {"a boolean", true, std::nullopt},
         {"a map", QJsonObject{{"amount", 1500}}, std::nullopt},
         {"past what a double holds exactly", 1e17, std::nullopt},
+        // From 2^53 on a double no longer tells neighbouring whole numbers apart.
+        {"the last whole number a double tells apart", 9007199254740991.0, 9007199254740991},
+        {"2^53, which 2^53 + 1 reads as", 9007199254740992.0, std::nullopt},
+        {"-(2^53)", -9007199254740992.0, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 #include "domain/coupons/credit_coupons.h"
 #include "domain/payment/refunds.h"
+#include "domain/payment/shown_money.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -119,7 +120,7 @@ TEST(RefundBounds, WhatMayStillGoBackOfTheExcessAsATable)
         paymentBox().put("list", payments);
         orderBox().put("coupons", coupons);
         EXPECT_EQ(overpaidRefundBoundNow(), c.left) << c.what;
-        EXPECT_EQ(leftToPayShownNow(), leftToPay > 0 ? leftToPay : -c.left) << c.what;
+        EXPECT_EQ(shownLeftToPay(), leftToPay > 0 ? leftToPay : -c.left) << c.what;
         EXPECT_EQ(CouponContext::current().overpaidCents(), c.left) << c.what;
     }
 }

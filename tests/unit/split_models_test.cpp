@@ -200,10 +200,11 @@ TEST_F(SplitModelsTest, DrawerRefusesAZeroShare)
     EXPECT_EQ(drawer.handOver()->amount, 5);
 }
 
-// What another till took meanwhile, read with the order, and the unpaid shares that follow it: they
-// always add up to the rest to charge. Shares the money taken covers in full show paid (first ones
-// first); the last unpaid share takes what is left over.
-TEST_F(SplitModelsTest, DrawerSharesFollowTheRestOfTheOrderRead)
+// What another till took meanwhile, read with the order after the drawer opened, and the unpaid shares
+// that follow it: they add up to what is left to pay. Shares the money taken covers in full show paid
+// (first ones first); the last unpaid share takes what is left over. A card payment still pending is no
+// money taken: it marks nothing, and only what it leaves may be handed over.
+TEST_F(SplitModelsTest, DrawerSharesFollowTheMoneyTakenElsewhere)
 {
     const QJsonObject pendingCard{{"mode", "credit-card"},
                                   {"provider", "nepting"},
@@ -233,8 +234,8 @@ TEST_F(SplitModelsTest, DrawerSharesFollowTheRestOfTheOrderRead)
         {"another till's card payment of a share is pending",
          {1066, 1066, 1068},
          orderMoneyOf("ord_1", 3200, QJsonArray{pendingCard}, {}),
-         {1066, 1068, 1066},
-         {false, false, true}},
+         {1066, 1066, 1068},
+         {false, false, false}},
         {"another till paid less than a share",
          {1066, 1066, 1068},
          {.left = 2700},
@@ -265,8 +266,40 @@ TEST_F(SplitModelsTest, DrawerSharesFollowTheRestOfTheOrderRead)
     }
 }
 
-// The order of the issue, paid through the drawer while another till pays one of its shares, in each
-// turn: the shares taken here and there never add up to more than the order.
+// Another till's card payment (or a payment link) of the whole rest is waiting for its outcome: that is
+// no money taken, so no share shows paid and the drawer stays open on them, though none can be charged
+// beside it. When that card fails the order owes everything again and every share is there to charge;
+// when it is captured the shares are paid.
+TEST_F(SplitModelsTest, APendingCardPaymentOfTheRestMarksNoSharePaid)
+{
+    const QJsonObject card{{"_id", "pay_other"}, {"mode", "credit-card"}, {"provider", "nepting"},
+                           {"amount", 3200},     {"balance", "credit"},   {"status", "pending"}};
+    for (const char* outcome : {"failed", "captured"}) {
+        SCOPED_TRACE(outcome);
+        SharesDrawerModel drawer({1066, 1066, 1068});
+        QSignalSpy allPaid(&drawer, &SharesDrawerModel::allPaidReached);
+        drawer.followOrder(orderMoneyOf("ord_1", 3200, {}, {}));
+        drawer.followOrder(orderMoneyOf("ord_1", 3200, QJsonArray{card}, {}));
+        EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, false}));
+        EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1066, 1066, 1068}));
+        EXPECT_EQ(allPaid.size(), 0) << "the drawer closed on a payment not taken";
+        EXPECT_EQ(drawer.handOver(), std::nullopt) << "a share charged beside the card payment of the rest";
+        EXPECT_TRUE(drawer.handOverRefusal().contains(formatCents(3200))) << "the cashier is told why";
+
+        QJsonObject ended = card;
+        ended["status"] = outcome;
+        const bool taken = QLatin1String(outcome) == QLatin1String("captured");
+        drawer.followOrder(orderMoneyOf("ord_1", taken ? 0 : 3200, QJsonArray{ended}, {}));
+        EXPECT_EQ(paidOf(drawer), (QList<bool>{taken, taken, taken}));
+        EXPECT_EQ(allPaid.size(), taken ? 1 : 0);
+        const std::optional<ToolPayment> handed = drawer.handOver();
+        EXPECT_EQ(handed ? std::optional(handed->amount) : std::nullopt,
+                  taken ? std::nullopt : std::optional<qint64>(1066));
+    }
+}
+
+// An order of 32,00 € in three shares, paid through the drawer while another till pays one of its
+// shares, in each turn: the shares taken here and there never add up to more than the order.
 TEST_F(SplitModelsTest, DrawerSharesNeverTakeMoreThanTheOrderWhateverTillPays)
 {
     for (const int otherTurn : {0, 1, 2}) {
@@ -320,11 +353,13 @@ TEST_F(SplitModelsTest, DrawerWithdrawsAHandOverMadeOnFormerMoney)
 
 // A host that hands the selection over again as soon as it is told of a withdrawal (the large drawer
 // does) hands over the share the order read leaves, never the one it had selected before: another
-// till paid the first share, so the last one, the rest, is what is selected and handed.
+// till paid the first share, then the second, so the last one, the rest, is what is selected and
+// handed.
 TEST_F(SplitModelsTest, AHandOverRemadeOnWithdrawalTakesTheSharesAsTheyNowStand)
 {
     SharesDrawerModel drawer({1066, 1066, 1068});
-    drawer.followOrder({.left = 2134}); // the first share paid here
+    drawer.followOrder({.left = 3200});
+    drawer.followOrder({.left = 2134}); // another till paid the first share
     std::optional<ToolPayment> handed = drawer.handOver();
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->amount, 1066);
@@ -337,8 +372,39 @@ TEST_F(SplitModelsTest, AHandOverRemadeOnWithdrawalTakesTheSharesAsTheyNowStand)
     EXPECT_EQ(drawer.selectedAmount(), 1068);
 }
 
+// The drawer opens on the shares as computed, whatever the order holds: shares of the order's total
+// (50,00 €) while 30,00 € is left are four unpaid shares of 12,50 €, and this till pays each as it is,
+// the third past what is left too (the excess then goes back through the refund dialog). Only money
+// taken elsewhere after the drawer opened mends them.
+TEST_F(SplitModelsTest, TheDrawerOpensOnTheSharesAsComputed)
+{
+    setOrder(4, 5000, 3000);
+    SharesModel input;
+    input.setCalculationMode("total");
+    const std::optional<QList<qint64>> shares = input.validate();
+    ASSERT_EQ(shares, (QList<qint64>{1250, 1250, 1250, 1250}));
+    SharesDrawerModel drawer(*shares);
+    QSignalSpy allPaid(&drawer, &SharesDrawerModel::allPaidReached);
+    drawer.followOrder(shownOrderMoney());
+    EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, false, false}));
+    EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1250, 1250, 1250, 1250}));
+
+    qint64 left = 3000;
+    for (const qint64 after : {1750, 500, -750}) {
+        const std::optional<ToolPayment> handed = drawer.handOver();
+        ASSERT_TRUE(handed) << left;
+        EXPECT_EQ(handed->amount, 1250) << "a share as computed, " << left << " left";
+        EXPECT_EQ(handed->basis->left, left);
+        drawer.complete(captured(), OrderMoney{.orderId = "ord_1", .left = after});
+        left = after;
+    }
+    EXPECT_TRUE(drawer.allPaid()) << "nothing is left: no share may be paid any more";
+    EXPECT_EQ(allPaid.size(), 1);
+}
+
 // After a payment made here, the shares follow the order read after it: a cashier who typed less than
-// the share leaves the difference on the last share; a failed payment leaves the shares as they were.
+// the share leaves the difference on the last share; a failed payment leaves the shares as they were;
+// a share another till paid meanwhile shows paid.
 TEST_F(SplitModelsTest, DrawerCompletionFollowsTheOrderReadAfterThePayment)
 {
     SharesDrawerModel drawer({1066, 1066, 1068});
@@ -352,11 +418,17 @@ TEST_F(SplitModelsTest, DrawerCompletionFollowsTheOrderReadAfterThePayment)
     drawer.complete(captured(), OrderMoney{.left = 2200}); // 10,00 € typed for a share of 10,66 €
     EXPECT_EQ(amountsOf(drawer), (QList<qint64>{1066, 1134, 1066}));
     EXPECT_EQ(paidOf(drawer), (QList<bool>{false, false, true}));
+
+    ASSERT_EQ(drawer.handOver()->amount, 1066);
+    drawer.complete(captured(), OrderMoney{.left = 0}); // another till paid the last share meanwhile
+    EXPECT_TRUE(drawer.allPaid());
 }
 
-// The lines tool and the calculator never hand over more than the rest to charge of the order their
-// figures were computed from, and nothing when nothing is left; their basis is that order's money.
-TEST_F(SplitModelsTest, ToolAmountsNeverPassTheRestTheirFiguresAssumed)
+// The lines tool and the calculator hand over the amount they computed, decided on the order their
+// figures were computed from, past the rest too (paying more than is left is the cashier's call); only
+// beside card payments pending that take what it would charge does nothing open, and the cashier is
+// told why.
+TEST_F(SplitModelsTest, ToolAmountsAreHandedAsComputed)
 {
     const QJsonObject pendingCard{{"mode", "credit-card"},
                                   {"provider", "nepting"},
@@ -368,14 +440,15 @@ TEST_F(SplitModelsTest, ToolAmountsNeverPassTheRestTheirFiguresAssumed)
         const char* name;
         qint64 left;
         QJsonArray payments;
-        std::optional<qint64> handed; // of a figure of 20,00 €
+        bool handed; // a figure of 20,00 €
     } cases[] = {
-        {"the rest holds it", 3000, {}, 2000},
-        {"the rest is less", 1200, {}, 1200},
-        {"a card payment pending takes part of the rest", 3000, {pendingCard}, 1500},
-        {"nothing left", 0, {}, std::nullopt},
-        {"paid too much", -200, {}, std::nullopt},
-        {"a card payment pending takes all of the rest", 1500, {pendingCard}, std::nullopt},
+        {"the rest holds it", 3000, {}, true},
+        {"the rest is less", 1200, {}, true},
+        {"nothing left", 0, {}, true},
+        {"paid too much", -200, {}, true},
+        {"a card payment pending leaves room for it", 3500, {pendingCard}, true},
+        {"a card payment pending takes part of what it would charge", 3000, {pendingCard}, false},
+        {"a card payment pending takes all of the rest", 1500, {pendingCard}, false},
     };
     const QJsonArray lines{
         QJsonObject{{"_id", "T"}, {"quantity", 2}, {"price", QJsonObject{{"_id", "prc_t"}, {"amount_charged", 1000}}}}};
@@ -388,22 +461,164 @@ TEST_F(SplitModelsTest, ToolAmountsNeverPassTheRestTheirFiguresAssumed)
         units.toggle(0);
         units.toggle(1);
         const std::optional<ToolPayment> byLines = units.validate();
-        EXPECT_EQ(byLines ? std::optional(byLines->amount) : std::nullopt, c.handed) << c.name;
-        EXPECT_EQ(units.currentStep(), byLines ? "payment" : "capture") << c.name;
+        EXPECT_EQ(byLines.has_value(), c.handed) << c.name;
+        EXPECT_EQ(units.currentStep(), c.handed ? "payment" : "capture") << c.name;
+        EXPECT_EQ(units.refusal().isEmpty(), c.handed) << c.name;
         if (byLines) {
+            EXPECT_EQ(byLines->amount, 2000) << c.name;
             EXPECT_EQ(byLines->basis, shown) << c.name;
             EXPECT_EQ(byLines->paidLines[0]["quantity"], QJsonValue(2)) << c.name;
+            EXPECT_EQ(units.handedOver(), byLines) << c.name;
         }
 
         CalculatorModel calculator;
         for (const char* key : {"2", "0"})
             calculator.press(key);
         const std::optional<ToolPayment> byCalculator = calculator.validate(shown);
-        EXPECT_EQ(byCalculator ? std::optional(byCalculator->amount) : std::nullopt, c.handed) << c.name;
+        EXPECT_EQ(byCalculator.has_value(), c.handed) << c.name;
+        EXPECT_EQ(calculator.refusal().isEmpty(), c.handed) << c.name;
         if (byCalculator) {
+            EXPECT_EQ(byCalculator->amount, 2000) << c.name;
             EXPECT_EQ(byCalculator->basis, shown) << c.name;
         }
     }
+}
+
+// The one rule of a payment step whose order moved after the tool computed its amount: the amount
+// stays when the rest holds it, is brought down to the rest to charge when it passes it (and the
+// cashier is told), and is taken back when nothing is left to charge (told why).
+TEST_F(SplitModelsTest, AHandOverFollowsTheOrderThatMovedUnderIt)
+{
+    const QJsonObject pendingCard{{"mode", "credit-card"},
+                                  {"provider", "nepting"},
+                                  {"status", "pending"},
+                                  {"amount", 1000},
+                                  {"balance", "credit"}};
+    const OrderMoney decidedOn{.orderId = "ord_1", .left = 3200};
+    using Kind = HandOverFollow::Kind;
+    const struct
+    {
+        const char* name;
+        OrderMoney now;
+        Kind kind;
+        std::optional<qint64> amount; // of a hand-over of 16,00 €
+        bool told;
+    } cases[] = {
+        {"the same money", decidedOn, Kind::Unchanged, 1600, false},
+        {"another till paid, the rest holds it", {.orderId = "ord_1", .left = 2000}, Kind::Moved, 1600, false},
+        {"money came back", {.orderId = "ord_1", .left = 4000}, Kind::Moved, 1600, false},
+        {"another till paid, the rest is less", {.orderId = "ord_1", .left = 1200}, Kind::Moved, 1200, true},
+        {"a card payment pending takes part of the rest", orderMoneyOf("ord_1", 2000, QJsonArray{pendingCard}, {}),
+         Kind::Moved, 1000, true},
+        {"another till paid the rest", {.orderId = "ord_1", .left = 0}, Kind::Withdrawn, std::nullopt, true},
+        {"a card payment pending takes the rest", orderMoneyOf("ord_1", 1000, QJsonArray{pendingCard}, {}),
+         Kind::Withdrawn, std::nullopt, true},
+    };
+    const QJsonArray paidLines{QJsonObject{{"line", "T"}, {"quantity", 2}}};
+    for (const auto& c : cases) {
+        std::optional<ToolPayment> handed = ToolPayment{1600, paidLines, decidedOn};
+        const HandOverFollow follow = followHandOver(handed, c.now);
+        EXPECT_EQ(follow.kind, c.kind) << c.name;
+        EXPECT_EQ(handed ? std::optional(handed->amount) : std::nullopt, c.amount) << c.name;
+        EXPECT_EQ(!follow.notice.isEmpty(), c.told) << c.name;
+        if (handed) {
+            EXPECT_EQ(handed->basis, c.kind == Kind::Unchanged ? decidedOn : c.now) << c.name;
+            EXPECT_EQ(handed->paidLines, paidLines) << c.name;
+        }
+        if (c.amount == 1200) {
+            EXPECT_TRUE(follow.notice.contains(formatCents(1600)) && follow.notice.contains(formatCents(1200)))
+                << follow.notice.toStdString();
+        }
+    }
+    // A hand-over the tool made before any order was read stays as it is.
+    std::optional<ToolPayment> unread = ToolPayment{1600, {}, std::nullopt};
+    EXPECT_EQ(followHandOver(unread, {.left = 100}).kind, Kind::Unchanged);
+    EXPECT_EQ(unread->amount, 1600);
+}
+
+// The calculator's payment step follows the order that moved under it by that rule; the keys then
+// decide afresh: a result computed after the order moved is handed as computed.
+TEST_F(SplitModelsTest, TheCalculatorsStepFollowsTheOrderAndANewResultIsTheCashiers)
+{
+    CalculatorModel calculator;
+    QSignalSpy moved(&calculator, &CalculatorModel::handOverMoved);
+    QSignalSpy withdrawn(&calculator, &CalculatorModel::handOverWithdrawn);
+    calculator.followOrder({.orderId = "ord_1", .left = 100}); // on the keys: nothing to follow
+    for (const char* key : {"3", "2", "/", "2", "="})
+        calculator.press(key);
+    ASSERT_EQ(calculator.validate({.orderId = "ord_1", .left = 3200})->amount, 1600);
+
+    calculator.followOrder({.orderId = "ord_1", .left = 1200}); // another till paid 20,00 €
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_FALSE(moved[0][0].toString().isEmpty()) << "brought down: the cashier is told";
+    EXPECT_EQ(calculator.currentStep(), "payment");
+    EXPECT_EQ(calculator.handedOver()->amount, 1200);
+    EXPECT_EQ(calculator.handedOver()->basis->left, 1200);
+
+    // Computed again after the order moved: the cashier's amount, past the rest.
+    calculator.backToCapture();
+    EXPECT_FALSE(calculator.handedOver());
+    EXPECT_EQ(calculator.currentOperation(), "16.00");
+    EXPECT_EQ(calculator.validate({.orderId = "ord_1", .left = 1200})->amount, 1600);
+
+    calculator.followOrder({.orderId = "ord_1", .left = 0}); // then the rest was paid
+    ASSERT_EQ(withdrawn.size(), 1);
+    EXPECT_FALSE(withdrawn[0][0].toString().isEmpty());
+    EXPECT_EQ(calculator.currentStep(), "capture");
+    EXPECT_EQ(calculator.currentOperation(), "16.00") << "the expression is kept";
+    EXPECT_FALSE(calculator.handedOver());
+}
+
+// The lines tool follows the order by the same rule: on the ticks the rows are read again (a unit paid
+// elsewhere shows paid); on the payment step the ticked units' amount follows, the ticks and their paid
+// lines kept, and the rows are read again once back on the ticks; with nothing left to charge the step
+// is taken back to the rows read again.
+TEST_F(SplitModelsTest, TheLinesToolFollowsTheOrder)
+{
+    const QJsonArray lines{
+        QJsonObject{{"_id", "T"}, {"quantity", 4}, {"price", QJsonObject{{"_id", "prc_t"}, {"amount_charged", 800}}}}};
+    setOrder(0, 3200, 3200, lines);
+    LinesModel units;
+    QSignalSpy moved(&units, &LinesModel::handOverMoved);
+    QSignalSpy withdrawn(&units, &LinesModel::handOverWithdrawn);
+    units.toggle(0);
+
+    // Another till paid a unit by lines: on the ticks, the rows are read again.
+    const QJsonArray byLine{
+        QJsonObject{{"status", "captured"},
+                    {"amount", 800},
+                    {"origin_paid_lines", QJsonArray{QJsonObject{{"line", "T"}, {"quantity", 1}}}}}};
+    setOrder(0, 3200, 2400, lines, byLine);
+    units.followOrder(shownOrderMoney());
+    EXPECT_EQ(units.basis(), shownOrderMoney());
+    EXPECT_TRUE(units.isPaid(3));
+    EXPECT_EQ(units.totalAmount(), 0);
+
+    for (const int row : {0, 1, 2})
+        units.toggle(row);
+    ASSERT_EQ(units.validate()->amount, 2400);
+    // Another till paid 10,00 € without lines: the step's amount follows, the units it settles kept.
+    setOrder(0, 3200, 1400, lines, QJsonArray{byLine[0], QJsonObject{{"status", "captured"}, {"amount", 1000}}});
+    units.followOrder(shownOrderMoney());
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_FALSE(moved[0][0].toString().isEmpty());
+    EXPECT_EQ(units.currentStep(), "payment");
+    EXPECT_EQ(units.handedOver()->amount, 1400);
+    EXPECT_EQ(units.handedOver()->paidLines[0]["quantity"], QJsonValue(3));
+    units.backToCapture();
+    EXPECT_EQ(units.basis(), shownOrderMoney()) << "the rows were read again on the order as it stands";
+    EXPECT_EQ(units.paymentsWithoutPaidLines(), 1);
+
+    // The rest paid elsewhere while the step was open: back to the rows, read again.
+    for (const int row : {0, 1, 2})
+        units.toggle(row);
+    ASSERT_TRUE(units.validate());
+    setOrder(0, 3200, 0, lines, QJsonArray{byLine[0], QJsonObject{{"status", "captured"}, {"amount", 2400}}});
+    units.followOrder(shownOrderMoney());
+    ASSERT_EQ(withdrawn.size(), 1);
+    EXPECT_EQ(units.currentStep(), "capture");
+    EXPECT_FALSE(units.handedOver());
+    EXPECT_EQ(units.basis(), shownOrderMoney());
 }
 
 TEST_F(SplitModelsTest, LinesTicksSumDiscountedPricesAndPayTheUndiscountedEntries)

@@ -3,25 +3,30 @@
 #include "core/net/api_helper.h"
 #include "core/net/server_answer.h"
 
-ActOutcome actOutcome(const HttpResult& result)
+ActOutcome answerOutcome(std::optional<int> status, const QJsonValue& body)
 {
-    if (!result.statusCode)
+    if (!status)
         return ActOutcome::Unknown;
-    const int status = *result.statusCode;
-    if (status >= 200 && status <= 299) {
-        // A success whose body is not a map (a portal's page, a cut body) was made a failure by the client.
-        if (!result.ok())
+    if (*status >= 200 && *status <= 299) {
+        if (!body.isObject())
             return ActOutcome::Unknown;
-        const ServerAnswer answer(result.data);
+        const ServerAnswer answer(body);
         if (answer.accepted())
             return ActOutcome::Done;
         return answer.refused() ? ActOutcome::Refused : ActOutcome::Unknown;
     }
-    // 408: the server gave up waiting for the request; 409: a request of the same key still at work;
-    // 429: told to wait. None says the act was not done.
-    if (status >= 400 && status <= 499 && status != 408 && status != 409 && status != 429)
-        return ActOutcome::Refused;
-    return ActOutcome::Unknown;
+    // The server's own refusal is a map; a page with such a status comes from whatever stands in front
+    // of it, which says nothing of what the server did.
+    const bool refusal = *status == 400 || *status == 401 || *status == 403 || *status == 404 || *status == 422;
+    return refusal && body.isObject() ? ActOutcome::Refused : ActOutcome::Unknown;
+}
+
+ActOutcome actOutcome(const HttpResult& result)
+{
+    // A success whose body is not a map (a portal's page, a cut body) was made a failure by the client;
+    // a failure keeps the body of the answer that came.
+    const bool answered = result.ok() || (result.failure && result.failure->hasAnswer);
+    return answerOutcome(answered ? result.statusCode : std::nullopt, result.data);
 }
 
 namespace {
@@ -52,7 +57,10 @@ QCoro::Task<std::optional<QJsonValue>> getOnce(QString path, QJsonObject query)
     co_return result.data;
 }
 
-QCoro::Task<HttpResult> postForResultWithQuery(QString path, QJsonValue body, QJsonObject query)
+QCoro::Task<HttpResult> postForResultWithQuery(QString path, QJsonValue body, QJsonObject query,
+                                               HeaderList extraHeaders)
 {
-    co_return co_await sendRequest(userRequest("POST", std::move(path), std::move(query), std::move(body)));
+    HttpRequest request = userRequest("POST", std::move(path), std::move(query), std::move(body));
+    request.headers.append(extraHeaders);
+    co_return co_await sendRequest(std::move(request));
 }

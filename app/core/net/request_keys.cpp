@@ -33,8 +33,8 @@ QByteArray RequestKeys::keyFor(const QJsonObject& content)
     return it.value();
 }
 
-void RequestKeys::settled(const QJsonObject& content, bool accepted)
+void RequestKeys::settled(const QJsonObject& content, bool answered)
 {
-    if (accepted)
+    if (answered)
         m_keys.remove(digestOf(content));
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Request keys. A post that moves money (a payment, a refund, a credit note, a cash movement) carries a
-// key ("Idempotency-Key") that the server keeps with its first accepted answer: the same key again gets
-// that answer back instead of a second act. A post whose answer never came may still have acted, so the
-// same post validated again carries the same key; an accepted post retires its key, and the next post,
-// however alike, is a new act. The key is a second guard only: the server is not known to honour it, so
-// a keyed post still goes once (see maySendAgain), and an answer that never came is settled by reading
-// what the post acts on (domain/order/lost_answer.h).
+// Request keys. A post that acts carries a key ("Idempotency-Key") that a server may keep with its first
+// answer: the same key again gets that answer back instead of a second act. A post whose answer never
+// came may still have acted, so the same post validated again carries the same key; an answer that
+// came (accepted or refused) retires its key, and the next post, however alike, is a new act (a key
+// store that binds a key to its first body would refuse another body under it). The key is a second
+// guard only: the server is not known to honour it, so a keyed post still goes once (see
+// maySendAgain), and an answer that never came is settled by reading what the post acts on
+// (domain/order/acts_in_doubt.h, which keeps the key of each act in doubt itself).
 
 #include "core/net/http_client.h"
 
@@ -28,8 +29,8 @@ public:
     // The key the next post of `content` carries: the one its last post went out with while no post
     // of that content was accepted since, else a new one.
     QByteArray keyFor(const QJsonObject& content);
-    // The outcome of a post of `content`: an accepted post retires its key.
-    void settled(const QJsonObject& content, bool accepted);
+    // The outcome of a post of `content`: an answer that came, accepted or refused, retires its key.
+    void settled(const QJsonObject& content, bool answered);
 
 private:
     QHash<QByteArray, QByteArray> m_keys; // the content's digest -> its key

@@ -100,8 +100,8 @@ const QStringList& awaited_terminal_answers::keys()
 {
     // With them, the card payments and refunds this till handed to a terminal (followed_payments), so
     // that one still pending after a start reads as to check.
-    static const QStringList all{refunds,        cardPrintClosings, cardSale,
-                                 cardSaleResult, settledResults,    QStringLiteral("terminal_hand_overs")};
+    static const QStringList all{refunds,        cardPrintClosings, cardSale,    cardSaleResult,
+                                 settledResults, actsInDoubt,       actsClaimed, QStringLiteral("terminal_hand_overs")};
     return all;
 }
 

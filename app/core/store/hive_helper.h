@@ -59,6 +59,11 @@ inline const QString cardSaleResult = QStringLiteral("last_transaction");
 // may send one again after a start, which must not print or offer it a second time. Each entry is
 // forgotten at the start once it is older than its own limit.
 inline const QString settledResults = QStringLiteral("settled_transactions");
+// The acts whose answer never came and that no read has shown yet (domain/order/acts_in_doubt): a
+// server may act on one after a start, and a retry must still be known for it. With them, the records
+// such acts were recognised by, which no later act is recognised by.
+inline const QString actsInDoubt = QStringLiteral("acts_in_doubt");
+inline const QString actsClaimed = QStringLiteral("acts_claimed");
 // Every key above: what the start's clearing leaves.
 const QStringList& keys();
 // What is left of `limit` after a request's "sentAt" (ms since the epoch), in ms: 0 or less once the

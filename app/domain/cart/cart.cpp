@@ -239,6 +239,26 @@ void cartDropLines(const QStringList& uuids)
         writeLines(kept);
 }
 
+void cartDropHandedGroups(const QSet<QString>& groups)
+{
+    QStringList uuids;
+    for (const QJsonValue& line : cartLines())
+        if (groups.contains(line.toObject().value(kHandedGroup).toString()))
+            uuids.append(line.toObject().value(u"__uuid").toString());
+    cartDropLines(uuids);
+}
+
+void cartDropSlotLines(const QString& slotId)
+{
+    QStringList uuids;
+    for (const QJsonValue& value : cartLines()) {
+        const QJsonObject line = value.toObject();
+        if (line.value(u"line_type").toString() == u"slot" && line.value(u"slot").toString() == slotId)
+            uuids.append(line.value(u"__uuid").toString());
+    }
+    cartDropLines(uuids);
+}
+
 void resetCart() { writeLines(QJsonArray()); }
 
 qint64 cartAmount()

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,11 @@ void cartRestoreLines(const QJsonArray& lines);
 // Takes the lines with these "__uuid" out of the cart, in one write and without an event (lines the
 // order has got: nothing was removed by the user).
 void cartDropLines(const QStringList& uuids);
+// Takes out of the cart the lines handed over under one of `groups` (their kept "group_uuid"): an order
+// that now holds them must not be handed them again.
+void cartDropHandedGroups(const QSet<QString>& groups);
+// The same for the slot lines of slot `slotId`.
+void cartDropSlotLines(const QString& slotId);
 
 // Empties the cart. Fires nothing: the cart panel fires `CartReset` itself.
 void resetCart();

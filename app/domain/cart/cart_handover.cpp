@@ -5,8 +5,7 @@
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
-#include "domain/order/acting_requests.h"
-#include "domain/order/lost_answer.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 
@@ -66,13 +65,6 @@ void dropLinesReached(const QJsonArray& validated, const Progress& progress)
     cartDropLines(reached);
 }
 
-// The group ids of lines posted with no answer, not yet seen on the order.
-QSet<QString>& groupsInDoubt()
-{
-    static QSet<QString> groups;
-    return groups;
-}
-
 QSet<QString> groupsOf(const QJsonArray& lines)
 {
     QSet<QString> groups;
@@ -82,98 +74,42 @@ QSet<QString> groupsOf(const QJsonArray& lines)
     return groups;
 }
 
-// Every "group_uuid" the value holds, at any depth (an order's lines and their sub-lines).
-void collectGroups(const QJsonValue& value, QSet<QString>& out)
-{
-    if (value.isArray()) {
-        for (const QJsonValue& item : value.toArray())
-            collectGroups(item, out);
-    } else if (value.isObject()) {
-        const QJsonObject map = value.toObject();
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (it.key() == u"group_uuid" && it.value().isString())
-                out.insert(it.value().toString());
-            else
-                collectGroups(it.value(), out);
-        }
-    }
-}
-
-// Reads the current order again: the group ids its lines hold; nothing when the read failed.
-QCoro::Task<std::optional<QSet<QString>>> groupsOnOrder()
-{
-    const QString id = currentOrderId();
-    if (id.isEmpty())
-        co_return std::nullopt;
-    const std::optional<QJsonObject> order = co_await fetchOrder(id);
-    if (!order || currentOrderId() != id)
-        co_return std::nullopt;
-    QSet<QString> held;
-    collectGroups(orderBox().get(u"order"_s), held);
-    co_return held;
-}
-
-// Posts `lines` to the current order; an answer that never came is settled from the order read again
-// (its lines hold the posted group ids, or none of them). Whether the order got them.
-QCoro::Task<bool> postLines(QJsonArray lines, std::optional<QJsonValue>& answer)
-{
-    const HttpResult result = co_await addLinesForResult(lines);
-    answer.reset();
-    if (result.ok() && result.statusCode)
-        answer = result.data;
-    const ActOutcome outcome = actOutcome(result);
-    if (outcome != ActOutcome::Unknown)
-        co_return outcome == ActOutcome::Done;
-    const QSet<QString> posted = groupsOf(lines);
-    const ActReader read = [posted]() -> QCoro::Task<std::optional<FoundAct>> {
-        const std::optional<QSet<QString>> held = co_await groupsOnOrder();
-        if (!held || posted.isEmpty())
-            co_return std::nullopt;
-        if (held->contains(posted))
-            co_return FoundAct::Recorded;
-        co_return held->intersects(posted) ? FoundAct::Pending : FoundAct::NotRecorded;
-    };
-    const FoundAct found = co_await settleLostAnswer(i18n(u"lost_answer.what.lines"_s), read);
-    if (found == FoundAct::Recorded) {
-        groupsInDoubt().subtract(posted);
-        co_return true;
-    }
-    groupsInDoubt().unite(posted);
-    co_return false;
-}
-
-// A hand-over again after an answer that never came: the lines the order already holds (read first)
-// are not posted again. Gives the lines still to post, and says what was found.
-QCoro::Task<QJsonArray> linesNotHeld(QJsonArray lines)
-{
-    const QSet<QString> doubted = groupsOf(lines) & groupsInDoubt();
-    if (doubted.isEmpty())
-        co_return lines;
-    QSet<QString> held;
-    const ActReader read = [doubted, &held]() -> QCoro::Task<std::optional<FoundAct>> {
-        const std::optional<QSet<QString>> onOrder = co_await groupsOnOrder();
-        if (!onOrder)
-            co_return std::nullopt;
-        held = *onOrder & doubted;
-        co_return held.isEmpty() ? FoundAct::NotRecorded : FoundAct::Recorded;
-    };
-    co_await settleLostAnswer(i18n(u"lost_answer.what.lines"_s), read);
-    groupsInDoubt().subtract(held);
-    QJsonArray left;
-    for (const QJsonValue& line : lines)
-        if (!held.contains(line.toObject().value(u"group_uuid").toString()))
-            left.append(line);
-    co_return left;
-}
-
-// Posts what of `lines` the order does not hold yet (nothing posted when it holds them all): true when
-// they are all on the order. `answer` is the post's answer, when one was made and came.
+// Posts what of `lines` the order does not hold yet: true when the order holds them all. A batch of
+// them whose answer never came before goes first, as it was posted then and under its key, once a read
+// of the order does not show it (shown, it is not sent; the read failing, nothing is); the others go in
+// one new post. An answer that never came for either leaves it to check. `answer` is the last post's
+// answer, when one came.
 QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& answer)
 {
-    const QJsonArray toPost = co_await linesNotHeld(std::move(lines));
+    answer.reset();
+    const QString orderId = currentOrderId();
+    if (orderId.isEmpty())
+        co_return false;
+    QSet<QString> left = groupsOf(lines);
+    for (const DoubtedAct& doubt : ActsInDoubt::instance().on(orderId, ActKind::Lines)) {
+        const QJsonArray batch = doubt.body.value(u"lines").toArray();
+        const QSet<QString> groups = groupsOf(batch);
+        if (!groups.intersects(left))
+            continue;
+        Act again = linesAct(orderId, batch);
+        const ActResult done = co_await postOrderAct(std::move(again));
+        answer = done.answer;
+        if (done.end != ActEnd::Done)
+            co_return false;
+        left.subtract(groups);
+    }
+    QJsonArray toPost;
+    for (const QJsonValue& line : lines) {
+        const QString group = line.toObject().value(u"group_uuid").toString();
+        if (group.isEmpty() || left.contains(group))
+            toPost.append(line);
+    }
     if (toPost.isEmpty())
         co_return true;
-    co_return co_await postLines(toPost, answer);
+    Act act = linesAct(orderId, toPost);
+    const ActResult done = co_await postOrderAct(std::move(act));
+    answer = done.answer;
+    co_return done.end == ActEnd::Done;
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/lookups.h"
-#include "domain/order/lost_answer.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/settings.h"
 
 #include <QJsonDocument>
@@ -161,35 +161,25 @@ QCoro::Task<void> PaymentLocationActions::loadMovements()
         setView(View::Failed);
         co_return;
     }
+    settleRegisterRead(locationId(), *movements);
     m_movements = *movements;
     setView(View::Ready);
 }
 
 namespace {
 
-// Reads the location's movements since `start` and looks for the movement `body` posts (its mode,
-// amount and words, going out of the location) among those not held before.
-QCoro::Task<std::optional<FoundAct>> findMovement(QString location, QDate start, QJsonObject body,
-                                                  QStringList idsBefore)
+// Reads the location's movements since `start` (each read settles the movements in doubt it shows);
+// nothing when the read failed.
+QCoro::Task<std::optional<QJsonArray>> readMovements(QString location, QDate start)
 {
     const QString path = locationPath(location, u"movements"_s) + u"/"_s;
     QJsonObject query;
     query.insert(u"start"_s, dayText(start));
     const std::optional<QJsonValue> raw = co_await baseApi().get(path, query);
-    const std::optional<QJsonArray> movements = answerList(raw, u"movements", path);
-    if (!movements)
-        co_return std::nullopt;
-    const std::optional<qint64> cents = centsFromJson(body.value(u"amount"_s));
-    for (const QJsonValue& value : *movements) {
-        const QJsonObject m = value.toObject();
-        if (idsBefore.contains(m.value(u"_id"_s).toString()))
-            continue;
-        if (m.value(u"payment_mode"_s) == body.value(u"payment_mode"_s) && m.value(u"type"_s) == u"out"_s && cents
-            && centsOf(m.value(u"amount"_s)) == -*cents
-            && m.value(u"description"_s).toString() == body.value(u"description"_s).toString())
-            co_return FoundAct::Recorded;
-    }
-    co_return FoundAct::NotRecorded;
+    std::optional<QJsonArray> movements = answerList(raw, u"movements", path);
+    if (movements)
+        settleRegisterRead(location, *movements);
+    co_return movements;
 }
 
 } // namespace
@@ -199,52 +189,22 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
     QPointer<PaymentLocationActions> self(this);
     body.insert(u"pos_serial_number"_s, serialNumber());
     const QString location = locationId();
-    const QString words = i18n(u"lost_answer.what.movement"_s,
-                               {{u"amount"_s, formatCents(centsFromJson(body.value(u"amount"_s)).value_or(0))}});
-    const ServerAnswer made(QJsonObject{{u"success"_s, true}});
     const QDate start = m_start.isValid() ? m_start : movementsStartDay(m_lastHistory, appclock::now());
-    QStringList idsBefore = recordIdsOf(m_movements);
-    if (const std::optional<QJsonValue> doubt = m_movementsInDoubt.before(body)) {
-        // The same movement again after an answer that never came: read first, sent only when the
-        // location does not hold it.
-        for (const QJsonValue& id : doubt->toArray())
-            idsBefore.append(id.toString());
-        const std::optional<FoundAct> found = co_await findMovement(location, start, body, idsBefore);
-        if (!self)
-            co_return ServerAnswer(std::nullopt);
-        if (found != FoundAct::NotRecorded) {
-            const ActReader read = [found]() -> QCoro::Task<std::optional<FoundAct>> { co_return found; };
-            co_await settleLostAnswer(words, read);
-            if (!found || !self)
-                co_return ServerAnswer(std::nullopt);
-            m_movementsInDoubt.forget(body);
-            m_movementKeys.settled(body, true);
-            fireAndForget(refetchState(), "cash register: after a movement");
-            co_return made;
-        }
-    }
-    const QByteArray key = m_movementKeys.keyFor(body);
-    const HttpResult result =
-        co_await baseApi().postForResult(locationPath(location, u"movements"_s), body, requestKeyHeader(key));
+    const ScopeRead read = [location, start]() -> QCoro::Task<bool> {
+        const std::optional<QJsonArray> movements = co_await readMovements(location, start);
+        co_return movements.has_value();
+    };
+    Act act{.kind = ActKind::Movement,
+            .scope = registerScope(location),
+            .path = locationPath(location, u"movements"_s),
+            .body = body,
+            .before = recordBefore(ActKind::Movement, QJsonObject{{u"movements"_s, m_movements}}),
+            .words = i18n(u"lost_answer.what.movement"_s,
+                          {{u"amount"_s, formatCents(centsFromJson(body.value(u"amount"_s)).value_or(0))}})};
+    const ActResult done = co_await postAct(std::move(act), read);
+    const ServerAnswer answer(done.end == ActEnd::ToCheck ? std::nullopt : done.answer);
     if (!self)
-        co_return ServerAnswer(result.ok() ? std::optional<QJsonValue>(result.data) : std::nullopt);
-    ServerAnswer answer(result.ok() ? std::optional<QJsonValue>(result.data) : std::nullopt);
-    if (actOutcome(result) == ActOutcome::Unknown) {
-        // No one can say whether it was recorded: the location's movements say.
-        const ActReader read = [location, start, body, idsBefore] {
-            return findMovement(location, start, body, idsBefore);
-        };
-        const FoundAct found = co_await settleLostAnswer(words, read);
-        if (!self)
-            co_return ServerAnswer(std::nullopt);
-        if (found != FoundAct::Recorded) {
-            m_movementsInDoubt.remember(body, QJsonArray::fromStringList(idsBefore));
-            co_return answer;
-        }
-        answer = made;
-    }
-    m_movementsInDoubt.forget(body);
-    m_movementKeys.settled(body, answer.accepted());
+        co_return answer;
     if (answer.refused())
         alertBanner(answer.error(), banner_colors::red);
     // The dialog closes on the answer; the page loads the location and its movements behind it.
@@ -263,7 +223,7 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postVerification(QJsonObject a
     const ServerAnswer answer(raw);
     if (!self)
         co_return answer;
-    m_checkKeys.settled(body, answer.accepted());
+    m_checkKeys.settled(body, answer.arrived());
     if (answer.refused())
         alertBanner(answer.error(), banner_colors::red);
     if (!answer.accepted())
@@ -462,16 +422,6 @@ QCoro::Task<void> CloseDayModel::start()
         co_await fetchDayData();
 }
 
-QCoro::Task<bool> CloseDayModel::readBeforeClosing()
-{
-    QPointer<CloseDayModel> self(this);
-    co_await readLocation();
-    if (!self)
-        co_return false;
-    co_await fetchDayData();
-    co_return self&& m_view == View::Open;
-}
-
 QCoro::Task<void> CloseDayModel::fetchDayData()
 {
     QPointer<CloseDayModel> self(this);
@@ -512,37 +462,11 @@ QCoro::Task<void> CloseDayModel::fetchDayData()
     emit changed();
 }
 
-QStringList CloseDayModel::figures() const
-{
-    QStringList shown{dayText(m_day), QString::number(m_sumPayments), QString::number(m_amount)};
-    for (const QJsonValue& p : m_payments) {
-        const QJsonObject payment = p.toObject();
-        shown.append(QJsonDocument(QJsonObject{{u"_id"_s, payment.value(u"_id"_s)},
-                                               {u"amount"_s, payment.value(u"amount"_s)},
-                                               {u"balance"_s, payment.value(u"balance"_s)},
-                                               {u"status"_s, payment.value(u"status"_s)}})
-                         .toJson(QJsonDocument::Compact));
-    }
-    return shown;
-}
-
 QCoro::Task<bool> CloseDayModel::closeDay()
 {
     QPointer<CloseDayModel> self(this);
-    // The manager may take minutes over the confirmation while another till is paid or money leaves
-    // the register; the server locks what it holds when the lock comes. So the day is read once more
-    // and locked only while it is still the one the confirmation showed.
-    const QStringList confirmed = figures();
-    const bool open = co_await readBeforeClosing();
-    if (!self || !open)
-        co_return false;
-    if (figures() != confirmed) {
-        alertBanner(i18n(u"payment_location.day_changed"_s, {{u"payments"_s, QString::number(m_payments.size())},
-                                                             {u"sum"_s, formatCents(m_sumPayments)},
-                                                             {u"amount"_s, formatCents(m_amount)}}),
-                    banner_colors::red);
-        co_return false;
-    }
+    // The day the page shows: before 04:00 that is the date before, as the page's read named it. The
+    // server locks what it holds when the lock comes, payments taken since the page was read included.
     const QString day = dayText(m_day.isValid() ? m_day : businessDay(appclock::now()));
     const QString path = apiPath({u"pos"_s, u"lock"_s, u"day"_s});
     const QJsonObject body{{u"start"_s, day}, {u"end"_s, day}};

@@ -6,7 +6,6 @@
 #include "core/load_tag.h"
 #include "core/net/request_keys.h"
 #include "domain/cash_register/cash_rules.h"
-#include "domain/order/lost_answer.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -83,8 +82,6 @@ private:
     QDate m_start;
     View m_view = View::Loading;
     LoadTag m_movementsLoad;
-    RequestKeys m_movementKeys;
-    ActsInDoubt m_movementsInDoubt; // movements whose answer never came, with the ids held before
     RequestKeys m_checkKeys;
 };
 
@@ -138,14 +135,9 @@ public:
     // Reads the device's location again (the stored one when that fails), then the day.
     QCoro::Task<void> start();
     QCoro::Task<void> fetchDayData();
-    // Reads the location and the day again, as they stand when the closing is asked for: the
-    // confirmation shows these figures, not those of the page's first read (another till may have
-    // been paid or a transfer made since). True when the day is open and was read.
-    QCoro::Task<bool> readBeforeClosing();
-    // POST the lock of the business day as the confirmation showed it: the day is read once more first
-    // and, when it is no longer the one confirmed (another payment, a transfer, another day), nothing is
-    // locked; the page shows the day as it stands and a banner says what it now holds, to confirm again.
-    // A refusal shows the banner. Gives whether the lock was posted and its answer came.
+    // POST the lock of the business day the page shows; a refusal shows the banner. When an answer
+    // came, the day is read again (closed after a lock, as it stands after a refusal). Gives whether
+    // an answer came.
     QCoro::Task<bool> closeDay();
 
     View view() const { return m_view; }
@@ -164,9 +156,6 @@ signals:
 private:
     // The device's location as the server holds it now; the one held when it cannot be read.
     QCoro::Task<void> readLocation();
-    // What a confirmation shows of the day: its date, each payment (id, amount, balance, status), their
-    // sum and the register's amount.
-    QStringList figures() const;
 
     View m_view = View::Loading;
     QDate m_day;

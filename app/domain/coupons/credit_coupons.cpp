@@ -6,7 +6,6 @@
 #include "core/log.h"
 #include "core/money.h"
 #include "core/net/checked_post.h"
-#include "core/net/request_keys.h"
 #include "core/net/server_answer.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -36,21 +35,12 @@ QJsonObject commonBody(const CouponContext& context, const QString& email)
     return body;
 }
 
-// The keys of the coupons posted whose answer did not make them: the same coupon validated again (the
-// dialog's validate key tapped after a cut line or a lost answer) carries its first key, and the server
-// answers the coupon it may already have made instead of making a second one.
-RequestKeys& couponKeys()
-{
-    static RequestKeys keys;
-    return keys;
-}
-
-// Posts `body` under its request key; the refusal's red banner. True when the coupon was created.
+// Posts `body`; the refusal's red banner. True when the coupon was created. The same coupon validated
+// again after an answer that never came is the same act (acts_in_doubt.h): read first, sent again only
+// under its first key.
 QCoro::Task<bool> postCoupon(QJsonObject body)
 {
-    const HeaderList key = requestKeyHeader(couponKeys().keyFor(body));
-    const ServerAnswer answer(co_await addCoupon(body, key));
-    couponKeys().settled(body, answer.accepted());
+    const ServerAnswer answer(co_await addCoupon(std::move(body)));
     co_return acceptedElseBanner(answer);
 }
 

@@ -142,8 +142,11 @@ QString InvoiceDialogState::emailPrefill() const
     return typed.isEmpty() ? getInString(m_order, u"customer.user.email") : typed;
 }
 
-qint64 InvoiceDialogState::alreadyPaid() const { return centsOf(paymentBox().get(u"alreadyPaid"_s), 0); }
-qint64 InvoiceDialogState::leftToPay() const { return centsOf(paymentBox().get(u"leftToPay"_s), 0); }
+std::optional<qint64> InvoiceDialogState::alreadyPaid() const
+{
+    return wholeCentsOf(paymentBox().get(u"alreadyPaid"_s));
+}
+std::optional<qint64> InvoiceDialogState::leftToPay() const { return wholeCentsOf(paymentBox().get(u"leftToPay"_s)); }
 
 bool InvoiceDialogState::select(const QString& invoiceId)
 {

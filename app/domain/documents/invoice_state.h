@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace invoices {
 
@@ -95,8 +96,10 @@ public:
     void setField(invoices::Field field, const QString& text) { m_form[size_t(field)] = text; }
     // The e-mail dialog's address: the form's e-mail, else the order customer's.
     QString emailPrefill() const;
-    qint64 alreadyPaid() const;
-    qint64 leftToPay() const;
+    // The order's paid and left figures as the payments box holds them; nothing when not in whole cents
+    // (shown as a dash, as the payment page shows them).
+    std::optional<qint64> alreadyPaid() const;
+    std::optional<qint64> leftToPay() const;
 
     DocumentCast& cast() { return m_cast; }
     bool busy() const { return m_busy; }

@@ -6,12 +6,16 @@
 #include "core/i18n.h"
 #include "core/json_path.h"
 #include "core/log.h"
+#include "core/net/act_outcome.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/net/request_keys.h"
 #include "core/net/server_answer.h"
+#include "core/numbers.h"
 #include "core/ui_services.h"
+#include "domain/order/lost_answer.h"
 #include "domain/order/order_requests.h"
+#include "domain/order/order_settings.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -140,6 +144,33 @@ QCoro::Task<void> removeCardFromOrder()
     alertBanner(i18n(u"loyalty.removed"_s), banner_colors::green600);
 }
 
+namespace {
+
+// A conversion whose answer never came: the card read again says whether its points went (the coupon
+// was made), the order read again shows the screens where it stands; the cashier is told what was found.
+QCoro::Task<void> tellLostConversion(QJsonObject card)
+{
+    const QString words = i18n(u"loyalty.conversion_words"_s);
+    const std::optional<QJsonObject> now = co_await fetchLoyaltyCardHolder(card);
+    const QString orderId = currentOrderId();
+    co_await refreshCurrentOrder(orderId);
+    if (!now) {
+        tellLostAnswer(FoundAct::Unread, words);
+        co_return;
+    }
+    const std::optional<double> before = numberOf(card.value(u"points"_s));
+    const std::optional<double> after = numberOf(now->value(u"points"_s));
+    if (before && after && *after < *before) {
+        pushLog(u"POS: Réponse perdue, lecture"_s, QJsonObject{{u"what"_s, words}, {u"found"_s, u"recorded"_s}});
+        alertBanner(i18n(u"loyalty.conversion_recorded_unanswered"_s), banner_colors::redAccent);
+        eventBus().fire(LoyaltyCardUpdate{});
+        co_return;
+    }
+    tellLostAnswer(FoundAct::NotYet, words);
+}
+
+} // namespace
+
 QCoro::Task<void> convertPoints(QJsonObject card, bool applyVoucher)
 {
     // One conversion is the card with the points it showed: tapped again after an answer that never
@@ -153,9 +184,18 @@ QCoro::Task<void> convertPoints(QJsonObject card, bool applyVoucher)
                                    {u"converted_amount"_s, card.value(u"converted_amount"_s)}};
     const QString couponPath = apiPath({u"loyalty-cards"_s, uuid, u"coupon"_s});
     const HeaderList key = requestKeyHeader(conversionKeys.keyFor(conversionOf));
-    const std::optional<QJsonValue> converted = co_await baseApi().post(couponPath, QJsonObject(), {}, key);
+    const QJsonObject noBody;
+    const HttpResult result = co_await baseApi().postForResult(couponPath, noBody, key);
+    const ActOutcome outcome = actOutcome(result);
+    if (outcome == ActOutcome::Unknown) {
+        // Its key is kept for the same conversion again; the card and the order say what they now hold.
+        co_await tellLostConversion(card);
+        co_return;
+    }
+    conversionKeys.settled(conversionOf, true);
+    const std::optional<QJsonValue> converted =
+        result.ok() ? std::optional<QJsonValue>(result.data) : std::optional<QJsonValue>();
     const ServerAnswer conversion(converted);
-    conversionKeys.settled(conversionOf, conversion.accepted());
     if (!conversion.arrived())
         co_return;
     if (!conversion.accepted()) {

@@ -1,8 +1,10 @@
 #include "domain/order/after_payment.h"
 
 #include "core/clock.h"
+#include "core/colors.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/log.h"
 #include "core/money.h"
 #include "core/routing/routes.h"
 #include "core/store/hive_helper.h"
@@ -12,6 +14,7 @@
 #include "domain/domain_dialogs.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_print.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/payment_modes.h"
 #include "domain/payment/payment_status.h"
 #include "domain/payment/refunds.h"
@@ -62,6 +65,24 @@ QCoro::Task<bool> excessStillOffered(OrderMoney planned)
     co_return shownMoneyMoved(shown) && overpaidRefundBoundNow() > 0;
 }
 
+// Whether the order's excess lies with payments recorded after `payment`: their till gives it back (two
+// tills that took the rest at once agree on which by the record's order), so this one offers nothing
+// and says so. False when the payment is not known by its id or the order cannot be read.
+QCoro::Task<bool> excessHeldAfter(QString orderId, QJsonObject payment)
+{
+    const QString paymentId = payment.value(u"_id"_s).toString();
+    if (paymentId.isEmpty())
+        co_return false;
+    const std::optional<PaymentExcess> share = co_await readPaymentExcess(orderId, paymentId);
+    if (!share || share->own > 0 || share->later <= 0)
+        co_return false;
+    pushLog(u"POS: Excess held by a later payment"_s,
+            QJsonObject{{u"order"_s, orderId}, {u"paymentId"_s, paymentId}, {u"later"_s, share->later}});
+    alertBanner(i18n(u"payment.card_rest.excess_held_after"_s, {{u"amount"_s, formatCents(share->later)}}),
+                banner_colors::red);
+    co_return true;
+}
+
 QCoro::Task<void> runJob(AfterPaymentInputs inputs, AfterPaymentPlan plan, std::function<void()> callback)
 {
     const QJsonObject order = orderBox().get(u"order"_s).toObject();
@@ -88,7 +109,10 @@ QCoro::Task<void> runJob(AfterPaymentInputs inputs, AfterPaymentPlan plan, std::
         break;
     }
     case AfterPaymentPlan::Ending::Refund: {
-        const bool offer = co_await excessStillOffered(inputs.shown);
+        const bool heldAfter = co_await excessHeldAfter(orderId, inputs.payment);
+        bool offer = false;
+        if (!heldAfter)
+            offer = co_await excessStillOffered(inputs.shown);
         if (offer) {
             uiServices().closeTopDialog();
             co_await openRefundDialog(u"refund"_s);

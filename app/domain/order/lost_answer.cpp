@@ -5,46 +5,35 @@
 #include "core/log.h"
 #include "core/ui_services.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
+QString agreementOf(const QString& what) { return what.startsWith(u"la "_s) ? u"e"_s : QString(); }
+
 QString lostAnswerText(FoundAct found, const QString& what)
 {
+    const QString e = agreementOf(what);
     switch (found) {
     case FoundAct::Recorded:
-        return i18n(u"lost_answer.recorded"_s, {{u"what"_s, what}});
-    case FoundAct::NotRecorded:
-        return i18n(u"lost_answer.not_recorded"_s, {{u"what"_s, what}});
-    case FoundAct::Pending:
+        return i18n(u"lost_answer.recorded"_s, {{u"what"_s, what}, {u"e"_s, e}});
+    case FoundAct::NotYet:
+        return i18n(u"lost_answer.not_yet"_s, {{u"what"_s, what}, {u"e"_s, e}});
+    case FoundAct::Unread:
         break;
     }
-    return i18n(u"lost_answer.to_check"_s, {{u"what"_s, what}});
+    return i18n(u"lost_answer.unread"_s, {{u"what"_s, what}, {u"e"_s, e}});
 }
 
-QCoro::Task<FoundAct> settleLostAnswer(QString what, ActReader read)
+void tellLostAnswer(FoundAct found, const QString& what)
 {
-    const std::optional<FoundAct> seen = co_await read();
-    const FoundAct found = seen.value_or(FoundAct::Pending);
-    static const char* const names[] = {"recorded", "not recorded", "to check"};
-    pushLog(u"POS: Réponse perdue, lecture"_s, QJsonObject{{u"what"_s, what},
-                                                           {u"found"_s, QString::fromLatin1(names[int(found)])},
-                                                           {u"read"_s, seen.has_value()}});
-    const Argb color = found == FoundAct::Recorded      ? banner_colors::green600
-                       : found == FoundAct::NotRecorded ? banner_colors::red
-                                                        : banner_colors::redAccent;
-    alertBanner(lostAnswerText(found, what), color);
-    co_return found;
-}
-
-QStringList recordIdsOf(const QJsonArray& records)
-{
-    QStringList ids;
-    for (const QJsonValue& record : records)
-        ids.append(record.toObject().value(QStringLiteral("_id")).toString());
-    return ids;
+    static const char* const names[] = {"recorded", "not there yet", "read failed"};
+    pushLog(u"POS: Réponse perdue, lecture"_s,
+            QJsonObject{{u"what"_s, what}, {u"found"_s, QString::fromLatin1(names[int(found)])}});
+    alertBanner(lostAnswerText(found, what),
+                found == FoundAct::Recorded ? banner_colors::green600 : banner_colors::redAccent);
 }
 
 QByteArray jsonPrint(const QJsonValue& value)
@@ -54,22 +43,3 @@ QByteArray jsonPrint(const QJsonValue& value)
         return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
     return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
 }
-
-namespace {
-QByteArray digestOf(const QJsonObject& intent)
-{
-    return QCryptographicHash::hash(jsonPrint(intent), QCryptographicHash::Sha1);
-}
-} // namespace
-
-void ActsInDoubt::remember(const QJsonObject& intent, QJsonValue before) { m_acts.insert(digestOf(intent), before); }
-
-std::optional<QJsonValue> ActsInDoubt::before(const QJsonObject& intent) const
-{
-    const auto it = m_acts.constFind(digestOf(intent));
-    if (it == m_acts.cend())
-        return std::nullopt;
-    return it.value();
-}
-
-void ActsInDoubt::forget(const QJsonObject& intent) { m_acts.remove(digestOf(intent)); }

@@ -6,6 +6,7 @@
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/order_lines.h"
 #include "domain/order/parse_inputs.h"
 
@@ -176,9 +177,11 @@ void storeOrder(const QString& orderId, const QJsonObject& order, const QJsonVal
             cartBox().clear();
 
         Entries paymentEntries{{u"list"_s, listIn(answer, u"payments")}};
+        // As sent: a text or a fraction converted here could no longer be told from whole cents, and the
+        // screens show such a figure as unknown.
         for (const char16_t* key : {u"leftToPay", u"alreadyPaid"}) {
             const QString name = QString::fromUtf16(key);
-            paymentEntries.append({name, centsIn(answer, name)});
+            paymentEntries.append({name, getIn(answer, name, QJsonValue())});
             paymentEntries.append({name + u"Formatted"_s, getIn(answer, name + u"Formatted"_s)});
         }
         for (const char16_t* key : {u"alreadyLinkPaid", u"leftLinkToPay", u"totalLinkAmountCharged"}) {
@@ -222,6 +225,10 @@ QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store)
     const std::optional<QJsonValue> answer = co_await baseApi().get(path);
     if (!answer) // already reported by the client
         co_return std::nullopt;
+    // Whatever becomes of this answer, it shows what the server holds: the acts in doubt it shows are
+    // settled.
+    if (answer->isObject())
+        settleOrderRead(orderId, answer->toObject());
     const KeptParse* kept = store && g_kept && g_kept->orderId == orderId ? &*g_kept : nullptr;
     std::optional<BuiltOrder> built = buildOrder(*answer, !store, kept);
     if (!built)

@@ -7,7 +7,9 @@
 // The order box holds "id", "order" (the order with its display lines, see order_lines.h),
 // "invoices", "coupons" and "tickets"; the payments box holds "list" (the payments) and the totals
 // "leftToPay", "alreadyPaid", "alreadyLinkPaid", "leftLinkToPay", "totalLinkAmountCharged" (cents)
-// with their "…Formatted" texts.
+// with their "…Formatted" texts. "leftToPay" and "alreadyPaid" are kept as the server sent them (null
+// when absent), so that the screens tell a figure in whole cents from one they cannot read
+// (payment/shown_money.h); `centsOf` reads them as it read the converted figure.
 
 #include <QJsonObject>
 #include <QString>

@@ -10,10 +10,9 @@
 #include "core/net/act_outcome.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
-#include "core/net/request_keys.h"
 #include "core/net/server_answer.h"
 #include "core/store/hive_helper.h"
-#include "domain/order/lost_answer.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 
@@ -36,13 +35,6 @@ QJsonValue errorOf(const std::optional<QJsonValue>& answer)
     return error.isUndefined() ? QJsonValue(u""_s) : error;
 }
 
-// The keys of the payment posts whose answer did not record them.
-RequestKeys& paymentKeys()
-{
-    static RequestKeys keys;
-    return keys;
-}
-
 // What makes two posts the same payment: its order, and its map less the moment and the till it was
 // sent from.
 QJsonObject samePayment(const QString& orderId, QJsonObject payment)
@@ -52,160 +44,81 @@ QJsonObject samePayment(const QString& orderId, QJsonObject payment)
     return QJsonObject{{u"order"_s, orderId}, {u"payment"_s, payment}};
 }
 
-} // namespace
-
-QByteArray paymentRequestKey(const QString& orderId, const QJsonObject& payment)
-{
-    return paymentKeys().keyFor(samePayment(orderId, payment));
-}
-
-void paymentRequestSettled(const QString& orderId, const QJsonObject& payment, bool recorded)
-{
-    paymentKeys().settled(samePayment(orderId, payment), recorded);
-}
-
-std::chrono::seconds paymentUpdatePause(int attempt) { return std::chrono::seconds((attempt + 1) * 3 / 2); }
-
-namespace {
-
-// The payments whose post got no answer and that the order read after did not show, by what makes two
-// posts the same payment; each with the map first posted and the ids the order held before it.
-ActsInDoubt& paymentsInDoubt()
-{
-    static ActsInDoubt acts;
-    return acts;
-}
-
-// The payment `posted` among the order's `payments`: its mode and amount, and its moment when the
-// record keeps one; a record without it counts only when it is not among the payments held before.
-std::optional<QJsonObject> paymentOnRecord(const QJsonArray& payments, const QJsonObject& posted,
-                                           const QStringList& idsBefore)
-{
-    const std::optional<qint64> cents = centsFromJson(posted.value(u"amount"_s));
-    for (const QJsonValue& value : payments) {
-        const QJsonObject p = value.toObject();
-        if (p.value(u"mode"_s) != posted.value(u"mode"_s) || !cents || centsOf(p.value(u"amount"_s)) != *cents)
-            continue;
-        const QJsonValue moment = p.value(u"charged_on"_s);
-        const bool kept = moment.isString() && !moment.toString().isEmpty();
-        if (kept ? moment == posted.value(u"charged_on"_s) : !idsBefore.contains(p.value(u"_id"_s).toString()))
-            return p;
-    }
-    return std::nullopt;
-}
-
-struct PaymentFound
-{
-    FoundAct found = FoundAct::Pending;
-    QJsonObject payment;
-};
-
-// Reads the order again and looks for `posted` on it: made as posted, made but still pending where it
-// was posted done, or not there.
-QCoro::Task<PaymentFound> findPayment(QString orderId, QJsonObject posted, QStringList idsBefore)
-{
-    const bool current = currentOrderId() == orderId;
-    const std::optional<QJsonObject> order = co_await fetchOrder(orderId, current);
-    if (!order)
-        co_return PaymentFound{};
-    const QJsonArray payments = current ? paymentBox().get(u"list"_s).toArray() : order->value(u"payments"_s).toArray();
-    const std::optional<QJsonObject> found = paymentOnRecord(payments, posted, idsBefore);
-    if (!found)
-        co_return PaymentFound{FoundAct::NotRecorded, {}};
-    const bool stillPending = found->value(u"status"_s) == u"pending"_s && posted.value(u"status"_s) != u"pending"_s;
-    co_return PaymentFound{stillPending ? FoundAct::Pending : FoundAct::Recorded, *found};
-}
-
 QString paymentWords(const QJsonObject& posted)
 {
     return i18n(u"lost_answer.what.payment"_s,
                 {{u"amount"_s, formatCents(centsFromJson(posted.value(u"amount"_s)).value_or(0))}});
 }
 
-// The answer a payment found on the order stands for: the server's own, had it come.
-QJsonValue answerOfFound(const QJsonObject& payment)
+// The act of posting `payment` on order `orderId`, as the store of acts in doubt knows it.
+Act paymentAct(const QString& orderId, const QJsonObject& payment)
 {
-    return QJsonObject{{u"success"_s, true}, {u"payment"_s, payment}};
+    QJsonObject held{{u"payments"_s, paymentBox().get(u"list"_s)}};
+    return Act{.kind = ActKind::Payment,
+               .scope = orderId,
+               .reference = getInString(orderBox().get(u"order"_s), u"reference"),
+               .path = apiPath({u"orders"_s, orderId, u"payment-json"_s}),
+               .body = payment,
+               .intent = samePayment(orderId, payment),
+               .before = recordBefore(ActKind::Payment, held),
+               .words = paymentWords(payment)};
 }
 
 } // namespace
 
-QCoro::Task<bool> paymentInDoubtOnRecord(QJsonObject payment)
+std::chrono::seconds paymentUpdatePause(int attempt) { return std::chrono::seconds((attempt + 1) * 3 / 2); }
+
+QCoro::Task<DoubtFound> paymentInDoubtOnRecord(QJsonObject payment)
 {
     const QString orderId = currentOrderId();
     if (orderId.isEmpty())
-        co_return false;
-    const std::optional<QJsonValue> doubt = paymentsInDoubt().before(samePayment(orderId, payment));
-    if (!doubt)
-        co_return false;
-    const QJsonObject posted = doubt->toObject().value(u"posted"_s).toObject();
-    QStringList idsBefore;
-    for (const QJsonValue& id : doubt->toObject().value(u"ids"_s).toArray())
-        idsBefore.append(id.toString());
-    const PaymentFound seen = co_await findPayment(orderId, posted, idsBefore);
-    co_return seen.found != FoundAct::NotRecorded;
+        co_return DoubtFound{};
+    payment.insert(u"pos_serial_number"_s, configBox().get(u"SN"_s));
+    Act act = paymentAct(orderId, payment);
+    const ScopeRead read = orderRead(orderId);
+    const DoubtFound found = co_await readActInDoubt(std::move(act), read);
+    co_return found;
+}
+
+QCoro::Task<std::optional<QJsonValue>> paymentFoundOnRecord(DoubtFound found, bool fire)
+{
+    const QString orderId = currentOrderId();
+    if (found.state != DoubtRead::Recorded || !found.answer)
+        co_return std::nullopt;
+    co_await refreshCurrentOrder(orderId);
+    if (fire && currentOrderId() == orderId) {
+        QJsonObject posted = found.posted;
+        posted.insert(u"_id"_s, getIn(*found.answer, u"payment._id", QJsonValue()));
+        eventBus().fire(PaymentAdd{posted});
+    }
+    co_return found.answer;
 }
 
 QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire)
 {
     // The caller's map: changed here, before the first suspension, and never read again.
     payment.insert(u"pos_serial_number"_s, configBox().get(u"SN"_s));
-    QJsonObject posted = payment;
     const QString orderId = currentOrderId();
     if (orderId.isEmpty())
         co_return std::nullopt;
-
-    const QJsonObject intent = samePayment(orderId, posted);
-    QStringList idsBefore = recordIdsOf(paymentBox().get(u"list"_s).toArray());
-    // The order as read for this payment, where the road went through a read.
-    PaymentFound seen;
-    const auto readPayment = [&seen, &orderId, &posted, &idsBefore]() -> QCoro::Task<std::optional<FoundAct>> {
-        seen = co_await findPayment(orderId, posted, idsBefore);
-        co_return seen.found;
-    };
-    std::optional<QJsonValue> answer;
-    if (const std::optional<QJsonValue> doubt = paymentsInDoubt().before(intent)) {
-        // The same payment again after an answer that never came: the server may have recorded it since
-        // (it was slow, not down). Read first; sent again only when the order does not hold it, as it
-        // was first posted (its key is bound to that body).
-        posted = doubt->toObject().value(u"posted"_s).toObject();
-        for (const QJsonValue& id : doubt->toObject().value(u"ids"_s).toArray())
-            idsBefore.append(id.toString());
-        co_await readPayment();
-        if (seen.found != FoundAct::NotRecorded) {
-            const ActReader found = [&seen]() -> QCoro::Task<std::optional<FoundAct>> { co_return seen.found; };
-            co_await settleLostAnswer(paymentWords(posted), found);
-            if (seen.found == FoundAct::Pending)
-                co_return std::nullopt;
-            answer = answerOfFound(seen.payment);
-        }
-    }
-
-    if (!answer) {
-        const QString path = apiPath({u"orders"_s, orderId, u"payment-json"_s});
-        const HeaderList headers = requestKeyHeader(paymentRequestKey(orderId, posted));
-        const HttpResult result = co_await baseApi().postForResult(path, posted, headers);
-        pushLog(u"POS: Ajout paiement"_s, posted);
-        if (result.ok())
-            answer = result.data;
-        if (actOutcome(result) == ActOutcome::Unknown) {
-            // No one can say whether it was recorded: the order says.
-            if (co_await settleLostAnswer(paymentWords(posted), readPayment) != FoundAct::Recorded) {
-                paymentsInDoubt().remember(
-                    intent, QJsonObject{{u"posted"_s, posted}, {u"ids"_s, QJsonArray::fromStringList(idsBefore)}});
-                co_return std::nullopt;
-            }
-            answer = answerOfFound(seen.payment);
-        }
-    }
-    paymentsInDoubt().forget(intent);
-    paymentRequestSettled(orderId, posted, ServerAnswer(answer).accepted());
-    if (!ServerAnswer(answer).accepted())
-        co_return answer;
-    co_await refreshCurrentOrder(orderId);
-    if (fire && currentOrderId() == orderId)
+    Act act = paymentAct(orderId, payment);
+    const ScopeRead read = orderRead(orderId);
+    const ActResult done = co_await postAct(std::move(act), read);
+    if (done.sent)
+        pushLog(u"POS: Ajout paiement"_s, done.posted);
+    if (done.end == ActEnd::ToCheck)
+        co_return std::nullopt;
+    if (done.end == ActEnd::Refused)
+        co_return done.answer;
+    if (!done.readAfter)
+        co_await refreshCurrentOrder(orderId);
+    if (fire && currentOrderId() == orderId) {
+        // The payment as it was posted (a retry's is the first one), with the id the server gave it.
+        QJsonObject posted = done.posted;
+        posted.insert(u"_id"_s, getIn(*done.answer, u"payment._id", QJsonValue()));
         eventBus().fire(PaymentAdd{posted});
-    co_return answer;
+    }
+    co_return done.answer;
 }
 
 QCoro::Task<std::optional<QJsonValue>> updateOrderPayment(QString paymentId, QJsonObject update, QString mode)

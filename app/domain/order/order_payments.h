@@ -12,6 +12,8 @@
 // requests go to that order, and the fetch and the event happen only while it is still the current
 // one. Without a current order nothing is sent.
 
+#include "domain/order/acts_in_doubt.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -24,24 +26,23 @@
 // Adds "pos_serial_number" to `payment` (the caller's map is changed before the first request and never
 // touched after it), POST /orders/<current id>/payment-json, logs "POS: Ajout paiement" with the map,
 // and when the answer's "success" is true fetches the order and, with `fire`, fires `PaymentAdd` with
-// the posted map. Gives the answer (nothing when the request failed).
+// the posted map and the "_id" the server gave it. Gives the answer; nothing when none came and the
+// order does not show the payment (it is then in doubt, told to check: acts_in_doubt.h).
 //
-// Each post carries a request key ("Idempotency-Key", core/net/request_keys.h). A post whose answer
-// never came may still have been recorded, so the same payment validated again after a failed or
-// refused post carries the same key and the server answers its first recording instead of making a
-// second one; any other payment, or any payment after a recorded one, gets a new key.
+// A post whose answer never came is one act in doubt until a read of the order shows it: the same
+// payment validated again (same mode, amount and map but for its moment) reads the order first, and is
+// settled from it when it landed meanwhile (the answer then stands for the record found); otherwise it
+// is sent again as first posted, under its first request key ("Idempotency-Key").
 QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire = true);
 
-// Whether `payment` is the same payment as one of the current order whose answer never came, and the
-// order, read again now, holds it (recorded, or still pending): the payment is then settled by
-// addPaymentToOrder from what the order holds, not sent again, whatever else moved on the order since
-// (that payment itself moved it).
-QCoro::Task<bool> paymentInDoubtOnRecord(QJsonObject payment);
-
-// The key the next post of `payment` on order `orderId` carries (see addPaymentToOrder), and the
-// outcome of that post: a recorded payment retires its key.
-QByteArray paymentRequestKey(const QString& orderId, const QJsonObject& payment);
-void paymentRequestSettled(const QString& orderId, const QJsonObject& payment, bool recorded);
+// Whether `payment` is the same payment as one of the current order whose answer never came, and what
+// the order, read again now, shows of it. A payment road asks before its money gate: the payment in
+// doubt, landed, is what moved the order since, and is settled from the order (`paymentFoundOnRecord`)
+// rather than stopped as a change or sent again; a failed read (told) sends nothing.
+QCoro::Task<DoubtFound> paymentInDoubtOnRecord(QJsonObject payment);
+// A payment the order was found to hold: the order fetched and, with `fire`, `PaymentAdd` fired, as
+// addPaymentToOrder does for an answer. Gives the answer the record stands for.
+QCoro::Task<std::optional<QJsonValue>> paymentFoundOnRecord(DoubtFound found, bool fire);
 
 // POST /orders/<current id>/payments/<payment id> with `update`, up to 15 attempts: each is logged
 // ("POS: Tentative de modification paiement (essai N)"), a refusal or a failure too, and the next one

@@ -1,19 +1,26 @@
 #include "domain/order/order_requests.h"
 
+#include "core/colors.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "core/i18n.h"
 #include "core/json_path.h"
+#include "core/log.h"
 #include "core/money.h"
 #include "core/net/act_outcome.h"
 #include "core/net/api_helper.h"
 #include "core/net/api_path.h"
+#include "core/net/request_keys.h"
+#include "core/numbers.h"
 #include "core/store/hive_helper.h"
-#include "domain/order/acting_requests.h"
+#include "core/ui_services.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/lost_answer.h"
 #include "domain/order/order_fetch.h"
 
-#include <memory>
+#include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,89 +37,116 @@ QCoro::Task<std::optional<QJsonValue>> postThenRefresh(QString orderId, QString 
     co_return answer;
 }
 
-// What a change to the current order may alter, as the order box holds it: the order (lines, discount
-// lines, seats, customer) and its coupons.
-QJsonValue currentOrderPrint()
+// The current order as the till holds it, in the shape of a fetch answer: its lines (the discount
+// lines with them), payments and coupons. What an act on it held before.
+QJsonObject heldOrder()
 {
-    return QJsonObject{{u"order"_s, orderBox().get(u"order"_s)}, {u"coupons"_s, orderBox().get(u"coupons"_s)}};
+    QJsonObject order = orderBox().get(u"order"_s).toObject();
+    QJsonArray lines = order.value(u"lines"_s).toArray();
+    for (const QJsonValue& line : order.value(u"lines_discount"_s).toArray())
+        lines.append(line);
+    order.insert(u"lines"_s, lines);
+    return QJsonObject{{u"order"_s, order},
+                       {u"payments"_s, paymentBox().get(u"list"_s)},
+                       {u"coupons"_s, orderBox().get(u"coupons"_s)}};
 }
 
-// The changes to an order whose answer never came and that the order read after did not show, by
-// order, path and body; each with the order's print before it.
-ActsInDoubt& changesInDoubt()
-{
-    static ActsInDoubt acts;
-    return acts;
-}
+QString currentReference() { return getInString(orderBox().get(u"order"_s), u"reference"); }
 
-// Reads order `orderId` again (still the current one) and says whether it changed from `before`.
-QCoro::Task<std::optional<FoundAct>> changedSince(QString orderId, QJsonValue before)
+// How a change is recognised on the order once its answer was lost: its kind and what the till held
+// before; no kind for the changes that set a value (seats, customer, observations, a line's options),
+// which the same change again sets once whatever the server did.
+struct ChangeRecognition
 {
-    if (currentOrderId() != orderId)
+    std::optional<ActKind> kind;
+    QJsonObject before;
+    QJsonObject intent;
+    QString words;
+};
+
+// Posts a change of the current order (`path` on order `id`), then fetches it. A change of a kind the
+// store of acts in doubt knows goes through it: a lost answer is settled from the order read, the same
+// change again reads first, and only what the order does not show is sent (under its first key). A
+// change that sets a value and got no answer is told to check, and the same change again is sent
+// again: set twice, it is set once.
+QCoro::Task<std::optional<QJsonValue>> postChange(QString id, QString path, QJsonObject body,
+                                                  ChangeRecognition recognition)
+{
+    if (recognition.kind) {
+        Act act{.kind = *recognition.kind,
+                .scope = id,
+                .reference = currentReference(),
+                .path = path,
+                .body = body,
+                .intent = recognition.intent,
+                .before = recognition.before,
+                .words = recognition.words};
+        const ScopeRead read = orderRead(id);
+        const ActResult done = co_await postAct(std::move(act), read);
+        if (!done.readAfter)
+            co_await refreshCurrentOrder(id);
+        if (done.end == ActEnd::ToCheck)
+            co_return std::nullopt;
+        co_return done.answer;
+    }
+    const HeaderList key = requestKeyHeader(QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    const HttpResult result = co_await baseApi().postForResult(path, body, key);
+    co_await refreshCurrentOrder(id);
+    if (actOutcome(result) == ActOutcome::Unknown) {
+        const QString e = agreementOf(recognition.words);
+        pushLog(u"POS: Réponse perdue"_s, QJsonObject{{u"what"_s, recognition.words}, {u"path"_s, path}});
+        alertBanner(i18n(u"lost_answer.set_unknown"_s, {{u"what"_s, recognition.words}, {u"e"_s, e}}),
+                    banner_colors::redAccent);
         co_return std::nullopt;
-    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
-    if (!order || currentOrderId() != orderId)
+    }
+    if (!result.ok())
         co_return std::nullopt;
-    co_return jsonPrint(currentOrderPrint()) == jsonPrint(before) ? FoundAct::NotRecorded : FoundAct::Recorded;
+    co_return result.data;
 }
-
-QCoro::Task<std::optional<FoundAct>> alreadyFound(FoundAct found) { co_return found; }
 
 // POST to "/orders/<current id>/<action>" (or "/pos/orders/<current id>/<action>" with `pos`), then
 // the fetch. Nothing without a current order.
-//
-// These changes carry no request key and most are not the same twice (a second discount line, a second
-// voucher use): one whose answer never came is settled from the order read again (changed since: it was
-// made), and the same change asked again while in doubt reads the order first and is not sent when the
-// order changed meanwhile (a slow server that made it after the till stopped waiting).
-QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, QJsonValue body)
+QCoro::Task<std::optional<QJsonValue>> postToCurrent(bool pos, QString action, QJsonObject body,
+                                                     ChangeRecognition recognition)
 {
     const QString id = currentOrderId();
     if (id.isEmpty())
         co_return std::nullopt;
     const QString path = pos ? apiPath({u"pos"_s, u"orders"_s, id, action}) : apiPath({u"orders"_s, id, action});
-    const QJsonObject intent{{u"order"_s, id}, {u"path"_s, path}, {u"body"_s, body}};
-    const QString words = i18n(u"lost_answer.what.change"_s);
-    const QJsonValue made = QJsonObject{{u"success"_s, true}};
-    QJsonValue before = currentOrderPrint();
-    if (const std::optional<QJsonValue> doubt = changesInDoubt().before(intent)) {
-        const std::optional<FoundAct> found = co_await changedSince(id, *doubt);
-        if (found != FoundAct::NotRecorded) {
-            const ActReader read = [found] { return alreadyFound(found.value_or(FoundAct::Pending)); };
-            co_await settleLostAnswer(words, read);
-            if (found != FoundAct::Recorded)
-                co_return std::nullopt;
-            changesInDoubt().forget(intent);
-            co_return made;
-        }
-        before = currentOrderPrint();
-    }
-    const HttpResult result = co_await baseApi().postForResult(path, body);
-    if (actOutcome(result) == ActOutcome::Unknown) {
-        const ActReader read = [id, before] { return changedSince(id, before); };
-        const FoundAct found = co_await settleLostAnswer(words, read);
-        if (found != FoundAct::Recorded) {
-            // A server that answered (even with an error) is done with the request: the order read
-            // after it is final, and the next try is a new change. Only a request left unanswered (a
-            // cut, the deadline) may still be acted on later.
-            if (!result.statusCode || found == FoundAct::Pending)
-                changesInDoubt().remember(intent, before);
-            else
-                changesInDoubt().forget(intent);
-            co_return std::nullopt;
-        }
-        changesInDoubt().forget(intent);
-        co_return made;
-    }
-    // Another change made since: the order no longer stands as any change in doubt left it, so "changed
-    // since" could no longer tell that change made; the next try of one is sent as a new change.
-    if (actOutcome(result) == ActOutcome::Done)
-        changesInDoubt().clear();
-    changesInDoubt().forget(intent);
-    co_await refreshCurrentOrder(id);
-    if (!result.ok())
-        co_return std::nullopt;
-    co_return result.data;
+    if (recognition.words.isEmpty())
+        recognition.words = i18n(u"lost_answer.what.change"_s);
+    const std::optional<QJsonValue> answer = co_await postChange(id, path, std::move(body), std::move(recognition));
+    co_return answer;
+}
+
+// The quantity the till believes line `lineId` of the current order has: the order's, or what an
+// added quantity still in doubt on it would make it.
+double heldQuantity(const QString& lineId)
+{
+    double held = 0;
+    for (const QJsonValue& line : everyLineOf(heldOrder().value(u"order"_s).toObject()))
+        if (line.toObject().value(u"_id"_s) == lineId)
+            held = numberOf(line.toObject().value(u"quantity"_s), 0);
+    for (const DoubtedAct& act : ActsInDoubt::instance().on(currentOrderId(), ActKind::LineEdit))
+        if (act.before.value(u"line"_s) == lineId && act.before.value(u"mode"_s) == u"add"_s)
+            held = std::max(held, numberOf(act.before.value(u"target"_s), 0));
+    return held;
+}
+
+QString discountWords(const QJsonObject& discount)
+{
+    if (const std::optional<double> percent = numberOf(discount.value(u"percent_off"_s)))
+        return i18n(u"lost_answer.what.discount_percent"_s, {{u"percent"_s, QString::number(*percent)}});
+    const qint64 cents = centsFromJson(discount.value(u"amount_off"_s)).value_or(0);
+    return i18n(u"lost_answer.what.discount_amount"_s, {{u"amount"_s, formatCents(cents)}});
+}
+
+ChangeRecognition lineEdit(const QString& lineId, const QString& mode, double quantity)
+{
+    const QJsonObject target = lineTarget(lineId, mode, quantity, heldQuantity(lineId));
+    return ChangeRecognition{
+        ActKind::LineEdit, target, target,
+        i18n(mode == u"remove" ? u"lost_answer.what.line_removal"_s : u"lost_answer.what.line_quantity"_s)};
 }
 
 // The same without the fetch.
@@ -187,33 +221,68 @@ QCoro::Task<std::optional<QJsonValue>> createSubOrder()
     co_return answer;
 }
 
-QCoro::Task<HttpResult> addLinesForResult(QJsonArray lines)
+Act linesAct(const QString& orderId, const QJsonArray& lines)
 {
-    const QString id = currentOrderId();
-    if (id.isEmpty())
-        co_return HttpResult{};
-    const QJsonObject body{{u"lines"_s, lines}, {u"notify"_s, false}};
-    const QJsonObject query{{u"serial_number"_s, serialNumber()}};
-    const QString path = apiPath({u"orders"_s, id, u"lines"_s});
-    HttpResult result = co_await postForResultWithQuery(path, body, query);
-    co_await refreshCurrentOrder(id);
-    co_return result;
+    QStringList groups;
+    for (const QJsonValue& line : lines)
+        if (const QString group = line.toObject().value(u"group_uuid"_s).toString(); !group.isEmpty())
+            groups.append(group);
+    groups.sort();
+    return Act{.kind = ActKind::Lines,
+               .scope = orderId,
+               .reference = currentReference(),
+               .path = apiPath({u"orders"_s, orderId, u"lines"_s}),
+               .query = QJsonObject{{u"serial_number"_s, serialNumber()}},
+               .body = QJsonObject{{u"lines"_s, lines}, {u"notify"_s, false}},
+               // The same lines are the same groups, whatever was changed in them since.
+               .intent =
+                   groups.isEmpty() ? QJsonObject() : QJsonObject{{u"groups"_s, QJsonArray::fromStringList(groups)}},
+               .words = i18n(u"lost_answer.what.lines"_s)};
+}
+
+Act slotAct(const QString& orderId, const QJsonObject& slot)
+{
+    return Act{.kind = ActKind::Slot,
+               .scope = orderId,
+               .reference = currentReference(),
+               .path = apiPath({u"bookings"_s, u"save"_s}),
+               .body = slot,
+               .before = recordBefore(ActKind::Slot, heldOrder()),
+               .words = i18n(u"lost_answer.what.slot"_s)};
+}
+
+QCoro::Task<ActResult> postOrderAct(Act act)
+{
+    const QString id = act.scope;
+    const ScopeRead read = orderRead(id);
+    const ActResult done = co_await postAct(std::move(act), read);
+    if (!done.readAfter)
+        co_await refreshCurrentOrder(id);
+    co_return done;
 }
 
 QCoro::Task<std::optional<QJsonValue>> addLines(QJsonArray lines)
 {
-    if (currentOrderId().isEmpty())
+    const QString id = currentOrderId();
+    if (id.isEmpty())
         co_return std::nullopt;
-    const HttpResult result = co_await addLinesForResult(std::move(lines));
-    if (!result.ok())
+    Act act = linesAct(id, lines);
+    const ActResult done = co_await postOrderAct(std::move(act));
+    if (done.end == ActEnd::ToCheck)
         co_return std::nullopt;
-    co_return result.data;
+    co_return done.answer;
 }
 
 QCoro::Task<std::optional<QJsonValue>> addSlotToOrder(QJsonObject slot)
 {
-    const QString path = apiPath({u"bookings"_s, u"save"_s});
-    co_return co_await postThenRefresh(currentOrderId(), path, slot);
+    const QString id = currentOrderId();
+    if (id.isEmpty())
+        co_return std::nullopt;
+    Act act = slotAct(id, slot);
+    const ActResult done = co_await postOrderAct(std::move(act));
+    if (done.end == ActEnd::ToCheck)
+        co_return std::nullopt;
+    co_return done.answer;
 }
 
 QCoro::Task<std::optional<QJsonValue>> editSlotOrder(QString bookingId, QJsonObject body)
@@ -229,41 +298,61 @@ QCoro::Task<std::optional<QJsonValue>> editLineQty(QString lineId, QJsonObject b
     body.insert(u"line_id"_s, lineId);
     body.insert(u"update_line_mode"_s, mode);
     body.insert(u"pos_serial_number"_s, serialNumber());
-    co_return co_await postToCurrent(false, u"lines-product-update"_s, body);
+    ChangeRecognition recognition = lineEdit(lineId, mode, numberOf(body.value(u"quantity"_s), 0));
+    const QString action = u"lines-product-update"_s;
+    co_return co_await postToCurrent(false, action, std::move(body), std::move(recognition));
 }
 
 QCoro::Task<std::optional<QJsonValue>> editLineProduct(QJsonObject body)
 {
     body.insert(u"update_line_mode"_s, u"update"_s);
-    co_return co_await postToCurrent(false, u"lines-product-update"_s, body);
+    const QString action = u"lines-product-update"_s;
+    const ChangeRecognition setting;
+    co_return co_await postToCurrent(false, action, std::move(body), setting);
 }
 
 QCoro::Task<std::optional<QJsonValue>> removeOrderLine(QString lineId)
 {
     const QJsonObject body{{u"line_id"_s, lineId}, {u"update_line_mode"_s, u"remove"_s}};
-    co_return co_await postToCurrent(false, u"lines-product-update"_s, body);
+    ChangeRecognition recognition = lineEdit(lineId, u"remove"_s, 0);
+    const QString action = u"lines-product-update"_s;
+    co_return co_await postToCurrent(false, action, body, std::move(recognition));
 }
 
 QCoro::Task<std::optional<QJsonValue>> addDiscountToOrder(QJsonObject discount)
 {
-    co_return co_await postToCurrent(false, u"discount"_s, discount);
+    ChangeRecognition recognition{ActKind::Discount,
+                                  recordBefore(ActKind::Discount, heldOrder()),
+                                  {},
+                                  discountWords(discount)};
+    const QString action = u"discount"_s;
+    co_return co_await postToCurrent(false, action, std::move(discount), std::move(recognition));
 }
 
 QCoro::Task<std::optional<QJsonValue>> addCouponToOrder(QString voucher)
 {
     const QJsonObject body{{u"voucher"_s, voucher}};
-    co_return co_await postToCurrent(false, u"voucher"_s, body);
+    ChangeRecognition recognition{ActKind::Voucher,
+                                  recordBefore(ActKind::Voucher, heldOrder()),
+                                  {},
+                                  i18n(u"lost_answer.what.voucher"_s, {{u"code"_s, voucher}})};
+    const QString action = u"voucher"_s;
+    co_return co_await postToCurrent(false, action, body, std::move(recognition));
 }
 
 QCoro::Task<std::optional<QJsonValue>> editSeats(QJsonValue seats)
 {
     const QJsonObject body{{u"seats"_s, seats.isUndefined() ? QJsonValue() : seats}};
-    co_return co_await postToCurrent(false, u"seats"_s, body);
+    const QString action = u"seats"_s;
+    const ChangeRecognition setting;
+    co_return co_await postToCurrent(false, action, body, setting);
 }
 
 QCoro::Task<std::optional<QJsonValue>> editCustomer(QJsonObject customer)
 {
-    co_return co_await postToCurrent(true, u"update-customer-pos"_s, customer);
+    const QString action = u"update-customer-pos"_s;
+    const ChangeRecognition setting;
+    co_return co_await postToCurrent(true, action, std::move(customer), setting);
 }
 
 QCoro::Task<std::optional<QJsonValue>> editCustomerTags(QJsonObject body)
@@ -278,7 +367,9 @@ QCoro::Task<std::optional<QJsonValue>> editCustomerTags(QJsonObject body)
 
 QCoro::Task<std::optional<QJsonValue>> editPosObservation(QJsonObject body)
 {
-    co_return co_await postToCurrent(true, u"pos-observations"_s, body);
+    const QString action = u"pos-observations"_s;
+    const ChangeRecognition setting;
+    co_return co_await postToCurrent(true, action, std::move(body), setting);
 }
 
 QCoro::Task<std::optional<QJsonValue>> addOrderResource(QString resourceId)
@@ -308,58 +399,27 @@ QCoro::Task<std::optional<QJsonValue>> removeOrder(QString orderId)
     co_return co_await baseApi().post(path, QJsonObject());
 }
 
-namespace {
-
-// Reads the current order again and looks for the coupon `body` makes among those it did not hold
-// before: a credit note or not as asked, of its amount (the body's in euros, a record's in cents).
-QCoro::Task<std::optional<FoundAct>> findCoupon(QString orderId, QJsonObject body, QStringList idsBefore,
-                                                std::shared_ptr<QJsonObject> found)
-{
-    if (orderId.isEmpty() || currentOrderId() != orderId)
-        co_return std::nullopt;
-    const std::optional<QJsonObject> order = co_await fetchOrder(orderId);
-    if (!order || currentOrderId() != orderId)
-        co_return std::nullopt;
-    const std::optional<qint64> cents = centsFromJson(body.value(u"amount_off"_s));
-    for (const QJsonValue& value : orderBox().get(u"coupons"_s).toArray()) {
-        const QJsonObject coupon = value.toObject();
-        if (idsBefore.contains(coupon.value(u"_id"_s).toString()))
-            continue;
-        if (coupon.value(u"is_credit"_s).toBool(false) == body.value(u"is_credit"_s).toBool(false) && cents
-            && centsOf(coupon.value(u"amount_off"_s)) == *cents) {
-            *found = coupon;
-            co_return FoundAct::Recorded;
-        }
-    }
-    co_return FoundAct::NotRecorded;
-}
-
-} // namespace
-
-QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body, HeaderList headers)
+QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body)
 {
     const QString path = apiPath({u"coupons"_s, u"add"_s});
     const QString orderId = currentOrderId();
-    const QStringList idsBefore = recordIdsOf(orderBox().get(u"coupons"_s).toArray());
-    const HttpResult result = co_await baseApi().postForResult(path, body, std::move(headers));
-    std::optional<QJsonValue> answer;
-    if (result.ok())
-        answer = result.data;
-    if (actOutcome(result) == ActOutcome::Unknown) {
-        // No one can say whether the coupon was made: the order's coupons say.
-        auto found = std::make_shared<QJsonObject>();
-        const QString amount = formatCents(centsFromJson(body.value(u"amount_off"_s)).value_or(0));
-        const QString words = body.value(u"is_credit"_s).toBool(false)
-                                  ? i18n(u"lost_answer.what.credit_note"_s, {{u"amount"_s, amount}})
-                                  : i18n(u"lost_answer.what.change"_s);
-        const ActReader read = [orderId, body, idsBefore, found] {
-            return findCoupon(orderId, body, idsBefore, found);
-        };
-        if (co_await settleLostAnswer(words, read) == FoundAct::Recorded)
-            answer = QJsonObject{{u"success"_s, true}, {u"coupon"_s, *found}};
-    } else {
+    const QString amount = formatCents(centsFromJson(body.value(u"amount_off"_s)).value_or(0));
+    const QString words = body.value(u"is_credit"_s).toBool(false)
+                              ? i18n(u"lost_answer.what.credit_note"_s, {{u"amount"_s, amount}})
+                              : i18n(u"lost_answer.what.coupon"_s, {{u"amount"_s, amount}});
+    Act act{.kind = ActKind::CreditNote,
+            .scope = orderId,
+            .reference = currentReference(),
+            .path = path,
+            .body = body,
+            .before = recordBefore(ActKind::CreditNote, heldOrder()),
+            .words = words};
+    const ScopeRead read = orderRead(orderId);
+    const ActResult done = co_await postAct(std::move(act), read);
+    if (!done.readAfter)
         co_await refreshCurrentOrder(orderId);
-    }
     eventBus().fire(CouponAdd{});
-    co_return answer;
+    if (done.end == ActEnd::ToCheck)
+        co_return std::nullopt;
+    co_return done.answer;
 }

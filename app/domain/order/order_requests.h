@@ -15,6 +15,7 @@
 // - ids go into paths as single encoded segments.
 
 #include "core/net/http_client.h"
+#include "domain/order/acts_in_doubt.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -42,11 +43,20 @@ QCoro::Task<std::optional<QJsonValue>> createOrder(std::optional<QString> resour
 // "order._id" is then fetched and becomes the current order (nothing follows without it).
 QCoro::Task<std::optional<QJsonValue>> createSubOrder();
 
-// POST /orders/<current id>/lines?serial_number=<SN> {"lines", "notify" false}, then fetch.
+// POST /orders/<current id>/lines?serial_number=<SN> {"lines", "notify" false}, then fetch. Nothing when
+// no answer came and the order does not show the lines (their groups): they are then in doubt, to check.
 QCoro::Task<std::optional<QJsonValue>> addLines(QJsonArray lines);
 
-// POST /bookings/save with the slot map unchanged, then fetch.
+// POST /bookings/save with the slot map unchanged, then fetch; a lost answer is settled as the lines'
+// (a booking of that slot the order did not hold).
 QCoro::Task<std::optional<QJsonValue>> addSlotToOrder(QJsonObject slot);
+
+// The acts of posting lines (recognised by their groups) and a slot to order `orderId`, as the store of
+// acts in doubt knows them (acts_in_doubt.h), and their post followed by a fetch of the order (none
+// when a read already showed the act).
+Act linesAct(const QString& orderId, const QJsonArray& lines);
+Act slotAct(const QString& orderId, const QJsonObject& slot);
+QCoro::Task<ActResult> postOrderAct(Act act);
 
 // POST /bookings/<booking id>/save with the map unchanged, then fetch.
 QCoro::Task<std::optional<QJsonValue>> editSlotOrder(QString bookingId, QJsonObject body);
@@ -99,6 +109,7 @@ QCoro::Task<std::optional<QJsonValue>> orderValidatePreparation(QString orderId)
 QCoro::Task<std::optional<QJsonValue>> removeOrder(QString orderId);
 
 // POST /coupons/add with the body unchanged (a new coupon: a credit after an overpayment, a discount
-// coupon) and `headers` (its request key), then a fetch of the current order whatever the answer, then
-// `CouponAdd`.
-QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body, HeaderList headers = {});
+// coupon) under its request key, then a fetch of the current order whatever the answer, then
+// `CouponAdd`. A lost answer is settled from the order's coupons (acts_in_doubt.h): the same coupon again
+// reads first; nothing is given while it is to check.
+QCoro::Task<std::optional<QJsonValue>> addCoupon(QJsonObject body);

@@ -22,6 +22,7 @@
 #include "domain/order/order_requests.h"
 #include "domain/order/order_screen_detail.h"
 #include "domain/payment/refunds.h"
+#include "domain/payment/shown_money.h"
 #include "domain/settings.h"
 
 #include <QPointer>
@@ -187,9 +188,11 @@ bool OrderScreenModel::editable() const
 
 bool OrderScreenModel::notPrinted() const { return truthy(m_order.value(u"atLeastOneNotPrint"_s)); }
 
-qint64 OrderScreenModel::amountLeft() const { return leftToPayShownNow(); }
+std::optional<qint64> OrderScreenModel::amountLeft() const { return shownLeftToPay(); }
 
 qint64 OrderScreenModel::alreadyPaid() const { return Order::currentAlreadyPaid(); }
+
+std::optional<qint64> OrderScreenModel::alreadyPaidShown() const { return shownAlreadyPaid(); }
 
 bool OrderScreenModel::canRemoveOrder() const
 {

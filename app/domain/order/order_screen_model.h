@@ -115,9 +115,13 @@ public:
     bool publicOnHold() const;
     bool editable() const;
     bool notPrinted() const;
-    // What is left to pay, or (below 0) what of an excess may still go back (`leftToPayShown`).
-    qint64 amountLeft() const;
+    // What is left to pay, or (below 0) what of an excess may still go back (`leftToPayShown`); nothing
+    // when the order's money cannot be read as the acts read it (`shownLeftToPay`).
+    std::optional<qint64> amountLeft() const;
+    // What was paid as the payments box holds it (`Order::currentAlreadyPaid`, 0 when absent).
     qint64 alreadyPaid() const;
+    // What the foot shows as paid, 0 when not above 0; nothing when not whole cents (`shownAlreadyPaid`).
+    std::optional<qint64> alreadyPaidShown() const;
     bool canRemoveOrder() const;
     // Which line action column shows: none, the order line's or the cart line's.
     enum class ActionColumn { None, OrderLine, CartLine };

@@ -139,7 +139,8 @@ QCoro::Task<void> OrderScreenTaps::loyaltyCard()
 
 QCoro::Task<void> OrderScreenTaps::leftToPayTap()
 {
-    if (m_model.amountLeft() < 0) {
+    // Not known: the payment page shows the order as it stands.
+    if (const std::optional<qint64> left = m_model.amountLeft(); left && *left < 0) {
         if (m_model.dialogs.generateCoupon)
             co_await m_model.dialogs.generateCoupon();
         co_return;

@@ -17,7 +17,9 @@
 #include "domain/payment/followed_payments.h"
 #include "domain/payment/order_money.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -134,4 +136,95 @@ QCoro::Task<std::optional<RestWithdrawal>> restTakenBefore(QString orderId, QStr
                                  .banner = pendingCardReason(*rest)};
     co_return RestWithdrawal{.reason = u"less was left to pay than this payment when the terminal was to be asked"_s,
                              .banner = i18n(u"payment.card_rest.changed"_s)};
+}
+
+namespace {
+
+// What a payment takes of the order's due: a captured or charged credit its amount, a captured debit
+// gives it back; a card payment or link pending takes its part too, as it may yet be taken.
+qint64 takenBy(const Payment& payment)
+{
+    if (payment.debit)
+        return payment.status == u"captured" ? -payment.cents : 0;
+    if (payment.status == u"captured" || payment.status == u"charged" || pendingCardPayment(payment))
+        return payment.cents;
+    return 0;
+}
+
+// What the server's "leftToPay" already counts of a payment (its captured and charged money).
+qint64 countedBy(const Payment& payment)
+{
+    if (payment.status == u"captured")
+        return payment.debit ? -payment.cents : payment.cents;
+    return payment.status == u"charged" && !payment.debit ? payment.cents : 0;
+}
+
+} // namespace
+
+std::optional<PaymentExcess> paymentExcessIn(qint64 leftToPay, const QJsonArray& payments, const QString& paymentId)
+{
+    struct Entry
+    {
+        Payment payment;
+        std::optional<QDateTime> at;
+        qsizetype index;
+    };
+    std::vector<Entry> entries;
+    qint64 due = leftToPay;
+    bool listed = false;
+    for (qsizetype i = 0; i < payments.size(); ++i) {
+        const Payment payment(payments.at(i));
+        due += countedBy(payment);
+        listed = listed || payment.id == paymentId;
+        entries.push_back({payment, instantOf(payment.json.value(QLatin1StringView("created_on"))), i});
+    }
+    if (!listed)
+        return std::nullopt;
+    // Recorded first, first; a time that cannot be read, or the same time, keeps the list's order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.at && b.at && *a.at < *b.at; });
+    PaymentExcess out;
+    bool after = false;
+    for (const Entry& entry : entries) {
+        const qint64 taken = takenBy(entry.payment);
+        const qint64 excess = taken > 0 ? std::max<qint64>(0, taken - std::max<qint64>(0, due)) : 0;
+        if (entry.payment.id == paymentId) {
+            out.restBefore = due;
+            out.own = excess;
+            after = true;
+        } else if (after && countedBy(entry.payment) > 0) {
+            out.later += excess;
+        }
+        due -= taken;
+    }
+    return out;
+}
+
+QCoro::Task<std::optional<PaymentExcess>> readPaymentExcess(QString orderId, QString paymentId)
+{
+    const std::optional<QJsonObject> order = co_await readOrderForMoney(orderId);
+    if (!order)
+        co_return std::nullopt;
+    co_return paymentExcessIn(*wholeCentsOf(order->value(u"leftToPay"_s)), order->value(u"payments"_s).toArray(),
+                              paymentId);
+}
+
+QCoro::Task<void> tellExcessTakenBefore(QString orderId, QString paymentId, qint64 basisRest)
+{
+    if (orderId.isEmpty() || paymentId.isEmpty())
+        co_return;
+    const std::optional<PaymentExcess> share = co_await readPaymentExcess(orderId, paymentId);
+    if (!share)
+        co_return;
+    // What the payments recorded before took past what the till decided from: the cashier did not
+    // choose that part.
+    const qint64 takenBefore = std::min(share->own, std::max<qint64>(0, basisRest - share->restBefore));
+    if (takenBefore <= 0)
+        co_return;
+    pushLog(u"POS: Payment recorded after another took the rest"_s, QJsonObject{{u"order"_s, orderId},
+                                                                                {u"paymentId"_s, paymentId},
+                                                                                {u"excess"_s, share->own},
+                                                                                {u"restBefore"_s, share->restBefore}});
+    alertBanner(i18n(u"payment.card_rest.excess_taken_before"_s, {{u"amount"_s, formatCents(share->own)}}),
+                banner_colors::red);
 }

@@ -8,6 +8,7 @@
 #include "domain/payment/order_money.h"
 #include "domain/payment/payment_record.h"
 
+#include <QJsonArray>
 #include <QString>
 
 #include <QCoroTask>
@@ -45,3 +46,27 @@ struct RestWithdrawal
 // whose time could not be told from this one's take the rest, the banner says that another card payment
 // was started and which came first is unknown.
 QCoro::Task<std::optional<RestWithdrawal>> restTakenBefore(QString orderId, QString paymentId, qint64 cents);
+
+// Where an order's excess lies, payment by payment in the order the server recorded them ("created_on",
+// then the list's order): each takes what is left of the order's due when it comes (a card payment or
+// link pending before it taking its part first), and what of it passes that is its excess. Two tills
+// that each took the rest at once read the same records: the later one holds the excess, and only its
+// till gives it back.
+struct PaymentExcess
+{
+    qint64 restBefore = 0; // what was left to pay when the payment was recorded (below 0: paid too much)
+    qint64 own = 0;        // the part of the payment past that rest
+    qint64 later = 0;      // the excess of the payments recorded after it
+};
+// Over an order's "leftToPay" and payments as the server gives them; nothing when `paymentId` is not
+// listed.
+std::optional<PaymentExcess> paymentExcessIn(qint64 leftToPay, const QJsonArray& payments, const QString& paymentId);
+// The same read from the server now (strictly, `readOrderForMoney`); nothing when it could not be read.
+QCoro::Task<std::optional<PaymentExcess>> readPaymentExcess(QString orderId, QString paymentId);
+
+// The check after a payment no terminal takes is recorded (cash, cheque, the other modes): when payments
+// recorded before it took more of the rest than its `basis` (the order its amount was decided from)
+// left, the cashier hears, before the change is given, that this payment holds the excess and is the
+// one to give back (the after-payment road then offers it back on this till only). Nothing is said when
+// it fits, when the payment was knowingly more than the rest, or when the order cannot be read.
+QCoro::Task<void> tellExcessTakenBefore(QString orderId, QString paymentId, qint64 basisRest);

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/seams.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/payment/card_rest.h"
 #include "domain/payment/payment_entry.h"
 #include "domain/payment/refunds.h"
@@ -261,13 +262,38 @@ QString cardPaymentsToCheckReason(qint64 toCheckCents, const QString& othersReas
     return othersReason.isEmpty() ? reason : reason + u' ' + othersReason;
 }
 
+namespace {
+// The stored charge no longer on record when it was taken on the current order.
+std::optional<ChargeNotOnRecord> currentOrderChargeNotOnRecord()
+{
+    std::optional<ChargeNotOnRecord> charge = storedChargeNotOnRecord();
+    if (!charge || charge->orderId.isEmpty() || charge->orderId != orderBox().get(u"id"_s).toString())
+        return std::nullopt;
+    return charge;
+}
+} // namespace
+
+QString chargeNotOnRecordText()
+{
+    const std::optional<ChargeNotOnRecord> charge = currentOrderChargeNotOnRecord();
+    if (!charge)
+        return {};
+    return i18n(u"followed_payments.card_charged_not_on_record"_s, {{u"amount"_s, formatCents(charge->cents)}});
+}
+
 QString paymentsToCheckWord()
 {
     const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
     QStringList words;
+    if (const std::optional<ChargeNotOnRecord> charge = currentOrderChargeNotOnRecord())
+        words.append(
+            i18n(u"followed_payments.order_word_charged_not_on_record"_s, {{u"amount"_s, formatCents(charge->cents)}}));
     if (const qint64 cards = cardPaymentsToCheckCents(payments); cards > 0)
         words.append(i18n(u"followed_payments.order_word_card"_s, {{u"amount"_s, formatCents(cards)}}));
     if (const qint64 refunds = refundsToCheckCents(payments); refunds > 0)
         words.append(i18n(u"followed_payments.order_word_refund"_s, {{u"amount"_s, formatCents(refunds)}}));
+    if (const QString orderId = orderBox().get(u"id"_s).toString();
+        !orderId.isEmpty() && !ActsInDoubt::instance().on(orderId).isEmpty())
+        words.append(i18n(u"lost_answer.order_word"_s));
     return words.join(u' ');
 }

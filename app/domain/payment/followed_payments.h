@@ -87,6 +87,10 @@ QString refundsUnderWayText(const QJsonArray& payments);
 // Why nothing more may be charged beside card payments of `toCheckCents` to check, followed by
 // `othersReason` (why the other pending payments hold the rest) when given.
 QString cardPaymentsToCheckReason(qint64 toCheckCents, const QString& othersReason = {});
+// The page's words for a card the terminal charged for a payment of the current order no longer on
+// record, whose result stays stored (`storedChargeNotOnRecord`); empty for none.
+QString chargeNotOnRecordText();
 // The order screen's word for the current order's card payments and refunds to check (the payments
-// box's "list"), sending the cashier to its payments; empty for none.
+// box's "list"), a card charged for one of its payments no longer on record, and its acts whose
+// answer never came (acts_in_doubt.h), sending the cashier to its payments; empty for none.
 QString paymentsToCheckWord();

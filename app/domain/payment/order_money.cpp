@@ -13,6 +13,7 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/coupons/credit_coupons.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/card_rest.h"
@@ -135,7 +136,7 @@ OrderMoney shownOrderMoney()
                         paymentBox().get(u"list"_s).toArray(), orderBox().get(u"coupons"_s).toArray());
 }
 
-QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString before)
+QCoro::Task<std::optional<QJsonObject>> readOrderForMoney(QString orderId)
 {
     if (orderId.isEmpty())
         co_return std::nullopt;
@@ -143,13 +144,26 @@ QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString b
     const std::optional<QJsonValue> answer = co_await baseApi().get(path);
     // No answer, or no map (the client or the reader reported it).
     const std::optional<QJsonObject> order = answerMap(answer, path);
-    if (!order)
+    if (!order) {
+        // The client told that the request failed; the cashier must also hear that no money moved
+        // (a cash step still shows the change it would give).
+        alertBanner(i18n(u"order_money.unreadable"_s), banner_colors::red);
         co_return std::nullopt;
+    }
+    settleOrderRead(orderId, *order);
     if (!moneyReadable(*order)) {
         pushLog(u"POS: Order money unreadable"_s, unreadableLog(orderId, *order));
         alertBanner(i18n(u"order_money.unreadable"_s), banner_colors::red);
         co_return std::nullopt;
     }
+    co_return order;
+}
+
+QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString before)
+{
+    const std::optional<QJsonObject> order = co_await readOrderForMoney(orderId);
+    if (!order)
+        co_return std::nullopt;
     co_return orderMoneyBefore(orderId, *wholeCentsOf(order->value(u"leftToPay"_s)),
                                order->value(u"payments"_s).toArray(), order->value(u"coupons"_s).toArray(), before);
 }

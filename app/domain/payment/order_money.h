@@ -66,10 +66,15 @@ bool moneyReadable(const QJsonObject& order);
 // What the screens show now: the order and payments boxes. For what a screen shows and a panel fills
 // its amount from; an act passes the gate with the money it was decided from, never this at validation.
 OrderMoney shownOrderMoney();
-// The order as the server holds it now (GET /pos/orders/<id>/fetch, nothing stored), read strictly;
-// with `before`, as orderMoneyBefore counts it. Nothing when it could not be read (the client reported
-// a failed request; an answer `moneyReadable` refuses is logged and told in a red banner), or `before`
-// is not listed.
+// The one read of an order for its money: the order as the server holds it now (GET
+// /pos/orders/<id>/fetch, nothing stored), the answer as it came, when `moneyReadable` takes it.
+// Nothing when it could not be read: a failed request or an answer that is no map (the client told
+// it), or an answer `moneyReadable` refuses (logged, "POS: Order money unreadable"); either way the
+// cashier reads once in a red banner that no money moved. The read settles the acts in doubt it shows
+// (domain/order/acts_in_doubt.h).
+QCoro::Task<std::optional<QJsonObject>> readOrderForMoney(QString orderId);
+// The same read as money; with `before`, as orderMoneyBefore counts it (nothing when `before` is not
+// listed).
 QCoro::Task<std::optional<OrderMoney>> readOrderMoney(QString orderId, QString before = {});
 
 // What changed between what a screen showed and the server's order, for an act that moves money.

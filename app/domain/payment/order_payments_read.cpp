@@ -2,21 +2,18 @@
 
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "core/net/api_helper.h"
-#include "core/net/api_path.h"
-#include "core/net/server_answer.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
+#include "domain/payment/order_money.h"
 
 using namespace Qt::StringLiterals;
 
 QCoro::Task<std::optional<QJsonArray>> readOrderPayments(QString orderId)
 {
-    if (orderId.isEmpty())
+    const std::optional<QJsonObject> order = co_await readOrderForMoney(orderId);
+    if (!order)
         co_return std::nullopt;
-    const QString path = apiPath({u"pos"_s, u"orders"_s, orderId, u"fetch"_s});
-    const std::optional<QJsonValue> answer = co_await baseApi().get(path);
-    co_return answerList(answer, u"payments", path);
+    co_return order->value(u"payments"_s).toArray();
 }
 
 QCoro::Task<bool> refundMadeOnRecord(QString paymentId)

@@ -1,7 +1,8 @@
 #pragma once
 // The current order's payments as the server records them now, for a screen that decides from one
 // payment's state (a row's removal, whether a refund gave the money back) rather than from the boxes,
-// which only hold what this till last fetched.
+// which only hold what this till last fetched. Read through the one read of an order for its money
+// (`readOrderForMoney`, order_money.h): as strictly, and told once when it cannot be read.
 
 #include <QJsonArray>
 #include <QString>
@@ -11,7 +12,7 @@
 #include <optional>
 
 // The payments of order `orderId` (GET /pos/orders/<id>/fetch, nothing stored); nothing when it could
-// not be read (the client reported why) or the answer holds no list of payments.
+// not be read or `moneyReadable` refuses it (`readOrderForMoney` told why).
 QCoro::Task<std::optional<QJsonArray>> readOrderPayments(QString orderId);
 
 // Whether the refund `paymentId` of the current order gave the money back, on the order read now: its

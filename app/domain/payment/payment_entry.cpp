@@ -1,6 +1,8 @@
 #include "domain/payment/payment_entry.h"
 
 #include "core/clock.h"
+#include "core/event_bus.h"
+#include "core/events.h"
 #include "core/hardware/cash_drawer.h"
 #include "core/inbound/nepting_handler.h"
 #include "core/json_path.h"
@@ -10,7 +12,12 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
+#include "domain/payment/card_rest.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/payment_status.h"
+#include "domain/payment/shown_money.h"
+#include "domain/payment/terminal_outcome.h"
 #include "domain/payment/terminal_road.h"
 
 #include <QLocale>
@@ -36,6 +43,29 @@ QString fieldText(const QJsonObject& map, const QString& key)
 {
     const QJsonValue value = map.value(key);
     return value.isUndefined() || value.isNull() ? QString() : jsonToText(value);
+}
+
+// The stored waiting data's mark of a result whose payment the server no longer has: the payment id its
+// update was answered "404" for.
+const QString kNotOnRecord = QStringLiteral("not_on_record");
+
+// A terminal result's update answered that its payment is not found, while the card was taken.
+bool chargedNotOnRecord(const TerminalReconciliation& update, const std::optional<QJsonValue>& answer)
+{
+    const QJsonValue status = update.body.value(u"status"_s);
+    return ServerAnswer(answer).error() == u"404" && (status == u"captured"_s || status == u"charged"_s);
+}
+
+// Marks the stored result as one whose payment is no longer on record, and tells the screens (the payment
+// page and the order screen show it as to check).
+void markChargeNotOnRecord(const QString& paymentId)
+{
+    QJsonObject data = neptingBox().get(kLastTransactionData).toObject();
+    if (data.isEmpty() || !neptingBox().get(kLastTransaction).isObject())
+        return;
+    data.insert(kNotOnRecord, paymentId);
+    neptingBox().put(kLastTransactionData, data);
+    eventBus().fire(PaymentSended{});
 }
 
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
@@ -71,10 +101,17 @@ AmountEntry AmountEntry::prefilled(const QString& prefill, qint64 leftToPay, con
 
 AmountEntry prefilledWithRest(const QString& prefill)
 {
-    const OrderMoney shown = shownOrderMoney();
+    const std::optional<OrderMoney> shown = readableShownMoney();
+    // A rest that cannot be read fills nothing: "15.00" is no 15 cents, and the server's own text of it
+    // would show an amount the keypad does not hold.
+    if (!shown) {
+        AmountEntry entry = AmountEntry::prefilled(prefill, 0);
+        entry.restUnknown = prefill.isEmpty();
+        return entry;
+    }
     // The server's own text reads the whole rest; beside a pending card payment the figure is ours.
-    const QString formatted = shown.pendingCard > 0 ? QString() : paymentBox().get(u"leftToPayFormatted"_s).toString();
-    return AmountEntry::prefilled(prefill, shown.restToCharge(), formatted);
+    const QString formatted = shown->pendingCard > 0 ? QString() : paymentBox().get(u"leftToPayFormatted"_s).toString();
+    return AmountEntry::prefilled(prefill, shown->restToCharge(), formatted);
 }
 
 AmountEntry prefilledWithRest(const QString& prefill, const OrderMoney& money)
@@ -89,6 +126,7 @@ void AmountEntry::press(const QString& key)
     amount += key;
     display = formatCents(digitsToCents(amount));
     typed = amount;
+    restUnknown = false;
 }
 
 void AmountEntry::clear()
@@ -96,9 +134,17 @@ void AmountEntry::clear()
     amount.clear();
     typed.clear();
     display = u"0"_s;
+    restUnknown = false;
 }
 
 qint64 AmountEntry::cents() const { return digitsToCents(amount); }
+
+std::optional<qint64> AmountEntry::shownCents() const
+{
+    if (restUnknown && amount.isEmpty())
+        return std::nullopt;
+    return cents();
+}
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -253,6 +299,14 @@ TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const 
 
 // ---------------------------------------------------------------------------------------------------
 
+QJsonObject recordedMap(QJsonObject posted, const QJsonValue& answer)
+{
+    const QJsonValue id = getIn(answer, u"payment._id", QJsonValue());
+    if (id.isString() && !id.toString().isEmpty())
+        posted.insert(u"_id"_s, id);
+    return posted;
+}
+
 QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire)
 {
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(payment, fire);
@@ -262,7 +316,7 @@ QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool 
         alertBanner(reply.error(), banner_colors::red);
         co_return std::nullopt;
     }
-    co_return payment;
+    co_return recordedMap(payment, *answer);
 }
 
 QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, OrderMoney basis,
@@ -270,12 +324,17 @@ QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, O
 {
     // The same cash again after an answer that never came, which the server recorded since: the order
     // moved by this very payment, so no gate would let it through; it is settled from the order (told
-    // recorded, the drawer opened, the change given as the panel showed it), never sent again.
-    if (co_await paymentInDoubtOnRecord(payment)) {
-        std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
-        if (recorded)
-            co_await openCashDrawer();
-        co_return recorded;
+    // recorded, the drawer opened, the change given as the panel showed it), never sent again. A read
+    // that failed sends nothing.
+    const DoubtFound doubt = co_await paymentInDoubtOnRecord(payment);
+    if (doubt.state == DoubtRead::Unread)
+        co_return std::nullopt;
+    if (doubt.state == DoubtRead::Recorded) {
+        const std::optional<QJsonValue> answer = co_await paymentFoundOnRecord(doubt, false);
+        if (!answer)
+            co_return std::nullopt;
+        co_await openCashDrawer();
+        co_return recordedMap(doubt.posted, *answer);
     }
     // Decided from the order as the server holds it now, against the order the amount was decided from,
     // as every charge is.
@@ -286,9 +345,14 @@ QCoro::Task<std::optional<QJsonObject>> recordCashPayment(QJsonObject payment, O
             stopped(*gate.read);
         co_return std::nullopt;
     }
+    const QString orderId = currentOrderId();
     std::optional<QJsonObject> recorded = co_await recordPayment(payment, false);
     if (!recorded)
         co_return std::nullopt;
+    // Another till may have taken the rest a moment before: said before the change is given.
+    const QString paymentId = recorded->value(u"_id"_s).toString();
+    const qint64 basisRest = gate.passed->restToCharge();
+    co_await tellExcessTakenBefore(orderId, paymentId, basisRest);
     // The drawer opens after every cash payment, whatever the mode's own drawer setting says.
     co_await openCashDrawer();
     co_return recorded;
@@ -303,10 +367,13 @@ bool hasStoredTerminalResult()
 
 void dropStoredTerminalResult(const QString& why)
 {
-    pushLog(why, QJsonObject{{u"result"_s, neptingBox().get(kLastTransaction)},
-                             {u"data"_s, neptingBox().get(kLastTransactionData)}});
+    const QJsonValue data = neptingBox().get(kLastTransactionData);
+    pushLog(why, QJsonObject{{u"result"_s, neptingBox().get(kLastTransaction)}, {u"data"_s, data}});
     neptingBox().remove(kLastTransaction);
     neptingBox().remove(kLastTransactionData);
+    // A charge no longer on record was shown as to check: the screens showing it are told it is settled.
+    if (data.toObject().contains(kNotOnRecord))
+        eventBus().fire(PaymentSended{});
 }
 
 void forgetUnansweredCardSale()
@@ -333,8 +400,11 @@ QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, 
 {
     const TerminalReconciliation update = reconcileTerminalResult(result, waitingData);
     std::optional<QJsonValue> answer = co_await updateOrderPayment(update.paymentId, update.body, typed);
-    if (!ServerAnswer(answer).accepted())
+    if (!ServerAnswer(answer).accepted()) {
+        if (chargedNotOnRecord(update, answer))
+            markChargeNotOnRecord(update.paymentId);
         co_return answer;
+    }
     neptingBox().remove(kLastTransaction);
     neptingBox().remove(kLastTransactionData);
     markTerminalResultSettled(result);
@@ -349,4 +419,37 @@ QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult()
     const QJsonObject data = neptingBox().get(kLastTransactionData).toObject();
     std::optional<QJsonValue> answer = co_await settleTerminalResult(result, data);
     co_return answer;
+}
+
+std::optional<ChargeNotOnRecord> storedChargeNotOnRecord()
+{
+    const QJsonValue result = neptingBox().get(kLastTransaction);
+    const QJsonObject data = neptingBox().get(kLastTransactionData).toObject();
+    const QString paymentId = fieldText(data, kNotOnRecord);
+    if (!result.isObject() || paymentId.isEmpty())
+        return std::nullopt;
+    const QJsonObject order = data.value(u"order"_s).toObject();
+    const TerminalReconciliation update = reconcileTerminalResult(result.toObject(), data);
+    return ChargeNotOnRecord{.paymentId = paymentId,
+                             .orderId = fieldText(order, u"_id"_s),
+                             .orderReference = fieldText(order, u"reference"_s),
+                             .cents = centsFromJson(update.body.value(u"amount"_s)).value_or(0)};
+}
+
+namespace {
+// Built outside the coroutine's frame (GCC 12 and braced lists of texts).
+void logChargeNotOnRecord(const ChargeNotOnRecord& charge)
+{
+    pushLog(u"POS: Terminal charged a payment no longer on record"_s,
+            QJsonObject{{u"paymentId"_s, charge.paymentId},
+                        {u"order"_s, charge.orderId},
+                        {u"amount"_s, moneyText(charge.cents)}});
+}
+} // namespace
+
+QCoro::Task<void> tellChargeNotOnRecord(ChargeNotOnRecord charge)
+{
+    logChargeNotOnRecord(charge);
+    const QString told = chargedNotOnRecordMessage(charge.cents, charge.orderReference);
+    co_await processDialogPaymentStatus(false, told);
 }

@@ -25,6 +25,9 @@ struct AmountEntry
     QString amount;                        // cents digits; empty when nothing is typed
     QString typed;                         // what was typed since the last clear, the pre-fill excluded
     QString display = QStringLiteral("0"); // the amount bar
+    // Not pre-filled because the rest it would take could not be read (`readableShownMoney`): what it
+    // requests is not known until something is typed.
+    bool restUnknown = false;
 
     // The pre-fill rule of every panel: an explicit `prefill` (cents digits) wins; else the rest to charge
     // (what is left less the card payments pending, `OrderMoney::restToCharge`) when above 0 (shown as
@@ -37,12 +40,15 @@ struct AmountEntry
     void clear();
     // The amount in cents; 0 for an empty or all-zero text.
     qint64 cents() const;
+    // The amount as a figure the screens show: nothing while the rest it stands for is not known.
+    std::optional<qint64> shownCents() const;
     // Whether validating records anything: the value counts, not the text ("00" is nothing).
     bool payable() const { return cents() > 0; }
 };
 
 // A panel's pre-fill now: `prefill` when given, else the rest to charge as the screens show it (the
-// order's rest less the card payments still pending on it).
+// order's rest less the card payments still pending on it). A rest the boxes do not hold readably
+// (`readableShownMoney`) fills nothing: the entry is empty and `restUnknown`.
 AmountEntry prefilledWithRest(const QString& prefill);
 // The same from an order's money as read (a tile's read at the tap, the gate's read that stopped a
 // charge).
@@ -120,8 +126,12 @@ QString terminalStatus(const QJsonObject& result);
 TerminalReconciliation reconcileTerminalResult(const QJsonObject& result, const QJsonObject& waitingData,
                                                const QString& chargedOn = chargedOnNow());
 
+// A payment map as recorded: the map posted with the "_id" the server's `answer` gives it.
+QJsonObject recordedMap(QJsonObject posted, const QJsonValue& answer);
+
 // Posts a payment map on the current order. On a refusal the server's "error" shows in a red banner.
-// Gives the map as posted (with "pos_serial_number") when the server recorded it, nothing otherwise.
+// Gives the map as posted (with "pos_serial_number", and the "_id" the server gave it) when the server
+// recorded it, nothing otherwise.
 QCoro::Task<std::optional<QJsonObject>> recordPayment(QJsonObject payment, bool fire = true);
 
 // Posts a cash payment (without `PaymentAdd`) and opens the cash drawer once it is recorded; nothing is
@@ -140,6 +150,22 @@ QCoro::Task<std::optional<QJsonValue>> settleTerminalResult(QJsonObject result, 
                                                             QString typed = {});
 // The same over the stored result and waiting data (the warning dialog's update).
 QCoro::Task<std::optional<QJsonValue>> applyStoredTerminalResult();
+
+// A card the terminal took ("captured" or "charged") for a payment no longer on record: the update of its
+// result was answered "404" (the payment was removed while the terminal worked, here or on another till).
+// The money is on no record: its result stays stored, marked so (`settleTerminalResult` marks it), until
+// it is applied or dropped, and the screens of its order say it is to check.
+struct ChargeNotOnRecord
+{
+    QString paymentId;
+    QString orderId;
+    QString orderReference;
+    qint64 cents = 0; // what the card was charged, as the update would have recorded it
+};
+// The stored result's charge when its update found no payment; nothing otherwise.
+std::optional<ChargeNotOnRecord> storedChargeNotOnRecord();
+// Tells staff of that charge (the payment-status dialog, logged); completes once the dialog is closed.
+QCoro::Task<void> tellChargeNotOnRecord(ChargeNotOnRecord charge);
 // Forgets the stored terminal result and its waiting data, logging both whole first under `why`.
 void dropStoredTerminalResult(const QString& why = QStringLiteral("POS: Gateway stored result dropped"));
 // Whether a terminal result still waits in the store for its payment.

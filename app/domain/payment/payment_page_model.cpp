@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "domain/account.h"
 #include "domain/coupons/credit_coupons.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/after_payment.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_payments.h"
@@ -16,6 +17,7 @@
 #include "domain/payment/payment_record.h"
 #include "domain/payment/payment_removal.h"
 #include "domain/payment/refunds.h"
+#include "domain/payment/shown_money.h"
 #include "domain/settings.h"
 
 #include <QPointer>
@@ -99,6 +101,7 @@ OrderPaymentPageModel::OrderPaymentPageModel(Layout layout, QObject* parent)
     // credit notes again; the page's other rebuilds keep the list read when it opened.
     m_subscriptions.push_back(bus.subscribe<CouponAdd>([this](const CouponAdd&) { readCouponsAgain(); }));
     m_subscriptions.push_back(bus.subscribe<PaymentRefundAdd>([this](const PaymentRefundAdd&) { readCouponsAgain(); }));
+    connect(&ActsInDoubt::instance(), &ActsInDoubt::changed, this, &OrderPaymentPageModel::rebuild);
 }
 
 OrderPaymentPageModel::~OrderPaymentPageModel() { *m_alive = false; }
@@ -113,17 +116,33 @@ bool OrderPaymentPageModel::publicOnHold() const
     return isPublic && !expires.isUndefined() && !expires.isNull();
 }
 
-qint64 OrderPaymentPageModel::leftToPay() const { return leftToPayShownNow(); }
+std::optional<qint64> OrderPaymentPageModel::leftToPay() const { return shownLeftToPay(); }
 
 QString OrderPaymentPageModel::refundWaitingNotice() const
 {
     const QJsonArray list = payments();
-    QStringList notices{cardPaymentsToCheckText(cardPaymentsToCheckCents(list)), refundsUnderWayText(list)};
+    QStringList notices{chargeNotOnRecordText(), cardPaymentsToCheckText(cardPaymentsToCheckCents(list)),
+                        refundsUnderWayText(list)};
     notices.removeAll(QString());
     return notices.join(u'\n');
 }
 
-qint64 OrderPaymentPageModel::alreadyPaid() const { return std::max<qint64>(0, Order::currentAlreadyPaid()); }
+QString OrderPaymentPageModel::actsInDoubtNotice() const { return ::actsInDoubtNotice(currentOrderId()); }
+
+QCoro::Task<void> OrderPaymentPageModel::giveUpActsInDoubt()
+{
+    const QString orderId = currentOrderId();
+    const QString notice = ::actsInDoubtNotice(orderId);
+    if (notice.isEmpty() || !dialogs.confirmGiveUpActsInDoubt)
+        co_return;
+    const bool yes = co_await dialogs.confirmGiveUpActsInDoubt(notice);
+    if (!yes)
+        co_return;
+    for (const DoubtedAct& act : ActsInDoubt::instance().on(orderId))
+        ActsInDoubt::instance().settleByCashier(act.id);
+}
+
+std::optional<qint64> OrderPaymentPageModel::alreadyPaid() const { return shownAlreadyPaid(); }
 
 bool OrderPaymentPageModel::emptyOrder() const
 {
@@ -304,6 +323,6 @@ QCoro::Task<void> OrderPaymentPageModel::leftToPayTap()
     // large layout's still offers the credit coupon for an overpaid one.
     if (m_layout == Layout::Phone && publicOnHold())
         co_return;
-    if (leftToPay() < 0 && dialogs.order.generateCoupon)
+    if (const std::optional<qint64> left = leftToPay(); left && *left < 0 && dialogs.order.generateCoupon)
         co_await dialogs.order.generateCoupon();
 }

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The action names a payment row reports.
@@ -64,6 +65,9 @@ struct PaymentPageDialogs
     std::function<QCoro::Task<bool>(QJsonObject payment)> refund;
     std::function<QCoro::Task<void>(QJsonObject payment)> cardprint;
     std::function<QCoro::Task<void>(QJsonObject payment)> proof;
+    // Whether the cashier, having checked the acts of the order whose answer never came (`notice`, in
+    // their words), gives them up: no read settles them any more.
+    std::function<QCoro::Task<bool>(QString notice)> confirmGiveUpActsInDoubt;
 };
 
 class OrderPaymentPageModel : public QObject
@@ -83,17 +87,24 @@ public:
     const QJsonArray& orderCoupons() const { return m_coupons; }
     // That refunds of the order still wait for their terminal, and what to do if they did not go
     // through (`refundWaitingText`, read from the payments list); before them, the card payments and
-    // refunds nothing follows any more, as to check, with how to settle them (followed_payments);
-    // empty when none is so.
+    // refunds nothing follows any more, as to check, with how to settle them, and first a card charged
+    // for a payment of the order no longer on record (followed_payments); empty when none is so.
     QString refundWaitingNotice() const;
+    // The acts of the order whose answer never came and that no read has shown yet (a payment, lines,
+    // a discount...): to check, each with when it was sent (acts_in_doubt.h); empty when none.
+    QString actsInDoubtNotice() const;
+    // The cashier checked them: asked to confirm, then they are given up (logged).
+    QCoro::Task<void> giveUpActsInDoubt();
     const QJsonObject& selectedPayment() const { return m_selected; }
 
     bool locked() const;
     bool publicOnHold() const;
     // What is left to pay, or (below 0) what of an excess may still go back (`leftToPayShown`): an
-    // excess already given back, or on its way back, reads as settled.
-    qint64 leftToPay() const;
-    qint64 alreadyPaid() const;
+    // excess already given back, or on its way back, reads as settled. Nothing when the order's money
+    // cannot be read as the acts read it (`shownLeftToPay`): the page shows it unknown.
+    std::optional<qint64> leftToPay() const;
+    // What was paid, 0 when not above 0; nothing when not in whole cents (`shownAlreadyPaid`).
+    std::optional<qint64> alreadyPaid() const;
     bool emptyOrder() const;
     QJsonArray payments() const;
     int seatsMaximum() const;

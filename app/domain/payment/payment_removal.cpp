@@ -6,6 +6,7 @@
 #include "core/i18n.h"
 #include "core/log.h"
 #include "core/money.h"
+#include "core/net/checked_post.h"
 #include "core/net/server_answer.h"
 #include "core/ui_services.h"
 #include "domain/order/order_fetch.h"
@@ -13,24 +14,11 @@
 #include "domain/order/order_requests.h"
 #include "domain/payment/order_payments_read.h"
 
-#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A payment's amount as the server records it: whole cents. A text, a fraction or nothing cannot be
-// told from another amount.
-std::optional<qint64> wholeCents(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double cents = value.toDouble();
-    if (!std::isfinite(cents) || std::trunc(cents) != cents || std::abs(cents) > 9.0e15)
-        return std::nullopt;
-    return qint64(cents);
-}
 
 QJsonObject paymentOf(const QJsonArray& payments, const QJsonValue& id)
 {
@@ -40,7 +28,8 @@ QJsonObject paymentOf(const QJsonArray& payments, const QJsonValue& id)
     return {};
 }
 
-QString amountOf(const QJsonObject& payment) { return formatCents(centsOf(payment.value(u"amount"_s), 0)); }
+// A payment's amount as the banner names it: a dash for one not in whole cents, as its row shows it.
+QString amountOf(const QJsonObject& payment) { return formatCentsOrDash(wholeCentsOf(payment.value(u"amount"_s))); }
 
 } // namespace
 
@@ -49,7 +38,7 @@ RowPayment rowPaymentNow(const QJsonObject& shown, const QJsonArray& paymentsNow
     const QJsonObject now = paymentOf(paymentsNow, shown.value(u"_id"_s));
     if (now.isEmpty())
         return RowPayment::Gone;
-    const std::optional<qint64> cents = wholeCents(now.value(u"amount"_s));
+    const std::optional<qint64> cents = wholeCentsOf(now.value(u"amount"_s));
     const QJsonValue status = now.value(u"status"_s);
     if (!cents || !status.isString() || status.toString().isEmpty())
         return RowPayment::Unreadable;
@@ -61,7 +50,7 @@ RowPayment rowPaymentNow(const QJsonObject& shown, const QJsonArray& paymentsNow
             return RowPayment::Failed;
         return RowPayment::Changed;
     }
-    return *cents == centsOf(shown.value(u"amount"_s), -1) ? RowPayment::AsShown : RowPayment::Changed;
+    return cents == wholeCentsOf(shown.value(u"amount"_s)) ? RowPayment::AsShown : RowPayment::Changed;
 }
 
 QString removalRefusalText(RowPayment state, const QJsonObject& shown, const QJsonObject& now)
@@ -76,7 +65,7 @@ QString removalRefusalText(RowPayment state, const QJsonObject& shown, const QJs
     case RowPayment::Failed:
         return i18n(u"payment.removal.failed"_s, {{u"amount"_s, amountOf(now)}});
     case RowPayment::Changed:
-        if (centsOf(now.value(u"amount"_s), -1) != centsOf(shown.value(u"amount"_s), -1))
+        if (wholeCentsOf(now.value(u"amount"_s)) != wholeCentsOf(shown.value(u"amount"_s)))
             return i18n(u"payment.removal.amount_changed"_s,
                         {{u"before"_s, amountOf(shown)}, {u"after"_s, amountOf(now)}});
         return i18n(u"payment.removal.changed"_s, {{u"amount"_s, amountOf(now)}});
@@ -85,6 +74,17 @@ QString removalRefusalText(RowPayment state, const QJsonObject& shown, const QJs
     }
     return i18n(u"payment.removal.unreadable"_s);
 }
+
+namespace {
+
+// The boxes take the order as it stands, and the screens showing it are told.
+QCoro::Task<void> showOrderAsItStands(QString orderId)
+{
+    co_await fetchOrder(orderId);
+    eventBus().fire(PaymentSended{});
+}
+
+} // namespace
 
 QCoro::Task<bool> removePaymentAsShown(QJsonObject shown)
 {
@@ -101,17 +101,25 @@ QCoro::Task<bool> removePaymentAsShown(QJsonObject shown)
                                                         {u"status"_s, now.value(u"status"_s)},
                                                         {u"amount"_s, now.value(u"amount"_s)},
                                                         {u"read"_s, payments.has_value()}});
+    // Not read: the read told the cashier why, once; nothing was posted.
+    if (!payments)
+        co_return false;
     // Another order became the current one meanwhile: this removal is no longer the cashier's.
     if (currentOrderId() != orderId)
         co_return false;
     if (state == RowPayment::AsShown) {
         const ServerAnswer removed(co_await removeOrderPayment(shown));
-        co_return removed.accepted();
+        if (removed.accepted())
+            co_return true;
+        // Refused (another till removed or locked it between the read and the post) or unanswered: the
+        // cashier reads the server's word, and the page shows the order as it now stands rather than
+        // the row still waiting.
+        acceptedElseBanner(removed);
+        if (currentOrderId() == orderId)
+            co_await showOrderAsItStands(orderId);
+        co_return false;
     }
     alertBanner(removalRefusalText(state, shown, now), banner_colors::red);
-    if (payments) {
-        co_await fetchOrder(orderId);
-        eventBus().fire(PaymentSended{});
-    }
+    co_await showOrderAsItStands(orderId);
     co_return false;
 }

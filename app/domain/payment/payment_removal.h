@@ -27,10 +27,12 @@ RowPayment rowPaymentNow(const QJsonObject& shown, const QJsonArray& paymentsNow
 // it is on the order.
 QString removalRefusalText(RowPayment state, const QJsonObject& shown, const QJsonObject& now);
 
-// The removal of `shown` from the current order: reads the order (GET /pos/orders/<id>/fetch), then
-// posts ".../payments/<id>/remove" only when the payment is as shown. Otherwise nothing is posted, the
-// order is fetched into the boxes so that every screen shows it as it stands, and a red banner says
-// why. An order that could not be read, or another order that became the current one meanwhile,
-// posts nothing either. Gives whether the removal was posted and accepted.
-// The read is logged as "POS: Payment removal read".
+// The removal of `shown` from the current order: reads the order (`readOrderPayments`, the one strict
+// read), then posts ".../payments/<id>/remove" only when the payment is as shown. Otherwise nothing is
+// posted, the order is fetched into the boxes so that every screen shows it as it stands, and a red
+// banner says why. A removal the server does not take (another till removed the payment between the
+// read and the post: "Paiement introuvable") shows the answer's "error" in a red banner and the order
+// is fetched the same way. An order that could not be read (the read told why), or another order that
+// became the current one meanwhile, posts nothing either. Gives whether the removal was posted and
+// accepted. The read is logged as "POS: Payment removal read".
 QCoro::Task<bool> removePaymentAsShown(QJsonObject shown);

@@ -307,8 +307,6 @@ qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft)
     return leftToPay > 0 ? leftToPay : -std::max<qint64>(0, excessLeft);
 }
 
-qint64 leftToPayShownNow() { return leftToPayShown(Order::currentLeftToPay(), overpaidRefundBoundNow()); }
-
 qint64 refundBoundFor(const QJsonObject& payment, const QJsonArray& payments, const OrderMoney& money)
 {
     const qint64 bound = std::min(refundBoundFor(payment, payments), money.refundableOfOrder());
@@ -472,10 +470,17 @@ QCoro::Task<bool> mayGiveBack(OrderMoney shown, QJsonObject record, qint64 cents
 
 } // namespace
 
-QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd,
-                                         std::optional<OrderMoney> shown)
+QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, std::optional<OrderMoney> basis,
+                                         bool fireRefundAdd)
 {
     RefundOutcome outcome;
+    // What the screens show at validation is no basis: they may have taken another till's change since
+    // the amount was decided.
+    if (!basis) {
+        pushLog(u"POS: Refund without the order it was decided from"_s,
+                QJsonObject{{u"order"_s, currentOrderId()}, {u"origin_payment"_s, record.value(u"origin_payment"_s)}});
+        co_return outcome;
+    }
     outcome.road = refundRoadNow(refundMode);
     if (outcome.road == RefundRoad::NoTerminal) {
         alertBanner(i18n(u"payment.refund_no_terminal"_s), banner_colors::red);
@@ -490,8 +495,7 @@ QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode,
     const QString orderId = currentOrderId();
     // (Awaited in a statement of its own: GCC 12 resumes a co_await inside a condition into a broken
     // frame.)
-    const OrderMoney seen = shown ? *shown : shownOrderMoney();
-    const bool may = co_await mayGiveBack(seen, record, cents, outcome);
+    const bool may = co_await mayGiveBack(*basis, record, cents, outcome);
     if (!may)
         co_return outcome;
     const std::optional<QJsonValue> answer = co_await addPaymentToOrder(record);

@@ -53,8 +53,8 @@ qint64 overpaidRefundBoundNow();
 // What the screens show as left to pay ("too much paid" when below 0): what the order owes, or on an
 // overpaid order what of its excess may still go back (`excessLeft`, the rule above), negated; an
 // excess all given back (or on its way back) reads as settled.
+// The same from the boxes is `shownLeftToPay` (shown_money.h), nothing when they cannot be read.
 qint64 leftToPayShown(qint64 leftToPay, qint64 excessLeft);
-qint64 leftToPayShownNow();
 // The most a new refund of `payment` may give back on the order as it stands (`money`), as the server
 // bounds it: its own bound (`refundBoundFor`), and no more than the order may still give back
 // (`OrderMoney::refundableOfOrder`: what was paid less the refunds still under way, whichever payment
@@ -152,17 +152,19 @@ struct RefundOutcome
     bool orderChanged = false;
 };
 
-// The refund action: refuses a card refund without a terminal (red banner, nothing sent); then
-// decides from the order read from the server at that moment (`orderMoneyBeforeActing` against
-// `shown`, what the refund's screen showed, the boxes now when not given): nothing is posted when it
-// changed since (`orderChanged`), or when the amount passes `refundBoundOfRecord` on it (red banner);
+// The refund action: nothing moves without `basis`, the order's money the refund was decided from (the
+// dialog's money when it opened): that is logged ("POS: Refund without the order it was decided
+// from"). It refuses a card refund without a terminal (red banner, nothing sent); then decides from the
+// order read from the server at that moment (`orderMoneyBeforeActing` against `basis`): nothing is
+// posted when it changed since (`orderChanged`), or when the amount passes `refundBoundOfRecord` on it
+// (red banner);
 // posts the record without its "tpe_amount" (a refusal shows the server's "error"), fires
 // `PaymentRefundAdd` with `fireRefundAdd`, then starts a card refund on the device's server terminal
 // (a refusal fails it on record and shows the payment-failed dialog, no answer leaves it pending and
 // shows that its outcome is to check; the order is fetched again and `PaymentSended` fired either way)
 // or on the card terminal (its answer is recorded by the refund recorder).
-QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, bool fireRefundAdd = false,
-                                         std::optional<OrderMoney> shown = std::nullopt);
+QCoro::Task<RefundOutcome> refundPayment(QJsonObject record, QString refundMode, std::optional<OrderMoney> basis,
+                                         bool fireRefundAdd = false);
 
 // The body that records a terminal's refund result on its refund payment: "mode" ("ancv" for
 // "Cheque-Vacances", else "credit-card"), "amount", "status" (captured, failed, pending or charged as

@@ -4,6 +4,7 @@
 #include "core/json_path.h"
 #include "core/log.h"
 #include "core/money.h"
+#include "core/net/act_outcome.h"
 #include "core/net/server_answer.h"
 #include "core/seams.h"
 #include "domain/payment/payment_status.h"
@@ -13,16 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The statuses by which the server says it did not act on the request as sent: it could not read it,
-// the user may not, the payment or terminal it names is not there, or it would not take it. Any other
-// error status says nothing of what was done: a 500 may come after the terminal took the card (the
-// server then failed to save), a 409 while the same request key is still at work, a 408 or 429 from
-// whatever stands in front of the server.
-bool refusalStatus(int status)
-{
-    return status == 400 || status == 401 || status == 403 || status == 404 || status == 422;
-}
 
 // What the payment carried by the answer says, whatever the status: its own record decides.
 std::optional<TerminalOutcome> carriedPaymentOutcome(const QJsonObject& body)
@@ -59,17 +50,18 @@ QJsonObject outcomeLog(const QString& paymentId, TerminalAct act, qint64 cents)
 
 TerminalOutcome handOverOutcome(std::optional<int> status, const QJsonValue& body)
 {
-    if (!status || !body.isObject())
-        return TerminalOutcome::Unknown;
-    if (const std::optional<TerminalOutcome> carried = carriedPaymentOutcome(body.toObject()))
-        return *carried;
-    if (*status >= 200 && *status <= 299) {
-        const ServerAnswer read(body);
-        if (read.accepted())
-            return TerminalOutcome::Made;
-        return read.refused() ? TerminalOutcome::Refused : TerminalOutcome::Unknown;
+    if (status && body.isObject())
+        if (const std::optional<TerminalOutcome> carried = carriedPaymentOutcome(body.toObject()))
+            return *carried;
+    switch (answerOutcome(status, body)) {
+    case ActOutcome::Done:
+        return TerminalOutcome::Made;
+    case ActOutcome::Refused:
+        return TerminalOutcome::Refused;
+    case ActOutcome::Unknown:
+        break;
     }
-    return refusalStatus(*status) ? TerminalOutcome::Refused : TerminalOutcome::Unknown;
+    return TerminalOutcome::Unknown;
 }
 
 std::chrono::milliseconds handOverWait() { return handOverWaitSlot(); }
@@ -98,9 +90,10 @@ QString outcomeUnknownMessage(TerminalAct act, qint64 cents)
     return i18n(key, {{u"amount"_s, formatCents(cents)}});
 }
 
-QString chargedNotOnRecordMessage(qint64 cents)
+QString chargedNotOnRecordMessage(qint64 cents, const QString& orderReference)
 {
-    return i18n(u"payment.terminal_outcome.sale_charged_not_on_record"_s, {{u"amount"_s, formatCents(cents)}});
+    return i18n(u"payment.terminal_outcome.sale_charged_not_on_record"_s,
+                {{u"amount"_s, formatCents(cents)}, {u"order"_s, orderReference}});
 }
 
 QString saleNotRecordedMessage(qint64 cents)

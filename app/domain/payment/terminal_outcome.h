@@ -23,9 +23,8 @@ enum class TerminalOutcome { Made, Refused, Unknown };
 
 // An answer to a hand-over (POST /payments/<id>/terminals) by its HTTP status and body. When the
 // answer carries the payment with its status, that status decides: "captured" Made, "failed" Refused,
-// any other Unknown. Otherwise a 2xx map with "success" true is Made, with "success" false Refused; a
-// 400, 401, 403, 404 or 422 map is Refused; no status, any other status (5xx, 3xx, 408, 409, 429...)
-// or an answer that is not a map is Unknown.
+// any other Unknown. Otherwise the one rule of every act (`answerOutcome`, core/net/act_outcome.h):
+// Done is Made, Refused Refused, Unknown Unknown.
 TerminalOutcome handOverOutcome(std::optional<int> status, const QJsonValue& body);
 
 // How long a hand-over (a sale's or a refund's) waits for the server's answer. The server answers once
@@ -53,9 +52,9 @@ enum class TerminalAct { Sale, Refund };
 // The words an unknown outcome of a sale or refund of `cents` is told with: not known, check the
 // terminal's slip, remove the pending row if it did not go through.
 QString outcomeUnknownMessage(TerminalAct act, qint64 cents);
-// The words of a card the terminal charged `cents` for a payment no longer on record (removed while
-// the terminal worked): the money is on no record, to check.
-QString chargedNotOnRecordMessage(qint64 cents);
+// The words of a card the terminal charged `cents` for a payment of order `orderReference` no longer on
+// record (removed while the terminal worked): the money is on no record, to check.
+QString chargedNotOnRecordMessage(qint64 cents, const QString& orderReference);
 // The words of a card terminal's sale whose answer came but could not be recorded: to check.
 QString saleNotRecordedMessage(qint64 cents);
 // The words of a card terminal's refund whose answer came but could not be recorded: to check.

@@ -485,14 +485,18 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
         co_return AttemptEnd::Nothing;
     }
     qint64 leftToPay = in.basis->left;
+    qint64 basisRest = in.basis->restToCharge();
     // The same payment again after an answer that never came, which the server recorded since: the order
     // moved by this very payment, so the gate would stop it; it is settled from the order below (told
     // recorded), never sent again. Only a payment no terminal takes: a card payment found pending there
     // is refused by the gate beside itself, as it should be.
     const bool plainMode = gatewayDecision(state) == GatewayDecision::Unchanged && !in.cashback;
-    const bool foundOnRecord = plainMode && co_await paymentInDoubtOnRecord(attemptMap(in, cents));
-    if (!*alive)
+    DoubtFound doubt;
+    if (plainMode)
+        doubt = co_await paymentInDoubtOnRecord(attemptMap(in, cents));
+    if (!*alive || doubt.state == DoubtRead::Unread)
         co_return AttemptEnd::Nothing;
+    const bool foundOnRecord = doubt.state == DoubtRead::Recorded;
     if (!in.restOfOrder && !foundOnRecord) {
         const qint64 forOrder = in.cashback ? std::max<qint64>(0, leftToPay) : cents;
         const ChargeGate gate = co_await gateCharge(*in.basis, forOrder);
@@ -503,6 +507,7 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
             co_return AttemptEnd::Nothing;
         }
         leftToPay = gate.passed->left;
+        basisRest = gate.passed->restToCharge();
     }
     // What of the order's rest the charge takes (a cash back's cash is not the order's; a charge past the
     // rest takes the rest): what must still be left beside earlier pending charges once it is recorded.
@@ -548,7 +553,13 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     // The order the payment is posted to: the page may be left, and another order made current, while
     // the post is under way.
     const QString orderId = currentOrderId();
-    const std::optional<QJsonValue> answer = co_await addPaymentToOrder(map);
+    std::optional<QJsonValue> answer;
+    if (foundOnRecord) {
+        map = doubt.posted;
+        answer = co_await paymentFoundOnRecord(doubt, true);
+    } else {
+        answer = co_await addPaymentToOrder(map);
+    }
     if (!ServerAnswer(answer).accepted()) {
         if (answer)
             alertBanner(ServerAnswer(answer).error(), banner_colors::red);
@@ -582,6 +593,9 @@ QCoro::Task<AttemptEnd> PaymentAttempt::run(PaymentAttemptInputs in, std::functi
     case PaymentRoad::Plain: {
         if (in.cashback && map.value(u"status"_s) == u"captured"_s)
             co_await recordCashbackDebit(paymentId, cash);
+        // Another till may have taken the rest a moment before: said before the payment is told paid.
+        if (!in.cashback && !foundOnRecord && map.value(u"status"_s) == u"captured"_s)
+            co_await tellExcessTakenBefore(orderId, paymentId, basisRest);
         if (*alive && onPaid)
             onPaid(map);
         co_return map.value(u"status"_s) == u"failed"_s ? AttemptEnd::Failed : AttemptEnd::Paid;
@@ -759,15 +773,13 @@ QCoro::Task<AttemptEnd> PaymentAttempt::neptingRoad(QJsonObject posted, QString 
         co_return AttemptEnd::Unknown;
     }
     const QString settled = rec.body.value(u"status"_s).toString();
-    if (ServerAnswer(answer).error() == u"404" && (settled == u"captured"_s || settled == u"charged"_s)) {
+    if (const std::optional<ChargeNotOnRecord> gone = storedChargeNotOnRecord(); gone && gone->paymentId == paymentId) {
         // The terminal took the card, but the payment it was taken for is no longer on record (removed
         // meanwhile): the money is on no record, which is no failure of the card. Its result stays
-        // stored, and staff are told to check before charging again.
+        // stored, marked so, its order's screens say it is to check, and staff are told to check before
+        // charging again.
         m_paymentId.clear();
-        const qint64 charged = centsFromJson(rec.body.value(u"amount"_s)).value_or(cents);
-        pushLog(u"POS: Terminal charged a payment no longer on record"_s,
-                keyed(u"paymentId"_s, paymentId, u"amount"_s, moneyText(charged)));
-        co_await processDialogPaymentStatus(false, chargedNotOnRecordMessage(charged));
+        co_await tellChargeNotOnRecord(*gone);
         co_return AttemptEnd::Unknown;
     }
     if (settled == u"captured"_s || settled == u"charged"_s) {

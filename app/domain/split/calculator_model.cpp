@@ -113,6 +113,7 @@ void CalculatorModel::evaluate()
 
 std::optional<ToolPayment> CalculatorModel::validate(const OrderMoney& basis)
 {
+    m_refusal.clear();
     if (m_operation.isEmpty())
         return std::nullopt;
     if (!isPlainNumber(m_operation)) {
@@ -126,17 +127,20 @@ std::optional<ToolPayment> CalculatorModel::validate(const OrderMoney& basis)
     // A result of zero or below, or below a cent, cannot be paid.
     if (!cents || *cents <= 0)
         return std::nullopt;
-    std::optional<ToolPayment> payment = boundedToolPayment(*cents, {}, basis);
-    if (!payment)
+    m_handed = toolPayment(*cents, {}, basis);
+    if (!m_handed) {
+        m_refusal = toolRefusal(*cents, basis);
         return std::nullopt;
+    }
     m_step = u"payment"_s;
     Q_EMIT changed();
-    return payment;
+    return m_handed;
 }
 
 void CalculatorModel::backToCapture()
 {
     m_step = u"capture"_s;
+    m_handed.reset();
     Q_EMIT changed();
 }
 
@@ -144,7 +148,25 @@ void CalculatorModel::complete(const QJsonObject& payment)
 {
     Q_UNUSED(payment);
     m_step = u"capture"_s;
+    m_handed.reset();
     m_operation.clear();
     m_displayed = parseCurrentOp({});
     Q_EMIT changed();
+}
+
+void CalculatorModel::followOrder(const OrderMoney& money)
+{
+    const HandOverFollow follow = followHandOver(m_handed, money);
+    switch (follow.kind) {
+    case HandOverFollow::Kind::Unchanged:
+        return;
+    case HandOverFollow::Kind::Moved:
+        Q_EMIT handOverMoved(follow.notice);
+        return;
+    case HandOverFollow::Kind::Withdrawn:
+        m_step = u"capture"_s;
+        Q_EMIT changed();
+        Q_EMIT handOverWithdrawn(follow.notice);
+        return;
+    }
 }

@@ -40,13 +40,22 @@ public:
     // One key: a digit or ".", an operator, "C", "del", "%" or "=".
     void press(const QString& key);
 
-    // The validate button: the value in cents when above zero (moving to "payment"), at most the rest
-    // to charge of `basis` (the order as the screen shows it now), which it carries; nothing when the
-    // value is not above zero or nothing is left to charge.
+    // The validate button: the value in cents when above zero, as computed, decided on `basis` (the
+    // order as the screen shows it now), moving to "payment"; nothing when the value is not above zero
+    // or card payments pending take what it would charge (refusal() then says why).
     std::optional<ToolPayment> validate(const OrderMoney& basis);
+    // Why the last validation of a result above zero opened nothing; empty otherwise.
+    QString refusal() const { return m_refusal; }
+    // What the payment step holds: the amount and the money it was decided on; empty on "capture".
+    const std::optional<ToolPayment>& handedOver() const { return m_handed; }
     void backToCapture();
     // After a recorded payment: back to the keys with an empty expression; the log stays.
     void complete(const QJsonObject& payment);
+    // The order as read now: a payment step decided on other money follows it (followHandOver): its
+    // amount brought down to the rest to charge when it passes it (handOverMoved, with what the cashier
+    // is told), or back to the keys, the expression kept, when nothing is left to charge
+    // (handOverWithdrawn, with why).
+    void followOrder(const OrderMoney& money);
 
     // The button text for a result: "0,00 €" for the empty text, otherwise the money text of its value.
     static QString parseCurrentOp(const QString& result);
@@ -55,6 +64,9 @@ Q_SIGNALS:
     void changed();
     // A line was added to the log (the view scrolls to it).
     void logAppended();
+    // The payment step's hand-over now stands on the order read (see followOrder).
+    void handOverMoved(const QString& notice);
+    void handOverWithdrawn(const QString& reason);
 
 private:
     void evaluate();
@@ -63,4 +75,6 @@ private:
     QString m_displayed;
     QStringList m_logs;
     QString m_step = QStringLiteral("capture");
+    QString m_refusal;
+    std::optional<ToolPayment> m_handed;
 };

@@ -240,28 +240,57 @@ void LinesModel::reset()
 
 std::optional<ToolPayment> LinesModel::validate()
 {
+    m_refusal.clear();
     QJsonArray paidLines = pay_lines::buildPaidLines(m_rows, m_ticked);
     if (paidLines.isEmpty() || m_total <= 0)
         return std::nullopt;
-    std::optional<ToolPayment> payment = boundedToolPayment(m_total, paidLines, m_basis);
-    if (!payment)
+    m_handed = toolPayment(m_total, std::move(paidLines), m_basis);
+    if (!m_handed) {
+        m_refusal = toolRefusal(m_total, m_basis);
         return std::nullopt;
-    m_paidLines = std::move(paidLines);
+    }
     m_step = u"payment"_s;
     Q_EMIT changed();
-    return payment;
+    return m_handed;
 }
 
 void LinesModel::backToCapture()
 {
     m_step = u"capture"_s;
-    Q_EMIT changed();
+    // The hand-over followed the order while the ticks stayed: the rows follow it now.
+    const bool moved = m_handed && m_handed->basis && *m_handed->basis != m_basis;
+    m_handed.reset();
+    if (moved)
+        reload();
+    else
+        Q_EMIT changed();
 }
 
 void LinesModel::complete(const QJsonObject& payment)
 {
     Q_UNUSED(payment); // a failed payment settles nothing: the boxes say so
     reload();
+}
+
+void LinesModel::followOrder(const OrderMoney& money)
+{
+    if (m_step != u"payment"_s) {
+        if (money != m_basis)
+            reload();
+        return;
+    }
+    const HandOverFollow follow = followHandOver(m_handed, money);
+    switch (follow.kind) {
+    case HandOverFollow::Kind::Unchanged:
+        return;
+    case HandOverFollow::Kind::Moved:
+        Q_EMIT handOverMoved(follow.notice);
+        return;
+    case HandOverFollow::Kind::Withdrawn:
+        reload();
+        Q_EMIT handOverWithdrawn(follow.notice);
+        return;
+    }
 }
 
 void LinesModel::reload()
@@ -281,7 +310,7 @@ void LinesModel::reload()
     m_ticked.assign(size_t(m_rows.size()), false);
     m_total = 0;
     m_step = u"capture"_s;
-    m_paidLines = QJsonArray();
+    m_handed.reset();
     Q_EMIT rowsRebuilt();
     Q_EMIT changed();
 }

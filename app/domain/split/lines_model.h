@@ -96,17 +96,32 @@ public:
     void toggle(int row) override;
     // Unticks every row.
     void reset();
-    // The ticked units as a payment (amount and paid lines), moving to "payment"; nothing when none,
-    // or when nothing is left to charge on the order the rows were read from. The amount is the
-    // ticked units' sum, at most the rest to charge of that order, which is its basis.
+    // The ticked units as a payment (amount and paid lines), moving to "payment": the amount is the
+    // ticked units' sum, decided on the order the rows were read from, which is its basis. Nothing when
+    // none is ticked, or when card payments pending take what it would charge (refusal() says why).
     std::optional<ToolPayment> validate();
+    // Why the last validation of ticked units opened nothing; empty otherwise.
+    QString refusal() const { return m_refusal; }
     // The order's money as the boxes showed it when the rows were read.
     const OrderMoney& basis() const { return m_basis; }
+    // What the payment step holds; empty on "capture".
+    const std::optional<ToolPayment>& handedOver() const { return m_handed; }
+    // Back to the ticks; the rows are read again when the order moved meanwhile.
     void backToCapture();
     // After the panel recorded the payment (it refreshed the boxes first): everything is built again.
     void complete(const QJsonObject& payment);
     // Reads the boxes and builds the rows again, all unticked, back on "capture".
     void reload();
+    // The order as read now, when its money differs from the rows' basis. On "capture" the rows, their
+    // paid marks and the ticks are read again. On "payment" the hand-over follows it (followHandOver):
+    // its amount brought down to the rest to charge when it passes it (handOverMoved, with what the
+    // cashier is told), or, with nothing left to charge, the rows read again on "capture"
+    // (handOverWithdrawn, with why).
+    void followOrder(const OrderMoney& money);
+
+Q_SIGNALS:
+    void handOverMoved(const QString& notice);
+    void handOverWithdrawn(const QString& reason);
 
 private:
     QJsonObject m_order;
@@ -118,6 +133,7 @@ private:
     qint64 m_total = 0;
     int m_withoutPaidLines = 0;
     QString m_step = QStringLiteral("capture");
-    QJsonArray m_paidLines;
     OrderMoney m_basis;
+    std::optional<ToolPayment> m_handed;
+    QString m_refusal;
 };

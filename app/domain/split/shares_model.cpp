@@ -173,7 +173,7 @@ void SharesDrawerModel::setSelectedPayments(int position)
 std::optional<ToolPayment> SharesDrawerModel::handOver()
 {
     const qint64 amount = selectedAmount();
-    if (m_selected.isEmpty() || amount <= 0)
+    if (m_selected.isEmpty() || amount <= 0 || !handOverRefusal().isEmpty())
         return std::nullopt;
     m_handed = m_selected;
     m_step = u"payment"_s;
@@ -181,14 +181,28 @@ std::optional<ToolPayment> SharesDrawerModel::handOver()
     return ToolPayment{amount, {}, m_basis};
 }
 
+QString SharesDrawerModel::handOverRefusal() const
+{
+    if (!m_basis || m_selected.isEmpty())
+        return {};
+    return toolRefusal(selectedAmount(), *m_basis);
+}
+
 void SharesDrawerModel::followOrder(const OrderMoney& money)
 {
-    if (m_basis == money)
+    if (!m_basis) {
+        // The shares are as computed: what the order holds when the drawer opens marks none of them.
+        m_basis = money;
+        Q_EMIT changed();
+        return;
+    }
+    if (*m_basis == money)
         return;
     const bool wasAllPaid = allPaid();
+    const qint64 taken = m_basis->left - money.left;
     m_basis = money;
     // The shares and the selection first: a host told of the withdrawal hands the selection over again.
-    if (applyRest(money.restToCharge()))
+    if (mend(taken, money.left))
         reorder();
     if (m_handed) {
         // The open panel took its amount from the former money: it must not charge it now.
@@ -210,13 +224,20 @@ void SharesDrawerModel::complete(const QJsonObject& payment, const std::optional
         return;
     }
     const bool paid = !isFailedPayment(payment);
-    for (const int position : std::as_const(*m_handed))
-        if (position >= 0 && position < count())
+    qint64 handedAmount = 0;
+    for (const int position : std::as_const(*m_handed)) {
+        if (position >= 0 && position < count()) {
             m_paid[position] = paid;
+            handedAmount += m_amounts[position];
+        }
+    }
     m_handed.reset();
     if (now) {
+        // What the order shows taken besides the shares paid here: another till's payment, or the
+        // difference when the cashier charged other than the shares.
+        if (m_basis)
+            mend(m_basis->left - now->left - (paid ? handedAmount : 0), now->left);
         m_basis = *now;
-        applyRest(now->restToCharge());
     }
     const bool everyPaid = allPaid();
     reorder();
@@ -226,7 +247,7 @@ void SharesDrawerModel::complete(const QJsonObject& payment, const std::optional
         Q_EMIT allPaidReached();
 }
 
-bool SharesDrawerModel::applyRest(qint64 rest)
+bool SharesDrawerModel::mend(qint64 taken, qint64 left)
 {
     QList<int> unpaid;
     qint64 sum = 0;
@@ -238,8 +259,39 @@ bool SharesDrawerModel::applyRest(qint64 rest)
     }
     if (unpaid.isEmpty())
         return false;
-    if (rest <= 0) {
-        // Nothing left to charge: no share may be paid any more.
+    if (left <= 0) {
+        // Nothing left to pay: no share may be paid any more.
+        for (const int position : std::as_const(unpaid))
+            m_paid[position] = true;
+        return true;
+    }
+    if (taken == 0)
+        return false;
+    bool changed = applyRest(sum - taken);
+    // No share passes what is left to pay.
+    for (const int position : std::as_const(unpaid)) {
+        if (!m_paid[position] && m_amounts[position] > left) {
+            m_amounts[position] = left;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool SharesDrawerModel::applyRest(qint64 target)
+{
+    QList<int> unpaid;
+    qint64 sum = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (!m_paid[i]) {
+            unpaid.append(i);
+            sum += m_amounts[i];
+        }
+    }
+    if (unpaid.isEmpty())
+        return false;
+    if (target <= 0) {
+        // The money taken covers every share.
         for (const int position : std::as_const(unpaid))
             m_paid[position] = true;
         return true;
@@ -252,12 +304,12 @@ bool SharesDrawerModel::applyRest(qint64 rest)
         changed = true;
     };
     // Money taken meanwhile pays the first shares it covers in full.
-    while (unpaid.size() > 1 && sum - rest > 0 && m_amounts[unpaid.first()] <= sum - rest)
+    while (unpaid.size() > 1 && sum - target > 0 && m_amounts[unpaid.first()] <= sum - target)
         settleFirst();
     // The last share takes the rest; the others never add up to all of it.
-    while (unpaid.size() > 1 && sum - m_amounts[unpaid.last()] >= rest)
+    while (unpaid.size() > 1 && sum - m_amounts[unpaid.last()] >= target)
         settleFirst();
-    const qint64 last = rest - (sum - m_amounts[unpaid.last()]);
+    const qint64 last = target - (sum - m_amounts[unpaid.last()]);
     if (m_amounts[unpaid.last()] != last) {
         m_amounts[unpaid.last()] = last;
         changed = true;

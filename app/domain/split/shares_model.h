@@ -76,12 +76,15 @@ private:
 // change of selection while a panel holds an amount withdraws the hand-over (handOverWithdrawn: the
 // view takes its panel back to the modes grid).
 //
-// The shares follow the order each time the view reads it (followOrder): the unpaid shares always add
-// up to the rest to charge, so that no share, nor the shares together, charge past it. Money taken
-// meanwhile by another till marks paid the first unpaid shares it covers in full; the last unpaid
-// share takes what is left over (less when the other till paid less than a share, more when money
-// came back). A hand-over carries the order's money its amount came from, so that the charge passes
-// the gate against it.
+// A share counts as paid through its own completion. The shares are as computed, whatever the order
+// holds when the drawer opens: the first order read is only the money later reads are measured
+// against. Money taken elsewhere after that (another till's payment on record, or less or more than a
+// share paid here) mends the shares: it marks paid the first unpaid shares it covers in full, the last
+// unpaid share takes the difference (less when the other till paid less than a share, more when money
+// came back), and no unpaid share passes what is left to pay. A card payment or a payment link still
+// pending is no money taken: it marks nothing, but nothing beside it may charge the rest it would take
+// (`toolRefusal`). A hand-over carries the order's money its amount came from, so that the charge
+// passes the gate against it.
 class SharesDrawerModel : public QObject
 {
     Q_OBJECT
@@ -107,23 +110,29 @@ public:
     void setSelectedPayments(int position);
 
     // Hands the selection to a payment panel: its amount, with the order's money the shares last
-    // followed as its basis, or nothing when no unpaid share is selected or the amount is zero. On the
-    // phone it moves to "payment".
+    // followed as its basis, or nothing when no unpaid share is selected, the amount is zero, or card
+    // payments pending take the rest it would charge (handOverRefusal says why). On the phone it moves
+    // to "payment".
     std::optional<ToolPayment> handOver();
+    // Why the selection cannot be handed over on the money the shares last followed: card payments
+    // pending take what it would charge. Empty when it can, or when nothing is selected.
+    QString handOverRefusal() const;
     bool handedOver() const { return m_handed.has_value(); }
     QList<int> handedPositions() const { return m_handed.value_or(QList<int>()); }
 
-    // The order as read now: when its money differs from the last one followed, the unpaid shares are
-    // recomputed from its rest to charge (see the class comment), and a hand-over made on the former
-    // money is withdrawn (handOverWithdrawn; on the phone back to "capture"). Runs allPaidReached when
-    // no share is left unpaid by it.
+    // The order as read now. The first read is only kept as the money later ones are measured against.
+    // When a later one differs from the last followed, the shares are mended by the money taken
+    // meanwhile (see the class comment), and a hand-over made on the former money is withdrawn
+    // (handOverWithdrawn; on the phone back to "capture"). Runs allPaidReached when no share is left
+    // unpaid by it.
     void followOrder(const OrderMoney& money);
     // The money the shares last followed; empty before the first followOrder.
     const std::optional<OrderMoney>& basis() const { return m_basis; }
 
     // The recorded payment: the shares handed over become paid unless its "status" is "failed"; with
-    // `now` (the order as read after the payment) the shares then follow it; unpaid shares move
-    // first; the selection is the first unpaid share. Runs allPaidReached once every share is paid.
+    // `now` (the order as read after the payment) the shares are then mended by what it shows taken
+    // besides the shares handed over; unpaid shares move first; the selection is the first unpaid
+    // share. Runs allPaidReached once every share is paid.
     void complete(const QJsonObject& payment, const std::optional<OrderMoney>& now = std::nullopt);
 
 Q_SIGNALS:
@@ -134,8 +143,11 @@ Q_SIGNALS:
 private:
     int firstUnpaid() const;
     void resetSelection();
-    // Recomputes the unpaid shares so that they add up to `rest`; true when a share changed.
-    bool applyRest(qint64 rest);
+    // Mends the unpaid shares by `taken` cents taken elsewhere (less than nothing when money came back)
+    // on an order that now has `left` to pay; true when a share changed.
+    bool mend(qint64 taken, qint64 left);
+    // Recomputes the unpaid shares so that they add up to `target`; true when a share changed.
+    bool applyRest(qint64 target);
     // Unpaid shares first, each group in its former order; the selection back on the first unpaid.
     void reorder();
 

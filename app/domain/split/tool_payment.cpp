@@ -10,12 +10,32 @@ using namespace Qt::StringLiterals;
 
 qint64 boxCents(const QJsonValue& value) { return centsOf(value); }
 
-std::optional<ToolPayment> boundedToolPayment(qint64 amount, QJsonArray paidLines, const OrderMoney& basis)
+std::optional<ToolPayment> toolPayment(qint64 amount, QJsonArray paidLines, const OrderMoney& basis)
 {
-    const qint64 bounded = std::min(amount, basis.restToCharge());
-    if (bounded <= 0)
+    if (amount <= 0 || !toolRefusal(amount, basis).isEmpty())
         return std::nullopt;
-    return ToolPayment{bounded, std::move(paidLines), basis};
+    return ToolPayment{amount, std::move(paidLines), basis};
+}
+
+QString toolRefusal(qint64 amount, const OrderMoney& basis) { return chargeRefusal(basis, amount); }
+
+HandOverFollow followHandOver(std::optional<ToolPayment>& handed, const OrderMoney& now)
+{
+    if (!handed || !handed->basis || *handed->basis == now)
+        return {};
+    const qint64 rest = now.restToCharge();
+    if (rest <= 0) {
+        handed.reset();
+        return {HandOverFollow::Kind::Withdrawn, nothingToChargeReason(now)};
+    }
+    const qint64 computed = handed->amount;
+    handed->amount = std::min(computed, rest);
+    handed->basis = now;
+    if (handed->amount == computed)
+        return {HandOverFollow::Kind::Moved, QString()};
+    return {HandOverFollow::Kind::Moved,
+            i18n(u"payment.tool_amount_brought_down"_s,
+                 {{u"from"_s, formatCents(computed)}, {u"to"_s, formatCents(handed->amount)}})};
 }
 
 QString nothingToChargeReason(const OrderMoney& basis)

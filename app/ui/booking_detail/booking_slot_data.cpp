@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -327,6 +328,7 @@ namespace phone {
 namespace {
 const char* const kPanelTitles[] = {"booking.participants", "booking.session", "booking.game_masters",
                                     "attribute.plural",     "planning.alerts", "general.comments"};
+constexpr int kExpansionMs = 200;
 } // namespace
 
 DialogBookingSlotData::DialogBookingSlotData(const QJsonObject& slotData, QWidget* parent)
@@ -439,6 +441,13 @@ void DialogBookingSlotData::buildPanels(const BookingDetailData& data)
         m_panelHeaders.append(header);
         m_panelBodies.append(body);
         m_expanded.append(false);
+        // The body opens and closes by its maximum height; once there it is free again.
+        auto* expansion = new QPropertyAnimation(body, "maximumHeight", body);
+        expansion->setObjectName(u"panelExpansion"_s);
+        expansion->setDuration(kExpansionMs);
+        expansion->setEasingCurve(QEasingCurve::OutCubic);
+        connect(expansion, &QPropertyAnimation::finished, this, [this, i] { settlePanel(i); });
+        m_panelAnimations.append(expansion);
     }
     column->addStretch();
     showPanels();
@@ -448,9 +457,44 @@ void DialogBookingSlotData::showPanels()
 {
     for (int i = 0; i < m_panelBodies.size(); ++i) {
         m_panelBodies[i]->setVisible(m_expanded[i]);
-        m_panelHeaders[i]->setProperty("expanded", m_expanded[i]);
-        m_panelChevrons[i]->setText(app_icons::glyph(m_expanded[i] ? icons::chevronUp : icons::chevronDown));
+        showHeader(i);
     }
+}
+
+void DialogBookingSlotData::showHeader(int panel)
+{
+    m_panelHeaders[panel]->setProperty("expanded", m_expanded[panel]);
+    m_panelChevrons[panel]->setText(app_icons::glyph(m_expanded[panel] ? icons::chevronUp : icons::chevronDown));
+}
+
+int DialogBookingSlotData::fullHeight(int panel) const
+{
+    // The body is as wide as its header, above it in the same column.
+    QWidget* body = m_panelBodies[panel];
+    const int width = m_panelHeaders[panel]->width();
+    return body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+}
+
+void DialogBookingSlotData::animatePanel(int panel)
+{
+    QWidget* body = m_panelBodies[panel];
+    QPropertyAnimation* expansion = m_panelAnimations[panel];
+    // A toggle during the movement turns back from where the body stands.
+    const bool moving = expansion->state() == QAbstractAnimation::Running;
+    expansion->stop();
+    const int from = moving ? body->maximumHeight() : (body->isHidden() ? 0 : body->height());
+    body->setMaximumHeight(from);
+    body->setVisible(true);
+    expansion->setStartValue(from);
+    expansion->setEndValue(m_expanded[panel] ? fullHeight(panel) : 0);
+    expansion->start();
+}
+
+void DialogBookingSlotData::settlePanel(int panel)
+{
+    QWidget* body = m_panelBodies[panel];
+    body->setVisible(m_expanded[panel]);
+    body->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
 void DialogBookingSlotData::toggle(int panel)
@@ -458,7 +502,8 @@ void DialogBookingSlotData::toggle(int panel)
     if (panel < 0 || panel >= m_expanded.size())
         return;
     m_expanded[panel] = !m_expanded[panel];
-    showPanels();
+    showHeader(panel);
+    animatePanel(panel);
     // Each toggle rebuilds the view as a state update does, which loads the booking again.
     model()->load();
 }

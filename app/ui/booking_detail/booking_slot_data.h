@@ -5,8 +5,8 @@
 //
 // large::DialogBookingSlotData shows three columns and carries the booking's actions (handed back to
 // the dialog through its operations); phone::DialogBookingSlotData is read-only, with six collapsible
-// panels built once from the first data (a toggle reloads, refreshing only the headers and the
-// reservist).
+// panels built once from the first data (a toggle opens or closes its panel in 200 ms and reloads,
+// refreshing only the headers and the reservist).
 
 #include "domain/booking_detail/booking_detail_model.h"
 
@@ -20,6 +20,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QPropertyAnimation;
 class QPushButton;
 class QVBoxLayout;
 
@@ -95,7 +96,8 @@ public:
 
     // The panels' flags, in their order; kept across reloads.
     QList<bool> expanded() const { return m_expanded; }
-    // Taps a panel's header: flips its flag and loads again.
+    // Taps a panel's header: flips its flag, opens or closes the panel's body (by its maximum height,
+    // in 200 ms, from where it stands) and loads again.
     void toggle(int panel);
 
 protected:
@@ -104,12 +106,19 @@ protected:
 private:
     void buildPanels(const BookingDetailData& data);
     void showPanels();
+    void showHeader(int panel);
+    // The body's height at the panel's width, once open.
+    int fullHeight(int panel) const;
+    void animatePanel(int panel);
+    // At the end of a movement: an open body is free of the animated limit, a closed one hidden.
+    void settlePanel(int panel);
 
     QBoxLayout* m_headersSlot = nullptr;
     QList<bool> m_expanded;
     QList<QWidget*> m_panelBodies;
     QList<QPushButton*> m_panelHeaders;
     QList<QLabel*> m_panelChevrons;
+    QList<QPropertyAnimation*> m_panelAnimations;
 };
 
 } // namespace phone

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -267,63 +268,32 @@ QWidget* SettingsPaymentLocationCloseDayPage::buildOpen()
 
 void SettingsPaymentLocationCloseDayPage::confirmClose()
 {
-    if (m_confirming)
-        return;
-    m_confirming = true;
-    fireAndForget(confirmOnTheDayAsItStands(this), "close of day: confirmation");
-}
-
-// Not a lambda: the coroutine must not live in a closure that its caller may drop.
-QCoro::Task<void>
-SettingsPaymentLocationCloseDayPage::confirmOnTheDayAsItStands(QPointer<SettingsPaymentLocationCloseDayPage> page)
-{
-    // The page's figures may be an hour old: the manager confirms the day as the server counts it now.
-    QPointer<cash::CloseDayModel> model(page->m_model);
-    const bool open = co_await model->readBeforeClosing();
-    if (!page)
-        co_return;
-    page->m_confirming = false;
-    if (!open || !model)
-        co_return;
-    SuperDialog* dialog = page->closeConfirmation();
-    connect(dialog, &QDialog::accepted, page.data(), [model] {
-        if (model)
-            fireAndForget(model->closeDay(), "close of day: lock");
-    });
-    co_await showDialog(dialog);
-}
-
-SuperDialog* SettingsPaymentLocationCloseDayPage::closeConfirmation() const
-{
     SuperDialogOptions options;
     options.size = DialogSize{.width = {.share = 0.5, .minus = 48, .atLeast = 320},
                               .height = {.share = 0.5, .minus = 140, .atLeast = 200}};
-    const QString dayName = formatSkeleton(QDateTime(m_model->day(), QTime(12, 0), parisZone()), u"MMMMEEEEd");
     options.title = SuperDialog::titleLabel(u"Clôture de la journée en cours"_s);
-    const qint64 held = m_model->amountCents();
-    auto* drawer = ui::label(u"En caisse "_s + formatCents(held), ui::TextRole::Body,
-                             {.objectName = u"closeDayConfirmAmount"_s, .pixelSize = 18, .wordWrap = false});
-    ui::setTextColor(drawer, held > 0 ? tw_colors::green600 : tw_colors::red400);
-    std::vector<ui::Item> rows{
-        ui::label(dayName, ui::TextRole::Title, {.objectName = u"closeDayConfirmDay"_s, .pixelSize = 20}),
-        ui::hbox(
-            {ui::label(
-                 QString::number(m_model->payments().size()) + u" Paiements : "_s + formatCents(m_model->sumPayments()),
-                 ui::TextRole::Body, {.objectName = u"closeDayConfirmPayments"_s, .pixelSize = 18, .wordWrap = false}),
-             ui::stretch(), drawer}),
-        ui::label(u"La journée n'est pas finie !"_s),
-        ui::label(u"Attention, vous pouvez clôturer la journée de façon anticipée, mais les paiements reçus et saisis "
-                  u"après la clôture n'apparaitront pas dans le ticket Z."_s),
-        ui::label(u"Attention, une fois validé, l'ensemble des commandes jouées et paiements encaissés sur la journée "
-                  u"seront vérouillés et inscrits dans votre ticket Z. Le ticket Z ne peut être regénéré (sauf cas "
-                  u"exceptionnel avec demande officielle non prioritaire)."_s,
-                  ui::TextRole::Body, {.objectName = u"closeDayConfirmLast"_s}),
-        ui::stretch()};
     auto* content = new QWidget;
-    content->setLayout(ui::vbox(rows, {.spacing = 12}));
+    content->setLayout(ui::vbox(
+        {ui::label(u"La journée n'est pas finie !"_s, ui::TextRole::Body, {.objectName = u"closeDayConfirmText"_s}),
+         ui::label(u"Attention, vous pouvez clôturer la journée de façon anticipée, mais les paiements reçus et saisis "
+                   u"après la clôture n'apparaitront pas dans le ticket Z."_s,
+                   ui::TextRole::Body, {.objectName = u"closeDayConfirmText"_s}),
+         ui::label(u"Attention, une fois validé, l'ensemble des commandes jouées et paiements encaissés sur la journée "
+                   u"seront vérouillés et inscrits dans votre ticket Z. Le ticket Z ne peut être regénéré (sauf cas "
+                   u"exceptionnel avec demande officielle non prioritaire)."_s,
+                   ui::TextRole::Body, {.objectName = u"closeDayConfirmLast"_s}),
+         ui::stretch()},
+        {.spacing = 12}));
     options.content = content;
     options.closeLabel = i18n(u"general.cancel"_s);
     auto* dialog = new SuperDialog(options);
     dialog->setObjectName(u"closeDayConfirm"_s);
-    return dialog;
+    // The dialog is gone before the lock goes out, so one confirmation posts at most one lock; the page
+    // follows the model, which reads the day again once the lock is answered.
+    QPointer<cash::CloseDayModel> model(m_model);
+    connect(dialog, &QDialog::accepted, this, [model] {
+        if (model)
+            fireAndForget(model->closeDay(), "close of day: lock");
+    });
+    fireAndForget(showDialog(dialog), "close of day: confirmation");
 }

@@ -2,13 +2,9 @@
 // The X ticket page (both layouts, the same parts arranged twice) and the close of day page (large).
 // Their states are `cash::XTicketModel` and `cash::CloseDayModel`.
 
-#include <QPointer>
 #include <QWidget>
 
-#include <QCoroTask>
-
 class QBoxLayout;
-class SuperDialog;
 class QCheckBox;
 class QPushButton;
 class QTableView;
@@ -74,13 +70,10 @@ public:
     explicit SettingsPaymentLocationCloseDayPage(QWidget* parent = nullptr);
     ~SettingsPaymentLocationCloseDayPage() override;
     cash::CloseDayModel* model() const { return m_model; }
-    // Reads the day and the location again, then opens the confirmation of the closing on those
-    // figures (nothing when the day is closed or could not be read meanwhile).
+    // Opens the confirmation of the closing; its "Valider" locks the day.
     void confirmClose();
 
 private:
-    static QCoro::Task<void> confirmOnTheDayAsItStands(QPointer<SettingsPaymentLocationCloseDayPage> page);
-    SuperDialog* closeConfirmation() const;
     void rebuild();
     QWidget* buildOpen();
 
@@ -89,5 +82,4 @@ private:
     close_day::Orders* m_orders = nullptr;
     QBoxLayout* m_body = nullptr;
     int m_tab = 0;
-    bool m_confirming = false;
 };

@@ -10,6 +10,7 @@
 #include "core/money.h"
 #include "core/task.h"
 #include "domain/documents/invoice_state.h"
+#include "domain/payment/shown_money.h"
 #include "ui/common/action_text_keyboard.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/dialog_host.h"
@@ -201,10 +202,10 @@ void DialogOrderInvoice::rebuild()
     for (QPushButton* sender : {m_validate, m_email, m_remove})
         sender->setEnabled(!busy);
 
-    m_total->setValue(getInString(m_state->order(), u"amount_charged_formatted"));
-    m_paid->setValue(formatCents(m_state->alreadyPaid()));
-    const qint64 rest = m_state->leftToPay();
-    m_rest->setValue(formatCents(rest), rest <= 0 ? tw_colors::emerald400 : app_colors::primary);
+    m_total->setValue(orderTotalText(m_state->order()));
+    m_paid->setValue(formatCentsOrDash(m_state->alreadyPaid()));
+    const std::optional<qint64> rest = m_state->leftToPay();
+    m_rest->setValue(formatCentsOrDash(rest), rest && *rest <= 0 ? tw_colors::emerald400 : app_colors::primary);
     if (selected.isEmpty() || invoices::isDraft(selected))
         m_number->setValue(i18n(u"invoice.status.pending"_s), app_colors::primary);
     else

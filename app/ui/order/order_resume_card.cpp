@@ -251,23 +251,25 @@ void OrderResumeCard::paintEvent(QPaintEvent*)
     painter.fillPath(path, theme::color(tw_colors::grey800));
 }
 
-OrderResumeBottomButton::OrderResumeBottomButton(double amount, const QString& caption, Argb background, Argb text,
-                                                 std::function<void()> onTap, QWidget* parent)
-    : QAbstractButton(parent), m_amount(formatCurrency(amount)), m_caption(caption), m_background(background),
+OrderResumeBottomButton::OrderResumeBottomButton(std::optional<qint64> cents, const QString& caption, Argb background,
+                                                 Argb text, std::function<void()> onTap, QWidget* parent)
+    : QAbstractButton(parent), m_amount(formatCentsOrDash(cents)), m_caption(caption), m_background(background),
       m_text(text)
 {
     setMinimumHeight(64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_amount + u' ' + m_caption);
+    setProperty("amountCents", cents ? QVariant(*cents) : QVariant());
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
     });
 }
 
-void OrderResumeBottomButton::setLook(double amount, const QString& caption, Argb background, Argb text)
+void OrderResumeBottomButton::setLook(std::optional<qint64> cents, const QString& caption, Argb background, Argb text)
 {
-    const QString formatted = formatCurrency(amount);
+    setProperty("amountCents", cents ? QVariant(*cents) : QVariant());
+    const QString formatted = formatCentsOrDash(cents);
     if (formatted == m_amount && caption == m_caption && background == m_background && text == m_text)
         return;
     m_amount = formatted;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 
@@ -80,16 +81,19 @@ private:
 // there shows the same facts; returns the card shown.
 OrderResumeCard* placeOrderResumeCard(QBoxLayout* slot, OrderResumeCardOptions options, int stretch = 0);
 
+// An amount of the order over its caption. An amount not known (`cents` empty: the order's figure is
+// not in whole cents) reads as a dash. The amount shown is the button's "amountCents" property (invalid
+// when not known), for the views' tests and the accessibility tree.
 class OrderResumeBottomButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    OrderResumeBottomButton(double amount, const QString& caption, Argb background, Argb text,
+    OrderResumeBottomButton(std::optional<qint64> cents, const QString& caption, Argb background, Argb text,
                             std::function<void()> onTap, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {160, 64}; }
     // Shows another amount, caption or colours, drawn at the next paint; the size stays.
-    void setLook(double amount, const QString& caption, Argb background, Argb text);
+    void setLook(std::optional<qint64> cents, const QString& caption, Argb background, Argb text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

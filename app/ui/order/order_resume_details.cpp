@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/store/hive_helper.h"
 #include "domain/account.h"
+#include "domain/payment/shown_money.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/json_list_model.h"
@@ -581,10 +582,9 @@ void OrderResumeDetails::setOrder(const QJsonObject& order)
 void OrderResumeDetails::refreshFooter()
 {
     const QJsonObject& order = m_options.order;
-    // Without an order (or its formatted total) the total is still money: "0,00 €", never a bare "0".
-    const QString formatted = getInString(order, u"amount_charged_formatted");
-    m_total->setText(formatted.isEmpty() ? formatCents(centsOf(getIn(order, u"amount_charged", QJsonValue())))
-                                         : formatted);
+    // Without an order the total is still money: "0,00 €", never a bare "0"; a total not in whole cents
+    // is not known (`orderTotalText`).
+    m_total->setText(orderTotalText(order));
     // Every fetch hands the order again, mostly with the same taxes: a row standing takes its new texts
     // (a label given its own text again does nothing), and rows are made or taken away only when the
     // number of taxes changes.

@@ -5,8 +5,7 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
-#include "domain/order/order_record.h"
-#include "domain/payment/refunds.h"
+#include "domain/payment/shown_money.h"
 #include "domain/settings.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bottom_sheet.h"
@@ -265,7 +264,7 @@ void BuildBottomSheetContentAddPayment::rebuild()
         child->deleteLater();
     }
 
-    const qint64 left = leftToPayShownNow();
+    const std::optional<qint64> left = shownLeftToPay();
     QPushButton* back = nullptr;
     if (!m_selected.isEmpty()) {
         back = new QPushButton(app_icons::glyph(line_glyphs::chevronLeft));
@@ -275,17 +274,18 @@ void BuildBottomSheetContentAddPayment::rebuild()
         back->setFixedSize(44, 44);
         connect(back, &QPushButton::clicked, this, &BuildBottomSheetContentAddPayment::clearSelection);
     }
+    // A rest not known (the order's money cannot be read) reads as a dash.
     auto* amount = ui::label(
-        formatCents(left), ui::TextRole::Title,
+        formatCentsOrDash(left), ui::TextRole::Title,
         {.objectName = u"sheetLeftToPay"_s, .alignment = Qt::AlignCenter, .pixelSize = 24, .weight = QFont::Bold});
-    auto* caption = ui::label(i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s), ui::TextRole::Muted,
-                              {.alignment = Qt::AlignCenter});
+    auto* caption = ui::label(i18n(left && *left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+                              ui::TextRole::Muted, {.alignment = Qt::AlignCenter});
     // The header follows the order as the boxes take it (the gate read it again and moved the keypad,
     // another till paid): it never states a rest the keypad below no longer charges.
     connect(&paymentBox(), &Box::changed, amount, [amount, caption] {
-        const qint64 now = leftToPayShownNow();
-        amount->setText(formatCents(now));
-        caption->setText(i18n(now < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s));
+        const std::optional<qint64> now = shownLeftToPay();
+        amount->setText(formatCentsOrDash(now));
+        caption->setText(i18n(now && *now < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s));
     });
     auto* middle = ui::vbox({amount, caption});
     QWidget* backCell = back ? static_cast<QWidget*>(back) : new QWidget;
@@ -375,9 +375,12 @@ PaymentChoiceSheet::PaymentChoiceSheet(QWidget* parent) : QWidget(parent)
             sheet->dismiss(1);
     };
     // The card tile stays while the sheet is open (a payment made there leaves it open) and follows
-    // the order: shown while something is left to pay; its tap reads the rest itself.
+    // the order: shown while something is known to be left to pay; its tap reads the rest itself.
     QWidget* card = createOrderShortcutCreditCard([] {});
-    auto showCard = [card] { card->setVisible(Order::currentLeftToPay() > 0); };
+    auto showCard = [card] {
+        const std::optional<qint64> left = shownLeftToPay();
+        card->setVisible(left && *left > 0);
+    };
     showCard();
     connect(&paymentBox(), &Box::changed, card, showCard);
     setLayout(ui::vbox({ui::hbox({ui::stretch(), BottomSheet::closeControl(this)}), card,

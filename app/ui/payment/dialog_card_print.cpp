@@ -6,6 +6,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/payment/payment_record.h"
+#include "domain/payment/shown_money.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
@@ -139,8 +140,7 @@ void CardPrintContent::validate()
     bool tooHigh = false;
     const std::optional<qint64> cents = m_state.validated(&tooHigh);
     if (tooHigh) {
-        alertBanner(i18n(u"payment.card_print_warning_amount"_s,
-                         {{u"amount"_s, jsonToText(m_payment.value(u"amount_formatted"_s))}}),
+        alertBanner(i18n(u"payment.card_print_warning_amount"_s, {{u"amount"_s, paymentAmountText(m_payment)}}),
                     banner_colors::red);
         return;
     }

@@ -100,6 +100,12 @@ DialogPaymentGatewayWarningBase::DialogPaymentGatewayWarningBase(bool large, QJs
 }
 
 namespace {
+// The server's "error" of an update not accepted; empty without an answer.
+QString updateError(const std::optional<QJsonValue>& answer)
+{
+    return answer ? jsonToText(getIn(*answer, u"error", u""_s)) : QString();
+}
+
 // Outlives the dialog: the update may take its retries.
 QCoro::Task<void> updateFromStoredResult(QPointer<QDialog> dialog)
 {
@@ -110,7 +116,15 @@ QCoro::Task<void> updateFromStoredResult(QPointer<QDialog> dialog)
         uiServices().navigate(routes::orderPayments);
         co_return;
     }
-    co_await processDialogPaymentStatus(false, answer ? jsonToText(getIn(*answer, u"error", u""_s)) : QString());
+    // The card was taken for a payment the server no longer has: no failure of the card, to check.
+    if (const std::optional<ChargeNotOnRecord> gone = storedChargeNotOnRecord()) {
+        co_await tellChargeNotOnRecord(*gone);
+        co_return;
+    }
+    // The text is a statement of its own: GCC 12 destroys twice an object a ?: makes in a statement
+    // that awaits.
+    const QString error = updateError(answer);
+    co_await processDialogPaymentStatus(false, error);
 }
 } // namespace
 

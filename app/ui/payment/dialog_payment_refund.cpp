@@ -8,7 +8,6 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/payment/followed_payments.h"
-#include "domain/payment/payment_record.h"
 #include "domain/payment/refunds.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
@@ -46,12 +45,13 @@ QString titleFor(const QJsonObject& payment, bool large, const QString& amount)
 }
 
 // What the dialog proposes: the whole payment, or what is left of it once its earlier refunds are
-// taken off (proposing more would only meet the bound's refusal); without a payment, nothing.
+// taken off (proposing more would only meet the bound's refusal); without a payment, or with one whose
+// amount is not whole cents, nothing.
 QString proposedAmount(const PaymentRefundOptions& options)
 {
     if (options.payment.isEmpty())
         return u"0"_s;
-    qint64 cents = Payment(options.payment).cents;
+    qint64 cents = wholeCentsOf(options.payment.value(u"amount"_s)).value_or(0);
     if (options.bound)
         cents = std::min(cents, *options.bound);
     return QString::number(std::max<qint64>(0, cents));

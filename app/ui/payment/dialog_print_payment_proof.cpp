@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/payment/payment_modes.h"
+#include "domain/payment/shown_money.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
@@ -29,7 +30,7 @@ QLayout* headerRow(const QJsonObject& payment)
     return ui::hbox({ui::label(getPaymentModeName(jsonToText(payment.value(u"mode"_s))), ui::TextRole::Title,
                                {.objectName = u"proofModeName"_s, .pixelSize = 18, .weight = QFont::DemiBold}),
                      ui::stretch(),
-                     ui::label(jsonToText(payment.value(u"amount_formatted"_s)), ui::TextRole::Title,
+                     ui::label(paymentAmountText(payment), ui::TextRole::Title,
                                {.objectName = u"proofAmount"_s, .pixelSize = 18, .weight = QFont::DemiBold})},
                     {.spacing = 8});
 }

@@ -163,7 +163,7 @@ QWidget* DialogRefundBase::refundStepWidget()
     QPointer<DialogPaymentRefundBase> guard(step);
     connect(step, &DialogPaymentRefundBase::handed, this, [this, guard](QJsonObject record, QString refundMode) {
         runFor(
-            this, refundPayment(std::move(record), refundMode, true, m_shown),
+            this, refundPayment(std::move(record), refundMode, m_shown, true),
             [this, guard](RefundOutcome outcome) {
                 if (outcome.orderChanged) {
                     // Nothing went back: the step shows the order as it now stands, to validate again.

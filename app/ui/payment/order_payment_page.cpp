@@ -1,11 +1,12 @@
 #include "ui/payment/order_payment_page.h"
 
 #include "core/i18n.h"
-#include "core/money.h"
 #include "core/task.h"
 #include "domain/payment/card_rest.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_page_model.h"
 #include "domain/payment/payment_record.h"
+#include "domain/payment/shown_money.h"
 #include "ui/common/bind.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/dialog_host.h"
@@ -30,16 +31,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The confirmation of a card payment still waiting for its terminal: longer words than the plain
-// question's, so as wide as half the window (nearly all of a phone's) and as high as they need.
-SuperDialog* pendingCardRemovalConfirm(qint64 cents)
+// The confirmation of a card payment still waiting for its terminal (or that nothing follows any more:
+// to check): longer words than the plain question's, so as wide as half the window (nearly all of a
+// phone's) and as high as they need.
+SuperDialog* pendingCardRemovalConfirm(const QString& amount, bool toCheck)
 {
     SuperDialogOptions options;
     options.size = DialogSize{.width = {.share = 0.45, .atLeast = 360}, .height = {}};
     options.phoneSize = DialogSize{.width = {.share = 0.9}, .height = {}};
     options.title = SuperDialog::titleLabel(i18n(u"payment.remove"_s));
-    options.content = ui::label(i18n(u"payment.warning_remove_pending_card"_s, {{u"amount"_s, formatCents(cents)}}),
-                                ui::TextRole::Body, {.objectName = u"confirmMessage"_s, .alignment = Qt::AlignCenter});
+    const QString words =
+        toCheck ? u"payment.warning_remove_card_to_check"_s : u"payment.warning_remove_pending_card"_s;
+    options.content = ui::label(i18n(words, {{u"amount"_s, amount}}), ui::TextRole::Body,
+                                {.objectName = u"confirmMessage"_s, .alignment = Qt::AlignCenter});
     options.closeLabel = i18n(u"general.no"_s);
     options.validateLabel = i18n(u"general.yes"_s);
     auto* dialog = new SuperDialog(options, hostWindow());
@@ -53,9 +57,29 @@ QCoro::Task<bool> confirmRemovePayment(QJsonObject payment)
     // the cashier waits for the terminal's end and reads its slip before removing it.
     const Payment p(payment);
     SuperDialog* dialog = pendingCardPayment(p) && !pendingPaymentLink(p)
-                              ? pendingCardRemovalConfirm(p.cents)
+                              ? pendingCardRemovalConfirm(paymentAmountText(payment), terminalOutcomeToCheck(p))
                               : makeConfirmDialog(u"payment.remove"_s, u"payment.warning_remove"_s);
     // The confirmation runs while this waits: the answer can stay in this frame.
+    bool yes = false;
+    // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
+    std::function<void()> onConfirm = [&yes] { yes = true; };
+    co_await confirmThen(dialog, std::move(onConfirm));
+    co_return yes;
+}
+// The cashier gives up the acts of the order whose answer never came, having checked them: a longer
+// text than the plain question's, in the same width as the card payment's confirmation.
+QCoro::Task<bool> confirmGiveUpActsInDoubt(QString notice)
+{
+    SuperDialogOptions options;
+    options.size = DialogSize{.width = {.share = 0.45, .atLeast = 360}, .height = {}};
+    options.phoneSize = DialogSize{.width = {.share = 0.9}, .height = {}};
+    options.title = SuperDialog::titleLabel(i18n(u"lost_answer.give_up_title"_s));
+    options.content = ui::label(notice + u"\n\n"_s + i18n(u"lost_answer.give_up_question"_s), ui::TextRole::Body,
+                                {.objectName = u"confirmMessage"_s, .alignment = Qt::AlignCenter});
+    options.closeLabel = i18n(u"general.no"_s);
+    options.validateLabel = i18n(u"general.yes"_s);
+    auto* dialog = new SuperDialog(options, hostWindow());
+    dialog->setObjectName(u"confirmDialog"_s);
     bool yes = false;
     // A callback of its own statement: GCC 12 destroys a closure made inside a co_await expression twice.
     std::function<void()> onConfirm = [&yes] { yes = true; };
@@ -72,6 +96,7 @@ PaymentPageDialogs paymentPageDialogs()
     d.refund = [](QJsonObject payment) { return openPaymentRefundDialog(std::move(payment)); };
     d.cardprint = [](QJsonObject payment) { return openPaymentCardPrintDialog(std::move(payment)); };
     d.proof = [](QJsonObject payment) { return openPaymentProofDialog(std::move(payment)); };
+    d.confirmGiveUpActsInDoubt = [](QString notice) { return confirmGiveUpActsInDoubt(std::move(notice)); };
     return d;
 }
 
@@ -167,37 +192,39 @@ void OrderPaymentPageBase::refreshCard()
 
 QWidget* OrderPaymentPageBase::makeLeftToPayButton(bool phone, QWidget* parent)
 {
-    const qint64 left = m_model->leftToPay();
+    // Not known (the order's money cannot be read): a dash on the owing colour, and no action, as every
+    // act would refuse such an order.
+    const std::optional<qint64> left = m_model->leftToPay();
+    const bool overpaid = left && *left < 0;
+    const bool settled = left && *left <= 0;
+    const QString caption = overpaid ? u"order.too_much_paid"_s : u"order.left_to_pay"_s;
+    const Argb background = settled ? payment_colors::settled : payment_colors::owing;
     QPointer<OrderPaymentPageModel> model(m_model);
     auto* button = new OrderResumeBottomButton(
-        double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-        left <= 0 ? payment_colors::settled : payment_colors::owing, app_colors::white,
+        left, i18n(caption), background, app_colors::white,
         [model, phone, left] {
-            if (!model)
+            if (!model || !left)
                 return;
-            if (left < 0) {
+            if (*left < 0) {
                 fireAndForget(model->leftToPayTap(), "left to pay");
                 return;
             }
-            if (phone && left > 0 && model->canAddPayment())
+            if (phone && *left > 0 && model->canAddPayment())
                 fireAndForget(processPaymentChoice(), "payment choice");
         },
         parent);
     button->setObjectName(u"leftToPayButton"_s);
     // What the button shows, for the views' tests and the accessibility tree.
-    button->setProperty("amountCents", left);
-    button->setProperty("caption", left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s);
-    button->setProperty("background",
-                        QVariant::fromValue(quint32(left <= 0 ? payment_colors::settled : payment_colors::owing)));
+    button->setProperty("caption", caption);
+    button->setProperty("background", QVariant::fromValue(quint32(background)));
     return button;
 }
 
 QWidget* OrderPaymentPageBase::makeAlreadyPaidButton(QWidget* parent)
 {
-    auto* button = new OrderResumeBottomButton(double(m_model->alreadyPaid()) / 100.0, i18n(u"order.already_paid"_s),
+    auto* button = new OrderResumeBottomButton(m_model->alreadyPaid(), i18n(u"order.already_paid"_s),
                                                tw_colors::grey600, app_colors::whiteOpacity50, {}, parent);
     button->setObjectName(u"alreadyPaidButton"_s);
-    button->setProperty("amountCents", m_model->alreadyPaid());
     return button;
 }
 
@@ -205,11 +232,12 @@ void OrderPaymentPageBase::refreshCouponWarning()
 {
     const qsizetype coupons = m_model->orderCoupons().size();
     const QString waiting = m_model->refundWaitingNotice();
-    if (m_couponsShown == std::pair(coupons, waiting))
+    const QString inDoubt = m_model->actsInDoubtNotice();
+    if (m_couponsShown == std::tuple(coupons, waiting, inDoubt))
         return;
-    m_couponsShown = std::pair(coupons, waiting);
+    m_couponsShown = std::tuple(coupons, waiting, inDoubt);
     QWidget* box = nullptr;
-    if (coupons > 0 || !waiting.isEmpty()) {
+    if (coupons > 0 || !waiting.isEmpty() || !inDoubt.isEmpty()) {
         box = new QWidget(m_couponSlot->parentWidget());
         box->setObjectName(u"paymentNotices"_s);
         QPushButton* warning = nullptr;
@@ -229,7 +257,20 @@ void OrderPaymentPageBase::refreshCouponWarning()
             notice->setWordWrap(true);
             ui::setTextColor(notice, app_colors::primary);
         }
-        box->setLayout(ui::vbox({notice, warning}, {.spacing = 6}));
+        QLabel* doubts = nullptr;
+        QPushButton* giveUp = nullptr;
+        if (!inDoubt.isEmpty()) {
+            doubts = ui::label(inDoubt, ui::TextRole::Body,
+                               {.objectName = u"actsInDoubtNotice"_s, .alignment = Qt::AlignCenter, .parent = box});
+            doubts->setWordWrap(true);
+            ui::setTextColor(doubts, toCheckColor());
+            giveUp = new QPushButton(i18n(u"lost_answer.give_up"_s), box);
+            giveUp->setObjectName(u"giveUpActsInDoubt"_s);
+            giveUp->setMinimumHeight(48);
+            ui::bind(giveUp, m_model,
+                     [](OrderPaymentPageModel* m) { fireAndForget(m->giveUpActsInDoubt(), "give up acts in doubt"); });
+        }
+        box->setLayout(ui::vbox({doubts, giveUp, notice, warning}, {.spacing = 6}));
     }
     ui::replaceIn(m_couponSlot, box);
 }

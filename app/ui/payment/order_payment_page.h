@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 class OrderPaymentPageModel;
@@ -53,8 +54,8 @@ protected:
     // The amounts the amount buttons show (and, on the phone, whether a payment may be added).
     struct AmountFacts
     {
-        qint64 paid = 0;
-        qint64 left = 0;
+        std::optional<qint64> paid;
+        std::optional<qint64> left;
         bool canAdd = false;
         bool operator==(const AmountFacts&) const = default;
     };
@@ -62,7 +63,7 @@ protected:
 
 private:
     // The credit notes counted and the refund-waiting notice shown under the list.
-    std::optional<std::pair<qsizetype, QString>> m_couponsShown;
+    std::optional<std::tuple<qsizetype, QString, QString>> m_couponsShown;
 };
 
 namespace phone {

@@ -289,9 +289,10 @@ void PaymentCash::rebuild()
     m_steps->setCurrentWidget(returns ? m_returnsStep : m_paymentStep);
     m_requestedDisplay->setText(m_cash.requested.display);
     if (m_returnsTitle)
-        // An amount, even when nothing is left to take ("0,00 €", not the keypad's bare "0").
+        // An amount, even when nothing is left to take ("0,00 €", not the keypad's bare "0"); a dash
+        // while the rest it would take could not be read and nothing was typed.
         m_returnsTitle->setText(modeName(m_options.paymentModeSelected) + u" ("_s
-                                + formatCents(m_cash.requested.cents()) + u")"_s);
+                                + formatCentsOrDash(m_cash.requested.shownCents()) + u")"_s);
     m_receivedDisplay->setText(m_cash.receivedDisplay);
     m_returnedDisplay->setText(m_cash.returnedDisplay);
     QString status;
@@ -333,6 +334,17 @@ void PaymentCash::rebuild()
             validate->setVisible(!m_addInProgress);
     }
     m_modeSwitch->setEnabled(!m_addInProgress);
+}
+
+bool PaymentCash::followAmount(const QString& prefill, const OrderMoney& basis)
+{
+    if (m_addInProgress || !m_cash.requested.typed.isEmpty())
+        return false;
+    m_options.prefillAmount = prefill;
+    m_basis = basis;
+    m_cash.setRequested(prefilledWithRest(prefill, basis));
+    rebuild();
+    return true;
 }
 
 void PaymentCash::processAddPayment()

@@ -65,6 +65,11 @@ public:
     bool addInProgress() const { return m_addInProgress; }
     QString returnsMode() const { return m_returnsMode; }
     void processAddPayment();
+    // A new requested amount from the panel's host, decided on `basis` (a tool's amount that followed
+    // the order after it was handed over): taken as the gate's stop takes the rest (the cash received
+    // stays, its change worked out again), unless the cashier typed the requested amount (theirs, still
+    // decided on the money it was typed on) or the payment is being recorded. Gives whether it was taken.
+    bool followAmount(const QString& prefill, const OrderMoney& basis);
 
 private:
     QWidget* makePaymentStep();

@@ -195,6 +195,17 @@ void PaymentMode::refresh()
     }
 }
 
+bool PaymentMode::followAmount(const QString& prefill, const OrderMoney& basis)
+{
+    if (m_addInProgress || m_options.cashback || m_options.directMode || !m_entry.typed.isEmpty())
+        return false;
+    m_options.prefillAmount = prefill;
+    m_basis = basis;
+    m_entry = prefilledWithRest(prefill, basis);
+    refresh();
+    return true;
+}
+
 QString PaymentMode::paymentId() const { return m_attempt->paymentId(); }
 
 SuperDialog* PaymentMode::waitingDialog() const { return m_waiting.data(); }

@@ -66,6 +66,12 @@ public:
     SuperDialog* waitingDialog() const;
     // Validates: what the validate key and the direct mode run.
     void processAddPayment();
+    // A new amount from the panel's host, decided on `basis` (a tool's amount that followed the order
+    // after it was handed over): the keypad takes it and the next validation is decided from `basis`,
+    // unless the cashier typed an amount (theirs, still decided on the money it was typed on, so the
+    // gate stops it and says what changed) or the panel is recording a payment or takes a cash back.
+    // Gives whether it was taken.
+    bool followAmount(const QString& prefill, const OrderMoney& basis);
 
 private:
     void press(const QString& key);

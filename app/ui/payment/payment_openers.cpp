@@ -19,8 +19,7 @@ namespace {
 // hand was recorded. True when the order changed since the dialog showed it, nothing given back.
 QCoro::Task<bool> refundThroughAction(QJsonObject record, QString refundMode, OrderMoney shown, bool& byHand)
 {
-    const RefundOutcome outcome =
-        co_await refundPayment(std::move(record), std::move(refundMode), false, std::move(shown));
+    const RefundOutcome outcome = co_await refundPayment(std::move(record), std::move(refundMode), std::move(shown));
     byHand = outcome.recorded && outcome.road == RefundRoad::ByHand;
     co_return outcome.orderChanged;
 }

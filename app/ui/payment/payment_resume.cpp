@@ -8,6 +8,7 @@
 #include "domain/payment/payment_modes.h"
 #include "domain/payment/payment_page_model.h"
 #include "domain/payment/payment_status.h"
+#include "domain/payment/shown_money.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/icons.h"
 #include "ui/common/json_list_model.h"
@@ -64,7 +65,7 @@ QStringList paymentRowTexts(const QJsonObject& payment)
             getPaymentStatusTranslated(displayedPaymentStatus(payment)),
             getPaymentModeTranslated(payment.value(u"mode"_s).toString()),
             textOrEmpty(payment.value(u"mode_reference"_s)),
-            jsonToText(payment.value(u"amount_formatted"_s))};
+            paymentAmountText(payment)};
 }
 
 namespace {

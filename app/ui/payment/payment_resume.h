@@ -27,7 +27,8 @@ struct PaymentResumeOptions
     std::function<QStringList(const QJsonObject&)> actionsFor;
 };
 
-// The texts a payment's row draws: date, time, balance, status, mode, reference, amount.
+// The texts a payment's row draws: date, time, balance, status, mode, reference, amount (a dash when
+// its "amount" is not whole cents, `paymentAmountText`).
 QStringList paymentRowTexts(const QJsonObject& payment);
 
 // How a row draws its payment's mode in the mode's column: the name, whole (wrapped between words or

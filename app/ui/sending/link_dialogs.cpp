@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 #include "core/task.h"
 #include "domain/order/order_record.h"
+#include "domain/payment/shown_money.h"
 #include "domain/sending/sending.h"
 #include "domain/sending/sending_rules.h"
 #include "ui/common/dialog_host.h"
@@ -84,10 +85,10 @@ QCoro::Task<void> DialogSendCart::present() { co_await showDialog(new DialogSend
 
 // ---------------------------------------------------------------------------------------------------
 
-DialogSendPayment::Parts DialogSendPayment::makeParts(qint64 leftToPay)
+DialogSendPayment::Parts DialogSendPayment::makeParts(std::optional<qint64> prefill)
 {
     Parts parts{};
-    parts.amount = field(u"paymentLinkAmount"_s, paymentLinkPrefill(leftToPay));
+    parts.amount = field(u"paymentLinkAmount"_s, prefill ? paymentLinkPrefill(*prefill) : QString());
     parts.amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     parts.error = ui::label(QString(), ui::TextRole::Error, {.objectName = u"paymentLinkAmountError"_s});
     parts.error->hide();
@@ -99,7 +100,8 @@ DialogSendPayment::Parts DialogSendPayment::makeParts(qint64 leftToPay)
 }
 
 DialogSendPayment::DialogSendPayment(QWidget* parent)
-    : DialogSendPayment(makeParts(Order::currentLeftToPay()), Order::currentLeftToPay(), parent)
+    : DialogSendPayment(makeParts(readableShownMoney() ? std::optional(Order::currentLeftToPay()) : std::nullopt),
+                        Order::currentLeftToPay(), parent)
 {}
 
 DialogSendPayment::DialogSendPayment(Parts parts, qint64 leftToPay, QWidget* parent)

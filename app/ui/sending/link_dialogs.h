@@ -9,6 +9,8 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 
@@ -56,7 +58,8 @@ private:
         QLabel* error;
         QLineEdit* minutes;
     };
-    static Parts makeParts(qint64 leftToPay);
+    // `prefill`: the order's rest, nothing when it cannot be read (the field then starts empty).
+    static Parts makeParts(std::optional<qint64> prefill);
     DialogSendPayment(Parts parts, qint64 leftToPay, QWidget* parent);
     void send();
 

@@ -73,19 +73,21 @@ Calculator::Calculator(QWidget* parent) : QWidget(parent), m_model(new Calculato
 
     connect(m_model, &CalculatorModel::changed, this, &Calculator::showModel);
     connect(m_model, &CalculatorModel::logAppended, this, &Calculator::appendLog);
-    // The amount handed over was bounded by the order's money as it then stood: once that changed, the
-    // payment step goes back to the keys (the expression kept), to be validated on the order as it now
-    // stands.
+    // The order's money moved under a payment step: its amount follows (the model's rule), and the
+    // cashier is told when it was brought down, or why it went back to the keys.
+    connect(m_model, &CalculatorModel::handOverMoved, this, [this](const QString& notice) {
+        if (m_payment && m_model->handedOver())
+            split_ui::followInStep(m_payment, *m_model->handedOver(), notice);
+    });
+    connect(m_model, &CalculatorModel::handOverWithdrawn, this,
+            [](const QString& reason) { alertBanner(reason, banner_colors::red); });
     split_ui::followOrderReads(
         this,
         [this] {
             const auto* free = m_payment ? m_payment->findChild<FreeAmount*>() : nullptr;
             return free && free->paying();
         },
-        [this] {
-            if (m_payment && m_handed && shownOrderMoney() != m_handed->basis)
-                m_model->backToCapture();
-        });
+        [this] { m_model->followOrder(shownOrderMoney()); });
     showModel();
 }
 
@@ -163,12 +165,13 @@ QWidget* Calculator::buildPaymentStep()
     ui::setRole(back, "leftText");
     QPointer<CalculatorModel> model(m_model);
     ui::bind(back, m_model, &CalculatorModel::backToCapture);
+    const ToolPayment& handed = *m_model->handedOver();
     auto* pay = new FreeAmount(
-        {.amount = QString::number(m_handed->amount), .basis = m_handed->basis, .onPaid = [model](QJsonObject payment) {
+        {.amount = QString::number(handed.amount), .basis = handed.basis, .onPaid = [model](QJsonObject payment) {
              if (model)
                  model->complete(payment);
          }});
-    step->setLayout(ui::vbox({back, {pay, 1}}, {.spacing = 8}));
+    step->setLayout(ui::vbox({back, split_ui::stepNotice(), {pay, 1}}, {.spacing = 8}));
     return step;
 }
 
@@ -177,7 +180,7 @@ void Calculator::showModel()
     m_operation->setText(m_model->currentOperation());
     m_validate->setAmountText(m_model->currentDisplayedOperation());
     const bool paying = m_model->currentStep() == u"payment";
-    if (paying && !m_payment && m_handed) {
+    if (paying && !m_payment && m_model->handedOver()) {
         m_payment = buildPaymentStep();
         m_steps->addWidget(m_payment);
         m_steps->setCurrentWidget(m_payment);
@@ -188,8 +191,6 @@ void Calculator::showModel()
         m_payment->deleteLater();
         m_payment = nullptr;
     }
-    if (!paying)
-        m_handed.reset();
 }
 
 void Calculator::appendLog()
@@ -209,15 +210,8 @@ void Calculator::appendLog()
 
 void Calculator::validate()
 {
-    // The model moves to "payment" before it hands the amount back: the step is built once both are known.
-    const OrderMoney shown = shownOrderMoney();
-    std::optional<ToolPayment> handed = m_model->validate(shown);
-    if (!handed) {
-        // A result above zero with nothing left to charge: the cashier is told why nothing opens.
-        if (centsDroppingFraction(m_model->currentOperation()).value_or(0) > 0)
-            alertBanner(nothingToChargeReason(shown), banner_colors::red);
-        return;
-    }
-    m_handed = std::move(handed);
-    showModel();
+    // Beside card payments pending that take what the result would charge, the cashier is told why
+    // nothing opens.
+    if (!m_model->validate(shownOrderMoney()) && !m_model->refusal().isEmpty())
+        alertBanner(m_model->refusal(), banner_colors::red);
 }

@@ -3,11 +3,7 @@
 // validate button; a result above zero is paid through FreeAmount, after which the keys come back
 // with the log kept. Both layouts show the same view (the large helper panel and the phone's sheet).
 
-#include "domain/split/tool_payment.h"
-
 #include <QWidget>
-
-#include <optional>
 
 class ButtonValidateAmount;
 class CalculatorModel;
@@ -43,6 +39,5 @@ private:
     QLabel* m_operation;
     ButtonValidateAmount* m_validate;
     QPropertyAnimation* m_logScroll;
-    QWidget* m_payment = nullptr;        // the back row and FreeAmount while paying
-    std::optional<ToolPayment> m_handed; // what the validation handed to the payment step
+    QWidget* m_payment = nullptr; // the back row, the notice and FreeAmount while paying
 };

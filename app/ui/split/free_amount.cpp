@@ -41,8 +41,21 @@ void FreeAmount::setAmount(const QString& amount, const std::optional<OrderMoney
         showGrid();
 }
 
+bool FreeAmount::followAmount(const QString& amount, const OrderMoney& basis)
+{
+    m_options.amount = amount;
+    m_options.basis = basis;
+    if (auto* mode = qobject_cast<PaymentMode*>(m_panel.data()))
+        return mode->followAmount(amount, basis);
+    if (auto* cash = qobject_cast<PaymentCash*>(m_panel.data()))
+        return cash->followAmount(amount, basis);
+    return true;
+}
+
 bool FreeAmount::paying() const
 {
+    if (m_reporting)
+        return true;
     if (const auto* mode = qobject_cast<const PaymentMode*>(m_panel.data()))
         return mode->addInProgress();
     if (const auto* cash = qobject_cast<const PaymentCash*>(m_panel.data()))
@@ -138,9 +151,11 @@ QWidget* FreeAmount::buildPanel()
 void FreeAmount::completed(const QJsonObject& payment, bool openDrawer)
 {
     QPointer<FreeAmount> self(this);
+    m_reporting = true;
     auto finish = [self, payment] {
         if (!self)
             return;
+        self->m_reporting = false;
         // The host's handler may replace this panel: it runs last, on a later turn.
         auto onPaid = self->m_options.onPaid;
         onNextTurn(self, [self] { self->showGrid(); });

@@ -36,11 +36,16 @@ public:
     // open took its amount when it opened, so it goes back to the grid: a payment never records an
     // amount the tool no longer shows.
     void setAmount(const QString& amount, const std::optional<OrderMoney>& basis = std::nullopt);
+    // The tool's amount followed the order after it was handed over (it now stands on `basis`, at most
+    // its rest to charge): the next panel opens on it, and an open panel takes it in place, its mode
+    // kept, unless the cashier typed an amount there (that amount is theirs). Gives whether the amount
+    // the cashier now sees is the new one.
+    bool followAmount(const QString& amount, const OrderMoney& basis);
     // The chosen mode, empty while the grid shows.
     const QJsonObject& paymentModeSelected() const { return m_mode; }
     bool cashback() const { return m_cashback; }
-    // The open panel is recording its payment (posting, waiting for a terminal, giving change): its
-    // host leaves it alone until it reports.
+    // The open panel is recording its payment (posting, waiting for a terminal, giving change, opening
+    // the cash drawer before reporting): its host leaves it alone until it reports.
     bool paying() const;
 
     void selectMode(const QJsonObject& mode, bool cashback);
@@ -54,6 +59,7 @@ private:
     FreeAmountOptions m_options;
     QJsonObject m_mode;
     bool m_cashback = false;
+    bool m_reporting = false; // between the panel's report and the host's onPaid
     QPointer<QWidget> m_panel;
 };
 

@@ -156,12 +156,12 @@ Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
     reset->setCursor(Qt::PointingHandCursor);
     m_warning = split_ui::warningBand(u"linesWarning"_s);
     m_validate = new ButtonValidateAmount(QString(), [this] {
-        // Nothing ticked: nothing happens. Units ticked on an order with nothing left to charge: the
-        // cashier is told why nothing opens.
+        // Nothing ticked: nothing happens. Units ticked beside card payments pending that take what
+        // they would charge: the cashier is told why nothing opens.
         if (const std::optional<ToolPayment> payment = m_model->validate())
             showPayment(*payment);
-        else if (m_model->totalAmount() > 0)
-            alertBanner(nothingToChargeReason(m_model->basis()), banner_colors::red);
+        else if (!m_model->refusal().isEmpty())
+            alertBanner(m_model->refusal(), banner_colors::red);
     });
     m_capture->setLayout(ui::vbox(
         {ui::hbox({ui::stretch(), reset}), m_warning, {new LineUnitList(m_model), 1}, m_validate}, {.spacing = 8}));
@@ -174,18 +174,21 @@ Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
     connect(m_model, &LinesModel::changed, this, &Lines::refresh);
     connect(m_model, &LinesModel::rowToggled, this, [this] { m_validate->setAmountText(m_model->buttonText()); });
     // The order's money changed since the rows were read (another till paid, this till fetched the
-    // order again): the rows, their paid marks and any payment step taken on them are stale, so they
-    // are read again.
+    // order again): the rows and their paid marks are read again, or the payment step's amount follows
+    // the order (the model's rule), the cashier told when it was brought down or taken back.
+    connect(m_model, &LinesModel::handOverMoved, this, [this](const QString& notice) {
+        if (m_model->handedOver())
+            split_ui::followInStep(m_payment, *m_model->handedOver(), notice);
+    });
+    connect(m_model, &LinesModel::handOverWithdrawn, this,
+            [](const QString& reason) { alertBanner(reason, banner_colors::red); });
     split_ui::followOrderReads(
         this,
         [this] {
             const auto* free = m_payment->findChild<FreeAmount*>();
             return free && free->paying();
         },
-        [this] {
-            if (shownOrderMoney() != m_model->basis())
-                m_model->reload();
-        });
+        [this] { m_model->followOrder(shownOrderMoney()); });
     refresh();
 }
 

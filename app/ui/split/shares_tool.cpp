@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/money.h"
 #include "core/task.h"
+#include "core/ui_services.h"
 #include "domain/payment/order_money.h"
 #include "domain/split/shares_model.h"
 #include "ui/common/label.h"
@@ -177,7 +178,8 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
         if (self)
             self->m_model->complete(payment, shownOrderMoney());
     }});
-    setLayout(ui::hbox({{ui::vbox({{list, 1}, m_status}, {.spacing = 8}), 2}, {m_freeAmount, 3}},
+    m_refusal = split_ui::warningBand(u"sharesRefusal"_s);
+    setLayout(ui::hbox({{ui::vbox({{list, 1}, m_status, m_refusal}, {.spacing = 8}), 2}, {m_freeAmount, 3}},
                        {.margins = {12, 12, 12, 12}, .spacing = 16}));
 
     // A change of selection while a panel holds the former amount takes that panel back to the grid
@@ -187,8 +189,7 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
         if (!m_model->handedOver())
             handOverSelection();
     });
-    // The order as it stands when the drawer opens: shares it leaves nothing for show paid at once (the
-    // drawer stays open on them: the host is told only of shares paid while it is shown).
+    // The order as it stands when the drawer opens: what later reads show taken is measured from it.
     m_model->followOrder(shownOrderMoney());
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
         onNextTurn(this, [this] {
@@ -204,11 +205,14 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
 void large::SharesDrawer::handOverSelection()
 {
     const std::optional<ToolPayment> handed = m_model->handOver();
-    // Nothing to pay (every share paid, or a selection worth 0): the grid stays out of reach.
+    // Nothing to pay (every share paid, a selection worth 0, or card payments pending take what it
+    // would charge): the grid stays out of reach.
     m_freeAmount->setAmount(handed ? QString::number(handed->amount) : u"0"_s, handed ? handed->basis : std::nullopt);
     m_freeAmount->setEnabled(handed.has_value());
-    // The sum the panels open with, under the list; once every share is paid, that they all are.
+    // The sum the panels open with, under the list; once every share is paid, that they all are; and
+    // why the selection cannot be paid now, when it cannot.
     m_status->setText(m_model->buttonText());
+    split_ui::setWarning(m_refusal, handed ? QString() : m_model->handOverRefusal());
 }
 
 // ---- phone::SharesDrawer ----
@@ -222,9 +226,12 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
     m_capture->setObjectName(u"sharesCapture"_s);
     m_validate = new ButtonValidateAmount(QString(), [this] {
         // With no unpaid share selected, or a selection worth 0, there is nothing to pay: the button
-        // says so (all shares paid) or simply does nothing.
+        // says so (all shares paid) or simply does nothing. Beside card payments pending that take
+        // what the selection would charge, the cashier is told why nothing opens.
         if (const std::optional<ToolPayment> handed = m_model->handOver())
             showPayment(*handed);
+        else if (!m_model->handOverRefusal().isEmpty())
+            alertBanner(m_model->handOverRefusal(), banner_colors::red);
     });
     m_capture->setLayout(ui::vbox({{new ShareList(m_model), 1}, m_validate}, {.spacing = 10}));
     m_payment = new QWidget;
@@ -233,7 +240,7 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
     setLayout(ui::vbox({m_steps}, {.margins = {12, 12, 12, 12}}));
 
     connect(m_model, &SharesDrawerModel::changed, this, &SharesDrawer::refresh);
-    m_model->followOrder(shownOrderMoney()); // as the large drawer
+    m_model->followOrder(shownOrderMoney()); // as the large drawer: later reads are measured against it
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
         onNextTurn(this, [this] {
             if (m_onAllPaid)

@@ -3,7 +3,8 @@
 // (base, number of shares, estimate) and the drawer listing the computed shares, paid through
 // `FreeAmount`. The large drawer shows the list beside the modes grid; the phone drawer shows the list,
 // then the payment of the selection. Both drawers have their shares follow every read of the order
-// (but while a panel records its payment), so that no share charges past the rest.
+// after the first (but while a panel records its payment): money taken elsewhere marks shares paid and
+// no share passes the rest.
 
 #include <QList>
 #include <QListView>
@@ -74,6 +75,7 @@ private:
     SharesDrawerModel* m_model;
     FreeAmount* m_freeAmount;
     QLabel* m_status;
+    QLabel* m_refusal;
 };
 } // namespace large
 

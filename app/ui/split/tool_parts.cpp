@@ -73,11 +73,25 @@ QWidget* replacePaymentStep(QStackedWidget* steps, QWidget* previous, const QStr
     auto* step = new QWidget;
     step->setObjectName(objectName);
     step->setLayout(
-        ui::vbox({backInputRow(std::move(onBack), step), {new FreeAmount(std::move(options)), 1}}, {.spacing = 8}));
+        ui::vbox({backInputRow(std::move(onBack), step), stepNotice(), {new FreeAmount(std::move(options)), 1}},
+                 {.spacing = 8}));
     steps->insertWidget(1, step);
     steps->removeWidget(previous);
     previous->deleteLater();
     return step;
+}
+
+QLabel* stepNotice() { return warningBand(u"toolNotice"_s); }
+
+void followInStep(QWidget* step, const ToolPayment& handed, const QString& notice)
+{
+    auto* free = step ? step->findChild<FreeAmount*>() : nullptr;
+    if (!free || !handed.basis)
+        return;
+    const bool shown = free->followAmount(QString::number(handed.amount), *handed.basis);
+    if (shown && !notice.isEmpty())
+        if (auto* band = step->findChild<QLabel*>(u"toolNotice"_s))
+            setWarning(band, notice);
 }
 
 void setWarning(QLabel* band, const QString& text)

@@ -1,7 +1,9 @@
 #pragma once
-// Small parts the calculation tools' views share: the back row of a payment step, the red warning
-// band, the checkbox their painted lists draw, and those lists' rows and set-up.
+// Small parts the calculation tools' views share: the back row of a payment step and its notice of an
+// amount that followed the order, the red warning band, the checkbox their painted lists draw, and
+// those lists' rows and set-up.
 
+#include "domain/split/tool_payment.h"
 #include "ui/split/free_amount.h"
 
 #include <QAbstractListModel>
@@ -21,10 +23,18 @@ namespace split_ui {
 // "payment.back_input" with a back arrow; a tap anywhere on it runs `onBack`.
 QWidget* backInputRow(std::function<void()> onBack, QWidget* owner);
 
-// A tool's payment step, named `objectName`: the back row (running `onBack`) above a FreeAmount made
-// with `options`. It takes the place of `previous` in `steps`, which is deleted; gives the new step.
+// A tool's payment step, named `objectName`: the back row (running `onBack`) above the step's notice
+// (stepNotice) and a FreeAmount made with `options`. It takes the place of `previous` in `steps`, which
+// is deleted; gives the new step.
 QWidget* replacePaymentStep(QStackedWidget* steps, QWidget* previous, const QString& objectName,
                             std::function<void()> onBack, FreeAmountOptions options);
+
+// The band of a payment step that tells the cashier what became of the tool's amount once the order
+// moved under it ("toolNotice"; hidden while it says nothing).
+QLabel* stepNotice();
+// The tool's amount followed the order (`notice`: what the cashier is told, empty when the amount
+// stayed): the FreeAmount of `step` takes it; the notice shows when the panel did.
+void followInStep(QWidget* step, const ToolPayment& handed, const QString& notice);
 
 // A tool's figures follow the order read: `follow` runs after each write of the order or payments
 // boxes (a fetch of the order writes all of them, then announces each), for as long as `owner` lives,

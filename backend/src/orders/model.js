@@ -6,7 +6,7 @@
 const crypto = require('node:crypto');
 const P = require('./pricing');
 const { Schedule } = require('./schedule');
-const { parisDay } = require('./paris-time');
+const { parisDay, instantText } = require('./paris-time');
 const { usesLeft, isPast } = require('./uses');
 const offers = require('../offers/model');
 const clock = require('../clock');
@@ -22,6 +22,15 @@ class ModelError extends Error {
   }
 }
 const fail = (message, forbidden = false) => { throw new ModelError(message, forbidden); };
+
+// A payment's "charged_on" as kept and answered: an ISO text (the till sends its wall-clock time);
+// undefined when the body gives none, refused when it gives one that is no date-time.
+function chargedOnOf(body) {
+  if (body.charged_on === undefined || body.charged_on === null || body.charged_on === '') return undefined;
+  const text = instantText(body.charged_on);
+  if (text === null) fail('Date de paiement invalide');
+  return text;
+}
 
 class OrderBook {
   // catalog: the state's data (products, rooms, attributes, devices, coupons, ...).
@@ -641,11 +650,12 @@ class OrderBook {
       return { payment: this.payments.find((p) => p._id === this.transactions.get(transaction)), duplicate: true };
     }
     require('./paid-lines').checkPaidLines(this, this.mustOrder(orderId), body.origin_paid_lines, fail);
+    const chargedOn = chargedOnOf(body);
     return this.change(orderId, (order) => {
       if (order.locked) fail('Cette commande est verrouillée');
       const at = this.now().toISOString();
       const payment = {
-        ...pick(body, ['on_site', 'is_cashback', 'provider', 'is_cardprint', 'mode_reference', 'origin_paid_lines', 'origin_payment', 'expires_time', 'metadata', 'charged_on']),
+        ...pick(body, ['on_site', 'is_cashback', 'provider', 'is_cardprint', 'mode_reference', 'origin_paid_lines', 'origin_payment', 'expires_time', 'metadata']),
         _id: this.id('pay'),
         order: order._id,
         mode: mode.reference,
@@ -662,6 +672,7 @@ class OrderBook {
         created_by: account,
         transaction_id: transaction || null,
       };
+      if (chargedOn !== undefined) payment.charged_on = chargedOn;
       this.payments.push(payment);
       if (transaction && status === 'captured') this.transactions.set(transaction, payment._id);
       return { payment };
@@ -690,8 +701,10 @@ class OrderBook {
       if (amount === null) fail('Montant du paiement invalide');
     }
     if (payment.balance === 'debit') require('./debits').checkDebit(this, order, body, amount ?? payment.amount, fail, { exclude: payment, status: body.status || payment.status });
+    const chargedOn = chargedOnOf(body);
     return this.change(order._id, () => {
-      Object.assign(payment, pick(body, ['status', 'metadata', 'provider', 'mode_reference', 'is_cardprint', 'charged_on', 'origin_paid_lines']));
+      Object.assign(payment, pick(body, ['status', 'metadata', 'provider', 'mode_reference', 'is_cardprint', 'origin_paid_lines']));
+      if (chargedOn !== undefined) payment.charged_on = chargedOn;
       if (amount !== null) { payment.amount = amount; payment.amount_formatted = P.formatMoney(amount); }
       if (transaction) { payment.transaction_id = transaction; if (payment.status === 'captured') this.transactions.set(transaction, payment._id); }
       payment.updated_on = this.now().toISOString();

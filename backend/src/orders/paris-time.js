@@ -80,4 +80,20 @@ function seedMoment(date) {
   return date;
 }
 
-module.exports = { ZONE, parisParts, parisDay, parisInstant, parisMinutes, shiftDay, seedMoment };
+// A date-time a till sends ("yyyy-MM-dd HH:mm:ss", the venue's wall clock, or an ISO text with its zone)
+// as the ISO text in UTC the server keeps and answers; null for anything else.
+function instantText(value) {
+  if (typeof value !== 'string') return null;
+  const text = value.trim();
+  const local = /^(\d{4}-\d{2}-\d{2})[ T](\d{2}):(\d{2}):(\d{2})$/.exec(text);
+  if (local) {
+    const [, day, h, m, s] = local;
+    const at = parisInstant(day, Number(h) * 60 + Number(m));
+    return Number.isNaN(at.getTime()) ? null : new Date(at.getTime() + Number(s) * 1000).toISOString();
+  }
+  if (!/^\d{4}-\d{2}-\d{2}T.*(Z|[+-]\d{2}:?\d{2})$/.test(text)) return null;
+  const at = new Date(text);
+  return Number.isNaN(at.getTime()) ? null : at.toISOString();
+}
+
+module.exports = { ZONE, parisParts, parisDay, parisInstant, parisMinutes, shiftDay, seedMoment, instantText };

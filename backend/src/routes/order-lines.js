@@ -5,7 +5,7 @@
 // pushes.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { badRequest, isPlainObject, bodyOf, posRights } = require('../http-helpers');
+const { badRequest, isPlainObject, bodyOf, posRights, requestKeyOnce } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const P = require('../orders/pricing');
 const { modelAnswer: run } = require('./model-answer');
@@ -68,8 +68,8 @@ function orderLineRoutes(state) {
   const body = (req, res) => bodyOf(req, res, { required: true });
 
   // Slices and splits, and a quantity lowered to 0 (the line goes away); every other change is the
-  // order routes' own.
-  router.post('/orders/:id/lines-product-update', (req, res, next) => {
+  // order routes' own. Its request key is kept here, for every change of a line.
+  router.post('/orders/:id/lines-product-update', requestKeyOnce(state, 'order-changes'), (req, res, next) => {
     const mode = req.body && req.body.update_line_mode;
     const toZero = isPlainObject(req.body) && (mode || 'update') === 'update' && req.body.quantity !== undefined
       && Number(req.body.quantity) === 0;

@@ -4,7 +4,7 @@
 // rights and the shape of bodies, and turn the model's refusals into answers.
 const express = require('express');
 const { userAuth, requirePermission } = require('../auth');
-const { refuse, badRequest, isPlainObject, bodyOf, posRights } = require('../http-helpers');
+const { refuse, badRequest, isPlainObject, bodyOf, posRights, requestKeyOnce } = require('../http-helpers');
 const { ModelError } = require('../orders/model');
 const { parisDay } = require('../orders/paris-time');
 
@@ -17,6 +17,7 @@ module.exports = function orderRoutes(state) {
   const authOrDevice = userAuth(state, { allowDevice: true });
   const right = (action) => requirePermission(state, ['pos', action]);
   const book = () => state.orderBook;
+  const once = requestKeyOnce(state, 'order-changes');
 
   const who = (req) => ({
     serial: (req.body && req.body.pos_serial_number) || req.query.serial_number || (req.device && req.device.reference) || null,
@@ -79,7 +80,7 @@ module.exports = function orderRoutes(state) {
     return run(res, () => ({ order: book().orderView(book().createSubOrder(req.params.id, { ...who(req), status })) }));
   });
 
-  router.post('/orders/:id/lines', auth, right('editOrder'), (req, res) => {
+  router.post('/orders/:id/lines', auth, right('editOrder'), once, (req, res) => {
     const b = body(req, res);
     if (!b) return undefined;
     if (!Array.isArray(b.lines)) return badRequest(res, '"lines" attendu (liste)');
@@ -100,13 +101,13 @@ module.exports = function orderRoutes(state) {
     });
   });
 
-  router.post('/orders/:id/discount', auth, right('addDiscount'), (req, res) => {
+  router.post('/orders/:id/discount', auth, right('addDiscount'), once, (req, res) => {
     const b = body(req, res);
     if (!b) return undefined;
     return run(res, () => ({ line: book().addDiscount(req.params.id, b) }));
   });
 
-  router.post('/orders/:id/voucher', auth, right('editOrder'), (req, res) => {
+  router.post('/orders/:id/voucher', auth, right('editOrder'), once, (req, res) => {
     const b = body(req, res);
     if (!b) return undefined;
     if (typeof b.voucher !== 'string') return badRequest(res, '"voucher" attendu');
@@ -247,7 +248,7 @@ module.exports = function orderRoutes(state) {
   }));
 
   // ---- bookings ----
-  router.post('/bookings/save', auth, right('addBooking'), (req, res) => {
+  router.post('/bookings/save', auth, right('addBooking'), once, (req, res) => {
     const b = body(req, res);
     if (!b) return undefined;
     if (typeof b.slot !== 'string' || !b.slot) return badRequest(res, '"slot" attendu');

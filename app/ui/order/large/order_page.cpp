@@ -79,10 +79,11 @@ struct FootLook
     QString caption;
     Argb background;
 };
-FootLook leftToPayLook(qint64 left)
+// A rest not known is told as owing: nothing says the order is settled.
+FootLook leftToPayLook(std::optional<qint64> left)
 {
-    return {.caption = i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-            .background = left <= 0 ? tw_colors::green600 : tw_colors::red400};
+    return {.caption = i18n(left && *left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+            .background = left && *left <= 0 ? tw_colors::green600 : tw_colors::red400};
 }
 
 QWidget* cartLineActionsFor(OrderScreenModel* model)
@@ -144,8 +145,9 @@ QWidget* createOrderShortcuts(OrderScreenModel* model, QWidget* parent)
             };
             // The new-order screen has no order to pay, prepare or put a loyalty card on.
             if (orderScreen) {
+                // A rest not known offers no payment tile: their taps would find the order unreadable.
                 if (target)
-                    o.leftToPay = target->amountLeft();
+                    o.leftToPay = target->amountLeft().value_or(0);
                 o.preparation = run(&OrderScreenTaps::validatePreparation);
                 o.loyalty = run(&OrderScreenTaps::loyaltyCard);
             }
@@ -374,7 +376,7 @@ void OrderPage::refreshFoot()
     const FootFacts facts{.hasOrder = m_model->hasOrder(),
                           .notPrinted = m_model->notPrinted(),
                           .coupons = m_model->orderCoupons().size(),
-                          .paid = std::max<qint64>(0, m_model->alreadyPaid()),
+                          .paid = m_model->alreadyPaidShown(),
                           .left = m_model->amountLeft(),
                           .toCheck = m_model->hasOrder() ? paymentsToCheckWord() : QString()};
     if (m_footShown == facts)
@@ -385,12 +387,10 @@ void OrderPage::refreshFoot()
                              && m_footShown->toCheck == facts.toCheck;
     m_footShown = facts;
     if (sameButtons && m_alreadyPaidButton && m_leftToPayButton) {
-        m_alreadyPaidButton->setLook(double(facts.paid) / 100.0, i18n(u"order.already_paid"_s), tw_colors::grey600,
+        m_alreadyPaidButton->setLook(facts.paid, i18n(u"order.already_paid"_s), tw_colors::grey600,
                                      app_colors::whiteOpacity50);
-        m_alreadyPaidButton->setProperty("amountCents", facts.paid);
         const FootLook left = leftToPayLook(facts.left);
-        m_leftToPayButton->setLook(double(facts.left) / 100.0, left.caption, left.background, app_colors::white);
-        m_leftToPayButton->setProperty("amountCents", facts.left);
+        m_leftToPayButton->setLook(facts.left, left.caption, left.background, app_colors::white);
         return;
     }
     m_alreadyPaidButton = nullptr;
@@ -427,20 +427,16 @@ void OrderPage::refreshFoot()
         });
         buttons->addWidget(send);
     } else {
-        const qint64 paid = facts.paid;
-        const qint64 left = facts.left;
-        auto* already = new OrderResumeBottomButton(double(paid) / 100.0, i18n(u"order.already_paid"_s),
-                                                    tw_colors::grey600, app_colors::whiteOpacity50, {});
+        auto* already = new OrderResumeBottomButton(facts.paid, i18n(u"order.already_paid"_s), tw_colors::grey600,
+                                                    app_colors::whiteOpacity50, {});
         already->setObjectName(QStringLiteral("alreadyPaidButton"));
-        already->setProperty("amountCents", paid);
-        const FootLook look = leftToPayLook(left);
-        auto* leftButton = new OrderResumeBottomButton(
-            double(left) / 100.0, look.caption, look.background, app_colors::white, [model] {
+        const FootLook look = leftToPayLook(facts.left);
+        auto* leftButton =
+            new OrderResumeBottomButton(facts.left, look.caption, look.background, app_colors::white, [model] {
                 if (model)
                     fireAndForget(model->taps().leftToPayTap(), "left to pay");
             });
         leftButton->setObjectName(QStringLiteral("leftToPayButton"));
-        leftButton->setProperty("amountCents", left);
         buttons->addWidget(already);
         buttons->addWidget(leftButton);
         m_alreadyPaidButton = already;

@@ -59,8 +59,8 @@ private:
         bool hasOrder = false;
         bool notPrinted = false;
         qsizetype coupons = 0;
-        qint64 paid = 0;
-        qint64 left = 0;
+        std::optional<qint64> paid; // nothing: not known
+        std::optional<qint64> left;
         QString toCheck; // the word for its card payments and refunds to check
         bool operator==(const FootFacts&) const = default;
     };

@@ -164,14 +164,14 @@ void OrderPage::refreshFoot()
     }
     if (const QString word = paymentsToCheckWord(); !word.isEmpty())
         m_footSlot->addWidget(toCheckWord(word));
-    const qint64 paid = std::max<qint64>(0, m_model->alreadyPaid());
-    const qint64 left = m_model->amountLeft();
-    auto* already = new OrderResumeBottomButton(double(paid) / 100.0, i18n(u"order.already_paid"_s), tw_colors::grey600,
-                                                app_colors::whiteOpacity50, {});
+    // A rest not known reads as a dash on the owing colour: nothing says the order is settled.
+    const std::optional<qint64> left = m_model->amountLeft();
+    auto* already = new OrderResumeBottomButton(m_model->alreadyPaidShown(), i18n(u"order.already_paid"_s),
+                                                tw_colors::grey600, app_colors::whiteOpacity50, {});
     already->setObjectName(u"alreadyPaidButton"_s);
     auto* leftButton = new OrderResumeBottomButton(
-        double(left) / 100.0, i18n(left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
-        left <= 0 ? tw_colors::green600 : tw_colors::red400, app_colors::white, [model] {
+        left, i18n(left && *left < 0 ? u"order.too_much_paid"_s : u"order.left_to_pay"_s),
+        left && *left <= 0 ? tw_colors::green600 : tw_colors::red400, app_colors::white, [model] {
             if (model)
                 fireAndForget(model->taps().leftToPayTap(), "left to pay");
         });

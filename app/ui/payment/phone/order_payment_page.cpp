@@ -66,7 +66,7 @@ void OrderPaymentPage::rebuild()
 {
     refreshBar();
     refreshCard();
-    m_paid->setText(formatCents(m_model->alreadyPaid()));
+    m_paid->setText(formatCentsOrDash(m_model->alreadyPaid()));
     refreshAmounts();
     refreshCouponWarning();
 }
@@ -77,9 +77,10 @@ void OrderPaymentPage::refreshAmounts()
     if (m_amountsShown == amounts)
         return;
     m_amountsShown = amounts;
-    // The card tile follows the page's own rules: the right to add a payment, not a cart on hold.
+    // The card tile follows the page's own rules: the right to add a payment, not a cart on hold. A rest
+    // not known offers no charge of it.
     QWidget* card = nullptr;
-    if (amounts.left > 0 && amounts.canAdd)
+    if (amounts.left && *amounts.left > 0 && amounts.canAdd)
         card = createOrderShortcutCreditCard([] {});
     ui::replaceIn(m_tileSlot, card);
     QPushButton* add = nullptr;
