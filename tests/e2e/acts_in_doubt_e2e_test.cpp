@@ -21,11 +21,20 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/dialog_recorder.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
+#include "support/open_dialogs.h"
 #include "support/other_till.h"
 #include "support/test_env.h"
+#include "ui/common/super_dialog.h"
+#include "ui/payment/order_payment_page.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -257,8 +266,9 @@ TEST_F(ActsInDoubtTest, PlusOnALineAfterALostPlusAddsItsOwnUnit)
         const double start = pizzaQuantity();
         loseTheAnswerOf(path, landedFirst ? 1500ms : 2500ms);
         EXPECT_FALSE(plus());
-        if (landedFirst)
+        if (landedFirst) {
             ASSERT_TRUE(testenv::waitFor([&] { return pizzaQuantity() == start + 1; }, 10000));
+        }
         answersAgain();
         EXPECT_TRUE(plus());
         ASSERT_TRUE(testenv::waitFor([&] { return pizzaQuantity() == start + 2; }, 10000)) << "two units";
@@ -313,4 +323,56 @@ TEST_F(ActsInDoubtTest, TwoTillsPayingTheSameRestAtOnceAgreeOnTheOneToGiveBack)
     ASSERT_TRUE(testenv::waitFor([&] { return done; }, 10000));
     EXPECT_FALSE(dialogs.kinds().contains(u"refund"_s)) << "nothing offered back here";
     EXPECT_TRUE(bannerHolds(i18n(u"payment.card_rest.excess_held_after"_s, {{u"amount"_s, formatCents(1200)}})));
+}
+
+// The order's payment page says what is in doubt, on both layouts, until a read shows it or the cashier,
+// having checked, gives it up (a confirmation first); giving up sends nothing.
+TEST_F(ActsInDoubtTest, ThePaymentPageTellsAnActInDoubtUntilTheCashierGivesItUp)
+{
+    const kit_test::ThemeApplied themed;
+    const testenv::InFrench french;
+    kit_test::MainWindow main;
+    failNext(u"POST"_s, paymentPath(), 502);
+    EXPECT_FALSE(testenv::run(pay(payment("cash", 500, 1))));
+    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+    const QString notice = actsInDoubtNotice(orderId);
+    ASSERT_TRUE(notice.contains(paymentWords(500))) << notice.toStdString();
+
+    QList<QImage> pictures;
+    for (const auto& [model, size] : {std::tuple{"A920", grab::kPhone}, std::tuple{"E800", grab::kLarge}}) {
+        SCOPED_TRACE(model);
+        testenv::setDeviceModel(model);
+        std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+        pictures.append(grab::page(page.get(), size));
+        auto* shown = page->findChild<QLabel*>("actsInDoubtNotice");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text(), notice);
+        ASSERT_TRUE(page->findChild<QPushButton*>("giveUpActsInDoubt"));
+    }
+    const QSize both(pictures[0].width() + pictures[1].width(), std::max(pictures[0].height(), pictures[1].height()));
+    QImage picture(both, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, pictures[0]);
+        painter.drawImage(pictures[0].width(), 0, pictures[1]);
+    }
+    grab::save(picture, u"payment_page_act_in_doubt"_s);
+
+    // "No" keeps it; "Yes" settles it, and the page shows nothing more of it.
+    std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+    main.window.setCentralWidget(page.release());
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        auto* giveUp = main.window.findChild<QPushButton*>("giveUpActsInDoubt");
+        ASSERT_TRUE(giveUp);
+        giveUp->click();
+        SuperDialog* confirm = nullptr;
+        ASSERT_TRUE(testenv::waitFor([&] { return (confirm = testenv::openDialog<SuperDialog>("confirmDialog")); }));
+        (yes ? confirm->validateButton() : confirm->closeButton())->click();
+        ASSERT_TRUE(testenv::waitFor([] { return !testenv::anyDialogOpen(); }));
+        EXPECT_EQ(ActsInDoubt::instance().on(orderId).isEmpty(), yes);
+    }
+    EXPECT_TRUE(testenv::waitFor([&] { return !main.window.findChild<QLabel*>("actsInDoubtNotice"); }));
+    EXPECT_EQ(requests(paymentPath(), u"POST"_s).size(), 1) << "giving up sends nothing";
 }

@@ -17,6 +17,7 @@
 #include "domain/payment/terminal_outcome.h"
 #include "domain/payment/terminal_road.h"
 #include "support/api_paths.h"
+#include "support/grab_helper.h"
 #include "support/kit_helpers.h"
 #include "support/open_dialogs.h"
 #include "support/other_till.h"
@@ -244,6 +245,11 @@ TEST_F(ChargeNotOnRecordTest, AnApprovalForARemovedPaymentIsToCheckUntilItIsDrop
         restartTill();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(pageNotice(), notOnRecordNotice());
+        if (restartedBeforeTheUpdate) {
+            const kit_test::ThemeApplied themed;
+            std::unique_ptr<QWidget> page(OrderPaymentPageController::render());
+            grab::save(grab::page(page.get(), grab::kLarge), QStringLiteral("payment_page_charge_not_on_record_large"));
+        }
         EXPECT_EQ(paymentsToCheckWord(), notOnRecordWord());
 
         // The cashier drops the result from the warning: nothing is told as to check any more, and

@@ -189,7 +189,7 @@ std::optional<QJsonObject> voucher(const ActPrint& act, const QJsonObject& read,
 {
     const QString reference = textOf(act.body.value(u"voucher"_s)).trimmed();
     return firstNew(everyLineOf(orderOf(read)), act.before, claimed, [&](const QJsonObject& line) {
-        for (const QString key : {u"coupon"_s, u"gift_voucher"_s}) {
+        for (const QString& key : {u"coupon"_s, u"gift_voucher"_s}) {
             const QJsonValue used = line.value(key);
             if (!used.isObject())
                 continue;
