@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 // Where the start-up keeps the device's model.
 QString modelKey() { return QStringLiteral("MODEL"); }
@@ -99,6 +101,22 @@ InFrench::~InFrench()
 {
     Translator::instance().load(QStringLiteral("en"));
     QLocale::setDefault(m_saved);
+}
+
+ProcessZone::ProcessZone(const QByteArray& zone)
+    : m_saved(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ProcessZone::~ProcessZone()
+{
+    if (m_saved)
+        qputenv("TZ", *m_saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace testenv

@@ -8,6 +8,7 @@
 #include "core/ui_services.h"
 #include "support/test_clock.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -80,6 +81,20 @@ public:
 private:
     QLocale m_saved;
     bool m_loaded = false;
+};
+
+// The process's clock in another zone than the venue's while it lives (the C library and Qt both read
+// TZ), as on a device set to UTC.
+class ProcessZone
+{
+public:
+    explicit ProcessZone(const QByteArray& zone);
+    ~ProcessZone();
+    ProcessZone(const ProcessZone&) = delete;
+    ProcessZone& operator=(const ProcessZone&) = delete;
+
+private:
+    std::optional<QByteArray> m_saved;
 };
 
 } // namespace testenv

@@ -2,6 +2,7 @@
 // among the records the till did not hold before and no other act took. Each kind's table has the
 // record that shows the act and the near misses that must not.
 #include "domain/order/act_recognisers.h"
+#include "support/test_env.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -81,6 +82,21 @@ TEST(ActRecognisers, APaymentIsItsModeItsWholeCentsAndItsMomentAsOneInstantNotHe
              "p2"},
             {"no payments in the read", QJsonObject(), {}, ""},
         });
+}
+
+// The server reads the wall clock the till sent in the venue's zone: a device whose clock is set to
+// another zone (the demo on a machine in UTC) still finds its payment, by the venue's clock.
+TEST(ActRecognisers, APaymentIsFoundByTheVenuesClockWhateverTheDevicesZone)
+{
+    for (const QByteArray& zone : {QByteArray("UTC"), QByteArray("America/New_York"), QByteArray("Europe/Paris")}) {
+        SCOPED_TRACE(zone.constData());
+        const testenv::ProcessZone process(zone);
+        EXPECT_TRUE(sameMoment(QJsonValue(u"2026-12-16T09:30:05.000Z"_s), QJsonValue(u"2026-12-16 10:30:05"_s)));
+        EXPECT_TRUE(sameMoment(QJsonValue(u"2026-12-16T10:30:05+01:00"_s), QJsonValue(u"2026-12-16 10:30:05"_s)));
+        EXPECT_FALSE(sameMoment(QJsonValue(u"2026-12-16T09:30:06.000Z"_s), QJsonValue(u"2026-12-16 10:30:05"_s)));
+        EXPECT_FALSE(sameMoment(QJsonValue(u"2026-12-16T08:30:05.000Z"_s), QJsonValue(u"2026-12-16 10:30:05"_s)))
+            << "an hour off is another moment";
+    }
 }
 
 // On the night summer time ends, 02:30 happens twice: the wall clock the till sent names either.

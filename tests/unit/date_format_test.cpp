@@ -1,6 +1,7 @@
 // Dates written from skeletons in the three app languages, always in Paris time.
 #include "core/date_format.h"
 #include "core/i18n.h"
+#include "support/test_env.h"
 
 #include <QTimeZone>
 
@@ -54,28 +55,7 @@ const Case kCases[] = {
     {"de", u"MMMd", "14. Juli", "21. Jan."},
 };
 
-// Switches the process's zone for the test's duration (the C library and Qt both read TZ).
-class ProcessZone
-{
-public:
-    explicit ProcessZone(const char* zone) : m_saved(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ProcessZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_saved;
-    bool m_had;
-};
+using testenv::ProcessZone;
 
 // Loads an app language for the test's duration.
 class AppLanguage

@@ -4,6 +4,7 @@
 // availability dialog's rules (grouping by room, the slot's fill, the chosen slot).
 #include "core/dates.h"
 #include "domain/planning/planning_views_model.h"
+#include "support/test_env.h"
 
 #include <QJsonArray>
 #include <QtGlobal>
@@ -51,28 +52,7 @@ QJsonObject planning(const QJsonArray& events, const QString& minTime = "0.10:00
     return {{"eventsData", events}, {"minTime", minTime}, {"maxTime", maxTime}};
 }
 
-// The process runs in another zone than the venue for the test's length.
-class ProcessZone
-{
-public:
-    explicit ProcessZone(const QByteArray& zone)
-        : m_saved(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ProcessZone()
-    {
-        if (m_saved)
-            qputenv("TZ", *m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<QByteArray> m_saved;
-};
+using testenv::ProcessZone;
 
 } // namespace
 

@@ -23,28 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The process runs in another zone than the venue for the test's length.
-class ProcessZone
-{
-public:
-    explicit ProcessZone(const QByteArray& zone)
-        : m_saved(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ProcessZone()
-    {
-        if (m_saved)
-            qputenv("TZ", *m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<QByteArray> m_saved;
-};
+using testenv::ProcessZone;
 
 class DefaultLocale
 {

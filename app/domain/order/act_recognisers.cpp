@@ -238,6 +238,9 @@ std::optional<QJsonObject> movement(const ActPrint& act, const QJsonObject& read
     });
 }
 
+// How the till writes a moment: its wall clock, without a zone.
+const QString kTillMoment = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
 // The moment a text names, as the till wrote it ("yyyy-MM-dd HH:mm:ss", the device's local time) or as
 // an ISO text with its zone.
 std::optional<QDateTime> momentOf(const QJsonValue& value)
@@ -245,7 +248,7 @@ std::optional<QDateTime> momentOf(const QJsonValue& value)
     if (!value.isString())
         return std::nullopt;
     const QString text = value.toString().trimmed();
-    const QDateTime local = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    const QDateTime local = QDateTime::fromString(text, kTillMoment);
     if (local.isValid())
         return local;
     return instantOf(text);
@@ -344,9 +347,11 @@ bool sameMoment(const QJsonValue& recorded, const QJsonValue& posted)
         return false;
     if (at->toSecsSinceEpoch() == sent->toSecsSinceEpoch())
         return true;
-    // The hour a change of summer time repeats names two instants: the venue's wall clock decides.
-    const QDateTime a = at->toTimeZone(parisZone());
-    const QDateTime b = sent->toTimeZone(parisZone());
-    return a.date() == b.date() && a.time().hour() == b.time().hour() && a.time().minute() == b.time().minute()
-           && a.time().second() == b.time().second();
+    // The server reads the wall clock the till sent in the venue's zone, as the app reads every server
+    // date: the record's instant on the venue's clock is the text sent, whatever zone the device's own
+    // clock is set to, and whichever instant the hour a change of summer time repeats names.
+    const QString text = posted.toString().trimmed();
+    if (!QDateTime::fromString(text, kTillMoment).isValid())
+        return false;
+    return at->toTimeZone(parisZone()).toString(kTillMoment) == text;
 }

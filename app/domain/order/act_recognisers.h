@@ -55,8 +55,9 @@ QJsonObject lineTarget(const QString& lineId, const QString& mode, double quanti
 std::optional<QJsonObject> recogniseAct(const ActPrint& act, const QJsonObject& read, const QSet<QString>& claimed);
 
 // Whether a payment record's "charged_on" is the moment `posted` (the text the till sent:
-// "yyyy-MM-dd HH:mm:ss" local, or an ISO text) to the second: the same instant, or, in the hour a
-// change of summer time repeats, the same wall-clock time in the venue's zone.
+// "yyyy-MM-dd HH:mm:ss" local, or an ISO text) to the second: the same instant, or the record's instant
+// on the venue's wall clock (Europe/Paris, as every server date is read) is the text sent, whatever the
+// device's zone and in the hour a change of summer time repeats.
 bool sameMoment(const QJsonValue& recorded, const QJsonValue& posted);
 
 // Every line of an order's raw "lines", sub-lines included.
