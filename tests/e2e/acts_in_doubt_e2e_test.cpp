@@ -86,6 +86,7 @@ protected:
     // The start's clearing of the store, and the cashier logged in again.
     void startAgain()
     {
+        startActsInDoubtRun();
         HiveHelper().clearBoxes(false);
         ASSERT_FALSE(logInAs(u"claire"_s, u"123456"_s).isEmpty());
     }
@@ -214,25 +215,70 @@ TEST_F(ActsInDoubtTest, AnActInDoubtOutlivesARestart)
 
 // The request lands after another till paid the rest: this till tells its cashier, and the payment
 // landed is the one that pays the order too much (recorded after the other till's).
+// Whichever read finds it: the order's fetch, or the money gate's own read, which writes no box (the
+// after-payment road decides from the boxes, so they show the order as it stands before it runs).
 TEST_F(ActsInDoubtTest, APaymentLandingAfterAnotherTillPaidIsToldAndHoldsTheExcess)
 {
-    QJsonObject landedPayment;
-    Subscription heard = eventBus().subscribe<PaymentAdd>([&](const PaymentAdd& e) { landedPayment = e.payment; });
-    loseTheAnswerOf(paymentPath(), 3000ms);
-    EXPECT_FALSE(testenv::run(pay(payment("cash", 1200, 1))));
-    answersAgain();
-    OtherTill other(backend());
-    ASSERT_FALSE(other.pay(orderId, 1200).isEmpty()) << "another till paid the rest meanwhile";
-    ASSERT_TRUE(testenv::waitFor([&] { return serverPayments("cash").size() == 2; }, 10000));
+    for (const bool gateRead : {false, true}) {
+        SCOPED_TRACE(gateRead ? "found by the money gate's read" : "found by the order's fetch");
+        if (gateRead) {
+            const std::optional<QJsonValue> created = testenv::run(createOrder());
+            orderId = created ? (*created)["order"]["_id"].toString() : QString();
+            ASSERT_FALSE(orderId.isEmpty());
+            const QJsonArray lines{
+                QJsonObject{{"product", "prd_pizza"}, {"price", "prc_pizza_medium"}, {"quantity", 1}}};
+            ASSERT_TRUE(testenv::run(addLines(lines)));
+            ui.banners.clear();
+        }
+        QJsonObject landedPayment;
+        std::optional<qint64> leftWhenHeard;
+        Subscription heard = eventBus().subscribe<PaymentAdd>([&](const PaymentAdd& e) {
+            landedPayment = e.payment;
+            leftWhenHeard = centsOf(paymentBox().get(u"leftToPay"_s));
+        });
+        loseTheAnswerOf(paymentPath(), 3000ms);
+        EXPECT_FALSE(testenv::run(pay(payment("cash", 1200, 1))));
+        answersAgain();
+        OtherTill other(backend());
+        ASSERT_FALSE(other.pay(orderId, 1200).isEmpty()) << "another till paid the rest meanwhile";
+        ASSERT_TRUE(testenv::waitFor([&] { return serverPayments("cash").size() == 2; }, 10000));
 
-    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
-    ASSERT_TRUE(testenv::waitFor([&] { return !landedPayment.isEmpty(); }, 2000)) << "the after-payment road";
-    ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
-    EXPECT_EQ(landings(paymentWords(1200)), 1) << "told once";
-    const std::optional<PaymentExcess> share =
-        testenv::run(readPaymentExcess(orderId, landedPayment["_id"].toString()));
-    ASSERT_TRUE(share);
-    EXPECT_EQ(share->own, 1200) << "the one to give back";
+        if (gateRead)
+            ASSERT_TRUE(testenv::run(readOrderMoney(orderId)));
+        else
+            ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+        ASSERT_TRUE(testenv::waitFor([&] { return !landedPayment.isEmpty(); }, 5000)) << "the after-payment road";
+        EXPECT_EQ(leftWhenHeard, -1200) << "the road reads the order as it stands: paid too much";
+        ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+        EXPECT_EQ(landings(paymentWords(1200)), 1) << "told once";
+        const std::optional<PaymentExcess> share =
+            testenv::run(readPaymentExcess(orderId, landedPayment["_id"].toString()));
+        ASSERT_TRUE(share);
+        EXPECT_EQ(share->own, 1200) << "the one to give back";
+    }
+}
+
+// A till stopped while its request was on its way (killed, switched off) finds the act in doubt at its
+// next start; a push of the order then reads it, and its landing is told.
+TEST_F(ActsInDoubtTest, AnActOnItsWayWhenTheTillStoppedIsInDoubtAtTheNextStart)
+{
+    loseTheAnswerOf(paymentPath(), 3000ms);
+    QCoro::Task<bool> onItsWay = pay(payment("cash", 500, 1));
+    ASSERT_TRUE(testenv::waitFor([&] { return requests(paymentPath(), u"POST"_s).size() == 1; }, 10000));
+    EXPECT_TRUE(ActsInDoubt::instance().on(orderId).isEmpty()) << "on its way: no doubt yet";
+    startAgain();
+    ASSERT_EQ(ActsInDoubt::instance().on(orderId).size(), 1) << "the start before the answer: in doubt";
+    EXPECT_TRUE(actsInDoubtNotice(orderId).contains(paymentWords(500)));
+    ASSERT_TRUE(testenv::run(fetchOrder(orderId))) << "the cashier opens the order again";
+    // The run before's request ends with no answer, before the server acts.
+    EXPECT_FALSE(testenv::run(std::move(onItsWay)));
+
+    ASSERT_TRUE(testenv::waitFor([&] { return serverPayments("cash").size() == 1; }, 10000));
+    answersAgain();
+    testenv::run(readOrderOnScreenInDoubt());
+    EXPECT_TRUE(testenv::waitFor([&] { return landings(paymentWords(500)) == 1; }, 2000)) << "told once";
+    EXPECT_TRUE(ActsInDoubt::instance().on(orderId).isEmpty());
+    EXPECT_EQ(serverPayments("cash").size(), 1);
 }
 
 // A cheque share whose answer was lost and landed late is settled by the first read that shows it,

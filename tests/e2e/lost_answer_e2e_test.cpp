@@ -313,3 +313,37 @@ TEST_F(LostAnswerTest, TheChequeKeypadsRetryFindsItsOwnLatePaymentThoughTheOrder
     EXPECT_EQ(paymentsOf("check", 1200), 1);
     EXPECT_EQ(requests(path, u"POST"_s).size(), 1) << "never sent again";
 }
+
+// "+" on a cart line kept while its batch was in doubt: once the batch shows on the order it is the
+// order's, and the unit added goes on its own, once.
+TEST_F(LostAnswerTest, AUnitAddedToALineKeptInDoubtIsSentOnItsOwn)
+{
+    ASSERT_FALSE(newOrder().isEmpty());
+    resetCart();
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_soda"},
+                            {"price", "prc_soda"},
+                            {"quantity", 1},
+                            {"amount_charged", 300}});
+    clearJournal();
+    const QString path = api("/orders/" + orderId + "/lines");
+    setRequestTimeout(1000ms);
+    latency(1500ms, path);
+    EXPECT_FALSE(testenv::run(handedOver()));
+    ASSERT_TRUE(testenv::waitFor([&] { return linesOf("prd_soda") == 1; }, 10000)) << "the server acted";
+    latency(0ms);
+    setRequestTimeout(kDefaultRequestTimeout);
+    ASSERT_EQ(cartLines().size(), 1) << "kept for the retry";
+
+    cartIncreaseLineQuantity(cartLines().first().toObject());
+    EXPECT_TRUE(testenv::run(handedOver()));
+    EXPECT_EQ(linesOf("prd_soda"), 2) << "the unit added, once";
+    const QJsonArray posts = requests(path, u"POST"_s);
+    ASSERT_EQ(posts.size(), 2);
+    const QJsonArray added = posts[1]["body"]["lines"].toArray();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0]["quantity"].toDouble(), 1);
+    EXPECT_NE(added[0]["group_uuid"], posts[0]["body"]["lines"][0]["group_uuid"]) << "a group of its own";
+    EXPECT_TRUE(cartLines().isEmpty());
+    EXPECT_TRUE(ActsInDoubt::instance().on(orderId).isEmpty());
+}

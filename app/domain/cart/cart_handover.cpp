@@ -9,9 +9,11 @@
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_requests.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +76,34 @@ QSet<QString> groupsOf(const QJsonArray& lines)
     return groups;
 }
 
+// What the cashier added to a line of a batch the order now holds (a "+" on the line kept while its
+// batch was in doubt): a line of its own for the units beyond the batch's, under a group of its own. A
+// group of several lines (a package) is the order's as it was posted.
+QList<QJsonObject> addedBeyond(const QJsonArray& lines, const QJsonArray& posted)
+{
+    QHash<QString, QList<QJsonObject>> asked;
+    QHash<QString, QList<QJsonObject>> sent;
+    for (const QJsonValue& line : lines)
+        asked[line.toObject().value(u"group_uuid").toString()].append(line.toObject());
+    for (const QJsonValue& line : posted)
+        sent[line.toObject().value(u"group_uuid").toString()].append(line.toObject());
+    QList<QJsonObject> added;
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+        const QList<QJsonObject> now = asked.value(it.key());
+        if (it.key().isEmpty() || it.value().size() != 1 || now.size() != 1)
+            continue;
+        const double more =
+            now.first().value(u"quantity").toDouble() - it.value().first().value(u"quantity").toDouble();
+        if (more < 1e-9)
+            continue;
+        QJsonObject line = now.first();
+        line.insert(u"quantity", more);
+        line.insert(u"group_uuid", QUuid::createUuid().toString(QUuid::WithoutBraces));
+        added.append(line);
+    }
+    return added;
+}
+
 // Posts what of `lines` the order does not hold yet: true when the order holds them all. A batch of
 // them whose answer never came before goes first, as it was posted then and under its key, once a read
 // of the order does not show it (shown, it is not sent; the read failing, nothing is); the others go in
@@ -86,6 +116,7 @@ QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& 
     if (orderId.isEmpty())
         co_return false;
     QSet<QString> left = groupsOf(lines);
+    QJsonArray settledBatches;
     for (const DoubtedAct& doubt : ActsInDoubt::instance().on(orderId, ActKind::Lines)) {
         const QJsonArray batch = doubt.body.value(u"lines").toArray();
         const QSet<QString> groups = groupsOf(batch);
@@ -97,6 +128,8 @@ QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& 
         if (done.end != ActEnd::Done)
             co_return false;
         left.subtract(groups);
+        for (const QJsonValue& line : batch)
+            settledBatches.append(line);
     }
     QJsonArray toPost;
     for (const QJsonValue& line : lines) {
@@ -104,6 +137,8 @@ QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& 
         if (group.isEmpty() || left.contains(group))
             toPost.append(line);
     }
+    for (const QJsonObject& added : addedBeyond(lines, settledBatches))
+        toPost.append(added);
     if (toPost.isEmpty())
         co_return true;
     Act act = linesAct(orderId, toPost);

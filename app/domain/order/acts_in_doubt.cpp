@@ -22,7 +22,10 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QScopeGuard>
 #include <QUuid>
+
+#include <QCoroSignal>
 
 #include <algorithm>
 
@@ -51,7 +54,27 @@ QHash<QString, Awaited>& awaited()
 }
 const bool kReset = registerSeamReset([] { awaited().clear(); });
 
-QJsonObject doubts() { return neptingBox().get(kDoubts).toObject(); }
+// This run of the app. An act is kept before it is sent, marked on its way in this run: a till
+// stopped before the answer came (killed, crashed, switched off) finds it in doubt at its next start.
+QString& thisRun()
+{
+    static QString run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return run;
+}
+
+bool onItsWay(const QJsonObject& act) { return act.value(u"onItsWay"_s).toString() == thisRun(); }
+
+// Every kept act, those on their way in this run too.
+QJsonObject keptActs() { return neptingBox().get(kDoubts).toObject(); }
+
+// The acts in doubt: the kept acts but those still on their way in this run.
+QJsonObject doubts()
+{
+    QJsonObject all = keptActs();
+    for (auto it = all.begin(); it != all.end();)
+        it = onItsWay(it.value().toObject()) ? all.erase(it) : std::next(it);
+    return all;
+}
 
 void writeDoubts(const QJsonObject& all)
 {
@@ -133,10 +156,11 @@ std::optional<std::pair<QString, QJsonObject>> doubtWithIntent(const QByteArray&
     return std::nullopt;
 }
 
+// Keeps a new act before it is sent, as on its way.
 QString keep(const Act& act, const QByteArray& digest, const QByteArray& key, const QJsonObject& body)
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QJsonObject all = doubts();
+    QJsonObject all = keptActs();
     all.insert(id, QJsonObject{{u"kind"_s, actKindName(act.kind)},
                                {u"scope"_s, act.scope},
                                {u"reference"_s, act.reference},
@@ -147,17 +171,31 @@ QString keep(const Act& act, const QByteArray& digest, const QByteArray& key, co
                                {u"intent"_s, QString::fromLatin1(digest)},
                                {u"before"_s, act.before},
                                {u"sentAt"_s, nowMs()},
-                               {u"words"_s, act.words}});
+                               {u"words"_s, act.words},
+                               {u"onItsWay"_s, thisRun()}});
     writeDoubts(all);
-    pushLog(
-        u"POS: Act in doubt"_s,
-        QJsonObject{{u"id"_s, id}, {u"kind"_s, actKindName(act.kind)}, {u"scope"_s, act.scope}, {u"path"_s, act.path}});
     return id;
+}
+
+// The answer of kept act `id` never came: it is in doubt.
+void nowInDoubt(const QString& id)
+{
+    QJsonObject all = keptActs();
+    QJsonObject act = all.value(id).toObject();
+    if (act.isEmpty())
+        return;
+    act.remove(u"onItsWay"_s);
+    all.insert(id, act);
+    writeDoubts(all);
+    pushLog(u"POS: Act in doubt"_s, QJsonObject{{u"id"_s, id},
+                                                {u"kind"_s, act.value(u"kind"_s)},
+                                                {u"scope"_s, act.value(u"scope"_s)},
+                                                {u"path"_s, act.value(u"path"_s)}});
 }
 
 void drop(const QString& id)
 {
-    QJsonObject all = doubts();
+    QJsonObject all = keptActs();
     if (!all.contains(id))
         return;
     all.remove(id);
@@ -178,6 +216,29 @@ QString answeredRecordId(const QJsonValue& answer)
 // What a late act's landing means beyond the words: the cart gives up the lines the order now holds;
 // a payment on the order on screen goes the after-payment road (an order paid too much offers the
 // excess back).
+// A payment landed late on the order on screen goes the after-payment road, which decides from the
+// boxes: they show the order as it stands first (the read that found it may have been the money gate's,
+// which writes no box).
+bool boxesShowPayment(const QString& paymentId)
+{
+    const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
+    return std::any_of(payments.begin(), payments.end(),
+                       [&](const QJsonValue& p) { return p.toObject().value(u"_id"_s).toString() == paymentId; });
+}
+
+QCoro::Task<void> followPaymentLanding(QString orderId, QJsonObject payment)
+{
+    const QString paymentId = payment.value(u"_id"_s).toString();
+    if (!boxesShowPayment(paymentId)) {
+        const FetchedOrder read = co_await fetchOrderRead(orderId, currentOrderId() == orderId);
+        // Outdated by a newer fetch, which writes the boxes when its answer comes.
+        for (int waits = 0; read.answered && !boxesShowPayment(paymentId) && waits < 10; ++waits)
+            co_await qCoro(&paymentBox(), &Box::changed, std::chrono::milliseconds(500));
+    }
+    if (currentOrderId() == orderId && boxesShowPayment(paymentId))
+        eventBus().fire(PaymentAdd{payment});
+}
+
 void followLanding(const QJsonObject& doubt, const QJsonObject& record)
 {
     const QString scope = doubt.value(u"scope"_s).toString();
@@ -195,7 +256,7 @@ void followLanding(const QJsonObject& doubt, const QJsonObject& record)
         // A payment left pending for a terminal that was never asked follows no road: the order shows it.
         QJsonObject payment = doubt.value(u"body"_s).toObject();
         payment.insert(u"_id"_s, record.value(u"_id"_s));
-        eventBus().fire(PaymentAdd{payment});
+        fireAndForget(followPaymentLanding(scope, std::move(payment)), "a payment in doubt landed");
     }
 }
 
@@ -233,7 +294,7 @@ void settleRead(const QString& scope, const QJsonObject& read)
         return a.second.value(u"sentAt"_s).toInteger() < b.second.value(u"sentAt"_s).toInteger();
     });
     QSet<QString> claimed = claimedOn(scope);
-    QJsonObject left = all;
+    QJsonObject left = keptActs();
     QList<std::pair<QJsonObject, QJsonObject>> landed;
     for (const auto& [id, doubt] : std::as_const(mine)) {
         const std::optional<ActKind> kind = actKindNamed(doubt.value(u"kind"_s).toString());
@@ -256,7 +317,7 @@ void settleRead(const QString& scope, const QJsonObject& read)
         else
             landed.append({doubt, *record});
     }
-    if (left.size() == all.size())
+    if (left.size() == keptActs().size())
         return;
     writeDoubts(left);
     // Told once the read that found them has been taken in (the boxes written, the screens rebuilt).
@@ -352,8 +413,9 @@ ScopeRead orderRead(QString orderId)
 {
     return [orderId]() -> QCoro::Task<bool> {
         const bool current = currentOrderId() == orderId;
-        const std::optional<QJsonObject> order = co_await fetchOrder(orderId, current);
-        co_return order.has_value();
+        // A read outdated by a newer fetch still read the server: its answer settled what it shows.
+        const FetchedOrder read = co_await fetchOrderRead(orderId, current);
+        co_return read.answered;
     };
 }
 
@@ -363,6 +425,20 @@ void settleRegisterRead(const QString& location, const QJsonArray& movements)
 {
     settleRead(registerScope(location), QJsonObject{{u"movements"_s, movements}});
 }
+
+QCoro::Task<void> readOrderOnScreenInDoubt()
+{
+    static bool reading = false;
+    const QString orderId = currentOrderId();
+    if (reading || orderId.isEmpty() || ActsInDoubt::instance().on(orderId).isEmpty())
+        co_return;
+    reading = true;
+    const auto done = qScopeGuard([] { reading = false; });
+    // Read only: the boxes stay the roads' own to write (a landing found writes them as it follows).
+    co_await fetchOrder(orderId, false);
+}
+
+void startActsInDoubtRun() { thisRun() = QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QString actsInDoubtNotice(const QString& scope)
 {
@@ -400,6 +476,7 @@ QCoro::Task<ActResult> postAct(Act act, ScopeRead read)
     const QByteArray digest = intentDigest(act);
     ActResult out;
     QString id;
+    bool isNew = false;
     QByteArray key;
     QJsonObject body = act.body;
     if (const auto doubt = doubtWithIntent(digest)) {
@@ -424,6 +501,7 @@ QCoro::Task<ActResult> postAct(Act act, ScopeRead read)
         // Not there yet: sent again as first posted, under its key.
     } else {
         key = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        isNew = true;
         if (act.kind == ActKind::Payment && !ActsInDoubt::instance().on(act.scope, ActKind::Payment).isEmpty()) {
             // Another payment of this order is in doubt: the read may show it landed; what it does not
             // show may still arrive, and the cashier hears it before this one goes.
@@ -442,6 +520,8 @@ QCoro::Task<ActResult> postAct(Act act, ScopeRead read)
 
     out.posted = body;
     out.sent = true;
+    if (isNew)
+        id = keep(act, digest, key, body);
     HeaderList headers = requestKeyHeader(key);
     const HttpResult result = co_await postForResultWithQuery(act.path, body, act.query, headers);
     const ActOutcome outcome = actOutcome(result);
@@ -450,8 +530,7 @@ QCoro::Task<ActResult> postAct(Act act, ScopeRead read)
         out.answer = result.data;
     if (outcome != ActOutcome::Unknown) {
         // An answer that says what was done ends the doubt: done once, or not done at all.
-        if (!id.isEmpty())
-            drop(id);
+        drop(id);
         if (outcome == ActOutcome::Done) {
             out.end = ActEnd::Done;
             // The record the answer gives settles no act in doubt of a read to come.
@@ -462,8 +541,8 @@ QCoro::Task<ActResult> postAct(Act act, ScopeRead read)
         co_return out;
     }
 
-    if (id.isEmpty())
-        id = keep(act, digest, key, body);
+    if (isNew)
+        nowInDoubt(id);
     const OwnRead seen = co_await readFor(id, read);
     out.readAfter = true;
     if (seen.settled) {

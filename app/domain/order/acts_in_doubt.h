@@ -112,6 +112,13 @@ void settleOrderRead(const QString& orderId, const QJsonObject& answer);
 void settleRegisterRead(const QString& location, const QJsonArray& movements);
 QString registerScope(const QString& location);
 
+// A push said an order changed: the order on screen is read when acts of it are in doubt, so that one
+// that landed is told, and followed, without waiting for the cashier's next act.
+QCoro::Task<void> readOrderOnScreenInDoubt();
+
+// A start of the app within the same process (tests): what was on its way in the run before is in doubt.
+void startActsInDoubtRun();
+
 // One act in doubt, as the screens show it.
 struct DoubtedAct
 {

@@ -214,17 +214,18 @@ void storeCurrentOrder(const QString& orderId, const QJsonObject& order, const Q
     storeOrder(orderId, order, answer, nullptr);
 }
 
-QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store)
+QCoro::Task<FetchedOrder> fetchOrderRead(QString orderId, bool store)
 {
+    FetchedOrder out;
     // "/pos/orders//fetch" must never go out.
     if (orderId.isEmpty())
-        co_return std::nullopt;
+        co_return out;
     const quint64 generation = store ? ++g_generation : 0;
 
     const QString path = apiPath({u"pos"_s, u"orders"_s, orderId, u"fetch"_s});
     const std::optional<QJsonValue> answer = co_await baseApi().get(path);
     if (!answer) // already reported by the client
-        co_return std::nullopt;
+        co_return out;
     // Whatever becomes of this answer, it shows what the server holds: the acts in doubt it shows are
     // settled.
     if (answer->isObject())
@@ -232,14 +233,24 @@ QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store)
     const KeptParse* kept = store && g_kept && g_kept->orderId == orderId ? &*g_kept : nullptr;
     std::optional<BuiltOrder> built = buildOrder(*answer, !store, kept);
     if (!built)
-        co_return std::nullopt;
-    if (!store)
-        co_return std::move(built->order);
+        co_return out;
+    out.answered = true;
+    if (!store) {
+        out.order = std::move(built->order);
+        co_return out;
+    }
     // A newer fetch (or a clearOrderData) came after this one: its state is the one to keep.
     if (generation != g_generation)
-        co_return std::nullopt;
+        co_return out;
     storeOrder(orderId, built->order, *answer, &*built);
-    co_return std::move(built->order);
+    out.order = std::move(built->order);
+    co_return out;
+}
+
+QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store)
+{
+    FetchedOrder read = co_await fetchOrderRead(std::move(orderId), store);
+    co_return std::move(read.order);
 }
 
 QCoro::Task<void> clearOrderData()

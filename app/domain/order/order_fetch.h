@@ -34,6 +34,16 @@
 // "tickets" instead. An empty id sends no request and gives nothing.
 QCoro::Task<std::optional<QJsonObject>> fetchOrder(QString orderId, bool store = true);
 
+// A fetch as above, telling also whether the server's answer came and could be read: a fetch outdated
+// by a newer one still read the server (the acts in doubt its answer shows are settled), though it
+// gives no order.
+struct FetchedOrder
+{
+    std::optional<QJsonObject> order;
+    bool answered = false;
+};
+QCoro::Task<FetchedOrder> fetchOrderRead(QString orderId, bool store = true);
+
 // Ends the current order: empties the order, cart and payments boxes.
 QCoro::Task<void> clearOrderData();
 

@@ -18,6 +18,7 @@
 #include "core/ui_services.h"
 #include "domain/kiosk_link.h"
 #include "domain/lookups.h"
+#include "domain/order/acts_in_doubt.h"
 #include "domain/order/order_fetch.h"
 #include "domain/order/order_lines.h"
 #include "domain/order/order_print.h"
@@ -115,7 +116,7 @@ QCoro::Task<void> onOrderChanged(bool bookingToo)
     eventBus().fire(SocketIoOrderEvents{});
     if (bookingToo)
         eventBus().fire(SocketIoBookingEvents{});
-    co_return;
+    co_await readOrderOnScreenInDoubt();
 }
 
 QCoro::Task<void> onAddLines(QJsonValue payload, Device device)
