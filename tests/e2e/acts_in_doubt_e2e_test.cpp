@@ -297,6 +297,28 @@ TEST_F(ActsInDoubtTest, ASecondRealActOfTheSameContentIsSent)
     EXPECT_EQ(serverPayments("check").size(), 2) << "the second cheque is recorded";
 }
 
+// With no read between, a share's payment is told from another share's by the part it pays (the same
+// share validated again is its retry): the next share is a cheque of its own, sent after the read a new
+// payment beside one in doubt makes, which tells the first landed.
+TEST_F(ActsInDoubtTest, ASecondShareOfTheSameContentIsSentWhileTheFirstIsInDoubt)
+{
+    {
+        const PaymentPart first(orderId, u"shares:0"_s);
+        loseTheAnswerOf(paymentPath());
+        EXPECT_FALSE(testenv::run(pay(payment("check", 400, 1))));
+        ASSERT_TRUE(testenv::waitFor([&] { return serverPayments("check").size() == 1; }, 10000));
+        answersAgain();
+    }
+    {
+        const PaymentPart second(orderId, u"shares:1"_s);
+        EXPECT_TRUE(testenv::run(pay(payment("check", 400, 9))));
+        EXPECT_EQ(serverPayments("check").size(), 2) << "the second share's cheque is recorded";
+        EXPECT_EQ(requests(paymentPath(), u"POST"_s).size(), 2);
+    }
+    EXPECT_TRUE(ActsInDoubt::instance().on(orderId).isEmpty()) << "the first share settled by the read before";
+    EXPECT_EQ(landings(paymentWords(400)), 1);
+}
+
 // "+" pressed again on a line after a "+" whose answer was lost adds its own unit, whether the first
 // landed before or after it.
 TEST_F(ActsInDoubtTest, PlusOnALineAfterALostPlusAddsItsOwnUnit)

@@ -37,11 +37,27 @@ QJsonValue errorOf(const std::optional<QJsonValue>& answer)
 
 // What makes two posts the same payment: its order, and its map less the moment and the till it was
 // sent from.
+// The part of its order the payments posted now pay (`PaymentPart`).
+struct CurrentPart
+{
+    quint64 id = 0;
+    QString orderId;
+    QString part;
+};
+CurrentPart& currentPart()
+{
+    static CurrentPart current;
+    return current;
+}
+
 QJsonObject samePayment(const QString& orderId, QJsonObject payment)
 {
     payment.remove(u"charged_on"_s);
     payment.remove(u"pos_serial_number"_s);
-    return QJsonObject{{u"order"_s, orderId}, {u"payment"_s, payment}};
+    QJsonObject intent{{u"order"_s, orderId}, {u"payment"_s, payment}};
+    if (const CurrentPart& part = currentPart(); part.id != 0 && part.orderId == orderId)
+        intent.insert(u"part"_s, part.part);
+    return intent;
 }
 
 QString paymentWords(const QJsonObject& posted)
@@ -65,6 +81,19 @@ Act paymentAct(const QString& orderId, const QJsonObject& payment)
 }
 
 } // namespace
+
+PaymentPart::PaymentPart(QString orderId, QString part)
+{
+    static quint64 made = 0;
+    m_id = ++made;
+    currentPart() = CurrentPart{m_id, std::move(orderId), std::move(part)};
+}
+
+PaymentPart::~PaymentPart()
+{
+    if (currentPart().id == m_id)
+        currentPart() = CurrentPart{};
+}
 
 std::chrono::seconds paymentUpdatePause(int attempt) { return std::chrono::seconds((attempt + 1) * 3 / 2); }
 

@@ -35,6 +35,22 @@
 // is sent again as first posted, under its first request key ("Idempotency-Key").
 QCoro::Task<std::optional<QJsonValue>> addPaymentToOrder(QJsonObject& payment, bool fire = true);
 
+// While one lives, the payments this till posts on order `orderId` pay `part` of it (the shares of a
+// split it names): a payment is the same act again only under the same part, so a second share of the
+// same mode and amount is a payment of its own even while the first is in doubt, and the same share
+// validated again is the first one's retry. The latest made names the part; none once it is gone.
+class PaymentPart
+{
+public:
+    PaymentPart(QString orderId, QString part);
+    ~PaymentPart();
+    PaymentPart(const PaymentPart&) = delete;
+    PaymentPart& operator=(const PaymentPart&) = delete;
+
+private:
+    quint64 m_id = 0;
+};
+
 // Whether `payment` is the same payment as one of the current order whose answer never came, and what
 // the order, read again now, shows of it. A payment road asks before its money gate: the payment in
 // doubt, landed, is what moved the order since, and is settled from the order (`paymentFoundOnRecord`)

@@ -5,6 +5,8 @@
 #include "core/json_path.h"
 #include "core/money.h"
 #include "core/store/hive_helper.h"
+#include "domain/order/order_payments.h"
+#include "domain/order/order_requests.h"
 #include "domain/payment/order_money.h"
 #include "domain/planning/booking_record.h"
 
@@ -145,10 +147,13 @@ QString SharesDrawerModel::buttonText() const
     return allPaid() ? i18n(u"payment.all_shares_paid"_s) : formatCents(selectedAmount());
 }
 
+SharesDrawerModel::~SharesDrawerModel() = default;
+
 void SharesDrawerModel::backToCapture()
 {
     m_step = u"capture"_s;
     m_handed.reset();
+    m_part.reset();
     Q_EMIT changed();
 }
 
@@ -176,6 +181,11 @@ std::optional<ToolPayment> SharesDrawerModel::handOver()
     if (m_selected.isEmpty() || amount <= 0 || !handOverRefusal().isEmpty())
         return std::nullopt;
     m_handed = m_selected;
+    QStringList positions;
+    for (const int position : std::as_const(m_selected))
+        positions.append(QString::number(position));
+    m_part.reset();
+    m_part = std::make_unique<PaymentPart>(currentOrderId(), u"shares:"_s + positions.join(u','));
     m_step = u"payment"_s;
     Q_EMIT changed();
     return ToolPayment{amount, {}, m_basis};

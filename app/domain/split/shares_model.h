@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class PaymentPart;
 
 // The nominal share: floor(base / count) in real numbers (toward minus infinity); with no count, the
 // whole base.
@@ -90,6 +93,7 @@ class SharesDrawerModel : public QObject
     Q_OBJECT
 public:
     explicit SharesDrawerModel(const QList<qint64>& shares, QObject* parent = nullptr);
+    ~SharesDrawerModel() override;
 
     int count() const { return int(m_amounts.size()); }
     qint64 amountAt(int position) const { return m_amounts.value(position); }
@@ -155,6 +159,9 @@ private:
     QList<bool> m_paid;
     QList<int> m_selected;
     std::optional<QList<int>> m_handed;
+    // The shares handed over, as the payment posted for them names its part: a second share of the same
+    // mode and amount is a payment of its own, the same share validated again the first one's retry.
+    std::unique_ptr<PaymentPart> m_part;
     std::optional<OrderMoney> m_basis;
     QString m_step = QStringLiteral("capture");
 };
