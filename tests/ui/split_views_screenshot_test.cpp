@@ -70,10 +70,13 @@ void seedBoxes()
                                             {"amount_charged", -300},
                                             {"discount", QJsonObject{{"name", "Remise"}, {"amount_off", 300}}}}}}});
     paymentBox().put("leftToPay", 3000);
+    // Each payment with its amount, as the server lists it: the screens read the order's money only
+    // when every payment has one.
     paymentBox().put(
         "list", QJsonArray{QJsonObject{{"status", "captured"},
+                                       {"amount", 1000},
                                        {"origin_paid_lines", QJsonArray{QJsonObject{{"line", "L1"}, {"quantity", 1}}}}},
-                           QJsonObject{{"status", "captured"}}});
+                           QJsonObject{{"status", "captured"}, {"amount", 1000}}});
 }
 
 } // namespace

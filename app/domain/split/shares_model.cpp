@@ -8,6 +8,7 @@
 #include "domain/order/order_payments.h"
 #include "domain/order/order_requests.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/shown_money.h"
 #include "domain/planning/booking_record.h"
 
 #include <cmath>
@@ -40,26 +41,49 @@ QList<qint64> splitShares(qint64 base, qint64 count)
 
 // ---- SharesModel ----
 
+namespace {
+
+// The order's total as the order screens read it: nothing owed without an order, unknown when it is
+// not whole cents.
+std::optional<qint64> shownAmountCharged()
+{
+    const QJsonObject order = orderBox().get(u"order"_s).toObject();
+    if (order.isEmpty())
+        return 0;
+    return wholeCentsOf(order.value(u"amount_charged"_s));
+}
+
+// The rest a share may charge, unknown when the order's money cannot be read as the acts read it.
+std::optional<qint64> shownRestToCharge()
+{
+    const std::optional<OrderMoney> money = readableShownMoney();
+    if (!money)
+        return std::nullopt;
+    return money->restToCharge();
+}
+
+} // namespace
+
 SharesModel::SharesModel(QObject* parent) : QObject(parent)
 {
     const QJsonValue order = orderBox().get(u"order"_s);
     m_totalPlayers = bookingPlayers(getIn(order, u"room_players", QJsonValue()));
     m_currentShares = QString::number(m_totalPlayers);
-    m_amountCharged = centsOf(getIn(order, u"amount_charged", QJsonValue()));
-    m_leftToPay = shownOrderMoney().restToCharge();
+    m_amountCharged = shownAmountCharged();
+    m_leftToPay = shownRestToCharge();
     eventBus().subscribe<PaymentAdd>(this, [this](const PaymentAdd&) { refresh(); });
     // Every read of the order, not only this till's payments: a cash payment or another till's
     // payment fires no PaymentAdd here.
     connect(&paymentBox(), &Box::changed, this, &SharesModel::followBoxes);
     connect(&orderBox(), &Box::changed, this, &SharesModel::followBoxes);
-    if (m_leftToPay > 0)
+    if (m_leftToPay.value_or(0) > 0)
         m_mode = u"leftToPay"_s;
     recompute();
 }
 
-QString SharesModel::sharesAmountFormatted() const { return formatCents(m_sharesAmount); }
+QString SharesModel::sharesAmountFormatted() const { return formatCentsOrDash(m_sharesAmount); }
 
-qint64 SharesModel::base() const { return m_mode == u"leftToPay"_s ? m_leftToPay : m_amountCharged; }
+std::optional<qint64> SharesModel::base() const { return m_mode == u"leftToPay"_s ? m_leftToPay : m_amountCharged; }
 
 QString SharesModel::buttonText() const { return m_currentShares + u" x "_s + sharesAmountFormatted(); }
 
@@ -96,31 +120,31 @@ void SharesModel::clear()
 
 std::optional<QList<qint64>> SharesModel::validate()
 {
-    if (m_totalPlayers <= 0)
+    const std::optional<qint64> shared = base();
+    if (m_totalPlayers <= 0 || !shared)
         return std::nullopt;
-    const QList<qint64> shares = splitShares(base(), m_totalPlayers);
+    const QList<qint64> shares = splitShares(*shared, m_totalPlayers);
     Q_EMIT sharesComputed(shares);
     return shares;
 }
 
 void SharesModel::followBoxes()
 {
-    const qint64 left = shownOrderMoney().restToCharge();
-    const qint64 charged = centsOf(getIn(orderBox().get(u"order"_s), u"amount_charged", QJsonValue()));
-    if (left != m_leftToPay || charged != m_amountCharged)
+    if (shownRestToCharge() != m_leftToPay || shownAmountCharged() != m_amountCharged)
         refresh();
 }
 
 void SharesModel::refresh()
 {
-    m_leftToPay = shownOrderMoney().restToCharge();
-    m_amountCharged = centsOf(getIn(orderBox().get(u"order"_s), u"amount_charged", QJsonValue()));
+    m_leftToPay = shownRestToCharge();
+    m_amountCharged = shownAmountCharged();
     recompute();
 }
 
 void SharesModel::recompute()
 {
-    m_sharesAmount = estimateShare(base(), m_totalPlayers);
+    const std::optional<qint64> shared = base();
+    m_sharesAmount = shared ? std::optional(estimateShare(*shared, m_totalPlayers)) : std::nullopt;
     Q_EMIT changed();
 }
 

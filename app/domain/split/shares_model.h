@@ -26,6 +26,9 @@ QList<qint64> splitShares(qint64 base, qint64 count);
 // rest to charge (what is left less the card payments pending) when made, again after each recorded
 // payment (PaymentAdd) and whenever the boxes take an order whose amounts differ. It only refreshes
 // then: the payment page runs the after-payment job for that event already.
+// Both figures are read as the acts read them: a total that is not whole cents, or a rest the boxes do
+// not hold readably (`readableShownMoney`), is unknown. An unknown base gives no estimate and no share
+// (the views show a dash), and the tool never opens on the rest while it is unknown.
 class SharesModel : public QObject
 {
     Q_OBJECT
@@ -34,14 +37,18 @@ public:
 
     QString currentShares() const { return m_currentShares; }
     qint64 totalPlayers() const { return m_totalPlayers; }
-    qint64 orderAmountCharged() const { return m_amountCharged; }
-    qint64 orderLeftToPay() const { return m_leftToPay; }
+    // The order's total; nothing when it is not whole cents.
+    std::optional<qint64> orderAmountCharged() const { return m_amountCharged; }
+    // The rest to charge; nothing when the order's money cannot be read.
+    std::optional<qint64> orderLeftToPay() const { return m_leftToPay; }
     // "total" or "leftToPay".
     QString calculationMode() const { return m_mode; }
-    qint64 sharesAmount() const { return m_sharesAmount; }
+    // The estimated share; nothing when the base is unknown.
+    std::optional<qint64> sharesAmount() const { return m_sharesAmount; }
+    // The estimate formatted, a dash when it is unknown.
     QString sharesAmountFormatted() const;
-    // The base of the current mode.
-    qint64 base() const;
+    // The base of the current mode; nothing when it is unknown.
+    std::optional<qint64> base() const;
     // The validate button's text: "4 x 12,50 €".
     QString buttonText() const;
 
@@ -49,7 +56,8 @@ public:
     // A digit key 0-9; "C" is clear().
     void pressDigit(int digit);
     void clear();
-    // The shares of the current inputs, also handed out through sharesComputed; nothing with no count.
+    // The shares of the current inputs, also handed out through sharesComputed; nothing with no count
+    // or an unknown base.
     std::optional<QList<qint64>> validate();
 
     // Reads the boxes again (done on PaymentAdd).
@@ -65,10 +73,10 @@ private:
 
     QString m_currentShares = QStringLiteral("0");
     qint64 m_totalPlayers = 0;
-    qint64 m_amountCharged = 0;
-    qint64 m_leftToPay = 0;
+    std::optional<qint64> m_amountCharged;
+    std::optional<qint64> m_leftToPay;
     QString m_mode = QStringLiteral("total");
-    qint64 m_sharesAmount = 0;
+    std::optional<qint64> m_sharesAmount;
 };
 
 // The computed shares, their paid marks and the selection. The selection only ever holds unpaid

@@ -9,6 +9,7 @@
 #include "core/ui_services.h"
 #include "domain/payment/followed_payments.h"
 #include "domain/payment/refunds.h"
+#include "domain/payment/shown_money.h"
 #include "ui/common/by_layout.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -45,11 +46,11 @@ QString titleFor(const QJsonObject& payment, bool large, const QString& amount)
 }
 
 // What the dialog proposes: the whole payment, or what is left of it once its earlier refunds are
-// taken off (proposing more would only meet the bound's refusal); without a payment, or with one whose
-// amount is not whole cents, nothing.
+// taken off (proposing more would only meet the bound's refusal); without a payment, with one whose
+// amount is not whole cents, or while that bound is not known, nothing.
 QString proposedAmount(const PaymentRefundOptions& options)
 {
-    if (options.payment.isEmpty())
+    if (options.payment.isEmpty() || options.boundUnknown)
         return u"0"_s;
     qint64 cents = wholeCentsOf(options.payment.value(u"amount"_s)).value_or(0);
     if (options.bound)
@@ -297,6 +298,17 @@ QJsonObject paymentNow(const QString& paymentId)
 
 } // namespace
 
+PaymentRefundOptions paymentRefundOptionsNow(const QJsonObject& payment)
+{
+    // What may still go back is bounded by the order's money: not known while it cannot be read
+    // ("15.00" is no 15 cents), when nothing is proposed nor bounded on the screen.
+    const bool readable = readableShownMoney().has_value();
+    return {.payment = payment,
+            .bound = readable ? std::optional(refundBoundNow(payment)) : std::nullopt,
+            .notice = refundsUnderWayText(paymentBox().get(u"list"_s).toArray()),
+            .boundUnknown = !readable};
+}
+
 QCoro::Task<void> OrderPaymentDialogRefundController::render(QJsonObject payment, OnRefund onRefund)
 {
     struct Refund
@@ -307,9 +319,7 @@ QCoro::Task<void> OrderPaymentDialogRefundController::render(QJsonObject payment
     for (;;) {
         // The dialog's figures and the money its refund is decided against are read together.
         const OrderMoney shown = shownOrderMoney();
-        const PaymentRefundOptions options{.payment = payment,
-                                           .bound = refundBoundNow(payment),
-                                           .notice = refundsUnderWayText(paymentBox().get(u"list"_s).toArray())};
+        const PaymentRefundOptions options = paymentRefundOptionsNow(payment);
         auto* dialog = byLayout<phone::DialogPaymentRefund, large::DialogPaymentRefund, DialogPaymentRefundBase>(
             options, hostWindow());
         // A refund handed over closes the dialog; the refund itself runs once it is gone.

@@ -27,13 +27,21 @@ class QLabel;
 class QScrollArea;
 
 // The dialog proposes the payment's "amount" (no more than `bound`), and its title names the amount
-// typed ("payment.refund_of"); without a payment it proposes 0.
+// typed ("payment.refund_of"); without a payment, or while what may go back is not known, it proposes 0.
 struct PaymentRefundOptions
 {
     QJsonObject payment;         // the payment refunded ("amount" in cents, "mode", "_id"); empty: none
     std::optional<qint64> bound; // the most the refund may give back; nothing: no upper bound
     QString notice;              // what the domain says above the form (a refund waiting); empty: none
+    // The order's money cannot be read as the acts read it: what may go back is not known, so nothing
+    // is proposed (the refund's gate reads the order itself).
+    bool boundUnknown = false;
 };
+
+// The options the refund of `payment` opens with now: proposing and bounded by what may still go back
+// of it (`refundBoundNow`), with the refunds under way. While the order's money cannot be read as the
+// acts read it (`readableShownMoney`), that bound is not known: nothing is proposed (`boundUnknown`).
+PaymentRefundOptions paymentRefundOptionsNow(const QJsonObject& payment);
 
 class DialogPaymentRefundBase : public SuperDialog
 {

@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "core/ui_services.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/shown_money.h"
 #include "domain/split/calculator_model.h"
 #include "ui/common/app_icons.h"
 #include "ui/common/bind.h"
@@ -87,7 +88,12 @@ Calculator::Calculator(QWidget* parent) : QWidget(parent), m_model(new Calculato
             const auto* free = m_payment ? m_payment->findChild<FreeAmount*>() : nullptr;
             return free && free->paying();
         },
-        [this] { m_model->followOrder(shownOrderMoney()); });
+        [this] {
+            // A read whose money cannot be read as the acts read it moves no hand-over ("15.00" is no
+            // 15 cents); the charge's gate reads the order itself.
+            if (const std::optional<OrderMoney> money = readableShownMoney())
+                m_model->followOrder(*money);
+        });
     showModel();
 }
 

@@ -5,6 +5,7 @@
 #include "core/store/hive_helper.h"
 #include "core/ui_services.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/shown_money.h"
 #include "domain/split/lines_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -188,7 +189,14 @@ Lines::Lines(QWidget* parent) : QWidget(parent), m_model(new LinesModel(this))
             const auto* free = m_payment->findChild<FreeAmount*>();
             return free && free->paying();
         },
-        [this] { m_model->followOrder(shownOrderMoney()); });
+        [this] {
+            // A hand-over follows only a read whose money can be read as the acts read it ("15.00" is
+            // no 15 cents to bring it down to); the charge's gate reads the order itself. The rows
+            // follow every read.
+            const std::optional<OrderMoney> money = readableShownMoney();
+            if (money || !m_model->handedOver())
+                m_model->followOrder(money.value_or(shownOrderMoney()));
+        });
     refresh();
 }
 

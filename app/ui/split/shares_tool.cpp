@@ -5,6 +5,7 @@
 #include "core/task.h"
 #include "core/ui_services.h"
 #include "domain/payment/order_money.h"
+#include "domain/payment/shown_money.h"
 #include "domain/split/shares_model.h"
 #include "ui/common/label.h"
 #include "ui/common/layout.h"
@@ -90,6 +91,16 @@ private:
     SharesDrawerModel* m_model;
 };
 
+// The shares follow an order read only when its money can be read as the acts read it: a rest sent as
+// "15.00" is no 15 cents, and would mend the shares down to it. Such a read leaves the shares, the
+// hand-over and the basis as they stand (the charge's gate reads the order itself); the next readable
+// read is measured against the last one followed.
+void followReadableOrder(SharesDrawerModel* model)
+{
+    if (const std::optional<OrderMoney> money = readableShownMoney())
+        model->followOrder(*money);
+}
+
 } // namespace
 
 // ---- Shares ----
@@ -138,8 +149,10 @@ Shares::Shares(std::function<void(QList<qint64>)> onShares, QWidget* parent)
 void Shares::refresh()
 {
     const bool total = m_model->calculationMode() == u"total"_s;
-    m_totalTile->setText(i18n(u"payment.total_amount"_s, {{u"amount"_s, formatCents(m_model->orderAmountCharged())}}));
-    m_leftTile->setText(i18n(u"payment.total_left_amount"_s, {{u"amount"_s, formatCents(m_model->orderLeftToPay())}}));
+    m_totalTile->setText(
+        i18n(u"payment.total_amount"_s, {{u"amount"_s, formatCentsOrDash(m_model->orderAmountCharged())}}));
+    m_leftTile->setText(
+        i18n(u"payment.total_left_amount"_s, {{u"amount"_s, formatCentsOrDash(m_model->orderLeftToPay())}}));
     paintTile(m_totalTile, total);
     paintTile(m_leftTile, !total);
     m_estimate->setText(i18n(u"payment.shares_estimated_amount"_s, {{u"amount"_s, m_model->sharesAmountFormatted()}}));
@@ -174,9 +187,10 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
         {.objectName = u"sharesStatus"_s, .alignment = Qt::AlignCenter, .pixelSize = 20, .weight = QFont::DemiBold});
     QPointer<SharesDrawer> self(this);
     m_freeAmount = new FreeAmount({.onPaid = [self](QJsonObject payment) {
-        // The panel refreshed the boxes before reporting: the shares follow the order after it.
+        // The panel refreshed the boxes before reporting: the shares follow the order after it, when
+        // its money can be read.
         if (self)
-            self->m_model->complete(payment, shownOrderMoney());
+            self->m_model->complete(payment, readableShownMoney());
     }});
     m_refusal = split_ui::warningBand(u"sharesRefusal"_s);
     setLayout(ui::hbox({{ui::vbox({{list, 1}, m_status, m_refusal}, {.spacing = 8}), 2}, {m_freeAmount, 3}},
@@ -190,7 +204,7 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
             handOverSelection();
     });
     // The order as it stands when the drawer opens: what later reads show taken is measured from it.
-    m_model->followOrder(shownOrderMoney());
+    followReadableOrder(m_model);
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
         onNextTurn(this, [this] {
             if (m_onAllPaid)
@@ -198,7 +212,7 @@ large::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
         });
     });
     split_ui::followOrderReads(
-        this, [this] { return m_freeAmount->paying(); }, [this] { m_model->followOrder(shownOrderMoney()); });
+        this, [this] { return m_freeAmount->paying(); }, [this] { followReadableOrder(m_model); });
     handOverSelection();
 }
 
@@ -240,7 +254,7 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
     setLayout(ui::vbox({m_steps}, {.margins = {12, 12, 12, 12}}));
 
     connect(m_model, &SharesDrawerModel::changed, this, &SharesDrawer::refresh);
-    m_model->followOrder(shownOrderMoney()); // as the large drawer: later reads are measured against it
+    followReadableOrder(m_model); // as the large drawer: later reads are measured against it
     connect(m_model, &SharesDrawerModel::allPaidReached, this, [this] {
         onNextTurn(this, [this] {
             if (m_onAllPaid)
@@ -254,7 +268,7 @@ phone::SharesDrawer::SharesDrawer(QList<qint64> shares, std::function<void()> on
             const auto* free = m_payment->findChild<FreeAmount*>();
             return free && free->paying();
         },
-        [this] { m_model->followOrder(shownOrderMoney()); });
+        [this] { followReadableOrder(m_model); });
     refresh();
 }
 
@@ -266,7 +280,7 @@ void phone::SharesDrawer::showPayment(const ToolPayment& handed)
         {.amount = QString::number(handed.amount), .basis = handed.basis, .onPaid = [self](QJsonObject payment) {
              // The panel refreshed the boxes before reporting.
              if (self)
-                 self->m_model->complete(payment, shownOrderMoney());
+                 self->m_model->complete(payment, readableShownMoney());
          }});
     refresh();
 }
