@@ -243,10 +243,11 @@ TEST_F(ActsInDoubtTest, APaymentLandingAfterAnotherTillPaidIsToldAndHoldsTheExce
         ASSERT_FALSE(other.pay(orderId, 1200).isEmpty()) << "another till paid the rest meanwhile";
         ASSERT_TRUE(testenv::waitFor([&] { return serverPayments("cash").size() == 2; }, 10000));
 
-        if (gateRead)
+        if (gateRead) {
             ASSERT_TRUE(testenv::run(readOrderMoney(orderId)));
-        else
+        } else {
             ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
+        }
         ASSERT_TRUE(testenv::waitFor([&] { return !landedPayment.isEmpty(); }, 5000)) << "the after-payment road";
         EXPECT_EQ(leftWhenHeard, -1200) << "the road reads the order as it stands: paid too much";
         ASSERT_TRUE(testenv::run(fetchOrder(orderId)));
