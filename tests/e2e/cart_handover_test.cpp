@@ -1,6 +1,6 @@
 // Handing a validated cart to the order against the demo back-end: the posts in the order the server
-// needs them, and on a refused or failed post the lines the order did not get back in the cart,
-// untouched, with nothing posted twice.
+// needs them, and on a refused post or one still to check the lines the order did not get back in the
+// cart, untouched, with nothing posted twice.
 #include "core/events.h"
 #include "core/store/hive_helper.h"
 #include "domain/cart/cart.h"
@@ -128,22 +128,33 @@ TEST_F(CartHandOverTest, AStoppedHandOverPutsBackWhatTheOrderDidNotGet)
         QList<int> restored; // indexes into the validated cart: slot, package, plain
         QString error;
         int linePosts;
+        CartHandOverResult::Status status;
     };
     const QJsonObject refusal{{"success", false}, {"error", "Ligne refusée"}};
+    const QJsonObject slotRefusal{{"success", false}, {"error", "Créneau complet"}};
+    using Status = CartHandOverResult::Status;
     const Case cases[] = {
-        {"the booking fails", FailRule{"POST", api("/bookings/save")}, {0, 1, 2}, {}, 0},
+        // A 500 says nothing of what was done: the booking may still land, to check, not failed.
+        {"the booking gets a 500", FailRule{"POST", api("/bookings/save")}, {0, 1, 2}, {}, 0, Status::ToCheck},
+        {"the booking is refused",
+         FailRule{"POST", api("/bookings/save"), 200, 1, FailMode::Status, slotRefusal},
+         {0, 1, 2},
+         "Créneau complet",
+         0,
+         Status::Failed},
         {"the package lines are refused",
          FailRule{"POST", api("/orders/*"), 200, 1, FailMode::Status, refusal},
          {1, 2},
          "Ligne refusée",
-         1},
+         1,
+         Status::Failed},
     };
     for (const Case& c : cases) {
         newOrderWithCart();
         ASSERT_FALSE(HasFatalFailure()) << c.what;
         failNext(c.rule);
         const CartHandOverResult result = testenv::run(handOverCart(save()));
-        EXPECT_EQ(result.status, CartHandOverResult::Status::Failed) << c.what;
+        EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_EQ(result.error, c.error) << c.what;
         QStringList restored;
         for (int i : c.restored)

@@ -20,6 +20,8 @@
 #include "support/api_paths.h"
 #include "support/backend_fixture.h"
 #include "support/find_dialog.h"
+#include "support/grab_helper.h"
+#include "support/kit_helpers.h"
 #include "support/other_till.h"
 #include "support/test_env.h"
 #include "terminal_sim/terminal_simulator.h"
@@ -263,7 +265,8 @@ TEST_F(CashRegisterE2eTest, MovementPostsOnceConfirmedAndAFailedPostKeepsTheDial
     confirm->click();
     ASSERT_TRUE(testenv::waitFor([&] { return requests(path, u"POST"_s).size() == 1 && !dialog->busy(); }, 10000));
     EXPECT_TRUE(dialog->isVisible()) << "the confirmation stays";
-    EXPECT_TRUE(dialog->findChild<QLabel*>(u"movementError"_s)->isVisible());
+    const auto* toCheck = dialog->findChild<QLabel*>(u"movementToCheck"_s);
+    EXPECT_TRUE(toCheck && toCheck->isVisible()) << "a 500: to check";
     const QJsonValue firstKey = requests(path, u"POST"_s)[0][u"headers"][u"idempotency-key"];
     clearJournal();
     confirm->click();
@@ -313,12 +316,81 @@ TEST_F(CashRegisterE2eTest, AMovementWhoseAnswerNeverCameIsRecordedOnceOnTheRetr
     setRequestTimeout(kDefaultRequestTimeout);
     ASSERT_TRUE(testenv::waitFor([&] { return !dialog->busy(); }, 10000));
     ASSERT_TRUE(dialog->isVisible()) << "the confirmation stays";
+    EXPECT_FALSE(dialog->findChild<QLabel*>(u"movementError"_s)->isVisible()) << "no failure: it may still land";
+    auto* toCheck = dialog->findChild<QLabel*>(u"movementToCheck"_s);
+    ASSERT_TRUE(toCheck);
+    EXPECT_TRUE(toCheck->isVisible() && toCheck->text().contains(words)) << toCheck->text().toStdString();
 
     confirm->click();
     ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }, 10000)) << "found: done";
     EXPECT_EQ(lastBanner(), lostAnswerText(FoundAct::Recorded, words));
     EXPECT_EQ(requests(path, u"POST"_s).size(), 1) << "not posted a second time";
     EXPECT_EQ(transfers(), before + 1);
+}
+
+// A movement that got no answer that says what was done may still land: the confirmation says it is to
+// check, in the to-check words, never "Une erreur est survenue", and stays to validate again (which reads
+// first); a refusal is still said as a failure, in the server's words.
+TEST_F(CashRegisterE2eTest, AMovementWithoutAnswerIsToCheckNeverFailedAndARefusalIsAFailure)
+{
+    struct Case
+    {
+        const char* what;
+        QString amount; // one each: no case is the retry of another
+        qint64 cents;
+        FailRule rule;
+        bool lost;
+    };
+    const QString path = api(u"/pos/payment-storage/locations/psl_main_register/movements"_s);
+    const QJsonObject refusal{{"success", false}, {"error", "Mouvement refusé"}};
+    const Case cases[] = {
+        {"a gateway's 502", u"12,5"_s, 1250, FailRule{"POST", path, 502}, true},
+        {"a refusal", u"14"_s, 1400, FailRule{"POST", path, 200, 1, FailMode::Status, refusal}, false},
+    };
+    const kit_test::ThemeApplied themed; // for the picture of the confirmation to check
+    const testenv::InFrench french;
+    const QString failure = i18n(u"general.error_occurred"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<DialogPaymentStorageLocationMovement> dialog = openMovement();
+        ASSERT_TRUE(dialog);
+        fillMovement(dialog, c.amount, u"psl_safe"_s);
+        dialog->validateButton()->click();
+        auto* confirm = dialog->findChild<QPushButton*>(u"movementConfirm"_s);
+        ASSERT_TRUE(confirm);
+        ui.banners.clear();
+        clearJournal();
+        failNext(c.rule);
+        confirm->click();
+        ASSERT_TRUE(testenv::waitFor([&] { return requests(path, u"POST"_s).size() == 1 && !dialog->busy(); }, 10000));
+        EXPECT_TRUE(dialog->isVisible()) << "the confirmation stays";
+        EXPECT_TRUE(confirm->isEnabled()) << "to validate again";
+        auto* error = dialog->findChild<QLabel*>(u"movementError"_s);
+        auto* toCheck = dialog->findChild<QLabel*>(u"movementToCheck"_s);
+        const QString words = i18n(u"lost_answer.what.movement"_s, {{u"amount"_s, formatCents(c.cents)}});
+        if (c.lost) {
+            EXPECT_FALSE(error->isVisible()) << "no failure: " << error->text().toStdString();
+            EXPECT_FALSE(error->isVisible() && error->text().startsWith(failure));
+            ASSERT_TRUE(toCheck);
+            EXPECT_TRUE(toCheck->isVisible());
+            EXPECT_TRUE(toCheck->text().contains(words)) << toCheck->text().toStdString();
+            qsizetype told = -1;
+            for (qsizetype i = 0; i < ui.banners.size(); ++i)
+                if (ui.banners[i].text == lostAnswerText(FoundAct::NotYet, words))
+                    told = i;
+            ASSERT_GE(told, 0) << "told to check";
+            for (qsizetype i = told + 1; i < ui.banners.size(); ++i)
+                EXPECT_FALSE(ui.banners[i].text.startsWith(failure)) << ui.banners[i].text.toStdString();
+            if (c.cents == 1250)
+                grab::save(grab::composeWindow(&window, {dialog.data()}), u"cash_register_movement_to_check"_s);
+        } else {
+            EXPECT_TRUE(error->isVisible());
+            EXPECT_EQ(error->text(), u"Mouvement refusé"_s);
+            EXPECT_FALSE(toCheck && toCheck->isVisible());
+        }
+        dialog->findChild<QPushButton*>(u"movementCancel"_s)->click();
+        ASSERT_TRUE(testenv::waitFor([&] { return !dialog || !dialog->isVisible(); }));
+    }
 }
 
 TEST_F(CashRegisterE2eTest, RefusedMovementShowsTheServersErrorAndKeepsTheConfirmation)

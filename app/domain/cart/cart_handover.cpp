@@ -104,17 +104,17 @@ QList<QJsonObject> addedBeyond(const QJsonArray& lines, const QJsonArray& posted
     return added;
 }
 
-// Posts what of `lines` the order does not hold yet: true when the order holds them all. A batch of
+// Posts what of `lines` the order does not hold yet: Done when the order holds them all. A batch of
 // them whose answer never came before goes first, as it was posted then and under its key, once a read
 // of the order does not show it (shown, it is not sent; the read failing, nothing is); the others go in
-// one new post. An answer that never came for either leaves it to check. `answer` is the last post's
-// answer, when one came.
-QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& answer)
+// one new post. An answer that never came for either leaves it to check (ToCheck); without a current
+// order nothing is sent (Refused). `answer` is the last post's answer, when one came.
+QCoro::Task<ActEnd> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& answer)
 {
     answer.reset();
     const QString orderId = currentOrderId();
     if (orderId.isEmpty())
-        co_return false;
+        co_return ActEnd::Refused;
     QSet<QString> left = groupsOf(lines);
     QJsonArray settledBatches;
     for (const DoubtedAct& doubt : ActsInDoubt::instance().on(orderId, ActKind::Lines)) {
@@ -126,7 +126,7 @@ QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& 
         const ActResult done = co_await postOrderAct(std::move(again));
         answer = done.answer;
         if (done.end != ActEnd::Done)
-            co_return false;
+            co_return done.end;
         left.subtract(groups);
         for (const QJsonValue& line : batch)
             settledBatches.append(line);
@@ -140,11 +140,11 @@ QCoro::Task<bool> postLinesNotHeld(QJsonArray lines, std::optional<QJsonValue>& 
     for (const QJsonObject& added : addedBeyond(lines, settledBatches))
         toPost.append(added);
     if (toPost.isEmpty())
-        co_return true;
+        co_return ActEnd::Done;
     Act act = linesAct(orderId, toPost);
     const ActResult done = co_await postOrderAct(std::move(act));
     answer = done.answer;
-    co_return done.end == ActEnd::Done;
+    co_return done.end;
 }
 
 } // namespace
@@ -173,41 +173,53 @@ QCoro::Task<CartHandOverResult> handOverCart(CartSave save)
 
     Progress progress;
     std::optional<QJsonValue> refused;
-    bool failed = false;
+    // How the post that stopped the hand-over ended (Done: none stopped it).
+    ActEnd stopped = ActEnd::Done;
 
     for (const QJsonValue& value : std::as_const(save.slotLines)) {
         QJsonObject slot = value.toObject();
         slot.insert(u"players", slotLinePlayers(slot));
-        const std::optional<QJsonValue> answer = co_await addSlotToOrder(slot);
-        if (!ServerAnswer(answer).accepted()) {
-            refused = answer;
-            failed = true;
+        const QString orderId = currentOrderId();
+        if (orderId.isEmpty()) {
+            stopped = ActEnd::Refused;
+            break;
+        }
+        Act act = slotAct(orderId, slot);
+        const ActResult done = co_await postOrderAct(std::move(act));
+        if (done.end != ActEnd::Done) {
+            stopped = done.end;
+            refused = done.answer;
             break;
         }
         ++progress.slotsPosted;
         dropLinesReached(save.validatedLines, progress);
     }
-    if (!failed && !save.orderLines.isEmpty()) {
+    if (stopped == ActEnd::Done && !save.orderLines.isEmpty()) {
         std::optional<QJsonValue> answer;
-        progress.orderLinesPosted = co_await postLinesNotHeld(save.orderLines, answer);
-        failed = !progress.orderLinesPosted;
+        stopped = co_await postLinesNotHeld(save.orderLines, answer);
+        progress.orderLinesPosted = stopped == ActEnd::Done;
         refused = answer;
         dropLinesReached(save.validatedLines, progress);
     }
-    if (!failed && !save.cartLines.isEmpty()) {
+    if (stopped == ActEnd::Done && !save.cartLines.isEmpty()) {
         std::optional<QJsonValue> answer;
-        progress.cartLinesPosted = co_await postLinesNotHeld(save.cartLines, answer);
-        failed = !progress.cartLinesPosted;
+        stopped = co_await postLinesNotHeld(save.cartLines, answer);
+        progress.cartLinesPosted = stopped == ActEnd::Done;
         refused = answer;
         dropLinesReached(save.validatedLines, progress);
     }
 
     CartHandOverResult result;
-    if (failed) {
+    if (stopped != ActEnd::Done) {
         // What the order did not get is in the cart as it was validated: still there when the order
-        // existed before, emptied by the creation's fetch when the validation made the order.
+        // existed before, emptied by the creation's fetch when the validation made the order. A post
+        // still to check is among them: validated again, it is read for first and sent only as first
+        // posted.
         cartRestoreLines(linesNotReached(save.validatedLines, progress));
-        result = {CartHandOverResult::Status::Failed, ServerAnswer(refused).error()};
+        if (stopped == ActEnd::ToCheck)
+            result = {CartHandOverResult::Status::ToCheck, {}};
+        else
+            result = {CartHandOverResult::Status::Failed, ServerAnswer(refused).error()};
     }
     state.end();
     co_return result;

@@ -206,11 +206,15 @@ QCoro::Task<void> processAddCoupon(QJsonObject coupon, std::function<void()> onA
     if (currentOrderId().isEmpty())
         co_return;
     const std::optional<QJsonValue> answer = co_await addCouponToOrder(getInString(coupon, u"reference"));
-    if (ServerAnswer(answer).accepted()) {
+    const ServerAnswer read(answer);
+    if (read.accepted()) {
         if (onAdded)
             onAdded();
         co_return;
     }
-    const QString error = answer ? getInString(*answer, u"error") : QString();
-    alertBanner(i18n(u"general.error_occurred"_s) + u' ' + error, banner_colors::red);
+    // No answer: a failed request was told by the client, a coupon still to check by its own words (it
+    // may still land); neither is a refusal to tell here.
+    if (!read.arrived())
+        co_return;
+    alertBanner(read.banner(), banner_colors::red);
 }

@@ -50,6 +50,7 @@ QCoro::Task<void> processRoomClick(QJsonObject room, std::function<void()> onAdd
 QCoro::Task<void> processAddLinkedProducts(QJsonArray selections);
 
 // Applies `coupon`'s "reference" to the current order (posting it, then fetching the order). On
-// success `onAdded` runs; a refusal shows the red banner with the server's "error". Without a current
-// order nothing is sent and nothing runs.
+// success `onAdded` runs; a refusal shows the red banner with the server's "error"; no answer adds
+// nothing to what was told (a failed request, or the coupon to check). Without a current order nothing
+// is sent and nothing runs.
 QCoro::Task<void> processAddCoupon(QJsonObject coupon, std::function<void()> onAdded);

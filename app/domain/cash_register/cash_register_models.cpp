@@ -184,7 +184,7 @@ QCoro::Task<std::optional<QJsonArray>> readMovements(QString location, QDate sta
 
 } // namespace
 
-QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
+QCoro::Task<MovementPosted> PaymentLocationActions::postMovement(QJsonObject body)
 {
     QPointer<PaymentLocationActions> self(this);
     body.insert(u"pos_serial_number"_s, serialNumber());
@@ -202,15 +202,19 @@ QCoro::Task<ServerAnswer> PaymentLocationActions::postMovement(QJsonObject body)
             .words = i18n(u"lost_answer.what.movement"_s,
                           {{u"amount"_s, formatCents(centsFromJson(body.value(u"amount"_s)).value_or(0))}})};
     const ActResult done = co_await postAct(std::move(act), read);
-    const ServerAnswer answer(done.end == ActEnd::ToCheck ? std::nullopt : done.answer);
+    const bool toCheck = done.end == ActEnd::ToCheck;
+    std::optional<QJsonValue> given = done.answer;
+    if (toCheck)
+        given.reset();
+    const MovementPosted posted{ServerAnswer(given), toCheck};
     if (!self)
-        co_return answer;
-    if (answer.refused())
-        alertBanner(answer.error(), banner_colors::red);
+        co_return posted;
+    if (posted.answer.refused())
+        alertBanner(posted.answer.error(), banner_colors::red);
     // The dialog closes on the answer; the page loads the location and its movements behind it.
-    if (answer.accepted())
+    if (posted.answer.accepted())
         fireAndForget(refetchState(), "cash register: after a movement");
-    co_return answer;
+    co_return posted;
 }
 
 QCoro::Task<ServerAnswer> PaymentLocationActions::postVerification(QJsonObject amountDetails, QString observations)

@@ -5,6 +5,7 @@
 
 #include "core/load_tag.h"
 #include "core/net/request_keys.h"
+#include "core/net/server_answer.h"
 #include "domain/cash_register/cash_rules.h"
 
 #include <QByteArray>
@@ -22,9 +23,15 @@
 #include <functional>
 #include <optional>
 
-class ServerAnswer;
-
 namespace cash {
+
+// What became of a movement posted: the server's answer (nothing when none came), and whether it is to
+// check (no answer said what was done: it may still land, and the cashier was told so).
+struct MovementPosted
+{
+    ServerAnswer answer;
+    bool toCheck = false;
+};
 
 // Prints a verification once the server took it: the printer pool or the printer channel, only when
 // the printer says "Success".
@@ -47,7 +54,7 @@ public:
     // Loads the shown location's movements; only the newest load's answer applies.
     QCoro::Task<void> loadMovements();
     // POST a movement (with "pos_serial_number" and a request key). Accepted: reloads.
-    QCoro::Task<ServerAnswer> postMovement(QJsonObject body);
+    QCoro::Task<MovementPosted> postMovement(QJsonObject body);
     // POST a check ({"amount_details", "observations"}, with a request key). Accepted: prints, reloads.
     QCoro::Task<ServerAnswer> postVerification(QJsonObject amountDetails, QString observations);
     // Chooses a location of the drop-down by its "_id".

@@ -36,6 +36,7 @@ QCoro::Task<bool> saveCart(CartSave save)
     const std::optional<QString> route = save.redirectRoute;
     const CartHandOverResult result = co_await handOverCart(std::move(save));
     if (!result.ok()) {
+        // Only a refusal is a failure: a post still to check was told so (the lines wait in the cart).
         if (result.status == CartHandOverResult::Status::Failed)
             alertBanner(i18n(u"general.error_occurred"_s) + u' ' + result.error, banner_colors::red);
         co_return false;

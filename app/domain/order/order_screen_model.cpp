@@ -360,9 +360,10 @@ QCoro::Task<void> OrderScreenModel::handOver(CartSave save)
     if (result.status == CartHandOverResult::Status::AlreadyRunning)
         co_return; // the running one moves the screen on
     if (!result.ok()) {
-        // The lines the server did not take are back in the cart: show them with the server's reason
-        // and stay.
-        alertBanner(i18n(u"general.error_occurred"_s) + u' ' + result.error, banner_colors::red);
+        // The lines the order did not get are back in the cart: show them and stay. A refusal is told
+        // with the server's reason; a post still to check was told so, and may still land: no failure.
+        if (result.status == CartHandOverResult::Status::Failed)
+            alertBanner(i18n(u"general.error_occurred"_s) + u' ' + result.error, banner_colors::red);
         if (!self)
             co_return;
         m_order = m_kind == Kind::Create ? QJsonObject() : orderBox().get(u"order"_s).toObject();

@@ -10,6 +10,8 @@
 #include "core/task.h"
 #include "domain/cash_register/cash_register_models.h"
 #include "domain/lookups.h"
+#include "domain/order/acts_in_doubt.h"
+#include "domain/payment/followed_payments.h"
 #include "domain/payment/payment_modes.h"
 #include "domain/settings.h"
 #include "ui/cash_register/cash_dialog_parts.h"
@@ -49,13 +51,13 @@ SuperDialogOptions movementFrame()
 // The movement is posted once the dialog is gone from nobody's stack: the dialog may be closed meanwhile.
 QCoro::Task<void> sendMovement(QPointer<DialogPaymentStorageLocationMovement> dialog,
                                QPointer<cash::PaymentLocationActions> page, QJsonObject body,
-                               std::function<void(const ServerAnswer&)> done)
+                               std::function<void(const cash::MovementPosted&)> done)
 {
     if (!page)
         co_return;
-    const ServerAnswer answer = co_await page->postMovement(body);
+    const cash::MovementPosted posted = co_await page->postMovement(body);
     if (dialog)
-        done(answer);
+        done(posted);
 }
 
 } // namespace
@@ -179,6 +181,11 @@ void DialogPaymentStorageLocationMovement::showLast()
     m_error =
         ui::label(QString(), ui::TextRole::Error, {.objectName = u"movementError"_s, .alignment = Qt::AlignCenter});
     m_error->hide();
+    // A movement whose answer never came is no failure: it may still land. Said in the to-check colour.
+    m_toCheck =
+        ui::label(QString(), ui::TextRole::Body, {.objectName = u"movementToCheck"_s, .alignment = Qt::AlignCenter});
+    ui::setTextColor(m_toCheck, toCheckColor());
+    m_toCheck->hide();
     auto* cancel = flatButton(i18n(u"general.cancel"_s), u"movementCancel"_s, tw_colors::grey800);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (!m_busy)
@@ -194,8 +201,8 @@ void DialogPaymentStorageLocationMovement::showLast()
          ui::label(i18n(u"payment_location.confirm_movement"_s), ui::TextRole::Body, {.alignment = Qt::AlignCenter}),
          big(formatCents(cents), u"movementAmountShown"_s),
          ui::label(i18n(u"payment_location.to"_s), ui::TextRole::Body, {.alignment = Qt::AlignCenter}),
-         big(getStorageLocationName(m_form.destination), u"movementDestinationShown"_s), m_error, ui::stretch(),
-         ui::hbox({{cancel, 1}, {m_confirm, 1}}, {.spacing = 12})},
+         big(getStorageLocationName(m_form.destination), u"movementDestinationShown"_s), m_error, m_toCheck,
+         ui::stretch(), ui::hbox({{cancel, 1}, {m_confirm, 1}}, {.spacing = 12})},
         {.spacing = 8}));
     m_date = nullptr;
     ui::replaceIn(m_body, last, 1);
@@ -207,21 +214,30 @@ void DialogPaymentStorageLocationMovement::send()
         return;
     m_busy = true;
     m_error->hide();
+    m_toCheck->hide();
     m_confirm->setEnabled(false);
     // Posting: no tap beside it closes the dialog before the server has answered.
     setDismissible(false);
     QPointer<DialogPaymentStorageLocationMovement> self(this);
-    std::function<void(const ServerAnswer&)> done = [self](const ServerAnswer& answer) {
+    std::function<void(const cash::MovementPosted&)> done = [self](const cash::MovementPosted& posted) {
         if (!self)
             return;
         self->m_busy = false;
         self->setDismissible(true);
+        const ServerAnswer& answer = posted.answer;
         if (answer.accepted()) {
             self->accept();
             return;
         }
-        // Refused or unanswered: the confirmation stays, to validate again or cancel.
+        // Refused, failed or to check: the confirmation stays, to validate again (a movement to check
+        // is read for first, and sent again only when not on record) or cancel.
         self->m_confirm->setEnabled(true);
+        if (posted.toCheck) {
+            self->m_toCheck->setText(
+                actsInDoubtNotice(registerScope(self->m_page ? self->m_page->locationId() : QString())));
+            self->m_toCheck->setVisible(!self->m_toCheck->text().isEmpty());
+            return;
+        }
         self->m_error->setText(answer.refused() ? answer.error() : answer.banner());
         self->m_error->show();
     };

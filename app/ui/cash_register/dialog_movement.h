@@ -1,7 +1,8 @@
 #pragma once
 // A movement of money to another location: the form (day, destination, amount, mode, description),
 // then its confirmation. It posts through the actions page's model and stays open until the server
-// takes it: a refusal keeps what was typed for another try.
+// takes it: a refusal keeps what was typed for another try, and a movement whose answer never came is
+// said to check (never failed), the confirmation kept for the retry that reads first.
 
 #include "domain/cash_register/cash_rules.h"
 #include "ui/common/super_dialog.h"
@@ -39,5 +40,6 @@ private:
     QBoxLayout* m_body = nullptr;
     QLineEdit* m_date = nullptr;
     QLabel* m_error = nullptr;
+    QLabel* m_toCheck = nullptr;
     QPushButton* m_confirm = nullptr;
 };
