@@ -213,12 +213,7 @@ QString answeredRecordId(const QJsonValue& answer)
     return {};
 }
 
-// What a late act's landing means beyond the words: the cart gives up the lines the order now holds;
-// a payment on the order on screen goes the after-payment road (an order paid too much offers the
-// excess back).
-// A payment landed late on the order on screen goes the after-payment road, which decides from the
-// boxes: they show the order as it stands first (the read that found it may have been the money gate's,
-// which writes no box).
+// Whether the payments box lists payment `paymentId`.
 bool boxesShowPayment(const QString& paymentId)
 {
     const QJsonArray payments = paymentBox().get(u"list"_s).toArray();
@@ -226,6 +221,9 @@ bool boxesShowPayment(const QString& paymentId)
                        [&](const QJsonValue& p) { return p.toObject().value(u"_id"_s).toString() == paymentId; });
 }
 
+// A payment landed late on the order on screen goes the after-payment road, which decides from the
+// boxes: they show the order as it stands first (the read that found it may have been the money gate's,
+// which writes no box).
 QCoro::Task<void> followPaymentLanding(QString orderId, QJsonObject payment)
 {
     const QString paymentId = payment.value(u"_id"_s).toString();
@@ -239,6 +237,9 @@ QCoro::Task<void> followPaymentLanding(QString orderId, QJsonObject payment)
         eventBus().fire(PaymentAdd{payment});
 }
 
+// What a late act's landing means beyond the words: the cart gives up the lines the order now holds;
+// a payment on the order on screen goes the after-payment road (an order paid too much offers the
+// excess back).
 void followLanding(const QJsonObject& doubt, const QJsonObject& record)
 {
     const QString scope = doubt.value(u"scope"_s).toString();
