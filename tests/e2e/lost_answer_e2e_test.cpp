@@ -347,3 +347,42 @@ TEST_F(LostAnswerTest, AUnitAddedToALineKeptInDoubtIsSentOnItsOwn)
     EXPECT_TRUE(cartLines().isEmpty());
     EXPECT_TRUE(ActsInDoubt::instance().on(orderId).isEmpty());
 }
+
+// "+" on a cart line while its batch is still on its way: the read that finds the batch landed (a push's,
+// not a validation) takes out of the cart what the order holds, keeps the unit added as a line not
+// handed over yet, and the order on screen shows the batch.
+TEST_F(LostAnswerTest, AUnitAddedWhileItsBatchIsInDoubtStaysInTheCartWhenTheBatchLands)
+{
+    ASSERT_FALSE(newOrder().isEmpty());
+    const qsizetype linesShown = orderBox().get("order")["lines"].toArray().size();
+    resetCart();
+    cartAddLine(QJsonObject{{"line_type", "product"},
+                            {"product", "prd_soda"},
+                            {"price", "prc_soda"},
+                            {"quantity", 1},
+                            {"unit_amount_charged", 300},
+                            {"amount_charged", 300}});
+    clearJournal();
+    const QString path = api("/orders/" + orderId + "/lines");
+    setRequestTimeout(1000ms);
+    latency(2500ms, path);
+    EXPECT_FALSE(testenv::run(handedOver()));
+    ASSERT_EQ(cartLines().size(), 1) << "kept while in doubt";
+    cartIncreaseLineQuantity(cartLines().first().toObject());
+    ASSERT_TRUE(testenv::waitFor([&] { return linesOf("prd_soda") == 1; }, 10000)) << "the batch landed";
+    latency(0ms);
+    setRequestTimeout(kDefaultRequestTimeout);
+
+    testenv::run(readOrderOnScreenInDoubt());
+    ASSERT_TRUE(testenv::waitFor([] { return cartLines().size() == 1 && cartLines().at(0)["quantity"].toInt() == 1; }))
+        << "the unit added stays";
+    EXPECT_FALSE(cartLines().at(0).toObject().contains("__group_uuid")) << "not handed over yet";
+    EXPECT_EQ(cartLines().at(0)["amount_charged"].toInt(), 300);
+    EXPECT_TRUE(
+        testenv::waitFor([&] { return orderBox().get("order")["lines"].toArray().size() == linesShown + 1; }, 5000))
+        << "the order on screen shows the batch";
+
+    EXPECT_TRUE(testenv::run(handedOver()));
+    EXPECT_EQ(linesOf("prd_soda"), 2) << "the unit added, once";
+    EXPECT_TRUE(cartLines().isEmpty());
+}

@@ -239,13 +239,36 @@ void cartDropLines(const QStringList& uuids)
         writeLines(kept);
 }
 
-void cartDropHandedGroups(const QSet<QString>& groups)
+void cartDropHandedLines(const QJsonArray& posted)
 {
-    QStringList uuids;
-    for (const QJsonValue& line : cartLines())
-        if (groups.contains(line.toObject().value(kHandedGroup).toString()))
-            uuids.append(line.toObject().value(u"__uuid").toString());
-    cartDropLines(uuids);
+    QHash<QString, QList<double>> sent;
+    for (const QJsonValue& value : posted) {
+        const QJsonObject line = value.toObject();
+        sent[line.value(u"group_uuid").toString()].append(number(line, u"quantity"));
+    }
+    QJsonArray cart = cartLines();
+    QStringList dropped;
+    bool kept = false;
+    for (qsizetype i = 0; i < cart.size(); ++i) {
+        QJsonObject line = cart.at(i).toObject();
+        const auto group = sent.constFind(line.value(kHandedGroup).toString());
+        if (line.value(kHandedGroup).toString().isEmpty() || group == sent.constEnd())
+            continue;
+        const bool plain = line.value(u"line_type").toString() == u"product" && group->size() == 1;
+        const int added = plain ? int(number(line, u"quantity") - group->first()) : 0;
+        if (added <= 0) {
+            dropped.append(line.value(u"__uuid").toString());
+            continue;
+        }
+        line.insert(u"quantity", added);
+        line.insert(u"amount_charged", roundedCents(number(line, u"unit_amount_charged") * added));
+        line.remove(kHandedGroup);
+        cart.replace(i, line);
+        kept = true;
+    }
+    if (kept)
+        writeLines(cart);
+    cartDropLines(dropped);
 }
 
 void cartDropSlotLines(const QString& slotId)

@@ -62,9 +62,10 @@ void cartRestoreLines(const QJsonArray& lines);
 // Takes the lines with these "__uuid" out of the cart, in one write and without an event (lines the
 // order has got: nothing was removed by the user).
 void cartDropLines(const QStringList& uuids);
-// Takes out of the cart the lines handed over under one of `groups` (their kept "group_uuid"): an order
-// that now holds them must not be handed them again.
-void cartDropHandedGroups(const QSet<QString>& groups);
+// Takes out of the cart what of `posted` (lines handed over under their kept "group_uuid") an order that
+// now holds them must not be handed again: their lines, but for the units the cashier added to a plain
+// line since ("+" while its post was in doubt), which stay in the cart as a line not handed over yet.
+void cartDropHandedLines(const QJsonArray& posted);
 // The same for the slot lines of slot `slotId`.
 void cartDropSlotLines(const QString& slotId);
 

@@ -237,6 +237,12 @@ QCoro::Task<void> followPaymentLanding(QString orderId, QJsonObject payment)
         eventBus().fire(PaymentAdd{payment});
 }
 
+QCoro::Task<void> refreshLanded(QString orderId)
+{
+    if (currentOrderId() == orderId)
+        co_await fetchOrder(orderId);
+}
+
 // What a late act's landing means beyond the words: the cart gives up the lines the order now holds;
 // a payment on the order on screen goes the after-payment road (an order paid too much offers the
 // excess back).
@@ -246,18 +252,19 @@ void followLanding(const QJsonObject& doubt, const QJsonObject& record)
     if (scope != currentOrderId())
         return;
     const std::optional<ActKind> kind = actKindNamed(doubt.value(u"kind"_s).toString());
-    if (kind == ActKind::Lines) {
-        QSet<QString> groups;
-        for (const QJsonValue& group : record.value(u"groups"_s).toArray())
-            groups.insert(group.toString());
-        cartDropHandedGroups(groups);
-    } else if (kind == ActKind::Slot) {
+    if (kind == ActKind::Lines)
+        cartDropHandedLines(doubt.value(u"body"_s).toObject().value(u"lines"_s).toArray());
+    else if (kind == ActKind::Slot)
         cartDropSlotLines(doubt.value(u"body"_s).toObject().value(u"slot"_s).toString());
-    } else if (kind == ActKind::Payment && doubt.value(u"body"_s).toObject().value(u"status"_s) != u"pending"_s) {
+    if (kind == ActKind::Payment && doubt.value(u"body"_s).toObject().value(u"status"_s) != u"pending"_s) {
         // A payment left pending for a terminal that was never asked follows no road: the order shows it.
         QJsonObject payment = doubt.value(u"body"_s).toObject();
         payment.insert(u"_id"_s, record.value(u"_id"_s));
         fireAndForget(followPaymentLanding(scope, std::move(payment)), "a payment in doubt landed");
+    } else {
+        // The read that found it may have written no box (a push's read, the money gate's): the order on
+        // screen shows it now.
+        fireAndForget(refreshLanded(scope), "an act in doubt landed");
     }
 }
 
