@@ -33,7 +33,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include <QCoroTask>
@@ -418,14 +417,7 @@ TEST_F(ActsInDoubtTest, ThePaymentPageTellsAnActInDoubtUntilTheCashierGivesItUp)
         EXPECT_EQ(shown->text(), notice);
         ASSERT_TRUE(page->findChild<QPushButton*>("giveUpActsInDoubt"));
     }
-    const QSize both(pictures[0].width() + pictures[1].width(), std::max(pictures[0].height(), pictures[1].height()));
-    QImage picture(both, QImage::Format_ARGB32);
-    picture.fill(Qt::black);
-    {
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, pictures[0]);
-        painter.drawImage(pictures[0].width(), 0, pictures[1]);
-    }
+    const QImage picture = grab::sideBySide(pictures);
     grab::save(picture, u"payment_page_act_in_doubt"_s);
 
     // "No" keeps it; "Yes" settles it, and the page shows nothing more of it.

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <iostream>
 
 namespace grab {
@@ -25,6 +26,23 @@ QImage composeWindow(QWidget* window, const QList<QWidget*>& overWindows)
     }
     painter.end();
     return image;
+}
+
+QImage sideBySide(const QList<QImage>& pictures)
+{
+    QSize size(0, 0);
+    for (const QImage& picture : pictures)
+        size = QSize(size.width() + picture.width(), std::max(size.height(), picture.height()));
+    QImage out(size, QImage::Format_ARGB32);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    int x = 0;
+    for (const QImage& picture : pictures) {
+        painter.drawImage(x, 0, picture);
+        x += picture.width();
+    }
+    painter.end();
+    return out;
 }
 
 int undimmedOutside(const QImage& image, const QRect& keep)

@@ -29,6 +29,10 @@ int undimmedOutside(const QImage& image, const QRect& keep);
 // event loop, so that a page's own start-up (a timer of 0) has not begun.
 QImage page(QWidget* page, const QSize& size);
 
+// The pictures side by side from the left, on black, as tall as the tallest (a phone page beside a large
+// one).
+QImage sideBySide(const QList<QImage>& pictures);
+
 // Writes docs/<name>.png when asked to and says so on the output; returns the path written, or an
 // empty text.
 QString save(const QImage& image, const QString& name);

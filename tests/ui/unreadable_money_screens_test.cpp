@@ -39,7 +39,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -175,14 +174,7 @@ TEST(UnreadableOrderMoney, ThePaymentPageShowsItsFiguresUnknownInBothLayouts)
     }
 
     // One picture: the phone page beside the large one.
-    const QSize both(pictures[0].width() + pictures[1].width(), std::max(pictures[0].height(), pictures[1].height()));
-    QImage picture(both, QImage::Format_ARGB32);
-    picture.fill(Qt::black);
-    {
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, pictures[0]);
-        painter.drawImage(pictures[0].width(), 0, pictures[1]);
-    }
+    const QImage picture = grab::sideBySide(pictures);
     grab::save(picture, "payment_page_unreadable");
 }
 
@@ -292,14 +284,7 @@ TEST(UnreadableOrderMoney, TheSharesPanelShowsTheRestUnknownInBothLayouts)
         }
     }
 
-    const QSize both(pictures[0].width() + pictures[1].width(), std::max(pictures[0].height(), pictures[1].height()));
-    QImage picture(both, QImage::Format_ARGB32);
-    picture.fill(Qt::black);
-    {
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, pictures[0]);
-        painter.drawImage(pictures[0].width(), 0, pictures[1]);
-    }
+    const QImage picture = grab::sideBySide(pictures);
     grab::save(picture, "split_shares_unreadable");
 }
 

@@ -281,16 +281,23 @@ void SharesDrawerModel::complete(const QJsonObject& payment, const std::optional
         Q_EMIT allPaidReached();
 }
 
-bool SharesDrawerModel::mend(qint64 taken, qint64 left)
+QList<int> SharesDrawerModel::unpaidShares(qint64& sum) const
 {
     QList<int> unpaid;
-    qint64 sum = 0;
+    sum = 0;
     for (int i = 0; i < count(); ++i) {
         if (!m_paid[i]) {
             unpaid.append(i);
             sum += m_amounts[i];
         }
     }
+    return unpaid;
+}
+
+bool SharesDrawerModel::mend(qint64 taken, qint64 left)
+{
+    qint64 sum = 0;
+    const QList<int> unpaid = unpaidShares(sum);
     if (unpaid.isEmpty())
         return false;
     if (left <= 0) {
@@ -314,14 +321,8 @@ bool SharesDrawerModel::mend(qint64 taken, qint64 left)
 
 bool SharesDrawerModel::applyRest(qint64 target)
 {
-    QList<int> unpaid;
     qint64 sum = 0;
-    for (int i = 0; i < count(); ++i) {
-        if (!m_paid[i]) {
-            unpaid.append(i);
-            sum += m_amounts[i];
-        }
-    }
+    QList<int> unpaid = unpaidShares(sum);
     if (unpaid.isEmpty())
         return false;
     if (target <= 0) {

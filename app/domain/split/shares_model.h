@@ -154,6 +154,8 @@ Q_SIGNALS:
 
 private:
     int firstUnpaid() const;
+    // The unpaid shares' positions, in order; `sum` gets what they add up to.
+    QList<int> unpaidShares(qint64& sum) const;
     void resetSelection();
     // Mends the unpaid shares by `taken` cents taken elsewhere (less than nothing when money came back)
     // on an order that now has `left` to pay; true when a share changed.
